@@ -1,0 +1,20 @@
+#include "platform/Contesto.h"
+
+#include <QDir>
+
+namespace platform {
+
+Contesto::Contesto(const QString& cartellaProgramma, const QStringList& argomenti, Messaggi& messaggi,
+                   Registro& registro, Selettori& selettori, ApritoreUrl& apritoreUrl)
+    : messaggi(messaggi), registro(registro), selettori(selettori), apritoreUrl(apritoreUrl),
+      FileINI(cartellaProgramma), m_cartellaProgramma(QDir::cleanPath(cartellaProgramma)),
+      m_rigaComando(argomenti.join(QLatin1Char(' ')))
+{
+}
+
+QString Contesto::PercorsoInCartellaProgramma(const QString& nome) const
+{
+    return QDir::toNativeSeparators(QDir(m_cartellaProgramma).filePath(nome));
+}
+
+} // namespace platform

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include "platform/Database.h"
+#include "platform/Messaggi.h"
+#include "platform/Registro.h"
+#include "platform/Selettori.h"
+#include "platform/cFileINI.h"
+
+namespace platform {
+
+// The program-wide values, one object passed by reference to every window and routine.
+// Field names are those the program's routines use for them.
+class Contesto
+{
+public:
+    Contesto(const QString& cartellaProgramma, const QStringList& argomenti, Messaggi& messaggi,
+             Registro& registro, Selettori& selettori, ApritoreUrl& apritoreUrl);
+
+    // --- the run ---
+    const QString& CartellaProgramma() const { return m_cartellaProgramma; }
+    // The program folder joined with a file name, with the platform's separator.
+    QString PercorsoInCartellaProgramma(const QString& nome) const;
+    // The command line after the program's name, as one text.
+    const QString& RigaComando() const { return m_rigaComando; }
+    // Debug mode: the whole command line is exactly "DEBUG".
+    bool ModalitaDebug() const { return m_rigaComando == QLatin1String("DEBUG"); }
+
+    Messaggi& messaggi;
+    Registro& registro;
+    Selettori& selettori;
+    ApritoreUrl& apritoreUrl;
+    cFileINI FileINI;
+
+    // Today's date and time; tests replace it.
+    std::function<QDateTime()> Adesso = [] { return QDateTime::currentDateTime(); };
+    QDate Oggi() const { return Adesso().date(); }
+
+    // --- start-up ---
+    bool SplashVisibile = false;
+    QString SeparatoreDecimale;
+    QString VersioneProgramma;
+    QString CredenzialeServizi;
+    QString ModalitaAvvio;
+    QString ModalitaImpostazioni;
+
+    // --- database ---
+    std::unique_ptr<Database> DatabaseAperto;
+    QString PercorsoDatabase;
+    QString CartellaDati;
+    QString NumInstall;
+
+    // --- current selection ---
+    QString GrupOpe;
+    QString Operatore;
+    QString DenominazioneOperatore;
+    QString CodDiret;
+    QString AnnGest;
+    QString NumPratica;
+    long IdAttivita = 0;
+    QString AnnoSolare;
+    QString Periodo;
+    QString EtichettaPeriodo;
+    QString CodAsse;
+    QString CodMisura;
+    QString CodAzione;
+    bool RendicontoTrasmesso = false;
+    QString Sportello;
+    QString InternoEsterno;
+    QString FinePeriodo;
+    QDate DataFinePeriodo;
+
+    // --- values shared by windows and requests ---
+    QString IndirizzoEMail;
+    bool EMailValida = false;
+    int SchedaErrore = 0;
+    std::array<QString, 51> CampiRecord;
+    QString UrlServizio;
+    QString CorpoRichiesta;
+    QString TestoRisposta;
+    QString EsitoTrasferimento;
+    QString NomeServizio;
+    QString NomeServer;
+    QString IdZelmoAlternativo;
+    QString AreaLavoro;
+    QString ChiamanteFatture;
+    QString ChiamanteCerca;
+    QString ModalitaSezione1;
+    QString ModalitaChiamata;
+    QString ChiamantePwd;
+    QString EsitoDialogo;
+    QString DialogoChiuso;
+
+private:
+    QString m_cartellaProgramma;
+    QString m_rigaComando;
+};
+
+} // namespace platform

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// Thrown where the program ends at once ("the program ends"); main catches it and exits.
+// Library code never calls exit().
+struct FineProgramma
+{
+    int codice = 0;
+    QString motivo;
+};
+
+} // namespace platform

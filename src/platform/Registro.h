@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+
+#include <QString>
+
+class QSettings;
+
+namespace platform {
+
+// The per-user settings store of the program (application "FP"), in sections such as
+// "TORVEXIN". The program uses the platform's native store; tests use a private file.
+class Registro
+{
+public:
+    static inline const QString Applicazione = QStringLiteral("FP");
+    static inline const QString SezionePrincipale = QStringLiteral("TORVEXIN");
+
+    // The user's native store.
+    Registro();
+    // A private store in an INI file (tests, or an installation that keeps everything in its folder).
+    explicit Registro(const QString& percorsoFile);
+    ~Registro();
+    Registro(const Registro&) = delete;
+    Registro& operator=(const Registro&) = delete;
+
+    QString Leggi(const QString& sezione, const QString& chiave, const QString& predefinito = QString()) const;
+    void Scrivi(const QString& sezione, const QString& chiave, const QString& valore);
+    void Elimina(const QString& sezione, const QString& chiave);
+
+private:
+    static QString Gruppo(const QString& sezione);
+    std::unique_ptr<QSettings> m_impostazioni;
+};
+
+} // namespace platform

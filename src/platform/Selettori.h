@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+namespace platform {
+
+// The folder and file pickers of the program; the windows use the system dialogs, the tests
+// answer from a script.
+class Selettori
+{
+public:
+    virtual ~Selettori() = default;
+    // The chosen folder, or "" when the user cancels.
+    virtual QString ScegliCartella(const QString& titolo) = 0;
+};
+
+// Opens an address with the desktop's handler (help pages, the server's error page).
+class ApritoreUrl
+{
+public:
+    virtual ~ApritoreUrl() = default;
+    // False when no program could open the address.
+    virtual bool Apri(const QUrl& indirizzo) = 0;
+};
+
+} // namespace platform

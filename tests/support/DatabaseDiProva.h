@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include "platform/Database.h"
+
+namespace supporto {
+
+// An encrypted database file in a temporary folder, created empty and open.
+class DatabaseDiProva
+{
+public:
+    static inline const QString Chiave = QStringLiteral("chiave-di-prova");
+
+    explicit DatabaseDiProva(const QString& nomeFile = QStringLiteral("prova.db"));
+
+    platform::Database& db() { return *m_database; }
+    platform::Database* operator->() { return m_database.get(); }
+    QString Percorso() const { return m_percorso; }
+    QString Cartella() const { return m_cartella.path(); }
+    // Hands the open database over (to a Contesto's DatabaseAperto).
+    std::unique_ptr<platform::Database> Cedi() { return std::move(m_database); }
+
+private:
+    QTemporaryDir m_cartella;
+    QString m_percorso;
+    std::unique_ptr<platform::Database> m_database;
+};
+
+} // namespace supporto

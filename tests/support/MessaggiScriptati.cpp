@@ -1,0 +1,38 @@
+#include "support/MessaggiScriptati.h"
+
+#include <gtest/gtest.h>
+
+namespace supporto {
+
+const MessaggioMostrato& MessaggiScriptati::Ultimo() const
+{
+    if (m_mostrati.empty()) {
+        throw std::logic_error("nessun messaggio mostrato");
+    }
+    return m_mostrati.back();
+}
+
+void MessaggiScriptati::Azzera()
+{
+    m_mostrati.clear();
+    m_risposte.clear();
+    m_beep = 0;
+}
+
+platform::Risposta MessaggiScriptati::MostraMessaggio(const QString& testo, const QString& titolo,
+                                                      platform::Icona icona, platform::Pulsanti pulsanti)
+{
+    m_mostrati.push_back({testo, titolo, icona, pulsanti});
+    if (!m_risposte.empty()) {
+        const auto risposta = m_risposte.front();
+        m_risposte.pop_front();
+        return risposta;
+    }
+    if (pulsanti == platform::Pulsanti::Ok) {
+        return platform::Risposta::Ok;
+    }
+    ADD_FAILURE() << "domanda senza risposta prevista: " << testo.toStdString();
+    return platform::Risposta::Annulla;
+}
+
+} // namespace supporto

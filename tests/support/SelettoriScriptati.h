@@ -1,0 +1,43 @@
+#pragma once
+
+#include <deque>
+#include <vector>
+
+#include <QString>
+#include <QUrl>
+
+#include "platform/Selettori.h"
+
+namespace supporto {
+
+// Answers the folder picker from a script ("" when nothing is scripted, as a cancel).
+class SelettoriScriptati : public platform::Selettori
+{
+public:
+    void RispondiCartella(const QString& cartella) { m_cartelle.push_back(cartella); }
+    QString ScegliCartella(const QString& titolo) override;
+    const std::vector<QString>& TitoliMostrati() const { return m_titoli; }
+
+private:
+    std::deque<QString> m_cartelle;
+    std::vector<QString> m_titoli;
+};
+
+// Records the addresses the program asked to open; the answer is scripted.
+class ApritoreUrlRegistrato : public platform::ApritoreUrl
+{
+public:
+    bool Apri(const QUrl& indirizzo) override
+    {
+        m_aperti.push_back(indirizzo);
+        return m_esito;
+    }
+    void ImpostaEsito(bool esito) { m_esito = esito; }
+    const std::vector<QUrl>& Aperti() const { return m_aperti; }
+
+private:
+    std::vector<QUrl> m_aperti;
+    bool m_esito = true;
+};
+
+} // namespace supporto
