@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -39,9 +40,7 @@ public:
     Istruzione& Lega(int indice, const QVariant& valore);
     Istruzione& Lega(int indice, std::int64_t valore);
     // Any other integer (int, qlonglong, bool, unsigned) binds as a 64-bit integer.
-    template <typename T>
-        requires std::is_integral_v<T>
-    Istruzione& Lega(int indice, T valore)
+    template <std::integral T> Istruzione& Lega(int indice, T valore)
     {
         if constexpr (std::is_unsigned_v<T> && sizeof(T) >= sizeof(std::int64_t)) {
             if (valore > static_cast<T>(std::numeric_limits<std::int64_t>::max())) {
@@ -55,7 +54,8 @@ public:
     Istruzione& LegaNull(int indice);
     Istruzione& LegaTutti(const QVariantList& valori);
 
-    // Steps once: true when a row is ready to be read, false when the statement is done.
+    // Steps once: true when a row is ready to be read; false when the statement is done, and
+    // then it is already reset, ready to be bound and run again.
     bool Avanza();
     // Runs a statement that returns no rows to its end, then resets it for the next use.
     void Esegui();
@@ -70,9 +70,9 @@ public:
 
     bool EnNullo(int colonna) const;
     QVariant Valore(int colonna) const;
-    QString Testo(int colonna) const;         // NULL reads as ""
-    std::int64_t Intero(int colonna) const;   // NULL reads as 0
-    double Reale(int colonna) const;          // NULL reads as 0
+    QString Testo(int colonna) const;       // NULL reads as ""
+    std::int64_t Intero(int colonna) const; // NULL reads as 0
+    double Reale(int colonna) const;        // NULL reads as 0
 
     bool EnNullo(const QString& nome) const { return EnNullo(IndiceColonna(nome)); }
     QVariant Valore(const QString& nome) const { return Valore(IndiceColonna(nome)); }
@@ -90,8 +90,9 @@ private:
     Database* m_database = nullptr;
     sqlite3_stmt* m_istruzione = nullptr;
     QString m_sql;
-    // Reused for every text bound, so a statement run many times does not allocate per value.
-    QByteArray m_utf8;
+    // One UTF-8 buffer per parameter, reused from one run to the next; the engine reads the text
+    // in place (no copy) until the parameter is bound again or the statement is finalized.
+    std::vector<QByteArray> m_testi;
 };
 
 // The one database file of the program: SQLCipher through its C API, opened exclusively with
@@ -101,19 +102,20 @@ class Database
 {
 public:
     // Error numbers the callers tell apart.
-    static constexpr long ErroreInUso = 5;        // another process holds the file
-    static constexpr long ErroreNonApribile = 14; // missing file or folder
-    static constexpr long ErroreNonDatabase = 26; // not a database, or another key
-    static constexpr long ErroreUsoImproprio = 21; // database closed, transaction already ended
+    static constexpr long ErroreInUso = 5;                // another process holds the file
+    static constexpr long ErroreNonApribile = 14;         // missing file or folder
+    static constexpr long ErroreNonDatabase = 26;         // not a database, or another key
+    static constexpr long ErroreUsoImproprio = 21;        // database closed, transaction already ended
     static constexpr long ErroreTransazioneAnnullata = 4; // an inner guard or the engine rolled back
-    static constexpr long ErroreFileEsistente = 58; // Crea or CompattaIn onto an existing file
+    static constexpr long ErroreFileEsistente = 58;       // Crea or CompattaIn onto an existing file
 
     Database();
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // Opens an existing file exclusively, read-write, with the key.
+    // Opens an existing file exclusively, read-write, with the key (an empty key means a plain,
+    // unencrypted file, as SQLCipher's own empty key does).
     void Apri(const QString& percorso, const QString& chiave);
     // Creates a new, empty encrypted file (refused when the file exists) and keeps it open.
     void Crea(const QString& percorso, const QString& chiave);

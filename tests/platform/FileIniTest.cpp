@@ -102,7 +102,8 @@ TEST(cFileINI, ScritturaSostituisceAggiungeECreaIlFile)
 TEST(cFileINI, FileNonDiTestoEUnErroreENonVieneToccato)
 {
     CartellaProgramma cartella(QString{});
-    const QByteArray binario("[BaseDati]\r\nDatabase=\0\x01\x02", 17);
+    static const char contenuto[] = "[BaseDati]\r\nDatabase=\0\x01\x02";
+    const QByteArray binario(contenuto, sizeof contenuto - 1);
     Scrivi(cartella.PercorsoIni(), binario);
     cFileINI ini(cartella.Percorso());
     ini.SetNomeFile(QStringLiteral("TORVEXIN"));

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QDate>
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+
+// Conversions between field values and their texts: display and SQL texts, amounts in the
+// Italian and the SQL writing, typed or downloaded texts into typed values, and the small text
+// helpers every subsystem shares. They keep no state and show no message: a value that cannot
+// be converted throws platform::Errore to the caller.
+//
+// Two writings of a number are used throughout:
+// - invariant number text: "-", digits, "." as decimal separator, no grouping (SQL and files);
+// - machine number text: the same with the machine's decimal separator (screens).
+// Field values are QVariant: NULL is an invalid QVariant, dates are QDate / QDateTime.
+namespace frame {
+
+// The "unset" value (neither NULL nor anything else) that ConvertiValore gives for an unknown
+// type code.
+struct NonImpostato
+{
+    friend bool operator==(NonImpostato, NonImpostato) { return true; }
+};
+
+bool EnNonImpostato(const QVariant& valore);
+
+// Reads a number typed in a box or shown by the program. Typed amounts use the decimal comma
+// whatever the machine (the key filters let only digits and the comma through): "." between
+// thousands is dropped, "," is the decimal separator, an optional sign and surrounding blanks
+// are allowed. On a machine whose decimal separator is "." a text holding a "." is a value the
+// program formatted itself ("1,234.50") and is read in the machine's format.
+// Gives 0 and sets *ok to false when the text is not a number.
+double LeggiNumeroDigitato(const QString& testo, bool* ok = nullptr);
+// Reads a number in the Italian writing only ("1.234,56"), whatever the machine: the stated
+// format of downloaded data.
+double LeggiNumeroItaliano(const QString& testo, bool* ok = nullptr);
+// Reads a day-first date ("d/m/yyyy", also with "-" or "."; two-digit years 1930 to 2029)
+// or an ISO date ("yyyy-mm-dd"), each with an optional time "hh:mm[:ss]". Gives a QDate, a
+// QDateTime when a time is given, or an invalid QVariant when the text is not a date.
+QVariant LeggiData(const QString& testo);
+
+// The invariant and the machine number text of a number, a boolean (-1 / 0), a date (its
+// serial number: days since 30/12/1899, the time as fraction) or a text read with
+// LeggiNumeroDigitato. Throws the conversion error for anything else.
+QString TestoNumeroInvariante(const QVariant& valore);
+QString TestoNumeroMacchina(const QVariant& valore);
+
+QString FormattaCampo(const QVariant& valore, const QString& tipo);
+QString FormattaCampoPerTipo(const QVariant& valore, const QString& tipo);
+QString FormattaNumero(const QVariant& valore);
+QString SostituisciVuotoConZero(const QVariant& valore);
+double ConvertiDouble(const QVariant& valore);
+// Type codes "S", "I", "L", "DBL", "B", "D". Numbers are read in the Italian writing; "I", "L"
+// and "B" give an int rounded half to even and checked against the type's range.
+QVariant ConvertiValore(const QVariant& valore, const QString& codice);
+bool ConvertiBooleano(int n);
+
+QString SostituisciVirgola(const QString& testo);
+QString SostituisciPunto(const QVariant& valore);
+QString ConvertiImportoSql(const QString& testo);
+QString ConvertiImportoItaliano(const QString& testo);
+
+QString RaddoppiaApici(const QString& testo);
+// Throws platform::Errore::IndiceNonValido when there is no element at the index.
+QString EstraiElemento(const QString& testo, const QString& separatore, int indice);
+QString RiempiASinistra(const QString& testo, int lunghezza, const QString& riempimento);
+QString RiempiSpaziASinistra(const QString& testo, int lunghezza);
+QString EstraiAnnoGestione(const QString& testo);
+QString CalcolaQuadrimestre(const QDate& data);
+QString SostituisciBackslash(const QString& testo);
+
+// Makes a typed text plain 7-bit for the check lists. Changes the caller's text (accented
+// vowels become vowel and apostrophe) and returns the plain text.
+QString NormalizzaTestoTrasmissione(QString& testo);
+
+QString FormatoDataLocale();
+// Puts a "dd/mm/yyyy" date text into the machine's date order; oggi is today's date.
+QString ConvertiDataLocale(const QString& testo, const QDate& oggi);
+
+} // namespace frame
+
+Q_DECLARE_METATYPE(frame::NonImpostato)

@@ -1,0 +1,231 @@
+#include "frame/ui/ControlliCampo.h"
+
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
+#include <QColor>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTextEdit>
+
+#include "frame/FiltriInput.h"
+#include "frame/Formattazione.h"
+
+namespace frame {
+
+namespace {
+
+const QString kTitoloVerifica = QStringLiteral("Verifica dati");
+
+QString TestoCasella(const QWidget* casella)
+{
+    if (const auto* riga = qobject_cast<const QLineEdit*>(casella)) {
+        return riga->text();
+    }
+    if (const auto* combo = qobject_cast<const QComboBox*>(casella)) {
+        return combo->currentText();
+    }
+    if (const auto* testo = qobject_cast<const QPlainTextEdit*>(casella)) {
+        return testo->toPlainText();
+    }
+    if (const auto* testo = qobject_cast<const QTextEdit*>(casella)) {
+        return testo->toPlainText();
+    }
+    return casella->property("text").toString();
+}
+
+void SvuotaCasella(QWidget* casella)
+{
+    if (auto* riga = qobject_cast<QLineEdit*>(casella)) {
+        riga->clear();
+    } else if (auto* combo = qobject_cast<QComboBox*>(casella)) {
+        if (combo->isEditable()) {
+            combo->setEditText(QString());
+        } else {
+            combo->setCurrentIndex(-1);
+        }
+    } else if (auto* testo = qobject_cast<QPlainTextEdit*>(casella)) {
+        testo->clear();
+    } else if (auto* testo = qobject_cast<QTextEdit*>(casella)) {
+        testo->clear();
+    } else {
+        casella->setProperty("text", QString());
+    }
+}
+
+void ColoraSfondo(QWidget* casella, const QColor& colore)
+{
+    QPalette tavolozza = casella->palette();
+    // Every colour group, so that a disabled box shows the grey too.
+    tavolozza.setColor(QPalette::Base, colore);
+    casella->setPalette(tavolozza);
+}
+
+// The message box that follows must show the normal pointer, not a busy one.
+void RipristinaCursore()
+{
+    while (QGuiApplication::overrideCursor() != nullptr) {
+        QGuiApplication::restoreOverrideCursor();
+    }
+}
+
+// The tab widget whose page is the given widget, or null.
+QTabWidget* SchedeDellaPagina(QWidget* pagina)
+{
+    if (pagina == nullptr) {
+        return nullptr;
+    }
+    auto* pila = qobject_cast<QStackedWidget*>(pagina->parentWidget());
+    auto* schede = pila != nullptr ? qobject_cast<QTabWidget*>(pila->parentWidget()) : nullptr;
+    return schede != nullptr && schede->indexOf(pagina) >= 0 ? schede : nullptr;
+}
+
+bool NomeDiScheda(const QWidget* contenitore)
+{
+    return contenitore != nullptr && contenitore->objectName().toUpper().contains(QLatin1String("TAB"));
+}
+
+// Thousands separators that the amount format puts in a value, as the caret moves past them.
+// Negative values move the caret as far as the largest ones.
+int SeparatoriMigliaia(double valore)
+{
+    if (valore < 0) {
+        return 4;
+    }
+    if (valore < 1e3) {
+        return 0;
+    }
+    if (valore < 1e6) {
+        return 1;
+    }
+    if (valore < 1e9) {
+        return 2;
+    }
+    if (valore < 1e12) {
+        return 3;
+    }
+    return 4;
+}
+
+} // namespace
+
+bool ControllaCampoObbligatorio(platform::Messaggi& messaggi, QWidget* casella, const QString& messaggio)
+{
+    if (!TestoCasella(casella).isEmpty()) {
+        return true;
+    }
+    RipristinaCursore();
+    messaggi.Mostra(messaggio, kTitoloVerifica, platform::Icona::Critico, platform::Pulsanti::Ok);
+    casella->setFocus();
+    return false;
+}
+
+bool VerificaCampoObbligatorio(platform::Contesto& ctx, QWidget* casella, const QString& messaggio)
+{
+    if (!casella->isEnabled() || !TestoCasella(casella).isEmpty()) {
+        return true;
+    }
+    RipristinaCursore();
+    ctx.messaggi.Mostra(messaggio, kTitoloVerifica, platform::Icona::Critico, platform::Pulsanti::Ok);
+    // A box on a tab page: the name telling so may be the page's or the tab widget's.
+    QWidget* contenitore = casella->parentWidget();
+    if (QTabWidget* schede = SchedeDellaPagina(contenitore);
+        schede != nullptr && (NomeDiScheda(contenitore) || NomeDiScheda(schede))) {
+        schede->setCurrentIndex(ctx.SchedaErrore);
+    }
+    casella->setFocus();
+    return false;
+}
+
+bool VerificaDataMaschera(const QLineEdit* casella)
+{
+    // The display text keeps the mask's placeholders, which must fail the check.
+    return VerificaDataTesto(casella->inputMask().isEmpty() ? casella->text() : casella->displayText());
+}
+
+void ControllaIndirizzoEmail(platform::Contesto& ctx, QLineEdit* casella)
+{
+    ctx.EMailValida = false;
+    const QString errore = VerificaIndirizzoEmail(casella->text());
+    if (!errore.isEmpty()) {
+        ctx.messaggi.Mostra(errore, QStringLiteral("Indirizzo e-mail"), platform::Icona::Informazione,
+                            platform::Pulsanti::Ok);
+        casella->setFocus();
+        return;
+    }
+    ctx.EMailValida = true;
+}
+
+void FormattaCasellaImporto(QLineEdit* casella, const QString& formato)
+{
+    const int cursore = casella->cursorPosition();
+    bool ok = false;
+    const double valore = LeggiNumeroDigitato(casella->text(), &ok);
+    if (ok) {
+        // "###,##0.00": grouped, with as many decimals as the zeros after the point.
+        const qsizetype punto = formato.indexOf(QLatin1Char('.'));
+        const int decimali = punto < 0 ? 0 : static_cast<int>(formato.mid(punto + 1).count(QLatin1Char('0')));
+        QLocale locale;
+        if (!formato.contains(QLatin1Char(','))) {
+            locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+        }
+        casella->setText(locale.toString(valore, 'f', decimali));
+    } else {
+        casella->clear();
+    }
+    const int spostamento = SeparatoriMigliaia(ok ? valore : 0.0);
+    casella->setCursorPosition(qMin(cursore + spostamento, static_cast<int>(casella->text().size())));
+}
+
+void CentraForm(QWidget* finestra)
+{
+    const QScreen* schermo = finestra->screen();
+    if (schermo == nullptr) {
+        schermo = QGuiApplication::primaryScreen();
+    }
+    if (schermo == nullptr) {
+        return;
+    }
+    const QRect area = schermo->geometry();
+    const QRect cornice = finestra->frameGeometry();
+    finestra->move(area.x() + (area.width() - cornice.width()) / 2,
+                   area.y() + (area.height() - cornice.height()) / 2);
+}
+
+void AbilitaCampo(QWidget* casella)
+{
+    casella->setEnabled(true);
+    ColoraSfondo(casella, QColor(255, 255, 255));
+    casella->setFocus();
+}
+
+void DisabilitaCampo(QWidget* casella)
+{
+    casella->setEnabled(false);
+    SvuotaCasella(casella);
+    ColoraSfondo(casella, QColor(224, 224, 224));
+}
+
+bool CellaValorizzata(const QAbstractItemView* griglia)
+{
+    const QAbstractItemModel* modello = griglia->model();
+    const QModelIndex corrente = griglia->currentIndex();
+    if (modello == nullptr || !corrente.isValid()) {
+        return false;
+    }
+    const QVariant valore = modello->index(corrente.row(), 1, corrente.parent()).data(Qt::DisplayRole);
+    if (valore.typeId() != QMetaType::QString && valore.canConvert<double>()) {
+        return valore.toDouble() != 0;
+    }
+    bool ok = false;
+    const double numero = LeggiNumeroDigitato(valore.toString(), &ok);
+    return ok && numero != 0;
+}
+
+} // namespace frame

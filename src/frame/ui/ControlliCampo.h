@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/Contesto.h"
+#include "platform/Messaggi.h"
+
+class QAbstractItemView;
+class QLineEdit;
+class QWidget;
+
+namespace frame {
+
+// Checks and helpers shared by the boxes of every window. The box may be any widget that shows
+// a text: a line edit, a combo box, a text edit, or any widget with a "text" property.
+
+// False, with the message (critical icon, title "Verifica dati") and the focus on the box,
+// when the box's text is empty; a single blank counts as filled.
+bool ControllaCampoObbligatorio(platform::Messaggi& messaggi, QWidget* casella, const QString& messaggio);
+// The questionnaires' variant: a disabled box passes, and a box on a tab page brings the tab
+// ctx.SchedaErrore to the front before taking the focus.
+bool VerificaCampoObbligatorio(platform::Contesto& ctx, QWidget* casella, const QString& messaggio);
+// True when the masked date box holds a complete, possible date of 1900 or later. No message:
+// the callers say what is wrong in their own words.
+bool VerificaDataMaschera(const QLineEdit* casella);
+// Sets ctx.EMailValida; a refused address is reported (information icon, title
+// "Indirizzo e-mail") and the box takes the focus.
+void ControllaIndirizzoEmail(platform::Contesto& ctx, QLineEdit* casella);
+// Shows the amount typed in the box in the machine's number format with two decimals and
+// moves the caret past the thousands separators put in; a text that is not a number empties
+// the box. The only format the windows use is "###,##0.00".
+void FormattaCasellaImporto(QLineEdit* casella, const QString& formato);
+// Centres the window on the screen it is on.
+void CentraForm(QWidget* finestra);
+// Questionnaire boxes: enabled on a white background with the focus, or disabled, empty and
+// light grey.
+void AbilitaCampo(QWidget* casella);
+void DisabilitaCampo(QWidget* casella);
+// True when column 1 of the grid's current row holds a number other than 0. An empty cell or a
+// text that is not a number counts as not filled.
+bool CellaValorizzata(const QAbstractItemView* griglia);
+
+} // namespace frame

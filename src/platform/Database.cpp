@@ -1,0 +1,822 @@
+#include "platform/Database.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringEncoder>
+#include <QTime>
+
+#include <sqlite3.h>
+
+namespace platform {
+
+namespace {
+
+const QString TestoInUso =
+    QStringLiteral("La base dati è già aperta da un'altra copia dell'applicativo o da un altro programma.");
+const QString TestoNonDatabase =
+    QStringLiteral("Il file non è una base dati valida oppure la password non è corretta.");
+const QString TestoNonAperta = QStringLiteral("La base dati non è aperta.");
+
+// The attached name used while compacting; never taken from outside input.
+const char* const AliasCompattazione = "orvalda_compattata";
+
+QString NomeNativo(const QString& percorso)
+{
+    return QDir::toNativeSeparators(percorso);
+}
+
+Errore ErroreChiusa()
+{
+    return Errore(Database::ErroreUsoImproprio, TestoNonAperta);
+}
+
+// The engine folds only ASCII letters when it compares names; doing the same keeps "città" and
+// "CITTÀ" apart exactly as it does.
+bool UgualiSenzaMaiuscole(const char* a, const char* b)
+{
+    for (;; ++a, ++b) {
+        unsigned char ca = static_cast<unsigned char>(*a);
+        unsigned char cb = static_cast<unsigned char>(*b);
+        if (ca >= 'A' && ca <= 'Z') {
+            ca = static_cast<unsigned char>(ca - 'A' + 'a');
+        }
+        if (cb >= 'A' && cb <= 'Z') {
+            cb = static_cast<unsigned char>(cb - 'A' + 'a');
+        }
+        if (ca != cb) {
+            return false;
+        }
+        if (ca == 0) {
+            return true;
+        }
+    }
+}
+
+// What a declared column type asks of the value read.
+enum class TipoDichiarato
+{
+    Altro,
+    Data,
+    Booleano
+};
+
+TipoDichiarato Dichiarato(const char* tipo)
+{
+    if (tipo == nullptr) {
+        return TipoDichiarato::Altro;
+    }
+    if (UgualiSenzaMaiuscole(tipo, "DATE") || UgualiSenzaMaiuscole(tipo, "DATETIME")) {
+        return TipoDichiarato::Data;
+    }
+    if (UgualiSenzaMaiuscole(tipo, "BOOLEAN") || UgualiSenzaMaiuscole(tipo, "YESNO")) {
+        return TipoDichiarato::Booleano;
+    }
+    return TipoDichiarato::Altro;
+}
+
+bool Cifre(const char* testo, int quante, int& valore)
+{
+    valore = 0;
+    for (int i = 0; i < quante; ++i) {
+        if (testo[i] < '0' || testo[i] > '9') {
+            return false;
+        }
+        valore = valore * 10 + (testo[i] - '0');
+    }
+    return true;
+}
+
+// Dates are stored as "yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss"; any other text stays text.
+QVariant LeggiData(const char* testo, int byte)
+{
+    int anno = 0, mese = 0, giorno = 0;
+    if ((byte != 10 && byte != 19) || !Cifre(testo, 4, anno) || testo[4] != '-' ||
+        !Cifre(testo + 5, 2, mese) || testo[7] != '-' || !Cifre(testo + 8, 2, giorno)) {
+        return QVariant();
+    }
+    const QDate data(anno, mese, giorno);
+    if (!data.isValid()) {
+        return QVariant();
+    }
+    if (byte == 10) {
+        return data;
+    }
+    int ore = 0, minuti = 0, secondi = 0;
+    if (testo[10] != ' ' || !Cifre(testo + 11, 2, ore) || testo[13] != ':' || !Cifre(testo + 14, 2, minuti) ||
+        testo[16] != ':' || !Cifre(testo + 17, 2, secondi)) {
+        return QVariant();
+    }
+    const QTime ora(ore, minuti, secondi);
+    if (!ora.isValid()) {
+        return QVariant();
+    }
+    return QDateTime(data, ora);
+}
+
+int FormattaData(char* destinazione, std::size_t spazio, const QDate& data)
+{
+    return std::snprintf(destinazione, spazio, "%04d-%02d-%02d", data.year(), data.month(), data.day());
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Istruzione
+
+Istruzione::Istruzione(Database& database, const QString& sql) : m_sql(sql)
+{
+    sqlite3* db = database.Connessione();
+    const QByteArray testo = sql.toUtf8();
+    const char* resto = nullptr;
+    const int esito =
+        sqlite3_prepare_v2(db, testo.constData(), static_cast<int>(testo.size()), &m_istruzione, &resto);
+    if (esito != SQLITE_OK) {
+        database.SollevaErrore(esito);
+    }
+    // A second statement in the text would be silently ignored: refuse it, since that is what
+    // EseguiScript is for. Comments and blanks after the statement compile to nothing.
+    const char* fine = testo.constData() + testo.size();
+    if (resto != nullptr && resto < fine) {
+        sqlite3_stmt* seconda = nullptr;
+        const int esitoResto =
+            sqlite3_prepare_v2(db, resto, static_cast<int>(fine - resto), &seconda, nullptr);
+        sqlite3_finalize(seconda);
+        if (esitoResto != SQLITE_OK || seconda != nullptr) {
+            sqlite3_finalize(m_istruzione);
+            m_istruzione = nullptr;
+            throw Errore(SQLITE_ERROR, QStringLiteral("Il testo contiene più di un'istruzione SQL."));
+        }
+    }
+    if (m_istruzione == nullptr) {
+        throw Errore(SQLITE_ERROR, QStringLiteral("Il testo non contiene alcuna istruzione SQL."));
+    }
+    m_database = &database;
+    database.m_istruzioni.push_back(this);
+}
+
+Istruzione::~Istruzione()
+{
+    if (m_database != nullptr) {
+        auto& elenco = m_database->m_istruzioni;
+        elenco.erase(std::remove(elenco.begin(), elenco.end(), this), elenco.end());
+    }
+    sqlite3_finalize(m_istruzione);
+}
+
+Istruzione::Istruzione(Istruzione&& altra) noexcept
+    : m_database(altra.m_database), m_istruzione(altra.m_istruzione), m_sql(std::move(altra.m_sql)),
+      m_testi(std::move(altra.m_testi))
+{
+    if (m_database != nullptr) {
+        std::replace(m_database->m_istruzioni.begin(), m_database->m_istruzioni.end(), &altra, this);
+    }
+    altra.m_database = nullptr;
+    altra.m_istruzione = nullptr;
+}
+
+Istruzione& Istruzione::operator=(Istruzione&& altra) noexcept
+{
+    if (this != &altra) {
+        if (m_database != nullptr) {
+            auto& elenco = m_database->m_istruzioni;
+            elenco.erase(std::remove(elenco.begin(), elenco.end(), this), elenco.end());
+        }
+        sqlite3_finalize(m_istruzione);
+        m_database = altra.m_database;
+        m_istruzione = altra.m_istruzione;
+        m_sql = std::move(altra.m_sql);
+        m_testi = std::move(altra.m_testi);
+        if (m_database != nullptr) {
+            std::replace(m_database->m_istruzioni.begin(), m_database->m_istruzioni.end(), &altra, this);
+        }
+        altra.m_database = nullptr;
+        altra.m_istruzione = nullptr;
+    }
+    return *this;
+}
+
+sqlite3_stmt* Istruzione::Pronta() const
+{
+    if (m_istruzione == nullptr) {
+        throw ErroreChiusa();
+    }
+    return m_istruzione;
+}
+
+void Istruzione::Controlla(int esito) const
+{
+    if (esito != SQLITE_OK) {
+        m_database->SollevaErrore(esito);
+    }
+}
+
+void Istruzione::Colonna(int colonna) const
+{
+    if (colonna < 0 || colonna >= sqlite3_column_count(Pronta())) {
+        throw Errore::IndiceNonValido();
+    }
+}
+
+Istruzione& Istruzione::Lega(int indice, const QVariant& valore)
+{
+    if (!valore.isValid()) {
+        return LegaNull(indice);
+    }
+    switch (valore.typeId()) {
+    case QMetaType::Bool:
+        return Lega(indice, static_cast<std::int64_t>(valore.toBool() ? 1 : 0));
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+        return Lega(indice, static_cast<std::int64_t>(valore.toLongLong()));
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        return Lega(indice, valore.toULongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Lega(indice, valore.toDouble());
+    case QMetaType::QString:
+        return Lega(indice, valore.toString());
+    case QMetaType::QChar:
+        return Lega(indice, QString(valore.toChar()));
+    case QMetaType::QByteArray: {
+        const QByteArray dati = valore.toByteArray();
+        Controlla(sqlite3_bind_blob(Pronta(), indice, dati.constData(), static_cast<int>(dati.size()),
+                                    SQLITE_TRANSIENT));
+        return *this;
+    }
+    case QMetaType::QDate: {
+        const QDate data = valore.toDate();
+        if (!data.isValid()) {
+            return LegaNull(indice);
+        }
+        char testo[32];
+        LegaUtf8(indice, testo, FormattaData(testo, sizeof testo, data));
+        return *this;
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime momento = valore.toDateTime();
+        if (!momento.isValid()) {
+            return LegaNull(indice);
+        }
+        const QTime ora = momento.time();
+        char testo[48];
+        int byte = FormattaData(testo, sizeof testo, momento.date());
+        byte += std::snprintf(testo + byte, sizeof testo - byte, " %02d:%02d:%02d", ora.hour(), ora.minute(),
+                              ora.second());
+        LegaUtf8(indice, testo, byte);
+        return *this;
+    }
+    default:
+        throw Errore::Conversione(valore.toString());
+    }
+}
+
+Istruzione& Istruzione::Lega(int indice, std::int64_t valore)
+{
+    Controlla(sqlite3_bind_int64(Pronta(), indice, valore));
+    return *this;
+}
+
+Istruzione& Istruzione::Lega(int indice, double valore)
+{
+    Controlla(sqlite3_bind_double(Pronta(), indice, valore));
+    return *this;
+}
+
+Istruzione& Istruzione::Lega(int indice, const QString& valore)
+{
+    sqlite3_stmt* istruzione = Pronta();
+    // The text is bound in place: a buffer must never change under a running statement, nor be
+    // made for an index the engine would refuse, so let the engine report those cases first.
+    if (indice < 1 || indice > sqlite3_bind_parameter_count(istruzione) || sqlite3_stmt_busy(istruzione)) {
+        Controlla(sqlite3_bind_null(istruzione, indice));
+    }
+    if (m_testi.size() < static_cast<std::size_t>(indice)) {
+        m_testi.resize(indice);
+    }
+    QByteArray& testo = m_testi[indice - 1];
+    // UTF-8 takes at most three bytes per UTF-16 unit; the buffer keeps its capacity between runs.
+    const qsizetype massimo = valore.size() * 3;
+    if (testo.size() < massimo) {
+        testo.resize(massimo);
+    }
+    QStringEncoder codifica(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    char* inizio = testo.data();
+    const int byte = static_cast<int>(codifica.appendToBuffer(inizio, valore) - inizio);
+    // An empty text still binds "" (a null pointer would bind NULL).
+    Controlla(sqlite3_bind_text(istruzione, indice, byte > 0 ? inizio : "", byte, SQLITE_STATIC));
+    return *this;
+}
+
+void Istruzione::LegaUtf8(int indice, const char* testo, int byte)
+{
+    // The engine copies these short texts, so they can live on the caller's stack.
+    Controlla(sqlite3_bind_text(Pronta(), indice, testo, byte, SQLITE_TRANSIENT));
+}
+
+Istruzione& Istruzione::LegaNull(int indice)
+{
+    Controlla(sqlite3_bind_null(Pronta(), indice));
+    return *this;
+}
+
+Istruzione& Istruzione::LegaTutti(const QVariantList& valori)
+{
+    for (int i = 0; i < valori.size(); ++i) {
+        Lega(i + 1, valori.at(i));
+    }
+    return *this;
+}
+
+bool Istruzione::Avanza()
+{
+    sqlite3_stmt* istruzione = Pronta();
+    const int esito = sqlite3_step(istruzione);
+    if (esito == SQLITE_ROW) {
+        return true;
+    }
+    if (esito == SQLITE_DONE) {
+        sqlite3_reset(istruzione);
+        return false;
+    }
+    // Reset so that the statement can be run again, keeping the error's own description.
+    try {
+        m_database->SollevaErrore(esito);
+    } catch (const Errore&) {
+        sqlite3_reset(istruzione);
+        throw;
+    }
+}
+
+void Istruzione::Esegui()
+{
+    while (Avanza()) {
+    }
+}
+
+void Istruzione::Reimposta()
+{
+    sqlite3_reset(Pronta());
+}
+
+void Istruzione::CancellaLegami()
+{
+    sqlite3_clear_bindings(Pronta());
+}
+
+int Istruzione::NumeroColonne() const
+{
+    return sqlite3_column_count(Pronta());
+}
+
+QString Istruzione::NomeColonna(int colonna) const
+{
+    Colonna(colonna);
+    return QString::fromUtf8(sqlite3_column_name(m_istruzione, colonna));
+}
+
+int Istruzione::IndiceColonna(const QString& nome) const
+{
+    const int numero = sqlite3_column_count(Pronta());
+    const QByteArray cercato = nome.toUtf8();
+    for (int i = 0; i < numero; ++i) {
+        const char* nomeColonna = sqlite3_column_name(m_istruzione, i);
+        if (nomeColonna != nullptr && UgualiSenzaMaiuscole(nomeColonna, cercato.constData())) {
+            return i;
+        }
+    }
+    throw Errore(Errore::IndiceFuoriIntervallo, QStringLiteral("Colonna non trovata: ") + nome);
+}
+
+bool Istruzione::EnNullo(int colonna) const
+{
+    Colonna(colonna);
+    return sqlite3_column_type(m_istruzione, colonna) == SQLITE_NULL;
+}
+
+QVariant Istruzione::Valore(int colonna) const
+{
+    Colonna(colonna);
+    const int tipo = sqlite3_column_type(m_istruzione, colonna);
+    if (tipo == SQLITE_NULL) {
+        return QVariant();
+    }
+    const TipoDichiarato dichiarato = Dichiarato(sqlite3_column_decltype(m_istruzione, colonna));
+    switch (tipo) {
+    case SQLITE_INTEGER: {
+        const sqlite3_int64 numero = sqlite3_column_int64(m_istruzione, colonna);
+        if (dichiarato == TipoDichiarato::Booleano) {
+            return numero != 0;
+        }
+        return static_cast<qlonglong>(numero);
+    }
+    case SQLITE_FLOAT: {
+        const double numero = sqlite3_column_double(m_istruzione, colonna);
+        if (dichiarato == TipoDichiarato::Booleano) {
+            return numero != 0;
+        }
+        return numero;
+    }
+    case SQLITE_BLOB: {
+        const int byte = sqlite3_column_bytes(m_istruzione, colonna);
+        const char* dati = static_cast<const char*>(sqlite3_column_blob(m_istruzione, colonna));
+        return QByteArray(dati != nullptr ? dati : "", byte);
+    }
+    default: {
+        const char* testo = reinterpret_cast<const char*>(sqlite3_column_text(m_istruzione, colonna));
+        const int byte = sqlite3_column_bytes(m_istruzione, colonna);
+        if (dichiarato == TipoDichiarato::Data) {
+            QVariant data = LeggiData(testo, byte);
+            if (data.isValid()) {
+                return data;
+            }
+        }
+        return QString::fromUtf8(testo, byte);
+    }
+    }
+}
+
+QString Istruzione::Testo(int colonna) const
+{
+    Colonna(colonna);
+    const char* testo = reinterpret_cast<const char*>(sqlite3_column_text(m_istruzione, colonna));
+    if (testo == nullptr) {
+        return QString("");
+    }
+    return QString::fromUtf8(testo, sqlite3_column_bytes(m_istruzione, colonna));
+}
+
+std::int64_t Istruzione::Intero(int colonna) const
+{
+    Colonna(colonna);
+    return sqlite3_column_int64(m_istruzione, colonna);
+}
+
+double Istruzione::Reale(int colonna) const
+{
+    Colonna(colonna);
+    return sqlite3_column_double(m_istruzione, colonna);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Database
+
+Database::Database() = default;
+
+Database::~Database()
+{
+    Chiudi();
+    m_chiave.fill('\0');
+}
+
+sqlite3* Database::Connessione() const
+{
+    if (m_db == nullptr) {
+        throw ErroreChiusa();
+    }
+    return m_db;
+}
+
+void Database::Apri(const QString& percorso, const QString& chiave)
+{
+    ApriFile(percorso, chiave.toUtf8(), false);
+}
+
+void Database::Crea(const QString& percorso, const QString& chiave)
+{
+    ApriFile(percorso, chiave.toUtf8(), true);
+}
+
+void Database::Riapri()
+{
+    if (m_percorso.isEmpty()) {
+        throw ErroreChiusa();
+    }
+    const QString percorso = m_percorso;
+    const QByteArray chiave = m_chiave;
+    ApriFile(percorso, chiave, false);
+}
+
+void Database::ApriFile(const QString& percorso, const QByteArray& chiave, bool crea)
+{
+    Chiudi();
+    if (crea && QFileInfo::exists(percorso)) {
+        throw Errore(ErroreFileEsistente, QStringLiteral("Il file esiste già: ") + NomeNativo(percorso));
+    }
+    // Apri never creates: a missing file is an error, not a new empty database.
+    const int modo = SQLITE_OPEN_READWRITE | (crea ? SQLITE_OPEN_CREATE : 0);
+    sqlite3* db = nullptr;
+    int esito = sqlite3_open_v2(percorso.toUtf8().constData(), &db, modo, nullptr);
+    struct Chiusura
+    {
+        sqlite3*& db;
+        ~Chiusura() { sqlite3_close_v2(db); }
+    } chiusura{db};
+
+    auto errore = [&](int codice) -> Errore {
+        switch (codice & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return Errore(ErroreInUso, TestoInUso);
+        case SQLITE_NOTADB:
+            return Errore(ErroreNonDatabase, TestoNonDatabase);
+        case SQLITE_CANTOPEN:
+            return Errore(ErroreNonApribile,
+                          QStringLiteral("Il file della base dati non esiste o non può essere aperto: ") +
+                              NomeNativo(percorso));
+        default:
+            return Errore(codice,
+                          QString::fromUtf8(db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(codice)));
+        }
+    };
+    if (esito != SQLITE_OK) {
+        throw errore(esito);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    // The engine refuses an empty key; no key means a plain file, and the check below then
+    // reports an encrypted one as a wrong password.
+    if (!chiave.isEmpty()) {
+        esito = sqlite3_key(db, chiave.constData(), static_cast<int>(chiave.size()));
+        if (esito != SQLITE_OK) {
+            throw errore(esito);
+        }
+    }
+    // The key is only checked when a page is read: reading the schema tells a wrong key or a
+    // file that is not a database, and an empty page count tells an empty file, which any key
+    // would open.
+    auto scalare = [&](const char* sql, int& valore) {
+        sqlite3_stmt* istruzione = nullptr;
+        int risultato = sqlite3_prepare_v2(db, sql, -1, &istruzione, nullptr);
+        if (risultato == SQLITE_OK) {
+            risultato = sqlite3_step(istruzione);
+            if (risultato == SQLITE_ROW) {
+                valore = sqlite3_column_int(istruzione, 0);
+                risultato = SQLITE_OK;
+            }
+        }
+        sqlite3_finalize(istruzione);
+        return risultato;
+    };
+    int pagine = 0;
+    esito = scalare("SELECT count(*) FROM sqlite_master", pagine);
+    if (esito == SQLITE_OK) {
+        esito = scalare("PRAGMA page_count", pagine);
+    }
+    if (esito != SQLITE_OK) {
+        throw errore(esito);
+    }
+    if (pagine == 0 && !crea) {
+        throw errore(SQLITE_NOTADB);
+    }
+    // Exclusive locking keeps the lock taken by the first write transaction until the connection
+    // closes; with no busy timeout another process fails at once. On a new file the same
+    // transaction writes the encrypted first page.
+    for (const char* sql : {"PRAGMA locking_mode=EXCLUSIVE", "BEGIN EXCLUSIVE", "COMMIT"}) {
+        esito = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        if (esito != SQLITE_OK) {
+            throw errore(esito);
+        }
+    }
+    m_db = db;
+    db = nullptr;
+    m_percorso = percorso;
+    if (m_chiave != chiave) {
+        m_chiave.fill('\0');
+        m_chiave = chiave;
+    }
+}
+
+void Database::Chiudi()
+{
+    for (Istruzione* istruzione : m_istruzioni) {
+        sqlite3_finalize(istruzione->m_istruzione);
+        istruzione->m_istruzione = nullptr;
+        istruzione->m_database = nullptr;
+    }
+    m_istruzioni.clear();
+    if (m_db != nullptr) {
+        // An open transaction is rolled back by the close.
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+    m_profonditaTransazione = 0;
+    m_soloAnnullamento = false;
+}
+
+void Database::SollevaErrore(int esito, const QString& contesto) const
+{
+    QString descrizione =
+        m_db != nullptr ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(esito));
+    if (!contesto.isEmpty()) {
+        descrizione = contesto + QStringLiteral(": ") + descrizione;
+    }
+    throw Errore(esito, descrizione);
+}
+
+int Database::Esegui(const QString& sql, const QVariantList& parametri)
+{
+    Istruzione istruzione(*this, sql);
+    istruzione.LegaTutti(parametri);
+    // sqlite3_changes() keeps the count of the last INSERT/UPDATE/DELETE; a statement that
+    // changed nothing (DDL, SELECT) must not report it.
+    const int prima = sqlite3_total_changes(m_db);
+    istruzione.Esegui();
+    return sqlite3_total_changes(m_db) == prima ? 0 : sqlite3_changes(m_db);
+}
+
+void Database::EseguiScript(const QString& sql)
+{
+    sqlite3* db = Connessione();
+    const int esito = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    if (esito != SQLITE_OK) {
+        SollevaErrore(esito);
+    }
+}
+
+QVariant Database::ValoreScalare(const QString& sql, const QVariantList& parametri)
+{
+    Istruzione istruzione(*this, sql);
+    istruzione.LegaTutti(parametri);
+    if (!istruzione.Avanza()) {
+        return QVariant();
+    }
+    return istruzione.Valore(0);
+}
+
+std::int64_t Database::UltimoIdInserito() const
+{
+    return sqlite3_last_insert_rowid(Connessione());
+}
+
+bool Database::EsisteTabella(const QString& nome)
+{
+    // NOCASE folds ASCII letters only, as the engine does with names.
+    return ValoreScalare(
+               QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+               {nome})
+        .isValid();
+}
+
+bool Database::EsisteVista(const QString& nome)
+{
+    return ValoreScalare(
+               QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'view' AND name = ? COLLATE NOCASE"),
+               {nome})
+        .isValid();
+}
+
+bool Database::EsisteColonna(const QString& tabella, const QString& colonna)
+{
+    // PRAGMA takes no parameters: the name goes in as a quoted identifier.
+    QString nome = tabella;
+    nome.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    Istruzione istruzione(*this, QStringLiteral("PRAGMA table_info(\"%1\")").arg(nome));
+    const QByteArray cercata = colonna.toUtf8();
+    // The second column is the name; a missing table yields no columns and no rows.
+    while (istruzione.Avanza()) {
+        const char* nomeColonna =
+            reinterpret_cast<const char*>(sqlite3_column_text(istruzione.m_istruzione, 1));
+        if (nomeColonna != nullptr && UgualiSenzaMaiuscole(nomeColonna, cercata.constData())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Database::CompattaIn(const QString& percorsoNuovo)
+{
+    Connessione();
+    if (QFileInfo::exists(percorsoNuovo)) {
+        throw Errore(ErroreFileEsistente, QStringLiteral("Il file esiste già: ") + NomeNativo(percorsoNuovo));
+    }
+    if (InTransazione()) {
+        throw Errore(ErroreUsoImproprio,
+                     QStringLiteral("La base dati non può essere compattata durante una transazione."));
+    }
+    const QString alias = QString::fromLatin1(AliasCompattazione);
+    {
+        // The path and the key are bound, never written into the text.
+        Istruzione aggancia(*this, QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(alias));
+        aggancia.Lega(1, percorsoNuovo);
+        aggancia.Lega(2, QVariant(m_chiave));
+        aggancia.Esegui();
+    }
+    try {
+        Istruzione esporta(*this, QStringLiteral("SELECT sqlcipher_export(?)"));
+        esporta.Lega(1, alias);
+        esporta.Esegui();
+        // sqlcipher_export copies schema and rows but not the header's version number.
+        const qlonglong versione = ValoreScalare(QStringLiteral("PRAGMA main.user_version")).toLongLong();
+        Esegui(QStringLiteral("PRAGMA %1.user_version = %2").arg(alias).arg(versione));
+        Esegui(QStringLiteral("DETACH DATABASE %1").arg(alias));
+    } catch (const Errore&) {
+        // Leave no half-written copy behind: the file did not exist before.
+        const QByteArray stacca = QByteArray("DETACH DATABASE ") + AliasCompattazione;
+        sqlite3_exec(m_db, stacca.constData(), nullptr, nullptr, nullptr);
+        QFile::remove(percorsoNuovo);
+        throw;
+    }
+}
+
+void Database::Inizia()
+{
+    sqlite3* db = Connessione();
+    if (m_profonditaTransazione == 0) {
+        const int esito = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        if (esito != SQLITE_OK) {
+            SollevaErrore(esito);
+        }
+        m_soloAnnullamento = false;
+    }
+    ++m_profonditaTransazione;
+}
+
+void Database::Conferma()
+{
+    sqlite3* db = Connessione();
+    if (m_profonditaTransazione > 1) {
+        --m_profonditaTransazione;
+        return;
+    }
+    m_profonditaTransazione = 0;
+    if (sqlite3_get_autocommit(db)) {
+        // The engine itself ended the transaction after an error.
+        throw Errore(
+            ErroreTransazioneAnnullata,
+            QStringLiteral("La transazione è stata annullata dalla base dati a causa di un errore."));
+    }
+    if (m_soloAnnullamento) {
+        m_soloAnnullamento = false;
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw Errore(
+            ErroreTransazioneAnnullata,
+            QStringLiteral("La transazione è stata annullata perché un'operazione interna non è stata "
+                           "completata."));
+    }
+    const int esito = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (esito != SQLITE_OK) {
+        const QString descrizione = QString::fromUtf8(sqlite3_errmsg(db));
+        if (!sqlite3_get_autocommit(db)) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        throw Errore(esito, descrizione);
+    }
+}
+
+void Database::Annulla()
+{
+    if (m_profonditaTransazione == 0) {
+        return;
+    }
+    if (m_profonditaTransazione > 1) {
+        --m_profonditaTransazione;
+        m_soloAnnullamento = true;
+        return;
+    }
+    m_profonditaTransazione = 0;
+    m_soloAnnullamento = false;
+    if (m_db != nullptr && !sqlite3_get_autocommit(m_db)) {
+        // Called from a destructor: a failed rollback cannot be reported, and the engine then
+        // leaves the transaction open only on a fault it also reports to the next statement.
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Transazione
+
+Transazione::Transazione(Database& database) : m_database(database), m_esterna(!database.InTransazione())
+{
+    m_database.Inizia();
+}
+
+Transazione::~Transazione()
+{
+    if (!m_conclusa) {
+        m_database.Annulla();
+    }
+}
+
+void Transazione::Conferma()
+{
+    if (m_conclusa) {
+        throw Errore(Database::ErroreUsoImproprio, QStringLiteral("La transazione è già conclusa."));
+    }
+    m_conclusa = true;
+    m_database.Conferma();
+}
+
+} // namespace platform

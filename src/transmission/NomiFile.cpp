@@ -1,0 +1,12 @@
+#include "transmission/NomiFile.h"
+
+namespace transmission {
+
+QString SostituisciBarre(const QString& testo)
+{
+    QString risultato = testo;
+    risultato.replace(QLatin1Char('\\'), QLatin1Char('-')).replace(QLatin1Char('/'), QLatin1Char('-'));
+    return risultato;
+}
+
+} // namespace transmission
