@@ -48,11 +48,12 @@ void Avvia(platform::Contesto& ctx)
     }
     const QString percorsoIni = ctx.PercorsoInCartellaProgramma(QStringLiteral("TORVEXIN.ini"));
     if (!QFileInfo::exists(percorsoIni)) {
-        ctx.messaggi.Mostra(QStringLiteral("Impossibile trovare il file TORVEXIN.INI nella cartella ") +
-                                QDir::toNativeSeparators(ctx.CartellaProgramma()) + QStringLiteral(".\n") +
-                                QStringLiteral("Il file è indispensabile per il funzionamento dell'applicativo.\n") +
-                                QStringLiteral("La procedura verrà terminata."),
-                            QStringLiteral("Errore di inizializzazione"), platform::Icona::Critico);
+        ctx.messaggi.Mostra(
+            QStringLiteral("Impossibile trovare il file TORVEXIN.INI nella cartella ") +
+                QDir::toNativeSeparators(ctx.CartellaProgramma()) + QStringLiteral(".\n") +
+                QStringLiteral("Il file è indispensabile per il funzionamento dell'applicativo.\n") +
+                QStringLiteral("La procedura verrà terminata."),
+            QStringLiteral("Errore di inizializzazione"), platform::Icona::Critico);
         throw platform::FineProgramma{1, QStringLiteral("file delle impostazioni mancante")};
     }
     ctx.FileINI.SetNomeFile(percorsoIni);
@@ -62,10 +63,12 @@ void Avvia(platform::Contesto& ctx)
     if (!ctx.PercorsoDatabase.isEmpty() && QFileInfo::exists(ctx.PercorsoDatabase)) {
         return;
     }
-    const QString inizio = ctx.PercorsoDatabase.isEmpty()
-                               ? QStringLiteral("La base dati non è presente nella cartella ")
-                               : QStringLiteral("Primo avvio dell'applicativo o base dati non presente nella cartella ");
-    ctx.messaggi.Mostra(inizio + QLatin1Char('\n') + QDir::toNativeSeparators(ctx.CartellaDati) + QLatin1Char('\n') +
+    const QString inizio =
+        ctx.PercorsoDatabase.isEmpty()
+            ? QStringLiteral("La base dati non è presente nella cartella ")
+            : QStringLiteral("Primo avvio dell'applicativo o base dati non presente nella cartella ");
+    ctx.messaggi.Mostra(inizio + QLatin1Char('\n') + QDir::toNativeSeparators(ctx.CartellaDati) +
+                            QLatin1Char('\n') +
                             QStringLiteral("Indicare il percorso della base dati nella prossima schermata."),
                         QStringLiteral("Imposta base dati"), platform::Icona::Informazione);
 }
@@ -93,7 +96,8 @@ int main(int argc, char** argv)
         return fine.codice;
     } catch (const platform::Errore& errore) {
         messaggi.Mostra(QStringLiteral("Errore %1 -> %2").arg(errore.Numero()).arg(errore.Descrizione()),
-                        QStringLiteral("Errore di inizializzazione procedura"), platform::Icona::Esclamazione);
+                        QStringLiteral("Errore di inizializzazione procedura"),
+                        platform::Icona::Esclamazione);
         return 1;
     }
 }

@@ -9,8 +9,7 @@ Contesto::Contesto(const QString& cartellaProgramma, const QStringList& argoment
     : messaggi(messaggi), registro(registro), selettori(selettori), apritoreUrl(apritoreUrl),
       FileINI(cartellaProgramma), m_cartellaProgramma(QDir::cleanPath(cartellaProgramma)),
       m_rigaComando(argomenti.join(QLatin1Char(' ')))
-{
-}
+{}
 
 QString Contesto::PercorsoInCartellaProgramma(const QString& nome) const
 {

@@ -5,8 +5,7 @@ namespace platform {
 Errore::Errore(long numero, const QString& descrizione)
     : std::runtime_error(QString::number(numero).append(" - ").append(descrizione).toStdString()),
       m_numero(numero), m_descrizione(descrizione)
-{
-}
+{}
 
 Errore Errore::Conversione(const QString& valore)
 {

@@ -11,7 +11,8 @@ namespace {
 
 [[noreturn]] void Fallito(const QString& percorso, const QString& motivo)
 {
-    throw Errore(Errore::ErroreAccessoFile, QStringLiteral("Impossibile scrivere il file %1: %2").arg(percorso, motivo));
+    throw Errore(Errore::ErroreAccessoFile,
+                 QStringLiteral("Impossibile scrivere il file %1: %2").arg(percorso, motivo));
 }
 
 } // namespace
@@ -36,8 +37,9 @@ void Copia(const QString& origine, const QString& destinazione)
 {
     QFile sorgente(origine);
     if (!sorgente.open(QIODevice::ReadOnly)) {
-        throw Errore(sorgente.exists() ? Errore::ErroreAccessoFile : Errore::FileNonTrovato,
-                     QStringLiteral("Impossibile leggere il file %1: %2").arg(origine, sorgente.errorString()));
+        throw Errore(
+            sorgente.exists() ? Errore::ErroreAccessoFile : Errore::FileNonTrovato,
+            QStringLiteral("Impossibile leggere il file %1: %2").arg(origine, sorgente.errorString()));
     }
     QSaveFile file(destinazione);
     if (!file.open(QIODevice::WriteOnly)) {

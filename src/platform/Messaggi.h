@@ -4,9 +4,33 @@
 
 namespace platform {
 
-enum class Icona { Nessuna, Informazione, Esclamazione, Critico, Domanda };
-enum class Pulsanti { Ok, OkAnnulla, SiNo, SiNoAnnulla, RiprovaAnnulla, InterrompiRiprovaIgnora };
-enum class Risposta { Ok, Annulla, Si, No, Riprova, Interrompi, Ignora };
+enum class Icona
+{
+    Nessuna,
+    Informazione,
+    Esclamazione,
+    Critico,
+    Domanda
+};
+enum class Pulsanti
+{
+    Ok,
+    OkAnnulla,
+    SiNo,
+    SiNoAnnulla,
+    RiprovaAnnulla,
+    InterrompiRiprovaIgnora
+};
+enum class Risposta
+{
+    Ok,
+    Annulla,
+    Si,
+    No,
+    Riprova,
+    Interrompi,
+    Ignora
+};
 
 // Every message box and question of the program goes through this interface, so that the
 // windows show QMessageBox and the tests read back each text, title, icon and button set.

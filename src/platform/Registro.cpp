@@ -6,15 +6,14 @@
 
 namespace platform {
 
-Registro::Registro() : m_impostazioni(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                                                    Applicazione, Applicazione))
-{
-}
+Registro::Registro()
+    : m_impostazioni(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, Applicazione,
+                                                 Applicazione))
+{}
 
 Registro::Registro(const QString& percorsoFile)
     : m_impostazioni(std::make_unique<QSettings>(percorsoFile, QSettings::IniFormat))
-{
-}
+{}
 
 Registro::~Registro() = default;
 

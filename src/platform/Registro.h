@@ -24,7 +24,8 @@ public:
     Registro(const Registro&) = delete;
     Registro& operator=(const Registro&) = delete;
 
-    QString Leggi(const QString& sezione, const QString& chiave, const QString& predefinito = QString()) const;
+    QString Leggi(const QString& sezione, const QString& chiave,
+                  const QString& predefinito = QString()) const;
     void Scrivi(const QString& sezione, const QString& chiave, const QString& valore);
     void Elimina(const QString& sezione, const QString& chiave);
 

@@ -61,8 +61,9 @@ QStringList LeggiFile(const QString& percorso)
     }
     QFile file(percorso);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw Errore(Errore::ErroreAccessoFile, QStringLiteral("Impossibile leggere il file delle impostazioni %1: %2")
-                                                    .arg(QDir::toNativeSeparators(percorso), file.errorString()));
+        throw Errore(Errore::ErroreAccessoFile,
+                     QStringLiteral("Impossibile leggere il file delle impostazioni %1: %2")
+                         .arg(QDir::toNativeSeparators(percorso), file.errorString()));
     }
     const QByteArray contenuto = file.readAll();
     if (contenuto.contains('\0')) {
@@ -76,9 +77,7 @@ QStringList LeggiFile(const QString& percorso)
 
 } // namespace
 
-cFileINI::cFileINI(const QString& cartellaProgramma) : m_cartellaProgramma(cartellaProgramma)
-{
-}
+cFileINI::cFileINI(const QString& cartellaProgramma) : m_cartellaProgramma(cartellaProgramma) {}
 
 void cFileINI::SetNomeFile(const QString& nome)
 {

@@ -10,31 +10,9 @@
 
 #include "platform/Errore.h"
 #include "support/ContestoDiProva.h"
+#include "support/FileDiProva.h"
 
 namespace {
-
-void Scrivi(const QString& percorso, const QByteArray& contenuto)
-{
-    QFile file(percorso);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(contenuto);
-}
-
-QByteArray Leggi(const QString& percorso)
-{
-    QFile file(percorso);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<mancante>");
-}
-
-long NumeroErrore(const std::function<void()>& azione)
-{
-    try {
-        azione();
-    } catch (const platform::Errore& e) {
-        return e.Numero();
-    }
-    return 0;
-}
 
 class SpostaFileTest : public ::testing::Test
 {
@@ -46,59 +24,62 @@ protected:
 
 TEST_F(SpostaFileTest, SorgenteMancanteNonFaNulla)
 {
-    Scrivi(Percorso("dest.mdb"), "vecchio");
+    supporto::ScriviByte(Percorso("dest.mdb"), "vecchio");
     frame::SpostaFile(Percorso("assente.mdb"), Percorso("dest.mdb"));
     frame::SpostaFile(Percorso("assente.mdb"), Percorso("nuova/dest.mdb"));
-    EXPECT_EQ(Leggi(Percorso("dest.mdb")), "vecchio");
+    EXPECT_EQ(supporto::LeggiByte(Percorso("dest.mdb")), "vecchio");
     EXPECT_FALSE(QDir(Percorso("nuova")).exists());
 }
 
 TEST_F(SpostaFileTest, SostituisceLaDestinazioneSenzaLasciareFileTemporanei)
 {
-    Scrivi(Percorso("C_TORVEXIN.mdb"), "compattato");
-    Scrivi(Percorso("TORVEXIN.mdb"), "originale");
+    supporto::ScriviByte(Percorso("C_TORVEXIN.mdb"), "compattato");
+    supporto::ScriviByte(Percorso("TORVEXIN.mdb"), "originale");
     frame::SpostaFile(Percorso("C_TORVEXIN.mdb"), Percorso("TORVEXIN.mdb"));
-    EXPECT_EQ(Leggi(Percorso("TORVEXIN.mdb")), "compattato");
+    EXPECT_EQ(supporto::LeggiByte(Percorso("TORVEXIN.mdb")), "compattato");
     EXPECT_EQ(QDir(m_cartella.path()).entryList(QDir::Files), QStringList{"TORVEXIN.mdb"});
 }
 
 TEST_F(SpostaFileTest, CreaLaCartellaMancanteAccettandoAncheLaBarraRovesciata)
 {
-    Scrivi(Percorso("qv_oper.txt"), "dati");
+    supporto::ScriviByte(Percorso("qv_oper.txt"), "dati");
     frame::SpostaFile(Percorso("qv_oper.txt"), m_cartella.path() + "\\Archivio\\qv_oper.txt");
-    EXPECT_EQ(Leggi(Percorso("Archivio/qv_oper.txt")), "dati");
+    EXPECT_EQ(supporto::LeggiByte(Percorso("Archivio/qv_oper.txt")), "dati");
     EXPECT_FALSE(QFile::exists(Percorso("qv_oper.txt")));
 }
 
 TEST_F(SpostaFileTest, UnFileSuSeStessoResta)
 {
-    Scrivi(Percorso("TORVEXIN.mdb"), "dati");
+    supporto::ScriviByte(Percorso("TORVEXIN.mdb"), "dati");
     frame::SpostaFile(Percorso("TORVEXIN.mdb"), Percorso("./TORVEXIN.mdb"));
-    EXPECT_EQ(Leggi(Percorso("TORVEXIN.mdb")), "dati");
+    EXPECT_EQ(supporto::LeggiByte(Percorso("TORVEXIN.mdb")), "dati");
 }
 
 TEST_F(SpostaFileTest, ErroriLascianoOrigineEDestinazioneComeErano)
 {
-    Scrivi(Percorso("origine.txt"), "dati");
+    supporto::ScriviByte(Percorso("origine.txt"), "dati");
     // The destination's folder is an existing file: no folder can be made there (not even by root).
-    Scrivi(Percorso("occupato"), "file al posto della cartella");
-    EXPECT_EQ(
-        NumeroErrore([&] { frame::SpostaFile(Percorso("origine.txt"), Percorso("occupato/dest.txt")); }), 76);
-    EXPECT_EQ(Leggi(Percorso("occupato")), "file al posto della cartella");
+    supporto::ScriviByte(Percorso("occupato"), "file al posto della cartella");
+    EXPECT_EQ(supporto::NumeroErrore(
+                  [&] { frame::SpostaFile(Percorso("origine.txt"), Percorso("occupato/dest.txt")); }),
+              76);
+    EXPECT_EQ(supporto::LeggiByte(Percorso("occupato")), "file al posto della cartella");
 
     // The destination is an existing folder: the copy fails and the folder keeps its content.
     QDir(m_cartella.path()).mkpath("dest.txt");
-    Scrivi(Percorso("dest.txt/dentro"), "x");
-    EXPECT_NE(NumeroErrore([&] { frame::SpostaFile(Percorso("origine.txt"), Percorso("dest.txt")); }), 0);
-    EXPECT_EQ(Leggi(Percorso("dest.txt/dentro")), "x");
+    supporto::ScriviByte(Percorso("dest.txt/dentro"), "x");
+    EXPECT_NE(
+        supporto::NumeroErrore([&] { frame::SpostaFile(Percorso("origine.txt"), Percorso("dest.txt")); }), 0);
+    EXPECT_EQ(supporto::LeggiByte(Percorso("dest.txt/dentro")), "x");
 
     // Only one level of folder is created.
-    EXPECT_EQ(NumeroErrore([&] { frame::SpostaFile(Percorso("origine.txt"), Percorso("a/b/dest.txt")); }),
-              76);
+    EXPECT_EQ(
+        supporto::NumeroErrore([&] { frame::SpostaFile(Percorso("origine.txt"), Percorso("a/b/dest.txt")); }),
+        76);
     // A destination without any folder.
-    EXPECT_EQ(NumeroErrore([&] { frame::SpostaFile(Percorso("origine.txt"), "dest.txt"); }), 5);
+    EXPECT_EQ(supporto::NumeroErrore([&] { frame::SpostaFile(Percorso("origine.txt"), "dest.txt"); }), 5);
 
-    EXPECT_EQ(Leggi(Percorso("origine.txt")), "dati");
+    EXPECT_EQ(supporto::LeggiByte(Percorso("origine.txt")), "dati");
 }
 
 TEST(VerificaNomeFile, CaratteriVietatiEdEstensione)
@@ -139,11 +120,11 @@ TEST(EseguiEAttendi, AttendeLaFineLasciandoLavorareLInterfaccia)
     const QString esito = cartella.filePath("esito");
     // The program ends only once the event loop has run the timer that creates the signal
     // file; the time limit stops it should the wait not let events through.
-    QTimer::singleShot(0, [&] { Scrivi(segnale, ""); });
+    QTimer::singleShot(0, [&] { supporto::ScriviByte(segnale, ""); });
     frame::EseguiEAttendi("timeout", {"10", "sh", "-c",
                                       "until [ -e \"$1\" ]; do sleep 0.01; done; printf fatto > \"$2\"", "sh",
                                       segnale, esito});
-    EXPECT_EQ(Leggi(esito), "fatto");
+    EXPECT_EQ(supporto::LeggiByte(esito), "fatto");
 }
 
 TEST(EseguiEAttendi, ProgrammaMancante)
@@ -163,14 +144,14 @@ TEST(LeggiFileTesto, FineRigaComeLaLetturaPerRighe)
     supporto::ContestoDiProva c;
     // CR LF and CR end a line; LF alone stays inside it; the last line needs no end; 0x80 is
     // the euro sign in windows-1252.
-    Scrivi(c.cartella.File("ALLEGATO.txt"), "uno\r\ndue\rtre\nquattro\r\n\r\ncinque \x80\xe8");
+    supporto::ScriviByte(c.cartella.File("ALLEGATO.txt"), "uno\r\ndue\rtre\nquattro\r\n\r\ncinque \x80\xe8");
     EXPECT_EQ(frame::LeggiFileTesto(*c, "ALLEGATO.txt"),
               QString::fromUtf8("ALLEGATO.txt\nuno\ndue\ntre\nquattro\n\ncinque €è\n"));
 
-    Scrivi(c.cartella.File("vuoto.txt"), "");
+    supporto::ScriviByte(c.cartella.File("vuoto.txt"), "");
     EXPECT_EQ(frame::LeggiFileTesto(*c, "vuoto.txt"), "vuoto.txt\n");
 
-    EXPECT_EQ(NumeroErrore([&] { frame::LeggiFileTesto(*c, "assente.txt"); }),
+    EXPECT_EQ(supporto::NumeroErrore([&] { frame::LeggiFileTesto(*c, "assente.txt"); }),
               platform::Errore::FileNonTrovato);
 }
 

@@ -10,23 +10,13 @@
 
 #include "platform/Errore.h"
 #include "support/LocaleTemporaneo.h"
+#include "support/FileDiProva.h"
 
 using supporto::LocaleTemporaneo;
 
 namespace {
 
 constexpr long kNessunErrore = 0;
-
-// Runs the call and gives the number of the error it throws, 0 when it throws none.
-long NumeroErrore(const std::function<void()>& chiamata)
-{
-    try {
-        chiamata();
-    } catch (const platform::Errore& errore) {
-        return errore.Numero();
-    }
-    return kNessunErrore;
-}
 
 QString Nome(const QLocale& locale)
 {
@@ -121,7 +111,7 @@ TEST(Formattazione, FormattaCampoScriveDateNumeriETesti)
             << caso.tipo.toStdString();
     }
     LocaleTemporaneo guardia(kItalia);
-    EXPECT_EQ(NumeroErrore([] { frame::FormattaCampo(QString("abc"), "num"); }),
+    EXPECT_EQ(supporto::NumeroErrore([] { frame::FormattaCampo(QString("abc"), "num"); }),
               platform::Errore::TipoNonCorrispondente);
 }
 
@@ -142,7 +132,7 @@ TEST(Formattazione, FormattaCampoPerTipoNonCercaDateFuoriDalTipoData)
     EXPECT_EQ(frame::FormattaCampoPerTipo(2.25, "str"), "2,25");
     EXPECT_EQ(frame::FormattaCampoPerTipo(2.25, "xyz"), "");
     EXPECT_EQ(frame::FormattaCampoPerTipo(QVariant(), "dat"), "");
-    EXPECT_EQ(NumeroErrore([] { frame::FormattaCampoPerTipo(QString("5/2018"), "dat"); }),
+    EXPECT_EQ(supporto::NumeroErrore([] { frame::FormattaCampoPerTipo(QString("5/2018"), "dat"); }),
               platform::Errore::TipoNonCorrispondente);
 }
 
@@ -156,7 +146,7 @@ TEST(Formattazione, NumeriVuotiEZeriSuEntrambeLeMacchine)
         EXPECT_EQ(frame::FormattaNumero(QString("12,5")), "12.5");
         EXPECT_EQ(frame::FormattaNumero(QString("-1.234,5")), "-1234.5");
         EXPECT_EQ(frame::FormattaNumero(7), "7");
-        EXPECT_EQ(NumeroErrore([] { frame::FormattaNumero(QString("abc")); }),
+        EXPECT_EQ(supporto::NumeroErrore([] { frame::FormattaNumero(QString("abc")); }),
                   platform::Errore::TipoNonCorrispondente);
 
         EXPECT_EQ(frame::SostituisciVuotoConZero(0), "0");
@@ -168,9 +158,10 @@ TEST(Formattazione, NumeriVuotiEZeriSuEntrambeLeMacchine)
         EXPECT_EQ(frame::ConvertiDouble(QVariant()), 0.0);
         EXPECT_EQ(frame::ConvertiDouble(QString("12,5")), 12.5);
         EXPECT_EQ(frame::ConvertiDouble(true), -1.0);
-        EXPECT_EQ(NumeroErrore([] { frame::ConvertiDouble(QString("abc")); }),
+        EXPECT_EQ(supporto::NumeroErrore([] { frame::ConvertiDouble(QString("abc")); }),
                   platform::Errore::TipoNonCorrispondente);
-        EXPECT_EQ(NumeroErrore([] { frame::ConvertiDouble(QString("1E999")); }), platform::Errore::Overflow);
+        EXPECT_EQ(supporto::NumeroErrore([] { frame::ConvertiDouble(QString("1E999")); }),
+                  platform::Errore::Overflow);
     }
     {
         LocaleTemporaneo guardia(kItalia);
@@ -238,8 +229,9 @@ TEST(Formattazione, ConvertiValoreLeggeIDatiScaricatiNellaScritturaItaliana)
                                         caso.valore.toString().toStdString() + " " +
                                         caso.codice.toStdString();
             QVariant risultato;
-            EXPECT_EQ(NumeroErrore([&] { risultato = frame::ConvertiValore(caso.valore, caso.codice); }),
-                      caso.errore)
+            EXPECT_EQ(
+                supporto::NumeroErrore([&] { risultato = frame::ConvertiValore(caso.valore, caso.codice); }),
+                caso.errore)
                 << traccia;
             if (caso.errore == kNessunErrore) {
                 EXPECT_EQ(risultato.metaType(), caso.atteso.metaType()) << traccia;
@@ -322,9 +314,9 @@ TEST(Formattazione, RoutineDiTesto)
     for (const Caso& caso : casi) {
         EXPECT_EQ(caso.ottenuto, caso.atteso);
     }
-    EXPECT_EQ(NumeroErrore([] { frame::EstraiElemento("A-B-C", "-", -1); }),
+    EXPECT_EQ(supporto::NumeroErrore([] { frame::EstraiElemento("A-B-C", "-", -1); }),
               platform::Errore::IndiceFuoriIntervallo);
-    EXPECT_EQ(NumeroErrore([] { frame::EstraiElemento("", "-", 0); }),
+    EXPECT_EQ(supporto::NumeroErrore([] { frame::EstraiElemento("", "-", 0); }),
               platform::Errore::IndiceFuoriIntervallo);
     EXPECT_TRUE(frame::ConvertiBooleano(-1));
     EXPECT_TRUE(frame::ConvertiBooleano(2));

@@ -23,6 +23,7 @@
 #include "platform/Database.h"
 #include "platform/Errore.h"
 #include "support/DatabaseDiProva.h"
+#include "support/FileDiProva.h"
 
 // Readable values in failure messages.
 static void PrintTo(const QString& testo, std::ostream* uscita)
@@ -49,31 +50,6 @@ const QString TestoInUso =
 const QString TestoNonDatabase =
     QStringLiteral("Il file non è una base dati valida oppure la password non è corretta.");
 const QString TestoNonAperta = QStringLiteral("La base dati non è aperta.");
-
-// The error an action throws; a test failure when it throws none.
-Errore ErroreDi(const std::function<void()>& azione)
-{
-    try {
-        azione();
-    } catch (const Errore& errore) {
-        return errore;
-    }
-    ADD_FAILURE() << "nessun errore sollevato";
-    return Errore(0, QString());
-}
-
-void ScriviFile(const QString& percorso, const QByteArray& contenuto)
-{
-    QFile file(percorso);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(contenuto);
-}
-
-QByteArray LeggiFile(const QString& percorso)
-{
-    QFile file(percorso);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QStringList Righe(Database& db, const QString& sql)
 {
@@ -104,7 +80,7 @@ TEST(Database, CreaUnFileCifratoCheSiRiapreConLaSuaChiave)
     EXPECT_EQ(prova->Percorso(), prova.Percorso());
 
     // Nothing on disk reads as plain SQLite or as the text written.
-    const QByteArray contenuto = LeggiFile(prova.Percorso());
+    const QByteArray contenuto = supporto::LeggiByte(prova.Percorso());
     EXPECT_FALSE(contenuto.startsWith("SQLite format 3"));
     EXPECT_FALSE(contenuto.contains("riservato"));
 
@@ -123,7 +99,7 @@ TEST(Database, CreaUnFileCifratoCheSiRiapreConLaSuaChiave)
     const QString semplice = prova.Cartella() + QStringLiteral("/semplice.db");
     altro.Crea(semplice, QString());
     altro.Chiudi();
-    EXPECT_TRUE(LeggiFile(semplice).startsWith(QByteArray("SQLite format 3", 16)));
+    EXPECT_TRUE(supporto::LeggiByte(semplice).startsWith(QByteArray("SQLite format 3", 16)));
     altro.Apri(semplice, QString());
     EXPECT_TRUE(altro.Aperto());
 }
@@ -157,16 +133,17 @@ TEST(Database, RifiutaConUnErroreChiaroIFileCheNonPuoAprire)
         {"cartella mancante", "manca/nuovo.db", [](const QString&) {}, true, DatabaseDiProva::Chiave,
          Database::ErroreNonApribile, nonApribile},
         {"testo rinominato", "prova.db",
-         [](const QString& p) { ScriviFile(p, "Codice;Nome\r\n1;Rossi\r\n"); }, false,
+         [](const QString& p) { supporto::ScriviByte(p, "Codice;Nome\r\n1;Rossi\r\n"); }, false,
          DatabaseDiProva::Chiave, Database::ErroreNonDatabase, nonDatabase},
-        {"file vuoto", "prova.db", [](const QString& p) { ScriviFile(p, QByteArray()); }, false,
+        {"file vuoto", "prova.db", [](const QString& p) { supporto::ScriviByte(p, QByteArray()); }, false,
          DatabaseDiProva::Chiave, Database::ErroreNonDatabase, nonDatabase},
         {"altra chiave", "prova.db", creaConChiave(QStringLiteral("un'altra chiave")), false,
          DatabaseDiProva::Chiave, Database::ErroreNonDatabase, nonDatabase},
         {"chiave vuota su file cifrato", "prova.db", creaConChiave(DatabaseDiProva::Chiave), false, QString(),
          Database::ErroreNonDatabase, nonDatabase},
-        {"crea su file esistente", "prova.db", [](const QString& p) { ScriviFile(p, "da non toccare"); },
-         true, DatabaseDiProva::Chiave, Database::ErroreFileEsistente,
+        {"crea su file esistente", "prova.db",
+         [](const QString& p) { supporto::ScriviByte(p, "da non toccare"); }, true, DatabaseDiProva::Chiave,
+         Database::ErroreFileEsistente,
          [](const QString& p) {
              return QStringLiteral("Il file esiste già: ") + QDir::toNativeSeparators(p);
          }},
@@ -177,10 +154,10 @@ TEST(Database, RifiutaConUnErroreChiaroIFileCheNonPuoAprire)
         const QString percorso = cartella.filePath(QString::fromLatin1(caso.file));
         caso.prepara(percorso);
         const bool esisteva = QFileInfo::exists(percorso);
-        const QByteArray prima = LeggiFile(percorso);
+        const QByteArray prima = supporto::LeggiByte(percorso);
 
         Database db;
-        const Errore errore = ErroreDi([&] {
+        const Errore errore = supporto::ErroreDi([&] {
             if (caso.crea) {
                 db.Crea(percorso, caso.chiave);
             } else {
@@ -192,7 +169,7 @@ TEST(Database, RifiutaConUnErroreChiaroIFileCheNonPuoAprire)
         EXPECT_FALSE(db.Aperto());
         // A refused open neither creates nor changes the file.
         EXPECT_EQ(QFileInfo::exists(percorso), esisteva);
-        EXPECT_EQ(LeggiFile(percorso), prima);
+        EXPECT_EQ(supporto::LeggiByte(percorso), prima);
     }
 }
 
@@ -244,7 +221,8 @@ TEST(Database, UnAltroProcessoNonApreIlFileFinoAllaChiusura)
 
     // A second connection inside the same program is refused the same way.
     Database secondo;
-    const Errore errore = ErroreDi([&] { secondo.Apri(prova.Percorso(), DatabaseDiProva::Chiave); });
+    const Errore errore =
+        supporto::ErroreDi([&] { secondo.Apri(prova.Percorso(), DatabaseDiProva::Chiave); });
     EXPECT_EQ(errore.Numero(), Database::ErroreInUso);
     EXPECT_EQ(errore.Descrizione(), TestoInUso);
 
@@ -397,7 +375,7 @@ TEST_F(IstruzioneTest, UnaIstruzioneRiusataScriveOgniVoltaITestiLegatiPerUltimi)
     Istruzione ricerca(m_prova.db(), QStringLiteral("SELECT B FROM Coppie WHERE A = ? ORDER BY rowid"));
     ricerca.Lega(1, QStringLiteral("a3"));
     ASSERT_TRUE(ricerca.Avanza());
-    EXPECT_EQ(ErroreDi([&] { ricerca.Lega(1, QStringLiteral("a2")); }).Numero(),
+    EXPECT_EQ(supporto::ErroreDi([&] { ricerca.Lega(1, QStringLiteral("a2")); }).Numero(),
               Database::ErroreUsoImproprio);
     ASSERT_TRUE(ricerca.Avanza());
     EXPECT_EQ(ricerca.Testo(0), lungo + QStringLiteral("!"));
@@ -413,10 +391,10 @@ TEST_F(IstruzioneTest, NomiDiColonnaSenzaRiguardoAlleMaiuscole)
     EXPECT_EQ(lettura.Testo(QStringLiteral("descrizione")), QStringLiteral("cinque"));
     EXPECT_EQ(lettura.NomeColonna(1), QStringLiteral("Descrizione"));
 
-    const Errore errore = ErroreDi([&] { lettura.Valore(QStringLiteral("Testo")); });
+    const Errore errore = supporto::ErroreDi([&] { lettura.Valore(QStringLiteral("Testo")); });
     EXPECT_EQ(errore.Numero(), Errore::IndiceFuoriIntervallo);
     EXPECT_EQ(errore.Descrizione(), QStringLiteral("Colonna non trovata: Testo"));
-    EXPECT_EQ(ErroreDi([&] { lettura.Valore(2); }).Numero(), Errore::IndiceFuoriIntervallo);
+    EXPECT_EQ(supporto::ErroreDi([&] { lettura.Valore(2); }).Numero(), Errore::IndiceFuoriIntervallo);
 }
 
 TEST_F(IstruzioneTest, GliErroriPortanoNumeroEDescrizioneELaBaseDatiResta)
@@ -471,7 +449,7 @@ TEST_F(IstruzioneTest, GliErroriPortanoNumeroEDescrizioneELaBaseDatiResta)
     };
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.nome);
-        const Errore errore = ErroreDi([&] { m_prova->Esegui(caso.sql, caso.parametri); });
+        const Errore errore = supporto::ErroreDi([&] { m_prova->Esegui(caso.sql, caso.parametri); });
         EXPECT_EQ(errore.Numero(), caso.numero);
         EXPECT_EQ(errore.Descrizione(), caso.descrizione);
     }
@@ -481,7 +459,7 @@ TEST_F(IstruzioneTest, GliErroriPortanoNumeroEDescrizioneELaBaseDatiResta)
     // A statement that failed can run again once the cause is gone.
     Istruzione inserimento(m_prova.db(), QStringLiteral("INSERT INTO Codici VALUES (?, 'due')"));
     inserimento.Lega(1, QStringLiteral("A"));
-    EXPECT_EQ(ErroreDi([&] { inserimento.Esegui(); }).Numero(), 1555);
+    EXPECT_EQ(supporto::ErroreDi([&] { inserimento.Esegui(); }).Numero(), 1555);
     inserimento.Lega(1, QStringLiteral("B")).Esegui();
     EXPECT_EQ(m_prova->ValoreScalare(QStringLiteral("SELECT count(*) FROM Codici")), QVariant(qlonglong(2)));
 }
@@ -749,7 +727,7 @@ TEST(Database, CompattaInUnNuovoFileConLaStessaChiave)
     EXPECT_EQ(Righe(prova.db(), sqlSoci), soci);
 
     Database compattato;
-    EXPECT_EQ(ErroreDi([&] { compattato.Apri(nuovo, QStringLiteral("altra")); }).Numero(),
+    EXPECT_EQ(supporto::ErroreDi([&] { compattato.Apri(nuovo, QStringLiteral("altra")); }).Numero(),
               Database::ErroreNonDatabase);
     compattato.Apri(nuovo, DatabaseDiProva::Chiave);
     EXPECT_EQ(Righe(compattato, sqlSoci), soci);
@@ -765,15 +743,15 @@ TEST(Database, CompattaInUnNuovoFileConLaStessaChiave)
     compattato.Chiudi();
 
     // An existing target is never overwritten, and no compaction runs inside a transaction.
-    const QByteArray copia = LeggiFile(nuovo);
-    const Errore esistente = ErroreDi([&] { prova->CompattaIn(nuovo); });
+    const QByteArray copia = supporto::LeggiByte(nuovo);
+    const Errore esistente = supporto::ErroreDi([&] { prova->CompattaIn(nuovo); });
     EXPECT_EQ(esistente.Numero(), Database::ErroreFileEsistente);
     EXPECT_EQ(esistente.Descrizione(),
               QStringLiteral("Il file esiste già: ") + QDir::toNativeSeparators(nuovo));
-    EXPECT_EQ(LeggiFile(nuovo), copia);
+    EXPECT_EQ(supporto::LeggiByte(nuovo), copia);
     Transazione transazione(prova.db());
     const QString altro = prova.Cartella() + QStringLiteral("/altro.db");
-    EXPECT_EQ(ErroreDi([&] { prova->CompattaIn(altro); }).Numero(), Database::ErroreUsoImproprio);
+    EXPECT_EQ(supporto::ErroreDi([&] { prova->CompattaIn(altro); }).Numero(), Database::ErroreUsoImproprio);
     EXPECT_FALSE(QFileInfo::exists(altro));
 }
 
@@ -804,7 +782,7 @@ TEST(Database, DopoLaChiusuraOgniUsoESollevaUnErroreSenzaCadere)
         [&] { prova->CompattaIn(prova.Cartella() + QStringLiteral("/c.db")); },
     };
     for (const auto& azione : azioni) {
-        const Errore errore = ErroreDi(azione);
+        const Errore errore = supporto::ErroreDi(azione);
         EXPECT_EQ(errore.Numero(), Database::ErroreUsoImproprio);
         EXPECT_EQ(errore.Descrizione(), TestoNonAperta);
     }
@@ -818,7 +796,7 @@ TEST(Database, DopoLaChiusuraOgniUsoESollevaUnErroreSenzaCadere)
     std::unique_ptr<Database> db = prova.Cedi();
     Istruzione orfana(*db, QStringLiteral("SELECT x FROM T"));
     db.reset();
-    EXPECT_EQ(ErroreDi([&] { orfana.Avanza(); }).Numero(), Database::ErroreUsoImproprio);
+    EXPECT_EQ(supporto::ErroreDi([&] { orfana.Avanza(); }).Numero(), Database::ErroreUsoImproprio);
 }
 
 } // namespace

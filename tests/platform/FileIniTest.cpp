@@ -6,26 +6,10 @@
 #include "platform/Errore.h"
 #include "platform/cFileINI.h"
 #include "support/CartellaProgramma.h"
+#include "support/FileDiProva.h"
 
 using namespace platform;
 using supporto::CartellaProgramma;
-
-namespace {
-
-QByteArray Leggi(const QString& percorso)
-{
-    QFile file(percorso);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void Scrivi(const QString& percorso, const QByteArray& byte)
-{
-    QFile file(percorso);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(byte);
-}
-
-} // namespace
 
 TEST(cFileINI, NomeFileCompletaEstensioneECartella)
 {
@@ -90,13 +74,16 @@ TEST(cFileINI, ScritturaSostituisceAggiungeECreaIlFile)
     ini.SetSezione(QStringLiteral("CONNESSIONE"));
     ini.Scrivi(QStringLiteral("PWD"), QStringLiteral("x"));
 
-    EXPECT_EQ(Leggi(cartella.PercorsoIni()),
-              QByteArray("[BaseDati]\r\nDatabase=C:\\Dati\\\xe8.mdb\r\nFileBackup=\r\n\r\n[Installazione]\r\nTipo=X\r\n"
-                         "[CONNESSIONE]\r\nPWD=x\r\n"));
+    EXPECT_EQ(
+        supporto::LeggiByte(cartella.PercorsoIni()),
+        QByteArray(
+            "[BaseDati]\r\nDatabase=C:\\Dati\\\xe8.mdb\r\nFileBackup=\r\n\r\n[Installazione]\r\nTipo=X\r\n"
+            "[CONNESSIONE]\r\nPWD=x\r\n"));
 
     ini.SetNomeFile(QStringLiteral("nuovo.ini"));
     ini.Scrivi(QStringLiteral("Chiave"), QStringLiteral("valore"));
-    EXPECT_EQ(Leggi(cartella.File(QStringLiteral("nuovo.ini"))), QByteArray("[CONNESSIONE]\r\nChiave=valore\r\n"));
+    EXPECT_EQ(supporto::LeggiByte(cartella.File(QStringLiteral("nuovo.ini"))),
+              QByteArray("[CONNESSIONE]\r\nChiave=valore\r\n"));
 }
 
 TEST(cFileINI, FileNonDiTestoEUnErroreENonVieneToccato)
@@ -104,14 +91,14 @@ TEST(cFileINI, FileNonDiTestoEUnErroreENonVieneToccato)
     CartellaProgramma cartella(QString{});
     static const char contenuto[] = "[BaseDati]\r\nDatabase=\0\x01\x02";
     const QByteArray binario(contenuto, sizeof contenuto - 1);
-    Scrivi(cartella.PercorsoIni(), binario);
+    supporto::ScriviByte(cartella.PercorsoIni(), binario);
     cFileINI ini(cartella.Percorso());
     ini.SetNomeFile(QStringLiteral("TORVEXIN"));
     ini.SetSezione(QStringLiteral("BaseDati"));
 
     EXPECT_THROW(ini.Leggi(QStringLiteral("Database"), QString()), Errore);
     EXPECT_THROW(ini.Scrivi(QStringLiteral("Database"), QStringLiteral("x")), Errore);
-    EXPECT_EQ(Leggi(cartella.PercorsoIni()), binario);
+    EXPECT_EQ(supporto::LeggiByte(cartella.PercorsoIni()), binario);
 }
 
 TEST(cFileINI, ScritturaImpossibileEUnErroreChiaro)

@@ -6,18 +6,9 @@
 
 #include "platform/Errore.h"
 #include "platform/FileSicuro.h"
+#include "support/FileDiProva.h"
 
 using namespace platform;
-
-namespace {
-
-QByteArray Leggi(const QString& percorso)
-{
-    QFile file(percorso);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<illeggibile>");
-}
-
-} // namespace
 
 TEST(FileSicuro, CopiaSostituisceLaDestinazioneSenzaResidui)
 {
@@ -30,7 +21,7 @@ TEST(FileSicuro, CopiaSostituisceLaDestinazioneSenzaResidui)
 
     FileSicuro::Copia(origine, destinazione);
 
-    EXPECT_EQ(Leggi(destinazione), grande);
+    EXPECT_EQ(supporto::LeggiByte(destinazione), grande);
     EXPECT_EQ(QDir(cartella.path()).entryList(QDir::Files).size(), 2) << "no temporary file is left behind";
 }
 
@@ -41,9 +32,9 @@ TEST(FileSicuro, UnaCopiaFallitaLasciaLaDestinazioneComEra)
     FileSicuro::Scrivi(destinazione, "vecchio");
 
     EXPECT_THROW(FileSicuro::Copia(cartella.filePath(QStringLiteral("manca.bin")), destinazione), Errore);
-    EXPECT_EQ(Leggi(destinazione), QByteArray("vecchio"));
+    EXPECT_EQ(supporto::LeggiByte(destinazione), QByteArray("vecchio"));
 
     // A destination inside a "folder" that is a file cannot be written, even by root.
     EXPECT_THROW(FileSicuro::Scrivi(destinazione + QStringLiteral("/dentro.bin"), "nuovo"), Errore);
-    EXPECT_EQ(Leggi(destinazione), QByteArray("vecchio"));
+    EXPECT_EQ(supporto::LeggiByte(destinazione), QByteArray("vecchio"));
 }

@@ -20,7 +20,8 @@ TEST(Registro, SezioniConPercorsiEValoriPersistenti)
         registro.Scrivi(sezioneCartella, QStringLiteral("MDB"), QStringLiteral("/home/utente/dati/db"));
     }
     Registro riaperto(file);
-    EXPECT_EQ(riaperto.Leggi(Registro::SezionePrincipale, QStringLiteral("E-Mail")), QStringLiteral("a@b.it"));
+    EXPECT_EQ(riaperto.Leggi(Registro::SezionePrincipale, QStringLiteral("E-Mail")),
+              QStringLiteral("a@b.it"));
     EXPECT_EQ(riaperto.Leggi(sezioneCartella, QStringLiteral("MDB")), QStringLiteral("/home/utente/dati/db"));
     EXPECT_EQ(riaperto.Leggi(QStringLiteral("TORVEXIN_"), QStringLiteral("MDB")), QString())
         << "a folder section does not spill into its parent";

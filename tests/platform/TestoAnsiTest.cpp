@@ -5,26 +5,9 @@
 
 #include "platform/Errore.h"
 #include "platform/TestoAnsi.h"
+#include "support/FileDiProva.h"
 
 using namespace platform;
-
-namespace {
-
-QByteArray Leggi(const QString& percorso)
-{
-    QFile file(percorso);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return file.readAll();
-}
-
-void Scrivi(const QString& percorso, const QByteArray& byte)
-{
-    QFile file(percorso);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(byte);
-}
-
-} // namespace
 
 TEST(TestoAnsi, CodiciDellaCodePage)
 {
@@ -32,7 +15,7 @@ TEST(TestoAnsi, CodiciDellaCodePage)
     {
         char16_t carattere;
         int codice;
-    } casi[] = {{u'A', 65}, {u'#', 35}, {u'€', 128}, {u'Š', 138}, {u'š', 154}, {u'Ž', 142},
+    } casi[] = {{u'A', 65},  {u'#', 35},  {u'€', 128}, {u'Š', 138}, {u'š', 154},     {u'Ž', 142},
                 {u'Ÿ', 159}, {u'à', 224}, {u'È', 200}, {u'ÿ', 255}, {u'\u00A0', 160}};
     for (const auto& caso : casi) {
         EXPECT_EQ(TestoAnsi::CodiceAnsi(QChar(caso.carattere)), caso.codice) << caso.codice;
@@ -48,7 +31,8 @@ TEST(TestoAnsi, ScriveCrLfInWindows1252ERilegge)
     const QString percorso = cartella.filePath(QStringLiteral("prova.txt"));
     TestoAnsi::ScriviRighe(percorso, {QStringLiteral("Però €5"), QString(), QStringLiteral("Ω")});
 
-    EXPECT_EQ(Leggi(percorso), QByteArray("Per\xf2 \x80" "5\r\n\r\n?\r\n"));
+    EXPECT_EQ(supporto::LeggiByte(percorso), QByteArray("Per\xf2 \x80"
+                                                        "5\r\n\r\n?\r\n"));
     EXPECT_EQ(TestoAnsi::LeggiRighe(percorso),
               (QStringList{QStringLiteral("Però €5"), QString(), QStringLiteral("?")}));
 
@@ -60,10 +44,10 @@ TEST(TestoAnsi, AccettaOgniFineRiga)
 {
     QTemporaryDir cartella;
     const QString percorso = cartella.filePath(QStringLiteral("misto.txt"));
-    Scrivi(percorso, "uno\r\ndue\nsei\rultima");
+    supporto::ScriviByte(percorso, "uno\r\ndue\nsei\rultima");
     EXPECT_EQ(TestoAnsi::LeggiRighe(percorso), (QStringList{"uno", "due", "sei", "ultima"}));
 
-    Scrivi(percorso, "");
+    supporto::ScriviByte(percorso, "");
     EXPECT_TRUE(TestoAnsi::LeggiRighe(percorso).isEmpty());
 }
 

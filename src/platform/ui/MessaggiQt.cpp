@@ -10,11 +10,16 @@ namespace {
 QMessageBox::Icon IconaQt(Icona icona)
 {
     switch (icona) {
-    case Icona::Informazione: return QMessageBox::Information;
-    case Icona::Esclamazione: return QMessageBox::Warning;
-    case Icona::Critico: return QMessageBox::Critical;
-    case Icona::Domanda: return QMessageBox::Question;
-    case Icona::Nessuna: break;
+    case Icona::Informazione:
+        return QMessageBox::Information;
+    case Icona::Esclamazione:
+        return QMessageBox::Warning;
+    case Icona::Critico:
+        return QMessageBox::Critical;
+    case Icona::Domanda:
+        return QMessageBox::Question;
+    case Icona::Nessuna:
+        break;
     }
     return QMessageBox::NoIcon;
 }
@@ -22,12 +27,18 @@ QMessageBox::Icon IconaQt(Icona icona)
 QMessageBox::StandardButtons PulsantiQt(Pulsanti pulsanti)
 {
     switch (pulsanti) {
-    case Pulsanti::Ok: return QMessageBox::Ok;
-    case Pulsanti::OkAnnulla: return QMessageBox::Ok | QMessageBox::Cancel;
-    case Pulsanti::SiNo: return QMessageBox::Yes | QMessageBox::No;
-    case Pulsanti::SiNoAnnulla: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    case Pulsanti::RiprovaAnnulla: return QMessageBox::Retry | QMessageBox::Cancel;
-    case Pulsanti::InterrompiRiprovaIgnora: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+    case Pulsanti::Ok:
+        return QMessageBox::Ok;
+    case Pulsanti::OkAnnulla:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case Pulsanti::SiNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case Pulsanti::SiNoAnnulla:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case Pulsanti::RiprovaAnnulla:
+        return QMessageBox::Retry | QMessageBox::Cancel;
+    case Pulsanti::InterrompiRiprovaIgnora:
+        return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
     }
     return QMessageBox::Ok;
 }
@@ -35,21 +46,30 @@ QMessageBox::StandardButtons PulsantiQt(Pulsanti pulsanti)
 Risposta RispostaDa(int pulsante)
 {
     switch (pulsante) {
-    case QMessageBox::Yes: return Risposta::Si;
-    case QMessageBox::No: return Risposta::No;
-    case QMessageBox::Cancel: return Risposta::Annulla;
-    case QMessageBox::Retry: return Risposta::Riprova;
-    case QMessageBox::Abort: return Risposta::Interrompi;
-    case QMessageBox::Ignore: return Risposta::Ignora;
-    default: return Risposta::Ok;
+    case QMessageBox::Yes:
+        return Risposta::Si;
+    case QMessageBox::No:
+        return Risposta::No;
+    case QMessageBox::Cancel:
+        return Risposta::Annulla;
+    case QMessageBox::Retry:
+        return Risposta::Riprova;
+    case QMessageBox::Abort:
+        return Risposta::Interrompi;
+    case QMessageBox::Ignore:
+        return Risposta::Ignora;
+    default:
+        return Risposta::Ok;
     }
 }
 
 } // namespace
 
-QMessageBox* CreaFinestraMessaggio(const QString& testo, const QString& titolo, Icona icona, Pulsanti pulsanti)
+QMessageBox* CreaFinestraMessaggio(const QString& testo, const QString& titolo, Icona icona,
+                                   Pulsanti pulsanti)
 {
-    auto* finestra = new QMessageBox(IconaQt(icona), titolo, testo, PulsantiQt(pulsanti), QApplication::activeWindow());
+    auto* finestra =
+        new QMessageBox(IconaQt(icona), titolo, testo, PulsantiQt(pulsanti), QApplication::activeWindow());
     finestra->setTextFormat(Qt::PlainText);
     // The close box answers like the button that cancels, or like the only button.
     if (pulsanti == Pulsanti::SiNo) {
@@ -58,7 +78,8 @@ QMessageBox* CreaFinestraMessaggio(const QString& testo, const QString& titolo, 
     return finestra;
 }
 
-Risposta MessaggiQt::MostraMessaggio(const QString& testo, const QString& titolo, Icona icona, Pulsanti pulsanti)
+Risposta MessaggiQt::MostraMessaggio(const QString& testo, const QString& titolo, Icona icona,
+                                     Pulsanti pulsanti)
 {
     QMessageBox* finestra = CreaFinestraMessaggio(testo, titolo, icona, pulsanti);
     const int esito = finestra->exec();

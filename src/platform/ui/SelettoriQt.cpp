@@ -9,8 +9,8 @@ namespace platform {
 
 QString SelettoriQt::ScegliCartella(const QString& titolo)
 {
-    const QString cartella = QFileDialog::getExistingDirectory(QApplication::activeWindow(), titolo, QString(),
-                                                               QFileDialog::ShowDirsOnly);
+    const QString cartella = QFileDialog::getExistingDirectory(QApplication::activeWindow(), titolo,
+                                                               QString(), QFileDialog::ShowDirsOnly);
     return cartella.isEmpty() ? QString() : QDir::toNativeSeparators(cartella);
 }
 

@@ -24,9 +24,8 @@ TEST(MessaggiQt, FinestraConTestoTitoloIconaEPulsanti)
          QMessageBox::Retry | QMessageBox::Cancel},
     };
     for (const auto& caso : casi) {
-        std::unique_ptr<QMessageBox> finestra(
-            CreaFinestraMessaggio(QStringLiteral("Riga uno\nRiga <due>"), QStringLiteral("Titolo"), caso.icona,
-                                  caso.pulsanti));
+        std::unique_ptr<QMessageBox> finestra(CreaFinestraMessaggio(
+            QStringLiteral("Riga uno\nRiga <due>"), QStringLiteral("Titolo"), caso.icona, caso.pulsanti));
         EXPECT_EQ(finestra->text(), QStringLiteral("Riga uno\nRiga <due>"));
         EXPECT_EQ(finestra->textFormat(), Qt::PlainText) << "texts are shown as typed, never as markup";
         EXPECT_EQ(finestra->windowTitle(), QStringLiteral("Titolo"));

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include "platform/Errore.h"
+
+namespace supporto {
+
+// Writes bytes exactly as given (fixtures of files other programs wrote).
+inline void ScriviByte(const QString& percorso, const QByteArray& contenuto)
+{
+    QFile file(percorso);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << percorso.toStdString();
+    ASSERT_EQ(file.write(contenuto), contenuto.size());
+}
+
+// The bytes of a file; a marker that no fixture holds when the file cannot be read.
+inline QByteArray LeggiByte(const QString& percorso)
+{
+    QFile file(percorso);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<file non leggibile>");
+}
+
+// The error an action throws; a test failure (and error 0) when it throws none.
+inline platform::Errore ErroreDi(const std::function<void()>& azione)
+{
+    try {
+        azione();
+    } catch (const platform::Errore& errore) {
+        return errore;
+    }
+    ADD_FAILURE() << "nessun errore sollevato";
+    return platform::Errore(0, QString());
+}
+
+inline long NumeroErrore(const std::function<void()>& azione)
+{
+    try {
+        azione();
+    } catch (const platform::Errore& errore) {
+        return errore.Numero();
+    }
+    return 0;
+}
+
+} // namespace supporto
