@@ -5,7 +5,7 @@
 namespace platform {
 
 // Thrown where the program ends at once ("the program ends"); main catches it and exits.
-// Library code never calls exit().
+// Library code never ends the process itself.
 struct FineProgramma
 {
     int codice = 0;
