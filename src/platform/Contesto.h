@@ -46,11 +46,25 @@ public:
 
     // --- start-up ---
     bool SplashVisibile = false;
+    // Hides the splash screen; whoever first needs a message while it shows calls it.
+    std::function<void()> NascondiSplash;
+    // Unloads the splash screen when it shows (before a message box or a window).
+    void ChiudiSplashSeVisibile()
+    {
+        if (SplashVisibile) {
+            if (NascondiSplash) {
+                NascondiSplash();
+            }
+            SplashVisibile = false;
+        }
+    }
     QString SeparatoreDecimale;
     QString VersioneProgramma;
     QString CredenzialeServizi;
     QString ModalitaAvvio;
     QString ModalitaImpostazioni;
+    bool PrimaInstallazione = false;
+    QString ForfaitCIF;
 
     // --- database ---
     std::unique_ptr<Database> DatabaseAperto;

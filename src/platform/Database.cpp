@@ -513,6 +513,11 @@ void Database::Riapri()
 void Database::ApriFile(const QString& percorso, const QByteArray& chiave, bool crea)
 {
     Chiudi();
+    // An empty name would give the engine's private temporary database, not a file.
+    if (percorso.isEmpty()) {
+        throw Errore(ErroreNonApribile, QStringLiteral("Il file della base dati non esiste o non può essere aperto: ") +
+                                            NomeNativo(percorso));
+    }
     if (crea && QFileInfo::exists(percorso)) {
         throw Errore(ErroreFileEsistente, QStringLiteral("Il file esiste già: ") + NomeNativo(percorso));
     }

@@ -171,6 +171,9 @@ TEST(Database, RifiutaConUnErroreChiaroIFileCheNonPuoAprire)
         EXPECT_EQ(QFileInfo::exists(percorso), esisteva);
         EXPECT_EQ(supporto::LeggiByte(percorso), prima);
     }
+    // An empty name is no file: the engine would otherwise open a private temporary database.
+    EXPECT_EQ(supporto::ErroreDi([] { Database().Apri(QString(), DatabaseDiProva::Chiave); }).Numero(),
+              Database::ErroreNonApribile);
 }
 
 // The exclusive open is checked from another process: the test binary runs itself with a filter

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <QString>
+
+#include "platform/Contesto.h"
+
+namespace frame {
+
+// What the start-up road needs from the windows and from the subsystems built after the frame.
+// src/app fills it; an empty entry is a step with nothing to do.
+struct ServiziAvvio
+{
+    std::function<void()> Attendi;                // lets the windows repaint between steps
+    std::function<void()> MostraSplash;           // shows the splash screen, sets ctx.NascondiSplash
+    std::function<void()> ApriImpostazioni;       // the database-choice window, modal; may end the program
+    std::function<void()> LeggiForfaitCIF;        // the operator's flat-rate choice
+    std::function<bool()> AggiornaStrutturaDB;    // false: the structure could not be brought up to date
+    std::function<bool()> AggiornaQuery;          // false: the stored queries could not be brought up to date
+    std::function<void()> CorreggiSportello71;    // the call-window correction; may end the program
+    std::function<void()> AggiornaTabelleDecodifica;
+    std::function<void()> CaricaBaseDati;
+    std::function<void()> CaricaOperatore;
+    std::function<void()> CaricaImpostazioni;
+    std::vector<std::function<void()>> Correzioni; // the start-up data corrections, in their order
+    std::function<void()> Compattazione;          // the daily repair and compaction
+    std::function<void()> SvuotaBaseDati;         // ends the program
+    std::function<void()> CompattaBaseDati;
+    std::function<void()> MostraFinestraPrincipale;
+};
+
+// The start-up road, from the debug announcement to the backdrop window. Ends the program by
+// throwing platform::FineProgramma; any other error leaves it as a platform::Errore.
+void EseguiAvvio(platform::Contesto& ctx, const ServiziAvvio& servizi);
+
+// The initialisation: number format, credential, version, data folder, database path and the
+// exclusive open of the database. Any error shows its message, blanks the database settings
+// (not when the database is merely in use by another copy) and ends the program.
+void InizializzaProcedura(platform::Contesto& ctx, const ServiziAvvio& servizi);
+
+// Blanks the database settings, so that the next start asks for the database again.
+void AzzeraIniBaseDati(platform::Contesto& ctx);
+
+// The number-format check: the thousands separator must be a point or a comma.
+bool FormatoNumericoAmmesso(const QLocale& locale);
+
+// "Ver. " + major.minor.revision of this build.
+QString VersioneProgramma();
+
+} // namespace frame

@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLocale>
+
+#include "frame/SequenzaAvvio.h"
+#include "platform/Database.h"
+#include "platform/FineProgramma.h"
+#include "platform/Impostazioni.h"
+#include "support/ContestoDiProva.h"
+#include "support/LocaleTemporaneo.h"
+
+using platform::Icona;
+using supporto::ContestoDiProva;
+using supporto::LocaleTemporaneo;
+
+namespace {
+
+const QString kChiave = QString::fromUtf8(platform::Impostazioni::ChiaveBaseDati.predefinito);
+
+// The steps the road called, in order, through services that only record themselves.
+struct Registrazione
+{
+    QStringList passi;
+    bool strutturaOk = true;
+    bool queryOk = true;
+
+    frame::ServiziAvvio Servizi()
+    {
+        frame::ServiziAvvio s;
+        auto passo = [this](const char* nome) { return [this, nome] { passi << QString::fromUtf8(nome); }; };
+        s.MostraSplash = passo("MostraSplash");
+        s.ApriImpostazioni = passo("ApriImpostazioni");
+        s.LeggiForfaitCIF = passo("LeggiForfaitCIF");
+        s.AggiornaStrutturaDB = [this] {
+            passi << QStringLiteral("AggiornaStrutturaDB");
+            return strutturaOk;
+        };
+        s.AggiornaQuery = [this] {
+            passi << QStringLiteral("AggiornaQuery");
+            return queryOk;
+        };
+        s.CorreggiSportello71 = passo("CorreggiSportello71");
+        s.AggiornaTabelleDecodifica = passo("AggiornaTabelleDecodifica");
+        s.CaricaBaseDati = passo("CaricaBaseDati");
+        s.CaricaOperatore = passo("CaricaOperatore");
+        s.CaricaImpostazioni = passo("CaricaImpostazioni");
+        s.Correzioni = {passo("Correzione1"), passo("Correzione2")};
+        s.Compattazione = passo("Compattazione");
+        s.SvuotaBaseDati = passo("SvuotaBaseDati");
+        s.CompattaBaseDati = passo("CompattaBaseDati");
+        s.MostraFinestraPrincipale = passo("MostraFinestraPrincipale");
+        return s;
+    }
+};
+
+void CreaDatabase(const QString& percorso, const QString& chiave)
+{
+    platform::Database database;
+    database.Crea(percorso, chiave);
+    database.Chiudi();
+}
+
+QString Ini(const QString& database)
+{
+    return QStringLiteral("[BaseDati]\nDatabase=%1\nNFileDB=3\n[Installazione]\nTipo=X\n").arg(database);
+}
+
+QString LeggiIni(ContestoDiProva& c, const char* sezione, const char* chiave)
+{
+    c->FileINI.SetNomeFile(c.cartella.PercorsoIni());
+    c->FileINI.SetSezione(QString::fromUtf8(sezione));
+    return c->FileINI.Leggi(QString::fromUtf8(chiave), QString());
+}
+
+const QStringList kStradaCompleta{
+    "MostraSplash",   "LeggiForfaitCIF",    "AggiornaStrutturaDB", "AggiornaQuery",
+    "CorreggiSportello71", "AggiornaTabelleDecodifica", "CaricaBaseDati", "CaricaOperatore",
+    "CaricaImpostazioni", "Correzione1", "Correzione2", "Compattazione", "MostraFinestraPrincipale"};
+
+} // namespace
+
+TEST(SequenzaAvvio, StradaCompletaNellOrdineEPercorsoScrittoQuandoIlDatabaseStaNelProgramma)
+{
+    LocaleTemporaneo locale(LocaleTemporaneo::Italia());
+    ContestoDiProva c({}, Ini(QString()));
+    CreaDatabase(c.cartella.File("TORVEXIN.mdb"), kChiave);
+    Registrazione r;
+
+    frame::EseguiAvvio(*c, r.Servizi());
+
+    EXPECT_EQ(r.passi, kStradaCompleta);
+    EXPECT_TRUE(c.messaggi.Mostrati().empty());
+    EXPECT_EQ(LeggiIni(c, "BaseDati", "Database"), QDir::toNativeSeparators(c.cartella.File("TORVEXIN.mdb")));
+    ASSERT_TRUE(c->DatabaseAperto && c->DatabaseAperto->Aperto());
+    EXPECT_EQ(c->VersioneProgramma, frame::VersioneProgramma());
+    EXPECT_TRUE(c->VersioneProgramma.startsWith("Ver. "));
+    EXPECT_EQ(c->SeparatoreDecimale, QStringLiteral(","));
+    // The database beside the program makes its folder the data folder.
+    EXPECT_EQ(c->CartellaDati, QDir::toNativeSeparators(c.cartella.Percorso()));
+}
+
+TEST(SequenzaAvvio, RigaDiComandoEModalitaDebug)
+{
+    LocaleTemporaneo locale(LocaleTemporaneo::RegnoUnito());
+    const QString annuncio = QStringLiteral("E' stata attivata la modalità DEBUG");
+    const QString titoloDebug = QStringLiteral("Questo messaggio viene visualizzato solo in modalità DEBUG");
+    const struct
+    {
+        QStringList argomenti;
+        QStringList messaggi; // texts shown, in order
+        const char* ultimoPasso;
+        bool termina;
+    } casi[] = {
+        {{"DEBUG"},
+         {annuncio, "Impostazioni internazionali: REGNO UNITO",
+          "Dopo avere aggiornato le tabelle di decodifica devo rimuovere alcune voci non più previste"},
+         "MostraFinestraPrincipale", false},
+        {{"debug"}, {}, "MostraFinestraPrincipale", false},
+        {{"DEBUG", "SVUOTADB"}, {}, "MostraFinestraPrincipale", false},
+        {{"svuotadb"}, {}, "SvuotaBaseDati", true},
+        {{"SvuotaDB"}, {}, "SvuotaBaseDati", true},
+        {{"comapttadb"}, {}, "MostraFinestraPrincipale", false},
+        {{"COMPATTADB"}, {}, "MostraFinestraPrincipale", false},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.argomenti.join(' ').toStdString());
+        ContestoDiProva c(caso.argomenti, Ini(QString()));
+        CreaDatabase(c.cartella.File("TORVEXIN.mdb"), kChiave);
+        Registrazione r;
+        bool terminato = false;
+        try {
+            frame::EseguiAvvio(*c, r.Servizi());
+        } catch (const platform::FineProgramma&) {
+            terminato = true;
+        }
+        EXPECT_EQ(terminato, caso.termina);
+        EXPECT_EQ(r.passi.last(), QString::fromUtf8(caso.ultimoPasso));
+        EXPECT_EQ(r.passi.contains("CompattaBaseDati"), caso.argomenti == QStringList{"comapttadb"});
+        QStringList mostrati;
+        for (const auto& m : c.messaggi.Mostrati()) {
+            mostrati << m.testo;
+        }
+        EXPECT_EQ(mostrati, caso.messaggi);
+        if (caso.messaggi.size() > 1) {
+            EXPECT_EQ(c.messaggi.Mostrati()[1].titolo, titoloDebug);
+            EXPECT_EQ(c.messaggi.Mostrati()[1].icona, Icona::Informazione);
+        }
+    }
+}
+
+TEST(SequenzaAvvio, FileDelleImpostazioniMancante)
+{
+    ContestoDiProva c;
+    QFile::remove(c.cartella.PercorsoIni());
+    Registrazione r;
+    EXPECT_THROW(frame::EseguiAvvio(*c, r.Servizi()), platform::FineProgramma);
+    ASSERT_EQ(c.messaggi.Mostrati().size(), 1u);
+    const auto& m = c.messaggi.Ultimo();
+    EXPECT_EQ(m.testo, "Impossibile trovare il file TORVEXIN.INI nella cartella " +
+                           QDir::toNativeSeparators(c.cartella.Percorso()) +
+                           ".\nIl file è indispensabile per il funzionamento dell'applicativo.\n"
+                           "La procedura verrà terminata.");
+    EXPECT_EQ(m.titolo, "Errore di inizializzazione");
+    EXPECT_EQ(m.icona, Icona::Critico);
+    EXPECT_EQ(r.passi, QStringList{"MostraSplash"});
+}
+
+TEST(SequenzaAvvio, FormatoNumericoNonPrevisto)
+{
+    const struct
+    {
+        QLocale locale;
+        bool ammesso;
+    } casi[] = {{LocaleTemporaneo::Italia(), true},
+                {LocaleTemporaneo::RegnoUnito(), true},
+                {QLocale(QLocale::French, QLocale::France), false},
+                {QLocale(QLocale::German, QLocale::Switzerland), false}};
+    for (const auto& caso : casi) {
+        EXPECT_EQ(frame::FormatoNumericoAmmesso(caso.locale), caso.ammesso) << caso.locale.name().toStdString();
+    }
+
+    LocaleTemporaneo locale(QLocale(QLocale::French, QLocale::France));
+    ContestoDiProva c({}, Ini(QString()));
+    Registrazione r;
+    EXPECT_THROW(frame::EseguiAvvio(*c, r.Servizi()), platform::FineProgramma);
+    ASSERT_EQ(c.messaggi.Mostrati().size(), 1u);
+    EXPECT_TRUE(c.messaggi.Ultimo().testo.startsWith(
+        "Attenzione: è stata rilevata una impostazione non prevista del formato dei valori numerici.\n"
+        "Questo applicativo prevede esclusivamente il formato Italia 123.456,78 o Regno Unito 123,456.78\n"));
+    EXPECT_EQ(c.messaggi.Ultimo().titolo,
+              "Chiusura automatica applicativo -  Impostazioni Internazionali non previste.");
+    EXPECT_EQ(c.messaggi.Ultimo().icona, Icona::Informazione);
+}
+
+TEST(SequenzaAvvio, DatabaseMancanteOInutilizzabile)
+{
+    LocaleTemporaneo locale(LocaleTemporaneo::Italia());
+    const QString titolo = QStringLiteral("Errore di inizializzazione procedura");
+    const struct
+    {
+        const char* nome;
+        bool configurato;  // the settings name the file
+        bool crea;         // the file exists
+        const char* chiave; // the key it was made with
+        const char* primoMessaggio;
+        long numeroErrore;
+    } casi[] = {
+        {"configurato e mancante", true, false, "", "Primo avvio dell'applicativo o base dati non presente nella cartella ",
+         platform::Database::ErroreNonApribile},
+        {"nessun database", false, false, "", "La base dati non è presente nella cartella ",
+         platform::Database::ErroreNonApribile},
+        {"altra chiave", true, true, "altra-chiave", nullptr, platform::Database::ErroreNonDatabase},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        ContestoDiProva c({"DEBUG"}, QString());
+        const QString percorso = c.cartella.File("dati/TORVEXIN.mdb");
+        QDir(c.cartella.Percorso()).mkdir("dati");
+        c.cartella.ScriviIni(Ini(caso.configurato ? percorso : QString()));
+        if (caso.crea) {
+            CreaDatabase(percorso, QString::fromUtf8(caso.chiave));
+        }
+        Registrazione r;
+        EXPECT_THROW(frame::EseguiAvvio(*c, r.Servizi()), platform::FineProgramma);
+
+        const auto& mostrati = c.messaggi.Mostrati();
+        // Announcement, the Italian format, maybe the database-missing message, the error, "DEBUG".
+        ASSERT_GE(mostrati.size(), 4u);
+        if (caso.primoMessaggio != nullptr) {
+            EXPECT_EQ(mostrati[2].testo, QString::fromUtf8(caso.primoMessaggio) + "\n" +
+                                             QDir::toNativeSeparators(c.cartella.Percorso() + "/") +
+                                             "\nIndicare il percorso della base dati nella prossima schermata.");
+            EXPECT_EQ(mostrati[2].titolo, "Imposta base dati");
+            EXPECT_TRUE(r.passi.contains("ApriImpostazioni"));
+        }
+        const auto& errore = mostrati[mostrati.size() - 2];
+        EXPECT_TRUE(errore.testo.startsWith(QStringLiteral("Errore %1 -> ").arg(caso.numeroErrore)))
+            << errore.testo.toStdString();
+        EXPECT_EQ(errore.titolo, titolo);
+        EXPECT_EQ(errore.icona, Icona::Esclamazione);
+        EXPECT_EQ(mostrati.back().testo, "DEBUG");
+        EXPECT_EQ(LeggiIni(c, "BaseDati", "Database"), QString()) << "the next start asks for the database";
+        EXPECT_EQ(LeggiIni(c, "BaseDati", "NFileDB"), QString());
+        EXPECT_EQ(LeggiIni(c, "Installazione", "Tipo"), QString());
+    }
+}
+
+TEST(SequenzaAvvio, DatabaseInUsoDaUnAltraCopiaNonCancellaLeImpostazioni)
+{
+    LocaleTemporaneo locale(LocaleTemporaneo::Italia());
+    ContestoDiProva c;
+    const QString percorso = c.cartella.File("TORVEXIN.mdb");
+    c.cartella.ScriviIni(Ini(percorso));
+    platform::Database altraCopia;
+    altraCopia.Crea(percorso, kChiave);
+
+    Registrazione r;
+    EXPECT_THROW(frame::EseguiAvvio(*c, r.Servizi()), platform::FineProgramma);
+    ASSERT_EQ(c.messaggi.Mostrati().size(), 1u);
+    EXPECT_TRUE(c.messaggi.Ultimo().testo.startsWith(
+        QStringLiteral("Errore %1 -> ").arg(platform::Database::ErroreInUso)));
+    EXPECT_EQ(LeggiIni(c, "BaseDati", "Database"), percorso);
+    EXPECT_EQ(LeggiIni(c, "Installazione", "Tipo"), QStringLiteral("X"));
+}
+
+TEST(SequenzaAvvio, AggiornamentoFallitoTermina)
+{
+    LocaleTemporaneo locale(LocaleTemporaneo::Italia());
+    for (const bool fallisceStruttura : {true, false}) {
+        ContestoDiProva c({}, Ini(QString()));
+        CreaDatabase(c.cartella.File("TORVEXIN.mdb"), kChiave);
+        Registrazione r;
+        r.strutturaOk = !fallisceStruttura;
+        r.queryOk = fallisceStruttura;
+        EXPECT_THROW(frame::EseguiAvvio(*c, r.Servizi()), platform::FineProgramma);
+        ASSERT_EQ(c.messaggi.Mostrati().size(), 1u);
+        EXPECT_EQ(c.messaggi.Ultimo().testo,
+                  "Si è verificato un errore durante l'aggiornamento della struttura della base dati.\n"
+                  "Non è possibile utilizzare l'applicativo.\n"
+                  "E' possibile ritentare l'aggiornamento riavviando l'applicativo.\n"
+                  "Se il problema dovesse persistere contattare l'assistenza riportando questo messaggio.");
+        EXPECT_EQ(c.messaggi.Ultimo().titolo, "TORVEXIN");
+        EXPECT_FALSE(r.passi.contains("CorreggiSportello71"));
+        EXPECT_EQ(r.passi.contains("AggiornaQuery"), !fallisceStruttura);
+    }
+}
+
+TEST(SequenzaAvvio, ModalitaImportazioneSaltaOperatoreESelezione)
+{
+    LocaleTemporaneo locale(LocaleTemporaneo::Italia());
+    ContestoDiProva c({}, Ini(QString()));
+    CreaDatabase(c.cartella.File("TORVEXIN.mdb"), kChiave);
+    Registrazione r;
+    auto servizi = r.Servizi();
+    servizi.CaricaBaseDati = [&] {
+        r.passi << "CaricaBaseDati";
+        c->ModalitaAvvio = "Avvio_Importa";
+    };
+    frame::EseguiAvvio(*c, servizi);
+    QStringList attesi = kStradaCompleta;
+    attesi.removeAll("CaricaOperatore");
+    attesi.removeAll("CaricaImpostazioni");
+    EXPECT_EQ(r.passi, attesi);
+}
