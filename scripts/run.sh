@@ -6,6 +6,7 @@ cd "$(dirname "$0")/.."
 bash scripts/build.sh
 mkdir -p programma
 cp -f build/src/app/orvalda programma/orvalda
+cp -f build/TORVEXIN.zzz programma/TORVEXIN.zzz
 cp -rf resources/HTML programma/
 # The settings file holds the user's choices (the database path): never overwrite it.
 [ -f programma/TORVEXIN.ini ] || cp resources/TORVEXIN.ini programma/TORVEXIN.ini

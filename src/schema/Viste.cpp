@@ -1,0 +1,270 @@
+#include "schema/Viste.h"
+
+#include "schema/Definizioni.h"
+
+namespace schema {
+
+namespace {
+
+// Documents with their decoded type, payment method, seat commune and, for a credit note, the
+// invoice it reduces. Every document once, with empty decodes where a code is missing.
+const QString SqlGiustificativi = QStringLiteral(R"(SELECT Giustificativi.GrupOpe, Giustificativi.Operatore,
+ Giustificativi.ProgrGiustificativo, Giustificativi.TipoGiustif, TipoGiustif.Descr, Giustificativi.Descrizione,
+ Giustificativi.NumFattura, Giustificativi.Data, Giustificativi.MeseRiferimento, Giustificativi.Riferimento,
+ Giustificativi.Riferimento_CodFisc, Giustificativi.DataQuietanza, Giustificativi.ImponibileTotEuro,
+ Giustificativi.IVATotEuro, Giustificativi.AltriOneriEuro, Giustificativi.ImportoTotaleEuro,
+ Giustificativi.ImportoRimanenteEuro, Giustificativi.CodPag, ModPag.DesPagVideo, ModPag.DesPagStampa,
+ Giustificativi.AltroPag, Giustificativi.GrupOpePartner, Giustificativi.OperatorePartner,
+ Giustificativi.DenominazioneSede, Giustificativi.CodComSede, Comuni.Denominazione, Comuni.Prov,
+ Giustificativi.CAPSede, Giustificativi.IndirSede, Giustificativi.PrefSede, Giustificativi.TelSede,
+ Giustificativi.PrefFaxSede, Giustificativi.FaxSede, Giustificativi.RiferimentoSede, Giustificativi.EmailSede,
+ Giustificativi.Accredito_ProgrGiustificativo, Fattura.NumFattura AS Accredito_NumFattura,
+ Fattura.Data AS Accredito_Data
+FROM Giustificativi
+ LEFT JOIN TipoGiustif ON TipoGiustif.CodTipo = Giustificativi.TipoGiustif
+ LEFT JOIN ModPag ON ModPag.CodPag = Giustificativi.CodPag
+ LEFT JOIN Comuni ON Comuni.CodComune = Giustificativi.CodComSede
+ LEFT JOIN Giustificativi AS Fattura ON Fattura.GrupOpe = Giustificativi.GrupOpe
+  AND Fattura.Operatore = Giustificativi.Operatore
+  AND Fattura.ProgrGiustificativo = Giustificativi.Accredito_ProgrGiustificativo)");
+
+// The recognised amount and the counts of stamped documents, missing from the earlier print query.
+const QString ConteggiVidimati = QStringLiteral(
+    ", QuoteParte.ImportoRiconosciuto, QuoteParte.NumDocVidimati, QuoteParte.NumDocVidimatiTotOper");
+
+// The print queries of the shares differ only in their last columns and their filter. The date
+// shown is the document's, or its reference month ("mm/yyyy") for a pay statement; the order date
+// is the first day of that month.
+QString SqlStampa(const QString& colonneFinali, const QString& filtro)
+{
+    return QStringLiteral(R"(SELECT Corsi.IdAttivita, Corsi.GrupOpe, Corsi.Operatore,
+ Operatore.Denominazione AS "Operatore.Denominazione", Giustificativi.GrupOpePartner,
+ Giustificativi.OperatorePartner, PartnerOper.Denominazione AS "PartnerOper.Denominazione", Corsi.NumPratica,
+ Corsi.AnnGest, Corsi.DenCorso, Corsi.CodDiret, Corsi.CodAsse, Corsi.CodMisura, Corsi.CodAzione,
+ Corsi.CodSubAzione, MacroVoci_Costo.Cod_MacroVoce, QuoteParte.Cod_VoceCosto,
+ MacroVoci_Costo.Descrizione AS "MacroVoci_Costo.Descrizione",
+ Giustificativi.Descrizione AS "Giustificativi.Descrizione", Giustificativi.TipoGiustif, TipoGiustif.Descr,
+ Giustificativi.NumFattura,
+ CASE WHEN Giustificativi.Data IS NULL THEN Giustificativi.MeseRiferimento ELSE Giustificativi.Data END AS DATA,
+ Giustificativi.Riferimento, Giustificativi.ImportoTotaleEuro, QuoteParte.QuotaParteEuro,
+ Giustificativi.ImponibileTotEuro,
+ (IFNULL(Giustificativi.IVATotEuro, 0) + IFNULL(Giustificativi.AltriOneriEuro, 0)) AS IVAeOneri,
+ Giustificativi.IVATotEuro, Giustificativi.AltriOneriEuro, Giustificativi.DataQuietanza, Giustificativi.CodPag,
+ ModPag.DesPagStampa, ModPag.DesPagVideo, Voci_Costo_Istruttoria.Descrizione AS "Voci_Costo_Istruttoria.Descrizione",
+ Voci_Costo_QuoteParte.Descrizione AS "Voci_Costo_QuoteParte.Descrizione",
+ date(CASE WHEN Giustificativi.Data IS NULL
+  THEN substr(Giustificativi.MeseRiferimento, 4, 4) || '-' || substr(Giustificativi.MeseRiferimento, 1, 2) || '-01'
+  ELSE Giustificativi.Data END) AS DataOrdine%1
+FROM QuoteParte
+ LEFT JOIN MacroVoci_Costo ON MacroVoci_Costo.Cod_MacroVoce = QuoteParte.Cod_MacroVoce
+ LEFT JOIN Voci_Costo_Istruttoria ON Voci_Costo_Istruttoria.Cod_MacroVoce = QuoteParte.Cod_MacroVoce
+  AND Voci_Costo_Istruttoria.Cod_VoceCosto = QuoteParte.Cod_VoceCosto
+ LEFT JOIN Voci_Costo_QuoteParte ON Voci_Costo_QuoteParte.Cod_MacroVoce = QuoteParte.Cod_MacroVoce
+  AND Voci_Costo_QuoteParte.Cod_VoceCosto = QuoteParte.Cod_VoceCosto
+ INNER JOIN Corsi ON Corsi.IdAttivita = QuoteParte.IdAttivita
+ INNER JOIN Giustificativi ON Giustificativi.GrupOpe = QuoteParte.GrupOpe
+  AND Giustificativi.Operatore = QuoteParte.Operatore
+  AND Giustificativi.ProgrGiustificativo = QuoteParte.ProgrGiustificativo
+ LEFT JOIN PartnerOper ON PartnerOper.GrupOpe = Giustificativi.GrupOpePartner
+  AND PartnerOper.Operatore = Giustificativi.OperatorePartner
+ LEFT JOIN TipoGiustif ON TipoGiustif.CodTipo = Giustificativi.TipoGiustif
+ LEFT JOIN ModPag ON ModPag.CodPag = Giustificativi.CodPag
+ INNER JOIN Operatore ON Operatore.GrupOpe = Giustificativi.GrupOpe AND Operatore.Operatore = Giustificativi.Operatore
+%2ORDER BY Giustificativi.GrupOpePartner, Giustificativi.OperatorePartner, MacroVoci_Costo.Cod_MacroVoce,
+ DataOrdine, Giustificativi.TipoGiustif, Giustificativi.Riferimento)")
+        .arg(colonneFinali, filtro);
+}
+
+// The share's state and flags, missing from the earlier summary query.
+const QString FlagQuoteParte = QStringLiteral(",\n QuoteParte.PeriodoStampato, QuoteParte.Delegata, "
+                                              "QuoteParte.CostoPersonale, QuoteParte.Cofinanziamento");
+
+const QString SqlRiepilogo = QStringLiteral(R"(SELECT QuoteParte.GrupOpe, QuoteParte.Operatore,
+ Operatore.Denominazione AS "Operatore.Denominazione", QuoteParte.ProgrGiustificativo, Qry_Giustificativi.TipoGiustif,
+ Qry_Giustificativi.Descr, Qry_Giustificativi.Descrizione AS "Qry_Giustificativi.Descrizione",
+ Qry_Giustificativi.NumFattura, Qry_Giustificativi.Data, Qry_Giustificativi.MeseRiferimento,
+ Qry_Giustificativi.Riferimento, Qry_Giustificativi.Riferimento_CodFisc, Qry_Giustificativi.DataQuietanza,
+ Qry_Giustificativi.ImponibileTotEuro, Qry_Giustificativi.IVATotEuro, Qry_Giustificativi.AltriOneriEuro,
+ Qry_Giustificativi.ImportoTotaleEuro, Qry_Giustificativi.ImportoRimanenteEuro, Qry_Giustificativi.CodPag,
+ Qry_Giustificativi.DesPagVideo, Qry_Giustificativi.DesPagStampa, Qry_Giustificativi.AltroPag,
+ Qry_Giustificativi.GrupOpePartner, Qry_Giustificativi.OperatorePartner, Qry_Giustificativi.DenominazioneSede,
+ Qry_Giustificativi.CodComSede, Qry_Giustificativi.Denominazione AS "Qry_Giustificativi.Denominazione",
+ Qry_Giustificativi.Prov, Qry_Giustificativi.CAPSede, Qry_Giustificativi.IndirSede, Qry_Giustificativi.PrefSede,
+ Qry_Giustificativi.TelSede, Qry_Giustificativi.PrefFaxSede, Qry_Giustificativi.FaxSede,
+ Qry_Giustificativi.RiferimentoSede, Qry_Giustificativi.EmailSede, QuoteParte.IdAttivita, Corsi.TipoAttivita,
+ Corsi.IdCorsoPadre, Corsi.IdCorsoPrincipale, Corsi.ProgrAttivita, Corsi.AnnoInizio, Corsi.ProgrAccorp,
+ Corsi.CodDiret, Corsi.AnnGest, Corsi.DenCorso, Corsi.NumPratica, Corsi.NumDetermina, Corsi.DataDetermina,
+ QuoteParte.Cod_MacroVoce, MacroVoci_Costo.Descrizione AS "MacroVoci_Costo.Descrizione", QuoteParte.Cod_VoceCosto,
+ Voci_Costo_QuoteParte.Descrizione AS "Voci_Costo_QuoteParte.Descrizione", QuoteParte.CodGiustificativo,
+ QuoteParte.QuotaParteEuro, Qry_Giustificativi.Accredito_ProgrGiustificativo, Qry_Giustificativi.Accredito_NumFattura,
+ Qry_Giustificativi.Accredito_Data, QuoteParte.ImportoRiconosciuto, QuoteParte.NumDocVidimati,
+ QuoteParte.PeriodoStampato, QuoteParte.Delegata, QuoteParte.CostoPersonale, QuoteParte.Cofinanziamento
+FROM QuoteParte
+ INNER JOIN Qry_Giustificativi ON Qry_Giustificativi.GrupOpe = QuoteParte.GrupOpe
+  AND Qry_Giustificativi.Operatore = QuoteParte.Operatore
+  AND Qry_Giustificativi.ProgrGiustificativo = QuoteParte.ProgrGiustificativo
+ INNER JOIN Operatore ON Operatore.GrupOpe = QuoteParte.GrupOpe AND Operatore.Operatore = QuoteParte.Operatore
+ LEFT JOIN MacroVoci_Costo ON MacroVoci_Costo.Cod_MacroVoce = QuoteParte.Cod_MacroVoce
+ LEFT JOIN Voci_Costo_QuoteParte ON Voci_Costo_QuoteParte.Cod_MacroVoce = QuoteParte.Cod_MacroVoce
+  AND Voci_Costo_QuoteParte.Cod_VoceCosto = QuoteParte.Cod_VoceCosto
+ INNER JOIN Corsi ON Corsi.IdAttivita = QuoteParte.IdAttivita)");
+
+// Heading of the final-report print: the print row, the project's activities, the operator with
+// its two seats' communes and the report's auditor.
+const QString SqlIntestazioneR1 =
+    QStringLiteral(R"(SELECT R1_TipoStampa.TipoStampa, Corsi.AnnGest, Corsi.CodAsse,
+ Corsi.CodMisura, Corsi.CodAzione, Corsi.NumPratica, Operatore.GrupOpe, Operatore.Operatore,
+ Operatore.Denominazione AS "Operatore.Denominazione", Operatore.IndirSL,
+ Comuni.Denominazione AS "Comuni.Denominazione", Comuni.Prov AS "Comuni.Prov", Operatore.PrefSL, Operatore.TelSL,
+ Operatore.PrefFaxSL, Operatore.FaxSL, Operatore.RiferimentoSL, Operatore.EmailSL, Operatore.IndirAmm,
+ Comuni_1.Denominazione AS "Comuni_1.Denominazione", Comuni_1.Prov AS "Comuni_1.Prov", Operatore.PrefAmm,
+ Operatore.TelAmm, Operatore.PrefFaxAmm, Operatore.FaxAmm, Operatore.RiferAmm, Operatore.EmailAmm,
+ RevisoreAnagrafica.Nome, RevisoreAnagrafica.Cognome, RevisoreAnagrafica.Societa, RevisoreAnagrafica.Prefisso_Tel,
+ RevisoreAnagrafica.Numero_Tel, RevisoreAnagrafica.E_mail, Corsi.IdAttivita, R1_TipoStampa.Versione,
+ R1_TipoStampa.DataDiStampa
+FROM Operatore
+ LEFT JOIN Comuni ON Comuni.CodComune = Operatore.CodComSL
+ LEFT JOIN Comuni AS Comuni_1 ON Operatore.CodComAmm = Comuni_1.CodComune
+ INNER JOIN Corsi ON Operatore.Operatore = Corsi.Operatore AND Operatore.GrupOpe = Corsi.GrupOpe
+ INNER JOIN Rendiconti ON Corsi.NumPratica = Rendiconti.NumPratica
+ LEFT JOIN RevisoreAnagrafica ON Rendiconti.IdRevisore = RevisoreAnagrafica.IdRevisore
+ INNER JOIN R1_TipoStampa ON R1_TipoStampa.NumPratica = Rendiconti.NumPratica)");
+
+// Auditors with their commune; an auditor without a known commune is listed all the same.
+const QString SqlRevisori =
+    QStringLiteral(R"(SELECT RevisoreAnagrafica.IdRevisore, RevisoreAnagrafica.CodiceFiscale,
+ RevisoreAnagrafica.Nome, RevisoreAnagrafica.Cognome, RevisoreAnagrafica.Societa, RevisoreAnagrafica.Indirizzo,
+ RevisoreAnagrafica.Cod_Comune, Comuni.Denominazione, Comuni.Cap AS "Comuni.Cap", Comuni.Prov, Comuni.Prefisso,
+ RevisoreAnagrafica.Cap AS "RevisoreAnagrafica.Cap", RevisoreAnagrafica.Prefisso_Tel, RevisoreAnagrafica.Numero_Tel,
+ RevisoreAnagrafica.Prefisso_Fax, RevisoreAnagrafica.Numero_Fax, RevisoreAnagrafica.E_mail,
+ RevisoreAnagrafica.Num_DM_Iscrizione, RevisoreAnagrafica.Data_DM_Iscrizione,
+ RevisoreAnagrafica.Num_Pubbli_Iscrizione, RevisoreAnagrafica.Data_Pubbli_Iscrizione,
+ RevisoreAnagrafica.RevisoreRegionale
+FROM RevisoreAnagrafica
+ LEFT JOIN Comuni ON Comuni.CodComune = RevisoreAnagrafica.Cod_Comune)");
+
+// Enrolments with the person's decoded data; a person whose codes decode to nothing is kept.
+const QString SqlDestinatari = QStringLiteral(R"(SELECT Corsi.IdAttivita, PersoneAnagrafica.Cognome,
+ PersoneAnagrafica.Nome, PersoneAnagrafica.Sesso, PersoneIscrizioni.CodFiscale, PersoneAnagrafica.DataNascitaGG,
+ PersoneAnagrafica.DataNascitaMM, PersoneAnagrafica.DataNascitaAAAA, PersoneAnagrafica.ComuneNasc,
+ Comuni.Denominazione AS ComNasc, PersoneAnagrafica.EsteroNasc, PersoneAnagrafica.CittaEsteraNasc,
+ PersoneAnagrafica.ComuneRes, Comuni_1.Denominazione AS ComRes, PersoneAnagrafica.IndirizzoRes,
+ PersoneAnagrafica.CAPRes, PersoneAnagrafica.ComuneDom, Comuni_2.Denominazione AS ComDom,
+ PersoneAnagrafica.IndirizzoDom, PersoneAnagrafica.CAPDom, PersoneAnagrafica.Obiettivo2,
+ PersoneAnagrafica.PhasingOut, PersoneAnagrafica.Prefisso, PersoneAnagrafica.Telefono,
+ PersoneAnagrafica.TitoloStudio, TitStudio.Descrizione AS "TitStudio.Descrizione", PersoneAnagrafica.CondAtt,
+ CondAttuale.DescrCondAtt, PersoneAnagrafica.CodCitt, Cittadinanza_Persone.DescrCitt, PersoneAnagrafica.CodSvantag,
+ TipoSvantaggio.Descrizione AS "TipoSvantaggio.Descrizione", PersoneAnagrafica.CodScuola,
+ TipoScuolaAbb.Descrizione AS "TipoScuolaAbb.Descrizione", Corsi.GrupOpe, Corsi.Operatore, Corsi.AnnGest,
+ Corsi.NumPratica, Corsi.Rendicontato, Corsi.DataFine
+FROM PersoneAnagrafica
+ LEFT JOIN TitStudio ON TitStudio.TitoloStudio = PersoneAnagrafica.TitoloStudio
+ LEFT JOIN CondAttuale ON CondAttuale.CondAtt = PersoneAnagrafica.CondAtt
+ LEFT JOIN Cittadinanza_Persone ON Cittadinanza_Persone.CodCitt = PersoneAnagrafica.CodCitt
+ LEFT JOIN TipoSvantaggio ON TipoSvantaggio.CodSvantag = PersoneAnagrafica.CodSvantag
+ LEFT JOIN TipoScuolaAbb ON TipoScuolaAbb.CodScuola = PersoneAnagrafica.CodScuola
+ LEFT JOIN Comuni ON Comuni.CodComune = PersoneAnagrafica.ComuneNasc
+ LEFT JOIN Comuni AS Comuni_1 ON Comuni_1.CodComune = PersoneAnagrafica.ComuneRes
+ LEFT JOIN Comuni AS Comuni_2 ON Comuni_2.CodComune = PersoneAnagrafica.ComuneDom
+ INNER JOIN PersoneIscrizioni ON PersoneAnagrafica.CodFiscale = PersoneIscrizioni.CodFiscale
+ INNER JOIN Corsi ON Corsi.IdAttivita = PersoneIscrizioni.IdAttivita
+ORDER BY PersoneIscrizioni.CodFiscale)");
+
+// The cost statement of the periodic declaration: its print rewrites the text with the period's
+// filter before each use; the template holds it without filter.
+const QString SqlContoEconomico = QStringLiteral(R"(SELECT QuoteParte.GrupOpe, QuoteParte.Operatore,
+ Operatore.Denominazione, QuoteParte.IdAttivita, Corsi.DenCorso,
+ MacroVoci_Costo.Descrizione AS "MacroVoci_Costo.Descrizione", SUM(QuoteParte.QuotaParteEuro) AS TotaleVoce,
+ Voci_Costo_QuoteParte.Descrizione AS "Voci_Costo_QuoteParte.Descrizione", QuoteParte.Cod_MacroVoce,
+ QuoteParte.Cod_VoceCosto
+FROM QuoteParte
+ LEFT JOIN MacroVoci_Costo ON MacroVoci_Costo.Cod_MacroVoce = QuoteParte.Cod_MacroVoce
+ LEFT JOIN Operatore ON QuoteParte.Operatore = Operatore.Operatore AND QuoteParte.GrupOpe = Operatore.GrupOpe
+ LEFT JOIN Voci_Costo_QuoteParte ON Voci_Costo_QuoteParte.Cod_VoceCosto = QuoteParte.Cod_VoceCosto
+  AND Voci_Costo_QuoteParte.Cod_MacroVoce = QuoteParte.Cod_MacroVoce
+ INNER JOIN Giustificativi ON Giustificativi.ProgrGiustificativo = QuoteParte.ProgrGiustificativo
+  AND Giustificativi.Operatore = QuoteParte.Operatore AND Giustificativi.GrupOpe = QuoteParte.GrupOpe
+ LEFT JOIN Corsi ON Corsi.IdAttivita = QuoteParte.IdAttivita
+GROUP BY QuoteParte.GrupOpe, QuoteParte.Operatore, Operatore.Denominazione, QuoteParte.IdAttivita, Corsi.DenCorso,
+ MacroVoci_Costo.Descrizione, Voci_Costo_QuoteParte.Descrizione, QuoteParte.Cod_MacroVoce, QuoteParte.Cod_VoceCosto
+ORDER BY QuoteParte.Cod_MacroVoce, QuoteParte.Cod_VoceCosto)");
+
+} // namespace
+
+QString SqlStampaGiustificativiDelega()
+{
+    return SqlStampa(ConteggiVidimati + QStringLiteral(", QuoteParte.PeriodoStampato, QuoteParte.Delegata"),
+                     QStringLiteral("WHERE QuoteParte.Delegata = 'S'\n"));
+}
+
+QString SqlStampaGiustificativiPersonale()
+{
+    return SqlStampa(ConteggiVidimati +
+                         QStringLiteral(", QuoteParte.PeriodoStampato, QuoteParte.CostoPersonale"),
+                     QStringLiteral("WHERE QuoteParte.CostoPersonale = 'S'\n"));
+}
+
+QString SqlStampaGiustificativiCofinanziamento()
+{
+    return SqlStampa(
+        ConteggiVidimati +
+            QStringLiteral(", QuoteParte.PeriodoStampato, QuoteParte.Delegata, QuoteParte.Cofinanziamento"),
+        QStringLiteral("WHERE QuoteParte.Cofinanziamento = 'S'\n"));
+}
+
+QString SqlStampaGiustificativi()
+{
+    // The declaration print selects its shares by PeriodoStampato, so the column is listed here too.
+    return SqlStampa(ConteggiVidimati + QStringLiteral(", QuoteParte.PeriodoStampato"), QString());
+}
+
+QString SqlStampaGiustificativiPrecedente()
+{
+    return SqlStampa(QStringLiteral(", QuoteParte.PeriodoStampato"), QString());
+}
+
+QString SqlRiepilogoQuoteParte()
+{
+    return SqlRiepilogo;
+}
+
+QString SqlRiepilogoQuotePartePrecedente()
+{
+    QString sql = SqlRiepilogo;
+    return sql.remove(FlagQuoteParte);
+}
+
+const std::vector<Vista>& Viste()
+{
+    static const std::vector<Vista> viste = {
+        {"Qry_Giustificativi", SqlGiustificativi},
+        {"Qry_RiepilogoQuoteParte", SqlRiepilogo},
+        {"QryStampaGiustificativiDelega", SqlStampaGiustificativiDelega()},
+        {"QryStampaGiustificativiPersonale", SqlStampaGiustificativiPersonale()},
+        {"QryStampaGiustificativiCofinanziamento", SqlStampaGiustificativiCofinanziamento()},
+        {"QryStampaGiustificativi", SqlStampaGiustificativi()},
+        {"QR1_1_Intest", SqlIntestazioneR1},
+        {"QryRevAnag", SqlRevisori},
+        {"Qry_Destinatari", SqlDestinatari},
+        {"QryStampaContoEconomico", SqlContoEconomico},
+    };
+    return viste;
+}
+
+const Vista* TrovaVista(const QString& nome)
+{
+    for (const Vista& vista : Viste()) {
+        if (nome.compare(QLatin1String(vista.nome), Qt::CaseInsensitive) == 0) {
+            return &vista;
+        }
+    }
+    return nullptr;
+}
+
+void CostruisciVista(platform::Database& database, const Vista& vista)
+{
+    database.Esegui(
+        QStringLiteral("CREATE VIEW %1 AS %2").arg(Identificatore(QLatin1String(vista.nome)), vista.sql));
+}
+
+} // namespace schema

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <vector>
+
+#include <QString>
+
+#include "platform/Database.h"
+
+namespace schema {
+
+// A stored query of the database, kept as an SQLite view. Where two columns of a query share a
+// name, each is named after its table ("MacroVoci_Costo.Descrizione"), as readers address them.
+struct Vista
+{
+    const char* nome;
+    QString sql; // the SELECT the view stands for
+};
+
+// Every stored query, each after the ones it reads.
+const std::vector<Vista>& Viste();
+// The stored query of that name, compared without regard to case; nullptr when unknown.
+const Vista* TrovaVista(const QString& nome);
+
+// The SQL of the print queries of the shares: delegated to a partner, of staff costs, co-financed,
+// and all shares.
+QString SqlStampaGiustificativiDelega();
+QString SqlStampaGiustificativiPersonale();
+QString SqlStampaGiustificativiCofinanziamento();
+QString SqlStampaGiustificativi();
+// The current SQL of the summary query of the shares.
+QString SqlRiepilogoQuoteParte();
+// The earlier forms: the print query of all shares without the recognised amount and the counts
+// of stamped documents, the summary query without the share's state and flags.
+QString SqlStampaGiustificativiPrecedente();
+QString SqlRiepilogoQuotePartePrecedente();
+
+// Creates the view (it must not exist); throws platform::Errore.
+void CostruisciVista(platform::Database& database, const Vista& vista);
+
+} // namespace schema

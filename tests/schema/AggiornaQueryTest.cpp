@@ -1,0 +1,168 @@
+#include "schema/AggiornaQuery.h"
+
+#include <gtest/gtest.h>
+
+#include "schema/Modello.h"
+#include "support/ContestoDiProva.h"
+#include "support/DatabaseDiProva.h"
+
+namespace {
+
+using platform::Icona;
+
+struct Base
+{
+    Base()
+    {
+        schema::CostruisciSchema(db.db());
+        contesto->DatabaseAperto = db.Cedi();
+    }
+    platform::Database& Db() { return *contesto->DatabaseAperto; }
+    QString Testo(const char* vista)
+    {
+        return Db()
+            .ValoreScalare(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"), {vista})
+            .toString();
+    }
+
+    supporto::DatabaseDiProva db;
+    supporto::ContestoDiProva contesto;
+};
+
+TEST(AggiornaQuery, CreaSoloLeQueryMancantiERiscriveIlRiepilogo)
+{
+    Base base;
+    // One print query missing, one in other letters with an older text, the summary with an older text.
+    base.Db().Esegui(QStringLiteral("DROP VIEW QryStampaGiustificativiPersonale"));
+    base.Db().Esegui(QStringLiteral("DROP VIEW QryStampaGiustificativiDelega"));
+    base.Db().Esegui(QStringLiteral("CREATE VIEW qrystampagiustificatividelega AS SELECT 1 AS Vecchia"));
+    base.Db().Esegui(QStringLiteral("DROP VIEW Qry_RiepilogoQuoteParte"));
+    base.Db().Esegui(
+        QStringLiteral("CREATE VIEW Qry_RiepilogoQuoteParte AS SELECT CodGiustificativo FROM QuoteParte"));
+
+    EXPECT_TRUE(schema::AggiornaQuery(*base.contesto));
+    EXPECT_TRUE(base.contesto.messaggi.Mostrati().empty());
+    EXPECT_TRUE(base.Db().EsisteVista(QStringLiteral("QryStampaGiustificativiPersonale")));
+    EXPECT_TRUE(base.Testo("qrystampagiustificatividelega").contains(QStringLiteral("Vecchia")));
+    EXPECT_TRUE(base.Db().EsisteColonna(QStringLiteral("Qry_RiepilogoQuoteParte"),
+                                        QStringLiteral("PeriodoStampato")));
+    EXPECT_TRUE(base.Db().EsisteColonna(QStringLiteral("Qry_RiepilogoQuoteParte"),
+                                        QStringLiteral("Cofinanziamento")));
+
+    // A second run changes nothing.
+    const QString riepilogo = base.Testo("Qry_RiepilogoQuoteParte");
+    EXPECT_TRUE(schema::AggiornaQuery(*base.contesto));
+    EXPECT_EQ(base.Testo("Qry_RiepilogoQuoteParte"), riepilogo);
+    EXPECT_TRUE(base.contesto.messaggi.Mostrati().empty());
+}
+
+TEST(AggiornaQuery, SenzaRiepilogoMostraLErroreEProsegue)
+{
+    Base base;
+    base.Db().Esegui(QStringLiteral("DROP VIEW Qry_RiepilogoQuoteParte"));
+    EXPECT_TRUE(schema::AggiornaQuery(*base.contesto));
+    ASSERT_EQ(base.contesto.messaggi.Mostrati().size(), 1u);
+    const auto& messaggio = base.contesto.messaggi.Ultimo();
+    EXPECT_EQ(messaggio.testo,
+              QStringLiteral("Errore in Modulo.ModificheDB::AggiornaQryRiepilogoQuoteParte :"
+                             "Errore in AggiornaQry - 1 - no such view: Qry_RiepilogoQuoteParte"));
+    EXPECT_EQ(messaggio.titolo, QStringLiteral("ERRORE"));
+    EXPECT_EQ(messaggio.icona, Icona::Critico);
+}
+
+TEST(AggiornaQuery, UnaCreazioneRifiutataFermaLAggiornamento)
+{
+    Base base;
+    base.Db().Esegui(QStringLiteral("DROP VIEW QryStampaGiustificativiPersonale"));
+    base.Db().Esegui(QStringLiteral("DROP VIEW QryStampaGiustificativiCofinanziamento"));
+    // A table holds the name, so the view cannot take it.
+    base.Db().Esegui(QStringLiteral("CREATE TABLE QryStampaGiustificativiPersonale (x)"));
+    EXPECT_FALSE(schema::AggiornaQuery(*base.contesto));
+    ASSERT_EQ(base.contesto.messaggi.Mostrati().size(), 1u);
+    const auto& messaggio = base.contesto.messaggi.Ultimo();
+    EXPECT_EQ(messaggio.testo,
+              QStringLiteral("Errore in AggiungiQryStampaGiustificativiPersonale - 1 - table "
+                             "\"QryStampaGiustificativiPersonale\" already exists"));
+    EXPECT_EQ(messaggio.titolo, QStringLiteral("TORVEXIN"));
+    EXPECT_EQ(messaggio.icona, Icona::Nessuna);
+    // The later steps did not run.
+    EXPECT_FALSE(base.Db().EsisteVista(QStringLiteral("QryStampaGiustificativiCofinanziamento")));
+}
+
+} // namespace
+
+namespace {
+
+TEST(QueryPrecedenti, RiscrivonoOCreanoLaLoroQuery)
+{
+    struct Caso
+    {
+        bool (*routine)(platform::Contesto&);
+        const char* vista;
+        const char* colonna; // present after the routine
+        bool presente;
+    };
+    const std::vector<Caso> casi = {
+        {schema::ModificaQry_RiepilogoQuoteParte, "Qry_RiepilogoQuoteParte", "PeriodoStampato", false},
+        {schema::ModificaQryStampaGiustificativi, "QryStampaGiustificativi", "NumDocVidimatiTotOper", true},
+        {schema::AggiornaAllQry, "QryStampaGiustificativi", "NumDocVidimatiTotOper", false},
+        {schema::ModificaQryRevAnag, "QryRevAnag", "RevisoreRegionale", true},
+        {schema::ModificaQryDestinatari, "Qry_Destinatari", "ComDom", true},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.vista);
+        Base base;
+        EXPECT_TRUE(caso.routine(*base.contesto));
+        EXPECT_EQ(base.Db().EsisteColonna(QString::fromLatin1(caso.vista), QString::fromLatin1(caso.colonna)),
+                  caso.presente);
+        EXPECT_TRUE(base.contesto.messaggi.Mostrati().empty());
+    }
+    Base base;
+    base.Db().Esegui(QStringLiteral("DROP VIEW QR1_1_Intest"));
+    EXPECT_TRUE(schema::AggiungiQR1_1_Intest(*base.contesto));
+    EXPECT_TRUE(base.Db().EsisteColonna(QStringLiteral("QR1_1_Intest"), QStringLiteral("Comuni_1.Prov")));
+}
+
+TEST(QueryPrecedenti, UnErroreMostraIlPrefissoDellaRoutine)
+{
+    struct Caso
+    {
+        bool (*routine)(platform::Contesto&);
+        const char* vista;
+        const char* messaggio;
+        const char* titolo;
+        Icona icona;
+    };
+    const std::vector<Caso> casi = {
+        {schema::ModificaQry_RiepilogoQuoteParte, "Qry_RiepilogoQuoteParte",
+         "Errore in ModificaQry_RiepilogoQuoteParte - 1 - no such view: Qry_RiepilogoQuoteParte", "TORVEXIN",
+         Icona::Nessuna},
+        {schema::ModificaQryStampaGiustificativi, "QryStampaGiustificativi",
+         "Errore in ModificaQryStampaGiustificativi - 1 - no such view: QryStampaGiustificativi", "TORVEXIN",
+         Icona::Nessuna},
+        {schema::ModificaQryDestinatari, "Qry_Destinatari",
+         "Errore in ModificaQryDestinatari - 1 - no such view: Qry_Destinatari", "TORVEXIN", Icona::Nessuna},
+        {schema::ModificaQryRevAnag, "QryRevAnag", "1 - no such view: QryRevAnag", "TORVEXIN",
+         Icona::Nessuna},
+        {schema::AggiornaAllQry, "QryStampaGiustificativi",
+         "Errore in Modulo.ModificheDB::AggiornaAllQry :Errore in AggiornaQry - 1 - no such view: "
+         "QryStampaGiustificativi",
+         "ERRORE", Icona::Critico},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.vista);
+        Base base;
+        base.Db().Esegui(QStringLiteral("DROP VIEW %1").arg(caso.vista));
+        EXPECT_FALSE(caso.routine(*base.contesto));
+        ASSERT_EQ(base.contesto.messaggi.Mostrati().size(), 1u);
+        EXPECT_EQ(base.contesto.messaggi.Ultimo().testo.toStdString(), caso.messaggio);
+        EXPECT_EQ(base.contesto.messaggi.Ultimo().titolo, QString::fromLatin1(caso.titolo));
+        EXPECT_EQ(base.contesto.messaggi.Ultimo().icona, caso.icona);
+    }
+    Base base;
+    EXPECT_FALSE(schema::AggiungiQR1_1_Intest(*base.contesto));
+    EXPECT_EQ(base.contesto.messaggi.Ultimo().testo.toStdString(),
+              "Errore in QR1_1_Intest - 1 - table \"QR1_1_Intest\" already exists");
+}
+
+} // namespace
