@@ -1,16 +1,24 @@
+#include <memory>
+
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "app/FinestraPrincipaleProvvisoria.h"
+#include "basedata/ServiziAvvio.h"
+#include "frame/SequenzaAvvio.h"
+#include "frame/ui/MDI_Main.h"
+#include "frame/ui/SplashScreen.h"
 #include "platform/Contesto.h"
 #include "platform/Errore.h"
-#include "platform/FineProgramma.h"
 #include "platform/FileSicuro.h"
+#include "platform/FineProgramma.h"
 #include "platform/Registro.h"
 #include "platform/ui/MessaggiQt.h"
 #include "platform/ui/SelettoriQt.h"
+#include "schema/AggiornaQuery.h"
 
 namespace {
 
@@ -39,38 +47,42 @@ QString CartellaProgramma()
     return cartellaUtente;
 }
 
-// The first steps of the start-up: the debug announcement and the settings file, which the
-// program cannot run without.
-void Avvia(platform::Contesto& ctx)
+// The windows the road shows, and the home window behind the backdrop.
+struct Finestre
 {
-    if (ctx.ModalitaDebug()) {
-        ctx.messaggi.Mostra(QStringLiteral("E' stata attivata la modalità DEBUG"));
-    }
-    const QString percorsoIni = ctx.PercorsoInCartellaProgramma(QStringLiteral("TORVEXIN.ini"));
-    if (!QFileInfo::exists(percorsoIni)) {
-        ctx.messaggi.Mostra(
-            QStringLiteral("Impossibile trovare il file TORVEXIN.INI nella cartella ") +
-                QDir::toNativeSeparators(ctx.CartellaProgramma()) + QStringLiteral(".\n") +
-                QStringLiteral("Il file è indispensabile per il funzionamento dell'applicativo.\n") +
-                QStringLiteral("La procedura verrà terminata."),
-            QStringLiteral("Errore di inizializzazione"), platform::Icona::Critico);
-        throw platform::FineProgramma{1, QStringLiteral("file delle impostazioni mancante")};
-    }
-    ctx.FileINI.SetNomeFile(percorsoIni);
-    ctx.FileINI.SetSezione(QStringLiteral("BaseDati"));
-    ctx.PercorsoDatabase = ctx.FileINI.Leggi(QStringLiteral("Database"), QString());
-    ctx.CartellaDati = ctx.CartellaProgramma() + QDir::separator();
-    if (!ctx.PercorsoDatabase.isEmpty() && QFileInfo::exists(ctx.PercorsoDatabase)) {
-        return;
-    }
-    const QString inizio =
-        ctx.PercorsoDatabase.isEmpty()
-            ? QStringLiteral("La base dati non è presente nella cartella ")
-            : QStringLiteral("Primo avvio dell'applicativo o base dati non presente nella cartella ");
-    ctx.messaggi.Mostra(inizio + QLatin1Char('\n') + QDir::toNativeSeparators(ctx.CartellaDati) +
-                            QLatin1Char('\n') +
-                            QStringLiteral("Indicare il percorso della base dati nella prossima schermata."),
-                        QStringLiteral("Imposta base dati"), platform::Icona::Informazione);
+    std::unique_ptr<frame::SplashScreen> splash;
+    std::unique_ptr<frame::MDI_Main> sfondo;
+    std::unique_ptr<app::FinestraPrincipaleProvvisoria> principale;
+};
+
+frame::ServiziAvvio Servizi(platform::Contesto& ctx, Finestre& finestre)
+{
+    frame::ServiziAvvio servizi;
+    servizi.Attendi = [] { QCoreApplication::processEvents(); };
+    servizi.MostraSplash = [&ctx, &finestre] {
+        finestre.splash = std::make_unique<frame::SplashScreen>();
+        finestre.splash->show();
+        ctx.NascondiSplash = [&finestre] {
+            if (finestre.splash) {
+                finestre.splash->close();
+                finestre.splash.reset();
+            }
+        };
+    };
+    servizi.LeggiForfaitCIF = [&ctx] { basedata::LeggiForfaitCIF(ctx); };
+    servizi.AggiornaQuery = [&ctx] { return schema::AggiornaQuery(ctx); };
+    servizi.MostraFinestraPrincipale = [&ctx, &finestre] {
+        finestre.sfondo = std::make_unique<frame::MDI_Main>([&ctx, &finestre] {
+            if (!finestre.principale) {
+                finestre.principale = std::make_unique<app::FinestraPrincipaleProvvisoria>(ctx);
+            }
+            ctx.ChiudiSplashSeVisibile();
+            finestre.principale->show();
+            finestre.principale->raise();
+        });
+        finestre.sfondo->show();
+    };
+    return servizi;
 }
 
 } // namespace
@@ -89,15 +101,15 @@ int main(int argc, char** argv)
         QStringList argomenti = QCoreApplication::arguments();
         argomenti.removeFirst();
         platform::Contesto ctx(CartellaProgramma(), argomenti, messaggi, registro, selettori, apritoreUrl);
-        QDir::setCurrent(ctx.CartellaProgramma());
-        Avvia(ctx);
-        return 0;
+        Finestre finestre;
+        frame::EseguiAvvio(ctx, Servizi(ctx, finestre));
+        return QApplication::exec();
     } catch (const platform::FineProgramma& fine) {
         return fine.codice;
     } catch (const platform::Errore& errore) {
+        // A step of the start-up without a handler of its own: the start must not go on.
         messaggi.Mostra(QStringLiteral("Errore %1 -> %2").arg(errore.Numero()).arg(errore.Descrizione()),
-                        QStringLiteral("Errore di inizializzazione procedura"),
-                        platform::Icona::Esclamazione);
+                        QStringLiteral("Errore di inizializzazione procedura"), platform::Icona::Esclamazione);
         return 1;
     }
 }
