@@ -19,6 +19,7 @@
 #include "platform/ui/MessaggiQt.h"
 #include "platform/ui/SelettoriQt.h"
 #include "schema/AggiornaQuery.h"
+#include "schema/AggiornaStruttura.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ frame::ServiziAvvio Servizi(platform::Contesto& ctx, Finestre& finestre)
         };
     };
     servizi.LeggiForfaitCIF = [&ctx] { basedata::LeggiForfaitCIF(ctx); };
+    servizi.AggiornaStrutturaDB = [&ctx] { return schema::AggiornaStrutturaDB(ctx); };
     servizi.AggiornaQuery = [&ctx] { return schema::AggiornaQuery(ctx); };
     servizi.MostraFinestraPrincipale = [&ctx, &finestre] {
         finestre.sfondo = std::make_unique<frame::MDI_Main>([&ctx, &finestre] {

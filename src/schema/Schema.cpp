@@ -74,6 +74,12 @@ bool AggiungiCampoRevisoreRegionale(platform::Contesto& contesto)
                          QStringLiteral("UPDATE RevisoreAnagrafica SET RevisoreRegionale = 'N'"));
 }
 
+bool AggiungiCampiQuoteParte(platform::Contesto& contesto)
+{
+    return AggiungiCampi(contesto, "QuoteParte",
+                         {"ImportoRiconosciuto", "NumDocVidimati", "NumDocVidimatiTotOper"});
+}
+
 bool ModificaChiaveSpeseIter(platform::Contesto& contesto)
 {
     try {

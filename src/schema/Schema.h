@@ -27,6 +27,8 @@ bool AggiungiCampiPersoneIscrizioni(platform::Contesto& contesto);
 bool AggiungiCampoUditore(platform::Contesto& contesto);
 bool AggiungiCampoDataRichiestaRevisore(platform::Contesto& contesto);
 bool AggiungiCampoRevisoreRegionale(platform::Contesto& contesto);
+// The recognised amount and the counts of stamped documents of the shares (NULL in every row).
+bool AggiungiCampiQuoteParte(platform::Contesto& contesto);
 
 // Brings a SpeseIter without progress state to one row per activity and state: the table is
 // rebuilt with its key, every earlier row at state 18, all in one transaction. When an activity
