@@ -4,12 +4,21 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QStandardPaths>
 
 #include "app/FinestraPrincipaleProvvisoria.h"
+#include "basedata/CaricamentoAvvio.h"
 #include "basedata/ServiziAvvio.h"
+#include "frame/CorrezioniAvvio.h"
+#include "frame/Manutenzione.h"
+#include "frame/SelezioneCorrente.h"
 #include "frame/SequenzaAvvio.h"
+#include "frame/ui/Avvio.h"
+#include "frame/ui/Frm_Impostazioni.h"
 #include "frame/ui/MDI_Main.h"
+#include "frame/ui/frmImpExp_Avvio.h"
 #include "frame/ui/SplashScreen.h"
 #include "platform/Contesto.h"
 #include "platform/Errore.h"
@@ -52,6 +61,7 @@ QString CartellaProgramma()
 struct Finestre
 {
     std::unique_ptr<frame::SplashScreen> splash;
+    std::unique_ptr<frame::Avvio> avvio;
     std::unique_ptr<frame::MDI_Main> sfondo;
     std::unique_ptr<app::FinestraPrincipaleProvvisoria> principale;
 };
@@ -70,9 +80,58 @@ frame::ServiziAvvio Servizi(platform::Contesto& ctx, Finestre& finestre)
             }
         };
     };
+    // The start-up form, shown only as a wait window by the steps that need one.
+    auto formAvvio = [&ctx, &finestre]() -> frame::Avvio& {
+        if (!finestre.avvio) {
+            finestre.avvio = std::make_unique<frame::Avvio>(ctx);
+        }
+        return *finestre.avvio;
+    };
+    servizi.ApriImpostazioni = [&ctx] {
+        ctx.ModalitaImpostazioni.clear();
+        frame::Frm_Impostazioni::Apri(ctx, ctx.ModalitaImpostazioni);
+    };
     servizi.LeggiForfaitCIF = [&ctx] { basedata::LeggiForfaitCIF(ctx); };
     servizi.AggiornaStrutturaDB = [&ctx] { return schema::AggiornaStrutturaDB(ctx); };
     servizi.AggiornaQuery = [&ctx] { return schema::AggiornaQuery(ctx); };
+    servizi.CorreggiSportello71 = [&ctx] { frame::VerificaSportello71(ctx); };
+    servizi.CaricaOperatore = [&ctx] { frame::CaricaOperatore(ctx); };
+    servizi.CaricaImpostazioni = [&ctx] { frame::CaricaImpostazioni(ctx); };
+    // The flat-rate indirect-cost documents belong to the project rules, not built yet: the step
+    // has nothing to do until then.
+    servizi.Correzioni = frame::CorrezioniDiAvvio(ctx, [] {});
+    servizi.CaricaBaseDati = [&ctx, formAvvio] {
+        basedata::FinestreCaricamento caricamento;
+        caricamento.ApriModalitaAvvio = [&ctx] { frame::frmImpExp_Avvio::Apri(ctx); };
+        caricamento.MostraAttesa = [formAvvio](const QString& titolo) {
+            frame::Avvio& avvio = formAvvio();
+            avvio.setWindowTitle(titolo);
+            avvio.Label4->setText(QStringLiteral("Attendere..."));
+            avvio.show();
+            QCoreApplication::processEvents();
+        };
+        basedata::CaricaBaseDati(ctx, caricamento);
+    };
+    servizi.Compattazione = [&ctx, formAvvio] {
+        frame::AttesaManutenzione attesa;
+        attesa.Mostra = [formAvvio] {
+            frame::Avvio& avvio = formAvvio();
+            avvio.setWindowTitle(frame::TitoloFinestraManutenzione);
+            avvio.lblTitolo->setText(frame::TitoloManutenzione);
+            avvio.Label4->setText(frame::AttendereManutenzione);
+            avvio.Panel_Attesa->show();
+            avvio.show();
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            QCoreApplication::processEvents();
+        };
+        attesa.Nascondi = [formAvvio] {
+            QGuiApplication::restoreOverrideCursor();
+            formAvvio().hide();
+        };
+        frame::Compattazione(ctx, attesa);
+    };
+    servizi.SvuotaBaseDati = [&ctx] { frame::SvuotaBaseDati(ctx); };
+    servizi.CompattaBaseDati = [&ctx] { frame::CompattaBaseDati(ctx); };
     servizi.MostraFinestraPrincipale = [&ctx, &finestre] {
         finestre.sfondo = std::make_unique<frame::MDI_Main>([&ctx, &finestre] {
             if (!finestre.principale) {
@@ -82,6 +141,9 @@ frame::ServiziAvvio Servizi(platform::Contesto& ctx, Finestre& finestre)
             finestre.principale->show();
             finestre.principale->raise();
         });
+        if (finestre.avvio) {
+            finestre.avvio->hide();
+        }
         finestre.sfondo->show();
     };
     return servizi;

@@ -712,14 +712,20 @@ void Database::CompattaIn(const QString& percorsoNuovo)
                      QStringLiteral("La base dati non può essere compattata durante una transazione."));
     }
     const QString alias = QString::fromLatin1(AliasCompattazione);
+    // ATTACH opens with the connection's own flags, which lack "create" when the database was
+    // opened with Apri: the new file is made first, empty and with the same key.
     {
-        // The path and the key are bound, never written into the text.
-        Istruzione aggancia(*this, QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(alias));
-        aggancia.Lega(1, percorsoNuovo);
-        aggancia.Lega(2, QVariant(m_chiave));
-        aggancia.Esegui();
+        Database nuovo;
+        nuovo.ApriFile(percorsoNuovo, m_chiave, true);
     }
     try {
+        {
+            // The path and the key are bound, never written into the text.
+            Istruzione aggancia(*this, QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(alias));
+            aggancia.Lega(1, percorsoNuovo);
+            aggancia.Lega(2, QVariant(m_chiave));
+            aggancia.Esegui();
+        }
         Istruzione esporta(*this, QStringLiteral("SELECT sqlcipher_export(?)"));
         esporta.Lega(1, alias);
         esporta.Esegui();

@@ -19,6 +19,9 @@ namespace Impostazioni {
 
 // The key of the database file. Every installation shares it unless its settings file names another.
 inline constexpr Impostazione ChiaveBaseDati{"BaseDati", "ChiaveBaseDati", "Hq5tRw2z"};
+// The folder of the dated copies of the database; empty means a "BasiDati" folder in the
+// user's data location.
+inline constexpr Impostazione CartellaCopieBaseDati{"BaseDati", "CartellaCopie", ""};
 
 } // namespace Impostazioni
 

@@ -13,6 +13,8 @@ public:
     virtual ~Selettori() = default;
     // The chosen folder, or "" when the user cancels.
     virtual QString ScegliCartella(const QString& titolo) = 0;
+    // An existing file matching the filter ("Name (*.ext)"), or "" when the user cancels.
+    virtual QString ScegliFile(const QString& titolo, const QString& filtro) = 0;
 };
 
 // Opens an address with the desktop's handler (help pages, the server's error page).

@@ -718,6 +718,9 @@ TEST(Database, CompattaInUnNuovoFileConLaStessaChiave)
         transazione.Conferma();
     }
     prova->Esegui(QStringLiteral("DELETE FROM Scarti"));
+    // The program compacts the database it opened at start-up, not one it has just created.
+    prova->Chiudi();
+    prova->Apri(prova.Percorso(), DatabaseDiProva::Chiave);
     const QString sqlSoci = QStringLiteral("SELECT * FROM Soci ORDER BY Id");
     const QString sqlVista = QStringLiteral("SELECT * FROM Qry_Soci ORDER BY Nome");
     const QStringList soci = Righe(prova.db(), sqlSoci);

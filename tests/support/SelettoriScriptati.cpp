@@ -13,4 +13,16 @@ QString SelettoriScriptati::ScegliCartella(const QString& titolo)
     return cartella;
 }
 
+QString SelettoriScriptati::ScegliFile(const QString& titolo, const QString& filtro)
+{
+    m_titoli.push_back(titolo);
+    m_filtri.push_back(filtro);
+    if (m_file.empty()) {
+        return QString();
+    }
+    QString file = m_file.front();
+    m_file.pop_front();
+    return file;
+}
+
 } // namespace supporto

@@ -10,17 +10,22 @@
 
 namespace supporto {
 
-// Answers the folder picker from a script ("" when nothing is scripted, as a cancel).
+// Answers the folder and file pickers from a script ("" when nothing is scripted, as a cancel).
 class SelettoriScriptati : public platform::Selettori
 {
 public:
     void RispondiCartella(const QString& cartella) { m_cartelle.push_back(cartella); }
+    void RispondiFile(const QString& file) { m_file.push_back(file); }
     QString ScegliCartella(const QString& titolo) override;
+    QString ScegliFile(const QString& titolo, const QString& filtro) override;
     const std::vector<QString>& TitoliMostrati() const { return m_titoli; }
+    const std::vector<QString>& FiltriMostrati() const { return m_filtri; }
 
 private:
     std::deque<QString> m_cartelle;
+    std::deque<QString> m_file;
     std::vector<QString> m_titoli;
+    std::vector<QString> m_filtri;
 };
 
 // Records the addresses the program asked to open; the answer is scripted.

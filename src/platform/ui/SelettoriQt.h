@@ -9,6 +9,7 @@ class SelettoriQt : public Selettori
 {
 public:
     QString ScegliCartella(const QString& titolo) override;
+    QString ScegliFile(const QString& titolo, const QString& filtro) override;
 };
 
 // The desktop's handler for an address (the default browser for help pages).

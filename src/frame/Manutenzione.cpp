@@ -1,0 +1,272 @@
+#include "frame/Manutenzione.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include "platform/Database.h"
+#include "platform/Errore.h"
+#include "platform/FileSicuro.h"
+#include "platform/FineProgramma.h"
+#include "platform/Impostazioni.h"
+#include "platform/Registro.h"
+#include "schema/Definizioni.h"
+#include "transmission/NomiFile.h"
+
+namespace frame {
+
+namespace {
+
+// The engine's number for a damaged database file.
+constexpr long ErroreIntegrita = 11;
+
+QString ChiaveBaseDati(platform::Contesto& ctx)
+{
+    return platform::LeggiImpostazione(ctx.FileINI, platform::Impostazioni::ChiaveBaseDati);
+}
+
+bool BaseDatiAperta(const platform::Contesto& ctx)
+{
+    return ctx.DatabaseAperto && ctx.DatabaseAperto->Aperto();
+}
+
+void ChiudiBaseDati(platform::Contesto& ctx)
+{
+    if (ctx.DatabaseAperto) {
+        ctx.DatabaseAperto->Chiudi();
+    }
+}
+
+// There is no repair operation: a file that fails the check is reported, never used as a source.
+void VerificaIntegrita(platform::Database& database)
+{
+    platform::Istruzione verifica(database, QStringLiteral("PRAGMA integrity_check"));
+    QStringList problemi;
+    while (verifica.Avanza()) {
+        problemi.append(verifica.Testo(0));
+    }
+    if (problemi != QStringList{QStringLiteral("ok")}) {
+        throw platform::Errore(ErroreIntegrita, QStringLiteral("La base dati è danneggiata: ") +
+                                                    problemi.join(QStringLiteral("; ")));
+    }
+}
+
+// The failure of a compaction; a database that could not even be opened again ends the program,
+// since nothing after this step can work without it.
+void SegnalaErroreCompattazione(platform::Contesto& ctx, const platform::Errore& errore)
+{
+    ctx.messaggi.Mostra(QStringLiteral("Compattazione - ") + QString::number(errore.Numero()) +
+                        QStringLiteral(" - ") + errore.Descrizione());
+    if (!BaseDatiAperta(ctx)) {
+        throw platform::FineProgramma{1, QStringLiteral("base dati non riaperta dopo la compattazione")};
+    }
+}
+
+void RimuoviFileLavoro(const QString& percorso)
+{
+    if (QFileInfo(percorso).isFile()) {
+        QFile::remove(percorso);
+    }
+}
+
+// Copies of the whole database hold personal data: only the user may read them.
+constexpr QFileDevice::Permissions SoloProprietario = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+} // namespace
+
+void RiapriBaseDati(platform::Contesto& ctx)
+{
+    if (!ctx.DatabaseAperto) {
+        ctx.DatabaseAperto = std::make_unique<platform::Database>();
+    }
+    ctx.DatabaseAperto->Apri(ctx.PercorsoDatabase, ChiaveBaseDati(ctx));
+}
+
+void RipristinaECompatta(platform::Contesto& ctx)
+{
+    const QString lavoro = ctx.PercorsoInCartellaProgramma(FileCompattazione);
+    bool chiusa = false;
+    try {
+        if (!BaseDatiAperta(ctx)) {
+            RiapriBaseDati(ctx);
+        }
+        VerificaIntegrita(*ctx.DatabaseAperto);
+        // A work file left by an interrupted run is of no use.
+        RimuoviFileLavoro(lavoro);
+        ctx.DatabaseAperto->CompattaIn(lavoro);
+        {
+            platform::Database copia;
+            copia.Apri(lavoro, ChiaveBaseDati(ctx));
+            VerificaIntegrita(copia);
+        }
+        ChiudiBaseDati(ctx);
+        chiusa = true;
+        // Written beside the database under a temporary name and renamed over it when complete.
+        platform::FileSicuro::Copia(lavoro, ctx.PercorsoDatabase);
+        QFile::remove(lavoro);
+        RiapriBaseDati(ctx);
+        chiusa = false;
+    } catch (const platform::Errore&) {
+        RimuoviFileLavoro(lavoro);
+        if (chiusa) {
+            RiapriBaseDati(ctx);
+        }
+        throw;
+    }
+}
+
+void Compattazione(platform::Contesto& ctx, const AttesaManutenzione& attesa)
+{
+    // An ISO date; anything unreadable counts as never.
+    const QDate ultima = QDate::fromString(
+        ctx.registro.Leggi(platform::Registro::SezionePrincipale, ChiaveUltimaCompattazione), Qt::ISODate);
+    const QDate oggi = ctx.Oggi();
+    if (ultima.isValid() && ultima == oggi) {
+        return;
+    }
+    ctx.ChiudiSplashSeVisibile();
+    if (attesa.Mostra) {
+        attesa.Mostra();
+    }
+    try {
+        RipristinaECompatta(ctx);
+        ctx.registro.Scrivi(platform::Registro::SezionePrincipale, ChiaveUltimaCompattazione,
+                            oggi.toString(Qt::ISODate));
+    } catch (const platform::Errore& errore) {
+        if (attesa.Nascondi) {
+            attesa.Nascondi();
+        }
+        SegnalaErroreCompattazione(ctx, errore);
+        return;
+    }
+    if (attesa.Nascondi) {
+        attesa.Nascondi();
+    }
+}
+
+void CompattaBaseDati(platform::Contesto& ctx)
+{
+    ctx.ChiudiSplashSeVisibile();
+    try {
+        RipristinaECompatta(ctx);
+    } catch (const platform::Errore& errore) {
+        SegnalaErroreCompattazione(ctx, errore);
+        return;
+    }
+    ctx.messaggi.Mostra(QStringLiteral("DB Compattato e Ripristinato."));
+}
+
+QStringList TabelleDaSvuotare(platform::Database& database)
+{
+    // Table names come from a table of the database: only names of the program's own tables
+    // are accepted, and the statements use the program's spelling of them.
+    QStringList tabelle;
+    for (const char* tipo : {"U", "S"}) {
+        platform::Istruzione elenco(database,
+                                    QStringLiteral("SELECT NomeTabella FROM Cat WHERE TipoTabella = ? "
+                                                   "ORDER BY OrdineCancellazione"));
+        elenco.Lega(1, QString::fromLatin1(tipo));
+        while (elenco.Avanza()) {
+            const QString nome = elenco.Testo(0).trimmed();
+            const schema::Tabella* tabella = schema::TrovaTabella(nome);
+            if (tabella == nullptr) {
+                throw platform::Errore(
+                    platform::Errore::IndiceFuoriIntervallo,
+                    QStringLiteral("La tabella \"%1\" del catalogo Cat non è una tabella dell'applicativo.")
+                        .arg(nome));
+            }
+            tabelle.append(QString::fromUtf8(tabella->nome));
+        }
+    }
+    return tabelle;
+}
+
+void SvuotaBaseDati(platform::Contesto& ctx)
+{
+    ctx.ChiudiSplashSeVisibile();
+    if (!BaseDatiAperta(ctx)) {
+        RiapriBaseDati(ctx);
+    }
+    const QStringList tabelle = TabelleDaSvuotare(*ctx.DatabaseAperto);
+    if (SalvaCopiaDatata(ctx, QStringLiteral("TORVEXIN-SVUOTADB-") + TimbroCopia(ctx.Adesso())).isEmpty()) {
+        throw platform::FineProgramma{
+            1, QStringLiteral("copia della base dati non riuscita, base dati non svuotata")};
+    }
+    platform::Database& database = *ctx.DatabaseAperto;
+    {
+        platform::Transazione transazione(database);
+        for (const QString& tabella : tabelle) {
+            database.Esegui(QStringLiteral("DELETE FROM ") + schema::Identificatore(tabella));
+        }
+        transazione.Conferma();
+    }
+    ctx.messaggi.Mostra(QStringLiteral("DB Svuotato"));
+    CompattaBaseDati(ctx);
+    throw platform::FineProgramma{0, QStringLiteral("SVUOTADB")};
+}
+
+QString CartellaCopieBaseDati(platform::Contesto& ctx)
+{
+    const QString impostata =
+        platform::LeggiImpostazione(ctx.FileINI, platform::Impostazioni::CartellaCopieBaseDati);
+    if (!impostata.isEmpty()) {
+        return QDir::toNativeSeparators(impostata);
+    }
+    return QDir::toNativeSeparators(QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+                                        .filePath(QStringLiteral("BasiDati")));
+}
+
+QString TimbroCopia(const QDateTime& momento)
+{
+    // toString with a format writes plain digits, whatever the locale.
+    return momento.toString(QStringLiteral("ddMMyyyyHHmmss"));
+}
+
+QString SalvaCopiaDatata(platform::Contesto& ctx, const QString& nome)
+{
+    const QString cartella = CartellaCopieBaseDati(ctx);
+    QString destinazione;
+    const bool aperta = BaseDatiAperta(ctx);
+    try {
+        QDir dir(cartella);
+        if (!dir.exists()) {
+            if (!dir.mkpath(QStringLiteral("."))) {
+                throw platform::Errore(platform::Errore::ErroreAccessoFile,
+                                       QStringLiteral("Impossibile creare la cartella."));
+            }
+            QFile::setPermissions(cartella, SoloProprietario | QFileDevice::ExeOwner);
+        }
+        destinazione = dir.filePath(nome + QStringLiteral(".mdb"));
+        for (int numero = 2; QFileInfo::exists(destinazione); ++numero) {
+            destinazione = dir.filePath(QStringLiteral("%1_%2.mdb").arg(nome).arg(numero));
+        }
+        if (aperta) {
+            ChiudiBaseDati(ctx);
+        }
+        platform::FileSicuro::Copia(ctx.PercorsoDatabase, destinazione);
+        QFile::setPermissions(destinazione, SoloProprietario);
+    } catch (const platform::Errore& errore) {
+        if (aperta) {
+            RiapriBaseDati(ctx);
+        }
+        ctx.ChiudiSplashSeVisibile();
+        ctx.messaggi.Mostra(QStringLiteral("Impossibile salvare la copia della base dati nella cartella") +
+                                QLatin1Char('\n') + cartella + QLatin1Char('\n') + errore.Descrizione(),
+                            QStringLiteral("Copia della base dati"), platform::Icona::Esclamazione);
+        return QString();
+    }
+    if (aperta) {
+        RiapriBaseDati(ctx);
+    }
+    return QDir::toNativeSeparators(destinazione);
+}
+
+void SalvaCopiaBaseDati(platform::Contesto& ctx, const QString& etichetta)
+{
+    SalvaCopiaDatata(
+        ctx, QStringLiteral("TORVEXIN-%1-%2-%3")
+                 .arg(etichetta, transmission::SostituisciBarre(ctx.NumPratica), TimbroCopia(ctx.Adesso())));
+}
+
+} // namespace frame

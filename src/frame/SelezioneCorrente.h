@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/Contesto.h"
+
+namespace frame {
+
+// The operator and the current selection, loaded from ctx.DatabaseAperto into the context's
+// program-wide values. Both loaders end the program (throw platform::FineProgramma) after their
+// message when the database holds no operator or no selection.
+
+// GrupOpe, Operatore and DenominazioneOperatore from the operator row; Componente -1.
+void CaricaOperatore(platform::Contesto& ctx);
+
+// The selection of table Impostazioni and every value derived from it: call, period labels,
+// project, first activity, lock and the project's act data. The project's values come from its
+// first activity row in ProgrAttivita order. CodAsse, CodMisura and CodAzione keep a NULL field
+// as a null QString, told from the empty text (QString::isNull).
+void CaricaImpostazioni(platform::Contesto& ctx);
+
+// The first activity (in ProgrAttivita order) of the current project and management year, 0
+// when there is none. An error is shown and gives 0.
+long RecuperaIdAttivita(platform::Contesto& ctx);
+
+// The period-type label for a call with that many declaration periods.
+QString EtichettaPeriodoPerNumero(qlonglong numeroPeriodi);
+
+} // namespace frame

@@ -1,0 +1,303 @@
+#include "frame/Manutenzione.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "platform/Database.h"
+#include "platform/FineProgramma.h"
+#include "platform/Impostazioni.h"
+#include "schema/Modello.h"
+#include "support/ContestoDiProva.h"
+#include "support/FileDiProva.h"
+
+using platform::Icona;
+using platform::Pulsanti;
+
+namespace {
+
+const QString Chiave = QString::fromUtf8(platform::Impostazioni::ChiaveBaseDati.predefinito);
+
+// The empty template, built once for the whole binary and copied into each test.
+const QString& Modello()
+{
+    static QTemporaryDir cartella;
+    static const QString percorso = [] {
+        const QString file = cartella.filePath(QStringLiteral("TORVEXIN.zzz"));
+        schema::CreaModello(file, Chiave);
+        return file;
+    }();
+    return percorso;
+}
+
+// A database made from the template, open as the program holds it, with a folder for the
+// dated copies named in the settings file.
+class Manutenzione : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir().mkpath(m_dati.filePath(QStringLiteral("db"))));
+        ctx().PercorsoDatabase = QDir::toNativeSeparators(m_dati.filePath(QStringLiteral("db/TORVEXIN.mdb")));
+        ASSERT_TRUE(QFile::copy(Modello(), ctx().PercorsoDatabase));
+        ctx().FileINI.SetSezione(QStringLiteral("BaseDati"));
+        ctx().FileINI.Scrivi(QStringLiteral("CartellaCopie"), Copie());
+        frame::RiapriBaseDati(ctx());
+    }
+
+    platform::Contesto& ctx() { return m_ctx.ctx(); }
+    platform::Database& db() { return *ctx().DatabaseAperto; }
+    QString Copie() const { return QDir::toNativeSeparators(m_dati.filePath(QStringLiteral("copie"))); }
+    QString Registrata() const
+    {
+        return m_ctx.registro->Leggi(QStringLiteral("TORVEXIN"), QStringLiteral("Data_Ultima_Compattazione"));
+    }
+    qlonglong Conta(const QString& tabella)
+    {
+        return db().ValoreScalare("SELECT count(*) FROM " + tabella).toLongLong();
+    }
+    void InserisciOperatore()
+    {
+        db().Esegui("INSERT INTO Operatore (GrupOpe, Operatore, Denominazione) VALUES ('A', 1, 'ENTE')");
+    }
+
+    // Rows that make the file large, then go, so that compaction has something to give back.
+    void LasciaSpazioLibero()
+    {
+        platform::Transazione transazione(db());
+        for (int i = 0; i < 200; ++i) {
+            db().Esegui("INSERT INTO U_StoricoImpExp (Flag, Data, Descrizione) VALUES ('X', '', ?)",
+                        {QString(2000, QLatin1Char('z'))});
+        }
+        transazione.Conferma();
+        db().Esegui("DELETE FROM U_StoricoImpExp WHERE Flag = 'X'");
+    }
+
+    supporto::ContestoDiProva m_ctx;
+    QTemporaryDir m_dati;
+};
+
+TEST_F(Manutenzione, LaManutenzioneGiornalieraCorreSoloSeLaDataRegistrataNonEOggi)
+{
+    struct Caso
+    {
+        const char* registrata; // nullptr: no value yet
+        bool corre;
+    };
+    const Caso casi[] = {
+        {nullptr, true},      {"2026-03-14", false},
+        {"2026-03-13", true}, {"2026-03-15", true}, // a date after today runs as well
+        {"14/03/26", true},                         // a regional date of an older version counts as never
+        {"", true},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.registrata == nullptr ? "nessuna" : caso.registrata);
+        if (caso.registrata != nullptr) {
+            m_ctx.registro->Scrivi("TORVEXIN", "Data_Ultima_Compattazione", caso.registrata);
+        } else {
+            m_ctx.registro->Elimina("TORVEXIN", "Data_Ultima_Compattazione");
+        }
+        LasciaSpazioLibero();
+        const qint64 prima = QFileInfo(ctx().PercorsoDatabase).size();
+        int mostrata = 0, nascosta = 0;
+        ctx().SplashVisibile = true;
+
+        frame::Compattazione(ctx(), {[&] { ++mostrata; }, [&] { ++nascosta; }});
+
+        EXPECT_TRUE(m_ctx.messaggi.Mostrati().empty());
+        EXPECT_EQ(mostrata, caso.corre ? 1 : 0);
+        EXPECT_EQ(nascosta, caso.corre ? 1 : 0);
+        EXPECT_EQ(ctx().SplashVisibile, !caso.corre);
+        EXPECT_EQ(QFileInfo(ctx().PercorsoDatabase).size() < prima, caso.corre);
+        EXPECT_EQ(Registrata(), caso.corre ? QString("2026-03-14") : QString(caso.registrata));
+        EXPECT_TRUE(db().Aperto());
+        EXPECT_FALSE(QFileInfo::exists(ctx().PercorsoInCartellaProgramma("C_TORVEXIN.mdb")));
+    }
+}
+
+TEST_F(Manutenzione, LaCompattazioneConservaIDatiELaChiave)
+{
+    InserisciOperatore();
+    frame::Compattazione(ctx());
+
+    ASSERT_TRUE(db().Aperto());
+    EXPECT_EQ(Conta("Operatore"), 1);
+    // The compacted file is the database now: it opens with the key after a close.
+    db().Chiudi();
+    platform::Database riaperta;
+    riaperta.Apri(ctx().PercorsoDatabase, Chiave);
+    EXPECT_EQ(riaperta.ValoreScalare("SELECT Denominazione FROM Operatore").toString(), "ENTE");
+}
+
+TEST_F(Manutenzione, UnaCompattazioneFallitaLasciaLaBaseDatiComEraEApertaELaDataInvariata)
+{
+    InserisciOperatore();
+    LasciaSpazioLibero();
+    // A work file that cannot be written: a folder holds its name.
+    const QString lavoro = ctx().PercorsoInCartellaProgramma("C_TORVEXIN.mdb");
+    ASSERT_TRUE(QDir().mkdir(lavoro));
+    m_ctx.registro->Scrivi("TORVEXIN", "Data_Ultima_Compattazione", "2026-03-13");
+    db().Chiudi();
+    const QByteArray prima = supporto::LeggiByte(ctx().PercorsoDatabase);
+    frame::RiapriBaseDati(ctx());
+
+    frame::Compattazione(ctx());
+
+    ASSERT_EQ(m_ctx.messaggi.Mostrati().size(), 1u);
+    EXPECT_EQ(m_ctx.messaggi.Ultimo().testo, "Compattazione - 58 - Il file esiste già: " + lavoro);
+    EXPECT_EQ(m_ctx.messaggi.Ultimo().titolo, "TORVEXIN");
+    EXPECT_EQ(m_ctx.messaggi.Ultimo().icona, Icona::Nessuna);
+    EXPECT_EQ(m_ctx.messaggi.Ultimo().pulsanti, Pulsanti::Ok);
+    EXPECT_EQ(Registrata(), "2026-03-13");
+    ASSERT_TRUE(db().Aperto());
+    EXPECT_EQ(Conta("Operatore"), 1);
+    db().Chiudi();
+    EXPECT_EQ(supporto::LeggiByte(ctx().PercorsoDatabase), prima);
+}
+
+TEST_F(Manutenzione, UnaBaseDatiDanneggiataVieneSegnalataENonCompattata)
+{
+    db().Chiudi();
+    // Damage a page in the middle of the file; the first pages (header and schema) stay whole.
+    QByteArray contenuto = supporto::LeggiByte(ctx().PercorsoDatabase);
+    const qsizetype meta = contenuto.size() / 2;
+    for (qsizetype i = meta; i < meta + 512; ++i) {
+        contenuto[i] = static_cast<char>(contenuto[i] ^ 0x5A);
+    }
+    supporto::ScriviByte(ctx().PercorsoDatabase, contenuto);
+    frame::RiapriBaseDati(ctx());
+
+    frame::CompattaBaseDati(ctx());
+
+    ASSERT_EQ(m_ctx.messaggi.Mostrati().size(), 1u);
+    EXPECT_TRUE(m_ctx.messaggi.Ultimo().testo.startsWith("Compattazione - 11 - La base dati è danneggiata: "))
+        << m_ctx.messaggi.Ultimo().testo.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(ctx().PercorsoInCartellaProgramma("C_TORVEXIN.mdb")));
+    db().Chiudi();
+    EXPECT_EQ(supporto::LeggiByte(ctx().PercorsoDatabase), contenuto);
+}
+
+TEST_F(Manutenzione, LaCompattazioneSuRichiestaLoDiceENonToccaLaData)
+{
+    InserisciOperatore();
+    m_ctx.registro->Scrivi("TORVEXIN", "Data_Ultima_Compattazione", "2026-03-14");
+
+    frame::CompattaBaseDati(ctx());
+
+    ASSERT_EQ(m_ctx.messaggi.Mostrati().size(), 1u);
+    EXPECT_EQ(m_ctx.messaggi.Ultimo().testo, "DB Compattato e Ripristinato.");
+    EXPECT_EQ(m_ctx.messaggi.Ultimo().titolo, "TORVEXIN");
+    EXPECT_EQ(Registrata(), "2026-03-14");
+    EXPECT_EQ(Conta("Operatore"), 1);
+}
+
+TEST_F(Manutenzione, LeTabelleDaSvuotareSeguonoIlCatalogoEControllanoINomi)
+{
+    db().Esegui("DELETE FROM Cat");
+    db().Esegui("INSERT INTO Cat (NomeTabella, TipoTabella, OrdineCancellazione) VALUES "
+                "('Corsi', 'S', 2), (' operatore ', 'S', 1), ('Giustificativi', 'U', 3), "
+                "('QuoteParte', 'U', 1), ('Rendiconti', 'U', 2)");
+    EXPECT_EQ(frame::TabelleDaSvuotare(db()),
+              QStringList({"QuoteParte", "Rendiconti", "Giustificativi", "Operatore", "Corsi"}));
+
+    db().Esegui("INSERT INTO Cat (NomeTabella, TipoTabella, OrdineCancellazione) VALUES "
+                "('Corsi; DROP TABLE Operatore', 'S', 3)");
+    const platform::Errore errore = supporto::ErroreDi([&] { frame::TabelleDaSvuotare(db()); });
+    EXPECT_EQ(
+        errore.Descrizione(),
+        "La tabella \"Corsi; DROP TABLE Operatore\" del catalogo Cat non è una tabella dell'applicativo.");
+}
+
+TEST_F(Manutenzione, SvuotaBaseDatiPrimaCopiaPoiSvuotaIlCatalogoECompatta)
+{
+    InserisciOperatore();
+    db().Esegui("INSERT INTO Corsi (IdAttivita, NumPratica) VALUES (1, 'P1')");
+    const qlonglong comuni = Conta("Comuni");
+    ASSERT_GT(comuni, 0);
+
+    EXPECT_THROW(frame::SvuotaBaseDati(ctx()), platform::FineProgramma);
+
+    ASSERT_EQ(m_ctx.messaggi.Mostrati().size(), 2u);
+    EXPECT_EQ(m_ctx.messaggi.Mostrati()[0].testo, "DB Svuotato");
+    EXPECT_EQ(m_ctx.messaggi.Mostrati()[1].testo, "DB Compattato e Ripristinato.");
+    EXPECT_EQ(Conta("Operatore"), 0);
+    EXPECT_EQ(Conta("Corsi"), 0);
+    EXPECT_EQ(Conta("Comuni"), comuni); // reference tables are not in the catalogue
+
+    // The copy holds the data as they were.
+    platform::Database copia;
+    copia.Apri(QDir(Copie()).filePath("TORVEXIN-SVUOTADB-14032026103000.mdb"), Chiave);
+    EXPECT_EQ(copia.ValoreScalare("SELECT count(*) FROM Operatore").toLongLong(), 1);
+    EXPECT_EQ(copia.ValoreScalare("SELECT count(*) FROM Corsi").toLongLong(), 1);
+}
+
+TEST_F(Manutenzione, SvuotaBaseDatiNonSvuotaNienteSenzaCopiaOConUnNomeEstraneo)
+{
+    InserisciOperatore();
+    // The copies folder cannot be made under a file.
+    const QString file = m_dati.filePath("un-file");
+    supporto::ScriviByte(file, "x");
+    ctx().FileINI.Scrivi(QStringLiteral("CartellaCopie"), QDir::toNativeSeparators(file + "/copie"));
+    EXPECT_THROW(frame::SvuotaBaseDati(ctx()), platform::FineProgramma);
+    ASSERT_EQ(m_ctx.messaggi.Mostrati().size(), 1u);
+    EXPECT_EQ(m_ctx.messaggi.Ultimo().titolo, "Copia della base dati");
+    EXPECT_EQ(Conta("Operatore"), 1);
+
+    ctx().FileINI.Scrivi(QStringLiteral("CartellaCopie"), Copie());
+    db().Esegui(
+        "INSERT INTO Cat (NomeTabella, TipoTabella, OrdineCancellazione) VALUES ('sqlite_master', 'U', 0)");
+    EXPECT_THROW(frame::SvuotaBaseDati(ctx()), platform::Errore);
+    EXPECT_EQ(Conta("Operatore"), 1);
+    EXPECT_FALSE(QDir(Copie()).exists());
+}
+
+TEST_F(Manutenzione, LeCopieDatateNonSiSovrascrivonoEHannoUnNomeFisso)
+{
+    ctx().NumPratica = "12/2018\\A";
+
+    frame::SalvaCopiaBaseDati(ctx(), "RR");
+    frame::SalvaCopiaBaseDati(ctx(), "RR");
+    ctx().Adesso = [] { return QDateTime(QDate(2026, 3, 15), QTime(0, 0, 0)); };
+    frame::SalvaCopiaBaseDati(ctx(), "CO");
+
+    EXPECT_TRUE(m_ctx.messaggi.Mostrati().empty());
+    const QStringList attesi = {"TORVEXIN-CO-12-2018-A-15032026000000.mdb",
+                                "TORVEXIN-RR-12-2018-A-14032026103000.mdb",
+                                "TORVEXIN-RR-12-2018-A-14032026103000_2.mdb"};
+    EXPECT_EQ(QDir(Copie()).entryList(QDir::Files, QDir::Name), attesi);
+    ASSERT_TRUE(db().Aperto());
+    db().Chiudi();
+    const QByteArray originale = supporto::LeggiByte(ctx().PercorsoDatabase);
+    for (const QString& nome : attesi) {
+        const QString copia = QDir(Copie()).filePath(nome);
+        EXPECT_EQ(supporto::LeggiByte(copia), originale) << nome.toStdString();
+        EXPECT_EQ(QFile::permissions(copia) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0)
+            << nome.toStdString();
+    }
+}
+
+TEST_F(Manutenzione, UnaCopiaNonRiuscitaVieneSegnalataELaBaseDatiRestaAperta)
+{
+    const QString file = m_dati.filePath("un-file");
+    supporto::ScriviByte(file, "x");
+    const QString cartella = QDir::toNativeSeparators(file + "/copie");
+    ctx().FileINI.Scrivi(QStringLiteral("CartellaCopie"), cartella);
+
+    EXPECT_EQ(frame::SalvaCopiaDatata(ctx(), "TORVEXIN-RR--14032026103000"), "");
+
+    ASSERT_EQ(m_ctx.messaggi.Mostrati().size(), 1u);
+    EXPECT_EQ(m_ctx.messaggi.Ultimo().testo, "Impossibile salvare la copia della base dati nella cartella\n" +
+                                                 cartella + "\nImpossibile creare la cartella.");
+    EXPECT_EQ(m_ctx.messaggi.Ultimo().titolo, "Copia della base dati");
+    EXPECT_EQ(m_ctx.messaggi.Ultimo().icona, Icona::Esclamazione);
+    EXPECT_TRUE(db().Aperto());
+
+    // Without a setting the copies go to the user's data location.
+    ctx().FileINI.Scrivi(QStringLiteral("CartellaCopie"), "");
+    EXPECT_TRUE(frame::CartellaCopieBaseDati(ctx()).endsWith(QDir::separator() + QString("BasiDati")));
+}
+
+} // namespace
