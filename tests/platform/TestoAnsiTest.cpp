@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "platform/Errore.h"
+#include "platform/LettoreRighe.h"
 #include "platform/TestoAnsi.h"
 #include "support/FileDiProva.h"
 
@@ -60,4 +61,27 @@ TEST(TestoAnsi, FileMancanteEUnErrore)
     } catch (const Errore& errore) {
         EXPECT_EQ(errore.Numero(), Errore::FileNonTrovato);
     }
+}
+
+TEST(LettoreRighe, RigheComeLaLetturaCompleta)
+{
+    QTemporaryDir cartella;
+    const QString percorso = cartella.filePath(QStringLiteral("righe.txt"));
+    // Line ends of every kind, one across the reader's block boundary, and no final line end.
+    QByteArray contenuto("uno\r\ndue\nsei\r\r\n");
+    contenuto += QByteArray(64 * 1024 - contenuto.size() - 1, 'x') + "\r\n" + "\xe8" + "ultima";
+    supporto::ScriviByte(percorso, contenuto);
+
+    platform::LettoreRighe lettore(percorso);
+    QStringList lette;
+    QString riga;
+    while (lettore.LeggiRiga(riga)) {
+        lette << riga;
+    }
+    EXPECT_EQ(lette, TestoAnsi::LeggiRighe(percorso));
+    EXPECT_EQ(lette.size(), 6);
+    EXPECT_EQ(lette.last(), QStringLiteral("èultima"));
+    EXPECT_EQ(lettore.NumeroRiga(), 6);
+
+    EXPECT_THROW(platform::LettoreRighe(cartella.filePath(QStringLiteral("manca.txt"))), Errore);
 }

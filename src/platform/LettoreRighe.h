@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QFile>
+#include <QString>
+
+namespace platform {
+
+// Reads a windows-1252 text file one line at a time, so that large files need no more memory
+// than their longest line. A line ends at CR LF, CR or LF; the last line needs no end.
+class LettoreRighe
+{
+public:
+    // Throws platform::Errore (53 missing, 75 unreadable).
+    explicit LettoreRighe(const QString& percorso);
+
+    // The next line, false at the end of the file. Throws platform::Errore on a read failure.
+    bool LeggiRiga(QString& riga);
+    qint64 NumeroRiga() const { return m_numeroRiga; }
+
+private:
+    QFile m_file;
+    QByteArray m_buffer;
+    qsizetype m_posizione = 0;
+    bool m_fine = false;
+    bool m_saltaLf = false;
+    qint64 m_numeroRiga = 0;
+};
+
+} // namespace platform
