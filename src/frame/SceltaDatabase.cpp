@@ -146,4 +146,45 @@ void AnnullaEsportazione(platform::Contesto& ctx)
          QStringLiteral("La corrente base dati è stata forzata dopo l'operazione di esportazione")});
 }
 
+bool AdottaBaseDatiScelta(platform::Contesto& ctx, const QString& testoCasella, const QString& file,
+                          bool avvisaSeMancante)
+{
+    using platform::Icona;
+    const QString titolo = QStringLiteral("Controllo dati");
+    if (testoCasella.isEmpty()) {
+        ctx.messaggi.Mostra(QStringLiteral("Selezionare una base dati."), titolo, Icona::Critico);
+        return false;
+    }
+    if (!EstensioneBaseDati(file)) {
+        ctx.messaggi.Mostra(QStringLiteral("Il file selezionato non è una base dati dell'applicativo."), titolo,
+                            Icona::Critico);
+        return false;
+    }
+    if (!QFileInfo::exists(file)) {
+        if (avvisaSeMancante) {
+            ctx.messaggi.Mostra(QStringLiteral("File inesistente."), titolo, Icona::Critico);
+        }
+        return false;
+    }
+    const QString motivo = VerificaBaseDatiProgramma(ctx, file);
+    if (!motivo.isEmpty()) {
+        ctx.messaggi.Mostra(
+            QStringLiteral("Il file selezionato non può essere utilizzato come base dati dell'applicativo.\n") +
+                motivo,
+            titolo, Icona::Critico);
+        return false;
+    }
+    try {
+        RegistraBaseDati(ctx, file, false);
+    } catch (const platform::Errore& errore) {
+        ctx.messaggi.Mostra(QStringLiteral("Errore ") + QString::number(errore.Numero()) + QStringLiteral(" -> ") +
+                                errore.Descrizione(),
+                            titolo, Icona::Critico);
+        return false;
+    }
+    ctx.messaggi.Mostra(QStringLiteral("E' ora necessario riavviare l'applicativo."),
+                        QStringLiteral("Impostazione base dati."), Icona::Informazione);
+    return true;
+}
+
 } // namespace frame

@@ -56,6 +56,13 @@ EsitoNuovaInstallazione CreaNuovaInstallazione(platform::Contesto& ctx, const QS
 // Throws platform::Errore.
 bool VerificaStoricoImpExp(platform::Contesto& ctx);
 
+// Checks the file chosen in a database-choice window (testoCasella is what its path box shows)
+// and records it as the program's database; every refusal is shown as a message and gives false.
+// A file that no longer exists is refused with a message only when avvisaSeMancante is set.
+// On success the user is told to restart the program; the window then ends it.
+bool AdottaBaseDatiScelta(platform::Contesto& ctx, const QString& testoCasella, const QString& file,
+                          bool avvisaSeMancante);
+
 // Cancels the export mark: appends the row "F" of today. Throws platform::Errore.
 void AnnullaEsportazione(platform::Contesto& ctx);
 

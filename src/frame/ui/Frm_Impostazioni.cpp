@@ -309,40 +309,9 @@ void Frm_Impostazioni::Cmd_Ok_Click()
 
 void Frm_Impostazioni::SalvaEsistente()
 {
-    const QString titolo = QStringLiteral("Controllo dati");
-    if (txtDatabase->text().isEmpty()) {
-        m_ctx.messaggi.Mostra(QStringLiteral("Selezionare una base dati."), titolo, Icona::Critico);
-        return;
+    if (AdottaBaseDatiScelta(m_ctx, txtDatabase->text(), m_fileScelto, true)) {
+        TerminaProgramma(QStringLiteral("base dati scelta"));
     }
-    if (!EstensioneBaseDati(m_fileScelto)) {
-        m_ctx.messaggi.Mostra(QStringLiteral("Il file selezionato non è una base dati dell'applicativo."),
-                              titolo, Icona::Critico);
-        return;
-    }
-    if (!QFileInfo::exists(m_fileScelto)) {
-        m_ctx.messaggi.Mostra(QStringLiteral("File inesistente."), titolo, Icona::Critico);
-        return;
-    }
-    const QString motivo = VerificaBaseDatiProgramma(m_ctx, m_fileScelto);
-    if (!motivo.isEmpty()) {
-        m_ctx.messaggi.Mostra(
-            QStringLiteral(
-                "Il file selezionato non può essere utilizzato come base dati dell'applicativo.\n") +
-                motivo,
-            titolo, Icona::Critico);
-        return;
-    }
-    try {
-        RegistraBaseDati(m_ctx, m_fileScelto, false);
-    } catch (const platform::Errore& errore) {
-        m_ctx.messaggi.Mostra(QStringLiteral("Errore ") + QString::number(errore.Numero()) +
-                                  QStringLiteral(" -> ") + errore.Descrizione(),
-                              titolo, Icona::Critico);
-        return;
-    }
-    m_ctx.messaggi.Mostra(QStringLiteral("E' ora necessario riavviare l'applicativo."),
-                          QStringLiteral("Impostazione base dati."), Icona::Informazione);
-    TerminaProgramma(QStringLiteral("base dati scelta"));
 }
 
 void Frm_Impostazioni::CmdEsci_Click()

@@ -230,37 +230,10 @@ void frmImpExp_Avvio::Esci()
 
 void frmImpExp_Avvio::SelezionaBaseDati()
 {
-    const QString titolo = QStringLiteral("Controllo dati");
-    if (txtDatabase->text().isEmpty()) {
-        m_ctx.messaggi.Mostra(QStringLiteral("Selezionare una base dati."), titolo, Icona::Critico);
-        return;
+    // This window has always left a file that vanished meanwhile without a word.
+    if (AdottaBaseDatiScelta(m_ctx, txtDatabase->text(), m_fileScelto, false)) {
+        TerminaProgramma(QStringLiteral("base dati scelta"));
     }
-    if (!EstensioneBaseDati(m_fileScelto)) {
-        m_ctx.messaggi.Mostra(QStringLiteral("Il file selezionato non è una base dati dell'applicativo."),
-                              titolo, Icona::Critico);
-        return;
-    }
-    if (!QFileInfo::exists(m_fileScelto)) {
-        return;
-    }
-    const QString motivo = VerificaBaseDatiProgramma(m_ctx, m_fileScelto);
-    if (!motivo.isEmpty()) {
-        m_ctx.messaggi.Mostra(
-            QStringLiteral(
-                "Il file selezionato non può essere utilizzato come base dati dell'applicativo.\n") +
-                motivo,
-            titolo, Icona::Critico);
-        return;
-    }
-    try {
-        RegistraBaseDati(m_ctx, m_fileScelto, false);
-    } catch (const platform::Errore& errore) {
-        m_ctx.messaggi.Mostra(TestoErrore(errore), titolo, Icona::Critico);
-        return;
-    }
-    m_ctx.messaggi.Mostra(QStringLiteral("E' ora necessario riavviare l'applicativo."),
-                          QStringLiteral("Impostazione base dati."), Icona::Informazione);
-    TerminaProgramma(QStringLiteral("base dati scelta"));
 }
 
 void frmImpExp_Avvio::cmdAiuto_Click()
