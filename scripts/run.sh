@@ -8,6 +8,13 @@ mkdir -p programma
 cp -f build/src/app/orvalda programma/orvalda
 cp -f build/TORVEXIN.zzz programma/TORVEXIN.zzz
 cp -rf resources/HTML programma/
+cp -f resources/report/*.rpt programma/
 # The settings file holds the user's choices (the database path): never overwrite it.
 [ -f programma/TORVEXIN.ini ] || cp resources/TORVEXIN.ini programma/TORVEXIN.ini
+# A user without a database of their own starts on the fictional demo database.
+database=$(tr -d '\r' < programma/TORVEXIN.ini | sed -n 's/^[Dd][Aa][Tt][Aa][Bb][Aa][Ss][Ee][[:space:]]*=[[:space:]]*//p' | head -n 1)
+if [ -z "$database" ] && [ ! -f programma/TORVEXIN.mdb ]; then
+  cp build/TORVEXIN_demo.mdb programma/TORVEXIN.mdb
+  chmod 600 programma/TORVEXIN.mdb
+fi
 exec programma/orvalda "$@"

@@ -10,11 +10,14 @@
 
 #include "app/FinestraPrincipaleProvvisoria.h"
 #include "basedata/CaricamentoAvvio.h"
+#include "basedata/InstallaAggiorna.h"
 #include "basedata/ServiziAvvio.h"
+#include "basedata/TabelleDecodifica.h"
 #include "frame/CorrezioniAvvio.h"
 #include "frame/Manutenzione.h"
 #include "frame/SelezioneCorrente.h"
 #include "frame/SequenzaAvvio.h"
+#include "frame/ui/AvanzamentoAvvio.h"
 #include "frame/ui/Avvio.h"
 #include "frame/ui/Frm_Impostazioni.h"
 #include "frame/ui/MDI_Main.h"
@@ -62,6 +65,7 @@ struct Finestre
 {
     std::unique_ptr<frame::SplashScreen> splash;
     std::unique_ptr<frame::Avvio> avvio;
+    std::unique_ptr<frame::AvanzamentoAvvio> avanzamento;
     std::unique_ptr<frame::MDI_Main> sfondo;
     std::unique_ptr<app::FinestraPrincipaleProvvisoria> principale;
 };
@@ -100,8 +104,18 @@ frame::ServiziAvvio Servizi(platform::Contesto& ctx, Finestre& finestre)
     // The flat-rate indirect-cost documents belong to the project rules, not built yet: the step
     // has nothing to do until then.
     servizi.Correzioni = frame::CorrezioniDiAvvio(ctx, [] {});
-    servizi.CaricaBaseDati = [&ctx, formAvvio] {
+    // The same form shows the progress of the loads.
+    auto avanzamento = [&finestre, formAvvio]() -> frame::AvanzamentoAvvio& {
+        if (!finestre.avanzamento) {
+            finestre.avanzamento = std::make_unique<frame::AvanzamentoAvvio>(formAvvio());
+        }
+        return *finestre.avanzamento;
+    };
+    servizi.AggiornaTabelleDecodifica = [&ctx, avanzamento] { basedata::AggiornaTabelleDecodifica(ctx, avanzamento()); };
+    servizi.CaricaBaseDati = [&ctx, formAvvio, avanzamento] {
         basedata::FinestreCaricamento caricamento;
+        caricamento.Avanzamento = &avanzamento();
+        caricamento.Passi = basedata::PassiCaricamento(basedata::CaricatoriBaseDati());
         caricamento.ApriModalitaAvvio = [&ctx] { frame::frmImpExp_Avvio::Apri(ctx); };
         caricamento.MostraAttesa = [formAvvio](const QString& titolo) {
             frame::Avvio& avvio = formAvvio();
@@ -145,6 +159,8 @@ frame::ServiziAvvio Servizi(platform::Contesto& ctx, Finestre& finestre)
             finestre.avvio->hide();
         }
         finestre.sfondo->show();
+        // The first activation may come late or, without a window manager, never.
+        finestre.sfondo->MDIForm_Activate();
     };
     return servizi;
 }

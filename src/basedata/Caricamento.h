@@ -20,12 +20,16 @@ public:
     virtual ~AvanzamentoCaricamento() = default;
     virtual void File(const QString& percorso) {}
     virtual void Tabella(const QString& nome) {}
-    virtual void Record(int numero) {}
+    void Record(int numero) { TestoRecord(QString::number(numero)); }
+    virtual void TestoRecord(const QString& testo) {}
     virtual void Barra(int minimo, int massimo, int valore) {}
-    virtual void Avanza() {}                  // one step of the progress bar
+    virtual void Avanza() {} // one step of the progress bar
     virtual int ValoreBarra() const { return 0; }
     virtual int MassimoBarra() const { return 0; }
     virtual void MostraAttesa(bool visibile) {} // the "Controllo dati in corso..." panel
+    // Shows the form (not modal) with a caption; a null titolo or attendere leaves that label.
+    virtual void MostraFinestra(const QString& didascalia, const QString& titolo, const QString& attendere) {}
+    virtual void CursoreAttesa(bool attivo) {}
 };
 
 // One load run: the program's context, the progress display, and the values the loaders hand
@@ -34,14 +38,15 @@ struct CorsaCaricamento
 {
     platform::Contesto& ctx;
     AvanzamentoCaricamento& avanzamento;
-    QString ErroreCaricamento;         // why the last loader failed
-    QString NumPraticaCaricata;        // project of the last line the activities load wrote
-    QString AnnGestCaricata;           // its management year
+    QString ErroreCaricamento{};  // why the last loader failed
+    QString NumPraticaCaricata{}; // project of the last line the activities load wrote
+    QString AnnGestCaricata{};    // its management year
     bool RendicontoTrasmessoCaricato = false;
 };
 
 // The shape of every base-data table loader: reads the file at percorso into the table; false
 // (with ErroreCaricamento set) when it fails. It writes inside the run's transaction.
-using Caricatore = std::function<bool(CorsaCaricamento& corsa, const QString& percorso, const QString& tabella)>;
+using Caricatore =
+    std::function<bool(CorsaCaricamento& corsa, const QString& percorso, const QString& tabella)>;
 
 } // namespace basedata

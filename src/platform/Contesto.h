@@ -63,6 +63,10 @@ public:
     QString CredenzialeServizi;
     QString ModalitaAvvio;
     QString ModalitaImpostazioni;
+    // The database transfer's request to its worker ("Esporta", "Importa") and the worker's
+    // outcome ("Esporta_OK", "Esporta_NO", "Importa_OK", "Importa_NO"), kept apart from
+    // ModalitaAvvio so that import start mode survives a failed import.
+    QString EsitoImportExport;
     bool PrimaInstallazione = false;
     QString ForfaitCIF;
 
@@ -129,6 +133,14 @@ public:
     QString ChiamantePwd;
     QString EsitoDialogo;
     QString DialogoChiuso;
+
+    // --- printing and menu labels ---
+    // Cleared by a failed report, so that the further pages of a print run are skipped.
+    bool StampaEseguita = false;
+    // Effects on the menu label under the mouse pointer: underline, bold, red.
+    int OptSottolinea = 0;
+    int OptAumenta = 0;
+    bool OptCambia = true;
 
 private:
     QString m_cartellaProgramma;

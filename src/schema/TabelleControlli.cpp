@@ -86,7 +86,7 @@ const std::vector<Tabella>& TabelleControlli()
                    {"TipoServizio", Testo, 1, Si, No},
                    {"ImportoServizio", Doppio, 0, Si},
                    {"UMservizio", Testo, 1, Si, No},
-                   {"ProdottoOreDestinatari", Intero, 0, Si},
+                   {"ProdottoOreDestinatari", Lungo, 0, Si},
                    {"ImportoTotaleServizio", Doppio, 0, Si}},
          .chiave = {"IdAttivita", "StatoAvanzamento", "ProgrServizio"},
          .nomeChiave = "ID",

@@ -1,0 +1,325 @@
+#include "basedata/InstallaAggiorna.h"
+
+#include <algorithm>
+#include <exception>
+#include <limits>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "basedata/RigheBaseDati.h"
+#include "frame/CorrezioniAvvio.h"
+#include "frame/FileCartelle.h"
+#include "platform/Database.h"
+#include "platform/Errore.h"
+#include "platform/FileSicuro.h"
+
+namespace basedata {
+
+namespace {
+
+const QString kCartellaCaricati = QStringLiteral("CAR");
+const QString kCartellaScartati = QStringLiteral("BAD");
+const QString kDatabaseScartato = QStringLiteral("TORVEXIN.bad");
+
+QString TestoFallimento(const QString& motivo)
+{
+    return QStringLiteral(
+               "L'aggiornamento della base dati non è andato a buon fine, verrà ripristinata la "
+               "situazione iniziale. Contattare il servizio di assistenza K.M.V. riportando questo "
+               "messaggio: ") +
+           motivo;
+}
+
+QString Motivo(const QString& operazione, const platform::Errore& errore)
+{
+    return QStringLiteral("%1 - %2 - %3").arg(operazione).arg(errore.Numero()).arg(errore.Descrizione());
+}
+
+// The archives hold personal data of the participants: only the user may read them.
+void RendiPrivato(const QString& percorso, bool cartella)
+{
+    QFileDevice::Permissions permessi = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (cartella) {
+        permessi |= QFileDevice::ExeOwner;
+    }
+    QFile::setPermissions(percorso, permessi);
+}
+
+QString CartellaArchivio(const QString& cartellaDati, const QString& nome)
+{
+    const QString percorso = cartellaDati + nome;
+    if (!QFileInfo(percorso).isDir() && QDir().mkdir(percorso)) {
+        RendiPrivato(percorso, true);
+    }
+    return CartellaConSeparatore(percorso);
+}
+
+void Archivia(const QString& origine, const QString& destinazione)
+{
+    if (!QFileInfo(origine).isFile()) {
+        return;
+    }
+    frame::SpostaFile(origine, destinazione);
+    RendiPrivato(destinazione, false);
+}
+
+// One step; false (with the reason in ErroreCaricamento) when it fails.
+bool EseguiPasso(CorsaCaricamento& corsa, const PassoCaricamento& passo, const QString& cartella)
+{
+    corsa.ErroreCaricamento.clear();
+    bool riuscito = false;
+    try {
+        if (passo.file.isEmpty()) {
+            if (!passo.senzaFile) {
+                corsa.ErroreCaricamento = passo.operazione + QStringLiteral(" - operazione non disponibile");
+                return false;
+            }
+            passo.senzaFile(corsa);
+            return true;
+        }
+        if (!passo.caricatore) {
+            corsa.ErroreCaricamento = passo.operazione + QStringLiteral(" - caricatore non disponibile");
+            return false;
+        }
+        riuscito = passo.caricatore(corsa, TrovaFile(cartella, passo.file), passo.tabella);
+    } catch (const platform::Errore& errore) {
+        corsa.ErroreCaricamento = Motivo(passo.operazione, errore);
+        return false;
+    } catch (const std::exception& errore) {
+        corsa.ErroreCaricamento =
+            passo.operazione + QStringLiteral(" - ") + QString::fromLocal8Bit(errore.what());
+        return false;
+    }
+    if (!riuscito && corsa.ErroreCaricamento.isEmpty()) {
+        corsa.ErroreCaricamento = passo.operazione + QStringLiteral(" - caricamento non riuscito");
+    }
+    return riuscito;
+}
+
+QStringList FileContati(const std::vector<PassoCaricamento>& passi)
+{
+    QStringList nomi;
+    for (const auto& passo : passi) {
+        if (passo.contato && !passo.file.isEmpty()) {
+            nomi << passo.file;
+        }
+    }
+    return nomi;
+}
+
+// Shows the failure and puts the database file back: the transaction has already undone the
+// writes, and the copy taken before the run replaces the file all the same.
+void Ripristina(CorsaCaricamento& corsa, const std::vector<PassoCaricamento>& passi, const QString& cartella,
+                const QString& copia)
+{
+    platform::Contesto& ctx = corsa.ctx;
+    ctx.ChiudiSplashSeVisibile();
+    ctx.messaggi.Mostra(TestoFallimento(corsa.ErroreCaricamento), QStringLiteral("DICHIARAZIONE DI SPESA"),
+                        platform::Icona::Critico);
+    ctx.DatabaseAperto->Chiudi();
+    const QString scartati = CartellaArchivio(cartella, kCartellaScartati);
+    if (QFileInfo(copia).isFile()) {
+        Archivia(ctx.PercorsoDatabase, scartati + kDatabaseScartato);
+        frame::SpostaFile(copia, ctx.PercorsoDatabase);
+    }
+    for (const auto& passo : passi) {
+        if (passo.accantonato && !passo.file.isEmpty()) {
+            Archivia(TrovaFile(cartella, passo.file), scartati + passo.archivio + QStringLiteral(".bad"));
+        }
+    }
+}
+
+PassoCaricamento Passo(const char* operazione, const char* file, const char* tabella, const char* archivio,
+                       bool contato, bool accantonato, const Caricatore& caricatore)
+{
+    PassoCaricamento passo;
+    passo.operazione = QString::fromLatin1(operazione);
+    passo.file = QString::fromLatin1(file);
+    passo.tabella = QString::fromLatin1(tabella);
+    passo.archivio = QString::fromLatin1(archivio);
+    passo.contato = contato;
+    passo.accantonato = accantonato;
+    passo.caricatore = caricatore;
+    return passo;
+}
+
+PassoCaricamento Operazione(const char* operazione, const char* tabella, const OperazioneCaricamento& esegui)
+{
+    PassoCaricamento passo;
+    passo.operazione = QString::fromLatin1(operazione);
+    passo.tabella = QString::fromLatin1(tabella);
+    passo.senzaFile = esegui;
+    return passo;
+}
+
+} // namespace
+
+std::vector<PassoCaricamento> PassiCaricamento(const CaricatoriRun& c)
+{
+    const OperazioneCaricamento completaSpese = [](CorsaCaricamento& corsa) {
+        frame::CompletaSpeseApprovate(corsa.ctx);
+    };
+    // operation, file, table, archive name, counted, set aside
+    return {
+        Passo("AggOperatore", "qv_oper.txt", "Operatore", "qv_oper", true, true, c.AggOperatore),
+        Passo("AggOperatoreCIF", "qv_operCIF.txt", "Operatore", "qv_OperCIF", true, false, c.AggOperatoreCIF),
+        Passo("AggComponenti", "qv_compo.txt", "Componenti", "qv_compo", true, true, c.AggComponenti),
+        Passo("AggProgetti", "qv_proge.txt", "Corsi", "qv_proge", true, true, c.AggProgetti),
+        Passo("AggProgettiExt", "qv_proge_ext.txt", "Corsi_Exten", "qv_proge_ext", true, false,
+              c.AggProgettiExt),
+        Passo("AggSpese", "qv_spese.txt", "Corsi_Spese_Approvate", "qv_spese", true, true, c.AggSpese),
+        Operazione("CompletaSpeseApprovate", "Corsi_Spese_Approvate", completaSpese),
+        Passo("AggSpeseIter", "qv_spese_app.txt", "SpeseIter", "qv_spese_app", true, false, c.AggSpeseIter),
+        Passo("AggPartnerOper", "qv_partoper.txt", "PartnerOper", "qv_partoper", true, true,
+              c.AggPartnerOper),
+        Passo("AggPartnerOperCIF", "qv_partnerCIF.txt", "PartnerOper", "qv_partnerCIF", true, false,
+              c.AggPartnerOperCIF),
+        Passo("AggPartnerCompo", "QV_PARTCOMPO.txt", "PartnerCompo", "QV_PARTCOMPO", true, true,
+              c.AggPartnerCompo),
+        Passo("AggCorsiPartner", "QV_PARTPROGE.TXT", "CorsiPartner", "QV_PARTPROGE", true, true,
+              c.AggCorsiPartner),
+        Passo("AggPersoneAnagrafica", "QV_PERS.TXT", "PersoneAnagrafica", "QV_PERS", true, true,
+              c.AggPersoneAnagrafica),
+        Passo("AggPersoneIscrizioni", "QV_PERSPROGE.TXT", "PersoneIscrizioni", "QV_PERSPROGE", true, true,
+              c.AggPersoneIscrizioni),
+        Passo("AggCorsiSintCitt", "QV_SINTCITT.TXT", "CorsiSintCitt", "QV_SINTCITT", true, true,
+              c.AggCorsiSintCitt),
+        Passo("AggCorsiSintEta", "QV_SINTETA.TXT", "CorsiSintEta", "QV_SINTETA", true, true,
+              c.AggCorsiSintEta),
+        Passo("AggCorsiSintOccup", "QV_SINTOCCUP.TXT", "CorsiSintOccup", "QV_SINTOCCUP", true, true,
+              c.AggCorsiSintOccup),
+        Passo("AggCorsiSintSogg", "QV_SINTSOGG.TXT", "CorsiSintSogg", "QV_SINTSOGG", true, true,
+              c.AggCorsiSintSogg),
+        Passo("AggCorsiSintTitStudio", "QV_SINTTITSTUDIO.TXT", "CorsiSintTitStudio", "QV_SINTTITSTUDIO", true,
+              true, c.AggCorsiSintTitStudio),
+        Operazione("AnnullaConfermeNonStampate", "Conferma_Dichiarazioni", c.AnnullaConfermeNonStampate),
+        Passo("AggServiziDestinatario", "QV_ServiziDestinatario.TXT", "ServiziDestinatario",
+              "QV_ServiziDestinatario", true, true, c.AggServiziDestinatario),
+        Passo("AggServiziDiGruppo", "QV_ServiziDiGruppo.TXT", "ServiziDiGruppo", "QV_ServiziDiGruppo", true,
+              true, c.AggServiziDiGruppo),
+        Passo("AggPraticaRata", "QV_PraticaRata.TXT", "PraticaRata", "qv_PraticaRata", true, true,
+              c.AggPraticaRata),
+        Passo("AggVerbaliMonitoraggio", "QV_VerbaliMonitoraggio.TXT", "VerbaliMonitoraggio",
+              "qv_VerbaliMonitoraggio", true, true, c.AggVerbaliMonitoraggio),
+        Passo("AggServiziProgetto", "QV_ServiziProgetto.TXT", "ServiziProgetto", "QV_ServiziProgetto", true,
+              true, c.AggServiziProgetto),
+        Passo("AggCodiceCUPeIDoperazione", "QV_CodiceCUPeIdOperazione.txt", "Corsi",
+              "QV_CodiceCUPeIdOperazione", true, true, c.AggCodiceCUPeIDoperazione),
+        Passo("AggInternoEsterno", "QV_InternoEsterno.txt", "Corsi", "QV_InternoEsterno", false, false,
+              c.AggInternoEsterno),
+        Passo("AggNumSportello", "QV_numSportello.txt", "Corsi", "QV_numSportello", false, false,
+              c.AggNumSportello),
+        Passo("AggTipoAttivita", "qv_tipoattivita.txt", "Corsi", "qv_tipoattivita", false, false,
+              c.AggTipoAttivita),
+        Passo("AggDateProgetti", "qv_dateInizioFineAttivita.txt", "Corsi", "qv_dateInizioFineAttivita", false,
+              false, c.AggDateProgetti),
+        Passo("AggSportelliDataDetermina", "qv_SportelloDataDetermina.txt", "SportelloDataDetermina",
+              "qv_SportelloDataDetermina", false, false, c.AggSportelliDataDetermina),
+    };
+}
+
+QString CartellaConSeparatore(const QString& cartella)
+{
+    if (cartella.endsWith(QLatin1Char('/')) || cartella.endsWith(QLatin1Char('\\'))) {
+        return cartella;
+    }
+    return cartella + QDir::separator();
+}
+
+QString TrovaFile(const QString& cartella, const QString& nome)
+{
+    const QString conSeparatore = CartellaConSeparatore(cartella);
+    if (QFileInfo::exists(conSeparatore + nome)) {
+        return conSeparatore + nome;
+    }
+    const QStringList presenti =
+        QDir(cartella).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    const auto trovato = std::find_if(presenti.begin(), presenti.end(), [&](const QString& presente) {
+        return presente.compare(nome, Qt::CaseInsensitive) == 0;
+    });
+    return conSeparatore + (trovato != presenti.end() ? *trovato : nome);
+}
+
+QString PercorsoCopia(const QString& percorsoDatabase)
+{
+    const QFileInfo info(percorsoDatabase);
+    const QString nome = info.fileName();
+    const qsizetype punto = nome.lastIndexOf(QLatin1Char('.'));
+    QString copia = percorsoDatabase.left(percorsoDatabase.size() - nome.size()) +
+                    (punto > 0 ? nome.left(punto) : nome) + QStringLiteral(".old");
+    if (copia.compare(percorsoDatabase, Qt::CaseInsensitive) == 0) {
+        copia = percorsoDatabase + QStringLiteral(".old");
+    }
+    return copia;
+}
+
+void ContaRecordTotali(AvanzamentoCaricamento& avanzamento, const QString& cartella, const QStringList& nomi)
+{
+    qint64 totale = 0;
+    for (const QString& nome : nomi) {
+        totale += ContaRighe(TrovaFile(cartella, nome));
+    }
+    avanzamento.Barra(0, int(std::min<qint64>(totale, std::numeric_limits<int>::max())), 0);
+}
+
+bool InstallaAggiorna(CorsaCaricamento& corsa, const std::vector<PassoCaricamento>& passi)
+{
+    platform::Contesto& ctx = corsa.ctx;
+    platform::Database& database = *ctx.DatabaseAperto;
+    database.Chiudi();
+    ctx.CartellaDati = CartellaConSeparatore(ctx.CartellaDati);
+    const QString cartella = ctx.CartellaDati;
+    const QString copia = PercorsoCopia(ctx.PercorsoDatabase);
+
+    // Without a complete copy there is nothing to go back to: the run does not start, and the
+    // files stay for the next start.
+    try {
+        platform::FileSicuro::Copia(ctx.PercorsoDatabase, copia);
+        RendiPrivato(copia, false);
+    } catch (const platform::Errore& errore) {
+        corsa.ErroreCaricamento = Motivo(QStringLiteral("InstallaAggiorna"), errore);
+        ctx.ChiudiSplashSeVisibile();
+        ctx.messaggi.Mostra(TestoFallimento(corsa.ErroreCaricamento),
+                            QStringLiteral("DICHIARAZIONE DI SPESA"), platform::Icona::Critico);
+        return false;
+    }
+    database.Riapri();
+
+    bool caricato = true;
+    try {
+        ContaRecordTotali(corsa.avanzamento, cartella, FileContati(passi));
+        // One transaction as well as the copy: a killed process leaves the database as it was.
+        platform::Transazione transazione(database);
+        for (const auto& passo : passi) {
+            if (!EseguiPasso(corsa, passo, cartella)) {
+                caricato = false;
+                break;
+            }
+        }
+        if (caricato) {
+            frame::CorreggiSportello71(ctx);
+            transazione.Conferma();
+        }
+    } catch (const platform::Errore& errore) {
+        corsa.ErroreCaricamento = Motivo(QStringLiteral("InstallaAggiorna"), errore);
+        caricato = false;
+    }
+    if (!caricato) {
+        Ripristina(corsa, passi, cartella, copia);
+        return false;
+    }
+
+    const QString caricati = CartellaArchivio(cartella, kCartellaCaricati);
+    for (const auto& passo : passi) {
+        if (!passo.file.isEmpty()) {
+            Archivia(TrovaFile(cartella, passo.file), caricati + passo.archivio + QStringLiteral(".car"));
+        }
+    }
+    QFile::remove(copia);
+    database.Chiudi();
+    return true;
+}
+
+} // namespace basedata

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+#include "basedata/Caricamento.h"
+
+namespace basedata {
+
+// An operation of the load run that reads no file; it throws platform::Errore to fail.
+using OperazioneCaricamento = std::function<void(CorsaCaricamento& corsa)>;
+
+// One step of the load run.
+struct PassoCaricamento
+{
+    QString operazione;              // the loader's name, for the reason of a failure
+    QString file;                    // as spelled when loaded, matched without regard to case; empty: no file
+    QString tabella;                 // the table handed to the loader
+    QString archivio;                // the name, without extension, in the archive folders
+    bool contato = false;            // its lines are in the progress range
+    bool accantonato = false;        // moved to "BAD" after a failed run
+    Caricatore caricatore;           // steps with a file; empty: a loader not built
+    OperazioneCaricamento senzaFile; // steps without a file
+};
+
+// The loaders and operations the run calls, supplied by whoever links them.
+struct CaricatoriRun
+{
+    Caricatore AggOperatore, AggOperatoreCIF, AggComponenti, AggProgetti, AggProgettiExt, AggSpese,
+        AggSpeseIter, AggPartnerOper, AggPartnerOperCIF, AggPartnerCompo, AggCorsiPartner,
+        AggPersoneAnagrafica, AggPersoneIscrizioni, AggCorsiSintCitt, AggCorsiSintEta, AggCorsiSintOccup,
+        AggCorsiSintSogg, AggCorsiSintTitStudio, AggServiziDestinatario, AggServiziDiGruppo, AggPraticaRata,
+        AggVerbaliMonitoraggio, AggServiziProgetto, AggCodiceCUPeIDoperazione, AggInternoEsterno,
+        AggNumSportello, AggTipoAttivita, AggDateProgetti, AggSportelliDataDetermina;
+    // Resets the confirmations of the loaded project (corsa.NumPraticaCaricata, AnnGestCaricata).
+    OperazioneCaricamento AnnullaConfermeNonStampate;
+};
+
+// The run's steps in their fixed order, with the given loaders.
+std::vector<PassoCaricamento> PassiCaricamento(const CaricatoriRun& caricatori);
+
+// The run with the real loaders (ElencoCaricatori.cpp).
+CaricatoriRun CaricatoriBaseDati();
+
+// The folder with a final separator.
+QString CartellaConSeparatore(const QString& cartella);
+// The path of the file of that name in the folder, matched without regard to letter case (the
+// first in name order when several match); the folder joined with the name when none does.
+QString TrovaFile(const QString& cartella, const QString& nome);
+// The database's backup copy: its extension replaced by ".old", case-insensitively; never the
+// database's own path.
+QString PercorsoCopia(const QString& percorsoDatabase);
+
+// Sets the progress bar to value 0, minimum 0 and maximum the total lines of the named files
+// of the folder (a missing file counts 0).
+void ContaRecordTotali(AvanzamentoCaricamento& avanzamento, const QString& cartella, const QStringList& nomi);
+
+// The guarded load run. Expects ctx.DatabaseAperto open; leaves it closed in every case.
+// The database file is copied first (the run refuses to start when the copy fails), every step
+// runs in one transaction, and the loaded files go to "CAR". On a failure the user sees one
+// message, the transaction is rolled back, the database file is replaced by its copy (the
+// failed one kept as "BAD/TORVEXIN.bad") and the files to set aside go to "BAD". True when
+// loaded. Errors of the archiving after a successful load reach the caller.
+bool InstallaAggiorna(CorsaCaricamento& corsa, const std::vector<PassoCaricamento>& passi);
+
+} // namespace basedata

@@ -1,0 +1,218 @@
+#include "basedata/RigheBaseDati.h"
+
+#include <cmath>
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace basedata {
+
+namespace {
+
+// The longest line the format allows; the reader counted positions in a 16-bit integer.
+constexpr qsizetype kLunghezzaMassima = 32767;
+constexpr int kCampiAzzerati = 50;
+
+int Separa(const QString& riga, CampiRecord& campi)
+{
+    for (int i = 0; i < kCampiAzzerati; ++i) {
+        campi[i].truncate(0);
+    }
+    const qsizetype lunghezza = riga.size();
+    if (lunghezza > kLunghezzaMassima) {
+        throw platform::Errore::Traboccamento();
+    }
+    // The opening "#" of the first field and every separator are skipped unchecked.
+    qsizetype posizione = 1;
+    std::size_t campo = 0;
+    while (posizione < lunghezza) {
+        if (campo >= campi.size()) {
+            throw platform::Errore::IndiceNonValido();
+        }
+        const qsizetype chiusura = riga.indexOf(QLatin1Char('#'), posizione);
+        if (chiusura < 0) {
+            // A field never closed runs past the end of the line until the position overflows.
+            throw platform::Errore::Traboccamento();
+        }
+        campi[campo].append(QStringView(riga).mid(posizione, chiusura - posizione));
+        posizione = chiusura + 3;
+        ++campo;
+    }
+    return int(campo);
+}
+
+// Trims blanks only, as the line format pads with blanks and nothing else.
+QString TogliSpazi(const QString& testo)
+{
+    qsizetype inizio = 0;
+    qsizetype fine = testo.size();
+    while (inizio < fine && testo.at(inizio) == QLatin1Char(' ')) {
+        ++inizio;
+    }
+    while (fine > inizio && testo.at(fine - 1) == QLatin1Char(' ')) {
+        --fine;
+    }
+    return testo.mid(inizio, fine - inizio);
+}
+
+bool TestoAnsiValido(const QString& riga)
+{
+    // The decoder turns the five unassigned windows-1252 bytes into U+FFFD.
+    for (const QChar c : riga) {
+        if (c == QChar::ReplacementCharacter || c == QChar::Null) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int SeparaCampiRiga(const QString& riga, CampiRecord& campi)
+{
+    const int numero = Separa(riga, campi);
+    for (int i = 0; i < kCampiAzzerati; ++i) {
+        if (campi[i] == QLatin1String("null")) {
+            campi[i].truncate(0);
+        }
+    }
+    return numero;
+}
+
+int SeparaCampiGrezzi(const QString& riga, CampiRecord& campi)
+{
+    return Separa(riga, campi);
+}
+
+double LeggiImporto(const QString& campo)
+{
+    QString numero;
+    bool cifre = false;
+    bool punto = false;
+    bool esponente = false;
+    qsizetype inizioEsponente = -1;
+    for (const QChar c : campo) {
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
+            c == QLatin1Char('\r')) {
+            continue;
+        }
+        if (c.isDigit() && c.unicode() < 128) {
+            numero.append(c);
+            if (!esponente) {
+                cifre = true;
+            }
+            continue;
+        }
+        if ((c == QLatin1Char('+') || c == QLatin1Char('-')) &&
+            (numero.isEmpty() || numero.size() == inizioEsponente)) {
+            numero.append(c);
+            continue;
+        }
+        if (c == QLatin1Char('.') && !punto && !esponente) {
+            numero.append(c);
+            punto = true;
+            continue;
+        }
+        if ((c == QLatin1Char('E') || c == QLatin1Char('e') || c == QLatin1Char('D') ||
+             c == QLatin1Char('d')) &&
+            cifre && !esponente) {
+            numero.append(QLatin1Char('e'));
+            esponente = true;
+            inizioEsponente = numero.size();
+            continue;
+        }
+        break;
+    }
+    if (!cifre) {
+        return 0.0;
+    }
+    // An exponent without digits ("1E", "1E-") does not count.
+    while (!numero.isEmpty() && !numero.back().isDigit() && numero.back() != QLatin1Char('.')) {
+        numero.chop(1);
+    }
+    bool ok = false;
+    const double valore = numero.toDouble(&ok);
+    if (!ok || !std::isfinite(valore)) {
+        throw platform::Errore::Traboccamento();
+    }
+    return valore;
+}
+
+qint64 LeggiChiaveNumerica(const QString& campo)
+{
+    static const QRegularExpression intero(QStringLiteral("^\\s*[+-]?[0-9]+\\s*$"));
+    bool ok = false;
+    qint64 valore = 0;
+    if (intero.match(campo).hasMatch()) {
+        valore = campo.trimmed().toLongLong(&ok);
+    }
+    if (!ok) {
+        throw platform::Errore(
+            platform::Errore::TipoNonCorrispondente,
+            QStringLiteral("Tipo non corrispondente: chiave non numerica \"%1\"").arg(campo));
+    }
+    return valore;
+}
+
+LettoreBaseDati::LettoreBaseDati(const QString& percorso, Divisione divisione, int campiMinimi)
+    : m_percorso(percorso), m_divisione(divisione), m_campiMinimi(campiMinimi), m_lettore(percorso)
+{}
+
+bool LettoreBaseDati::Leggi(CampiRecord& campi)
+{
+    QString riga;
+    if (!m_lettore.LeggiRiga(riga)) {
+        return false;
+    }
+    if (!TestoAnsiValido(riga)) {
+        throw platform::Errore(
+            platform::Errore::TipoNonCorrispondente,
+            QStringLiteral("Testo non valido: caratteri estranei alla codifica windows-1252"));
+    }
+    m_riga = TogliSpazi(riga);
+    const int numero =
+        m_divisione == Divisione::Grezzi ? SeparaCampiGrezzi(m_riga, campi) : SeparaCampiRiga(m_riga, campi);
+    if (numero < m_campiMinimi) {
+        throw platform::Errore(
+            platform::Errore::IndiceFuoriIntervallo,
+            QStringLiteral("Numero di campi errato: %1 invece di %2").arg(numero).arg(m_campiMinimi));
+    }
+    return true;
+}
+
+QString MotivoErrore(const QString& caricatore, const platform::Errore& errore,
+                     const LettoreBaseDati* lettore)
+{
+    QString motivo =
+        QStringLiteral("%1 - %2 - %3").arg(caricatore).arg(errore.Numero()).arg(errore.Descrizione());
+    if (lettore != nullptr && lettore->NumeroRiga() > 0) {
+        motivo += QStringLiteral(" (file %1, riga %2)")
+                      .arg(QFileInfo(lettore->Percorso()).fileName())
+                      .arg(lettore->NumeroRiga());
+    }
+    return motivo;
+}
+
+qint64 ContaRighe(const QString& percorso)
+{
+    if (!QFileInfo(percorso).isFile()) {
+        return 0;
+    }
+    platform::LettoreRighe lettore(percorso);
+    QString riga;
+    while (lettore.LeggiRiga(riga)) {
+    }
+    return lettore.NumeroRiga();
+}
+
+bool FileVuoto(const QString& percorso)
+{
+    if (!QFileInfo(percorso).isFile()) {
+        return true;
+    }
+    platform::LettoreRighe lettore(percorso);
+    QString riga;
+    return !lettore.LeggiRiga(riga);
+}
+
+} // namespace basedata

@@ -1,0 +1,229 @@
+#include "frame/CopiaSicurezza.h"
+
+#include <filesystem>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "frame/SceltaDatabase.h"
+#include "platform/Archivio.h"
+#include "platform/Database.h"
+#include "platform/Errore.h"
+#include "platform/FileSicuro.h"
+#include "platform/Impostazioni.h"
+#include "schema/Definizioni.h"
+#include "schema/Viste.h"
+
+namespace frame {
+
+namespace {
+
+// The program writes its paths with "\"; Qt reads "/" on every platform.
+QString Normalizzato(const QString& percorso)
+{
+    QString risultato = percorso;
+    return risultato.replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+QString Nativo(const QString& percorso)
+{
+    return QDir::toNativeSeparators(percorso);
+}
+
+QString ChiaveBaseDati(platform::Contesto& ctx)
+{
+    return platform::LeggiImpostazione(ctx.FileINI, platform::Impostazioni::ChiaveBaseDati);
+}
+
+[[noreturn]] void ArgomentoNonValido()
+{
+    throw platform::Errore(ErroreArgomentoNonValido,
+                           QStringLiteral("Chiamata di routine o argomento non validi."));
+}
+
+// Copies of the whole database hold personal data: only the user may read them.
+constexpr QFileDevice::Permissions SoloProprietario = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+void Rinomina(const QString& da, const QString& a)
+{
+    std::error_code errore;
+    std::filesystem::rename(std::filesystem::path(da.toStdU16String()),
+                            std::filesystem::path(a.toStdU16String()), errore);
+    if (errore) {
+        throw platform::Errore(platform::Errore::ErroreAccessoFile,
+                               QStringLiteral("Impossibile rinominare il file %1 in %2: %3")
+                                   .arg(Nativo(da), Nativo(a), QString::fromStdString(errore.message())));
+    }
+}
+
+} // namespace
+
+QString PreparaBaseDatiEsterna(platform::Contesto& ctx, const QString& percorso)
+{
+    const QString motivo = VerificaBaseDatiProgramma(ctx, percorso);
+    if (!motivo.isEmpty()) {
+        return motivo;
+    }
+    try {
+        platform::Database database;
+        database.Apri(percorso, ChiaveBaseDati(ctx));
+        platform::Transazione transazione(database);
+        QStringList viste;
+        {
+            platform::Istruzione elenco(database,
+                                        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view'"));
+            while (elenco.Avanza()) {
+                viste << elenco.Testo(0);
+            }
+        }
+        // A view of the file could read anything; only the program's own text stays.
+        for (const QString& vista : viste) {
+            database.Esegui(QStringLiteral("DROP VIEW ") + schema::Identificatore(vista));
+        }
+        for (const schema::Vista& vista : schema::Viste()) {
+            schema::CostruisciVista(database, vista);
+        }
+        transazione.Conferma();
+        database.Chiudi();
+    } catch (const platform::Errore& errore) {
+        return errore.Descrizione();
+    }
+    return QString();
+}
+
+QString PercorsoArchivioBackup(const QString& testo)
+{
+    const QString percorso = Normalizzato(testo);
+    const qsizetype barra = percorso.lastIndexOf(QLatin1Char('/'));
+    if (barra < 0) {
+        ArgomentoNonValido();
+    }
+    const QString nome = percorso.mid(barra + 1);
+    const qsizetype punto = nome.lastIndexOf(QLatin1Char('.'));
+    if (punto < 0) {
+        ArgomentoNonValido();
+    }
+    return Nativo(percorso.left(barra + 1) + nome.left(punto) + QStringLiteral(".zip"));
+}
+
+EsitoCopia EseguiBackup(platform::Contesto& ctx, const QString& testo)
+{
+    EsitoCopia esito;
+    esito.archivio = PercorsoArchivioBackup(testo);
+    const QFileInfo archivio(Normalizzato(esito.archivio));
+    // No volumes are written: a folder on "A:" gets one archive like any other.
+    platform::Archivio zipper;
+    zipper.ElencoDeiFile = {ctx.PercorsoDatabase};
+    zipper.NomeDelloZIP = archivio.fileName();
+    zipper.PercorsoDiDestinazione = archivio.path();
+    esito.riuscito = zipper.Zip();
+    esito.motivo = zipper.Motivo();
+    ctx.FileINI.SetSezione(QStringLiteral("BaseDati"));
+    // The restore tab starts from the archive really written.
+    ctx.FileINI.Scrivi(ChiaveFileBackup, esito.riuscito ? esito.archivio : QString());
+    return esito;
+}
+
+EsitoCopia RipristinaBackup(platform::Contesto& ctx, const QString& testo, bool conservaCopia)
+{
+    EsitoCopia esito;
+    const QString percorso = Normalizzato(testo);
+    if (percorso.lastIndexOf(QLatin1Char('/')) < 0) {
+        ArgomentoNonValido();
+    }
+    const QFileInfo archivio(percorso);
+    QStringList voci;
+    try {
+        voci = platform::Archivio::Voci(percorso);
+    } catch (const platform::Errore& errore) {
+        esito.motivo = errore.Descrizione();
+        return esito;
+    }
+    // A backup holds the database file and nothing else.
+    if (voci.size() != 1 || !platform::Archivio::NomeSemplice(voci.front()) ||
+        !EstensioneBaseDati(voci.front())) {
+        esito.motivo = QStringLiteral("L'archivio non contiene una base dati dell'applicativo.");
+        return esito;
+    }
+
+    const QString cartellaDati =
+        ctx.CartellaDati.isEmpty() ? ctx.CartellaProgramma() : Normalizzato(ctx.CartellaDati);
+    // A fresh folder for each restore: nothing of an earlier one can slip in.
+    QTemporaryDir estrazione(QDir(cartellaDati).filePath(QStringLiteral("DBUnzip-XXXXXX")));
+    if (!estrazione.isValid()) {
+        throw platform::Errore(platform::Errore::ErroreAccessoFile,
+                               QStringLiteral("Impossibile creare la cartella di estrazione in %1: %2")
+                                   .arg(Nativo(cartellaDati), estrazione.errorString()));
+    }
+    platform::Archivio unzipper;
+    unzipper.NomeDelloZIP = archivio.fileName();
+    unzipper.PercorsoDelloZIP = archivio.path() + QLatin1Char('/');
+    unzipper.PercorsoDiDestinazione = estrazione.path();
+    if (!unzipper.UnZip(0)) {
+        esito.motivo = unzipper.Motivo();
+        return esito;
+    }
+    const QString estratto = QDir(estrazione.path()).filePath(voci.front());
+    esito.motivo = PreparaBaseDatiEsterna(ctx, estratto);
+    if (!esito.motivo.isEmpty()) {
+        return esito;
+    }
+
+    const QString baseDati = Normalizzato(ctx.PercorsoDatabase);
+    if (conservaCopia && QFileInfo(baseDati).isFile()) {
+        const QString copie = QDir(cartellaDati).filePath(CartellaCopiaRipristino);
+        if (!QDir().mkpath(copie)) {
+            throw platform::Errore(76,
+                                   QStringLiteral("Impossibile creare la cartella %1.").arg(Nativo(copie)));
+        }
+        const QString copia = QDir(copie).filePath(QFileInfo(baseDati).fileName());
+        platform::FileSicuro::Copia(baseDati, copia);
+        QFile::setPermissions(copia, SoloProprietario);
+    }
+    SostituisciBaseDati(ctx, estratto, baseDati);
+    esito.riuscito = true;
+    return esito;
+}
+
+void SostituisciBaseDati(platform::Contesto& ctx, const QString& nuovo, const QString& destinazione)
+{
+    const QString finale = Normalizzato(destinazione);
+    const QFileInfo info(finale);
+    const QString preparato =
+        QDir(info.path()).filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".nuovo"));
+    const QString precedente =
+        QDir(info.path()).filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".precedente"));
+    platform::FileSicuro::Copia(Normalizzato(nuovo), preparato);
+    QFile::setPermissions(preparato, SoloProprietario);
+    const bool esisteva = info.isFile();
+    try {
+        if (esisteva) {
+            QFile::remove(precedente);
+            Rinomina(finale, precedente);
+        }
+        bool sostituito = false;
+        try {
+            Rinomina(preparato, finale);
+            sostituito = true;
+            platform::Database prova;
+            prova.Apri(finale, ChiaveBaseDati(ctx));
+            prova.Chiudi();
+        } catch (const platform::Errore&) {
+            if (sostituito) {
+                QFile::remove(finale);
+            }
+            if (esisteva) {
+                Rinomina(precedente, finale);
+            }
+            throw;
+        }
+    } catch (const platform::Errore&) {
+        QFile::remove(preparato);
+        throw;
+    }
+    QFile::remove(precedente);
+}
+
+} // namespace frame

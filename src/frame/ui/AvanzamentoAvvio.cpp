@@ -1,0 +1,113 @@
+#include "frame/ui/AvanzamentoAvvio.h"
+
+#include <algorithm>
+
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
+
+#include "frame/ui/Avvio.h"
+
+namespace frame {
+
+namespace {
+
+constexpr qint64 kIntervalloDisegno = 50;
+
+} // namespace
+
+AvanzamentoAvvio::AvanzamentoAvvio(Avvio& avvio) : m_avvio(avvio)
+{
+    m_ultimoDisegno.start();
+}
+
+AvanzamentoAvvio::~AvanzamentoAvvio()
+{
+    while (m_cursori > 0) {
+        CursoreAttesa(false);
+    }
+}
+
+void AvanzamentoAvvio::File(const QString& percorso)
+{
+    m_avvio.lblFile->setText(percorso);
+    m_avvio.lblFile->repaint();
+}
+
+void AvanzamentoAvvio::Tabella(const QString& nome)
+{
+    m_avvio.lblTabe->setText(nome);
+    m_avvio.lblTabe->repaint();
+}
+
+void AvanzamentoAvvio::TestoRecord(const QString& testo)
+{
+    m_avvio.lblNRec->setText(testo.trimmed());
+    if (m_ultimoDisegno.elapsed() >= kIntervalloDisegno) {
+        m_avvio.lblNRec->repaint();
+        AggiornaBarra(true);
+        m_ultimoDisegno.restart();
+    }
+}
+
+void AvanzamentoAvvio::Barra(int minimo, int massimo, int valore)
+{
+    m_minimo = minimo;
+    m_massimo = massimo;
+    m_valore = valore;
+    AggiornaBarra(true);
+}
+
+void AvanzamentoAvvio::Avanza()
+{
+    ++m_valore;
+    AggiornaBarra(false);
+}
+
+// The bar shows an empty range (no line counted) as an empty bar rather than a busy one, and
+// never goes past its end.
+void AvanzamentoAvvio::AggiornaBarra(bool subito)
+{
+    QProgressBar* barra = m_avvio.pbCaricaDB;
+    barra->setRange(m_minimo, std::max(m_massimo, m_minimo + 1));
+    barra->setValue(std::clamp(m_valore, barra->minimum(), barra->maximum()));
+    if (subito) {
+        barra->repaint();
+    }
+}
+
+void AvanzamentoAvvio::MostraAttesa(bool visibile)
+{
+    m_avvio.Panel_Attesa->setVisible(visibile);
+    QCoreApplication::processEvents();
+}
+
+void AvanzamentoAvvio::MostraFinestra(const QString& didascalia, const QString& titolo,
+                                      const QString& attendere)
+{
+    m_avvio.setWindowTitle(didascalia);
+    if (!titolo.isNull()) {
+        m_avvio.lblTitolo->setText(titolo);
+    }
+    if (!attendere.isNull()) {
+        m_avvio.Label4->setText(attendere);
+    }
+    m_avvio.show();
+    m_avvio.repaint();
+    QCoreApplication::processEvents();
+}
+
+void AvanzamentoAvvio::CursoreAttesa(bool attivo)
+{
+    if (attivo) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        ++m_cursori;
+    } else if (m_cursori > 0) {
+        QGuiApplication::restoreOverrideCursor();
+        --m_cursori;
+    }
+}
+
+} // namespace frame

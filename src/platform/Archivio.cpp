@@ -1,0 +1,302 @@
+#include "platform/Archivio.h"
+
+#include <filesystem>
+#include <set>
+#include <vector>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipfileinfo.h>
+#include <quazip/quazipnewinfo.h>
+
+#include "platform/Errore.h"
+
+namespace platform {
+
+namespace {
+
+constexpr qint64 Blocco = 1 << 20;
+// DOS attribute of a folder entry.
+constexpr quint32 AttributoCartella = 0x10;
+// Unix file type bits in the upper half of the external attributes.
+constexpr quint32 TipoFileUnix = 0170000;
+constexpr quint32 FileRegolareUnix = 0100000;
+
+[[noreturn]] void Fallisci(const QString& motivo)
+{
+    throw Errore(Errore::ErroreAccessoFile, motivo);
+}
+
+// The program writes its paths with "\"; Qt reads "/" on every platform.
+QString Normalizzato(const QString& percorso)
+{
+    QString risultato = percorso;
+    return risultato.replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+QString Nativo(const QString& percorso)
+{
+    return QDir::toNativeSeparators(percorso);
+}
+
+bool FilePiano(const QuaZipFileInfo64& voce)
+{
+    if (voce.isSymbolicLink() || (voce.externalAttr & AttributoCartella) != 0) {
+        return false;
+    }
+    const quint32 tipoUnix = (voce.externalAttr >> 16) & TipoFileUnix;
+    return tipoUnix == 0 || tipoUnix == FileRegolareUnix;
+}
+
+} // namespace
+
+bool Archivio::NomeSemplice(const QString& nome)
+{
+    if (nome.isEmpty() || nome == QLatin1String(".") || nome == QLatin1String("..")) {
+        return false;
+    }
+    for (const QChar c : nome) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() < 0x20) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Archivio::Zip()
+{
+    m_motivo.clear();
+    try {
+        ScriviArchivio();
+        return true;
+    } catch (const Errore& errore) {
+        m_motivo = errore.Descrizione();
+        return false;
+    }
+}
+
+bool Archivio::UnZip(int)
+{
+    m_motivo.clear();
+    try {
+        Estrai();
+        return true;
+    } catch (const Errore& errore) {
+        m_motivo = errore.Descrizione();
+        return false;
+    }
+}
+
+void Archivio::ScriviArchivio()
+{
+    if (GrandezzaZip > 0) {
+        Fallisci(QStringLiteral("Gli archivi divisi in più volumi non sono disponibili."));
+    }
+    if (!NomeSemplice(NomeDelloZIP)) {
+        Fallisci(QStringLiteral("Nome dell'archivio non valido: %1").arg(NomeDelloZIP));
+    }
+    const QString cartella = Normalizzato(PercorsoDiDestinazione);
+    if (cartella.isEmpty() || !QFileInfo(cartella).isDir()) {
+        Fallisci(QStringLiteral("La cartella %1 non esiste.").arg(Nativo(PercorsoDiDestinazione)));
+    }
+    std::set<QString> nomi;
+    for (const QString& file : ElencoDeiFile) {
+        const QFileInfo info(Normalizzato(file));
+        if (!info.isFile()) {
+            Fallisci(QStringLiteral("Il file %1 non esiste.").arg(Nativo(file)));
+        }
+        // Names differing only in letter case would overwrite each other on Windows.
+        if (!nomi.insert(info.fileName().toLower()).second) {
+            Fallisci(QStringLiteral("Il file %1 compare due volte.").arg(info.fileName()));
+        }
+    }
+
+    const QString destinazione = QDir(cartella).filePath(NomeDelloZIP);
+    // The temporary name reserves a file of its own, readable by the user only.
+    QTemporaryFile riserva(QDir(cartella).filePath(NomeDelloZIP + QStringLiteral(".XXXXXX")));
+    if (!riserva.open()) {
+        Fallisci(QStringLiteral("Impossibile scrivere nella cartella %1: %2")
+                     .arg(Nativo(cartella), riserva.errorString()));
+    }
+    const QString temporaneo = riserva.fileName();
+    riserva.close();
+    {
+        QuaZip zip(temporaneo);
+        zip.setUtf8Enabled(true);
+        if (!zip.open(QuaZip::mdCreate)) {
+            Fallisci(QStringLiteral("Impossibile creare l'archivio %1 (errore %2).")
+                         .arg(Nativo(destinazione))
+                         .arg(zip.getZipError()));
+        }
+        for (const QString& file : ElencoDeiFile) {
+            const QString percorso = Normalizzato(file);
+            QFile ingresso(percorso);
+            if (!ingresso.open(QIODevice::ReadOnly)) {
+                Fallisci(QStringLiteral("Impossibile leggere il file %1: %2")
+                             .arg(Nativo(percorso), ingresso.errorString()));
+            }
+            QuaZipFile uscita(&zip);
+            if (!uscita.open(QIODevice::WriteOnly, QuaZipNewInfo(QFileInfo(percorso).fileName(), percorso))) {
+                Fallisci(QStringLiteral("Impossibile aggiungere %1 all'archivio (errore %2).")
+                             .arg(Nativo(percorso))
+                             .arg(uscita.getZipError()));
+            }
+            while (!ingresso.atEnd()) {
+                const QByteArray dati = ingresso.read(Blocco);
+                if (dati.isEmpty() && ingresso.error() != QFileDevice::NoError) {
+                    Fallisci(QStringLiteral("Impossibile leggere il file %1: %2")
+                                 .arg(Nativo(percorso), ingresso.errorString()));
+                }
+                if (uscita.write(dati) != dati.size()) {
+                    Fallisci(QStringLiteral("Impossibile scrivere l'archivio %1.").arg(Nativo(destinazione)));
+                }
+            }
+            uscita.close();
+            if (uscita.getZipError() != UNZ_OK) {
+                Fallisci(QStringLiteral("Impossibile scrivere l'archivio %1 (errore %2).")
+                             .arg(Nativo(destinazione))
+                             .arg(uscita.getZipError()));
+            }
+        }
+        zip.close();
+        if (zip.getZipError() != UNZ_OK) {
+            Fallisci(QStringLiteral("Impossibile completare l'archivio %1 (errore %2).")
+                         .arg(Nativo(destinazione))
+                         .arg(zip.getZipError()));
+        }
+    }
+    // Replaces an archive of the same name in one step; the temporary file is removed otherwise.
+    std::error_code errore;
+    std::filesystem::rename(std::filesystem::path(temporaneo.toStdU16String()),
+                            std::filesystem::path(destinazione.toStdU16String()), errore);
+    if (errore) {
+        Fallisci(QStringLiteral("Impossibile scrivere l'archivio %1: %2")
+                     .arg(Nativo(destinazione), QString::fromStdString(errore.message())));
+    }
+    riserva.setAutoRemove(false);
+}
+
+QStringList Archivio::Voci(const QString& percorsoArchivio)
+{
+    const QString percorso = Normalizzato(percorsoArchivio);
+    if (!QFileInfo(percorso).isFile()) {
+        throw Errore(Errore::FileNonTrovato,
+                     QStringLiteral("L'archivio %1 non esiste.").arg(Nativo(percorsoArchivio)));
+    }
+    QuaZip zip(percorso);
+    if (!zip.open(QuaZip::mdUnzip)) {
+        Fallisci(
+            QStringLiteral("L'archivio %1 è danneggiato o non è un archivio zip.").arg(Nativo(percorso)));
+    }
+    QStringList nomi;
+    for (const QuaZipFileInfo64& voce : zip.getFileInfoList64()) {
+        nomi << voce.name;
+    }
+    if (zip.getZipError() != UNZ_OK) {
+        Fallisci(QStringLiteral("L'archivio %1 è danneggiato.").arg(Nativo(percorso)));
+    }
+    return nomi;
+}
+
+void Archivio::Estrai()
+{
+    const QString archivio = QDir(Normalizzato(PercorsoDelloZIP)).filePath(NomeDelloZIP);
+    if (!NomeSemplice(NomeDelloZIP) || !QFileInfo(archivio).isFile()) {
+        Fallisci(QStringLiteral("L'archivio %1 non esiste.").arg(Nativo(archivio)));
+    }
+    QuaZip zip(archivio);
+    if (!zip.open(QuaZip::mdUnzip)) {
+        Fallisci(
+            QStringLiteral("L'archivio %1 è danneggiato o non è un archivio zip.").arg(Nativo(archivio)));
+    }
+
+    // Every entry is checked before anything is written.
+    const QList<QuaZipFileInfo64> voci = zip.getFileInfoList64();
+    if (zip.getZipError() != UNZ_OK) {
+        Fallisci(QStringLiteral("L'archivio %1 è danneggiato.").arg(Nativo(archivio)));
+    }
+    std::set<QString> nomi;
+    quint64 totale = 0;
+    for (const QuaZipFileInfo64& voce : voci) {
+        if (!NomeSemplice(voce.name) || !FilePiano(voce)) {
+            Fallisci(QStringLiteral("L'archivio contiene una voce non ammessa: %1").arg(voce.name));
+        }
+        if (!nomi.insert(voce.name.toLower()).second) {
+            Fallisci(QStringLiteral("L'archivio contiene due volte il file %1.").arg(voce.name));
+        }
+        totale += voce.uncompressedSize;
+        if (totale > static_cast<quint64>(DimensioneMassima)) {
+            Fallisci(QStringLiteral("L'archivio è più grande del consentito."));
+        }
+    }
+
+    const QString cartella = Normalizzato(PercorsoDiDestinazione);
+    if (cartella.isEmpty() || !QDir().mkpath(cartella)) {
+        Fallisci(QStringLiteral("Impossibile creare la cartella %1.").arg(Nativo(PercorsoDiDestinazione)));
+    }
+    std::vector<QString> scritti;
+    try {
+        int indice = 0;
+        for (bool altra = zip.goToFirstFile(); altra; altra = zip.goToNextFile(), ++indice) {
+            const QuaZipFileInfo64& voce = voci.at(indice);
+            QuaZipFile ingresso(&zip);
+            if (!ingresso.open(QIODevice::ReadOnly)) {
+                Fallisci(QStringLiteral("Impossibile leggere %1 dall'archivio (errore %2).")
+                             .arg(voce.name)
+                             .arg(ingresso.getZipError()));
+            }
+            const QString destinazione = QDir(cartella).filePath(voce.name);
+            QSaveFile uscita(destinazione);
+            if (!uscita.open(QIODevice::WriteOnly)) {
+                Fallisci(QStringLiteral("Impossibile scrivere il file %1: %2")
+                             .arg(Nativo(destinazione), uscita.errorString()));
+            }
+            quint64 letti = 0;
+            while (true) {
+                const QByteArray dati = ingresso.read(Blocco);
+                if (dati.isEmpty()) {
+                    break;
+                }
+                letti += static_cast<quint64>(dati.size());
+                // An entry longer than it says is a crafted one.
+                if (letti > voce.uncompressedSize) {
+                    uscita.cancelWriting();
+                    Fallisci(QStringLiteral("L'archivio è danneggiato (%1).").arg(voce.name));
+                }
+                if (uscita.write(dati) != dati.size()) {
+                    const QString motivo = uscita.errorString();
+                    uscita.cancelWriting();
+                    Fallisci(QStringLiteral("Impossibile scrivere il file %1: %2")
+                                 .arg(Nativo(destinazione), motivo));
+                }
+            }
+            ingresso.close();
+            // A wrong checksum or a short entry is reported when the entry is closed.
+            if (ingresso.getZipError() != UNZ_OK || letti != voce.uncompressedSize) {
+                uscita.cancelWriting();
+                Fallisci(QStringLiteral("L'archivio è danneggiato (%1).").arg(voce.name));
+            }
+            if (!uscita.commit()) {
+                Fallisci(QStringLiteral("Impossibile scrivere il file %1: %2")
+                             .arg(Nativo(destinazione), uscita.errorString()));
+            }
+            scritti.push_back(destinazione);
+        }
+        if (zip.getZipError() != UNZ_OK || indice != voci.size()) {
+            Fallisci(QStringLiteral("L'archivio %1 è danneggiato.").arg(Nativo(archivio)));
+        }
+    } catch (const Errore&) {
+        for (const QString& file : scritti) {
+            QFile::remove(file);
+        }
+        throw;
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,474 @@
+#include "platform/DocumentoWord.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
+
+#include "platform/Errore.h"
+#include "platform/FileSicuro.h"
+
+namespace platform {
+
+namespace {
+
+const char* const ParteDocumento = "word/document.xml";
+
+// A stretch of a paragraph's text: the text of one w:t, or a tab or line break (not editable).
+struct Pezzo
+{
+    pugi::xml_node nodo;
+    pugi::xml_node run;
+    QString testo;
+    qsizetype inizio = 0;
+};
+
+bool Nome(pugi::xml_node nodo, const char* nome)
+{
+    return std::strcmp(nodo.name(), nome) == 0;
+}
+
+void RaccogliPezzi(pugi::xml_node nodo, std::vector<Pezzo>& pezzi, qsizetype& posizione)
+{
+    for (pugi::xml_node figlio : nodo.children()) {
+        if (figlio.type() != pugi::node_element || Nome(figlio, "w:p")) {
+            // A paragraph nested in a text box is a paragraph of its own.
+            continue;
+        }
+        if (Nome(figlio, "w:r")) {
+            for (pugi::xml_node parte : figlio.children()) {
+                QString testo;
+                if (Nome(parte, "w:t")) {
+                    testo = QString::fromUtf8(parte.text().get());
+                } else if (Nome(parte, "w:tab")) {
+                    testo = QStringLiteral("\t");
+                } else if (Nome(parte, "w:br") || Nome(parte, "w:cr")) {
+                    testo = QStringLiteral("\n");
+                } else {
+                    continue;
+                }
+                pezzi.push_back({parte, figlio, testo, posizione});
+                posizione += testo.size();
+            }
+        } else {
+            RaccogliPezzi(figlio, pezzi, posizione);
+        }
+    }
+}
+
+std::vector<Pezzo> Pezzi(pugi::xml_node paragrafo)
+{
+    std::vector<Pezzo> pezzi;
+    qsizetype posizione = 0;
+    RaccogliPezzi(paragrafo, pezzi, posizione);
+    return pezzi;
+}
+
+QString TestoParagrafo(pugi::xml_node paragrafo)
+{
+    QString testo;
+    for (const Pezzo& pezzo : Pezzi(paragrafo)) {
+        testo += pezzo.testo;
+    }
+    return testo;
+}
+
+void ImpostaTesto(pugi::xml_node t, const QString& testo)
+{
+    t.text().set(testo.toUtf8().constData());
+    if (!t.attribute("xml:space")) {
+        t.append_attribute("xml:space") = "preserve";
+    }
+}
+
+bool PrimoContenuto(pugi::xml_node nodo)
+{
+    for (pugi::xml_node prima = nodo.previous_sibling(); prima; prima = prima.previous_sibling()) {
+        if (prima.type() == pugi::node_element && !Nome(prima, "w:rPr")) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Makes a run boundary at the paragraph's text position: the rest of the run from there on
+// moves into a new run with the same properties.
+void DividiIn(pugi::xml_node paragrafo, qsizetype posizione)
+{
+    for (const Pezzo& pezzo : Pezzi(paragrafo)) {
+        const qsizetype fine = pezzo.inizio + pezzo.testo.size();
+        if (posizione < pezzo.inizio || posizione >= fine) {
+            continue;
+        }
+        const qsizetype scarto = posizione - pezzo.inizio;
+        if (scarto == 0 && PrimoContenuto(pezzo.nodo)) {
+            return;
+        }
+        pugi::xml_node nuovo = pezzo.run.parent().insert_child_after("w:r", pezzo.run);
+        if (pugi::xml_node proprieta = pezzo.run.child("w:rPr")) {
+            nuovo.append_copy(proprieta);
+        }
+        pugi::xml_node seguente = pezzo.nodo.next_sibling();
+        if (scarto > 0) {
+            ImpostaTesto(nuovo.append_child("w:t"), pezzo.testo.mid(scarto));
+            ImpostaTesto(pezzo.nodo, pezzo.testo.left(scarto));
+        } else {
+            nuovo.append_move(pezzo.nodo);
+        }
+        while (seguente) {
+            pugi::xml_node prossimo = seguente.next_sibling();
+            nuovo.append_move(seguente);
+            seguente = prossimo;
+        }
+        return;
+    }
+}
+
+// Run properties must keep the schema's order, or Word calls the file damaged.
+constexpr std::array OrdineProprieta = {"w:rStyle",
+                                        "w:rFonts",
+                                        "w:b",
+                                        "w:bCs",
+                                        "w:i",
+                                        "w:iCs",
+                                        "w:caps",
+                                        "w:smallCaps",
+                                        "w:strike",
+                                        "w:dstrike",
+                                        "w:outline",
+                                        "w:shadow",
+                                        "w:emboss",
+                                        "w:imprint",
+                                        "w:noProof",
+                                        "w:snapToGrid",
+                                        "w:vanish",
+                                        "w:webHidden",
+                                        "w:color",
+                                        "w:spacing",
+                                        "w:w",
+                                        "w:kern",
+                                        "w:position",
+                                        "w:sz",
+                                        "w:szCs",
+                                        "w:highlight",
+                                        "w:u",
+                                        "w:effect",
+                                        "w:bdr",
+                                        "w:shd",
+                                        "w:fitText",
+                                        "w:vertAlign",
+                                        "w:rtl",
+                                        "w:cs",
+                                        "w:em",
+                                        "w:lang",
+                                        "w:eastAsianLayout",
+                                        "w:oMath"};
+
+std::size_t Posto(const char* nome)
+{
+    const auto trovato = std::find_if(OrdineProprieta.begin(), OrdineProprieta.end(),
+                                      [nome](const char* voce) { return std::strcmp(voce, nome) == 0; });
+    return static_cast<std::size_t>(trovato - OrdineProprieta.begin());
+}
+
+pugi::xml_node ImpostaProprieta(pugi::xml_node proprieta, const char* nome)
+{
+    proprieta.remove_child(nome);
+    const std::size_t posto = Posto(nome);
+    for (pugi::xml_node figlio : proprieta.children()) {
+        if (Posto(figlio.name()) > posto) {
+            return proprieta.insert_child_before(nome, figlio);
+        }
+    }
+    return proprieta.append_child(nome);
+}
+
+void ApplicaCarattere(pugi::xml_node run, const CarattereWord& carattere)
+{
+    pugi::xml_node proprieta = run.child("w:rPr");
+    if (!proprieta) {
+        proprieta = run.prepend_child("w:rPr");
+    }
+    if (!carattere.nome.isEmpty()) {
+        const QByteArray nome = carattere.nome.toUtf8();
+        pugi::xml_node caratteri = ImpostaProprieta(proprieta, "w:rFonts");
+        for (const char* attributo : {"w:ascii", "w:hAnsi", "w:eastAsia", "w:cs"}) {
+            caratteri.append_attribute(attributo) = nome.constData();
+        }
+    }
+    if (carattere.dimensione > 0) {
+        // Sizes are in half points.
+        for (const char* nome : {"w:sz", "w:szCs"}) {
+            ImpostaProprieta(proprieta, nome).append_attribute("w:val") = carattere.dimensione * 2;
+        }
+    }
+    for (const char* nome : {"w:b", "w:bCs"}) {
+        pugi::xml_node grassetto = ImpostaProprieta(proprieta, nome);
+        if (!carattere.grassetto) {
+            grassetto.append_attribute("w:val") = "0";
+        }
+    }
+    proprieta.remove_child("w:bdr");
+    if (carattere.bordo) {
+        pugi::xml_node bordo = ImpostaProprieta(proprieta, "w:bdr");
+        bordo.append_attribute("w:val") = "single";
+        bordo.append_attribute("w:sz") = "4";
+        bordo.append_attribute("w:space") = "0";
+        bordo.append_attribute("w:color") = "auto";
+    }
+}
+
+// Characters XML cannot hold are left out; carriage returns go, line feeds become breaks.
+QString TestoPulito(const QString& testo)
+{
+    QString pulito;
+    pulito.reserve(testo.size());
+    for (const QChar carattere : testo) {
+        if (carattere.unicode() >= 0x20 || carattere == QLatin1Char('\t') || carattere == QLatin1Char('\n')) {
+            pulito += carattere;
+        }
+    }
+    return pulito;
+}
+
+void RiempiRun(pugi::xml_node run, const QString& testo)
+{
+    QString parte;
+    const auto Scarica = [&] {
+        if (!parte.isEmpty()) {
+            ImpostaTesto(run.append_child("w:t"), parte);
+            parte.clear();
+        }
+    };
+    for (const QChar carattere : testo) {
+        if (carattere == QLatin1Char('\t') || carattere == QLatin1Char('\n')) {
+            Scarica();
+            run.append_child(carattere == QLatin1Char('\t') ? "w:tab" : "w:br");
+        } else {
+            parte += carattere;
+        }
+    }
+    Scarica();
+}
+
+std::vector<pugi::xml_node> Paragrafi(const pugi::xml_document& documento)
+{
+    std::vector<pugi::xml_node> paragrafi;
+    for (const pugi::xpath_node& nodo : documento.select_nodes("//w:body//w:p")) {
+        paragrafi.push_back(nodo.node());
+    }
+    return paragrafi;
+}
+
+struct ScrittoreBuffer : pugi::xml_writer
+{
+    QByteArray dati;
+    void write(const void* contenuto, size_t dimensione) override
+    {
+        dati.append(static_cast<const char*>(contenuto), static_cast<qsizetype>(dimensione));
+    }
+};
+
+} // namespace
+
+DocumentoWord::DocumentoWord(const QString& percorsoModello)
+{
+    const QString nativo = QDir::toNativeSeparators(percorsoModello);
+    if (!QFileInfo::exists(percorsoModello)) {
+        throw Errore(Errore::FileNonTrovato, QStringLiteral("File non trovato: %1").arg(nativo));
+    }
+    const Errore nonValido(ErroreDocumento, QStringLiteral("Documento non valido: %1").arg(nativo));
+    QuaZip archivio(percorsoModello);
+    if (!archivio.open(QuaZip::mdUnzip)) {
+        throw nonValido;
+    }
+    for (bool altro = archivio.goToFirstFile(); altro; altro = archivio.goToNextFile()) {
+        QuaZipFile parte(&archivio);
+        if (!parte.open(QIODevice::ReadOnly)) {
+            throw nonValido;
+        }
+        const QByteArray contenuto = parte.readAll();
+        parte.close();
+        if (parte.getZipError() != UNZ_OK) {
+            throw nonValido;
+        }
+        m_parti.emplace_back(archivio.getCurrentFileName(), contenuto);
+    }
+    if (archivio.getZipError() != UNZ_OK) {
+        throw nonValido;
+    }
+    const auto documento = std::find_if(m_parti.begin(), m_parti.end(), [](const auto& parte) {
+        return parte.first == QLatin1String(ParteDocumento);
+    });
+    if (documento == m_parti.end() ||
+        !m_xml.load_buffer(documento->second.constData(), static_cast<size_t>(documento->second.size()),
+                           pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single) ||
+        !m_xml.child("w:document").child("w:body")) {
+        throw nonValido;
+    }
+}
+
+bool DocumentoWord::SostituisciSegnaposto(const QString& segnaposto, const QString& testo,
+                                          const CarattereWord& carattere)
+{
+    if (segnaposto.isEmpty()) {
+        return false;
+    }
+    const std::vector<pugi::xml_node> paragrafi = Paragrafi(m_xml);
+    if (paragrafi.empty()) {
+        return false;
+    }
+    m_paragrafo = std::min(m_paragrafo, paragrafi.size() - 1);
+    // Forward from the position, then from the top of the document.
+    std::size_t trovatoIn = paragrafi.size();
+    qsizetype inizio = -1;
+    for (std::size_t giro = 0; giro <= paragrafi.size() && inizio < 0; ++giro) {
+        const std::size_t indice = (m_paragrafo + giro) % paragrafi.size();
+        const qsizetype da = giro == 0 ? m_posizione : 0;
+        inizio = TestoParagrafo(paragrafi[indice]).indexOf(segnaposto, da, Qt::CaseInsensitive);
+        trovatoIn = indice;
+    }
+    if (inizio < 0) {
+        return false;
+    }
+    pugi::xml_node paragrafo = paragrafi[trovatoIn];
+    const qsizetype fine = inizio + segnaposto.size();
+    DividiIn(paragrafo, fine);
+    DividiIn(paragrafo, inizio);
+
+    std::vector<pugi::xml_node> runs;
+    for (const Pezzo& pezzo : Pezzi(paragrafo)) {
+        if (pezzo.inizio >= inizio && pezzo.inizio < fine &&
+            std::find(runs.begin(), runs.end(), pezzo.run) == runs.end()) {
+            runs.push_back(pezzo.run);
+        }
+    }
+    const QString nuovoTesto = TestoPulito(testo);
+    pugi::xml_node nuovo = runs.front().parent().insert_child_before("w:r", runs.front());
+    if (pugi::xml_node proprieta = runs.front().child("w:rPr")) {
+        nuovo.append_copy(proprieta);
+    }
+    ApplicaCarattere(nuovo, carattere);
+    RiempiRun(nuovo, nuovoTesto);
+    for (pugi::xml_node run : runs) {
+        run.parent().remove_child(run);
+    }
+    m_paragrafo = trovatoIn;
+    m_posizione = inizio + nuovoTesto.size();
+    return true;
+}
+
+QString DocumentoWord::Testo() const
+{
+    QStringList righe;
+    for (pugi::xml_node paragrafo : Paragrafi(m_xml)) {
+        righe << TestoParagrafo(paragrafo);
+    }
+    return righe.join(QLatin1Char('\n'));
+}
+
+QByteArray DocumentoWord::XmlDocumento() const
+{
+    ScrittoreBuffer scrittore;
+    m_xml.save(scrittore, "", pugi::format_raw, pugi::encoding_utf8);
+    return scrittore.dati;
+}
+
+double DocumentoWord::RientroTabella() const
+{
+    const std::vector<pugi::xml_node> paragrafi = Paragrafi(m_xml);
+    if (m_paragrafo < paragrafi.size()) {
+        for (pugi::xml_node nodo = paragrafi[m_paragrafo].parent(); nodo; nodo = nodo.parent()) {
+            if (Nome(nodo, "w:tbl")) {
+                // Twentieths of a point.
+                return nodo.child("w:tblPr").child("w:tblInd").attribute("w:w").as_double() / 20.0;
+            }
+        }
+    }
+    throw Errore(ErroreDocumento, QStringLiteral("La posizione corrente non è in una tabella"));
+}
+
+void DocumentoWord::Salva(const QString& percorso) const
+{
+    const Errore nonScritto(
+        Errore::ErroreAccessoFile,
+        QStringLiteral("Impossibile scrivere il file %1").arg(QDir::toNativeSeparators(percorso)));
+    QBuffer contenuto;
+    {
+        QuaZip archivio(&contenuto);
+        if (!archivio.open(QuaZip::mdCreate)) {
+            throw nonScritto;
+        }
+        for (const auto& [nome, dati] : m_parti) {
+            QuaZipFile parte(&archivio);
+            if (!parte.open(QIODevice::WriteOnly, QuaZipNewInfo(nome))) {
+                throw nonScritto;
+            }
+            parte.write(nome == QLatin1String(ParteDocumento) ? XmlDocumento() : dati);
+            parte.close();
+            if (parte.getZipError() != ZIP_OK) {
+                throw nonScritto;
+            }
+        }
+        archivio.close();
+        if (archivio.getZipError() != ZIP_OK) {
+            throw nonScritto;
+        }
+    }
+    FileSicuro::Scrivi(percorso, contenuto.data());
+}
+
+QString DocumentoWord::TrovaConvertitorePdf()
+{
+    for (const QString& nome : {QStringLiteral("soffice"), QStringLiteral("libreoffice")}) {
+        const QString percorso = QStandardPaths::findExecutable(nome);
+        if (!percorso.isEmpty()) {
+            return percorso;
+        }
+    }
+    return QString();
+}
+
+QString DocumentoWord::ConvertiInPdf(const QString& percorsoDocx, const QString& convertitore)
+{
+    if (convertitore.isEmpty()) {
+        return QString();
+    }
+    const QFileInfo docx(percorsoDocx);
+    const QString pdf = docx.dir().filePath(docx.completeBaseName() + QStringLiteral(".pdf"));
+    QFile::remove(pdf);
+    QProcess processo;
+    processo.start(convertitore,
+                   {QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                    QStringLiteral("--outdir"), docx.absolutePath(), docx.absoluteFilePath()});
+    // A converter that hangs must not hold the program for ever.
+    const bool concluso = processo.waitForFinished(180000);
+    if (!concluso) {
+        processo.kill();
+        processo.waitForFinished();
+    }
+    if (!concluso || processo.exitStatus() != QProcess::NormalExit || processo.exitCode() != 0 ||
+        !QFileInfo::exists(pdf)) {
+        throw Errore(ErroreDocumento, QStringLiteral("Conversione in PDF non riuscita: %1")
+                                          .arg(QDir::toNativeSeparators(percorsoDocx)));
+    }
+    return QDir::toNativeSeparators(pdf);
+}
+
+bool DocumentoWord::Apri(ApritoreUrl& apritore, const QString& percorsoDocx, const QString& convertitore)
+{
+    const QString pdf = ConvertiInPdf(percorsoDocx, convertitore);
+    return apritore.Apri(QUrl::fromLocalFile(pdf.isEmpty() ? percorsoDocx : QDir::fromNativeSeparators(pdf)));
+}
+
+} // namespace platform

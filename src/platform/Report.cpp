@@ -1,0 +1,449 @@
+#include "platform/Report.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QTextDocument>
+
+#include <kainjow/mustache.hpp>
+
+#include "platform/Database.h"
+#include "platform/FileSicuro.h"
+
+namespace platform {
+
+namespace {
+
+namespace km = kainjow::mustache;
+
+const QRegularExpression& NomeColonnaValido()
+{
+    static const QRegularExpression espressione(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.]*$"));
+    return espressione;
+}
+
+// Brackets, not double quotes: the engine reads an unknown double-quoted name as a text, so a
+// misspelt selection field would select nothing instead of failing. Names are checked first.
+QString Identificatore(const QString& nome)
+{
+    return QLatin1Char('[') + nome + QLatin1Char(']');
+}
+
+QStringList Elenco(const QString& testo)
+{
+    QStringList voci;
+    for (const QString& voce : testo.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        if (!voce.trimmed().isEmpty()) {
+            voci << voce.trimmed();
+        }
+    }
+    return voci;
+}
+
+// The template reads a dotted name as a path, so "A.B" becomes "A_B".
+std::string Chiave(const QString& nome)
+{
+    return QString(nome).replace(QLatin1Char('.'), QLatin1Char('_')).toStdString();
+}
+
+QString Formatta(const QVariant& valore)
+{
+    if (!valore.isValid() || valore.isNull()) {
+        return QString();
+    }
+    switch (valore.typeId()) {
+    case QMetaType::QDate:
+        return valore.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QDateTime:
+        return valore.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::Double:
+        return QLocale().toString(valore.toDouble(), 'f', 2);
+    default:
+        return valore.toString();
+    }
+}
+
+// Amounts are summed in cents, so that 0.10 + 0.20 makes 0.30.
+qint64 Centesimi(const QVariant& valore)
+{
+    return valore.isValid() ? static_cast<qint64>(std::llround(valore.toDouble() * 100.0)) : 0;
+}
+
+QString FormattaCentesimi(qint64 centesimi)
+{
+    return QLocale().toString(static_cast<double>(centesimi) / 100.0, 'f', 2);
+}
+
+struct Riga
+{
+    std::vector<QVariant> valori;
+};
+
+km::data DatiRiga(const QStringList& colonne, const Riga& riga)
+{
+    km::data dati{km::data::type::object};
+    for (int i = 0; i < colonne.size(); ++i) {
+        dati.set(Chiave(colonne.at(i)), Formatta(riga.valori.at(static_cast<std::size_t>(i))).toStdString());
+    }
+    return dati;
+}
+
+int IndiceColonna(const QStringList& colonne, const QString& nome)
+{
+    for (int i = 0; i < colonne.size(); ++i) {
+        if (colonne.at(i).compare(nome, Qt::CaseInsensitive) == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+Report::Report(Contesto& ctx) : m_ctx(ctx) {}
+
+Report::~Report() = default;
+
+void Report::ImpostaParametro(int indice, const QString& voce)
+{
+    if (indice < 0) {
+        throw Errore::IndiceNonValido();
+    }
+    if (voce.isEmpty()) {
+        m_parametri.erase(indice);
+    } else {
+        m_parametri[indice] = voce;
+    }
+}
+
+QString Report::Parametro(int indice) const
+{
+    const auto trovato = m_parametri.find(indice);
+    return trovato == m_parametri.end() ? QString() : trovato->second;
+}
+
+DefinizioneReport Report::LeggiDefinizione(const QString& percorso)
+{
+    QFile file(percorso);
+    if (!file.exists()) {
+        throw Errore(Errore::FileNonTrovato,
+                     QStringLiteral("File non trovato: %1").arg(QDir::toNativeSeparators(percorso)));
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw Errore(Errore::ErroreAccessoFile,
+                     QStringLiteral("Impossibile leggere il file %1: %2")
+                         .arg(QDir::toNativeSeparators(percorso), file.errorString()));
+    }
+    const QString testo = QString::fromUtf8(file.readAll());
+    static const QRegularExpression voceIntestazione(QStringLiteral("^--\\s*([a-z]+)\\s*:(.*)$"));
+
+    DefinizioneReport definizione;
+    QString ordine;
+    QString totali;
+    QString parametri;
+    QString orientamento;
+    const QStringList righe = testo.split(QLatin1Char('\n'));
+    qsizetype riga = 0;
+    for (; riga < righe.size(); ++riga) {
+        const QString linea = righe.at(riga).trimmed();
+        if (!linea.startsWith(QLatin1String("--"))) {
+            break;
+        }
+        const QRegularExpressionMatch voce = voceIntestazione.match(linea);
+        if (!voce.hasMatch()) {
+            continue;
+        }
+        const QString chiave = voce.captured(1);
+        const QString valore = voce.captured(2).trimmed();
+        QString* destinazione = nullptr;
+        if (chiave == QLatin1String("query")) {
+            destinazione = &definizione.query;
+        } else if (chiave == QLatin1String("ordine")) {
+            destinazione = &ordine;
+        } else if (chiave == QLatin1String("gruppo")) {
+            destinazione = &definizione.gruppo;
+        } else if (chiave == QLatin1String("totali")) {
+            destinazione = &totali;
+        } else if (chiave == QLatin1String("parametri")) {
+            destinazione = &parametri;
+        } else if (chiave == QLatin1String("orientamento")) {
+            destinazione = &orientamento;
+        }
+        if (destinazione != nullptr) {
+            if (!destinazione->isEmpty()) {
+                destinazione->append(QLatin1Char(' '));
+            }
+            destinazione->append(valore);
+        }
+    }
+    // The query becomes a subquery: a closing semicolon would break it.
+    while (definizione.query.endsWith(QLatin1Char(';'))) {
+        definizione.query.chop(1);
+        definizione.query = definizione.query.trimmed();
+    }
+    definizione.ordine = ordine;
+    definizione.totali = Elenco(totali);
+    definizione.parametri = Elenco(parametri);
+    definizione.orizzontale = orientamento.compare(QLatin1String("orizzontale"), Qt::CaseInsensitive) == 0;
+    definizione.modello = righe.mid(riga).join(QLatin1Char('\n'));
+    if (definizione.query.isEmpty()) {
+        throw Errore(
+            ErroreDefinizione,
+            QStringLiteral("Report non valido, manca la query: %1").arg(QDir::toNativeSeparators(percorso)));
+    }
+    return definizione;
+}
+
+std::map<QString, QString> Report::ParametriDefiniti(const DefinizioneReport& definizione) const
+{
+    std::map<QString, QString> valori;
+    for (const QString& nome : definizione.parametri) {
+        valori[nome] = QString();
+    }
+    static const QRegularExpression finale(QStringLiteral(";(true|false)$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    for (const auto& [indice, voce] : m_parametri) {
+        QString resto = voce;
+        resto.remove(finale);
+        const qsizetype separatore = resto.indexOf(QLatin1Char(';'));
+        if (separatore <= 0) {
+            throw Errore(ErroreParametro, QStringLiteral("Parametro non valido: %1").arg(voce));
+        }
+        const QString nome = resto.left(separatore);
+        auto trovato = std::find_if(valori.begin(), valori.end(), [&nome](const auto& coppia) {
+            return coppia.first.compare(nome, Qt::CaseInsensitive) == 0;
+        });
+        if (trovato == valori.end()) {
+            throw Errore(ErroreParametro, QStringLiteral("Parametro sconosciuto: %1").arg(nome));
+        }
+        trovato->second = resto.mid(separatore + 1);
+    }
+    return valori;
+}
+
+QString Report::GeneraHtml(const DefinizioneReport& definizione)
+{
+    const std::map<QString, QString> parametri = ParametriDefiniti(definizione);
+    if (!m_ctx.DatabaseAperto || !m_ctx.DatabaseAperto->Aperto()) {
+        throw Errore(Database::ErroreUsoImproprio, QStringLiteral("Base dati non aperta"));
+    }
+
+    static const QRegularExpression nomeSemplice(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    const QString origine = nomeSemplice.match(definizione.query).hasMatch()
+                                ? QStringLiteral("SELECT * FROM ") + Identificatore(definizione.query)
+                                : definizione.query;
+    QString sql = QStringLiteral("SELECT * FROM (") + origine + QStringLiteral(") AS righe_report");
+    QVariantList valori;
+    QStringList condizioni;
+    for (const CondizioneSelezione& condizione : selezione) {
+        if (!NomeColonnaValido().match(condizione.campo).hasMatch()) {
+            throw Errore(ErroreSelezione,
+                         QStringLiteral("Campo di selezione non valido: %1").arg(condizione.campo));
+        }
+        if (condizione.valore.isValid()) {
+            condizioni << Identificatore(condizione.campo) + QStringLiteral(" = ?");
+            valori << condizione.valore;
+        } else {
+            condizioni << Identificatore(condizione.campo) + QStringLiteral(" IS NULL");
+        }
+    }
+    if (!condizioni.isEmpty()) {
+        sql += QStringLiteral(" WHERE ") + condizioni.join(QStringLiteral(" AND "));
+    }
+    if (!definizione.ordine.isEmpty()) {
+        sql += QStringLiteral(" ORDER BY ") + definizione.ordine;
+    }
+
+    Istruzione istruzione(*m_ctx.DatabaseAperto, sql);
+    istruzione.LegaTutti(valori);
+    QStringList colonne;
+    for (int i = 0; i < istruzione.NumeroColonne(); ++i) {
+        colonne << istruzione.NomeColonna(i);
+    }
+    std::vector<Riga> righe;
+    while (istruzione.Avanza()) {
+        Riga riga;
+        riga.valori.reserve(static_cast<std::size_t>(colonne.size()));
+        for (int i = 0; i < colonne.size(); ++i) {
+            riga.valori.push_back(istruzione.Valore(i));
+        }
+        righe.push_back(std::move(riga));
+    }
+
+    const int colonnaGruppo = definizione.gruppo.isEmpty() ? -1 : IndiceColonna(colonne, definizione.gruppo);
+    if (!definizione.gruppo.isEmpty() && colonnaGruppo < 0) {
+        throw Errore(ErroreDefinizione,
+                     QStringLiteral("Colonna del gruppo sconosciuta: %1").arg(definizione.gruppo));
+    }
+    std::vector<int> colonneTotali;
+    for (const QString& nome : definizione.totali) {
+        const int indice = IndiceColonna(colonne, nome);
+        if (indice < 0) {
+            throw Errore(ErroreDefinizione, QStringLiteral("Colonna dei totali sconosciuta: %1").arg(nome));
+        }
+        colonneTotali.push_back(indice);
+    }
+    const auto DatiTotali = [&](std::size_t da, std::size_t a) {
+        km::data totali{km::data::type::object};
+        for (const int indice : colonneTotali) {
+            qint64 somma = 0;
+            for (std::size_t r = da; r < a; ++r) {
+                somma += Centesimi(righe[r].valori.at(static_cast<std::size_t>(indice)));
+            }
+            totali.set(Chiave(colonne.at(indice)), FormattaCentesimi(somma).toStdString());
+        }
+        return totali;
+    };
+
+    km::data dati{km::data::type::object};
+    for (const auto& [nome, valore] : parametri) {
+        dati.set(Chiave(nome), valore.toStdString());
+    }
+    km::data tutte{km::data::type::list};
+    km::data gruppi{km::data::type::list};
+    std::size_t inizio = 0;
+    for (std::size_t r = 0; r < righe.size(); ++r) {
+        tutte.push_back(DatiRiga(colonne, righe[r]));
+        const bool ultima = r + 1 == righe.size();
+        const bool cambia = ultima || (colonnaGruppo >= 0 &&
+                                       righe[r + 1].valori.at(static_cast<std::size_t>(colonnaGruppo)) !=
+                                           righe[r].valori.at(static_cast<std::size_t>(colonnaGruppo)));
+        if (!cambia) {
+            continue;
+        }
+        km::data gruppo = DatiRiga(colonne, righe[inizio]);
+        km::data righeGruppo{km::data::type::list};
+        for (std::size_t g = inizio; g <= r; ++g) {
+            righeGruppo.push_back(DatiRiga(colonne, righe[g]));
+        }
+        gruppo.set("righe", righeGruppo);
+        gruppo.set("totali", DatiTotali(inizio, r + 1));
+        gruppo.set("numeroRighe", std::to_string(r + 1 - inizio));
+        gruppi.push_back(gruppo);
+        inizio = r + 1;
+    }
+    dati.set("righe", tutte);
+    dati.set("gruppi", gruppi);
+    dati.set("totali", DatiTotali(0, righe.size()));
+    dati.set("numeroRighe", std::to_string(righe.size()));
+    dati.set("dataStampa", m_ctx.Oggi().toString(QStringLiteral("dd/MM/yyyy")).toStdString());
+
+    km::mustache modello(definizione.modello.toStdString());
+    if (!modello.is_valid()) {
+        throw Errore(
+            ErroreDefinizione,
+            QStringLiteral("Report non valido: %1").arg(QString::fromStdString(modello.error_message())));
+    }
+    const std::string html = modello.render(dati);
+    if (!modello.is_valid()) {
+        throw Errore(
+            ErroreDefinizione,
+            QStringLiteral("Report non valido: %1").arg(QString::fromStdString(modello.error_message())));
+    }
+    return QString::fromStdString(html);
+}
+
+void Report::Esegui()
+{
+    const DefinizioneReport definizione = LeggiDefinizione(nomeFileReport);
+    m_ultimoHtml = GeneraHtml(definizione);
+
+    auto documento = std::make_unique<QTextDocument>();
+    QFont carattere = documento->defaultFont();
+    carattere.setPointSizeF(9);
+    documento->setDefaultFont(carattere);
+    documento->setHtml(m_ultimoHtml);
+
+    switch (destinazione) {
+    case Destinazione::Anteprima:
+        MostraAnteprima(std::move(documento), definizione.orizzontale);
+        break;
+    case Destinazione::Stampante:
+        Stampa(*documento, definizione.orizzontale);
+        break;
+    case Destinazione::FilePdf:
+        if (filePdf.isEmpty()) {
+            throw Errore(ErroreStampa, QStringLiteral("File PDF non indicato"));
+        }
+        ScriviPdf(*documento, filePdf, definizione.orizzontale);
+        break;
+    }
+}
+
+void Report::MostraAnteprima(std::unique_ptr<QTextDocument> documento, bool orizzontale)
+{
+    Q_UNUSED(documento);
+    Q_UNUSED(orizzontale);
+    throw Errore(ErroreStampa, QStringLiteral("Anteprima di stampa non disponibile"));
+}
+
+void Report::Stampa(QTextDocument& documento, bool orizzontale)
+{
+    Q_UNUSED(documento);
+    Q_UNUSED(orizzontale);
+    throw Errore(ErroreStampa, QStringLiteral("Stampante non disponibile"));
+}
+
+void Report::DisegnaPagine(QTextDocument& documento, QPagedPaintDevice& dispositivo)
+{
+    QPainter pittore;
+    if (!pittore.begin(&dispositivo)) {
+        throw Errore(ErroreStampa, QStringLiteral("Impossibile disegnare le pagine della stampa"));
+    }
+    const QRect area = dispositivo.pageLayout().paintRectPixels(dispositivo.logicalDpiY());
+    // A band at the foot of each page for its number.
+    const qreal piede = dispositivo.logicalDpiY() * 0.35;
+    const QSizeF corpo(area.width(), area.height() - piede);
+    documento.documentLayout()->setPaintDevice(&dispositivo);
+    documento.setPageSize(corpo);
+    const int pagine = documento.pageCount();
+
+    QFont carattere = documento.defaultFont();
+    carattere.setPointSizeF(8);
+    for (int pagina = 0; pagina < pagine; ++pagina) {
+        if (pagina > 0) {
+            dispositivo.newPage();
+        }
+        pittore.save();
+        pittore.translate(0, -pagina * corpo.height());
+        documento.drawContents(&pittore, QRectF(QPointF(0, pagina * corpo.height()), corpo));
+        pittore.restore();
+        pittore.setFont(carattere);
+        pittore.drawText(QRectF(0, corpo.height(), corpo.width(), piede), Qt::AlignHCenter | Qt::AlignBottom,
+                         QStringLiteral("Pagina %1 di %2").arg(pagina + 1).arg(pagine));
+    }
+    pittore.end();
+    // The device may not outlive this call; the document must not keep it.
+    documento.documentLayout()->setPaintDevice(nullptr);
+}
+
+void Report::ScriviPdf(QTextDocument& documento, const QString& percorso, bool orizzontale)
+{
+    QBuffer contenuto;
+    contenuto.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter scrittore(&contenuto);
+        // At lower resolutions the glyph positions are rounded so coarsely that PDF readers split
+        // the words when they extract the text.
+        scrittore.setResolution(1200);
+        scrittore.setCreator(QStringLiteral("Orvalda"));
+        scrittore.setTitle(documento.metaInformation(QTextDocument::DocumentTitle));
+        scrittore.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+                                            orizzontale ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                            QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+        DisegnaPagine(documento, scrittore);
+    }
+    FileSicuro::Scrivi(percorso, contenuto.data());
+}
+
+} // namespace platform

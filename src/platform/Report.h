@@ -1,0 +1,113 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include "platform/Contesto.h"
+
+class QPagedPaintDevice;
+class QTextDocument;
+
+namespace platform {
+
+// One term of a report's record selection: the rows whose field equals the value. The value is
+// always bound as a parameter; the field names a column of the report's query.
+struct CondizioneSelezione
+{
+    QString campo;
+    QVariant valore;
+};
+using SelezioneReport = std::vector<CondizioneSelezione>;
+
+// A report file: lines at the top starting with "--" form the header, the rest is a Mustache
+// template of an HTML page. Header lines of the form "-- key: value" (a key given on several
+// lines is joined with blanks); other "--" lines are comments. Keys:
+//   query:        the SQL the report reads, or the bare name of a stored query
+//   ordine:       ORDER BY clause applied after the selection (consecutive equal group keys group)
+//   gruppo:       the column whose consecutive equal values form the groups
+//   totali:       the columns summed (to the cent) per group and over the report
+//   parametri:    the parameter names the report accepts
+//   orientamento: "orizzontale" for landscape pages
+// The template sees: each parameter by name; "righe" (every row); "gruppi" (each with the
+// fields of its first row, "righe", "totali" and "numeroRighe"; without a group column one
+// group holds every row); "totali"; "numeroRighe"; "dataStampa". A column named "A.B" is
+// {{A_B}}. Numbers with decimals show in the machine's format "###,##0.00", dates as
+// dd/mm/yyyy, NULL as nothing.
+struct DefinizioneReport
+{
+    QString query;
+    QString ordine;
+    QString gruppo;
+    QStringList totali;
+    QStringList parametri;
+    bool orizzontale = false;
+    QString modello;
+};
+
+// The report print control: the windows set its destination, selection, parameters and report
+// file, then Esegui() runs the report on the open database of the context. Every failure is a
+// platform::Errore. The preview window and the printer belong to the windows' variant (ReportQt).
+class Report
+{
+public:
+    enum class Destinazione
+    {
+        Anteprima = 0,
+        Stampante = 1,
+        FilePdf = 2
+    };
+
+    // Error numbers of the report layer.
+    static constexpr long ErroreDefinizione = 20510; // the report file is not a valid report
+    static constexpr long ErroreSelezione = 20515;   // a selection field that is not a column name
+    static constexpr long ErroreParametro = 20553;   // a malformed or unknown parameter
+    static constexpr long ErroreStampa = 20545;      // no preview, printer or PDF file could be written
+
+    explicit Report(Contesto& ctx);
+    virtual ~Report();
+    Report(const Report&) = delete;
+    Report& operator=(const Report&) = delete;
+
+    Destinazione destinazione = Destinazione::Anteprima;
+    SelezioneReport selezione;
+    // The full path of the ".rpt" file.
+    QString nomeFileReport;
+    // The file written by the destination FilePdf.
+    QString filePdf;
+
+    // Parameter values by index, each "name;value;True" (";True" may be left out); an empty
+    // text clears the entry.
+    void ImpostaParametro(int indice, const QString& voce);
+    QString Parametro(int indice) const;
+
+    // Runs the report into its destination.
+    void Esegui();
+    // The page of the last run, as rendered from the template (tests and diagnostics).
+    const QString& UltimoHtml() const { return m_ultimoHtml; }
+
+    static DefinizioneReport LeggiDefinizione(const QString& percorso);
+    // Lays the document out on the device's pages, with "Pagina N di M" at the foot of each.
+    static void DisegnaPagine(QTextDocument& documento, QPagedPaintDevice& dispositivo);
+    static void ScriviPdf(QTextDocument& documento, const QString& percorso, bool orizzontale);
+
+protected:
+    // The windows' variant shows a print preview window and prints; here both fail.
+    virtual void MostraAnteprima(std::unique_ptr<QTextDocument> documento, bool orizzontale);
+    virtual void Stampa(QTextDocument& documento, bool orizzontale);
+    Contesto& ContestoReport() { return m_ctx; }
+
+private:
+    QString GeneraHtml(const DefinizioneReport& definizione);
+    std::map<QString, QString> ParametriDefiniti(const DefinizioneReport& definizione) const;
+
+    Contesto& m_ctx;
+    std::map<int, QString> m_parametri;
+    QString m_ultimoHtml;
+};
+
+} // namespace platform

@@ -1,0 +1,124 @@
+#include "frame/CopiaSicurezza.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "ArchiviDiProva.h"
+#include "support/ContestoDiProva.h"
+#include "support/FileDiProva.h"
+
+using archivi::Contenuto;
+using archivi::Leggi;
+
+namespace {
+
+class CopiaSicurezza : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir().mkpath(m_dir.filePath("dati")));
+        ASSERT_TRUE(QDir().mkpath(m_dir.filePath("copie")));
+        m_c->PercorsoDatabase = QDir::toNativeSeparators(m_dir.filePath("dati/TORVEXIN.mdb"));
+        m_c->CartellaDati = QDir::toNativeSeparators(m_c.cartella.Percorso() + "/");
+        archivi::CreaBaseDati(m_c->PercorsoDatabase, QStringLiteral("Attuale"));
+    }
+
+    QString Archivio(const QString& nome = QStringLiteral("TORVEXIN.zip")) const
+    {
+        return QDir::toNativeSeparators(m_dir.filePath("copie/" + nome));
+    }
+
+    supporto::ContestoDiProva m_c;
+    QTemporaryDir m_dir;
+};
+
+TEST(PercorsoArchivioBackup, LaParteDopoLUltimoPuntoDiventaZip)
+{
+    EXPECT_EQ(frame::PercorsoArchivioBackup("/x/copia.bak"), QDir::toNativeSeparators("/x/copia.zip"));
+    EXPECT_EQ(frame::PercorsoArchivioBackup("/x/TORVEXIN.zip"), QDir::toNativeSeparators("/x/TORVEXIN.zip"));
+    EXPECT_EQ(frame::PercorsoArchivioBackup("/x.y/a.b.c"), QDir::toNativeSeparators("/x.y/a.b.zip"));
+    EXPECT_EQ(frame::PercorsoArchivioBackup("C:\\dati\\copia.bak"),
+              QDir::toNativeSeparators("C:/dati/copia.zip"));
+    for (const char* errato : {"/x/senzapunto", "copia.bak", ""}) {
+        const platform::Errore errore = supporto::ErroreDi([&] { frame::PercorsoArchivioBackup(errato); });
+        EXPECT_EQ(errore.Numero(), 5) << errato;
+        EXPECT_EQ(errore.Descrizione(), "Chiamata di routine o argomento non validi.");
+    }
+}
+
+TEST_F(CopiaSicurezza, UnArchivioRifiutatoLasciaLaBaseDatiComEra)
+{
+    const QByteArray attuale = Leggi(m_c->PercorsoDatabase);
+    const QString altra = m_dir.filePath("altra.mdb");
+    archivi::CreaBaseDati(altra, "Altra");
+    {
+        platform::Database db;
+        db.Apri(altra, archivi::Chiave);
+        db.Esegui("CREATE TRIGGER T AFTER INSERT ON Operatore BEGIN DELETE FROM Corsi; END");
+    }
+    struct Caso
+    {
+        const char* nome;
+        std::vector<archivi::Voce> voci;
+    };
+    const std::vector<Caso> casi = {
+        {"due voci", {{"TORVEXIN.mdb", Leggi(altra)}, {"TORVEXIN.ini", "x"}}},
+        {"non una base dati per nome", {{"TORVEXIN.txt", "x"}}},
+        {"non una base dati", {{"TORVEXIN.mdb", "x"}}},
+        {"voce che risale", {{"../TORVEXIN.mdb", Leggi(altra)}}},
+        {"con trigger", {{"TORVEXIN.mdb", Leggi(altra)}}},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        archivi::ScriviZip(Archivio(), caso.voci);
+        const frame::EsitoCopia esito = frame::RipristinaBackup(*m_c, Archivio(), true);
+        EXPECT_FALSE(esito.riuscito);
+        EXPECT_FALSE(esito.motivo.isEmpty());
+    }
+    // Truncated, and not a zip at all.
+    const QByteArray zip = Leggi(Archivio());
+    supporto::ScriviByte(Archivio("troncato.zip"), zip.left(zip.size() / 2));
+    EXPECT_FALSE(frame::RipristinaBackup(*m_c, Archivio("troncato.zip"), true).riuscito);
+    EXPECT_FALSE(frame::RipristinaBackup(*m_c, Archivio("manca.zip"), true).riuscito);
+
+    EXPECT_EQ(Leggi(m_c->PercorsoDatabase), attuale);
+    EXPECT_EQ(Contenuto(m_dir.filePath("dati")), QStringList{"TORVEXIN.mdb"});
+    EXPECT_EQ(Contenuto(m_c.cartella.Percorso()), QStringList{"TORVEXIN.ini"})
+        << "no unpacking folder, no copy";
+}
+
+TEST_F(CopiaSicurezza, LaSostituzioneRimetteIlVecchioFileSeIlNuovoNonSiApre)
+{
+    const QByteArray attuale = Leggi(m_c->PercorsoDatabase);
+    const QString estraneo = m_dir.filePath("estraneo.mdb");
+    supporto::ScriviByte(estraneo, QByteArray(4096, 'z'));
+    EXPECT_THROW(frame::SostituisciBaseDati(*m_c, estraneo, m_c->PercorsoDatabase), platform::Errore);
+    EXPECT_EQ(Leggi(m_c->PercorsoDatabase), attuale);
+    EXPECT_EQ(Contenuto(m_dir.filePath("dati")), QStringList{"TORVEXIN.mdb"});
+}
+
+TEST_F(CopiaSicurezza, PreparaBaseDatiEsternaRiscriveLeViste)
+{
+    const QString percorso = m_dir.filePath("esterna.mdb");
+    archivi::CreaBaseDati(percorso, "Esterna");
+    {
+        platform::Database db;
+        db.Apri(percorso, archivi::Chiave);
+        db.Esegui("CREATE VIEW Estranea AS SELECT 1");
+        db.Esegui("DROP VIEW Qry_RiepilogoQuoteParte");
+        db.Esegui("CREATE VIEW Qry_RiepilogoQuoteParte AS SELECT 'alterata' AS x");
+    }
+    EXPECT_EQ(frame::PreparaBaseDatiEsterna(*m_c, percorso), "");
+    platform::Database db;
+    db.Apri(percorso, archivi::Chiave);
+    EXPECT_FALSE(db.EsisteVista("Estranea"));
+    EXPECT_FALSE(db.ValoreScalare("SELECT sql FROM sqlite_master WHERE name = 'Qry_RiepilogoQuoteParte'")
+                     .toString()
+                     .contains("alterata"));
+}
+
+} // namespace

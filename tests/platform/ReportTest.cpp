@@ -1,0 +1,206 @@
+#include "platform/Report.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QPdfDocument>
+#include <QPdfSelection>
+
+#include "support/ContestoDiProva.h"
+#include "support/DatabaseDiProva.h"
+#include "support/FileDiProva.h"
+#include "support/LocaleTemporaneo.h"
+
+namespace {
+
+using platform::Report;
+
+const QString Definizione = QStringLiteral(R"(-- Expenses by type.
+-- query: SELECT Tipo, Numero, Data, Operatore,
+-- query:   Importo FROM Spese
+-- ordine: Tipo, Numero
+-- gruppo: Tipo
+-- totali: Importo
+-- parametri: TITOLO, PERIODO
+<html><head><title>Spese</title></head><body>
+<h1>{{TITOLO}} {{PERIODO}}</h1>
+{{#gruppi}}<h2>Tipo {{Tipo}}</h2>
+<table border="1" cellspacing="0">{{#righe}}<tr><td>{{Numero}}</td><td>{{Data}}</td><td>{{Importo}}</td></tr>{{/righe}}
+<tr><td>Totale tipo {{Tipo}}: {{totali.Importo}} ({{numeroRighe}})</td></tr></table>{{/gruppi}}
+<p>Totale generale: {{totali.Importo}}</p>
+</body></html>
+)");
+
+class ReportTest : public ::testing::Test
+{
+protected:
+    ReportTest()
+    {
+        db->EseguiScript(QStringLiteral(
+            "CREATE TABLE Spese (Tipo INTEGER, Numero TEXT, Data DATETIME, Operatore TEXT, Importo REAL);"));
+        Inserisci(1, "A-1", "2026-03-05", "Alfa", 0.10);
+        Inserisci(1, "A-2", "2026-03-06", "Alfa", 0.20);
+        Inserisci(1, "A-3", "2026-03-07", "Beta", 1234.5);
+        Inserisci(2, "B-1", "2026-04-01", "Alfa", 10);
+        Inserisci(2, "B-2", "2026-04-02", "O'Hara", 7.25);
+        c->DatabaseAperto = db.Cedi();
+        percorsoReport = c.cartella.File("Spese.rpt");
+        supporto::ScriviByte(percorsoReport, Definizione.toUtf8());
+        report.nomeFileReport = percorsoReport;
+        report.filePdf = c.cartella.File("Spese.pdf");
+        report.destinazione = Report::Destinazione::FilePdf;
+    }
+
+    void Inserisci(int tipo, const char* numero, const char* data, const QString& operatore, double importo)
+    {
+        db->Esegui(QStringLiteral("INSERT INTO Spese VALUES (?, ?, ?, ?, ?)"),
+                   {tipo, QString::fromLatin1(numero), QString::fromLatin1(data), operatore, importo});
+    }
+
+    // The text of each page of the PDF written.
+    QStringList Pagine()
+    {
+        QPdfDocument pdf;
+        EXPECT_EQ(pdf.load(report.filePdf), QPdfDocument::Error::None);
+        QStringList pagine;
+        for (int pagina = 0; pagina < pdf.pageCount(); ++pagina) {
+            pagine << pdf.getAllText(pagina).text();
+        }
+        return pagine;
+    }
+
+    supporto::LocaleTemporaneo locale{supporto::LocaleTemporaneo::Italia()};
+    supporto::ContestoDiProva c;
+    supporto::DatabaseDiProva db;
+    QString percorsoReport;
+    Report report{*c};
+};
+
+TEST_F(ReportTest, IlPdfRaggruppaETotalizzaAlCentesimoNelFormatoDellaMacchina)
+{
+    report.ImpostaParametro(0, "");
+    report.ImpostaParametro(1, "TITOLO;Elenco spese;True");
+    report.ImpostaParametro(2, "periodo;marzo;aprile;True");
+    report.Esegui();
+
+    const QStringList pagine = Pagine();
+    ASSERT_EQ(pagine.size(), 1);
+    const QString testo = pagine.first();
+    // The value keeps its own semicolons; the name is matched without regard to case.
+    EXPECT_TRUE(testo.contains("Elenco spese marzo;aprile"));
+    EXPECT_TRUE(testo.contains("05/03/2026"));
+    EXPECT_TRUE(testo.contains("1.234,50"));
+    EXPECT_TRUE(testo.contains("Totale tipo 1: 1.234,80 (3)"));
+    EXPECT_TRUE(testo.contains("Totale tipo 2: 17,25 (2)"));
+    EXPECT_TRUE(testo.contains("Totale generale: 1.252,05"));
+    EXPECT_TRUE(testo.contains("Pagina 1 di 1"));
+    EXPECT_LT(testo.indexOf("A-3"), testo.indexOf("Tipo 2"));
+}
+
+TEST_F(ReportTest, LaSelezioneEIParametriCambianoLaStampa)
+{
+    report.selezione = {{"Operatore", QStringLiteral("O'Hara")}};
+    report.ImpostaParametro(1, "TITOLO;Solo O'Hara;True");
+    report.Esegui();
+    EXPECT_TRUE(report.UltimoHtml().contains("Solo O&#39;Hara") ||
+                report.UltimoHtml().contains("Solo O&apos;Hara"))
+        << report.UltimoHtml().toStdString();
+    EXPECT_TRUE(report.UltimoHtml().contains("B-2"));
+    EXPECT_FALSE(report.UltimoHtml().contains("B-1"));
+    EXPECT_FALSE(report.UltimoHtml().contains("Tipo 1"));
+    EXPECT_TRUE(report.UltimoHtml().contains("Totale generale: 7,25"));
+
+    // Two terms, one a number; a cleared parameter shows nothing.
+    report.selezione = {{"Operatore", QStringLiteral("Alfa")}, {"Tipo", 1}};
+    report.ImpostaParametro(1, "");
+    report.Esegui();
+    EXPECT_TRUE(report.UltimoHtml().contains("<h1> </h1>"));
+    EXPECT_TRUE(report.UltimoHtml().contains("Totale generale: 0,30"));
+    EXPECT_FALSE(report.UltimoHtml().contains("A-3"));
+
+    // No row: no group, totals of zero.
+    report.selezione = {{"Operatore", QVariant()}};
+    report.Esegui();
+    EXPECT_FALSE(report.UltimoHtml().contains("<h2>"));
+    EXPECT_TRUE(report.UltimoHtml().contains("Totale generale: 0,00"));
+}
+
+TEST_F(ReportTest, LePagineSonoNumerate)
+{
+    for (int riga = 0; riga < 120; ++riga) {
+        c->DatabaseAperto->Esegui(QStringLiteral("INSERT INTO Spese VALUES (3, ?, '2026-05-01', 'Gamma', 1)"),
+                                  {QStringLiteral("C-%1").arg(riga, 3, 10, QLatin1Char('0'))});
+    }
+    report.Esegui();
+    const QStringList pagine = Pagine();
+    ASSERT_GE(pagine.size(), 2);
+    for (int pagina = 0; pagina < pagine.size(); ++pagina) {
+        EXPECT_TRUE(
+            pagine.at(pagina).contains(QStringLiteral("Pagina %1 di %2").arg(pagina + 1).arg(pagine.size())))
+            << pagina;
+    }
+    EXPECT_TRUE(pagine.last().contains("Totale tipo 3: 120,00 (120)"));
+}
+
+TEST_F(ReportTest, OgniGuastoEUnErroreConNumeroEDescrizione)
+{
+    struct Caso
+    {
+        const char* nome;
+        std::function<void()> prepara;
+        long numero;
+        QString descrizione;
+    };
+    const QString mancante = c.cartella.File("Manca.rpt");
+    const auto Riscrivi = [this](const QString& testo) {
+        supporto::ScriviByte(percorsoReport, testo.toUtf8());
+    };
+    const Caso casi[] = {
+        {"file mancante", [&] { report.nomeFileReport = mancante; }, 53,
+         "File non trovato: " + QDir::toNativeSeparators(mancante)},
+        {"parametro sconosciuto", [&] { report.ImpostaParametro(3, "ANNO;2026;True"); },
+         Report::ErroreParametro, "Parametro sconosciuto: ANNO"},
+        {"parametro senza valore", [&] { report.ImpostaParametro(1, "TITOLO"); }, Report::ErroreParametro,
+         "Parametro non valido: TITOLO"},
+        {"campo di selezione",
+         [&] {
+             report.selezione = {{"Tipo = 1 OR 1", 1}};
+         },
+         Report::ErroreSelezione, "Campo di selezione non valido: Tipo = 1 OR 1"},
+        {"campo assente",
+         [&] {
+             report.selezione = {{"Assente", 1}};
+         },
+         1, "no such column: Assente"},
+        {"query errata", [&] { Riscrivi("-- query: SELECT * FROM Nessuna\n<p/>"); }, 1,
+         "no such table: Nessuna"},
+        {"senza query", [&] { Riscrivi("-- gruppo: Tipo\n<p/>"); }, Report::ErroreDefinizione,
+         "Report non valido, manca la query: " + QDir::toNativeSeparators(percorsoReport)},
+        {"modello errato", [&] { Riscrivi("-- query: Spese\n{{#gruppi}}"); }, Report::ErroreDefinizione,
+         "Report non valido: Unclosed section \"gruppi\" at 0"},
+        {"totale sconosciuto", [&] { Riscrivi("-- query: Spese\n-- totali: Costo\n<p/>"); },
+         Report::ErroreDefinizione, "Colonna dei totali sconosciuta: Costo"},
+        {"anteprima senza finestre", [&] { report.destinazione = Report::Destinazione::Anteprima; },
+         Report::ErroreStampa, "Anteprima di stampa non disponibile"},
+        {"base dati chiusa", [&] { c->DatabaseAperto->Chiudi(); }, 21, "Base dati non aperta"},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        Riscrivi(Definizione);
+        report.nomeFileReport = percorsoReport;
+        report.selezione.clear();
+        report.destinazione = Report::Destinazione::FilePdf;
+        report.filePdf = c.cartella.File("Guasto.pdf");
+        for (int indice = 0; indice < 4; ++indice) {
+            report.ImpostaParametro(indice, "");
+        }
+        QFile::remove(report.filePdf);
+        caso.prepara();
+        const platform::Errore errore = supporto::ErroreDi([&] { report.Esegui(); });
+        EXPECT_EQ(errore.Numero(), caso.numero);
+        EXPECT_EQ(errore.Descrizione(), caso.descrizione);
+        EXPECT_FALSE(QFile::exists(report.filePdf));
+    }
+}
+
+} // namespace

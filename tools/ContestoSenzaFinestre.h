@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdio>
+#include <memory>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "platform/Contesto.h"
+#include "platform/Messaggi.h"
+#include "platform/Registro.h"
+#include "platform/Selettori.h"
+
+// A program context for the build-time tools and the benchmarks: no window opens; every message
+// is written to the standard error and each question is answered Yes (or OK).
+namespace strumenti {
+
+class MessaggiConsole : public platform::Messaggi
+{
+public:
+    void Beep() override {}
+    int Numero() const { return m_numero; }
+
+protected:
+    platform::Risposta MostraMessaggio(const QString& testo, const QString& titolo, platform::Icona,
+                                       platform::Pulsanti pulsanti) override
+    {
+        ++m_numero;
+        std::fprintf(stderr, "[%s] %s\n", qPrintable(titolo), qPrintable(testo));
+        switch (pulsanti) {
+        case platform::Pulsanti::SiNo:
+        case platform::Pulsanti::SiNoAnnulla:
+            return platform::Risposta::Si;
+        default:
+            return platform::Risposta::Ok;
+        }
+    }
+
+private:
+    int m_numero = 0;
+};
+
+class SelettoriNulli : public platform::Selettori
+{
+public:
+    QString ScegliCartella(const QString&) override { return QString(); }
+    QString ScegliFile(const QString&, const QString&) override { return QString(); }
+};
+
+class ApritoreNullo : public platform::ApritoreUrl
+{
+public:
+    bool Apri(const QUrl&) override { return false; }
+};
+
+// The context with its seams; the program folder is a temporary one unless given.
+class ContestoSenzaFinestre
+{
+public:
+    explicit ContestoSenzaFinestre(const QString& cartellaProgramma = QString())
+        : m_registro(m_temporanea.filePath(QStringLiteral("registro.conf")))
+    {
+        const QString cartella = cartellaProgramma.isEmpty() ? m_temporanea.path() : cartellaProgramma;
+        m_contesto = std::make_unique<platform::Contesto>(cartella, QStringList{}, messaggi, m_registro,
+                                                          m_selettori, m_apritore);
+    }
+    platform::Contesto& ctx() { return *m_contesto; }
+
+    MessaggiConsole messaggi;
+
+private:
+    QTemporaryDir m_temporanea;
+    platform::Registro m_registro;
+    SelettoriNulli m_selettori;
+    ApritoreNullo m_apritore;
+    std::unique_ptr<platform::Contesto> m_contesto;
+};
+
+} // namespace strumenti
