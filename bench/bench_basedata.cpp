@@ -438,8 +438,8 @@ double InserisciGrezzo(const std::vector<FileGenerato>& files, const QString& pe
         }
         const auto inizio = std::chrono::steady_clock::now();
         platform::Istruzione inserisci(*db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                               .arg(file.tabella, file.colonne.join(QStringLiteral(", ")),
-                                                    segnaposto.join(QStringLiteral(", "))));
+                                                .arg(file.tabella, file.colonne.join(QStringLiteral(", ")),
+                                                     segnaposto.join(QStringLiteral(", "))));
         for (const QVariantList& riga : valori) {
             inserisci.LegaTutti(riga);
             inserisci.Esegui();

@@ -35,7 +35,8 @@ FinestraPrincipaleProvvisoria::FinestraPrincipaleProvvisoria(platform::Contesto&
     versione->setObjectName(QStringLiteral("lblVersione"));
     auto* operatore = new QLabel(ctx.DenominazioneOperatore, this);
     operatore->setObjectName(QStringLiteral("lblOperatore"));
-    CmdSeleDB = Pulsante(QStringLiteral("CmdSeleDB"), QStringLiteral("Selezione Base Dati / Nuova Installazione"), this);
+    CmdSeleDB = Pulsante(QStringLiteral("CmdSeleDB"),
+                         QStringLiteral("Selezione Base Dati / Nuova Installazione"), this);
     cmdImportExport = Pulsante(QStringLiteral("cmdImportExport"),
                                QStringLiteral("Importa / Esporta su un altro computer la Base Dati"), this);
     cmdBackup = Pulsante(QStringLiteral("cmdBackup"), QStringLiteral("Backup / Ripristino"), this);
@@ -49,7 +50,8 @@ FinestraPrincipaleProvvisoria::FinestraPrincipaleProvvisoria(platform::Contesto&
     layout->addStretch();
     layout->addWidget(CmdEsci);
     connect(CmdSeleDB, &QPushButton::clicked, this, &FinestraPrincipaleProvvisoria::CmdSeleDB_Click);
-    connect(cmdImportExport, &QPushButton::clicked, this, &FinestraPrincipaleProvvisoria::cmdImportExport_Click);
+    connect(cmdImportExport, &QPushButton::clicked, this,
+            &FinestraPrincipaleProvvisoria::cmdImportExport_Click);
     connect(cmdBackup, &QPushButton::clicked, this, &FinestraPrincipaleProvvisoria::cmdBackup_Click);
     connect(cmdOpzioni, &QPushButton::clicked, this, &FinestraPrincipaleProvvisoria::cmdOpzioni_Click);
     connect(CmdEsci, &QPushButton::clicked, this, &FinestraPrincipaleProvvisoria::CmdEsci_Click);
@@ -86,7 +88,8 @@ void FinestraPrincipaleProvvisoria::cmdImportExport_Click()
 {
     frame::frmImportExport* finestra = frame::frmImportExport::Apri(m_ctx, this);
     if (finestra != nullptr) {
-        connect(finestra, &frame::frmImportExport::ProgrammaDaTerminare, this, [this] { TerminaProgramma(0); });
+        connect(finestra, &frame::frmImportExport::ProgrammaDaTerminare, this,
+                [this] { TerminaProgramma(0); });
     }
 }
 

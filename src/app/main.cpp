@@ -111,7 +111,9 @@ frame::ServiziAvvio Servizi(platform::Contesto& ctx, Finestre& finestre)
         }
         return *finestre.avanzamento;
     };
-    servizi.AggiornaTabelleDecodifica = [&ctx, avanzamento] { basedata::AggiornaTabelleDecodifica(ctx, avanzamento()); };
+    servizi.AggiornaTabelleDecodifica = [&ctx, avanzamento] {
+        basedata::AggiornaTabelleDecodifica(ctx, avanzamento());
+    };
     servizi.CaricaBaseDati = [&ctx, formAvvio, avanzamento] {
         basedata::FinestreCaricamento caricamento;
         caricamento.Avanzamento = &avanzamento();
@@ -189,7 +191,8 @@ int main(int argc, char** argv)
     } catch (const platform::Errore& errore) {
         // A step of the start-up without a handler of its own: the start must not go on.
         messaggi.Mostra(QStringLiteral("Errore %1 -> %2").arg(errore.Numero()).arg(errore.Descrizione()),
-                        QStringLiteral("Errore di inizializzazione procedura"), platform::Icona::Esclamazione);
+                        QStringLiteral("Errore di inizializzazione procedura"),
+                        platform::Icona::Esclamazione);
         return 1;
     }
 }

@@ -156,8 +156,8 @@ bool AdottaBaseDatiScelta(platform::Contesto& ctx, const QString& testoCasella, 
         return false;
     }
     if (!EstensioneBaseDati(file)) {
-        ctx.messaggi.Mostra(QStringLiteral("Il file selezionato non è una base dati dell'applicativo."), titolo,
-                            Icona::Critico);
+        ctx.messaggi.Mostra(QStringLiteral("Il file selezionato non è una base dati dell'applicativo."),
+                            titolo, Icona::Critico);
         return false;
     }
     if (!QFileInfo::exists(file)) {
@@ -169,7 +169,8 @@ bool AdottaBaseDatiScelta(platform::Contesto& ctx, const QString& testoCasella, 
     const QString motivo = VerificaBaseDatiProgramma(ctx, file);
     if (!motivo.isEmpty()) {
         ctx.messaggi.Mostra(
-            QStringLiteral("Il file selezionato non può essere utilizzato come base dati dell'applicativo.\n") +
+            QStringLiteral(
+                "Il file selezionato non può essere utilizzato come base dati dell'applicativo.\n") +
                 motivo,
             titolo, Icona::Critico);
         return false;
@@ -177,8 +178,8 @@ bool AdottaBaseDatiScelta(platform::Contesto& ctx, const QString& testoCasella, 
     try {
         RegistraBaseDati(ctx, file, false);
     } catch (const platform::Errore& errore) {
-        ctx.messaggi.Mostra(QStringLiteral("Errore ") + QString::number(errore.Numero()) + QStringLiteral(" -> ") +
-                                errore.Descrizione(),
+        ctx.messaggi.Mostra(QStringLiteral("Errore ") + QString::number(errore.Numero()) +
+                                QStringLiteral(" -> ") + errore.Descrizione(),
                             titolo, Icona::Critico);
         return false;
     }

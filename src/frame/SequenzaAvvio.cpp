@@ -32,21 +32,23 @@ void Esegui(const std::function<void()>& passo)
 
 QString TestoFormatoNumerico()
 {
-    return QStringLiteral("Attenzione: è stata rilevata una impostazione non prevista del formato dei valori numerici.\n"
-                          "Questo applicativo prevede esclusivamente il formato Italia 123.456,78 o Regno Unito "
-                          "123,456.78\n"
-                          "(Sono accettati esclusivamente il punto e la virgola come separatore decimale e delle "
-                          "migliaia e viceversa)\n"
-                          "Intervenire da 'Pannello di controllo' - 'Opzioni internazionali e della lingua' su queste "
-                          "impostazioni e riavviare l'applicativo.");
+    return QStringLiteral(
+        "Attenzione: è stata rilevata una impostazione non prevista del formato dei valori numerici.\n"
+        "Questo applicativo prevede esclusivamente il formato Italia 123.456,78 o Regno Unito "
+        "123,456.78\n"
+        "(Sono accettati esclusivamente il punto e la virgola come separatore decimale e delle "
+        "migliaia e viceversa)\n"
+        "Intervenire da 'Pannello di controllo' - 'Opzioni internazionali e della lingua' su queste "
+        "impostazioni e riavviare l'applicativo.");
 }
 
 QString TestoAggiornamentoFallito()
 {
-    return QStringLiteral("Si è verificato un errore durante l'aggiornamento della struttura della base dati.\n"
-                          "Non è possibile utilizzare l'applicativo.\n"
-                          "E' possibile ritentare l'aggiornamento riavviando l'applicativo.\n"
-                          "Se il problema dovesse persistere contattare l'assistenza riportando questo messaggio.");
+    return QStringLiteral(
+        "Si è verificato un errore durante l'aggiornamento della struttura della base dati.\n"
+        "Non è possibile utilizzare l'applicativo.\n"
+        "E' possibile ritentare l'aggiornamento riavviando l'applicativo.\n"
+        "Se il problema dovesse persistere contattare l'assistenza riportando questo messaggio.");
 }
 
 void VerificaFileIni(platform::Contesto& ctx)
@@ -54,11 +56,12 @@ void VerificaFileIni(platform::Contesto& ctx)
     const QString percorso = QDir(ctx.CartellaProgramma()).filePath(kNomeIni);
     if (!QFileInfo::exists(percorso)) {
         ctx.ChiudiSplashSeVisibile();
-        ctx.messaggi.Mostra(QStringLiteral("Impossibile trovare il file TORVEXIN.INI nella cartella ") +
-                                QDir::toNativeSeparators(ctx.CartellaProgramma()) + QStringLiteral(".\n") +
-                                QStringLiteral("Il file è indispensabile per il funzionamento dell'applicativo.\n") +
-                                QStringLiteral("La procedura verrà terminata."),
-                            QStringLiteral("Errore di inizializzazione"), Icona::Critico);
+        ctx.messaggi.Mostra(
+            QStringLiteral("Impossibile trovare il file TORVEXIN.INI nella cartella ") +
+                QDir::toNativeSeparators(ctx.CartellaProgramma()) + QStringLiteral(".\n") +
+                QStringLiteral("Il file è indispensabile per il funzionamento dell'applicativo.\n") +
+                QStringLiteral("La procedura verrà terminata."),
+            QStringLiteral("Errore di inizializzazione"), Icona::Critico);
         Termina(QStringLiteral("file delle impostazioni mancante"));
     }
     ctx.FileINI.SetNomeFile(percorso);
@@ -82,7 +85,8 @@ void RisolviPercorsoDatabase(platform::Contesto& ctx, const ServiziAvvio& serviz
             ? QStringLiteral("La base dati non è presente nella cartella ")
             : QStringLiteral("Primo avvio dell'applicativo o base dati non presente nella cartella ");
     ctx.ChiudiSplashSeVisibile();
-    ctx.messaggi.Mostra(inizio + QLatin1Char('\n') + QDir::toNativeSeparators(ctx.CartellaDati) + QLatin1Char('\n') +
+    ctx.messaggi.Mostra(inizio + QLatin1Char('\n') + QDir::toNativeSeparators(ctx.CartellaDati) +
+                            QLatin1Char('\n') +
                             QStringLiteral("Indicare il percorso della base dati nella prossima schermata."),
                         QStringLiteral("Imposta base dati"), Icona::Informazione);
     Esegui(servizi.ApriImpostazioni);
@@ -119,10 +123,11 @@ void InizializzaProcedura(platform::Contesto& ctx, const ServiziAvvio& servizi)
         const QLocale locale;
         if (!FormatoNumericoAmmesso(locale)) {
             ctx.ChiudiSplashSeVisibile();
-            ctx.messaggi.Mostra(TestoFormatoNumerico(),
-                                QStringLiteral("Chiusura automatica applicativo -  Impostazioni Internazionali non "
-                                               "previste."),
-                                Icona::Informazione);
+            ctx.messaggi.Mostra(
+                TestoFormatoNumerico(),
+                QStringLiteral("Chiusura automatica applicativo -  Impostazioni Internazionali non "
+                               "previste."),
+                Icona::Informazione);
             Termina(QStringLiteral("formato numerico non ammesso"));
         }
         ctx.SeparatoreDecimale = locale.decimalPoint();
@@ -145,8 +150,8 @@ void InizializzaProcedura(platform::Contesto& ctx, const ServiziAvvio& servizi)
                        platform::LeggiImpostazione(ctx.FileINI, platform::Impostazioni::ChiaveBaseDati));
         ctx.DatabaseAperto = std::move(database);
 
-        MostraMessaggioDebug(
-            ctx, QStringLiteral("Dopo avere aggiornato le tabelle di decodifica devo rimuovere alcune voci non più previste"));
+        MostraMessaggioDebug(ctx, QStringLiteral("Dopo avere aggiornato le tabelle di decodifica devo "
+                                                 "rimuovere alcune voci non più previste"));
         Esegui(servizi.LeggiForfaitCIF);
     } catch (const platform::Errore& errore) {
         ctx.ChiudiSplashSeVisibile();
@@ -161,8 +166,9 @@ void InizializzaProcedura(platform::Contesto& ctx, const ServiziAvvio& servizi)
             try {
                 AzzeraIniBaseDati(ctx);
             } catch (const platform::Errore& scrittura) {
-                ctx.messaggi.Mostra(QStringLiteral("Errore %1 -> %2").arg(scrittura.Numero()).arg(scrittura.Descrizione()),
-                                    QStringLiteral("Errore di inizializzazione procedura"), Icona::Esclamazione);
+                ctx.messaggi.Mostra(
+                    QStringLiteral("Errore %1 -> %2").arg(scrittura.Numero()).arg(scrittura.Descrizione()),
+                    QStringLiteral("Errore di inizializzazione procedura"), Icona::Esclamazione);
             }
         }
         Termina(QStringLiteral("errore di inizializzazione"));

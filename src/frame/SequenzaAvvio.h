@@ -13,20 +13,20 @@ namespace frame {
 // src/app fills it; an empty entry is a step with nothing to do.
 struct ServiziAvvio
 {
-    std::function<void()> Attendi;                // lets the windows repaint between steps
-    std::function<void()> MostraSplash;           // shows the splash screen, sets ctx.NascondiSplash
-    std::function<void()> ApriImpostazioni;       // the database-choice window, modal; may end the program
-    std::function<void()> LeggiForfaitCIF;        // the operator's flat-rate choice
-    std::function<bool()> AggiornaStrutturaDB;    // false: the structure could not be brought up to date
-    std::function<bool()> AggiornaQuery;          // false: the stored queries could not be brought up to date
-    std::function<void()> CorreggiSportello71;    // the call-window correction; may end the program
+    std::function<void()> Attendi;             // lets the windows repaint between steps
+    std::function<void()> MostraSplash;        // shows the splash screen, sets ctx.NascondiSplash
+    std::function<void()> ApriImpostazioni;    // the database-choice window, modal; may end the program
+    std::function<void()> LeggiForfaitCIF;     // the operator's flat-rate choice
+    std::function<bool()> AggiornaStrutturaDB; // false: the structure could not be brought up to date
+    std::function<bool()> AggiornaQuery;       // false: the stored queries could not be brought up to date
+    std::function<void()> CorreggiSportello71; // the call-window correction; may end the program
     std::function<void()> AggiornaTabelleDecodifica;
     std::function<void()> CaricaBaseDati;
     std::function<void()> CaricaOperatore;
     std::function<void()> CaricaImpostazioni;
     std::vector<std::function<void()>> Correzioni; // the start-up data corrections, in their order
-    std::function<void()> Compattazione;          // the daily repair and compaction
-    std::function<void()> SvuotaBaseDati;         // ends the program
+    std::function<void()> Compattazione;           // the daily repair and compaction
+    std::function<void()> SvuotaBaseDati;          // ends the program
     std::function<void()> CompattaBaseDati;
     std::function<void()> MostraFinestraPrincipale;
 };

@@ -515,8 +515,9 @@ void Database::ApriFile(const QString& percorso, const QByteArray& chiave, bool 
     Chiudi();
     // An empty name would give the engine's private temporary database, not a file.
     if (percorso.isEmpty()) {
-        throw Errore(ErroreNonApribile, QStringLiteral("Il file della base dati non esiste o non può essere aperto: ") +
-                                            NomeNativo(percorso));
+        throw Errore(ErroreNonApribile,
+                     QStringLiteral("Il file della base dati non esiste o non può essere aperto: ") +
+                         NomeNativo(percorso));
     }
     if (crea && QFileInfo::exists(percorso)) {
         throw Errore(ErroreFileEsistente, QStringLiteral("Il file esiste già: ") + NomeNativo(percorso));

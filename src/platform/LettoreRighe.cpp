@@ -17,8 +17,9 @@ LettoreRighe::LettoreRighe(const QString& percorso) : m_file(percorso)
         throw Errore(Errore::FileNonTrovato, QStringLiteral("File non trovato: %1").arg(percorso));
     }
     if (!m_file.open(QIODevice::ReadOnly)) {
-        throw Errore(Errore::ErroreAccessoFile,
-                     QStringLiteral("Impossibile leggere il file %1: %2").arg(percorso, m_file.errorString()));
+        throw Errore(
+            Errore::ErroreAccessoFile,
+            QStringLiteral("Impossibile leggere il file %1: %2").arg(percorso, m_file.errorString()));
     }
 }
 
@@ -34,8 +35,9 @@ bool LettoreRighe::LeggiRiga(QString& riga)
             m_posizione = 0;
             if (m_buffer.isEmpty()) {
                 if (m_file.error() != QFileDevice::NoError) {
-                    throw Errore(Errore::ErroreAccessoFile, QStringLiteral("Impossibile leggere il file %1: %2")
-                                                                .arg(m_file.fileName(), m_file.errorString()));
+                    throw Errore(Errore::ErroreAccessoFile,
+                                 QStringLiteral("Impossibile leggere il file %1: %2")
+                                     .arg(m_file.fileName(), m_file.errorString()));
                 }
                 m_fine = true;
                 break;

@@ -53,7 +53,8 @@ TEST_F(CaricatoriStatistiche, FileOltreLeTrentaduemilaRighe)
     // The record counter is wide: a large operator's file loads whole.
     QStringList righe;
     for (int i = 0; i < 33000; ++i) {
-        righe << Riga({QString::number(1 + i / 100), QStringLiteral("C%1").arg(i % 100), QStringLiteral("1")});
+        righe << Riga(
+            {QString::number(1 + i / 100), QStringLiteral("C%1").arg(i % 100), QStringLiteral("1")});
     }
     platform::Transazione transazione(db());
     ASSERT_TRUE(basedata::AggCorsiSintEta(*corsa, File("grande.txt", righe), QStringLiteral("CorsiSintEta")))

@@ -73,10 +73,19 @@ QString LeggiIni(ContestoDiProva& c, const char* sezione, const char* chiave)
     return c->FileINI.Leggi(QString::fromUtf8(chiave), QString());
 }
 
-const QStringList kStradaCompleta{
-    "MostraSplash",   "LeggiForfaitCIF",    "AggiornaStrutturaDB", "AggiornaQuery",
-    "CorreggiSportello71", "AggiornaTabelleDecodifica", "CaricaBaseDati", "CaricaOperatore",
-    "CaricaImpostazioni", "Correzione1", "Correzione2", "Compattazione", "MostraFinestraPrincipale"};
+const QStringList kStradaCompleta{"MostraSplash",
+                                  "LeggiForfaitCIF",
+                                  "AggiornaStrutturaDB",
+                                  "AggiornaQuery",
+                                  "CorreggiSportello71",
+                                  "AggiornaTabelleDecodifica",
+                                  "CaricaBaseDati",
+                                  "CaricaOperatore",
+                                  "CaricaImpostazioni",
+                                  "Correzione1",
+                                  "Correzione2",
+                                  "Compattazione",
+                                  "MostraFinestraPrincipale"};
 
 } // namespace
 
@@ -115,7 +124,8 @@ TEST(SequenzaAvvio, RigaDiComandoEModalitaDebug)
         {{"DEBUG"},
          {annuncio, "Impostazioni internazionali: REGNO UNITO",
           "Dopo avere aggiornato le tabelle di decodifica devo rimuovere alcune voci non più previste"},
-         "MostraFinestraPrincipale", false},
+         "MostraFinestraPrincipale",
+         false},
         {{"debug"}, {}, "MostraFinestraPrincipale", false},
         {{"DEBUG", "SVUOTADB"}, {}, "MostraFinestraPrincipale", false},
         {{"svuotadb"}, {}, "SvuotaBaseDati", true},
@@ -177,7 +187,8 @@ TEST(SequenzaAvvio, FormatoNumericoNonPrevisto)
                 {QLocale(QLocale::French, QLocale::France), false},
                 {QLocale(QLocale::German, QLocale::Switzerland), false}};
     for (const auto& caso : casi) {
-        EXPECT_EQ(frame::FormatoNumericoAmmesso(caso.locale), caso.ammesso) << caso.locale.name().toStdString();
+        EXPECT_EQ(frame::FormatoNumericoAmmesso(caso.locale), caso.ammesso)
+            << caso.locale.name().toStdString();
     }
 
     LocaleTemporaneo locale(QLocale(QLocale::French, QLocale::France));
@@ -200,13 +211,14 @@ TEST(SequenzaAvvio, DatabaseMancanteOInutilizzabile)
     const struct
     {
         const char* nome;
-        bool configurato;  // the settings name the file
-        bool crea;         // the file exists
+        bool configurato;   // the settings name the file
+        bool crea;          // the file exists
         const char* chiave; // the key it was made with
         const char* primoMessaggio;
         long numeroErrore;
     } casi[] = {
-        {"configurato e mancante", true, false, "", "Primo avvio dell'applicativo o base dati non presente nella cartella ",
+        {"configurato e mancante", true, false, "",
+         "Primo avvio dell'applicativo o base dati non presente nella cartella ",
          platform::Database::ErroreNonApribile},
         {"nessun database", false, false, "", "La base dati non è presente nella cartella ",
          platform::Database::ErroreNonApribile},
@@ -228,9 +240,10 @@ TEST(SequenzaAvvio, DatabaseMancanteOInutilizzabile)
         // Announcement, the Italian format, maybe the database-missing message, the error, "DEBUG".
         ASSERT_GE(mostrati.size(), 4u);
         if (caso.primoMessaggio != nullptr) {
-            EXPECT_EQ(mostrati[2].testo, QString::fromUtf8(caso.primoMessaggio) + "\n" +
-                                             QDir::toNativeSeparators(c.cartella.Percorso() + "/") +
-                                             "\nIndicare il percorso della base dati nella prossima schermata.");
+            EXPECT_EQ(mostrati[2].testo,
+                      QString::fromUtf8(caso.primoMessaggio) + "\n" +
+                          QDir::toNativeSeparators(c.cartella.Percorso() + "/") +
+                          "\nIndicare il percorso della base dati nella prossima schermata.");
             EXPECT_EQ(mostrati[2].titolo, "Imposta base dati");
             EXPECT_TRUE(r.passi.contains("ApriImpostazioni"));
         }

@@ -75,9 +75,9 @@ Avvio::Avvio(platform::Contesto& ctx, QWidget* parent) : QDialog(parent), m_ctx(
 void Avvio::Form_KeyDown(int codiceTasto)
 {
     if (codiceTasto == kTastoF1) {
-        m_ctx.messaggi.Mostra(
-            QStringLiteral("Il file della guida, 'NOTE PER LA COMPILAZIONE DEL RENDICONTO.pdf', si trova nella cartella ") +
-            QDir::toNativeSeparators(m_ctx.CartellaProgramma()));
+        m_ctx.messaggi.Mostra(QStringLiteral("Il file della guida, 'NOTE PER LA COMPILAZIONE DEL "
+                                             "RENDICONTO.pdf', si trova nella cartella ") +
+                              QDir::toNativeSeparators(m_ctx.CartellaProgramma()));
     }
 }
 

@@ -17,7 +17,8 @@ QString SelettoriQt::ScegliCartella(const QString& titolo)
 QString SelettoriQt::ScegliFile(const QString& titolo, const QString& filtro)
 {
     // The open dialog only accepts an existing file.
-    const QString file = QFileDialog::getOpenFileName(QApplication::activeWindow(), titolo, QString(), filtro);
+    const QString file =
+        QFileDialog::getOpenFileName(QApplication::activeWindow(), titolo, QString(), filtro);
     return file.isEmpty() ? QString() : QDir::toNativeSeparators(file);
 }
 
