@@ -4,7 +4,7 @@
 // inside one transaction, then once more through the whole guarded run (copy, loaders, archive);
 // the same rows are also inserted through one raw prepared statement per table in one
 // transaction. Each load writes a fresh encrypted database. Prints the times, the peak memory and,
-// last, "ratio: X" (loaders over raw inserts).
+// last, "ratio: X" (the whole run over raw inserts).
 
 #include <sys/resource.h>
 
@@ -484,7 +484,8 @@ int main(int argc, char* argv[])
         const double grezzo = InserisciGrezzo(files, cartella.filePath(QStringLiteral("grezzo.db")), righe);
         std::printf("raw inserts (%ld rows): %.3f s\n", righe, grezzo);
         std::printf("peak memory at the end: %ld kB\n", PiccoMemoriaKb());
-        std::printf("ratio: %.2f\n", caricatori / grezzo);
+        // The target is set on the whole guarded run, the way a user loads the files.
+        std::printf("ratio: %.2f\n", corsa / grezzo);
     } catch (const platform::Errore& errore) {
         std::fprintf(stderr, "bench_basedata: %ld - %s\n", errore.Numero(), qPrintable(errore.Descrizione()));
         return 1;

@@ -70,10 +70,13 @@ QChar CarattereAnsi(int codice)
 
 QString Decodifica(const QByteArray& byte)
 {
-    QString testo;
-    testo.reserve(byte.size());
-    for (const char c : byte) {
-        testo.append(CarattereAnsi(static_cast<unsigned char>(c)));
+    // windows-1252 is Latin-1 but for the codes 128 to 159: convert in bulk, then mend those.
+    QString testo = QString::fromLatin1(byte);
+    for (qsizetype i = 0; i < testo.size(); ++i) {
+        const char16_t u = testo.at(i).unicode();
+        if (u >= 0x80 && u < 0xA0) {
+            testo[i] = CarattereAnsi(u);
+        }
     }
     return testo;
 }
