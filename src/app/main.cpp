@@ -190,8 +190,7 @@ int main(int argc, char** argv)
         return fine.codice;
     } catch (const platform::Errore& errore) {
         // A step of the start-up without a handler of its own: the start must not go on.
-        messaggi.Mostra(QStringLiteral("Errore %1 -> %2").arg(errore.Numero()).arg(errore.Descrizione()),
-                        QStringLiteral("Errore di inizializzazione procedura"),
+        messaggi.Mostra(platform::TestoErrore(errore), QStringLiteral("Errore di inizializzazione procedura"),
                         platform::Icona::Esclamazione);
         return 1;
     }

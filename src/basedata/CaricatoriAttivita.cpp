@@ -108,29 +108,29 @@ bool AggProgetti(CorsaCaricamento& corsa, const QString& percorso, const QString
             trova->Reimposta();
         }
 
-        const QString annGest = Spazi(c[6]);
-        const QString denCorso = Spazi(c[7]);
+        const QString annGest = TogliSpazi(c[6]);
+        const QString denCorso = TogliSpazi(c[7]);
         const std::int64_t annoInizio = InteroDaValore(c[27], "AnnoInizio", kMinIntero, kMaxIntero);
         const std::int64_t progrAttivita = InteroDaValore(c[28], "ProgrAttivita", kMinIntero, kMaxIntero);
         const std::int64_t progrAccorp = InteroDaValore(c[29], "ProgrAccorp", kMinIntero, kMaxIntero);
         const QVariantList valori = {
-            Spazi(c[1]),
+            TogliSpazi(c[1]),
             static_cast<qlonglong>(InteroDaValore(c[2], "Operatore", kMinLungo, kMaxLungo)),
             static_cast<qlonglong>(InteroDaValore(c[3], "Componente", kMinIntero, kMaxIntero)),
             static_cast<qlonglong>(InteroDaValore(c[4], "SedeOcc", kMinIntero, kMaxIntero)),
             static_cast<qlonglong>(InteroDaValore(c[5], "CodDiret", 0, kMaxByte)),
             annGest,
             denCorso,
-            Spazi(c[8]),
-            Spazi(c[9]),
-            Spazi(c[10]),
-            Spazi(c[11]),
+            TogliSpazi(c[8]),
+            TogliSpazi(c[9]),
+            TogliSpazi(c[10]),
+            TogliSpazi(c[11]),
             static_cast<qlonglong>(InteroDaValore(c[12], "StatoAvanzamento", 0, kMaxByte)),
-            Spazi(c[15]),
-            Spazi(c[16]),
-            Spazi(c[17]),
+            TogliSpazi(c[15]),
+            TogliSpazi(c[16]),
+            TogliSpazi(c[17]),
             static_cast<qlonglong>(InteroDaValore(c[18], "ProgrConvenzione", kMinIntero, kMaxIntero)),
-            Spazi(c[20]),
+            TogliSpazi(c[20]),
             DataONull(c[21], "DataInizio"),
             DataONull(c[22], "DataFine"),
             static_cast<qlonglong>(annoInizio),
@@ -142,15 +142,15 @@ bool AggProgetti(CorsaCaricamento& corsa, const QString& percorso, const QString
             static_cast<qlonglong>(InteroDaValore(c[33], "StatoIter", 0, kMaxByte)),
             DataONull(c[34], "DataInizioPresunta"),
             DataONull(c[36], "DataSoppressione"),
-            Spazi(c[40]),
-            c[41].isEmpty() ? QVariant() : QVariant(Spazi(c[41])),
-            Spazi(c[42]),
+            TogliSpazi(c[40]),
+            c[41].isEmpty() ? QVariant() : QVariant(TogliSpazi(c[41])),
+            TogliSpazi(c[42]),
         };
         corsa.AnnGestCaricata = annGest;
-        corsa.NumPraticaCaricata = Spazi(c[15]);
+        corsa.NumPraticaCaricata = TogliSpazi(c[15]);
 
         QVariant fineCorso;
-        const QString fine = Spazi(c[43]).toUpper();
+        const QString fine = TogliSpazi(c[43]).toUpper();
         if (fine == QLatin1String("N")) {
             fineCorso = false;
         } else if (fine == QLatin1String("S")) {
@@ -160,7 +160,7 @@ bool AggProgetti(CorsaCaricamento& corsa, const QString& percorso, const QString
         // The suppression sent by the central archive: a new activity is eliminated at once, an
         // existing one only when the user agrees.
         QVariant causale;
-        const QString codice = Spazi(c[35]);
+        const QString codice = TogliSpazi(c[35]);
         if (!codice.isEmpty()) {
             bool elimina = nuova;
             if (!nuova) {

@@ -120,13 +120,7 @@ bool AggProgettiExt(CorsaCaricamento& corsa, const QString& percorso, const QStr
     };
     const auto riga = [&](const CampiRecord& c) {
         const std::int64_t id = Chiave(c[0], "IdAttivita");
-        platform::Istruzione* s = inserisci.get();
-        if (const auto rowid = RigaTrovata(trova->Lega(1, id))) {
-            s = aggiorna.get();
-            s->Lega(1, *rowid);
-        } else {
-            s->Lega(1, id);
-        }
+        platform::Istruzione* s = &ScritturaAttivita(*trova, *inserisci, *aggiorna, id);
         // Each flag tells whether its code column now holds something.
         s->Lega(2, c[1] == QLatin1String("S")).Lega(3, c[2]).Lega(4, c[3]);
         s->Lega(5, c[4]).Lega(6, !c[4].isEmpty());

@@ -69,8 +69,7 @@ bool AggOperatore(CorsaCaricamento& corsa, const QString& percorso, const QStrin
     const auto prepara = [&] {
         platform::Database& db = DatabaseCaricamento(corsa);
         const QString t = TabellaSql(tabella);
-        trova = std::make_unique<platform::Istruzione>(
-            db, QStringLiteral("SELECT rowid FROM %1 WHERE GrupOpe = ? AND Operatore = ?").arg(t));
+        trova = TrovaOperatore(db, t);
         qualsiasi =
             std::make_unique<platform::Istruzione>(db, QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(t));
         inserisci = std::make_unique<platform::Istruzione>(
@@ -116,12 +115,12 @@ bool AggOperatore(CorsaCaricamento& corsa, const QString& percorso, const QStrin
             }
             platform::Istruzione& s = *inserisci;
             s.Lega(1, chiave.gruppo).Lega(2, chiave.numero);
-            s.Lega(3, Spazi(Primi(c[2], 100))).Lega(4, Primi(c[3], 2));
+            s.Lega(3, TogliSpazi(Primi(c[2], 100))).Lega(4, Primi(c[3], 2));
             s.Lega(5, TestoONull(c[4])).Lega(6, TestoONull(c[5])).Lega(7, TestoONull(c[6]));
             s.Lega(8, c[8]).Lega(9, c[10]);
-            s.Lega(10, TestoONull(c[11])).Lega(11, Spazi(c[12]));
-            s.Lega(12, TestoONull(c[13])).Lega(13, TestoONull(c[14])).Lega(14, Spazi(c[15]));
-            s.Lega(15, TestoONull(c[16])).Lega(16, Spazi(c[17])).Lega(17, TestoONull(c[18]));
+            s.Lega(10, TestoONull(c[11])).Lega(11, TogliSpazi(c[12]));
+            s.Lega(12, TestoONull(c[13])).Lega(13, TestoONull(c[14])).Lega(14, TogliSpazi(c[15]));
+            s.Lega(15, TestoONull(c[16])).Lega(16, TogliSpazi(c[17])).Lega(17, TestoONull(c[18]));
             s.Lega(18, TestoONull(c[19]));
             s.Lega(19, SeNonVuoto(c[20])).Lega(20, SeNonVuoto(c[21])).Lega(21, SeNonVuoto(c[22]));
             s.Esegui();
@@ -130,12 +129,12 @@ bool AggOperatore(CorsaCaricamento& corsa, const QString& percorso, const QStrin
         const std::int64_t rowid = trova->Intero(0);
         trova->Reimposta();
         platform::Istruzione& s = *aggiorna;
-        s.Lega(1, Spazi(Primi(c[2], 100))).Lega(2, Primi(c[3], 2));
+        s.Lega(1, TogliSpazi(Primi(c[2], 100))).Lega(2, Primi(c[3], 2));
         s.Lega(3, TestoONull(c[4])).Lega(4, TestoONull(c[5])).Lega(5, TestoONull(c[6]));
         s.Lega(6, NumeroIntero(c[7], c[8])).Lega(7, NumeroIntero(c[9], c[10]));
-        s.Lega(8, TestoONull(c[11])).Lega(9, Spazi(c[12]));
-        s.Lega(10, TestoONull(c[13])).Lega(11, TestoONull(c[14])).Lega(12, Spazi(c[15]));
-        s.Lega(13, TestoONull(c[16])).Lega(14, Spazi(c[17])).Lega(15, TestoONull(c[18]));
+        s.Lega(8, TestoONull(c[11])).Lega(9, TogliSpazi(c[12]));
+        s.Lega(10, TestoONull(c[13])).Lega(11, TestoONull(c[14])).Lega(12, TogliSpazi(c[15]));
+        s.Lega(13, TestoONull(c[16])).Lega(14, TogliSpazi(c[17])).Lega(15, TestoONull(c[18]));
         s.Lega(16, TestoONull(c[19])).Lega(17, SeNonVuoto(c[22]));
         s.Lega(18, rowid);
         s.Esegui();
@@ -156,8 +155,7 @@ bool AggOperatoreCIF(CorsaCaricamento& corsa, const QString& percorso, const QSt
     const auto prepara = [&] {
         platform::Database& db = DatabaseCaricamento(corsa);
         const QString t = TabellaSql(tabella);
-        trova = std::make_unique<platform::Istruzione>(
-            db, QStringLiteral("SELECT rowid FROM %1 WHERE GrupOpe = ? AND Operatore = ?").arg(t));
+        trova = TrovaOperatore(db, t);
         qualsiasi =
             std::make_unique<platform::Istruzione>(db, QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(t));
         aggiorna = std::make_unique<platform::Istruzione>(
@@ -222,13 +220,13 @@ bool AggComponenti(CorsaCaricamento& corsa, const QString& percorso, const QStri
         } else {
             s->Lega(12, gruppo).Lega(13, operatore).Lega(14, componente);
         }
-        s->Lega(1, Primi(c[3], 2)).Lega(2, Spazi(Primi(c[4], 100))).Lega(3, Primi(c[5], 6));
-        s->Lega(4, Spazi(Primi(c[6], 5))).Lega(5, Spazi(Primi(c[7], 50)));
+        s->Lega(1, Primi(c[3], 2)).Lega(2, TogliSpazi(Primi(c[4], 100))).Lega(3, Primi(c[5], 6));
+        s->Lega(4, TogliSpazi(Primi(c[6], 5))).Lega(5, TogliSpazi(Primi(c[7], 50)));
         s->Lega(6, TestoONull(c[8]))
             .Lega(7, TestoONull(c[9]))
             .Lega(8, TestoONull(c[10]))
             .Lega(9, TestoONull(c[11]));
-        s->Lega(10, Spazi(c[12])).Lega(11, Spazi(c[13]));
+        s->Lega(10, TogliSpazi(c[12])).Lega(11, TogliSpazi(c[13]));
         s->Esegui();
     };
     return EseguiCaricatore(corsa, percorso, tabella, regole, prepara, riga, [&](std::int64_t righe) {

@@ -38,8 +38,7 @@ bool AggPartnerOper(CorsaCaricamento& corsa, const QString& percorso, const QStr
     const auto prepara = [&] {
         platform::Database& db = DatabaseCaricamento(corsa);
         const QString t = TabellaSql(tabella);
-        trova = std::make_unique<platform::Istruzione>(
-            db, QStringLiteral("SELECT rowid FROM %1 WHERE GrupOpe = ? AND Operatore = ?").arg(t));
+        trova = TrovaOperatore(db, t);
         inserisci = std::make_unique<platform::Istruzione>(
             db, QStringLiteral(
                     "INSERT INTO %1 (ProgSedeLeg, Denominazione, TipoOper, CodFisc, PartitaIva, GrupOpe, "
@@ -52,7 +51,7 @@ bool AggPartnerOper(CorsaCaricamento& corsa, const QString& percorso, const QStr
                 .arg(t));
     };
     const auto riga = [&](const CampiRecord& c) {
-        const QString gruppo = Spazi(c[0]);
+        const QString gruppo = TogliSpazi(c[0]);
         const std::int64_t operatore = Chiave(c[1], "Operatore");
         platform::Istruzione* s = inserisci.get();
         if (const auto rowid = RigaTrovata(trova->Lega(1, gruppo).Lega(2, operatore))) {
@@ -62,7 +61,10 @@ bool AggPartnerOper(CorsaCaricamento& corsa, const QString& percorso, const QStr
             s->Lega(6, gruppo).Lega(7, operatore);
         }
         s->Lega(1, Numero(c[2], "ProgSedeLeg"));
-        s->Lega(2, Spazi(Primi(c[3], 250))).Lega(3, Spazi(c[4])).Lega(4, Spazi(c[5])).Lega(5, Spazi(c[6]));
+        s->Lega(2, TogliSpazi(Primi(c[3], 250)))
+            .Lega(3, TogliSpazi(c[4]))
+            .Lega(4, TogliSpazi(c[5]))
+            .Lega(5, TogliSpazi(c[6]));
         s->Esegui();
     };
     return EseguiCaricatore(corsa, percorso, tabella, regole, prepara, riga, {});
@@ -75,15 +77,14 @@ bool AggPartnerOperCIF(CorsaCaricamento& corsa, const QString& percorso, const Q
     const auto prepara = [&] {
         platform::Database& db = DatabaseCaricamento(corsa);
         const QString t = TabellaSql(tabella);
-        trova = std::make_unique<platform::Istruzione>(
-            db, QStringLiteral("SELECT rowid FROM %1 WHERE GrupOpe = ? AND Operatore = ?").arg(t));
+        trova = TrovaOperatore(db, t);
         aggiorna = std::make_unique<platform::Istruzione>(
             db, QStringLiteral("UPDATE %1 SET GestioneCIFaForfait = 'N' WHERE rowid = ?").arg(t));
     };
     std::int64_t numeroRiga = 0;
     const auto riga = [&](const CampiRecord& c) {
         ++numeroRiga;
-        const QString gruppo = Spazi(c[0]);
+        const QString gruppo = TogliSpazi(c[0]);
         const std::int64_t operatore = Chiave(c[1], "Operatore");
         const auto rowid = RigaTrovata(trova->Lega(1, gruppo).Lega(2, operatore));
         if (!rowid) {
@@ -123,17 +124,17 @@ bool AggPartnerCompo(CorsaCaricamento& corsa, const QString& percorso, const QSt
                     .arg(t));
     };
     const auto riga = [&](const CampiRecord& c) {
-        const QString gruppo = Spazi(c[0]);
+        const QString gruppo = TogliSpazi(c[0]);
         const std::int64_t operatore = Chiave(c[1], "Operatore");
         const std::int64_t componente = Chiave(c[2], "Componente");
         const QVariant quartiere = NumeroColonna(c[5], "CodQuartiere");
         trova->Lega(1, gruppo).Lega(2, operatore).Lega(3, componente);
         if (const auto rowid = RigaTrovata(*trova)) {
             aggiorna->Lega(4, *rowid).Lega(7, quartiere);
-            aggiorna->Lega(1, Spazi(c[3])).Lega(2, Spazi(c[4])).Lega(3, Spazi(c[6])).Esegui();
+            aggiorna->Lega(1, TogliSpazi(c[3])).Lega(2, TogliSpazi(c[4])).Lega(3, TogliSpazi(c[6])).Esegui();
         } else {
             inserisci->Lega(4, gruppo).Lega(5, operatore).Lega(6, componente).Lega(7, quartiere);
-            inserisci->Lega(1, Spazi(c[3])).Lega(2, Spazi(c[4])).Lega(3, Spazi(c[6])).Esegui();
+            inserisci->Lega(1, TogliSpazi(c[3])).Lega(2, TogliSpazi(c[4])).Lega(3, TogliSpazi(c[6])).Esegui();
         }
     };
     return EseguiCaricatore(corsa, percorso, tabella, regole, prepara, riga, {});
@@ -158,7 +159,7 @@ bool AggCorsiPartner(CorsaCaricamento& corsa, const QString& percorso, const QSt
     };
     const auto riga = [&](const CampiRecord& c) {
         const std::int64_t id = Chiave(c[0], "IdAttivita");
-        const QString gruppo = Spazi(c[3]);
+        const QString gruppo = TogliSpazi(c[3]);
         const std::int64_t operatore = Chiave(c[4], "Operatore");
         const QVariant inizio = DataPartecipazione(c[9], "DataInizioVal");
         const QVariant fine = DataPartecipazione(c[10], "DataFineVal");

@@ -50,7 +50,7 @@ bool AggPersoneAnagrafica(CorsaCaricamento& corsa, const QString& percorso, cons
                 .arg(t, vuoteAssegna.join(QStringLiteral(", "))));
     };
     const auto riga = [&](const CampiRecord& c) {
-        const QString codiceFiscale = Spazi(c[0]);
+        const QString codiceFiscale = TogliSpazi(c[0]);
         platform::Istruzione* s = inserisci.get();
         if (const auto rowid = RigaTrovata(trova->Lega(1, codiceFiscale))) {
             s = aggiorna.get();
@@ -60,7 +60,7 @@ bool AggPersoneAnagrafica(CorsaCaricamento& corsa, const QString& percorso, cons
         }
         // The birth date is written day first: dd/mm/yyyy.
         const QString& nascita = c[3];
-        s->Lega(1, Spazi(c[1])).Lega(2, Spazi(c[2]));
+        s->Lega(1, TogliSpazi(c[1])).Lega(2, TogliSpazi(c[2]));
         s->Lega(3, nascita.left(2)).Lega(4, nascita.mid(3, 2)).Lega(5, nascita.right(4));
         s->Esegui();
     };
@@ -95,11 +95,11 @@ bool AggPersoneIscrizioni(CorsaCaricamento& corsa, const QString& percorso, cons
     };
     const auto riga = [&](const CampiRecord& c) {
         const std::int64_t id = Chiave(c[0], "IdAttivita");
-        const QString codiceFiscale = Spazi(c[1]);
+        const QString codiceFiscale = TogliSpazi(c[1]);
         const bool motivo = !c[6].isEmpty();
         const bool ritiro = !c[7].isEmpty();
-        const QVariant nascita = DataColonna(Spazi(c[4]), "DataNascita");
-        const QVariant dataRitiro = ritiro ? DataColonna(Spazi(c[7]), "DataRitiro") : QVariant();
+        const QVariant nascita = DataColonna(TogliSpazi(c[4]), "DataNascita");
+        const QVariant dataRitiro = ritiro ? DataColonna(TogliSpazi(c[7]), "DataRitiro") : QVariant();
         platform::Istruzione* s = inserisci.get();
         if (const auto rowid = RigaTrovata(trova->Lega(1, id).Lega(2, codiceFiscale))) {
             s = aggiorna.get();
@@ -107,9 +107,9 @@ bool AggPersoneIscrizioni(CorsaCaricamento& corsa, const QString& percorso, cons
         } else {
             s->Lega(10, id).Lega(11, codiceFiscale);
         }
-        s->Lega(1, Spazi(c[2])).Lega(2, Spazi(c[3])).Lega(3, nascita).Lega(4, Spazi(c[5]));
-        s->Lega(5, motivo ? QVariant(Spazi(c[6])) : QVariant()).Lega(6, dataRitiro);
-        s->Lega(7, Spazi(c[8])).Lega(8, Spazi(c[9])).Lega(9, Spazi(c[10]));
+        s->Lega(1, TogliSpazi(c[2])).Lega(2, TogliSpazi(c[3])).Lega(3, nascita).Lega(4, TogliSpazi(c[5]));
+        s->Lega(5, motivo ? QVariant(TogliSpazi(c[6])) : QVariant()).Lega(6, dataRitiro);
+        s->Lega(7, TogliSpazi(c[8])).Lega(8, TogliSpazi(c[9])).Lega(9, TogliSpazi(c[10]));
         s->Esegui();
     };
     return EseguiCaricatore(corsa, percorso, tabella, regole, prima, riga, {});

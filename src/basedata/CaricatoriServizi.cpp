@@ -15,7 +15,7 @@ constexpr std::int64_t kMaxByte = 255;
 // Hours of a service given to participants or groups: an empty field is 0 hours.
 qlonglong OreServizio(const QString& campo)
 {
-    const QString testo = Spazi(campo);
+    const QString testo = TogliSpazi(campo);
     return testo.isEmpty() ? 0 : static_cast<qlonglong>(Intero(testo, "OreServizio", kMinLungo, kMaxLungo));
 }
 
@@ -53,7 +53,7 @@ bool AggServiziDestinatario(CorsaCaricamento& corsa, const QString& percorso, co
     };
     const auto riga = [&](const CampiRecord& c) {
         const std::int64_t id = Chiave(c[0], "IdAttivita");
-        const QString codiceFiscale = Spazi(c[1]);
+        const QString codiceFiscale = TogliSpazi(c[1]);
         const std::int64_t progr = Chiave(c[2], "ProgrServizio", 0, kMaxByte);
         platform::Istruzione* s = inserisci.get();
         if (const auto rowid = RigaTrovata(trova->Lega(1, id).Lega(2, codiceFiscale).Lega(3, progr))) {
@@ -62,8 +62,8 @@ bool AggServiziDestinatario(CorsaCaricamento& corsa, const QString& percorso, co
         } else {
             s->Lega(6, id).Lega(7, codiceFiscale).Lega(8, progr);
         }
-        s->Lega(1, Spazi(c[3])).Lega(2, Spazi(c[4])).Lega(3, OreServizio(c[5]));
-        s->Lega(4, Spazi(c[6])).Lega(5, Spazi(c[7]));
+        s->Lega(1, TogliSpazi(c[3])).Lega(2, TogliSpazi(c[4])).Lega(3, OreServizio(c[5]));
+        s->Lega(4, TogliSpazi(c[6])).Lega(5, TogliSpazi(c[7]));
         s->Esegui();
     };
     return EseguiCaricatore(corsa, percorso, tabella, regole, prima, riga, {});
@@ -98,8 +98,8 @@ bool AggServiziDiGruppo(CorsaCaricamento& corsa, const QString& percorso, const 
         } else {
             s->Lega(6, id).Lega(7, progr);
         }
-        s->Lega(1, Spazi(c[2])).Lega(2, Spazi(c[3])).Lega(3, OreServizio(c[4]));
-        s->Lega(4, InteroColonna(c[5], "NumDestServizio", kMinLungo, kMaxLungo)).Lega(5, Spazi(c[6]));
+        s->Lega(1, TogliSpazi(c[2])).Lega(2, TogliSpazi(c[3])).Lega(3, OreServizio(c[4]));
+        s->Lega(4, InteroColonna(c[5], "NumDestServizio", kMinLungo, kMaxLungo)).Lega(5, TogliSpazi(c[6]));
         s->Esegui();
     };
     return EseguiCaricatore(corsa, percorso, tabella, regole, prima, riga, {});
@@ -155,8 +155,12 @@ bool AggServiziProgetto(CorsaCaricamento& corsa, const QString& percorso, const 
         } else {
             s->Lega(10, id).Lega(11, stato).Lega(12, progr);
         }
-        s->Lega(1, Spazi(c[3])).Lega(2, Spazi(c[4])).Lega(3, ore).Lega(4, destinatari).Lega(5, Spazi(c[7]));
-        s->Lega(6, importo).Lega(7, Spazi(c[11])).Lega(8, prodotto).Lega(9, totale);
+        s->Lega(1, TogliSpazi(c[3]))
+            .Lega(2, TogliSpazi(c[4]))
+            .Lega(3, ore)
+            .Lega(4, destinatari)
+            .Lega(5, TogliSpazi(c[7]));
+        s->Lega(6, importo).Lega(7, TogliSpazi(c[11])).Lega(8, prodotto).Lega(9, totale);
         s->Esegui();
     };
     return EseguiCaricatore(corsa, percorso, tabella, regole, prepara, riga, {});

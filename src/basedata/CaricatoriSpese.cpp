@@ -97,13 +97,7 @@ bool AggSpeseIter(CorsaCaricamento& corsa, const QString& percorso, const QStrin
     };
     const auto riga = [&](const CampiRecord& c) {
         const std::int64_t id = Chiave(c[0], "IdAttivita");
-        platform::Istruzione* s = inserisci.get();
-        if (const auto rowid = RigaTrovata(trova->Lega(1, id))) {
-            s = aggiorna.get();
-            s->Lega(1, *rowid);
-        } else {
-            s->Lega(1, id);
-        }
+        platform::Istruzione* s = &ScritturaAttivita(*trova, *inserisci, *aggiorna, id);
         s->Lega(2, Valore(c[1]));
         // The file gives each phase's participants in all; the men are those less the women.
         for (int fase = 0; fase < 3; ++fase) {

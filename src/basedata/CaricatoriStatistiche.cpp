@@ -27,7 +27,7 @@ bool CaricaSintesi(CorsaCaricamento& corsa, const QString& percorso, const QStri
     const auto riga = [&](const CampiRecord& c) {
         // Some files' codes are used exactly as written, blanks included.
         const std::int64_t id = Chiave(c[0], "IdAttivita");
-        const QString classe = taglia ? Spazi(c[1]) : c[1];
+        const QString classe = taglia ? TogliSpazi(c[1]) : c[1];
         const double quantita = Numero(c[2], "Qta");
         if (const auto rowid = RigaTrovata(trova->Lega(1, id).Lega(2, classe))) {
             aggiorna->Lega(1, quantita).Lega(2, *rowid).Esegui();

@@ -172,25 +172,9 @@ QString TabellaSql(const QString& tabella)
     return QLatin1Char('"') + tabella + QLatin1Char('"');
 }
 
-QString Spazi(const QString& testo)
-{
-    qsizetype inizio = 0;
-    qsizetype fine = testo.size();
-    while (inizio < fine && testo.at(inizio) == QLatin1Char(' ')) {
-        ++inizio;
-    }
-    while (fine > inizio && testo.at(fine - 1) == QLatin1Char(' ')) {
-        --fine;
-    }
-    if (inizio == 0 && fine == testo.size()) {
-        return testo;
-    }
-    return testo.mid(inizio, fine - inizio);
-}
-
 QVariant TestoONull(const QString& testo)
 {
-    QString pulito = Spazi(testo);
+    QString pulito = TogliSpazi(testo);
     if (pulito.isEmpty()) {
         return QVariant();
     }
@@ -329,6 +313,23 @@ QVariant DataColonna(const QString& campo, const char* colonna)
                          .arg(campo, QLatin1String(colonna)));
     }
     return data;
+}
+
+std::unique_ptr<platform::Istruzione> TrovaOperatore(platform::Database& db, const QString& t)
+{
+    return std::make_unique<platform::Istruzione>(
+        db, QStringLiteral("SELECT rowid FROM %1 WHERE GrupOpe = ? AND Operatore = ?").arg(t));
+}
+
+platform::Istruzione& ScritturaAttivita(platform::Istruzione& trova, platform::Istruzione& inserisci,
+                                        platform::Istruzione& aggiorna, std::int64_t id)
+{
+    if (const auto rowid = RigaTrovata(trova.Lega(1, id))) {
+        aggiorna.Lega(1, *rowid);
+        return aggiorna;
+    }
+    inserisci.Lega(1, id);
+    return inserisci;
 }
 
 } // namespace basedata

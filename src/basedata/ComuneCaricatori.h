@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <QString>
@@ -9,6 +10,7 @@
 
 #include "basedata/Caricamento.h"
 #include "basedata/RigheBaseDati.h"
+#include "frame/Formattazione.h"
 #include "platform/Database.h"
 #include "platform/Errore.h"
 
@@ -65,10 +67,19 @@ std::optional<std::int64_t> RigaTrovata(platform::Istruzione& trova);
 // The table name handed by the run, quoted for SQL; refused unless it is a plain name.
 QString TabellaSql(const QString& tabella);
 
+// The look-up of an operator's row by its key (bind GrupOpe, then Operatore) in the table t,
+// already quoted by TabellaSql.
+std::unique_ptr<platform::Istruzione> TrovaOperatore(platform::Database& db, const QString& t);
+
+// Upsert keyed by the activity: the update with the row found bound as ?1, or the insert with the
+// id bound as ?1. The caller binds the rest from ?2 on and runs the statement returned.
+platform::Istruzione& ScritturaAttivita(platform::Istruzione& trova, platform::Istruzione& inserisci,
+                                        platform::Istruzione& aggiorna, std::int64_t id);
+
 // --- field texts ---
 
 // Leading and trailing blanks removed (blanks only, as the file format pads with blanks).
-QString Spazi(const QString& testo);
+using frame::TogliSpazi;
 // The first n characters.
 inline QString Primi(const QString& testo, int n)
 {
@@ -79,7 +90,7 @@ QVariant TestoONull(const QString& testo);
 // True when the field is empty after trimming.
 inline bool Vuoto(const QString& testo)
 {
-    return Spazi(testo).isEmpty();
+    return TogliSpazi(testo).isEmpty();
 }
 
 // --- numbers ---

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "frame/Formattazione.h"
+
 namespace basedata {
 
 namespace {
@@ -39,20 +41,6 @@ int Separa(const QString& riga, CampiRecord& campi)
         ++campo;
     }
     return int(campo);
-}
-
-// Trims blanks only, as the line format pads with blanks and nothing else.
-QString TogliSpazi(const QString& testo)
-{
-    qsizetype inizio = 0;
-    qsizetype fine = testo.size();
-    while (inizio < fine && testo.at(inizio) == QLatin1Char(' ')) {
-        ++inizio;
-    }
-    while (fine > inizio && testo.at(fine - 1) == QLatin1Char(' ')) {
-        --fine;
-    }
-    return testo.mid(inizio, fine - inizio);
 }
 
 bool TestoAnsiValido(const QString& riga)
@@ -169,7 +157,7 @@ bool LettoreBaseDati::Leggi(CampiRecord& campi)
             platform::Errore::TipoNonCorrispondente,
             QStringLiteral("Testo non valido: caratteri estranei alla codifica windows-1252"));
     }
-    m_riga = TogliSpazi(riga);
+    m_riga = frame::TogliSpazi(riga);
     const int numero =
         m_divisione == Divisione::Grezzi ? SeparaCampiGrezzi(m_riga, campi) : SeparaCampiRiga(m_riga, campi);
     if (numero < m_campiMinimi) {

@@ -1,36 +1,24 @@
 #include "frame/CopiaSicurezza.h"
 
-#include <filesystem>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "frame/FileCartelle.h"
 #include "frame/SceltaDatabase.h"
 #include "platform/Archivio.h"
 #include "platform/Database.h"
 #include "platform/Errore.h"
 #include "platform/FileSicuro.h"
 #include "platform/Impostazioni.h"
+#include "platform/Percorsi.h"
 #include "schema/Definizioni.h"
 #include "schema/Viste.h"
 
 namespace frame {
 
 namespace {
-
-// The program writes its paths with "\"; Qt reads "/" on every platform.
-QString Normalizzato(const QString& percorso)
-{
-    QString risultato = percorso;
-    return risultato.replace(QLatin1Char('\\'), QLatin1Char('/'));
-}
-
-QString Nativo(const QString& percorso)
-{
-    return QDir::toNativeSeparators(percorso);
-}
 
 QString ChiaveBaseDati(platform::Contesto& ctx)
 {
@@ -45,18 +33,6 @@ QString ChiaveBaseDati(platform::Contesto& ctx)
 
 // Copies of the whole database hold personal data: only the user may read them.
 constexpr QFileDevice::Permissions SoloProprietario = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
-void Rinomina(const QString& da, const QString& a)
-{
-    std::error_code errore;
-    std::filesystem::rename(std::filesystem::path(da.toStdU16String()),
-                            std::filesystem::path(a.toStdU16String()), errore);
-    if (errore) {
-        throw platform::Errore(platform::Errore::ErroreAccessoFile,
-                               QStringLiteral("Impossibile rinominare il file %1 in %2: %3")
-                                   .arg(Nativo(da), Nativo(a), QString::fromStdString(errore.message())));
-    }
-}
 
 } // namespace
 
@@ -95,7 +71,7 @@ QString PreparaBaseDatiEsterna(platform::Contesto& ctx, const QString& percorso)
 
 QString PercorsoArchivioBackup(const QString& testo)
 {
-    const QString percorso = Normalizzato(testo);
+    const QString percorso = platform::PercorsoInterno(testo);
     const qsizetype barra = percorso.lastIndexOf(QLatin1Char('/'));
     if (barra < 0) {
         ArgomentoNonValido();
@@ -105,14 +81,14 @@ QString PercorsoArchivioBackup(const QString& testo)
     if (punto < 0) {
         ArgomentoNonValido();
     }
-    return Nativo(percorso.left(barra + 1) + nome.left(punto) + QStringLiteral(".zip"));
+    return platform::PercorsoNativo(percorso.left(barra + 1) + nome.left(punto) + QStringLiteral(".zip"));
 }
 
 EsitoCopia EseguiBackup(platform::Contesto& ctx, const QString& testo)
 {
     EsitoCopia esito;
     esito.archivio = PercorsoArchivioBackup(testo);
-    const QFileInfo archivio(Normalizzato(esito.archivio));
+    const QFileInfo archivio(platform::PercorsoInterno(esito.archivio));
     // No volumes are written: a folder on "A:" gets one archive like any other.
     platform::Archivio zipper;
     zipper.ElencoDeiFile = {ctx.PercorsoDatabase};
@@ -129,7 +105,7 @@ EsitoCopia EseguiBackup(platform::Contesto& ctx, const QString& testo)
 EsitoCopia RipristinaBackup(platform::Contesto& ctx, const QString& testo, bool conservaCopia)
 {
     EsitoCopia esito;
-    const QString percorso = Normalizzato(testo);
+    const QString percorso = platform::PercorsoInterno(testo);
     if (percorso.lastIndexOf(QLatin1Char('/')) < 0) {
         ArgomentoNonValido();
     }
@@ -149,13 +125,13 @@ EsitoCopia RipristinaBackup(platform::Contesto& ctx, const QString& testo, bool 
     }
 
     const QString cartellaDati =
-        ctx.CartellaDati.isEmpty() ? ctx.CartellaProgramma() : Normalizzato(ctx.CartellaDati);
+        ctx.CartellaDati.isEmpty() ? ctx.CartellaProgramma() : platform::PercorsoInterno(ctx.CartellaDati);
     // A fresh folder for each restore: nothing of an earlier one can slip in.
     QTemporaryDir estrazione(QDir(cartellaDati).filePath(QStringLiteral("DBUnzip-XXXXXX")));
     if (!estrazione.isValid()) {
         throw platform::Errore(platform::Errore::ErroreAccessoFile,
                                QStringLiteral("Impossibile creare la cartella di estrazione in %1: %2")
-                                   .arg(Nativo(cartellaDati), estrazione.errorString()));
+                                   .arg(platform::PercorsoNativo(cartellaDati), estrazione.errorString()));
     }
     platform::Archivio unzipper;
     unzipper.NomeDelloZIP = archivio.fileName();
@@ -171,12 +147,13 @@ EsitoCopia RipristinaBackup(platform::Contesto& ctx, const QString& testo, bool 
         return esito;
     }
 
-    const QString baseDati = Normalizzato(ctx.PercorsoDatabase);
+    const QString baseDati = platform::PercorsoInterno(ctx.PercorsoDatabase);
     if (conservaCopia && QFileInfo(baseDati).isFile()) {
         const QString copie = QDir(cartellaDati).filePath(CartellaCopiaRipristino);
         if (!QDir().mkpath(copie)) {
-            throw platform::Errore(76,
-                                   QStringLiteral("Impossibile creare la cartella %1.").arg(Nativo(copie)));
+            throw platform::Errore(
+                76,
+                QStringLiteral("Impossibile creare la cartella %1.").arg(platform::PercorsoNativo(copie)));
         }
         const QString copia = QDir(copie).filePath(QFileInfo(baseDati).fileName());
         platform::FileSicuro::Copia(baseDati, copia);
@@ -189,23 +166,23 @@ EsitoCopia RipristinaBackup(platform::Contesto& ctx, const QString& testo, bool 
 
 void SostituisciBaseDati(platform::Contesto& ctx, const QString& nuovo, const QString& destinazione)
 {
-    const QString finale = Normalizzato(destinazione);
+    const QString finale = platform::PercorsoInterno(destinazione);
     const QFileInfo info(finale);
     const QString preparato =
         QDir(info.path()).filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".nuovo"));
     const QString precedente =
         QDir(info.path()).filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".precedente"));
-    platform::FileSicuro::Copia(Normalizzato(nuovo), preparato);
+    platform::FileSicuro::Copia(platform::PercorsoInterno(nuovo), preparato);
     QFile::setPermissions(preparato, SoloProprietario);
     const bool esisteva = info.isFile();
     try {
         if (esisteva) {
             QFile::remove(precedente);
-            Rinomina(finale, precedente);
+            RinominaFile(finale, precedente);
         }
         bool sostituito = false;
         try {
-            Rinomina(preparato, finale);
+            RinominaFile(preparato, finale);
             sostituito = true;
             platform::Database prova;
             prova.Apri(finale, ChiaveBaseDati(ctx));
@@ -215,7 +192,7 @@ void SostituisciBaseDati(platform::Contesto& ctx, const QString& nuovo, const QS
                 QFile::remove(finale);
             }
             if (esisteva) {
-                Rinomina(precedente, finale);
+                RinominaFile(precedente, finale);
             }
             throw;
         }

@@ -1,5 +1,7 @@
 #include "frame/FileCartelle.h"
 
+#include <filesystem>
+
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -8,6 +10,7 @@
 
 #include "platform/Errore.h"
 #include "platform/FileSicuro.h"
+#include "platform/Percorsi.h"
 #include "platform/TestoAnsi.h"
 
 namespace frame {
@@ -17,19 +20,12 @@ namespace {
 constexpr long kArgomentoNonValido = 5;
 constexpr long kPercorsoNonTrovato = 76;
 
-// The program writes its paths with "\"; on every platform Qt reads "/" as the separator.
-QString Normalizzato(const QString& percorso)
-{
-    QString risultato = percorso;
-    return risultato.replace(QLatin1Char('\\'), QLatin1Char('/'));
-}
-
 } // namespace
 
 void SpostaFile(const QString& origine, const QString& destinazione)
 {
-    const QString da = Normalizzato(origine);
-    const QString a = Normalizzato(destinazione);
+    const QString da = platform::PercorsoInterno(origine);
+    const QString a = platform::PercorsoInterno(destinazione);
     const QFileInfo infoOrigine(da);
     if (!infoOrigine.isFile()) {
         return;
@@ -57,6 +53,19 @@ void SpostaFile(const QString& origine, const QString& destinazione)
         throw platform::Errore(platform::Errore::ErroreAccessoFile,
                                QStringLiteral("Impossibile eliminare il file %1: %2")
                                    .arg(QDir::toNativeSeparators(da), file.errorString()));
+    }
+}
+
+void RinominaFile(const QString& da, const QString& a)
+{
+    std::error_code errore;
+    std::filesystem::rename(std::filesystem::path(da.toStdU16String()),
+                            std::filesystem::path(a.toStdU16String()), errore);
+    if (errore) {
+        throw platform::Errore(platform::Errore::ErroreAccessoFile,
+                               QStringLiteral("Impossibile rinominare il file %1 in %2: %3")
+                                   .arg(platform::PercorsoNativo(da), platform::PercorsoNativo(a),
+                                        QString::fromStdString(errore.message())));
     }
 }
 
@@ -97,7 +106,7 @@ void EseguiEAttendi(const QString& programma, const QStringList& argomenti)
 
 QString LeggiFileTesto(const platform::Contesto& ctx, const QString& nomeFile)
 {
-    const QString percorso = ctx.PercorsoInCartellaProgramma(Normalizzato(nomeFile));
+    const QString percorso = ctx.PercorsoInCartellaProgramma(platform::PercorsoInterno(nomeFile));
     QFile file(percorso);
     if (!file.exists()) {
         throw platform::Errore(platform::Errore::FileNonTrovato,

@@ -18,6 +18,9 @@ namespace frame {
 // be created, 53 or 75 for a failed copy or deletion.
 void SpostaFile(const QString& origine, const QString& destinazione);
 
+// Renames a file in one step, replacing the destination. Throws platform::Errore 75 on failure.
+void RinominaFile(const QString& da, const QString& a);
+
 // The folder the user picks, or "" when the user cancels.
 QString ScegliCartella(platform::Contesto& ctx, const QString& titolo);
 

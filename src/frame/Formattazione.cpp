@@ -80,20 +80,6 @@ bool EnReale(const QVariant& valore)
     return valore.typeId() == QMetaType::Double || valore.typeId() == QMetaType::Float;
 }
 
-// Leading and trailing blanks only, as the run time's Trim did: tabs and line ends stay.
-QString TogliSpazi(const QString& testo)
-{
-    qsizetype inizio = 0;
-    qsizetype fine = testo.size();
-    while (inizio < fine && testo.at(inizio) == QLatin1Char(' ')) {
-        ++inizio;
-    }
-    while (fine > inizio && testo.at(fine - 1) == QLatin1Char(' ')) {
-        --fine;
-    }
-    return testo.mid(inizio, fine - inizio);
-}
-
 Esito LeggiItaliano(const QString& testo, double& risultato)
 {
     static const QRegularExpression forma(
@@ -373,6 +359,19 @@ QString CarattereSemplice(int codice)
 }
 
 } // namespace
+
+QString TogliSpazi(const QString& testo)
+{
+    qsizetype inizio = 0;
+    qsizetype fine = testo.size();
+    while (inizio < fine && testo.at(inizio) == QLatin1Char(' ')) {
+        ++inizio;
+    }
+    while (fine > inizio && testo.at(fine - 1) == QLatin1Char(' ')) {
+        --fine;
+    }
+    return testo.mid(inizio, fine - inizio);
+}
 
 bool EnNonImpostato(const QVariant& valore)
 {

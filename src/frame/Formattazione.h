@@ -61,6 +61,8 @@ QString SostituisciPunto(const QVariant& valore);
 QString ConvertiImportoSql(const QString& testo);
 QString ConvertiImportoItaliano(const QString& testo);
 
+// Leading and trailing blanks only, as the run time's Trim did: tabs and line ends stay.
+QString TogliSpazi(const QString& testo);
 QString RaddoppiaApici(const QString& testo);
 // Throws platform::Errore::IndiceNonValido when there is no element at the index.
 QString EstraiElemento(const QString& testo, const QString& separatore, int indice);

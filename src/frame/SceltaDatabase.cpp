@@ -178,9 +178,7 @@ bool AdottaBaseDatiScelta(platform::Contesto& ctx, const QString& testoCasella, 
     try {
         RegistraBaseDati(ctx, file, false);
     } catch (const platform::Errore& errore) {
-        ctx.messaggi.Mostra(QStringLiteral("Errore ") + QString::number(errore.Numero()) +
-                                QStringLiteral(" -> ") + errore.Descrizione(),
-                            titolo, Icona::Critico);
+        ctx.messaggi.Mostra(platform::TestoErrore(errore), titolo, Icona::Critico);
         return false;
     }
     ctx.messaggi.Mostra(QStringLiteral("E' ora necessario riavviare l'applicativo."),

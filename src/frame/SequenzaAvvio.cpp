@@ -155,7 +155,7 @@ void InizializzaProcedura(platform::Contesto& ctx, const ServiziAvvio& servizi)
         Esegui(servizi.LeggiForfaitCIF);
     } catch (const platform::Errore& errore) {
         ctx.ChiudiSplashSeVisibile();
-        ctx.messaggi.Mostra(QStringLiteral("Errore %1 -> %2").arg(errore.Numero()).arg(errore.Descrizione()),
+        ctx.messaggi.Mostra(platform::TestoErrore(errore),
                             QStringLiteral("Errore di inizializzazione procedura"), Icona::Esclamazione);
         if (ctx.ModalitaDebug()) {
             ctx.messaggi.Mostra(QStringLiteral("DEBUG"));
@@ -166,9 +166,9 @@ void InizializzaProcedura(platform::Contesto& ctx, const ServiziAvvio& servizi)
             try {
                 AzzeraIniBaseDati(ctx);
             } catch (const platform::Errore& scrittura) {
-                ctx.messaggi.Mostra(
-                    QStringLiteral("Errore %1 -> %2").arg(scrittura.Numero()).arg(scrittura.Descrizione()),
-                    QStringLiteral("Errore di inizializzazione procedura"), Icona::Esclamazione);
+                ctx.messaggi.Mostra(platform::TestoErrore(scrittura),
+                                    QStringLiteral("Errore di inizializzazione procedura"),
+                                    Icona::Esclamazione);
             }
         }
         Termina(QStringLiteral("errore di inizializzazione"));

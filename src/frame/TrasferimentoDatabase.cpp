@@ -1,6 +1,5 @@
 #include "frame/TrasferimentoDatabase.h"
 
-#include <filesystem>
 #include <vector>
 
 #include <QDir>
@@ -9,10 +8,12 @@
 #include <QTemporaryDir>
 
 #include "frame/CopiaSicurezza.h"
+#include "frame/FileCartelle.h"
 #include "frame/SceltaDatabase.h"
 #include "platform/Archivio.h"
 #include "platform/Errore.h"
 #include "platform/FileSicuro.h"
+#include "platform/Percorsi.h"
 #include "platform/TestoAnsi.h"
 #include "platform/cFileINI.h"
 
@@ -20,42 +21,20 @@ namespace frame {
 
 namespace {
 
-QString Normalizzato(const QString& percorso)
-{
-    QString risultato = percorso;
-    return risultato.replace(QLatin1Char('\\'), QLatin1Char('/'));
-}
-
-QString Nativo(const QString& percorso)
-{
-    return QDir::toNativeSeparators(percorso);
-}
-
 QString CartellaConfrontabile(const QString& cartella)
 {
-    const QString pulita = QDir::cleanPath(Normalizzato(cartella));
+    const QString pulita = QDir::cleanPath(platform::PercorsoInterno(cartella));
     const QString canonica = QFileInfo(pulita).canonicalFilePath();
     return canonica.isEmpty() ? pulita : canonica;
-}
-
-void Rinomina(const QString& da, const QString& a)
-{
-    std::error_code errore;
-    std::filesystem::rename(std::filesystem::path(da.toStdU16String()),
-                            std::filesystem::path(a.toStdU16String()), errore);
-    if (errore) {
-        throw platform::Errore(platform::Errore::ErroreAccessoFile,
-                               QStringLiteral("Impossibile rinominare il file %1 in %2: %3")
-                                   .arg(Nativo(da), Nativo(a), QString::fromStdString(errore.message())));
-    }
 }
 
 } // namespace
 
 QString CartellaDiPercorso(const QString& percorso)
 {
-    const qsizetype barra = Normalizzato(percorso).lastIndexOf(QLatin1Char('/'));
-    return barra < 0 ? QString() : Nativo(Normalizzato(percorso).left(barra + 1));
+    const qsizetype barra = platform::PercorsoInterno(percorso).lastIndexOf(QLatin1Char('/'));
+    return barra < 0 ? QString()
+                     : platform::PercorsoNativo(platform::PercorsoInterno(percorso).left(barra + 1));
 }
 
 bool StessaCartella(const QString& a, const QString& b)
@@ -112,12 +91,13 @@ void RegistraEsportazione(platform::Contesto& ctx, const QString& cartellaDestin
 bool InstallaPacchetto(platform::Contesto& ctx, const CartelleTrasferimento& cartelle, QString* motivo)
 {
     motivo->clear();
-    const QString destinazione = Normalizzato(cartelle.CartellaDestinazione);
+    const QString destinazione = platform::PercorsoInterno(cartelle.CartellaDestinazione);
     if (!QFileInfo(destinazione).isDir()) {
         *motivo = QStringLiteral("La cartella %1 non esiste.").arg(cartelle.CartellaDestinazione);
         return false;
     }
-    const QString pacchetto = QDir(Normalizzato(cartelle.CartellaOrigine)).filePath(FilePacchetto);
+    const QString pacchetto =
+        QDir(platform::PercorsoInterno(cartelle.CartellaOrigine)).filePath(FilePacchetto);
     QStringList voci;
     try {
         voci = platform::Archivio::Voci(pacchetto);
@@ -175,7 +155,7 @@ bool InstallaPacchetto(platform::Contesto& ctx, const CartelleTrasferimento& car
             preparati.emplace_back(preparato, QDir(destinazione).filePath(nome));
         }
         for (auto& [preparato, finale] : preparati) {
-            Rinomina(preparato, finale);
+            RinominaFile(preparato, finale);
             preparato.clear();
         }
     } catch (const platform::Errore&) {
@@ -190,14 +170,15 @@ bool InstallaPacchetto(platform::Contesto& ctx, const CartelleTrasferimento& car
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
     ctx.FileINI.SetSezione(QStringLiteral("BaseDati"));
-    ctx.FileINI.Scrivi(QStringLiteral("DataBase"), Nativo(QDir(destinazione).filePath(baseDati)));
+    ctx.FileINI.Scrivi(QStringLiteral("DataBase"),
+                       platform::PercorsoNativo(QDir(destinazione).filePath(baseDati)));
     return true;
 }
 
 void ScriviLogImportazione(const CartelleTrasferimento& cartelle)
 {
     platform::TestoAnsi::ScriviRighe(
-        QDir(Normalizzato(cartelle.CartellaDestinazione)).filePath(FileLogImportazione),
+        QDir(platform::PercorsoInterno(cartelle.CartellaDestinazione)).filePath(FileLogImportazione),
         {QStringLiteral("\"Importazione: da ") + cartelle.CartellaOrigine + QStringLiteral(" - a - ") +
          cartelle.CartellaDestinazione + QLatin1Char('"')});
 }

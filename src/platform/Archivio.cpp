@@ -16,6 +16,7 @@
 #include <quazip/quazipnewinfo.h>
 
 #include "platform/Errore.h"
+#include "platform/Percorsi.h"
 
 namespace platform {
 
@@ -31,18 +32,6 @@ constexpr quint32 FileRegolareUnix = 0100000;
 [[noreturn]] void Fallisci(const QString& motivo)
 {
     throw Errore(Errore::ErroreAccessoFile, motivo);
-}
-
-// The program writes its paths with "\"; Qt reads "/" on every platform.
-QString Normalizzato(const QString& percorso)
-{
-    QString risultato = percorso;
-    return risultato.replace(QLatin1Char('\\'), QLatin1Char('/'));
-}
-
-QString Nativo(const QString& percorso)
-{
-    return QDir::toNativeSeparators(percorso);
 }
 
 bool FilePiano(const QuaZipFileInfo64& voce)
@@ -101,15 +90,15 @@ void Archivio::ScriviArchivio()
     if (!NomeSemplice(NomeDelloZIP)) {
         Fallisci(QStringLiteral("Nome dell'archivio non valido: %1").arg(NomeDelloZIP));
     }
-    const QString cartella = Normalizzato(PercorsoDiDestinazione);
+    const QString cartella = PercorsoInterno(PercorsoDiDestinazione);
     if (cartella.isEmpty() || !QFileInfo(cartella).isDir()) {
-        Fallisci(QStringLiteral("La cartella %1 non esiste.").arg(Nativo(PercorsoDiDestinazione)));
+        Fallisci(QStringLiteral("La cartella %1 non esiste.").arg(PercorsoNativo(PercorsoDiDestinazione)));
     }
     std::set<QString> nomi;
     for (const QString& file : ElencoDeiFile) {
-        const QFileInfo info(Normalizzato(file));
+        const QFileInfo info(PercorsoInterno(file));
         if (!info.isFile()) {
-            Fallisci(QStringLiteral("Il file %1 non esiste.").arg(Nativo(file)));
+            Fallisci(QStringLiteral("Il file %1 non esiste.").arg(PercorsoNativo(file)));
         }
         // Names differing only in letter case would overwrite each other on Windows.
         if (!nomi.insert(info.fileName().toLower()).second) {
@@ -122,7 +111,7 @@ void Archivio::ScriviArchivio()
     QTemporaryFile riserva(QDir(cartella).filePath(NomeDelloZIP + QStringLiteral(".XXXXXX")));
     if (!riserva.open()) {
         Fallisci(QStringLiteral("Impossibile scrivere nella cartella %1: %2")
-                     .arg(Nativo(cartella), riserva.errorString()));
+                     .arg(PercorsoNativo(cartella), riserva.errorString()));
     }
     const QString temporaneo = riserva.fileName();
     riserva.close();
@@ -131,43 +120,44 @@ void Archivio::ScriviArchivio()
         zip.setUtf8Enabled(true);
         if (!zip.open(QuaZip::mdCreate)) {
             Fallisci(QStringLiteral("Impossibile creare l'archivio %1 (errore %2).")
-                         .arg(Nativo(destinazione))
+                         .arg(PercorsoNativo(destinazione))
                          .arg(zip.getZipError()));
         }
         for (const QString& file : ElencoDeiFile) {
-            const QString percorso = Normalizzato(file);
+            const QString percorso = PercorsoInterno(file);
             QFile ingresso(percorso);
             if (!ingresso.open(QIODevice::ReadOnly)) {
                 Fallisci(QStringLiteral("Impossibile leggere il file %1: %2")
-                             .arg(Nativo(percorso), ingresso.errorString()));
+                             .arg(PercorsoNativo(percorso), ingresso.errorString()));
             }
             QuaZipFile uscita(&zip);
             if (!uscita.open(QIODevice::WriteOnly, QuaZipNewInfo(QFileInfo(percorso).fileName(), percorso))) {
                 Fallisci(QStringLiteral("Impossibile aggiungere %1 all'archivio (errore %2).")
-                             .arg(Nativo(percorso))
+                             .arg(PercorsoNativo(percorso))
                              .arg(uscita.getZipError()));
             }
             while (!ingresso.atEnd()) {
                 const QByteArray dati = ingresso.read(Blocco);
                 if (dati.isEmpty() && ingresso.error() != QFileDevice::NoError) {
                     Fallisci(QStringLiteral("Impossibile leggere il file %1: %2")
-                                 .arg(Nativo(percorso), ingresso.errorString()));
+                                 .arg(PercorsoNativo(percorso), ingresso.errorString()));
                 }
                 if (uscita.write(dati) != dati.size()) {
-                    Fallisci(QStringLiteral("Impossibile scrivere l'archivio %1.").arg(Nativo(destinazione)));
+                    Fallisci(QStringLiteral("Impossibile scrivere l'archivio %1.")
+                                 .arg(PercorsoNativo(destinazione)));
                 }
             }
             uscita.close();
             if (uscita.getZipError() != UNZ_OK) {
                 Fallisci(QStringLiteral("Impossibile scrivere l'archivio %1 (errore %2).")
-                             .arg(Nativo(destinazione))
+                             .arg(PercorsoNativo(destinazione))
                              .arg(uscita.getZipError()));
             }
         }
         zip.close();
         if (zip.getZipError() != UNZ_OK) {
             Fallisci(QStringLiteral("Impossibile completare l'archivio %1 (errore %2).")
-                         .arg(Nativo(destinazione))
+                         .arg(PercorsoNativo(destinazione))
                          .arg(zip.getZipError()));
         }
     }
@@ -177,49 +167,49 @@ void Archivio::ScriviArchivio()
                             std::filesystem::path(destinazione.toStdU16String()), errore);
     if (errore) {
         Fallisci(QStringLiteral("Impossibile scrivere l'archivio %1: %2")
-                     .arg(Nativo(destinazione), QString::fromStdString(errore.message())));
+                     .arg(PercorsoNativo(destinazione), QString::fromStdString(errore.message())));
     }
     riserva.setAutoRemove(false);
 }
 
 QStringList Archivio::Voci(const QString& percorsoArchivio)
 {
-    const QString percorso = Normalizzato(percorsoArchivio);
+    const QString percorso = PercorsoInterno(percorsoArchivio);
     if (!QFileInfo(percorso).isFile()) {
         throw Errore(Errore::FileNonTrovato,
-                     QStringLiteral("L'archivio %1 non esiste.").arg(Nativo(percorsoArchivio)));
+                     QStringLiteral("L'archivio %1 non esiste.").arg(PercorsoNativo(percorsoArchivio)));
     }
     QuaZip zip(percorso);
     if (!zip.open(QuaZip::mdUnzip)) {
-        Fallisci(
-            QStringLiteral("L'archivio %1 è danneggiato o non è un archivio zip.").arg(Nativo(percorso)));
+        Fallisci(QStringLiteral("L'archivio %1 è danneggiato o non è un archivio zip.")
+                     .arg(PercorsoNativo(percorso)));
     }
     QStringList nomi;
     for (const QuaZipFileInfo64& voce : zip.getFileInfoList64()) {
         nomi << voce.name;
     }
     if (zip.getZipError() != UNZ_OK) {
-        Fallisci(QStringLiteral("L'archivio %1 è danneggiato.").arg(Nativo(percorso)));
+        Fallisci(QStringLiteral("L'archivio %1 è danneggiato.").arg(PercorsoNativo(percorso)));
     }
     return nomi;
 }
 
 void Archivio::Estrai()
 {
-    const QString archivio = QDir(Normalizzato(PercorsoDelloZIP)).filePath(NomeDelloZIP);
+    const QString archivio = QDir(PercorsoInterno(PercorsoDelloZIP)).filePath(NomeDelloZIP);
     if (!NomeSemplice(NomeDelloZIP) || !QFileInfo(archivio).isFile()) {
-        Fallisci(QStringLiteral("L'archivio %1 non esiste.").arg(Nativo(archivio)));
+        Fallisci(QStringLiteral("L'archivio %1 non esiste.").arg(PercorsoNativo(archivio)));
     }
     QuaZip zip(archivio);
     if (!zip.open(QuaZip::mdUnzip)) {
-        Fallisci(
-            QStringLiteral("L'archivio %1 è danneggiato o non è un archivio zip.").arg(Nativo(archivio)));
+        Fallisci(QStringLiteral("L'archivio %1 è danneggiato o non è un archivio zip.")
+                     .arg(PercorsoNativo(archivio)));
     }
 
     // Every entry is checked before anything is written.
     const QList<QuaZipFileInfo64> voci = zip.getFileInfoList64();
     if (zip.getZipError() != UNZ_OK) {
-        Fallisci(QStringLiteral("L'archivio %1 è danneggiato.").arg(Nativo(archivio)));
+        Fallisci(QStringLiteral("L'archivio %1 è danneggiato.").arg(PercorsoNativo(archivio)));
     }
     std::set<QString> nomi;
     quint64 totale = 0;
@@ -236,9 +226,10 @@ void Archivio::Estrai()
         }
     }
 
-    const QString cartella = Normalizzato(PercorsoDiDestinazione);
+    const QString cartella = PercorsoInterno(PercorsoDiDestinazione);
     if (cartella.isEmpty() || !QDir().mkpath(cartella)) {
-        Fallisci(QStringLiteral("Impossibile creare la cartella %1.").arg(Nativo(PercorsoDiDestinazione)));
+        Fallisci(
+            QStringLiteral("Impossibile creare la cartella %1.").arg(PercorsoNativo(PercorsoDiDestinazione)));
     }
     std::vector<QString> scritti;
     try {
@@ -255,7 +246,7 @@ void Archivio::Estrai()
             QSaveFile uscita(destinazione);
             if (!uscita.open(QIODevice::WriteOnly)) {
                 Fallisci(QStringLiteral("Impossibile scrivere il file %1: %2")
-                             .arg(Nativo(destinazione), uscita.errorString()));
+                             .arg(PercorsoNativo(destinazione), uscita.errorString()));
             }
             quint64 letti = 0;
             while (true) {
@@ -273,7 +264,7 @@ void Archivio::Estrai()
                     const QString motivo = uscita.errorString();
                     uscita.cancelWriting();
                     Fallisci(QStringLiteral("Impossibile scrivere il file %1: %2")
-                                 .arg(Nativo(destinazione), motivo));
+                                 .arg(PercorsoNativo(destinazione), motivo));
                 }
             }
             ingresso.close();
@@ -284,12 +275,12 @@ void Archivio::Estrai()
             }
             if (!uscita.commit()) {
                 Fallisci(QStringLiteral("Impossibile scrivere il file %1: %2")
-                             .arg(Nativo(destinazione), uscita.errorString()));
+                             .arg(PercorsoNativo(destinazione), uscita.errorString()));
             }
             scritti.push_back(destinazione);
         }
         if (zip.getZipError() != UNZ_OK || indice != voci.size()) {
-            Fallisci(QStringLiteral("L'archivio %1 è danneggiato.").arg(Nativo(archivio)));
+            Fallisci(QStringLiteral("L'archivio %1 è danneggiato.").arg(PercorsoNativo(archivio)));
         }
     } catch (const Errore&) {
         for (const QString& file : scritti) {

@@ -13,6 +13,8 @@
 
 #include <sqlite3.h>
 
+#include "platform/Percorsi.h"
+
 namespace platform {
 
 namespace {
@@ -25,11 +27,6 @@ const QString TestoNonAperta = QStringLiteral("La base dati non è aperta.");
 
 // The attached name used while compacting; never taken from outside input.
 const char* const AliasCompattazione = "orvalda_compattata";
-
-QString NomeNativo(const QString& percorso)
-{
-    return QDir::toNativeSeparators(percorso);
-}
 
 Errore ErroreChiusa()
 {
@@ -517,10 +514,10 @@ void Database::ApriFile(const QString& percorso, const QByteArray& chiave, bool 
     if (percorso.isEmpty()) {
         throw Errore(ErroreNonApribile,
                      QStringLiteral("Il file della base dati non esiste o non può essere aperto: ") +
-                         NomeNativo(percorso));
+                         PercorsoNativo(percorso));
     }
     if (crea && QFileInfo::exists(percorso)) {
-        throw Errore(ErroreFileEsistente, QStringLiteral("Il file esiste già: ") + NomeNativo(percorso));
+        throw Errore(ErroreFileEsistente, QStringLiteral("Il file esiste già: ") + PercorsoNativo(percorso));
     }
     // Apri never creates: a missing file is an error, not a new empty database.
     const int modo = SQLITE_OPEN_READWRITE | (crea ? SQLITE_OPEN_CREATE : 0);
@@ -542,7 +539,7 @@ void Database::ApriFile(const QString& percorso, const QByteArray& chiave, bool 
         case SQLITE_CANTOPEN:
             return Errore(ErroreNonApribile,
                           QStringLiteral("Il file della base dati non esiste o non può essere aperto: ") +
-                              NomeNativo(percorso));
+                              PercorsoNativo(percorso));
         default:
             return Errore(codice,
                           QString::fromUtf8(db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(codice)));
@@ -706,7 +703,8 @@ void Database::CompattaIn(const QString& percorsoNuovo)
 {
     Connessione();
     if (QFileInfo::exists(percorsoNuovo)) {
-        throw Errore(ErroreFileEsistente, QStringLiteral("Il file esiste già: ") + NomeNativo(percorsoNuovo));
+        throw Errore(ErroreFileEsistente,
+                     QStringLiteral("Il file esiste già: ") + PercorsoNativo(percorsoNuovo));
     }
     if (InTransazione()) {
         throw Errore(ErroreUsoImproprio,

@@ -23,4 +23,10 @@ Errore Errore::IndiceNonValido()
     return Errore(IndiceFuoriIntervallo, QStringLiteral("Indice non compreso nell'intervallo"));
 }
 
+QString TestoErrore(const Errore& errore)
+{
+    return QStringLiteral("Errore ") + QString::number(errore.Numero()) + QStringLiteral(" -> ") +
+           errore.Descrizione();
+}
+
 } // namespace platform

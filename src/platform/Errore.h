@@ -33,4 +33,7 @@ private:
     QString m_descrizione;
 };
 
+// The text the error traps show: "Errore " + number + " -> " + description.
+QString TestoErrore(const Errore& errore);
+
 } // namespace platform

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include "platform/Errore.h"
+#include "platform/Percorsi.h"
 #include "platform/TestoAnsi.h"
 
 namespace platform {
@@ -81,8 +82,7 @@ cFileINI::cFileINI(const QString& cartellaProgramma) : m_cartellaProgramma(carte
 
 void cFileINI::SetNomeFile(const QString& nome)
 {
-    QString nomeFile = nome;
-    nomeFile.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QString nomeFile = PercorsoInterno(nome);
     if (!nomeFile.contains(QLatin1Char('.'))) {
         nomeFile += QStringLiteral(".ini");
     }

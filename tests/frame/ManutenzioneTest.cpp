@@ -7,31 +7,19 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "ArchiviDiProva.h"
 #include "platform/Database.h"
 #include "platform/FineProgramma.h"
-#include "platform/Impostazioni.h"
-#include "schema/Modello.h"
 #include "support/ContestoDiProva.h"
 #include "support/FileDiProva.h"
 
 using platform::Icona;
 using platform::Pulsanti;
 
+using archivi::Chiave;
+using archivi::Modello;
+
 namespace {
-
-const QString Chiave = QString::fromUtf8(platform::Impostazioni::ChiaveBaseDati.predefinito);
-
-// The empty template, built once for the whole binary and copied into each test.
-const QString& Modello()
-{
-    static QTemporaryDir cartella;
-    static const QString percorso = [] {
-        const QString file = cartella.filePath(QStringLiteral("TORVEXIN.zzz"));
-        schema::CreaModello(file, Chiave);
-        return file;
-    }();
-    return percorso;
-}
 
 // A database made from the template, open as the program holds it, with a folder for the
 // dated copies named in the settings file.

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "frame/SceltaDatabase.h"
+#include "frame/ui/CostruzioneFinestre.h"
 #include "frame/ui/frmPerc_DB.h"
 #include "platform/Errore.h"
 
@@ -30,12 +31,6 @@ const QString TestoNuova =
     QStringLiteral("Indicare il percorso ed il nome della cartella di destinazione della Nuova base dati.") +
     QStringLiteral(
         "Verificare che la cartella di destinazione esista altrimenti procedere prima alla sua creazione.");
-
-template <typename T> T* Controllo(T* controllo, const QString& nome)
-{
-    controllo->setObjectName(nome);
-    return controllo;
-}
 
 } // namespace
 

@@ -15,6 +15,7 @@
 
 #include "frame/CopiaSicurezza.h"
 #include "frame/Manutenzione.h"
+#include "frame/ui/CostruzioneFinestre.h"
 #include "platform/Errore.h"
 
 namespace frame {
@@ -28,27 +29,6 @@ using platform::Risposta;
 const QString TitoloDialogo = QStringLiteral("File di Archivio");
 const QString FiltroArchivi = QStringLiteral("Backup Predefinito (TORVEXIN.zip);;WinZip File (*.zip)");
 const QString SuggerimentoSfoglia = QStringLiteral("Scegli il database");
-
-template <typename T> T* Controllo(T* controllo, const QString& nome)
-{
-    controllo->setObjectName(nome);
-    return controllo;
-}
-
-// The hourglass for as long as the work runs, whatever way it ends.
-class Clessidra
-{
-public:
-    Clessidra() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Clessidra() { QGuiApplication::restoreOverrideCursor(); }
-    Clessidra(const Clessidra&) = delete;
-    Clessidra& operator=(const Clessidra&) = delete;
-};
-
-QString ConMotivo(const QString& testo, const QString& motivo)
-{
-    return motivo.isEmpty() ? testo : testo + QLatin1Char('\n') + motivo;
-}
 
 } // namespace
 

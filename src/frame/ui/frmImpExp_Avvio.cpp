@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "frame/SceltaDatabase.h"
+#include "frame/ui/CostruzioneFinestre.h"
 #include "frame/ui/Frm_Impostazioni.h"
 #include "platform/Errore.h"
 
@@ -24,18 +25,6 @@ using platform::Pulsanti;
 using platform::Risposta;
 
 const QString TitoloFinestra = QStringLiteral("Seleziona modalità d'avvio");
-
-template <typename T> T* Controllo(T* controllo, const QString& nome)
-{
-    controllo->setObjectName(nome);
-    return controllo;
-}
-
-QString TestoErrore(const platform::Errore& errore)
-{
-    return QStringLiteral("Errore ") + QString::number(errore.Numero()) + QStringLiteral(" -> ") +
-           errore.Descrizione();
-}
 
 } // namespace
 
@@ -106,7 +95,7 @@ frmImpExp_Avvio::frmImpExp_Avvio(platform::Contesto& ctx, QWidget* parent) : QDi
         m_esportata = VerificaStoricoImpExp(m_ctx);
         m_chiusuraComeUscita = m_esportata;
     } catch (const platform::Errore& errore) {
-        m_ctx.messaggi.Mostra(TestoErrore(errore), TitoloFinestra, Icona::Critico);
+        m_ctx.messaggi.Mostra(platform::TestoErrore(errore), TitoloFinestra, Icona::Critico);
         // The database may be an exported one: closing must not lead to a first installation.
         m_chiusuraComeUscita = true;
     }
@@ -210,7 +199,7 @@ void frmImpExp_Avvio::cmdConferma_Click()
         try {
             AnnullaEsportazione(m_ctx);
         } catch (const platform::Errore& errore) {
-            m_ctx.messaggi.Mostra(TestoErrore(errore), TitoloFinestra, Icona::Critico);
+            m_ctx.messaggi.Mostra(platform::TestoErrore(errore), TitoloFinestra, Icona::Critico);
             return;
         }
         m_ctx.ModalitaAvvio = QStringLiteral("Forzatura");

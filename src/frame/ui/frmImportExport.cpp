@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "frame/Manutenzione.h"
+#include "frame/ui/CostruzioneFinestre.h"
 #include "frame/ui/frmPercorso.h"
 #include "frame/ui/frmZip_ImpExp.h"
 #include "platform/Errore.h"
@@ -26,12 +27,6 @@ const QString TitoloImporta = QStringLiteral("Importa base dati");
 const QString TitoloEsporta = QStringLiteral("Esporta base dati");
 // The file dialog's filter of both directions.
 const QString FiltroPacchetto = QStringLiteral("Backup Predefinito (Export_TORVEXIN.zip)");
-
-template <typename T> T* Controllo(T* controllo, const QString& nome)
-{
-    controllo->setObjectName(nome);
-    return controllo;
-}
 
 void RiapriSeChiusa(platform::Contesto& ctx)
 {

@@ -10,18 +10,13 @@
 #include <QVBoxLayout>
 
 #include "frame/ui/ControlliCampo.h"
+#include "frame/ui/CostruzioneFinestre.h"
 #include "frame/ui/FiltroTasti.h"
 #include "platform/Registro.h"
 
 namespace frame {
 
 namespace {
-
-template <typename T> T* Controllo(T* controllo, const QString& nome)
-{
-    controllo->setObjectName(nome);
-    return controllo;
-}
 
 // The maker's mail servers of the choice that nothing uses.
 const QString ServerAssistenza = QStringLiteral("posta.assistenza-orvalda.example");

@@ -8,15 +8,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "frame/ui/CostruzioneFinestre.h"
+
 namespace frame {
 
 namespace {
-
-template <typename T> T* Controllo(T* controllo, const QString& nome)
-{
-    controllo->setObjectName(nome);
-    return controllo;
-}
 
 const QString TitoloNuovaInstallazione = QStringLiteral("Nuova Installazione");
 

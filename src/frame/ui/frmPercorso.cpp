@@ -8,18 +8,9 @@
 #include <QVBoxLayout>
 
 #include "frame/TrasferimentoDatabase.h"
+#include "frame/ui/CostruzioneFinestre.h"
 
 namespace frame {
-
-namespace {
-
-template <typename T> T* Controllo(T* controllo, const QString& nome)
-{
-    controllo->setObjectName(nome);
-    return controllo;
-}
-
-} // namespace
 
 frmPercorso::frmPercorso(platform::Contesto& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
 {

@@ -1,11 +1,11 @@
 #include "frame/ui/frmZip_ImpExp.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QVBoxLayout>
 
 #include "frame/Manutenzione.h"
+#include "frame/ui/CostruzioneFinestre.h"
 #include "platform/Errore.h"
 
 namespace frame {
@@ -13,22 +13,6 @@ namespace frame {
 namespace {
 
 using platform::Icona;
-
-// The hourglass for as long as the work runs, whatever way it ends.
-class Clessidra
-{
-public:
-    Clessidra() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Clessidra() { QGuiApplication::restoreOverrideCursor(); }
-    Clessidra(const Clessidra&) = delete;
-    Clessidra& operator=(const Clessidra&) = delete;
-};
-
-// The failure message: the fixed text, and on a second line what went wrong when it is known.
-QString ConMotivo(const QString& testo, const QString& motivo)
-{
-    return motivo.isEmpty() ? testo : testo + QLatin1Char('\n') + motivo;
-}
 
 } // namespace
 

@@ -1,7 +1,5 @@
 #include "frame/ui/Frm_Impostazioni.h"
 
-#include <functional>
-
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -14,57 +12,33 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
+#include "../ArchiviDiProva.h"
 #include "frame/ui/frmPerc_DB.h"
 #include "platform/Database.h"
 #include "platform/FineProgramma.h"
 #include "platform/Impostazioni.h"
-#include "schema/Modello.h"
 #include "support/ContestoDiProva.h"
 #include "support/FileDiProva.h"
+#include "support/FinestreDiProva.h"
 
 using platform::Icona;
 using platform::Pulsanti;
 using platform::Risposta;
 
+using archivi::Chiave;
+using archivi::Modello;
+using supporto::Clicca;
+using supporto::ExpectMessaggio;
+using supporto::Nativo;
+using supporto::QuandoAperta;
+
 namespace {
 
-const QString Chiave = QString::fromUtf8(platform::Impostazioni::ChiaveBaseDati.predefinito);
 const QString TestoNuova =
     "Indicare il percorso ed il nome della cartella di destinazione della Nuova base dati."
     "Verificare che la cartella di destinazione esista altrimenti procedere prima alla sua "
     "creazione.";
-
-const QString& Modello()
-{
-    static QTemporaryDir cartella;
-    static const QString percorso = [] {
-        const QString file = cartella.filePath(QStringLiteral("TORVEXIN.zzz"));
-        schema::CreaModello(file, Chiave);
-        return file;
-    }();
-    return percorso;
-}
-
-QString Nativo(const QString& percorso)
-{
-    return QDir::toNativeSeparators(percorso);
-}
-
-// Runs the action on the modal window of that class as soon as it shows.
-template <typename T> void QuandoAperta(std::function<void(T&)> azione)
-{
-    QTimer::singleShot(0, [azione] {
-        for (QWidget* finestra : QApplication::topLevelWidgets()) {
-            if (auto* trovata = qobject_cast<T*>(finestra); trovata != nullptr && trovata->isVisible()) {
-                azione(*trovata);
-                return;
-            }
-        }
-        ADD_FAILURE() << "finestra non aperta";
-    });
-}
 
 class Impostazioni : public ::testing::Test
 {
@@ -87,18 +61,6 @@ protected:
         auto finestra = std::make_unique<frame::Frm_Impostazioni>(ctx(), modalita);
         finestra->show();
         return finestra;
-    }
-
-    static void Clicca(QWidget& finestra, const char* nome)
-    {
-        auto* pulsante = finestra.findChild<QAbstractButton*>(nome);
-        ASSERT_NE(pulsante, nullptr) << nome;
-        ASSERT_TRUE(pulsante->isVisible()) << nome;
-        // An option reacts only on its circle and text, which a wide row may not centre.
-        const QPoint punto = qobject_cast<QRadioButton*>(pulsante) != nullptr
-                                 ? QPoint(8, pulsante->height() / 2)
-                                 : pulsante->rect().center();
-        QTest::mouseClick(pulsante, Qt::LeftButton, {}, punto);
     }
 
     static QString Testo(QWidget& finestra, const char* nome)
@@ -132,16 +94,6 @@ protected:
         Clicca(finestra, "DirNuova_Scegli");
         EXPECT_TRUE(Visibile(finestra, "CmdDir1Close"));
         m_ctx.messaggi.Azzera();
-    }
-
-    void ExpectMessaggio(const QString& testo, const QString& titolo, Icona icona,
-                         Pulsanti pulsanti = Pulsanti::Ok)
-    {
-        ASSERT_FALSE(m_ctx.messaggi.Mostrati().empty());
-        EXPECT_EQ(m_ctx.messaggi.Ultimo().testo, testo);
-        EXPECT_EQ(m_ctx.messaggi.Ultimo().titolo, titolo);
-        EXPECT_EQ(m_ctx.messaggi.Ultimo().icona, icona);
-        EXPECT_EQ(m_ctx.messaggi.Ultimo().pulsanti, pulsanti);
     }
 
     supporto::ContestoDiProva m_ctx;
@@ -237,14 +189,14 @@ TEST_F(Impostazioni, UnFileCheNonEUnaBaseDatiDelProgrammaVieneRifiutato)
             Clicca(*finestra, "cmdSfoglia");
         }
         Clicca(*finestra, "Cmd_Ok");
-        ExpectMessaggio(caso.messaggio, "Controllo dati", Icona::Critico);
+        ExpectMessaggio(m_ctx.messaggi, caso.messaggio, "Controllo dati", Icona::Critico);
         EXPECT_FALSE(finestra->FineProgrammaRichiesta());
         EXPECT_TRUE(finestra->isVisible());
     }
     auto finestra = Apri();
     finestra->txtDatabase->clear();
     Clicca(*finestra, "Cmd_Ok");
-    ExpectMessaggio("Selezionare una base dati.", "Controllo dati", Icona::Critico);
+    ExpectMessaggio(m_ctx.messaggi, "Selezionare una base dati.", "Controllo dati", Icona::Critico);
     EXPECT_EQ(DatabaseNelleImpostazioni(), "");
 }
 
@@ -260,7 +212,7 @@ TEST_F(Impostazioni, UnaBaseDatiEsistenteVieneRegistrataEIlProgrammaTermina)
     finestra->txtDatabase->setText("testo scritto a mano"); // the checks read the chosen file
     Clicca(*finestra, "Cmd_Ok");
 
-    ExpectMessaggio("E' ora necessario riavviare l'applicativo.", "Impostazione base dati.",
+    ExpectMessaggio(m_ctx.messaggi, "E' ora necessario riavviare l'applicativo.", "Impostazione base dati.",
                     Icona::Informazione);
     EXPECT_TRUE(finestra->FineProgrammaRichiesta());
     EXPECT_FALSE(finestra->isVisible());
@@ -277,7 +229,7 @@ TEST_F(Impostazioni, LaBaseDatiApertaPuoEssereRiscelta)
     m_ctx.selettori.RispondiFile(ctx().PercorsoDatabase);
     Clicca(*finestra, "cmdSfoglia");
     Clicca(*finestra, "Cmd_Ok");
-    ExpectMessaggio("E' ora necessario riavviare l'applicativo.", "Impostazione base dati.",
+    ExpectMessaggio(m_ctx.messaggi, "E' ora necessario riavviare l'applicativo.", "Impostazione base dati.",
                     Icona::Informazione);
     EXPECT_TRUE(finestra->FineProgrammaRichiesta());
 }
@@ -310,7 +262,8 @@ TEST_F(NuovaInstallazione, ConfermaCopiaIlModelloERegistraLaNuovaBaseDati)
     EXPECT_EQ(Testo(*finestra, "txtDatabase"), Nuova());
     Clicca(*finestra, "CmdDir1Close");
 
-    ExpectMessaggio("Nuova base dati inserita nella cartella\n" + Nuova() +
+    ExpectMessaggio(m_ctx.messaggi,
+                    "Nuova base dati inserita nella cartella\n" + Nuova() +
                         "\nE' ora necessario riavviare l'applicativo e\ncompletare la fase di installazione.",
                     "Nuova Richiesta", Icona::Informazione);
     EXPECT_TRUE(finestra->FineProgrammaRichiesta());
@@ -330,7 +283,8 @@ TEST_F(NuovaInstallazione, SalvaCreaLaCartellaDallaFinestraChiudeLaBaseDatiETerm
     auto finestra = Apri();
     Clicca(*finestra, "opt_Nuova");
     Clicca(*finestra, "Cmd_Ok");
-    ExpectMessaggio("Selezionare una cartella di destinazione", "Nuova Richiesta", Icona::Informazione);
+    ExpectMessaggio(m_ctx.messaggi, "Selezionare una cartella di destinazione", "Nuova Richiesta",
+                    Icona::Informazione);
 
     m_ctx.messaggi.Rispondi(Risposta::Ok);
     QuandoAperta<frame::frmPerc_DB>([&](frame::frmPerc_DB& cartella) {
@@ -349,7 +303,8 @@ TEST_F(NuovaInstallazione, SalvaCreaLaCartellaDallaFinestraChiudeLaBaseDatiETerm
     EXPECT_TRUE(Visibile(*finestra, "DirNuova"));
 
     Clicca(*finestra, "Cmd_Ok");
-    ExpectMessaggio("E' ora necessario riavviare l'applicativo ed effettuare la fase di installazione.",
+    ExpectMessaggio(m_ctx.messaggi,
+                    "E' ora necessario riavviare l'applicativo ed effettuare la fase di installazione.",
                     "Nuova Richiesta", Icona::Informazione);
     EXPECT_TRUE(finestra->FineProgrammaRichiesta());
     EXPECT_FALSE(ctx().DatabaseAperto->Aperto());
@@ -365,10 +320,10 @@ TEST_F(NuovaInstallazione, UnaCartellaConUnaBaseDatiVieneRifiutata)
                             "Impossibile crearne uno nuovo.";
 
     Clicca(*finestra, "CmdDir1Close");
-    ExpectMessaggio(rifiuto, "Nuova Proposta", Icona::Critico);
+    ExpectMessaggio(m_ctx.messaggi, rifiuto, "Nuova Proposta", Icona::Critico);
     EXPECT_TRUE(Visibile(*finestra, "DirNuova"));
     Clicca(*finestra, "Cmd_Ok");
-    ExpectMessaggio(rifiuto, "Nuova Proposta", Icona::Critico);
+    ExpectMessaggio(m_ctx.messaggi, rifiuto, "Nuova Proposta", Icona::Critico);
     EXPECT_FALSE(Visibile(*finestra, "DirNuova"));
 
     EXPECT_FALSE(finestra->FineProgrammaRichiesta());
@@ -383,7 +338,8 @@ TEST_F(NuovaInstallazione, SenzaModelloIlProgrammaTerminaSenzaRegistrareNulla)
     Clicca(*finestra, "opt_Nuova");
     ScegliCartellaNuova(*finestra, Nuova());
     Clicca(*finestra, "Cmd_Ok");
-    ExpectMessaggio("Il file 'TORVEXIN.zzz' non è presente nella cartella\n" +
+    ExpectMessaggio(m_ctx.messaggi,
+                    "Il file 'TORVEXIN.zzz' non è presente nella cartella\n" +
                         Nativo(ctx().CartellaProgramma()) +
                         "\nContattare l'assistenza tecnica riportando il presente messaggio.",
                     "Nuova Richiesta Avvio Attivtà", Icona::Critico);
@@ -420,6 +376,7 @@ TEST_F(Impostazioni, EsciChiudeConUnaBaseDatiAltrimentiChiedeConferma)
     m_ctx.messaggi.Rispondi(Risposta::No);
     Clicca(*finestra, "CmdEsci");
     ExpectMessaggio(
+        m_ctx.messaggi,
         "Non è stata selezionata una base dati.\nConfermando la scelta si uscirà \ndall'applicativo.\n"
         "Confermi l'uscita?",
         "Selezione base dati", Icona::Informazione, Pulsanti::SiNo);

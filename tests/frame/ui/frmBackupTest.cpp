@@ -14,16 +14,14 @@
 #include "frame/Manutenzione.h"
 #include "platform/Archivio.h"
 #include "support/ContestoDiProva.h"
+#include "support/FinestreDiProva.h"
 
 using archivi::Leggi;
 using platform::Icona;
 
-namespace {
+using supporto::Nativo;
 
-QString Nativo(const QString& percorso)
-{
-    return QDir::toNativeSeparators(percorso);
-}
+namespace {
 
 class FrmBackup : public ::testing::Test
 {

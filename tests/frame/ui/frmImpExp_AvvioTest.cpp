@@ -1,7 +1,5 @@
 #include "frame/ui/frmImpExp_Avvio.h"
 
-#include <functional>
-
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -12,64 +10,29 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
+#include "../ArchiviDiProva.h"
 #include "frame/SceltaDatabase.h"
 #include "frame/ui/Frm_Impostazioni.h"
 #include "platform/Database.h"
 #include "platform/FineProgramma.h"
-#include "platform/Impostazioni.h"
-#include "schema/Modello.h"
 #include "support/ContestoDiProva.h"
+#include "support/FinestreDiProva.h"
 
 using platform::Icona;
 using platform::Pulsanti;
 using platform::Risposta;
 
+using archivi::Chiave;
+using archivi::Modello;
+using supporto::Clicca;
+using supporto::ExpectMessaggio;
+using supporto::Nativo;
+using supporto::QuandoAperta;
+
 namespace {
 
-const QString Chiave = QString::fromUtf8(platform::Impostazioni::ChiaveBaseDati.predefinito);
 const char* const Opzioni[] = {"optProcedi", "optImporta", "optSelDB", "optForza", "optEsci"};
-
-const QString& Modello()
-{
-    static QTemporaryDir cartella;
-    static const QString percorso = [] {
-        const QString file = cartella.filePath(QStringLiteral("TORVEXIN.zzz"));
-        schema::CreaModello(file, Chiave);
-        return file;
-    }();
-    return percorso;
-}
-
-QString Nativo(const QString& percorso)
-{
-    return QDir::toNativeSeparators(percorso);
-}
-
-template <typename T> void QuandoAperta(std::function<void(T&)> azione)
-{
-    QTimer::singleShot(0, [azione] {
-        for (QWidget* finestra : QApplication::topLevelWidgets()) {
-            if (auto* trovata = qobject_cast<T*>(finestra); trovata != nullptr && trovata->isVisible()) {
-                azione(*trovata);
-                return;
-            }
-        }
-        ADD_FAILURE() << "finestra non aperta";
-    });
-}
-
-void Clicca(QWidget& finestra, const char* nome)
-{
-    auto* pulsante = finestra.findChild<QAbstractButton*>(nome);
-    ASSERT_NE(pulsante, nullptr) << nome;
-    ASSERT_TRUE(pulsante->isVisible()) << nome;
-    // An option reacts only on its circle and text, which a wide row may not centre.
-    const QPoint punto = qobject_cast<QRadioButton*>(pulsante) != nullptr ? QPoint(8, pulsante->height() / 2)
-                                                                          : pulsante->rect().center();
-    QTest::mouseClick(pulsante, Qt::LeftButton, {}, punto);
-}
 
 bool Visibile(QWidget& finestra, const char* nome)
 {
@@ -105,16 +68,6 @@ protected:
         auto finestra = std::make_unique<frame::frmImpExp_Avvio>(ctx());
         finestra->show();
         return finestra;
-    }
-
-    void ExpectMessaggio(const QString& testo, const QString& titolo, Icona icona,
-                         Pulsanti pulsanti = Pulsanti::Ok)
-    {
-        ASSERT_FALSE(m_ctx.messaggi.Mostrati().empty());
-        EXPECT_EQ(m_ctx.messaggi.Ultimo().testo, testo);
-        EXPECT_EQ(m_ctx.messaggi.Ultimo().titolo, titolo);
-        EXPECT_EQ(m_ctx.messaggi.Ultimo().icona, icona);
-        EXPECT_EQ(m_ctx.messaggi.Ultimo().pulsanti, pulsanti);
     }
 
     supporto::ContestoDiProva m_ctx;
@@ -206,7 +159,7 @@ TEST_F(ModalitaAvvio, ConfermaSenzaSceltaNonFaNienteEEsciChiedeConferma)
     Clicca(*finestra, "optEsci");
     m_ctx.messaggi.Rispondi(Risposta::No);
     Clicca(*finestra, "cmdConferma");
-    ExpectMessaggio("Sei sicuro?", "TORVEXIN", Icona::Informazione, Pulsanti::SiNo);
+    ExpectMessaggio(m_ctx.messaggi, "Sei sicuro?", "TORVEXIN", Icona::Informazione, Pulsanti::SiNo);
     EXPECT_TRUE(finestra->isVisible());
     EXPECT_TRUE(finestra->optEsci->isChecked());
     m_ctx.messaggi.Rispondi(Risposta::Si);
@@ -229,7 +182,7 @@ TEST_F(ModalitaAvvio, LaChiusuraDallaBarraSuUnaBaseDatiEsportataEUnUscita)
     auto finestra = Apri();
     m_ctx.messaggi.Rispondi(Risposta::No);
     finestra->close();
-    ExpectMessaggio("Sei sicuro?", "TORVEXIN", Icona::Informazione, Pulsanti::SiNo);
+    ExpectMessaggio(m_ctx.messaggi, "Sei sicuro?", "TORVEXIN", Icona::Informazione, Pulsanti::SiNo);
     EXPECT_TRUE(finestra->isVisible());
     m_ctx.messaggi.Rispondi(Risposta::Si);
     QTest::keyClick(finestra.get(), Qt::Key_Escape);
@@ -279,13 +232,13 @@ TEST_F(ModalitaAvvio, LaSceltaDiUnaBaseDatiEsistente)
     auto finestra = Apri();
     Clicca(*finestra, "optSelDB");
     Clicca(*finestra, "cmdConferma");
-    ExpectMessaggio("Selezionare una base dati.", "Controllo dati", Icona::Critico);
+    ExpectMessaggio(m_ctx.messaggi, "Selezionare una base dati.", "Controllo dati", Icona::Critico);
 
     m_ctx.selettori.RispondiFile(m_dati.filePath("archivio.accdb"));
     Clicca(*finestra, "cmdSfoglia");
     Clicca(*finestra, "cmdConferma");
-    ExpectMessaggio("Il file selezionato non è una base dati dell'applicativo.", "Controllo dati",
-                    Icona::Critico);
+    ExpectMessaggio(m_ctx.messaggi, "Il file selezionato non è una base dati dell'applicativo.",
+                    "Controllo dati", Icona::Critico);
 
     // A file deleted after it was chosen: nothing happens.
     m_ctx.messaggi.Azzera();
@@ -303,7 +256,7 @@ TEST_F(ModalitaAvvio, LaSceltaDiUnaBaseDatiEsistente)
     Clicca(*finestra, "cmdSfoglia");
     EXPECT_EQ(finestra->txtDatabase->text(), frame::MostraPercorso(scelta).testo);
     Clicca(*finestra, "cmdConferma");
-    ExpectMessaggio("E' ora necessario riavviare l'applicativo.", "Impostazione base dati.",
+    ExpectMessaggio(m_ctx.messaggi, "E' ora necessario riavviare l'applicativo.", "Impostazione base dati.",
                     Icona::Informazione);
     EXPECT_TRUE(finestra->FineProgrammaRichiesta());
     ctx().FileINI.SetSezione("BaseDati");

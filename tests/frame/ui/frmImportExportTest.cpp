@@ -20,6 +20,7 @@
 #include "frame/ui/frmPercorso.h"
 #include "platform/Archivio.h"
 #include "support/ContestoDiProva.h"
+#include "support/FinestreDiProva.h"
 
 using archivi::Contenuto;
 using archivi::Leggi;
@@ -27,12 +28,9 @@ using platform::Icona;
 using platform::Pulsanti;
 using platform::Risposta;
 
-namespace {
+using supporto::Nativo;
 
-QString Nativo(const QString& percorso)
-{
-    return QDir::toNativeSeparators(percorso);
-}
+namespace {
 
 // One installation: its program folder (settings file with a service credential, template) and
 // its database, open.

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QRadioButton>
+#include <QString>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include "support/MessaggiScriptati.h"
+
+namespace supporto {
+
+// A path as the windows show it, with the machine's own separator.
+inline QString Nativo(const QString& percorso)
+{
+    return QDir::toNativeSeparators(percorso);
+}
+
+// Runs the action on the modal window of that class as soon as it shows.
+template <typename T> void QuandoAperta(std::function<void(T&)> azione)
+{
+    QTimer::singleShot(0, [azione] {
+        for (QWidget* finestra : QApplication::topLevelWidgets()) {
+            if (auto* trovata = qobject_cast<T*>(finestra); trovata != nullptr && trovata->isVisible()) {
+                azione(*trovata);
+                return;
+            }
+        }
+        ADD_FAILURE() << "finestra non aperta";
+    });
+}
+
+// Clicks the visible button or option of that name as the user would.
+inline void Clicca(QWidget& finestra, const char* nome)
+{
+    auto* pulsante = finestra.findChild<QAbstractButton*>(nome);
+    ASSERT_NE(pulsante, nullptr) << nome;
+    ASSERT_TRUE(pulsante->isVisible()) << nome;
+    // An option reacts only on its circle and text, which a wide row may not centre.
+    const QPoint punto = qobject_cast<QRadioButton*>(pulsante) != nullptr ? QPoint(8, pulsante->height() / 2)
+                                                                          : pulsante->rect().center();
+    QTest::mouseClick(pulsante, Qt::LeftButton, {}, punto);
+}
+
+// The last message shown, all of it: text, title, icon and buttons.
+inline void ExpectMessaggio(const MessaggiScriptati& messaggi, const QString& testo, const QString& titolo,
+                            platform::Icona icona, platform::Pulsanti pulsanti = platform::Pulsanti::Ok)
+{
+    ASSERT_FALSE(messaggi.Mostrati().empty());
+    EXPECT_EQ(messaggi.Ultimo().testo, testo);
+    EXPECT_EQ(messaggi.Ultimo().titolo, titolo);
+    EXPECT_EQ(messaggi.Ultimo().icona, icona);
+    EXPECT_EQ(messaggi.Ultimo().pulsanti, pulsanti);
+}
+
+} // namespace supporto
