@@ -111,7 +111,7 @@ TEST_F(DocumentoWordTest, SenzaNomeNeDimensioneTieneIlCarattereDelPostoELaRicerc
     DocumentoWord documento(modello);
     ASSERT_TRUE(documento.SostituisciSegnaposto("[CELLA]", "ultima", {}));
     // The position is past the last paragraph: the search goes on from the top.
-    ASSERT_TRUE(documento.SostituisciSegnaposto("[NOME]", "Primo\nriga due", {.grassetto = false}));
+    ASSERT_TRUE(documento.SostituisciSegnaposto("[NOME]", "Primo\nriga due", CarattereWord{}));
     const QByteArray xml = documento.XmlDocumento();
     EXPECT_TRUE(xml.contains(
         R"(<w:r><w:rPr><w:rFonts w:ascii="Arial" w:hAnsi="Arial"/><w:b w:val="0"/><w:bCs w:val="0"/><w:sz w:val="20"/></w:rPr><w:t xml:space="preserve">Primo</w:t><w:br/><w:t xml:space="preserve">riga due</w:t></w:r>)"))
