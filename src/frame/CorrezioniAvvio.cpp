@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "frame/Manutenzione.h"
 #include "platform/Database.h"
 #include "platform/Errore.h"
-#include "platform/FileSicuro.h"
 #include "platform/FineProgramma.h"
 #include "rules/RegolePratica.h"
 
@@ -45,31 +45,13 @@ QString ElencoPratiche(const std::vector<AttivitaSportello71>& attivita)
     return elenco;
 }
 
-// The dated copy of the closed database file in the program folder; a name already taken in the
-// same second gets a suffix, so no copy is ever replaced.
-QString PercorsoCopiaPPU(const platform::Contesto& ctx)
-{
-    const QString base =
-        QStringLiteral("TORVEXIN_PPU_") + ctx.Adesso().toString(QStringLiteral("yyyyMMddHHmmss"));
-    QString percorso = ctx.PercorsoInCartellaProgramma(base + QStringLiteral(".mdb"));
-    for (int n = 2; QFileInfo::exists(percorso); ++n) {
-        percorso = ctx.PercorsoInCartellaProgramma(base + QStringLiteral("_%1.mdb").arg(n));
-    }
-    return percorso;
-}
-
+// The dated copy of the database file in the program folder, made before the correction; a name
+// already taken in the same second gets a suffix, so no copy is ever replaced.
 void CopiaDatataPPU(platform::Contesto& ctx)
 {
-    platform::Database& db = Database(ctx);
-    const QString destinazione = PercorsoCopiaPPU(ctx);
-    db.Chiudi();
-    try {
-        platform::FileSicuro::Copia(ctx.PercorsoDatabase, destinazione);
-    } catch (const platform::Errore&) {
-        db.Riapri();
-        throw;
-    }
-    db.Riapri();
+    CopiaBaseDatiIn(ctx, ctx.CartellaProgramma(),
+                    QStringLiteral("TORVEXIN_PPU_") +
+                        ctx.Adesso().toString(QStringLiteral("yyyyMMddHHmmss")));
 }
 
 // Where the user finds the database file, for the help desk.

@@ -223,43 +223,52 @@ QString TimbroCopia(const QDateTime& momento)
     return momento.toString(QStringLiteral("ddMMyyyyHHmmss"));
 }
 
+QString CopiaBaseDatiIn(platform::Contesto& ctx, const QString& cartella, const QString& nome)
+{
+    QDir dir(cartella);
+    if (!dir.exists()) {
+        if (!dir.mkpath(QStringLiteral("."))) {
+            throw platform::Errore(platform::Errore::ErroreAccessoFile,
+                                   QStringLiteral("Impossibile creare la cartella."));
+        }
+        QFile::setPermissions(cartella, SoloProprietario | QFileDevice::ExeOwner);
+    }
+    QString destinazione = dir.filePath(nome + QStringLiteral(".mdb"));
+    for (int numero = 2; QFileInfo::exists(destinazione); ++numero) {
+        destinazione = dir.filePath(QStringLiteral("%1_%2.mdb").arg(nome).arg(numero));
+    }
+    // The open database is closed for the copy and reopened as it was opened (same file, same key).
+    platform::Database* aperta = BaseDatiAperta(ctx) ? ctx.DatabaseAperto.get() : nullptr;
+    if (aperta != nullptr) {
+        aperta->Chiudi();
+    }
+    try {
+        platform::FileSicuro::Copia(ctx.PercorsoDatabase, destinazione);
+        QFile::setPermissions(destinazione, SoloProprietario);
+    } catch (const platform::Errore&) {
+        if (aperta != nullptr) {
+            aperta->Riapri();
+        }
+        throw;
+    }
+    if (aperta != nullptr) {
+        aperta->Riapri();
+    }
+    return QDir::toNativeSeparators(destinazione);
+}
+
 QString SalvaCopiaDatata(platform::Contesto& ctx, const QString& nome)
 {
     const QString cartella = CartellaCopieBaseDati(ctx);
-    QString destinazione;
-    const bool aperta = BaseDatiAperta(ctx);
     try {
-        QDir dir(cartella);
-        if (!dir.exists()) {
-            if (!dir.mkpath(QStringLiteral("."))) {
-                throw platform::Errore(platform::Errore::ErroreAccessoFile,
-                                       QStringLiteral("Impossibile creare la cartella."));
-            }
-            QFile::setPermissions(cartella, SoloProprietario | QFileDevice::ExeOwner);
-        }
-        destinazione = dir.filePath(nome + QStringLiteral(".mdb"));
-        for (int numero = 2; QFileInfo::exists(destinazione); ++numero) {
-            destinazione = dir.filePath(QStringLiteral("%1_%2.mdb").arg(nome).arg(numero));
-        }
-        if (aperta) {
-            ChiudiBaseDati(ctx);
-        }
-        platform::FileSicuro::Copia(ctx.PercorsoDatabase, destinazione);
-        QFile::setPermissions(destinazione, SoloProprietario);
+        return CopiaBaseDatiIn(ctx, cartella, nome);
     } catch (const platform::Errore& errore) {
-        if (aperta) {
-            RiapriBaseDati(ctx);
-        }
         ctx.ChiudiSplashSeVisibile();
         ctx.messaggi.Mostra(QStringLiteral("Impossibile salvare la copia della base dati nella cartella") +
                                 QLatin1Char('\n') + cartella + QLatin1Char('\n') + errore.Descrizione(),
                             QStringLiteral("Copia della base dati"), platform::Icona::Esclamazione);
         return QString();
     }
-    if (aperta) {
-        RiapriBaseDati(ctx);
-    }
-    return QDir::toNativeSeparators(destinazione);
 }
 
 void SalvaCopiaBaseDati(platform::Contesto& ctx, const QString& etichetta)

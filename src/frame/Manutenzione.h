@@ -70,6 +70,12 @@ QString CartellaCopieBaseDati(platform::Contesto& ctx);
 // "ddMMyyyyhhmmss", whatever the machine's regional format.
 QString TimbroCopia(const QDateTime& momento);
 
+// Copies the database file (closed for the copy, then reopened) into cartella as nome + ".mdb",
+// or nome + "_2.mdb", "_3.mdb" ... when that name is taken, readable by the owner only. The copy is
+// whole or absent. Returns the path written; throws platform::Errore when no copy could be made
+// (the database is open again either way: it is reopened as it was opened).
+QString CopiaBaseDatiIn(platform::Contesto& ctx, const QString& cartella, const QString& nome);
+
 // Copies the database file (closed for the copy, then reopened) into the copies folder as
 // nome + ".mdb", or nome + "_2.mdb", "_3.mdb" ... when that name is taken, so that no copy is
 // ever replaced. The copy is whole or absent. Returns the path written, or "" after telling
