@@ -45,11 +45,11 @@ QString ElencoPratiche(const std::vector<AttivitaSportello71>& attivita)
     return elenco;
 }
 
-// The dated copy of the database file in the program folder, made before the correction; a name
-// already taken in the same second gets a suffix, so no copy is ever replaced.
+// The dated copy of the database file made before the correction, in the folder of the dated
+// copies; a name already taken in the same second gets a suffix, so no copy is ever replaced.
 void CopiaDatataPPU(platform::Contesto& ctx)
 {
-    CopiaBaseDatiIn(ctx, ctx.CartellaProgramma(),
+    CopiaBaseDatiIn(ctx, CartellaCopieBaseDati(ctx),
                     QStringLiteral("TORVEXIN_PPU_") +
                         ctx.Adesso().toString(QStringLiteral("yyyyMMddHHmmss")));
 }

@@ -22,6 +22,9 @@ class CorrezioniAvvioTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The dated copies go to a folder of the test.
+        c->FileINI.SetSezione(QStringLiteral("BaseDati"));
+        c->FileINI.Scrivi(QStringLiteral("CartellaCopie"), c.cartella.File(QStringLiteral("BasiDati")));
         schema::CostruisciSchema(d.db());
         c->PercorsoDatabase = d.Percorso();
         c->DatabaseAperto = d.Cedi();
@@ -63,7 +66,7 @@ protected:
     QString CopiaPPU(const char* suffisso = "")
     {
         return c.cartella.File(
-            QStringLiteral("TORVEXIN_PPU_20260314103000%1.mdb").arg(QString::fromUtf8(suffisso)));
+            QStringLiteral("BasiDati/TORVEXIN_PPU_20260314103000%1.mdb").arg(QString::fromUtf8(suffisso)));
     }
 
     supporto::ContestoDiProva c;
@@ -90,6 +93,7 @@ TEST_F(CorrezioniAvvioTest, SportelloCorreggeOgniAttivitaElencataUnaVoltaDopoLaC
 {
     PreparaSportello71();
     // A copy of the same second is never replaced.
+    QDir().mkpath(c.cartella.File(QStringLiteral("BasiDati")));
     supporto::ScriviByte(CopiaPPU(), "copia precedente");
     Rispondi(Risposta::Si);
 
