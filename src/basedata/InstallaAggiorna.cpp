@@ -32,11 +32,6 @@ QString TestoFallimento(const QString& motivo)
            motivo;
 }
 
-QString Motivo(const QString& operazione, const platform::Errore& errore)
-{
-    return QStringLiteral("%1 - %2 - %3").arg(operazione).arg(errore.Numero()).arg(errore.Descrizione());
-}
-
 // The archives hold personal data of the participants: only the user may read them.
 void RendiPrivato(const QString& percorso, bool cartella)
 {
@@ -85,7 +80,7 @@ bool EseguiPasso(CorsaCaricamento& corsa, const PassoCaricamento& passo, const Q
         }
         riuscito = passo.caricatore(corsa, TrovaFile(cartella, passo.file), passo.tabella);
     } catch (const platform::Errore& errore) {
-        corsa.ErroreCaricamento = Motivo(passo.operazione, errore);
+        corsa.ErroreCaricamento = MotivoErrore(passo.operazione, errore, nullptr);
         return false;
     } catch (const std::exception& errore) {
         corsa.ErroreCaricamento =
@@ -279,7 +274,7 @@ bool InstallaAggiorna(CorsaCaricamento& corsa, const std::vector<PassoCaricament
         platform::FileSicuro::Copia(ctx.PercorsoDatabase, copia);
         RendiPrivato(copia, false);
     } catch (const platform::Errore& errore) {
-        corsa.ErroreCaricamento = Motivo(QStringLiteral("InstallaAggiorna"), errore);
+        corsa.ErroreCaricamento = MotivoErrore(QStringLiteral("InstallaAggiorna"), errore, nullptr);
         ctx.ChiudiSplashSeVisibile();
         ctx.messaggi.Mostra(TestoFallimento(corsa.ErroreCaricamento),
                             QStringLiteral("DICHIARAZIONE DI SPESA"), platform::Icona::Critico);
@@ -303,7 +298,7 @@ bool InstallaAggiorna(CorsaCaricamento& corsa, const std::vector<PassoCaricament
             transazione.Conferma();
         }
     } catch (const platform::Errore& errore) {
-        corsa.ErroreCaricamento = Motivo(QStringLiteral("InstallaAggiorna"), errore);
+        corsa.ErroreCaricamento = MotivoErrore(QStringLiteral("InstallaAggiorna"), errore, nullptr);
         caricato = false;
     }
     if (!caricato) {

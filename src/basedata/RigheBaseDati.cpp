@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include "frame/Formattazione.h"
+#include "platform/Errore.h"
 
 namespace basedata {
 
@@ -171,8 +172,7 @@ bool LettoreBaseDati::Leggi(CampiRecord& campi)
 QString MotivoErrore(const QString& caricatore, const platform::Errore& errore,
                      const LettoreBaseDati* lettore)
 {
-    QString motivo =
-        QStringLiteral("%1 - %2 - %3").arg(caricatore).arg(errore.Numero()).arg(errore.Descrizione());
+    QString motivo = caricatore + QStringLiteral(" - ") + platform::NumeroEDescrizione(errore);
     if (lettore != nullptr && lettore->NumeroRiga() > 0) {
         motivo += QStringLiteral(" (file %1, riga %2)")
                       .arg(QFileInfo(lettore->Percorso()).fileName())

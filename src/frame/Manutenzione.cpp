@@ -56,8 +56,7 @@ void VerificaIntegrita(platform::Database& database)
 // since nothing after this step can work without it.
 void SegnalaErroreCompattazione(platform::Contesto& ctx, const platform::Errore& errore)
 {
-    ctx.messaggi.Mostra(QStringLiteral("Compattazione - ") + QString::number(errore.Numero()) +
-                        QStringLiteral(" - ") + errore.Descrizione());
+    ctx.messaggi.Mostra(QStringLiteral("Compattazione - ") + platform::NumeroEDescrizione(errore));
     if (!BaseDatiAperta(ctx)) {
         throw platform::FineProgramma{1, QStringLiteral("base dati non riaperta dopo la compattazione")};
     }

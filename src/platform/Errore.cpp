@@ -29,4 +29,9 @@ QString TestoErrore(const Errore& errore)
            errore.Descrizione();
 }
 
+QString NumeroEDescrizione(const Errore& errore)
+{
+    return QString::number(errore.Numero()) + QStringLiteral(" - ") + errore.Descrizione();
+}
+
 } // namespace platform

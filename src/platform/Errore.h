@@ -35,5 +35,7 @@ private:
 
 // The text the error traps show: "Errore " + number + " -> " + description.
 QString TestoErrore(const Errore& errore);
+// "N - descrizione", the form the error traps put after a procedure's name.
+QString NumeroEDescrizione(const Errore& errore);
 
 } // namespace platform

@@ -9,18 +9,13 @@ namespace schema {
 
 namespace {
 
-QString NumeroEDescrizione(const platform::Errore& errore)
-{
-    return QString::number(errore.Numero()) + QStringLiteral(" - ") + errore.Descrizione();
-}
-
 bool CreaQuery(platform::Contesto& contesto, const char* nome, const QString& sql, const QString& prefisso)
 {
     try {
         CostruisciVista(DatabaseAperto(contesto), {nome, sql});
         return true;
     } catch (const platform::Errore& errore) {
-        contesto.messaggi.Mostra(prefisso + NumeroEDescrizione(errore));
+        contesto.messaggi.Mostra(prefisso + platform::NumeroEDescrizione(errore));
         return false;
     }
 }
@@ -32,7 +27,7 @@ bool RiscriviQuery(platform::Contesto& contesto, const char* nome, const QString
         RiscriviVista(DatabaseAperto(contesto), QString::fromLatin1(nome), sql);
         return true;
     } catch (const platform::Errore& errore) {
-        contesto.messaggi.Mostra(prefisso + NumeroEDescrizione(errore));
+        contesto.messaggi.Mostra(prefisso + platform::NumeroEDescrizione(errore));
         return false;
     }
 }
@@ -139,7 +134,7 @@ bool AggiornaQuery(platform::Contesto& contesto)
             }
         }
     } catch (const platform::Errore& errore) {
-        contesto.messaggi.Mostra(NumeroEDescrizione(errore));
+        contesto.messaggi.Mostra(platform::NumeroEDescrizione(errore));
         return false;
     }
     // A failed rewrite has shown its own message; the start goes on with the query as it was.

@@ -23,11 +23,6 @@ namespace {
 const QString TitoloCheckList = QStringLiteral("PELVAN");
 const QString TitoloAggiunta = QStringLiteral("Nuovo TAVRUNE");
 
-QString NumeroEDescrizione(const platform::Errore& errore)
-{
-    return QString::number(errore.Numero()) + QStringLiteral(" - ") + errore.Descrizione();
-}
-
 std::optional<Tipo> TipoDaCodice(int codice)
 {
     switch (codice) {
@@ -312,7 +307,7 @@ std::uint8_t EditFLength(platform::Contesto& contesto, const QString& campo, int
         return EsitoFatto;
     } catch (const platform::Errore& errore) {
         contesto.ChiudiSplashSeVisibile();
-        contesto.messaggi.Mostra(QStringLiteral("Errore: ") + NumeroEDescrizione(errore) +
+        contesto.messaggi.Mostra(QStringLiteral("Errore: ") + platform::NumeroEDescrizione(errore) +
                                      QStringLiteral(" in routine EditFLength."),
                                  QStringLiteral("EditFLength"), platform::Icona::Critico);
         return EsitoErrore;
@@ -426,7 +421,7 @@ bool AggiornaTabelle(platform::Contesto& contesto)
         }
         return true;
     } catch (const platform::Errore& errore) {
-        contesto.messaggi.Mostra(NumeroEDescrizione(errore));
+        contesto.messaggi.Mostra(platform::NumeroEDescrizione(errore));
         return false;
     }
 }
@@ -451,7 +446,7 @@ bool AggiornaRevisori(platform::Contesto& contesto)
         }
         return true;
     } catch (const platform::Errore& errore) {
-        contesto.messaggi.Mostra(NumeroEDescrizione(errore));
+        contesto.messaggi.Mostra(platform::NumeroEDescrizione(errore));
         return false;
     }
 }

@@ -7,11 +7,6 @@ namespace schema {
 
 namespace {
 
-QString NumeroEDescrizione(const platform::Errore& errore)
-{
-    return QString::number(errore.Numero()) + QStringLiteral(" - ") + errore.Descrizione();
-}
-
 // The definition of a field of a known table, among its own fields or those the upgrade appends.
 const Campo& CampoDefinito(const Tabella& tabella, const QString& nome)
 {
@@ -44,7 +39,7 @@ bool AggiungiCampi(platform::Contesto& contesto, const char* nomeTabella, const 
         transazione.Conferma();
         return true;
     } catch (const platform::Errore& errore) {
-        contesto.messaggi.Mostra(NumeroEDescrizione(errore));
+        contesto.messaggi.Mostra(platform::NumeroEDescrizione(errore));
         return false;
     }
 }
@@ -103,7 +98,7 @@ bool ModificaChiaveSpeseIter(platform::Contesto& contesto)
         transazione.Conferma();
         return true;
     } catch (const platform::Errore& errore) {
-        contesto.messaggi.Mostra(NumeroEDescrizione(errore));
+        contesto.messaggi.Mostra(platform::NumeroEDescrizione(errore));
         return false;
     }
 }
@@ -146,7 +141,7 @@ bool CreaTabella(platform::Contesto& contesto, const QString& nomeTabella)
             if (tabella->fallimento == Fallimento::Silenzioso) {
                 return false;
             }
-            contesto.messaggi.Mostra(NumeroEDescrizione(errore));
+            contesto.messaggi.Mostra(platform::NumeroEDescrizione(errore));
             if (tentativiRimasti == 0) {
                 return false;
             }
@@ -161,7 +156,8 @@ bool EsisteTabella(platform::Contesto& contesto, const QString& nome)
     try {
         return DatabaseAperto(contesto).EsisteTabella(nome);
     } catch (const platform::Errore& errore) {
-        contesto.messaggi.Mostra(QStringLiteral("Errore in EsisteTabella - ") + NumeroEDescrizione(errore),
+        contesto.messaggi.Mostra(QStringLiteral("Errore in EsisteTabella - ") +
+                                     platform::NumeroEDescrizione(errore),
                                  platform::Messaggi::TitoloApplicazione, platform::Icona::Critico);
         return false;
     }
@@ -172,7 +168,8 @@ bool EsisteQuery(platform::Contesto& contesto, const QString& nome)
     try {
         return DatabaseAperto(contesto).EsisteVista(nome);
     } catch (const platform::Errore& errore) {
-        contesto.messaggi.Mostra(QStringLiteral("Errore in EsisteQuery - ") + NumeroEDescrizione(errore),
+        contesto.messaggi.Mostra(QStringLiteral("Errore in EsisteQuery - ") +
+                                     platform::NumeroEDescrizione(errore),
                                  platform::Messaggi::TitoloApplicazione, platform::Icona::Critico);
         return false;
     }
@@ -208,7 +205,7 @@ bool AggiornaQry(platform::Contesto& contesto, const QString& nome, const QStrin
         RiscriviVista(DatabaseAperto(contesto), nome, sql);
         return true;
     } catch (const platform::Errore& errore) {
-        erroreAggiornaQry = QStringLiteral("Errore in AggiornaQry - ") + NumeroEDescrizione(errore);
+        erroreAggiornaQry = QStringLiteral("Errore in AggiornaQry - ") + platform::NumeroEDescrizione(errore);
         return false;
     }
 }

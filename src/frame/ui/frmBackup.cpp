@@ -152,8 +152,8 @@ bool frmBackup::Passo(const std::function<void()>& passo)
                 QGuiApplication::restoreOverrideCursor();
             }
             if (m_ctx.messaggi.Mostra(QStringLiteral("Si è verificato il seguente errore: ") +
-                                          QString::number(errore.Numero()) + QStringLiteral(" - ") +
-                                          errore.Descrizione() + QStringLiteral("\nRitentare l'operazione?"),
+                                          platform::NumeroEDescrizione(errore) +
+                                          QStringLiteral("\nRitentare l'operazione?"),
                                       QStringLiteral("frmBackup_Load"), Icona::Critico,
                                       Pulsanti::RiprovaAnnulla) != Risposta::Riprova) {
                 Form_Unload();
