@@ -6,12 +6,12 @@
 #include <QTemporaryDir>
 
 #include "frame/FileCartelle.h"
+#include "frame/Manutenzione.h"
 #include "frame/SceltaDatabase.h"
 #include "platform/Archivio.h"
 #include "platform/Database.h"
 #include "platform/Errore.h"
 #include "platform/FileSicuro.h"
-#include "platform/Impostazioni.h"
 #include "platform/Percorsi.h"
 #include "schema/Definizioni.h"
 #include "schema/Viste.h"
@@ -19,11 +19,6 @@
 namespace frame {
 
 namespace {
-
-QString ChiaveBaseDati(platform::Contesto& ctx)
-{
-    return platform::LeggiImpostazione(ctx.FileINI, platform::Impostazioni::ChiaveBaseDati);
-}
 
 [[noreturn]] void ArgomentoNonValido()
 {

@@ -21,11 +21,6 @@ namespace {
 // The engine's number for a damaged database file.
 constexpr long ErroreIntegrita = 11;
 
-QString ChiaveBaseDati(platform::Contesto& ctx)
-{
-    return platform::LeggiImpostazione(ctx.FileINI, platform::Impostazioni::ChiaveBaseDati);
-}
-
 bool BaseDatiAperta(const platform::Contesto& ctx)
 {
     return ctx.DatabaseAperto && ctx.DatabaseAperto->Aperto();
@@ -73,6 +68,11 @@ void RimuoviFileLavoro(const QString& percorso)
 constexpr QFileDevice::Permissions SoloProprietario = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 } // namespace
+
+QString ChiaveBaseDati(platform::Contesto& ctx)
+{
+    return platform::LeggiImpostazione(ctx.FileINI, platform::Impostazioni::ChiaveBaseDati);
+}
 
 void RiapriBaseDati(platform::Contesto& ctx)
 {

@@ -31,6 +31,9 @@ inline const QString ChiaveUltimaCompattazione = QStringLiteral("Data_Ultima_Com
 // The compaction's work file in the program folder.
 inline const QString FileCompattazione = QStringLiteral("C_TORVEXIN.mdb");
 
+// The key of the database files: the setting, or its default.
+QString ChiaveBaseDati(platform::Contesto& ctx);
+
 // Opens ctx.PercorsoDatabase exclusively with the database key into ctx.DatabaseAperto.
 // Throws platform::Errore.
 void RiapriBaseDati(platform::Contesto& ctx);

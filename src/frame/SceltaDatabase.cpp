@@ -5,11 +5,11 @@
 #include <QFileInfo>
 
 #include "frame/Formattazione.h"
+#include "frame/Manutenzione.h"
 #include "frame/RoutineComuni.h"
 #include "platform/Database.h"
 #include "platform/Errore.h"
 #include "platform/FileSicuro.h"
-#include "platform/Impostazioni.h"
 
 namespace frame {
 
@@ -58,8 +58,7 @@ QString VerificaBaseDatiProgramma(platform::Contesto& ctx, const QString& percor
     }
     try {
         platform::Database database;
-        database.Apri(percorso,
-                      platform::LeggiImpostazione(ctx.FileINI, platform::Impostazioni::ChiaveBaseDati));
+        database.Apri(percorso, ChiaveBaseDati(ctx));
         // The program creates no trigger: one would run the file's own code on our writes.
         if (database
                 .ValoreScalare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger'"))

@@ -4,10 +4,10 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include "frame/Manutenzione.h"
 #include "frame/RoutineComuni.h"
 #include "platform/Errore.h"
 #include "platform/FineProgramma.h"
-#include "platform/Impostazioni.h"
 
 namespace frame {
 
@@ -145,10 +145,7 @@ void InizializzaProcedura(platform::Contesto& ctx, const ServiziAvvio& servizi)
 
         RisolviPercorsoDatabase(ctx, servizi);
 
-        auto database = std::make_unique<platform::Database>();
-        database->Apri(ctx.PercorsoDatabase,
-                       platform::LeggiImpostazione(ctx.FileINI, platform::Impostazioni::ChiaveBaseDati));
-        ctx.DatabaseAperto = std::move(database);
+        RiapriBaseDati(ctx);
 
         MostraMessaggioDebug(ctx, QStringLiteral("Dopo avere aggiornato le tabelle di decodifica devo "
                                                  "rimuovere alcune voci non più previste"));
