@@ -4,8 +4,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QLabel>
 #include <QStandardPaths>
 
 #include "app/FinestraPrincipaleProvvisoria.h"
@@ -114,34 +112,27 @@ frame::ServiziAvvio Servizi(platform::Contesto& ctx, Finestre& finestre)
     servizi.AggiornaTabelleDecodifica = [&ctx, avanzamento] {
         basedata::AggiornaTabelleDecodifica(ctx, avanzamento());
     };
-    servizi.CaricaBaseDati = [&ctx, formAvvio, avanzamento] {
+    servizi.CaricaBaseDati = [&ctx, avanzamento] {
         basedata::FinestreCaricamento caricamento;
         caricamento.Avanzamento = &avanzamento();
         caricamento.Passi = basedata::PassiCaricamento(basedata::CaricatoriBaseDati());
         caricamento.ApriModalitaAvvio = [&ctx] { frame::frmImpExp_Avvio::Apri(ctx); };
-        caricamento.MostraAttesa = [formAvvio](const QString& titolo) {
-            frame::Avvio& avvio = formAvvio();
-            avvio.setWindowTitle(titolo);
-            avvio.Label4->setText(QStringLiteral("Attendere..."));
-            avvio.show();
-            QCoreApplication::processEvents();
+        caricamento.MostraAttesa = [avanzamento](const QString& titolo) {
+            avanzamento().MostraFinestra(titolo, QString(), QStringLiteral("Attendere..."));
         };
         basedata::CaricaBaseDati(ctx, caricamento);
     };
-    servizi.Compattazione = [&ctx, formAvvio] {
+    servizi.Compattazione = [&ctx, formAvvio, avanzamento] {
         frame::AttesaManutenzione attesa;
-        attesa.Mostra = [formAvvio] {
-            frame::Avvio& avvio = formAvvio();
-            avvio.setWindowTitle(frame::TitoloFinestraManutenzione);
-            avvio.lblTitolo->setText(frame::TitoloManutenzione);
-            avvio.Label4->setText(frame::AttendereManutenzione);
-            avvio.Panel_Attesa->show();
-            avvio.show();
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-            QCoreApplication::processEvents();
+        attesa.Mostra = [avanzamento] {
+            frame::AvanzamentoAvvio& finestra = avanzamento();
+            finestra.MostraFinestra(frame::TitoloFinestraManutenzione, frame::TitoloManutenzione,
+                                    frame::AttendereManutenzione);
+            finestra.MostraAttesa(true);
+            finestra.CursoreAttesa(true);
         };
-        attesa.Nascondi = [formAvvio] {
-            QGuiApplication::restoreOverrideCursor();
+        attesa.Nascondi = [formAvvio, avanzamento] {
+            avanzamento().CursoreAttesa(false);
             formAvvio().hide();
         };
         frame::Compattazione(ctx, attesa);
