@@ -36,12 +36,8 @@ void ChiudiBaseDati(platform::Contesto& ctx)
 // There is no repair operation: a file that fails the check is reported, never used as a source.
 void VerificaIntegrita(platform::Database& database)
 {
-    platform::Istruzione verifica(database, QStringLiteral("PRAGMA integrity_check"));
-    QStringList problemi;
-    while (verifica.Avanza()) {
-        problemi.append(verifica.Testo(0));
-    }
-    if (problemi != QStringList{QStringLiteral("ok")}) {
+    const QStringList problemi = database.ProblemiIntegrita();
+    if (!problemi.isEmpty()) {
         throw platform::Errore(ErroreIntegrita, QStringLiteral("La base dati è danneggiata: ") +
                                                     problemi.join(QStringLiteral("; ")));
     }

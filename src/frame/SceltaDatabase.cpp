@@ -65,11 +65,9 @@ QString VerificaBaseDatiProgramma(platform::Contesto& ctx, const QString& percor
                 .toLongLong() > 0) {
             return QStringLiteral("La base dati contiene istruzioni automatiche non previste.");
         }
-        platform::Istruzione verifica(database, QStringLiteral("PRAGMA integrity_check"));
-        if (!verifica.Avanza() || verifica.Testo(0) != QLatin1String("ok")) {
+        if (!database.ProblemiIntegrita().isEmpty()) {
             return QStringLiteral("La base dati è danneggiata.");
         }
-        verifica.Reimposta();
         for (const char* tabella : TabelleEssenziali) {
             if (!database.EsisteTabella(QString::fromLatin1(tabella))) {
                 return QStringLiteral("Il file non contiene le tabelle dell'applicativo.");

@@ -699,6 +699,19 @@ bool Database::EsisteColonna(const QString& tabella, const QString& colonna)
     return false;
 }
 
+QStringList Database::ProblemiIntegrita()
+{
+    Istruzione verifica(*this, QStringLiteral("PRAGMA integrity_check"));
+    QStringList problemi;
+    while (verifica.Avanza()) {
+        problemi.append(verifica.Testo(0));
+    }
+    if (problemi == QStringList{QStringLiteral("ok")}) {
+        problemi.clear();
+    }
+    return problemi;
+}
+
 void Database::CompattaIn(const QString& percorsoNuovo)
 {
     Connessione();

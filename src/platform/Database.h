@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
@@ -138,6 +139,9 @@ public:
     bool EsisteTabella(const QString& nome);
     bool EsisteVista(const QString& nome);
     bool EsisteColonna(const QString& tabella, const QString& colonna);
+
+    // The engine's integrity check: the problems it finds, none for a sound file.
+    QStringList ProblemiIntegrita();
 
     // Writes a compacted copy of the whole database, with the same key, into a new file.
     void CompattaIn(const QString& percorsoNuovo);
