@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   cmake ninja-build g++ pkg-config ccache
-  qt6-base-dev qt6-base-dev-tools
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
   libsqlcipher-dev
   libquazip1-qt6-dev libpugixml-dev libkainjow-mustache-dev qt6-pdf-dev
   libgtest-dev libgmock-dev

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include "platform/ui/TraduzioniQt.h"
+
 // Every test binary runs inside an offscreen application, so that window tests and the
 // event loops of waits work without a display.
 int main(int argc, char** argv)
@@ -10,6 +12,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication applicazione(argc, argv);
+    // Qt's own buttons and pickers in Italian, as the program shows them.
+    platform::CaricaTraduzioniQt(applicazione);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
