@@ -28,6 +28,7 @@
 #include "platform/Registro.h"
 #include "platform/ui/MessaggiQt.h"
 #include "platform/ui/SelettoriQt.h"
+#include "platform/ui/TraduzioniQt.h"
 #include "schema/AggiornaQuery.h"
 #include "schema/AggiornaStruttura.h"
 
@@ -122,20 +123,8 @@ frame::ServiziAvvio Servizi(platform::Contesto& ctx, Finestre& finestre)
         };
         basedata::CaricaBaseDati(ctx, caricamento);
     };
-    servizi.Compattazione = [&ctx, formAvvio, avanzamento] {
-        frame::AttesaManutenzione attesa;
-        attesa.Mostra = [avanzamento] {
-            frame::AvanzamentoAvvio& finestra = avanzamento();
-            finestra.MostraFinestra(frame::TitoloFinestraManutenzione, frame::TitoloManutenzione,
-                                    frame::AttendereManutenzione);
-            finestra.MostraAttesa(true);
-            finestra.CursoreAttesa(true);
-        };
-        attesa.Nascondi = [formAvvio, avanzamento] {
-            avanzamento().CursoreAttesa(false);
-            formAvvio().hide();
-        };
-        frame::Compattazione(ctx, attesa);
+    servizi.Compattazione = [&ctx, avanzamento] {
+        frame::Compattazione(ctx, frame::AttesaManutenzioneAvvio(avanzamento));
     };
     servizi.SvuotaBaseDati = [&ctx] { frame::SvuotaBaseDati(ctx); };
     servizi.CompattaBaseDati = [&ctx] { frame::CompattaBaseDati(ctx); };
@@ -165,6 +154,7 @@ int main(int argc, char** argv)
     QApplication applicazione(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvalda"));
     QApplication::setOrganizationName(platform::Registro::Applicazione);
+    platform::CaricaTraduzioniQt(applicazione);
 
     platform::MessaggiQt messaggi;
     try {

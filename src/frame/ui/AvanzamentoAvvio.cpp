@@ -80,8 +80,23 @@ void AvanzamentoAvvio::AggiornaBarra(bool subito)
 
 void AvanzamentoAvvio::MostraAttesa(bool visibile)
 {
+    if (visibile) {
+        m_avvio.ImpostaTestoAttesa(TestoControlloDati);
+    }
     m_avvio.Panel_Attesa->setVisible(visibile);
     QCoreApplication::processEvents();
+}
+
+void AvanzamentoAvvio::MostraPannelloAttesa(const QString& testo)
+{
+    m_avvio.ImpostaTestoAttesa(testo);
+    m_avvio.Panel_Attesa->setVisible(true);
+    QCoreApplication::processEvents();
+}
+
+void AvanzamentoAvvio::NascondiFinestra()
+{
+    m_avvio.hide();
 }
 
 void AvanzamentoAvvio::MostraFinestra(const QString& didascalia, const QString& titolo,
@@ -108,6 +123,24 @@ void AvanzamentoAvvio::CursoreAttesa(bool attivo)
         QGuiApplication::restoreOverrideCursor();
         --m_cursori;
     }
+}
+
+AttesaManutenzione AttesaManutenzioneAvvio(std::function<AvanzamentoAvvio&()> finestra)
+{
+    AttesaManutenzione attesa;
+    attesa.Mostra = [finestra] {
+        AvanzamentoAvvio& avanzamento = finestra();
+        avanzamento.CursoreAttesa(true);
+        avanzamento.MostraFinestra(TitoloFinestraManutenzione, TitoloManutenzione, AttendereManutenzione);
+        avanzamento.MostraPannelloAttesa(PannelloManutenzione);
+    };
+    attesa.Nascondi = [finestra] {
+        AvanzamentoAvvio& avanzamento = finestra();
+        avanzamento.MostraAttesa(false);
+        avanzamento.CursoreAttesa(false);
+        avanzamento.NascondiFinestra();
+    };
+    return attesa;
 }
 
 } // namespace frame

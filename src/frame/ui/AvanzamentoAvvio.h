@@ -1,8 +1,11 @@
 #pragma once
 
+#include <functional>
+
 #include <QElapsedTimer>
 
 #include "basedata/Caricamento.h"
+#include "frame/Manutenzione.h"
 
 namespace frame {
 
@@ -24,9 +27,13 @@ public:
     void Avanza() override;
     int ValoreBarra() const override { return m_valore; }
     int MassimoBarra() const override { return m_massimo; }
+    // The loads' wait panel, with its caption "Controllo dati in corso...".
     void MostraAttesa(bool visibile) override;
+    // Shows the wait panel with another caption.
+    void MostraPannelloAttesa(const QString& testo);
     void MostraFinestra(const QString& didascalia, const QString& titolo, const QString& attendere) override;
     void CursoreAttesa(bool attivo) override;
+    void NascondiFinestra();
 
 private:
     void AggiornaBarra(bool subito);
@@ -38,5 +45,10 @@ private:
     int m_cursori = 0;
     QElapsedTimer m_ultimoDisegno;
 };
+
+// The start-up form as the daily maintenance's wait window: caption, title, "Attendere..." and
+// the wait panel with its own text while the compaction runs; at the end the panel and the form
+// are hidden. finestra gives the form's progress object, made when first needed.
+AttesaManutenzione AttesaManutenzioneAvvio(std::function<AvanzamentoAvvio&()> finestra);
 
 } // namespace frame

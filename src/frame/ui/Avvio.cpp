@@ -61,7 +61,9 @@ Avvio::Avvio(platform::Contesto& ctx, QWidget* parent) : QDialog(parent), m_ctx(
     Panel_Attesa->setFrameShape(QFrame::Panel);
     Panel_Attesa->setFrameShadow(QFrame::Raised);
     auto* attesa = new QVBoxLayout(Panel_Attesa);
-    attesa->addWidget(new QLabel(QStringLiteral("Controllo dati in corso..."), Panel_Attesa));
+    m_testoAttesa = Etichetta(QStringLiteral("lblAttesa"), TestoControlloDati, Panel_Attesa);
+    m_testoAttesa->setAlignment(Qt::AlignCenter);
+    attesa->addWidget(m_testoAttesa);
 
     layout->addWidget(Picture1);
     layout->addWidget(lblTitolo);
@@ -70,6 +72,16 @@ Avvio::Avvio(platform::Contesto& ctx, QWidget* parent) : QDialog(parent), m_ctx(
     layout->addWidget(pbCaricaDB);
     layout->addWidget(Panel_Attesa);
     Panel_Attesa->hide();
+}
+
+QString Avvio::TestoAttesa() const
+{
+    return m_testoAttesa->text();
+}
+
+void Avvio::ImpostaTestoAttesa(const QString& testo)
+{
+    m_testoAttesa->setText(testo);
 }
 
 void Avvio::Form_KeyDown(int codiceTasto)

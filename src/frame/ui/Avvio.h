@@ -10,6 +10,9 @@ class QFrame;
 
 namespace frame {
 
+// The wait panel's caption while a load checks what it wrote.
+inline const QString TestoControlloDati = QStringLiteral("Controllo dati in corso...");
+
 // The start-up form. The road never shows it; the base-data loads show it as their progress
 // window, changing its caption and filling its labels and bar.
 class Avvio : public QDialog
@@ -32,6 +35,10 @@ public:
     QLabel* lblNRec;
     QLabel* Picture1;
 
+    // The caption of the wait panel Panel_Attesa.
+    QString TestoAttesa() const;
+    void ImpostaTestoAttesa(const QString& testo);
+
 public slots:
     void Form_KeyDown(int codiceTasto);
 
@@ -40,6 +47,7 @@ protected:
 
 private:
     platform::Contesto& m_ctx;
+    QLabel* m_testoAttesa;
 };
 
 } // namespace frame
