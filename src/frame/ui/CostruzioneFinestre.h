@@ -1,7 +1,12 @@
 #pragma once
 
+#include <algorithm>
+
+#include <QEvent>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QString>
+#include <QWidget>
 
 namespace frame {
 
@@ -20,6 +25,45 @@ public:
     ~Clessidra() { QGuiApplication::restoreOverrideCursor(); }
     Clessidra(const Clessidra&) = delete;
     Clessidra& operator=(const Clessidra&) = delete;
+};
+
+// Fits the height of a shown window to its contents each time they change (a row that appears or
+// goes, a longer word-wrapped text), keeping its width. Qt by itself grows a window only to its
+// layout's minimum size, which leaves out the lines of word-wrapped texts: they would be cut and
+// overlap the controls below them.
+class AltezzaAdattata : public QObject
+{
+public:
+    explicit AltezzaAdattata(QWidget& finestra) : QObject(&finestra), m_finestra(finestra)
+    {
+        finestra.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* oggetto, QEvent* evento) override
+    {
+        // Before the first showing Qt sizes the window itself, word-wrapped texts included.
+        if (oggetto == &m_finestra && evento->type() == QEvent::LayoutRequest && m_finestra.isVisible()) {
+            Adatta();
+        }
+        return false;
+    }
+
+private:
+    void Adatta()
+    {
+        QLayout* layout = m_finestra.layout();
+        if (layout == nullptr) {
+            return;
+        }
+        layout->activate();
+        const int altezza = layout->hasHeightForWidth() ? layout->totalHeightForWidth(m_finestra.width())
+                                                        : layout->totalSizeHint().height();
+        if (altezza > 0 && altezza != m_finestra.height()) {
+            m_finestra.resize(m_finestra.width(), std::max(altezza, m_finestra.minimumHeight()));
+        }
+    }
+
+    QWidget& m_finestra;
 };
 
 // The failure message: the fixed text, and on a second line what went wrong when it is known.

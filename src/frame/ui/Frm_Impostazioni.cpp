@@ -91,6 +91,8 @@ Frm_Impostazioni::Frm_Impostazioni(platform::Contesto& ctx, const QString& modal
     }
 
     auto* layout = new QVBoxLayout(this);
+    // The instructions change length and the folder row comes and goes with the choice.
+    new AltezzaAdattata(*this);
     layout->addWidget(Label1);
     auto* opzioni = new QHBoxLayout;
     opzioni->addWidget(opt_Esistente);

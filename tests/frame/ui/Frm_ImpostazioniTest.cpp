@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -14,11 +16,13 @@
 #include <QTest>
 
 #include "../ArchiviDiProva.h"
+#include "frame/SceltaDatabase.h"
 #include "frame/ui/frmPerc_DB.h"
 #include "platform/Database.h"
 #include "platform/FineProgramma.h"
 #include "platform/Impostazioni.h"
 #include "support/ContestoDiProva.h"
+#include "support/ControlloImpaginazione.h"
 #include "support/FileDiProva.h"
 #include "support/FinestreDiProva.h"
 
@@ -400,6 +404,39 @@ TEST_F(Impostazioni, AiutoEF1DiconoDoveSiTrovaLaGuida)
                       Nativo(ctx().CartellaProgramma()));
         EXPECT_EQ(messaggio.titolo, "TORVEXIN");
         EXPECT_EQ(messaggio.pulsanti, Pulsanti::Ok);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Every mode of the window keeps its texts whole and apart, at the normal and at a large font:
+// the choice of an existing database, a new installation (longer instructions, then the folder
+// row, then the confirm button) and the installation mode that offers only the new one.
+TEST_F(Impostazioni, Impaginazione)
+{
+    for (const bool grandi : {false, true}) {
+        std::optional<support::CaratteriIngranditi> caratteri;
+        if (grandi) {
+            caratteri.emplace();
+        }
+        auto finestra = Apri();
+        support::VerificaImpaginazione(*finestra, QStringLiteral("esistente"));
+        Clicca(*finestra, "opt_Nuova");
+        support::VerificaImpaginazione(*finestra, QStringLiteral("nuova installazione"));
+        m_ctx.messaggi.Rispondi(Risposta::Annulla);
+        Clicca(*finestra, "cmdSfoglia");
+        ASSERT_TRUE(Visibile(*finestra, "DirNuova"));
+        support::VerificaImpaginazione(*finestra, QStringLiteral("nuova installazione, cartella"));
+        m_ctx.selettori.RispondiCartella(Nativo(m_dati.filePath("una cartella dal nome piuttosto lungo")));
+        Clicca(*finestra, "DirNuova_Scegli");
+        support::VerificaImpaginazione(*finestra, QStringLiteral("nuova installazione, cartella scelta"));
+        Clicca(*finestra, "opt_Esistente");
+        support::VerificaImpaginazione(*finestra, QStringLiteral("di nuovo esistente"));
+
+        auto installa = Apri(frame::ModalitaInstalla);
+        support::VerificaImpaginazione(*installa, QStringLiteral("INSTALLA"));
     }
 }
 

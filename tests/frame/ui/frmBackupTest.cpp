@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -14,6 +16,7 @@
 #include "frame/Manutenzione.h"
 #include "platform/Archivio.h"
 #include "support/ContestoDiProva.h"
+#include "support/ControlloImpaginazione.h"
 #include "support/FinestreDiProva.h"
 
 using archivi::Leggi;
@@ -142,6 +145,29 @@ TEST_F(FrmBackup, RifiutiEFallimenti)
     EXPECT_TRUE(Aperta());
     EXPECT_TRUE(m_principale.isEnabled());
     EXPECT_FALSE(finestra.FineProgrammaRichiesta());
+}
+
+} // namespace
+
+namespace {
+
+// Both pages of the window keep their texts whole and apart, with long archive paths, at the
+// normal and at a large font.
+TEST_F(FrmBackup, Impaginazione)
+{
+    for (const bool grandi : {false, true}) {
+        std::optional<support::CaratteriIngranditi> caratteri;
+        if (grandi) {
+            caratteri.emplace();
+        }
+        frame::frmBackup finestra(ctx(), &m_principale);
+        ASSERT_TRUE(finestra.Form_Load());
+        finestra.txtFileBak->setText(Copie("una cartella dal nome piuttosto lungo/TORVEXIN.zip"));
+        support::VerificaImpaginazione(finestra, QStringLiteral("salvataggio"));
+        finestra.SSTab1->setCurrentIndex(1);
+        support::VerificaImpaginazione(finestra, QStringLiteral("recupero"));
+        finestra.cmdEsci_1->click();
+    }
 }
 
 } // namespace

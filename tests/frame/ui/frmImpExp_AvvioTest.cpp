@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -17,6 +19,7 @@
 #include "platform/Database.h"
 #include "platform/FineProgramma.h"
 #include "support/ContestoDiProva.h"
+#include "support/ControlloImpaginazione.h"
 #include "support/FinestreDiProva.h"
 
 using platform::Icona;
@@ -277,6 +280,32 @@ TEST_F(ModalitaAvvio, AiutoEF1DiconoDoveSiTrovaLaGuida)
                   "nella cartella " +
                       Nativo(ctx().CartellaProgramma()));
         EXPECT_EQ(messaggio.titolo, "TORVEXIN");
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The window keeps its options whole and apart on a first start, on an exported database (one
+// option more) and with the path row of an existing database, at the normal and a large font.
+TEST_F(ModalitaAvvio, Impaginazione)
+{
+    for (const bool grandi : {false, true}) {
+        std::optional<support::CaratteriIngranditi> caratteri;
+        if (grandi) {
+            caratteri.emplace();
+        }
+        ctx().DatabaseAperto->Esegui("DELETE FROM U_StoricoImpExp");
+        auto prima = Apri();
+        support::VerificaImpaginazione(*prima, QStringLiteral("prima installazione"));
+        Storico({"E"});
+        auto esportata = Apri();
+        support::VerificaImpaginazione(*esportata, QStringLiteral("base dati esportata"));
+        Clicca(*esportata, "optSelDB");
+        m_ctx.selettori.RispondiFile(Nativo(m_dati.filePath("una cartella dal nome lungo/TORVEXIN.mdb")));
+        Clicca(*esportata, "cmdSfoglia");
+        support::VerificaImpaginazione(*esportata, QStringLiteral("base dati esistente"));
     }
 }
 

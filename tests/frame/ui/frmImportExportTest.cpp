@@ -1,6 +1,7 @@
 #include "frame/ui/frmImportExport.h"
 
 #include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,10 @@
 #include "frame/SceltaDatabase.h"
 #include "frame/ui/frmImpExp_Avvio.h"
 #include "frame/ui/frmPercorso.h"
+#include "frame/ui/frmZip_ImpExp.h"
 #include "platform/Archivio.h"
 #include "support/ContestoDiProva.h"
+#include "support/ControlloImpaginazione.h"
 #include "support/FinestreDiProva.h"
 
 using archivi::Contenuto;
@@ -267,6 +270,38 @@ TEST(frmImportExport, RifiutiERinunceLascianoTuttoComEra)
     EXPECT_EQ(inst.c.messaggi.Ultimo().testo,
               "Il file della guida, 'NOTE PER LA COMPILAZIONE DEL RENDICONTO.pdf', si trova nella cartella " +
                   Nativo(inst.c.cartella.Percorso()));
+}
+
+} // namespace
+
+namespace {
+
+// The transfer window (whole and reduced to the import), the folder picker of both directions
+// and the worker's wait window keep their texts whole and apart, at the normal and a large font.
+TEST(frmImportExport, Impaginazione)
+{
+    Installazione inst(QStringLiteral("Locale"));
+    for (const bool grandi : {false, true}) {
+        std::optional<support::CaratteriIngranditi> caratteri;
+        if (grandi) {
+            caratteri.emplace();
+        }
+        frame::frmImportExport finestra(inst.ctx());
+        support::VerificaImpaginazione(finestra, QStringLiteral("completa"));
+        frame::frmImportExport soloImporta(inst.ctx());
+        soloImporta.show();
+        soloImporta.SoloImportazione();
+        support::VerificaImpaginazione(soloImporta, QStringLiteral("solo importazione"));
+
+        for (const QString& modalita : {frame::ModalitaImportaPacchetto, QString()}) {
+            inst.ctx().ModalitaImpostazioni = modalita;
+            frame::frmPercorso percorso(inst.ctx());
+            support::VerificaImpaginazione(percorso, modalita.isEmpty() ? QStringLiteral("esportazione")
+                                                                        : QStringLiteral("importazione"));
+        }
+        frame::frmZip_ImpExp lavoro(inst.ctx(), frame::CartelleTrasferimento{});
+        support::VerificaImpaginazione(lavoro);
+    }
 }
 
 } // namespace

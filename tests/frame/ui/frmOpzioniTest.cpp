@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,6 +11,7 @@
 #include <QTest>
 
 #include "support/ContestoDiProva.h"
+#include "support/ControlloImpaginazione.h"
 
 namespace {
 
@@ -135,6 +138,23 @@ TEST(frmOpzioni, AnnullaDopoUnaModificaChiedeSeSalvare)
         EXPECT_EQ(domanda.pulsanti, Pulsanti::SiNo);
         EXPECT_EQ(finestra.isVisible(), !caso.chiusa);
         EXPECT_EQ(Registro(c, "E-Mail"), caso.scritto);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(frmOpzioni, Impaginazione)
+{
+    supporto::ContestoDiProva c;
+    for (const bool grandi : {false, true}) {
+        std::optional<support::CaratteriIngranditi> caratteri;
+        if (grandi) {
+            caratteri.emplace();
+        }
+        frame::frmOpzioni finestra(*c);
+        support::VerificaImpaginazione(finestra);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,6 +11,7 @@
 #include <QTest>
 
 #include "support/ContestoDiProva.h"
+#include "support/ControlloImpaginazione.h"
 
 using platform::Icona;
 
@@ -69,6 +72,23 @@ TEST(frmPerc_DB, AnnullaNonCreaNulla)
     EXPECT_EQ(finestra.CartellaCreata(), "");
     EXPECT_TRUE(QDir(dove.path()).isEmpty());
     EXPECT_TRUE(c.messaggi.Mostrati().empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(frmPerc_DB, Impaginazione)
+{
+    supporto::ContestoDiProva c;
+    for (const bool grandi : {false, true}) {
+        std::optional<support::CaratteriIngranditi> caratteri;
+        if (grandi) {
+            caratteri.emplace();
+        }
+        frame::frmPerc_DB finestra(*c);
+        support::VerificaImpaginazione(finestra);
+    }
 }
 
 } // namespace

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QApplication>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 
 #include "support/ContestoDiProva.h"
+#include "support/ControlloImpaginazione.h"
 #include "support/DatabaseDiProva.h"
 #include "support/FileDiProva.h"
 
@@ -43,6 +46,36 @@ TEST(ReportQt, LAnteprimaApreUnaFinestraDiAnteprimaDiStampaPerOgniStampa)
     anteprima->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(finestra.findChildren<QPrintPreviewDialog*>().size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The preview window (Qt's own, with the Italian texts of its tool bar) keeps its controls whole
+// and apart, at the normal and at a large font.
+TEST(ReportQt, Impaginazione)
+{
+    supporto::ContestoDiProva c;
+    supporto::DatabaseDiProva db;
+    db->EseguiScript("CREATE TABLE Righe (Numero INTEGER); INSERT INTO Righe VALUES (1);");
+    c->DatabaseAperto = db.Cedi();
+    supporto::ScriviByte(c.cartella.File("Righe.rpt"),
+                         "-- query: Righe\n<html><head><title>Righe</title></head><body>"
+                         "{{#righe}}<p>Riga {{Numero}}</p>{{/righe}}</body></html>");
+    for (const bool grandi : {false, true}) {
+        std::optional<support::CaratteriIngranditi> caratteri;
+        if (grandi) {
+            caratteri.emplace();
+        }
+        QWidget finestra;
+        platform::ReportQt report(*c, &finestra);
+        report.nomeFileReport = c.cartella.File("Righe.rpt");
+        report.Esegui();
+        auto* anteprima = finestra.findChild<QPrintPreviewDialog*>();
+        ASSERT_NE(anteprima, nullptr);
+        support::VerificaImpaginazione(*anteprima, QStringLiteral("anteprima"));
+    }
 }
 
 } // namespace
