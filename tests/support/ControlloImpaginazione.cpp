@@ -7,9 +7,11 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QWidget>
 
@@ -163,6 +165,18 @@ void VerificaImpaginazione(QWidget& finestra, const QString& modo)
     }
     intestazione += QStringLiteral(", carattere %1 pt").arg(QApplication::font().pointSizeF());
     VerificaFigli(finestra, intestazione);
+
+    // To look at the windows as a user would: ORVALDA_CATTURE names a folder that receives a
+    // picture of each window checked.
+    const QString catture = qEnvironmentVariable("ORVALDA_CATTURE");
+    if (!catture.isEmpty()) {
+        QString nome = QStringLiteral("%1 %2 %3pt")
+                           .arg(Nome(finestra).section(QLatin1Char(' '), 0, 0), modo)
+                           .arg(QApplication::font().pointSizeF());
+        nome.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.]+")), QStringLiteral("_"));
+        QDir().mkpath(catture);
+        finestra.grab().save(QDir(catture).filePath(nome + QStringLiteral(".png")));
+    }
 }
 
 CaratteriIngranditi::CaratteriIngranditi() : m_normale(QApplication::font())

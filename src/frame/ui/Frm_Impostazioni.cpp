@@ -72,6 +72,11 @@ Frm_Impostazioni::Frm_Impostazioni(platform::Contesto& ctx, const QString& modal
     DirNuova_Percorso = Controllo(new QLineEdit(QDir::toNativeSeparators(QDir::currentPath()), DirNuova),
                                   QStringLiteral("DirNuova_Percorso"));
     DirNuova_Percorso->setReadOnly(true);
+    // The boxes show paths: room for a usual one, rather than the narrow window the wrapped
+    // instructions would otherwise settle for.
+    for (QLineEdit* casella : {txtDatabase, DirNuova_Percorso}) {
+        casella->setMinimumWidth(casella->fontMetrics().averageCharWidth() * 40);
+    }
     DirNuova_Scegli = Controllo(new QPushButton(QStringLiteral("Scegli cartella..."), DirNuova),
                                 QStringLiteral("DirNuova_Scegli"));
     auto* rigaDir = new QHBoxLayout(DirNuova);
