@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -29,6 +30,8 @@ QString Nome(const QWidget& controllo)
         testo = etichetta->text();
     } else if (const auto* pulsante = qobject_cast<const QAbstractButton*>(&controllo)) {
         testo = pulsante->text();
+    } else if (const auto* riquadro = qobject_cast<const QGroupBox*>(&controllo)) {
+        testo = riquadro->title();
     }
     if (!testo.isEmpty()) {
         nome += QStringLiteral(" \"") + testo.left(50) + (testo.size() > 50 ? QStringLiteral("...\"") : "\"");
@@ -75,6 +78,14 @@ QString SpazioMancante(const QWidget& controllo)
         }
         const QSize necessario = etichetta->minimumSizeHint();
         if (dimensioni.width() < necessario.width() || dimensioni.height() < necessario.height()) {
+            return QStringLiteral("%1 in %2").arg(Dimensioni(necessario), Dimensioni(dimensioni));
+        }
+        return {};
+    }
+    // A frame's title is drawn by the frame itself, which must be wide enough for it.
+    if (const auto* riquadro = qobject_cast<const QGroupBox*>(&controllo)) {
+        const QSize necessario = riquadro->minimumSizeHint();
+        if (!riquadro->title().isEmpty() && dimensioni.width() < necessario.width()) {
             return QStringLiteral("%1 in %2").arg(Dimensioni(necessario), Dimensioni(dimensioni));
         }
         return {};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -70,9 +71,12 @@ TEST(ControlloImpaginazione, TestiTagliatiSovrapposizioniEControlliFuoriFinestra
     sotto->setGeometry(250, 20, 100, 30);
     auto* fuori = Etichetta(QStringLiteral("lblFuori"), QStringLiteral("Fuori"), &finestra);
     fuori->setGeometry(380, 250, 100, 30);
+    auto* riquadro = new QGroupBox(QStringLiteral("Visualizzazione testo al passaggio del mouse"), &finestra);
+    riquadro->setObjectName(QStringLiteral("fraVisualizzazione"));
+    riquadro->setGeometry(10, 200, 60, 60);
 
     const QStringList difetti = Difetti(finestra, QStringLiteral("di prova"));
-    ASSERT_EQ(difetti.size(), 4) << difetti.join('\n').toStdString();
+    ASSERT_EQ(difetti.size(), 5) << difetti.join('\n').toStdString();
     for (const QString& difetto : difetti) {
         EXPECT_TRUE(difetto.contains(QStringLiteral("Cattiva"))) << difetto.toStdString();
         EXPECT_TRUE(difetto.contains(QStringLiteral("di prova"))) << difetto.toStdString();
@@ -82,6 +86,7 @@ TEST(ControlloImpaginazione, TestiTagliatiSovrapposizioniEControlliFuoriFinestra
         difetti.filter(QStringLiteral("CmdEsci \"Esci dall'installazione\"")).join("").contains("meno"));
     EXPECT_TRUE(difetti.filter(QStringLiteral("lblSopra")).join("").contains("si sovrappongono"));
     EXPECT_TRUE(difetti.filter(QStringLiteral("lblFuori")).join("").contains("esce da"));
+    EXPECT_TRUE(difetti.filter(QStringLiteral("fraVisualizzazione")).join("").contains("meno"));
 }
 
 TEST(ControlloImpaginazione, CaratteriIngranditiPerLaDurataDelloScope)
