@@ -13,6 +13,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QSizeGrip>
 #include <QTabBar>
 #include <QWidget>
 
@@ -55,9 +56,11 @@ bool Composto(const QWidget& genitore)
            qobject_cast<const QTabBar*>(&genitore) != nullptr;
 }
 
+// Qt's own parts, and the size grip that a dialog lays over its corner on purpose.
 bool Interno(const QWidget& controllo)
 {
-    return controllo.objectName().startsWith(QLatin1String("qt_"));
+    return controllo.objectName().startsWith(QLatin1String("qt_")) ||
+           qobject_cast<const QSizeGrip*>(&controllo) != nullptr;
 }
 
 // What is wrong with the room a text control has, or an empty text when it has enough.
