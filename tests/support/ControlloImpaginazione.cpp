@@ -110,9 +110,11 @@ void AssestaLayout(QWidget& finestra)
 {
     for (int giro = 0; giro < 5; ++giro) {
         const QSize prima = finestra.size();
-        for (QWidget* figlio : finestra.findChildren<QWidget*>()) {
-            if (figlio->layout() != nullptr) {
-                figlio->layout()->activate();
+        // The list has every control before the controls inside it.
+        const QList<QWidget*> figli = finestra.findChildren<QWidget*>();
+        for (auto figlio = figli.crbegin(); figlio != figli.crend(); ++figlio) {
+            if ((*figlio)->layout() != nullptr) {
+                (*figlio)->layout()->activate();
             }
         }
         if (finestra.layout() != nullptr) {
@@ -131,6 +133,9 @@ void VerificaFigli(const QWidget& genitore, const QString& intestazione)
     // Qt's own parts (the pages' stack of a tab control, the viewport of a scroll area) are not
     // checked themselves, but what the program put inside them is.
     const bool composto = Composto(genitore);
+    // What a scroll area shows may be larger than its viewport: that is what scrolling is for.
+    const bool scorrevole = genitore.parentWidget() != nullptr &&
+                            qobject_cast<const QAbstractScrollArea*>(genitore.parentWidget()) != nullptr;
     QList<const QWidget*> controlli;
     for (QObject* oggetto : genitore.children()) {
         const auto* figlio = qobject_cast<const QWidget*>(oggetto);
@@ -149,7 +154,8 @@ void VerificaFigli(const QWidget& genitore, const QString& intestazione)
         }
         const bool testo = qobject_cast<const QLabel*>(figlio) != nullptr ||
                            qobject_cast<const QAbstractButton*>(figlio) != nullptr;
-        if (testo && !figlio->geometry().isEmpty() && !genitore.rect().contains(figlio->geometry())) {
+        if (testo && !scorrevole && !figlio->geometry().isEmpty() &&
+            !genitore.rect().contains(figlio->geometry())) {
             ADD_FAILURE() << qPrintable(intestazione) << ": " << qPrintable(Nome(*figlio)) << " esce da "
                           << qPrintable(Nome(genitore)) << " (" << qPrintable(Dimensioni(genitore.size()))
                           << ")";

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -46,6 +47,11 @@ TEST(ControlloImpaginazione, UnaFinestraConIlSuoLayoutPassa)
     testo->setWordWrap(true);
     layout->addWidget(testo);
     layout->addWidget(new QPushButton(QStringLiteral("Conferma"), &finestra));
+    // A text larger than the scroll area that shows it is scrolled, not cut.
+    auto* scorrimento = new QScrollArea(&finestra);
+    scorrimento->setWidget(Etichetta(QStringLiteral("lblLunga"), Lungo + Lungo + Lungo, nullptr));
+    scorrimento->setFixedSize(120, 60);
+    layout->addWidget(scorrimento);
     // Hidden controls take no room and are not looked at.
     auto* nascosta = Etichetta(QStringLiteral("lblNascosta"), Lungo, &finestra);
     nascosta->setGeometry(0, 0, 10, 10);
