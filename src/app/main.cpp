@@ -28,6 +28,7 @@
 #include "platform/Registro.h"
 #include "platform/ui/MessaggiQt.h"
 #include "platform/ui/SelettoriQt.h"
+#include "rules/GiustificativiCIF.h"
 #include "schema/AggiornaQuery.h"
 #include "schema/AggiornaStruttura.h"
 
@@ -99,9 +100,7 @@ frame::ServiziAvvio Servizi(platform::Contesto& ctx, Finestre& finestre)
     servizi.CorreggiSportello71 = [&ctx] { frame::VerificaSportello71(ctx); };
     servizi.CaricaOperatore = [&ctx] { frame::CaricaOperatore(ctx); };
     servizi.CaricaImpostazioni = [&ctx] { frame::CaricaImpostazioni(ctx); };
-    // The flat-rate indirect-cost documents belong to the project rules, not built yet: the step
-    // has nothing to do until then.
-    servizi.Correzioni = frame::CorrezioniDiAvvio(ctx, [] {});
+    servizi.Correzioni = frame::CorrezioniDiAvvio(ctx, [&ctx] { rules::CreaGiustificativiCIF(ctx); });
     // The same form shows the progress of the loads.
     auto avanzamento = [&finestre, formAvvio]() -> frame::AvanzamentoAvvio& {
         if (!finestre.avanzamento) {

@@ -189,6 +189,33 @@ GROUP BY QuoteParte.GrupOpe, QuoteParte.Operatore, Operatore.Denominazione, Quot
  MacroVoci_Costo.Descrizione, Voci_Costo_QuoteParte.Descrizione, QuoteParte.Cod_MacroVoce, QuoteParte.Cod_VoceCosto
 ORDER BY QuoteParte.Cod_MacroVoce, QuoteParte.Cod_VoceCosto)");
 
+// The partners of each activity, with their validity in it.
+const QString SqlElencoPartner = QStringLiteral(R"(SELECT CorsiPartner.IdAttivita, CorsiPartner.GrupOpe,
+ CorsiPartner.Operatore, PartnerOper.Denominazione, PartnerOper.CodFisc, CorsiPartner.DataInizioVal,
+ CorsiPartner.DataFineVal
+FROM CorsiPartner
+ INNER JOIN PartnerOper ON PartnerOper.GrupOpe = CorsiPartner.GrupOpe
+  AND PartnerOper.Operatore = CorsiPartner.Operatore)");
+
+// The partners of each activity with their registered seat; a partner whose seat is not loaded
+// is listed all the same, so that every partner of the list above has its row here.
+const QString SqlCorsiPartnerAtt = QStringLiteral(R"(SELECT CorsiPartner.IdAttivita, CorsiPartner.GrupOpe,
+ CorsiPartner.Operatore, PartnerOper.Denominazione AS "PartnerOper.Denominazione", PartnerOper.CodFisc,
+ PartnerOper.ProgSedeLeg, PartnerCompo.Denominazione AS "PartnerCompo.Denominazione", PartnerCompo.CodComune,
+ PartnerCompo.Indirizzo
+FROM CorsiPartner
+ INNER JOIN PartnerOper ON PartnerOper.GrupOpe = CorsiPartner.GrupOpe
+  AND PartnerOper.Operatore = CorsiPartner.Operatore
+ LEFT JOIN PartnerCompo ON PartnerCompo.GrupOpe = PartnerOper.GrupOpe
+  AND PartnerCompo.Operatore = PartnerOper.Operatore AND PartnerCompo.Componente = PartnerOper.ProgSedeLeg)");
+
+// Values and hours recorded per activity, year, quadrimester and cost code, with the code's
+// counting rule.
+const QString SqlValAttEOre = QStringLiteral(R"(SELECT Val_Att_e_Ore.IdAttivita, Val_Att_e_Ore.AnnoSolare,
+ Val_Att_e_Ore.Quadrimestre, Val_Att_e_Ore.Cod_Gruppo, Val_Att_e_Ore.Cod_Spesa, Val_Att_e_Ore.Cod_Conteggio,
+ Val_Att_e_Ore.Val_Att, Val_Att_e_Ore.Ore
+FROM Val_Att_e_Ore)");
+
 } // namespace
 
 QString SqlStampaGiustificativiDelega()
@@ -247,6 +274,9 @@ const std::vector<Vista>& Viste()
         {"QryRevAnag", SqlRevisori},
         {"Qry_Destinatari", SqlDestinatari},
         {"QryStampaContoEconomico", SqlContoEconomico},
+        {"Qry_ElencoPartner", SqlElencoPartner},
+        {"QryCorsiPartnerAtt", SqlCorsiPartnerAtt},
+        {"Qry_Val_Att_e_Ore", SqlValAttEOre},
     };
     return viste;
 }
@@ -265,6 +295,17 @@ void CostruisciVista(platform::Database& database, const Vista& vista)
 {
     database.Esegui(
         QStringLiteral("CREATE VIEW %1 AS %2").arg(Identificatore(QLatin1String(vista.nome)), vista.sql));
+}
+
+void CreaVisteMancanti(platform::Database& database)
+{
+    platform::Transazione transazione(database);
+    for (const Vista& vista : Viste()) {
+        if (!database.EsisteVista(QLatin1String(vista.nome))) {
+            CostruisciVista(database, vista);
+        }
+    }
+    transazione.Conferma();
 }
 
 } // namespace schema
