@@ -35,5 +35,10 @@ long ContaQuoteParteCIF(platform::Contesto& ctx, const QString& scelta);
 QString ElencaPraticheCIF(platform::Contesto& ctx);
 // True when no project blocks a change of the flat-rate choice.
 bool VerificaSceltaCIFModificabile(platform::Contesto& ctx);
+// The name other windows know it by.
+inline bool EsistonoPraticheCIF(platform::Contesto& ctx)
+{
+    return VerificaSceltaCIFModificabile(ctx);
+}
 
 } // namespace rules

@@ -31,5 +31,10 @@ bool EsisteRevisore(platform::Contesto& ctx, const QString& numPratica);
 // True when the selected declaration period starts after today. Periods are those of the call's
 // own period type (three a year when the call lists none); an empty selection is not in the future.
 bool VerificaPeriodoFuturo(platform::Contesto& ctx);
+// The name other windows know it by.
+inline bool VerificaPeriodoChiuso(platform::Contesto& ctx)
+{
+    return VerificaPeriodoFuturo(ctx);
+}
 
 } // namespace rules

@@ -216,6 +216,27 @@ const QString SqlValAttEOre = QStringLiteral(R"(SELECT Val_Att_e_Ore.IdAttivita,
  Val_Att_e_Ore.Val_Att, Val_Att_e_Ore.Ore
 FROM Val_Att_e_Ore)");
 
+// The confirmed periodic declarations, each with its activity and project.
+const QString SqlDichiarazioniConfermate = QStringLiteral(R"(SELECT Conferma_Dichiarazioni.IdAttivita,
+ Conferma_Dichiarazioni.AnnoSolare, Conferma_Dichiarazioni.Periodo, Corsi.GrupOpe, Corsi.Operatore, Corsi.CodDiret,
+ Corsi.AnnGest, Corsi.NumPratica, Corsi.ProgrAttivita, Corsi.DenCorso
+FROM Conferma_Dichiarazioni
+ INNER JOIN Corsi ON Corsi.IdAttivita = Conferma_Dichiarazioni.IdAttivita)");
+
+// The confirmations without a printed declaration of their project and period.
+const QString SqlDichiarazioniNonStampate = QStringLiteral(R"(SELECT QryDichiarazioniConfermate.IdAttivita,
+ QryDichiarazioniConfermate.ProgrAttivita, QryDichiarazioniConfermate.DenCorso,
+ QryDichiarazioniConfermate.NumPratica AS "QryDichiarazioniConfermate.NumPratica",
+ QryDichiarazioniConfermate.AnnGest AS "QryDichiarazioniConfermate.AnnGest",
+ QryDichiarazioniConfermate.AnnoSolare AS "QryDichiarazioniConfermate.AnnoSolare",
+ QryDichiarazioniConfermate.Periodo AS "QryDichiarazioniConfermate.Periodo"
+FROM QryDichiarazioniConfermate
+WHERE NOT EXISTS (SELECT 1 FROM Dichiarazioni_Stampate
+ WHERE Dichiarazioni_Stampate.NumPratica = QryDichiarazioniConfermate.NumPratica
+  AND Dichiarazioni_Stampate.AnnGest = QryDichiarazioniConfermate.AnnGest
+  AND Dichiarazioni_Stampate.AnnoSolare = QryDichiarazioniConfermate.AnnoSolare
+  AND Dichiarazioni_Stampate.Periodo = QryDichiarazioniConfermate.Periodo))");
+
 } // namespace
 
 QString SqlStampaGiustificativiDelega()
@@ -277,6 +298,8 @@ const std::vector<Vista>& Viste()
         {"Qry_ElencoPartner", SqlElencoPartner},
         {"QryCorsiPartnerAtt", SqlCorsiPartnerAtt},
         {"Qry_Val_Att_e_Ore", SqlValAttEOre},
+        {"QryDichiarazioniConfermate", SqlDichiarazioniConfermate},
+        {"QryDichiarazioniNonStampate", SqlDichiarazioniNonStampate},
     };
     return viste;
 }

@@ -65,6 +65,19 @@ TEST_F(Maturati, RegoleDiConteggioConEsenzaAccorpate)
     EXPECT_DOUBLE_EQ(rules::CalcolaMaturato(c.ctx(), 10, 0, 1, 1, 1, false), 0);
 }
 
+// Values recorded in two years around the end of a period: a year picks its own rows, year 0 takes
+// the activity's first row and every merged row of any year.
+TEST_F(Maturati, ValoriDiPiuAnni)
+{
+    Esegui("INSERT INTO Val_Att_e_Ore (IdAttivita, AnnoSolare, Quadrimestre, Cod_Gruppo, Cod_Spesa, Val_Att, "
+           "Ore, "
+           "Cod_Conteggio) VALUES (10, 2020, 99, 1, 4, 6, 0, 4), (20, 2020, 99, 1, 4, 3, 0, 4)");
+    EXPECT_DOUBLE_EQ(rules::CalcolaMaturato(c.ctx(), 10, 2019, 99, 1, 4, true), (2 + 5) * 10.0);
+    EXPECT_DOUBLE_EQ(rules::CalcolaMaturato(c.ctx(), 10, 2020, 99, 1, 4, true), (6 + 3) * 10.0);
+    EXPECT_DOUBLE_EQ(rules::CalcolaMaturato(c.ctx(), 10, 0, 99, 1, 4, true), (2 + 5 + 3) * 10.0);
+    EXPECT_DOUBLE_EQ(rules::CalcolaMaturato(c.ctx(), 10, 2021, 99, 1, 4, true), 0);
+}
+
 TEST_F(Maturati, StrutturaETipoDiAttivita)
 {
     struct Caso

@@ -774,6 +774,13 @@ const std::vector<Attesa> VisteAttese = {
     {"Qry_Val_Att_e_Ore",
      {"IdAttivita", "AnnoSolare", "Quadrimestre", "Cod_Gruppo", "Cod_Spesa", "Cod_Conteggio", "Val_Att",
       "Ore"}},
+    {"QryDichiarazioniConfermate",
+     {"IdAttivita", "AnnoSolare", "Periodo", "GrupOpe", "Operatore", "CodDiret", "AnnGest", "NumPratica",
+      "ProgrAttivita", "DenCorso"}},
+    {"QryDichiarazioniNonStampate",
+     {"IdAttivita", "ProgrAttivita", "DenCorso", "QryDichiarazioniConfermate.NumPratica",
+      "QryDichiarazioniConfermate.AnnGest", "QryDichiarazioniConfermate.AnnoSolare",
+      "QryDichiarazioniConfermate.Periodo"}},
 };
 
 // Names joined by ", ", so that a failure shows them as text.
