@@ -9,6 +9,7 @@ cp -f build/src/app/orvalda programma/orvalda
 cp -f build/TORVEXIN.zzz programma/TORVEXIN.zzz
 cp -rf resources/HTML programma/
 cp -f resources/report/*.rpt programma/
+cp -f resources/RiservatoAiRevisoriQV.xlsx programma/
 # The settings file holds the user's choices (the database path): never overwrite it.
 [ -f programma/TORVEXIN.ini ] || cp resources/TORVEXIN.ini programma/TORVEXIN.ini
 # A user without a database of their own starts on the fictional demo database.

@@ -29,6 +29,7 @@
 #include "platform/ui/MessaggiQt.h"
 #include "platform/ui/SelettoriQt.h"
 #include "platform/ui/TraduzioniQt.h"
+#include "rules/GiustificativiCIF.h"
 #include "schema/AggiornaQuery.h"
 #include "schema/AggiornaStruttura.h"
 
@@ -100,9 +101,7 @@ frame::ServiziAvvio Servizi(platform::Contesto& ctx, Finestre& finestre)
     servizi.CorreggiSportello71 = [&ctx] { frame::VerificaSportello71(ctx); };
     servizi.CaricaOperatore = [&ctx] { frame::CaricaOperatore(ctx); };
     servizi.CaricaImpostazioni = [&ctx] { frame::CaricaImpostazioni(ctx); };
-    // The flat-rate indirect-cost documents belong to the project rules, not built yet: the step
-    // has nothing to do until then.
-    servizi.Correzioni = frame::CorrezioniDiAvvio(ctx, [] {});
+    servizi.Correzioni = frame::CorrezioniDiAvvio(ctx, [&ctx] { rules::CreaGiustificativiCIF(ctx); });
     // The same form shows the progress of the loads.
     auto avanzamento = [&finestre, formAvvio]() -> frame::AvanzamentoAvvio& {
         if (!finestre.avanzamento) {

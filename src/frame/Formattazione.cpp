@@ -1,6 +1,8 @@
 #include "frame/Formattazione.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include <QDateTime>
 #include <QLocale>
@@ -718,6 +720,60 @@ QString ConvertiDataLocale(const QString& testo, const QDate& oggi)
         return meseGiornoAnno;
     }
     return anno + QLatin1Char('/') + mese + QLatin1Char('/') + giorno;
+}
+
+QString FormattaImporto(const QVariant& valore, const QString& modello)
+{
+    if (!valore.isValid() || valore.isNull() ||
+        (valore.typeId() == QMetaType::QString && valore.toString().trimmed().isEmpty())) {
+        return QString();
+    }
+    bool ok = false;
+    const double numero = valore.toDouble(&ok);
+    if (!ok || !std::isfinite(numero)) {
+        throw platform::Errore::Conversione(valore.toString());
+    }
+    const qsizetype punto = modello.indexOf(QLatin1Char('.'));
+    const QString parteIntera = punto < 0 ? modello : modello.left(punto);
+    const int decimali = punto < 0 ? 0 : static_cast<int>(modello.size() - punto - 1);
+    const bool raggruppa = parteIntera.contains(QLatin1Char(','));
+    const int cifreMinime = static_cast<int>(parteIntera.count(QLatin1Char('0')));
+
+    // Fifteen significant digits give back the decimal the value was written as, so that binary
+    // noise does not decide a rounding at the last shown digit.
+    const double scala = std::pow(10.0, decimali);
+    if (std::fabs(numero * scala) > 9.0e15) {
+        throw platform::Errore::Traboccamento();
+    }
+    char testo[40];
+    std::snprintf(testo, sizeof testo, "%.15g", numero * scala);
+    const long long arrotondato = std::llround(std::strtod(testo, nullptr));
+    const bool negativo = arrotondato < 0;
+    const unsigned long long assoluto = negativo ? 0ULL - static_cast<unsigned long long>(arrotondato)
+                                                 : static_cast<unsigned long long>(arrotondato);
+    unsigned long long potenza = 1;
+    for (int i = 0; i < decimali; ++i) {
+        potenza *= 10;
+    }
+    const unsigned long long intero = assoluto / potenza;
+    const unsigned long long frazione = assoluto % potenza;
+
+    const QLocale locale;
+    QString cifre = intero == 0 ? QString() : QString::number(intero);
+    while (cifre.size() < cifreMinime) {
+        cifre.prepend(QLatin1Char('0'));
+    }
+    if (raggruppa) {
+        for (qsizetype i = cifre.size() - 3; i > 0; i -= 3) {
+            cifre.insert(i, locale.groupSeparator());
+        }
+    }
+    QString risultato = negativo ? QStringLiteral("-") + cifre : cifre;
+    if (decimali > 0) {
+        risultato +=
+            locale.decimalPoint() + QString::number(frazione).rightJustified(decimali, QLatin1Char('0'));
+    }
+    return risultato;
 }
 
 } // namespace frame

@@ -49,6 +49,11 @@ QString TestoNumeroMacchina(const QVariant& valore);
 QString FormattaCampo(const QVariant& valore, const QString& tipo);
 QString FormattaCampoPerTipo(const QVariant& valore, const QString& tipo);
 QString FormattaNumero(const QVariant& valore);
+// An amount in a display pattern ("###,##0.00", "###,##.00", "#,###,##0", "0.00"): as many
+// decimals as the pattern has after its ".", grouping when it holds a ",", at least as many
+// integer digits as it has "0" before the "." (so "###,##.00" shows 0.5 as ",50"), the machine's
+// separators, half away from zero. NULL and the empty text give the empty text.
+QString FormattaImporto(const QVariant& valore, const QString& modello);
 QString SostituisciVuotoConZero(const QVariant& valore);
 double ConvertiDouble(const QVariant& valore);
 // Type codes "S", "I", "L", "DBL", "B", "D". Numbers are read in the Italian writing; "I", "L"

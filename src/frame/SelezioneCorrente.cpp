@@ -247,4 +247,13 @@ long RecuperaIdAttivita(platform::Contesto& ctx)
     }
 }
 
+long PrimaAttivitaPratica(platform::Database& database, const QString& numPratica)
+{
+    platform::Istruzione corsi(database,
+                               QStringLiteral("SELECT IdAttivita FROM Corsi WHERE NumPratica = ? ") +
+                                   OrdinePrimaAttivita + QStringLiteral(" LIMIT 1"));
+    corsi.Lega(1, numPratica);
+    return corsi.Avanza() ? static_cast<long>(corsi.Intero(0)) : 0;
+}
+
 } // namespace frame

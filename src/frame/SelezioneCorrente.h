@@ -21,6 +21,13 @@ void CaricaImpostazioni(platform::Contesto& ctx);
 // when there is none. An error is shown and gives 0.
 long RecuperaIdAttivita(platform::Contesto& ctx);
 
+// The order that makes an activity the first of its project: ProgrAttivita, then IdAttivita.
+inline const QString OrdinePrimaAttivita = QStringLiteral("ORDER BY ProgrAttivita, IdAttivita");
+
+// The program's one "first activity of a project" (any management year), 0 when it has none.
+// Every routine that reads the first activity row of a project goes through it.
+long PrimaAttivitaPratica(platform::Database& database, const QString& numPratica);
+
 // The period-type label for a call with that many declaration periods.
 QString EtichettaPeriodoPerNumero(qlonglong numeroPeriodi);
 

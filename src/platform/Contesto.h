@@ -69,6 +69,8 @@ public:
     QString EsitoImportExport;
     bool PrimaInstallazione = false;
     QString ForfaitCIF;
+    // Why the questionnaire of the current period may no longer change.
+    QString MessaggioBloccoQuestionario;
 
     // --- database ---
     std::unique_ptr<Database> DatabaseAperto;

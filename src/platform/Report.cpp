@@ -17,6 +17,7 @@
 
 #include <kainjow/mustache.hpp>
 
+#include "platform/Centesimi.h"
 #include "platform/Database.h"
 #include "platform/FileSicuro.h"
 
@@ -71,12 +72,6 @@ QString Formatta(const QVariant& valore)
     default:
         return valore.toString();
     }
-}
-
-// Amounts are summed in cents, so that 0.10 + 0.20 makes 0.30.
-qint64 Centesimi(const QVariant& valore)
-{
-    return valore.isValid() ? static_cast<qint64>(std::llround(valore.toDouble() * 100.0)) : 0;
 }
 
 QString FormattaCentesimi(qint64 centesimi)
@@ -296,11 +291,11 @@ QString Report::GeneraHtml(const DefinizioneReport& definizione)
     const auto DatiTotali = [&](std::size_t da, std::size_t a) {
         km::data totali{km::data::type::object};
         for (const int indice : colonneTotali) {
-            qint64 somma = 0;
+            SommaImporti somma;
             for (std::size_t r = da; r < a; ++r) {
-                somma += Centesimi(righe[r].valori.at(static_cast<std::size_t>(indice)));
+                somma.Aggiungi(righe[r].valori.at(static_cast<std::size_t>(indice)));
             }
-            totali.set(Chiave(colonne.at(indice)), FormattaCentesimi(somma).toStdString());
+            totali.set(Chiave(colonne.at(indice)), FormattaCentesimi(somma.Centesimi()).toStdString());
         }
         return totali;
     };

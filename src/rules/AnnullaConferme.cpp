@@ -11,14 +11,9 @@ namespace {
 
 // The confirmed declarations of the project that have no printed declaration of their period.
 const QString SqlConfermeNonStampate = QStringLiteral(
-    "SELECT Conferma_Dichiarazioni.IdAttivita, Corsi.ProgrAttivita, Corsi.DenCorso, "
-    "Conferma_Dichiarazioni.AnnoSolare, Conferma_Dichiarazioni.Periodo "
-    "FROM Conferma_Dichiarazioni INNER JOIN Corsi ON Corsi.IdAttivita = Conferma_Dichiarazioni.IdAttivita "
-    "WHERE Corsi.NumPratica = ? AND Corsi.AnnGest = ? AND NOT EXISTS (SELECT 1 FROM Dichiarazioni_Stampate "
-    "WHERE Dichiarazioni_Stampate.NumPratica = Corsi.NumPratica AND Dichiarazioni_Stampate.AnnGest = "
-    "Corsi.AnnGest "
-    "AND Dichiarazioni_Stampate.AnnoSolare = Conferma_Dichiarazioni.AnnoSolare "
-    "AND Dichiarazioni_Stampate.Periodo = Conferma_Dichiarazioni.Periodo)");
+    "SELECT IdAttivita, ProgrAttivita, DenCorso, \"QryDichiarazioniConfermate.AnnoSolare\", "
+    "\"QryDichiarazioniConfermate.Periodo\" FROM QryDichiarazioniNonStampate "
+    "WHERE \"QryDichiarazioniConfermate.NumPratica\" = ? AND \"QryDichiarazioniConfermate.AnnGest\" = ?");
 
 const QString TestoErrore = QStringLiteral(
     "Si è verificato un errore in fase di verifica delle eventuali dichiarazioni confermate ma non "

@@ -112,8 +112,8 @@ const std::vector<Tabella>& TabelleLavoro()
         Legacy("RptTotaliSpeseQuietanzate", {"CodDiret", "AnnGest", "CodObiet", "CodAsse", "CodSubAsse",
                                              "NumPratica", "NumDetermina", "DataDetermina", "TotaleSpesa"}),
         Legacy("Stampati", {"IdAttivita"}),
-        Legacy("Val_Att_e_Ore",
-               {"IdAttivita", "AnnoSolare", "Quadrimestre", "Cod_Gruppo", "Cod_Spesa", "Ore", "Val_Att"}),
+        Legacy("Val_Att_e_Ore", {"IdAttivita", "AnnoSolare", "Quadrimestre", "Cod_Gruppo", "Cod_Spesa", "Ore",
+                                 "Val_Att", "Cod_Conteggio"}),
     };
     return tabelle;
 }

@@ -160,7 +160,7 @@ const std::vector<Tabella>& TabelleOperatore()
                    {"Riferimento", Libero}},
          .chiave = {"IdAttivita"}},
 
-        // Ten columns: the start-up correction inserts rows by position, the tenth being 0.
+        // Ten columns of its own: the start-up correction's insert names them, the tenth being 0.
         {.nome = "Corsi_Spese_Approvate",
          .campi = {{"IdAttivita", Lungo},
                    {"Cod_MacroVoce", Byte},
@@ -172,6 +172,8 @@ const std::vector<Tabella>& TabelleOperatore()
                    {"Ore_Spesa", Intero},
                    {"Tot_Euro", Doppio},
                    {"ImportoAggiuntivo", Numero}},
+         // The cost code with its approved unit amount and total, read by the accrued amounts.
+         .aggiunti = {{"Cod_Gruppo", Byte}, {"Cod_Spesa", Byte}, {"Euro", Doppio}, {"TotEuro", Doppio}},
          .chiave = {"IdAttivita", "Cod_MacroVoce", "Cod_VoceCosto", "StatoAvanzamentoSpesa"}},
 
         {.nome = "SpeseIter",

@@ -189,6 +189,54 @@ GROUP BY QuoteParte.GrupOpe, QuoteParte.Operatore, Operatore.Denominazione, Quot
  MacroVoci_Costo.Descrizione, Voci_Costo_QuoteParte.Descrizione, QuoteParte.Cod_MacroVoce, QuoteParte.Cod_VoceCosto
 ORDER BY QuoteParte.Cod_MacroVoce, QuoteParte.Cod_VoceCosto)");
 
+// The partners of each activity, with their validity in it.
+const QString SqlElencoPartner = QStringLiteral(R"(SELECT CorsiPartner.IdAttivita, CorsiPartner.GrupOpe,
+ CorsiPartner.Operatore, PartnerOper.Denominazione, PartnerOper.CodFisc, CorsiPartner.DataInizioVal,
+ CorsiPartner.DataFineVal
+FROM CorsiPartner
+ INNER JOIN PartnerOper ON PartnerOper.GrupOpe = CorsiPartner.GrupOpe
+  AND PartnerOper.Operatore = CorsiPartner.Operatore)");
+
+// The partners of each activity with their registered seat; a partner whose seat is not loaded
+// is listed all the same, so that every partner of the list above has its row here.
+const QString SqlCorsiPartnerAtt = QStringLiteral(R"(SELECT CorsiPartner.IdAttivita, CorsiPartner.GrupOpe,
+ CorsiPartner.Operatore, PartnerOper.Denominazione AS "PartnerOper.Denominazione", PartnerOper.CodFisc,
+ PartnerOper.ProgSedeLeg, PartnerCompo.Denominazione AS "PartnerCompo.Denominazione", PartnerCompo.CodComune,
+ PartnerCompo.Indirizzo
+FROM CorsiPartner
+ INNER JOIN PartnerOper ON PartnerOper.GrupOpe = CorsiPartner.GrupOpe
+  AND PartnerOper.Operatore = CorsiPartner.Operatore
+ LEFT JOIN PartnerCompo ON PartnerCompo.GrupOpe = PartnerOper.GrupOpe
+  AND PartnerCompo.Operatore = PartnerOper.Operatore AND PartnerCompo.Componente = PartnerOper.ProgSedeLeg)");
+
+// Values and hours recorded per activity, year, quadrimester and cost code, with the code's
+// counting rule.
+const QString SqlValAttEOre = QStringLiteral(R"(SELECT Val_Att_e_Ore.IdAttivita, Val_Att_e_Ore.AnnoSolare,
+ Val_Att_e_Ore.Quadrimestre, Val_Att_e_Ore.Cod_Gruppo, Val_Att_e_Ore.Cod_Spesa, Val_Att_e_Ore.Cod_Conteggio,
+ Val_Att_e_Ore.Val_Att, Val_Att_e_Ore.Ore
+FROM Val_Att_e_Ore)");
+
+// The confirmed periodic declarations, each with its activity and project.
+const QString SqlDichiarazioniConfermate = QStringLiteral(R"(SELECT Conferma_Dichiarazioni.IdAttivita,
+ Conferma_Dichiarazioni.AnnoSolare, Conferma_Dichiarazioni.Periodo, Corsi.GrupOpe, Corsi.Operatore, Corsi.CodDiret,
+ Corsi.AnnGest, Corsi.NumPratica, Corsi.ProgrAttivita, Corsi.DenCorso
+FROM Conferma_Dichiarazioni
+ INNER JOIN Corsi ON Corsi.IdAttivita = Conferma_Dichiarazioni.IdAttivita)");
+
+// The confirmations without a printed declaration of their project and period.
+const QString SqlDichiarazioniNonStampate = QStringLiteral(R"(SELECT QryDichiarazioniConfermate.IdAttivita,
+ QryDichiarazioniConfermate.ProgrAttivita, QryDichiarazioniConfermate.DenCorso,
+ QryDichiarazioniConfermate.NumPratica AS "QryDichiarazioniConfermate.NumPratica",
+ QryDichiarazioniConfermate.AnnGest AS "QryDichiarazioniConfermate.AnnGest",
+ QryDichiarazioniConfermate.AnnoSolare AS "QryDichiarazioniConfermate.AnnoSolare",
+ QryDichiarazioniConfermate.Periodo AS "QryDichiarazioniConfermate.Periodo"
+FROM QryDichiarazioniConfermate
+WHERE NOT EXISTS (SELECT 1 FROM Dichiarazioni_Stampate
+ WHERE Dichiarazioni_Stampate.NumPratica = QryDichiarazioniConfermate.NumPratica
+  AND Dichiarazioni_Stampate.AnnGest = QryDichiarazioniConfermate.AnnGest
+  AND Dichiarazioni_Stampate.AnnoSolare = QryDichiarazioniConfermate.AnnoSolare
+  AND Dichiarazioni_Stampate.Periodo = QryDichiarazioniConfermate.Periodo))");
+
 } // namespace
 
 QString SqlStampaGiustificativiDelega()
@@ -247,6 +295,11 @@ const std::vector<Vista>& Viste()
         {"QryRevAnag", SqlRevisori},
         {"Qry_Destinatari", SqlDestinatari},
         {"QryStampaContoEconomico", SqlContoEconomico},
+        {"Qry_ElencoPartner", SqlElencoPartner},
+        {"QryCorsiPartnerAtt", SqlCorsiPartnerAtt},
+        {"Qry_Val_Att_e_Ore", SqlValAttEOre},
+        {"QryDichiarazioniConfermate", SqlDichiarazioniConfermate},
+        {"QryDichiarazioniNonStampate", SqlDichiarazioniNonStampate},
     };
     return viste;
 }
@@ -265,6 +318,17 @@ void CostruisciVista(platform::Database& database, const Vista& vista)
 {
     database.Esegui(
         QStringLiteral("CREATE VIEW %1 AS %2").arg(Identificatore(QLatin1String(vista.nome)), vista.sql));
+}
+
+void CreaVisteMancanti(platform::Database& database)
+{
+    platform::Transazione transazione(database);
+    for (const Vista& vista : Viste()) {
+        if (!database.EsisteVista(QLatin1String(vista.nome))) {
+            CostruisciVista(database, vista);
+        }
+    }
+    transazione.Conferma();
 }
 
 } // namespace schema

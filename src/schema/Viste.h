@@ -37,4 +37,8 @@ QString SqlRiepilogoQuotePartePrecedente();
 // Creates the view (it must not exist); throws platform::Errore.
 void CostruisciVista(platform::Database& database, const Vista& vista);
 
+// Creates, in one transaction, every stored query of the list that the database lacks, so that a
+// database made by an earlier build gets the queries of later ones. Existing ones keep their text.
+void CreaVisteMancanti(platform::Database& database);
+
 } // namespace schema

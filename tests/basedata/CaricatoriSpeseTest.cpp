@@ -21,8 +21,9 @@ TEST_F(CaricatoriSpese, SpeseApprovate)
         << corsa->ErroreCaricamento.toStdString();
     // "92" is macro cost item 29; " 92" is not replaced; the state is part of the key.
     EXPECT_EQ(Righe("Corsi_Spese_Approvate"),
-              QStringList({"10|29|1|18|10|12.5|3|40|1500.75|<NULL>",
-                           "10|92|1|18|10|<NULL>|<NULL>|<NULL>|12|<NULL>", "10|29|1|19|10|1|1|1|0|<NULL>"}));
+              QStringList({"10|29|1|18|10|12.5|3|40|1500.75|<NULL>|<NULL>|<NULL>|<NULL>|<NULL>",
+                           "10|92|1|18|10|<NULL>|<NULL>|<NULL>|12|<NULL>|<NULL>|<NULL>|<NULL>|<NULL>",
+                           "10|29|1|19|10|1|1|1|0|<NULL>|<NULL>|<NULL>|<NULL>|<NULL>"}));
     EXPECT_EQ(avanzamento.attese, 1);
     db().Esegui("UPDATE Corsi_Spese_Approvate SET ImportoAggiuntivo = 5");
     ASSERT_TRUE(basedata::AggSpese(*corsa, file, QStringLiteral("Corsi_Spese_Approvate")));

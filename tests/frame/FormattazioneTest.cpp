@@ -380,3 +380,38 @@ TEST(Formattazione, ConvertiDataLocaleSegueLOrdineDellaMacchina)
     LocaleTemporaneo guardia(kRegnoUnito);
     EXPECT_EQ(frame::FormatoDataLocale(), "dd/MM/yyyy");
 }
+
+TEST(Formattazione, FormattaImportoNeiModelliDelleFinestre)
+{
+    struct Caso
+    {
+        double valore;
+        const char* modello;
+        const char* italia;
+        const char* regnoUnito;
+    };
+    const Caso casi[] = {
+        {1234567.891, "###,##0.00", "1.234.567,89", "1,234,567.89"},
+        {0.5, "###,##0.00", "0,50", "0.50"},
+        {0.5, "###,##.00", ",50", ".50"},
+        {0, "###,##.00", ",00", ".00"},
+        {1234.565, "###,##0.00", "1.234,57", "1,234.57"},
+        {-1234.565, "###,##0.00", "-1.234,57", "-1,234.57"},
+        {-0.004, "###,##0.00", "0,00", "0.00"},
+        {1234567.5, "#,###,##0", "1.234.568", "1,234,568"},
+        {-2.5, "#,###,##0", "-3", "-3"},
+        {1234.5, "0.00", "1234,50", "1234.50"},
+        {999.995, "0.00", "1000,00", "1000.00"},
+    };
+    for (const auto& [locale, italiano] : {std::pair{supporto::LocaleTemporaneo::Italia(), true},
+                                           std::pair{supporto::LocaleTemporaneo::RegnoUnito(), false}}) {
+        supporto::LocaleTemporaneo macchina(locale);
+        for (const Caso& caso : casi) {
+            EXPECT_EQ(frame::FormattaImporto(caso.valore, QString::fromLatin1(caso.modello)).toStdString(),
+                      italiano ? caso.italia : caso.regnoUnito)
+                << caso.valore << " " << caso.modello;
+        }
+        EXPECT_EQ(frame::FormattaImporto(QVariant(), QStringLiteral("0.00")), QString());
+    }
+    EXPECT_THROW(frame::FormattaImporto(QStringLiteral("abc"), QStringLiteral("0.00")), platform::Errore);
+}

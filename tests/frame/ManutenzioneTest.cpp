@@ -148,10 +148,15 @@ TEST_F(Manutenzione, UnaCompattazioneFallitaLasciaLaBaseDatiComEraEApertaELaData
 
 TEST_F(Manutenzione, UnaBaseDatiDanneggiataVieneSegnalataENonCompattata)
 {
+    // A table filled last takes the file's final pages: damage there leaves the header and the
+    // schema whole, however large the schema grows.
+    db().Esegui("CREATE TABLE Zavorra (Dati BLOB)");
+    for (int i = 0; i < 64; ++i) {
+        db().Esegui("INSERT INTO Zavorra VALUES (randomblob(1000))");
+    }
     db().Chiudi();
-    // Damage a page in the middle of the file; the first pages (header and schema) stay whole.
     QByteArray contenuto = supporto::LeggiByte(ctx().PercorsoDatabase);
-    const qsizetype meta = contenuto.size() / 2;
+    const qsizetype meta = contenuto.size() - 8192;
     for (qsizetype i = meta; i < meta + 512; ++i) {
         contenuto[i] = static_cast<char>(contenuto[i] ^ 0x5A);
     }

@@ -166,3 +166,30 @@ TEST(QueryPrecedenti, UnErroreMostraIlPrefissoDellaRoutine)
 }
 
 } // namespace
+
+TEST(AggiornaQuery, CreaOgniQueryDelloSchemaCheLaBaseDatiNonHa)
+{
+    Base base;
+    // A database of an earlier build: without the partner and value queries, one in other letters.
+    base.Db().Esegui(QStringLiteral("DROP VIEW Qry_ElencoPartner"));
+    base.Db().Esegui(QStringLiteral("DROP VIEW Qry_Val_Att_e_Ore"));
+    base.Db().Esegui(QStringLiteral("DROP VIEW QryCorsiPartnerAtt"));
+    base.Db().Esegui(QStringLiteral("CREATE VIEW qrycorsipartneratt AS SELECT 1 AS Vecchia"));
+    EXPECT_TRUE(schema::AggiornaQuery(*base.contesto));
+    EXPECT_TRUE(base.contesto.messaggi.Mostrati().empty());
+    EXPECT_TRUE(base.Db().EsisteColonna(QStringLiteral("Qry_ElencoPartner"), QStringLiteral("DataFineVal")));
+    EXPECT_TRUE(
+        base.Db().EsisteColonna(QStringLiteral("Qry_Val_Att_e_Ore"), QStringLiteral("Cod_Conteggio")));
+    EXPECT_TRUE(base.Testo("qrycorsipartneratt").contains(QStringLiteral("Vecchia")));
+
+    // A name held by a table is told and the start goes on.
+    base.Db().Esegui(QStringLiteral("DROP VIEW Qry_ElencoPartner"));
+    base.Db().Esegui(QStringLiteral("CREATE TABLE Qry_ElencoPartner (x)"));
+    base.Db().Esegui(QStringLiteral("DROP VIEW Qry_Val_Att_e_Ore"));
+    EXPECT_TRUE(schema::AggiornaQuery(*base.contesto));
+    ASSERT_EQ(base.contesto.messaggi.Mostrati().size(), 1u);
+    EXPECT_TRUE(base.contesto.messaggi.Ultimo().testo.startsWith(
+        QStringLiteral("Errore in CreaVisteMancanti - 1 - ")));
+    // All or nothing: the other missing query waits for the next start.
+    EXPECT_FALSE(base.Db().EsisteVista(QStringLiteral("Qry_Val_Att_e_Ore")));
+}

@@ -105,7 +105,8 @@ const std::vector<Attesa> TabelleAttese = {
       "RespTel", "RespPrefFax", "RespFax", "RespEMail", "SedeDocum", "Riferimento"}},
     {"Corsi_Spese_Approvate",
      {"IdAttivita", "Cod_MacroVoce", "Cod_VoceCosto", "StatoAvanzamentoSpesa", "IdCorsoPrincipale",
-      "Par_Euro", "Allievi_Valore", "Ore_Spesa", "Tot_Euro", "ImportoAggiuntivo"}},
+      "Par_Euro", "Allievi_Valore", "Ore_Spesa", "Tot_Euro", "ImportoAggiuntivo", "Cod_Gruppo", "Cod_Spesa",
+      "Euro", "TotEuro"}},
     {"SpeseIter",
      {"IdAttivita", "StatoAvanzamento", "NumFasi", "F1_num", "F1_numDonne", "F1_Ore", "CostoOrario1",
       "F2_num", "F2_numDonne", "F2_Ore", "CostoOrario2", "F3_num", "F3_numDonne", "F3_Ore", "CostoOrario3"}},
@@ -400,7 +401,8 @@ const std::vector<Attesa> TabelleAttese = {
       "DataDetermina", "TotaleSpesa"}},
     {"Stampati", {"IdAttivita"}},
     {"Val_Att_e_Ore",
-     {"IdAttivita", "AnnoSolare", "Quadrimestre", "Cod_Gruppo", "Cod_Spesa", "Ore", "Val_Att"}},
+     {"IdAttivita", "AnnoSolare", "Quadrimestre", "Cod_Gruppo", "Cod_Spesa", "Ore", "Val_Att",
+      "Cod_Conteggio"}},
 };
 
 // Every stored query with its columns in order; columns sharing a name carry their table's name.
@@ -764,6 +766,21 @@ const std::vector<Attesa> VisteAttese = {
     {"QryStampaContoEconomico",
      {"GrupOpe", "Operatore", "Denominazione", "IdAttivita", "DenCorso", "MacroVoci_Costo.Descrizione",
       "TotaleVoce", "Voci_Costo_QuoteParte.Descrizione", "Cod_MacroVoce", "Cod_VoceCosto"}},
+    {"Qry_ElencoPartner",
+     {"IdAttivita", "GrupOpe", "Operatore", "Denominazione", "CodFisc", "DataInizioVal", "DataFineVal"}},
+    {"QryCorsiPartnerAtt",
+     {"IdAttivita", "GrupOpe", "Operatore", "PartnerOper.Denominazione", "CodFisc", "ProgSedeLeg",
+      "PartnerCompo.Denominazione", "CodComune", "Indirizzo"}},
+    {"Qry_Val_Att_e_Ore",
+     {"IdAttivita", "AnnoSolare", "Quadrimestre", "Cod_Gruppo", "Cod_Spesa", "Cod_Conteggio", "Val_Att",
+      "Ore"}},
+    {"QryDichiarazioniConfermate",
+     {"IdAttivita", "AnnoSolare", "Periodo", "GrupOpe", "Operatore", "CodDiret", "AnnGest", "NumPratica",
+      "ProgrAttivita", "DenCorso"}},
+    {"QryDichiarazioniNonStampate",
+     {"IdAttivita", "ProgrAttivita", "DenCorso", "QryDichiarazioniConfermate.NumPratica",
+      "QryDichiarazioniConfermate.AnnGest", "QryDichiarazioniConfermate.AnnoSolare",
+      "QryDichiarazioniConfermate.Periodo"}},
 };
 
 // Names joined by ", ", so that a failure shows them as text.

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "platform/Centesimi.h"
+#include "platform/Errore.h"
+
+using platform::InCentesimi;
+
+TEST(Centesimi, ArrotondaComeSullaCarta)
+{
+    struct Caso
+    {
+        double importo;
+        std::int64_t centesimi;
+    };
+    const Caso casi[] = {
+        {1234.565, 123457},
+        {-1234.565, -123457},
+        {1.005, 101},
+        {-1.005, -101},
+        {0.125, 13},
+        {-0.125, -13},
+        {0.124999, 12},
+        {2.675, 268},
+        {0.0, 0},
+        {-0.004, 0},
+        {1e12, 100000000000000LL},
+    };
+    for (const Caso& caso : casi) {
+        EXPECT_EQ(InCentesimi(caso.importo), caso.centesimi) << caso.importo;
+    }
+}
+
+TEST(Centesimi, SommeEConfronti)
+{
+    platform::SommaImporti somma;
+    somma.Aggiungi(0.10);
+    somma.Aggiungi(0.20);
+    EXPECT_EQ(somma.Centesimi(), 30);
+    EXPECT_EQ(somma.Valore(), 0.30);
+    EXPECT_TRUE(platform::ImportiUguali(0.1 + 0.2, 0.3));
+    EXPECT_EQ(platform::ConfrontaImporti(-0.01, 0.0), -1);
+    EXPECT_EQ(platform::ConfrontaImporti(100.35, 100.10 + 0.25), 0);
+    somma.Sottrai(45.50);
+    EXPECT_EQ(somma.Valore(), -45.20);
+    EXPECT_EQ(platform::ArrotondaCentesimi(-2.345), -2.35);
+}
+
+TEST(Centesimi, ValoriDiCampo)
+{
+    EXPECT_EQ(InCentesimi(QVariant()), 0);
+    EXPECT_EQ(InCentesimi(QVariant(QString())), 0);
+    EXPECT_EQ(InCentesimi(QVariant(QStringLiteral("12.5"))), 1250);
+    EXPECT_EQ(InCentesimi(QVariant(7)), 700);
+    EXPECT_THROW(InCentesimi(QVariant(QStringLiteral("dodici"))), platform::Errore);
+    EXPECT_THROW(InCentesimi(std::numeric_limits<double>::infinity()), platform::Errore);
+}
