@@ -139,8 +139,15 @@ bool AggiornaQuery(platform::Contesto& contesto)
     }
     // A failed rewrite has shown its own message; the start goes on with the query as it was.
     AggiornaQryRiepilogoQuoteParte(contesto);
-    // Then every other stored query a database of an earlier build lacks. A failure is shown and
-    // the start goes on: the routines that read a missing query report their own error.
+    // Then every field and every other stored query a database of an earlier build lacks. A
+    // failure is shown and the start goes on: the routines that read what is missing report their
+    // own error.
+    try {
+        CreaCampiMancanti(DatabaseAperto(contesto));
+    } catch (const platform::Errore& errore) {
+        contesto.messaggi.Mostra(QStringLiteral("Errore in CreaCampiMancanti - ") +
+                                 platform::NumeroEDescrizione(errore));
+    }
     try {
         CreaVisteMancanti(DatabaseAperto(contesto));
     } catch (const platform::Errore& errore) {

@@ -210,4 +210,27 @@ bool AggiornaQry(platform::Contesto& contesto, const QString& nome, const QStrin
     }
 }
 
+void CreaCampiMancanti(platform::Database& database)
+{
+    platform::Transazione transazione(database);
+    for (const Tabella* tabella : TutteLeTabelle()) {
+        const QString nomeTabella = QLatin1String(tabella->nome);
+        if (!database.EsisteTabella(nomeTabella)) {
+            continue;
+        }
+        for (const auto* elenco : {&tabella->campi, &tabella->aggiunti}) {
+            for (const Campo& campo : *elenco) {
+                const QString nomeCampo = QLatin1String(campo.nome);
+                if (campo.tipo == Tipo::Contatore || tabella->chiave.contains(nomeCampo) ||
+                    database.EsisteColonna(nomeTabella, nomeCampo)) {
+                    continue;
+                }
+                database.Esegui(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                                    .arg(Identificatore(nomeTabella), SqlCampo(*tabella, campo)));
+            }
+        }
+    }
+    transazione.Conferma();
+}
+
 } // namespace schema

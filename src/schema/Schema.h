@@ -55,6 +55,12 @@ void RiscriviVista(platform::Database& database, const QString& nome, const QStr
 bool AggiornaQry(platform::Contesto& contesto, const QString& nome, const QString& sql,
                  QString& erroreAggiornaQry);
 
+// Appends, in one transaction, every field of the schema's tables that a database of an earlier
+// build lacks (new rows hold NULL or the field's default). Tables the database does not have are
+// left to their creators, and key fields, which a table cannot gain later, are not touched.
+// Throws platform::Errore when the engine refuses; nothing is added then.
+void CreaCampiMancanti(platform::Database& database);
+
 // The open database of the context; an error when none is open.
 platform::Database& DatabaseAperto(platform::Contesto& contesto);
 

@@ -193,3 +193,31 @@ TEST(AggiornaQuery, CreaOgniQueryDelloSchemaCheLaBaseDatiNonHa)
     // All or nothing: the other missing query waits for the next start.
     EXPECT_FALSE(base.Db().EsisteVista(QStringLiteral("Qry_Val_Att_e_Ore")));
 }
+
+TEST(AggiornaQuery, AggiungeICampiCheUnaBaseDatiPrecedenteNonHa)
+{
+    Base base;
+    // The approved costs as an earlier build made them: the ten columns, without the cost code.
+    base.Db().Esegui(
+        QStringLiteral("INSERT INTO Corsi_Spese_Approvate (IdAttivita, Cod_MacroVoce, Cod_VoceCosto, "
+                       "StatoAvanzamentoSpesa) VALUES (7, 1, 2, 3)"));
+    base.Db().EseguiScript(QStringLiteral(
+        "CREATE TABLE Vecchia AS SELECT IdAttivita, Cod_MacroVoce, Cod_VoceCosto, StatoAvanzamentoSpesa, "
+        "IdCorsoPrincipale, "
+        "Par_Euro, Allievi_Valore, Ore_Spesa, Tot_Euro, ImportoAggiuntivo FROM Corsi_Spese_Approvate;"
+        "DROP TABLE Corsi_Spese_Approvate;"
+        "ALTER TABLE Vecchia RENAME TO Corsi_Spese_Approvate;"));
+    ASSERT_FALSE(base.Db().EsisteColonna(QStringLiteral("Corsi_Spese_Approvate"), QStringLiteral("TotEuro")));
+
+    EXPECT_TRUE(schema::AggiornaQuery(*base.contesto));
+    EXPECT_TRUE(base.contesto.messaggi.Mostrati().empty());
+    for (const char* campo : {"Cod_Gruppo", "Cod_Spesa", "Euro", "TotEuro"}) {
+        EXPECT_TRUE(base.Db().EsisteColonna(QStringLiteral("Corsi_Spese_Approvate"), QLatin1String(campo)))
+            << campo;
+    }
+    EXPECT_EQ(base.Db()
+                  .ValoreScalare(QStringLiteral("SELECT count(*) FROM Corsi_Spese_Approvate WHERE "
+                                                "IdAttivita = 7 AND TotEuro IS NULL"))
+                  .toInt(),
+              1);
+}
