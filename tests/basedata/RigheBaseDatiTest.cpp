@@ -133,7 +133,7 @@ TEST(LettoreBaseDati, LeggeRigaPerRigaENominaFileERigaNegliErrori)
 
     const auto errore = supporto::ErroreDi([&] { lettore.Leggi(campi); });
     EXPECT_EQ(basedata::MotivoErrore(QStringLiteral("AggProva"), errore, &lettore),
-              QStringLiteral("AggProva - 6 - Overflow (file qv_prova.txt, riga 2)"));
+              QStringLiteral("AggProva - 6 - Riga troncata: il campo 2 non è chiuso da \"#\" (file qv_prova.txt, riga 2)"));
 
     const auto erroreTesto = supporto::ErroreDi([&] { lettore.Leggi(campi); });
     EXPECT_EQ(erroreTesto.Numero(), platform::Errore::TipoNonCorrispondente);
@@ -156,7 +156,7 @@ TEST(LettoreBaseDati, CampiMinimi)
     const auto errore = supporto::ErroreDi([&] { lettore.Leggi(campi); });
     EXPECT_EQ(
         basedata::MotivoErrore(QStringLiteral("AggProva"), errore, &lettore),
-        QStringLiteral("AggProva - 9 - Numero di campi errato: 2 invece di 3 (file qv_prova.txt, riga 3)"));
+        QStringLiteral("AggProva - 9 - Riga incompleta: campi letti 2, attesi 3 (file qv_prova.txt, riga 3)"));
 }
 
 TEST(LettoreBaseDati, ContaRigheEFileVuoto)
