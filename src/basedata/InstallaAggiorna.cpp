@@ -52,12 +52,12 @@ QString CartellaArchivio(const QString& cartellaDati, const QString& nome)
     return CartellaConSeparatore(percorso);
 }
 
-void Archivia(const QString& origine, const QString& destinazione)
+void Archivia(const QString& origine, const QString& destinazione, const platform::FileSicuro::Sonda& sonda)
 {
     if (!QFileInfo(origine).isFile()) {
         return;
     }
-    frame::SpostaFile(origine, destinazione);
+    frame::SpostaFile(origine, destinazione, sonda);
     RendiPrivato(destinazione, false);
 }
 
@@ -107,8 +107,9 @@ QStringList FileContati(const std::vector<PassoCaricamento>& passi)
 
 // Moves the run's files into an archive folder, each under its archive name and extension;
 // returns the reasons of the files that could not be moved, so that one file cannot stop the rest.
-QStringList ArchiviaFile(const std::vector<PassoCaricamento>& passi, const QString& cartella,
-                         const QString& archivio, const QString& estensione, bool soloAccantonati)
+QStringList ArchiviaFile(platform::Contesto& ctx, const std::vector<PassoCaricamento>& passi,
+                         const QString& cartella, const QString& archivio, const QString& estensione,
+                         bool soloAccantonati)
 {
     QStringList nonSpostati;
     for (const auto& passo : passi) {
@@ -117,7 +118,7 @@ QStringList ArchiviaFile(const std::vector<PassoCaricamento>& passi, const QStri
         }
         const QString file = TrovaFile(cartella, passo.file);
         try {
-            Archivia(file, archivio + passo.archivio + estensione);
+            Archivia(file, archivio + passo.archivio + estensione, ctx.SondaFile);
         } catch (const platform::Errore& errore) {
             nonSpostati << errore.Descrizione();
         } catch (const std::exception& errore) {
@@ -168,7 +169,7 @@ void Ripristina(CorsaCaricamento& corsa, const std::vector<PassoCaricamento>& pa
             nonSpostati << errore.Descrizione();
         }
     }
-    nonSpostati << ArchiviaFile(passi, cartella, scartati, QStringLiteral(".bad"), true);
+    nonSpostati << ArchiviaFile(ctx, passi, cartella, scartati, QStringLiteral(".bad"), true);
     SegnalaNonSpostati(ctx, nonSpostati, scartati);
 }
 
@@ -178,7 +179,7 @@ void ConcludiCaricamento(platform::Contesto& ctx, const std::vector<PassoCaricam
                          const QString& cartella)
 {
     const QString caricati = CartellaArchivio(cartella, kCartellaCaricati);
-    const QStringList nonSpostati = ArchiviaFile(passi, cartella, caricati, QStringLiteral(".car"), false);
+    const QStringList nonSpostati = ArchiviaFile(ctx, passi, cartella, caricati, QStringLiteral(".car"), false);
     if (!nonSpostati.isEmpty()) {
         SegnalaNonSpostati(ctx, nonSpostati, caricati);
         return;
