@@ -1,5 +1,6 @@
 #include "basedata/InstallaAggiorna.h"
 
+#include <cctype>
 #include <cerrno>
 #include <optional>
 
@@ -448,6 +449,18 @@ platform::FileSicuro::Sonda InterrompiA(const QString& passoCercato, const QStri
     };
 }
 
+// "copiato_TORVEXIN_bad": the step and the file, as a test name.
+std::string NomePunto(const ::testing::TestParamInfo<std::pair<const char*, const char*>>& info)
+{
+    std::string nome = std::string(info.param.first) + "_" + QFileInfo(info.param.second).fileName().toStdString();
+    for (char& carattere : nome) {
+        if (!std::isalnum(static_cast<unsigned char>(carattere))) {
+            carattere = '_';
+        }
+    }
+    return nome;
+}
+
 class PuntiDiInterruzione : public CorsaDiProva, public ::testing::WithParamInterface<std::pair<const char*, const char*>>
 {};
 
@@ -469,7 +482,8 @@ TEST_P(PuntiDiInterruzione, IlRipristinoNonLasciaMaiSenzaBaseDati)
 INSTANTIATE_TEST_SUITE_P(Ripristino, PuntiDiInterruzione,
                          ::testing::Values(std::pair{"copiato", "BAD/TORVEXIN.bad"},
                                            std::pair{"copiato", "/TORVEXIN.mdb"},
-                                           std::pair{"rinominato", "/TORVEXIN.mdb"}));
+                                           std::pair{"rinominato", "/TORVEXIN.mdb"}),
+                         NomePunto);
 
 TEST_F(CorsaDiProva, UnErroreNelMettereDaParteIFileNonTerminaIlProgramma)
 {
@@ -554,6 +568,7 @@ TEST_P(CaricamentoInterrotto, SiCompletaAllAvvioSeguente)
 
 INSTANTIATE_TEST_SUITE_P(DopoIlConferma, CaricamentoInterrotto,
                          ::testing::Values(std::pair{"rinominato", "/TORVEXIN.caricato"},
-                                           std::pair{"copiato", "CAR/QV_PERS.car"}));
+                                           std::pair{"copiato", "CAR/QV_PERS.car"}),
+                         NomePunto);
 
 } // namespace
