@@ -48,7 +48,7 @@ void BloccoBaseDati::Prendi(const QString& percorsoDatabase)
             throw Database::ErroreBaseDatiInUso();
         case QLockFile::PermissionError:
             throw Errore::DaSistema(EACCES, QFileInfo(database).absolutePath(),
-                                    QStringLiteral("scrivere nella cartella della base dati"));
+                                    QStringLiteral("creare il file di blocco della base dati"));
         default:
             throw Errore::DaSistema(EIO, PercorsoBlocco(percorsoDatabase), QStringLiteral("scrivere il file"));
         }

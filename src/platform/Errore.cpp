@@ -42,16 +42,21 @@ Errore Errore::DaSistema(int numeroSistema, const QString& percorso, const QStri
     case EPERM: {
         // Tell a read-only file from a folder that cannot be written.
         const QFileInfo info(percorso);
-        const bool fileSolaLettura = info.exists() && !info.isWritable();
-        return Errore(PermessoNegato,
-                      fileSolaLettura
-                          ? QStringLiteral("Il file %1 è di sola lettura o non accessibile: impossibile %2. "
-                                           "Verificare i permessi del file.")
-                                .arg(nativo, azione)
-                          : QStringLiteral("Permesso negato: impossibile %1 %2. Verificare i permessi del file "
-                                           "e della cartella che lo contiene.")
-                                .arg(azione, nativo),
-                      grezzo);
+        QString testo;
+        if (info.isDir()) {
+            testo = QStringLiteral("La cartella %1 è di sola lettura o non accessibile: impossibile %2. "
+                                   "Verificare i permessi della cartella.")
+                        .arg(nativo, azione);
+        } else if (info.exists() && !info.isWritable()) {
+            testo = QStringLiteral("Il file %1 è di sola lettura o non accessibile: impossibile %2. "
+                                   "Verificare i permessi del file.")
+                        .arg(nativo, azione);
+        } else {
+            testo = QStringLiteral("Permesso negato: impossibile %1 %2. Verificare i permessi del file e "
+                                   "della cartella che lo contiene.")
+                        .arg(azione, nativo);
+        }
+        return Errore(PermessoNegato, testo, grezzo);
     }
     case EIO:
         return Errore(ErroreIngressoUscita,

@@ -147,6 +147,37 @@ TEST_F(Manutenzione, UnaCompattazioneFallitaLasciaLaBaseDatiComEraEApertaELaData
     EXPECT_EQ(supporto::LeggiByte(ctx().PercorsoDatabase), prima);
 }
 
+// A kill at a named step of the compaction's replacement, reached through the seam.
+struct Interruzione
+{};
+
+TEST_F(Manutenzione, UnaCompattazioneInterrottaLasciaUnaBaseDatiIntera)
+{
+    for (const char* passo : {"scrittura", "copiato", "rinominato"}) {
+        SCOPED_TRACE(passo);
+        if (!db().Aperto()) {
+            frame::RiapriBaseDati(ctx());
+        }
+        InserisciOperatore();
+        LasciaSpazioLibero();
+        const QString database = ctx().PercorsoDatabase;
+        ctx().SondaFile = [&](const QString& fatto, const QString& percorso) -> int {
+            if (fatto == QLatin1String(passo) && QFileInfo(percorso) == QFileInfo(database)) {
+                throw Interruzione{};
+            }
+            return 0;
+        };
+        EXPECT_THROW(frame::RipristinaECompatta(ctx()), Interruzione);
+        ctx().SondaFile = {};
+
+        db().Chiudi();
+        frame::RiapriBaseDati(ctx());
+        EXPECT_TRUE(db().ProblemiIntegrita().isEmpty());
+        EXPECT_EQ(Conta("Operatore"), 1);
+        db().Esegui("DELETE FROM Operatore");
+    }
+}
+
 // Damages a page in the middle of the file; the first pages (header and schema) stay whole.
 QByteArray Danneggia(const QString& percorso)
 {
