@@ -241,8 +241,10 @@ bool AggDateProgetti(CorsaCaricamento& corsa, const QString& percorso, const QSt
 
 bool AggSportelliDataDetermina(CorsaCaricamento& corsa, const QString& percorso, const QString& tabella)
 {
-    const RegoleCaricatore regole{
-        .nome = QStringLiteral("AggSportelliDataDetermina"), .campi = 4, .barra = PassoBarra::Mai, .ripresaDebug = true};
+    const RegoleCaricatore regole{.nome = QStringLiteral("AggSportelliDataDetermina"),
+                                  .campi = 4,
+                                  .barra = PassoBarra::Mai,
+                                  .ripresaDebug = true};
     std::unique_ptr<platform::Istruzione> trova, inserisci;
     const auto prepara = [&] {
         platform::Database& db = DatabaseCaricamento(corsa);

@@ -13,7 +13,8 @@ bool CaricaAttributo(CorsaCaricamento& corsa, const QString& percorso, const QSt
                      const QString& nome, int campi, const QString& assegna,
                      const std::function<void(platform::Istruzione&, const CampiRecord&)>& lega)
 {
-    const RegoleCaricatore regole{.nome = nome, .campi = campi,
+    const RegoleCaricatore regole{.nome = nome,
+                                  .campi = campi,
                                   .divisione = LettoreBaseDati::Divisione::Grezzi,
                                   .barra = PassoBarra::FinoAlMassimo,
                                   .attesaFinale = true};
@@ -61,8 +62,10 @@ bool AggNumSportello(CorsaCaricamento& corsa, const QString& percorso, const QSt
 
 bool AggTipoAttivita(CorsaCaricamento& corsa, const QString& percorso, const QString& tabella)
 {
-    const RegoleCaricatore regole{
-        .nome = QStringLiteral("AggTipoAttivita"), .campi = 2, .barra = PassoBarra::Mai, .ripresaDebug = true};
+    const RegoleCaricatore regole{.nome = QStringLiteral("AggTipoAttivita"),
+                                  .campi = 2,
+                                  .barra = PassoBarra::Mai,
+                                  .ripresaDebug = true};
     std::unique_ptr<platform::Istruzione> trova, aggiorna, inserisci;
     const auto prepara = [&] {
         platform::Database& db = DatabaseCaricamento(corsa);
@@ -92,7 +95,8 @@ bool AggTipoAttivita(CorsaCaricamento& corsa, const QString& percorso, const QSt
 
 bool AggProgettiExt(CorsaCaricamento& corsa, const QString& percorso, const QString& tabella)
 {
-    const RegoleCaricatore regole{.nome = QStringLiteral("AggProgettiExt"), .campi = 15, .ripresaDebug = true};
+    const RegoleCaricatore regole{
+        .nome = QStringLiteral("AggProgettiExt"), .campi = 15, .ripresaDebug = true};
     std::unique_ptr<platform::Istruzione> trova, aggiorna, inserisci;
     const QString colonne = QStringLiteral("ProgettoInRete, NumAcc, IstParATS, chkRegionaleCod, "
                                            "chkRegionale, chkProvincialeCod, chkProvinciale, "

@@ -72,7 +72,8 @@ bool AggPartnerOper(CorsaCaricamento& corsa, const QString& percorso, const QStr
 
 bool AggPartnerOperCIF(CorsaCaricamento& corsa, const QString& percorso, const QString& tabella)
 {
-    const RegoleCaricatore regole{.nome = QStringLiteral("AggPartnerOperCIF"), .campi = 2, .ripresaDebug = true};
+    const RegoleCaricatore regole{
+        .nome = QStringLiteral("AggPartnerOperCIF"), .campi = 2, .ripresaDebug = true};
     std::unique_ptr<platform::Istruzione> trova, aggiorna;
     const auto prepara = [&] {
         platform::Database& db = DatabaseCaricamento(corsa);
@@ -104,7 +105,8 @@ bool AggPartnerOperCIF(CorsaCaricamento& corsa, const QString& percorso, const Q
 
 bool AggPartnerCompo(CorsaCaricamento& corsa, const QString& percorso, const QString& tabella)
 {
-    const RegoleCaricatore regole{.nome = QStringLiteral("AggPartnerCompo"), .campi = 7, .ripresaDebug = true};
+    const RegoleCaricatore regole{
+        .nome = QStringLiteral("AggPartnerCompo"), .campi = 7, .ripresaDebug = true};
     std::unique_ptr<platform::Istruzione> trova, inserisci, aggiorna;
     const auto prepara = [&] {
         platform::Database& db = DatabaseCaricamento(corsa);

@@ -133,9 +133,10 @@ void SegnalaNonSpostati(platform::Contesto& ctx, const QStringList& nonSpostati,
     if (nonSpostati.isEmpty()) {
         return;
     }
-    ctx.messaggi.Mostra(QStringLiteral("Alcuni file non sono stati spostati nella cartella %1:").arg(cartella) +
-                            QLatin1Char('\n') + nonSpostati.join(QLatin1Char('\n')),
-                        QStringLiteral("DICHIARAZIONE DI SPESA"), platform::Icona::Esclamazione);
+    ctx.messaggi.Mostra(
+        QStringLiteral("Alcuni file non sono stati spostati nella cartella %1:").arg(cartella) +
+            QLatin1Char('\n') + nonSpostati.join(QLatin1Char('\n')),
+        QStringLiteral("DICHIARAZIONE DI SPESA"), platform::Icona::Esclamazione);
 }
 
 // Shows the failure and puts the database file back: the transaction has already undone the
@@ -179,7 +180,8 @@ void ConcludiCaricamento(platform::Contesto& ctx, const std::vector<PassoCaricam
                          const QString& cartella)
 {
     const QString caricati = CartellaArchivio(cartella, kCartellaCaricati);
-    const QStringList nonSpostati = ArchiviaFile(ctx, passi, cartella, caricati, QStringLiteral(".car"), false);
+    const QStringList nonSpostati =
+        ArchiviaFile(ctx, passi, cartella, caricati, QStringLiteral(".car"), false);
     if (!nonSpostati.isEmpty()) {
         SegnalaNonSpostati(ctx, nonSpostati, caricati);
         return;
@@ -306,8 +308,8 @@ QString ConEstensione(const QString& percorsoDatabase, const QString& estensione
     const QFileInfo info(percorsoDatabase);
     const QString nome = info.fileName();
     const qsizetype punto = nome.lastIndexOf(QLatin1Char('.'));
-    QString percorso =
-        percorsoDatabase.left(percorsoDatabase.size() - nome.size()) + (punto > 0 ? nome.left(punto) : nome) + estensione;
+    QString percorso = percorsoDatabase.left(percorsoDatabase.size() - nome.size()) +
+                       (punto > 0 ? nome.left(punto) : nome) + estensione;
     if (percorso.compare(percorsoDatabase, Qt::CaseInsensitive) == 0) {
         percorso = percorsoDatabase + estensione;
     }
@@ -403,7 +405,8 @@ bool InstallaAggiorna(CorsaCaricamento& corsa, const std::vector<PassoCaricament
     // mark (a kill before it is written) the files are all still there and load again, which
     // changes nothing.
     try {
-        platform::FileSicuro::Scrivi(PercorsoSegnoCaricamento(ctx.PercorsoDatabase), QByteArray(), ctx.SondaFile);
+        platform::FileSicuro::Scrivi(PercorsoSegnoCaricamento(ctx.PercorsoDatabase), QByteArray(),
+                                     ctx.SondaFile);
     } catch (const platform::Errore&) {
         // Without the mark the next start loads the same files again: nothing is lost.
     }

@@ -36,8 +36,9 @@ int Separa(const QString& riga, CampiRecord& campi)
         if (chiusura < 0) {
             // A field never closed ran past the end of the line until the position overflowed:
             // the number stays, the text says what is wrong.
-            throw platform::Errore(platform::Errore::Overflow,
-                                   QStringLiteral("Riga troncata: il campo %1 non è chiuso da \"#\"").arg(campo + 1));
+            throw platform::Errore(
+                platform::Errore::Overflow,
+                QStringLiteral("Riga troncata: il campo %1 non è chiuso da \"#\"").arg(campo + 1));
         }
         campi[campo].append(QStringView(riga).mid(posizione, chiusura - posizione));
         posizione = chiusura + 3;
@@ -164,10 +165,9 @@ bool LettoreBaseDati::Leggi(CampiRecord& campi)
     const int numero =
         m_divisione == Divisione::Grezzi ? SeparaCampiGrezzi(m_riga, campi) : SeparaCampiRiga(m_riga, campi);
     if (numero < m_campiMinimi) {
-        throw platform::Errore(platform::Errore::IndiceFuoriIntervallo,
-                               QStringLiteral("Riga incompleta: campi letti %1, attesi %2")
-                                   .arg(numero)
-                                   .arg(m_campiMinimi));
+        throw platform::Errore(
+            platform::Errore::IndiceFuoriIntervallo,
+            QStringLiteral("Riga incompleta: campi letti %1, attesi %2").arg(numero).arg(m_campiMinimi));
     }
     return true;
 }

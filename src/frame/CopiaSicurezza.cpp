@@ -180,8 +180,8 @@ void SostituisciBaseDati(platform::Contesto& ctx, const QString& nuovo, const QS
         prova.Apri(preparato, ChiaveBaseDati(ctx));
         prova.Chiudi();
     };
-    platform::FileSicuro::Sostituisci(platform::PercorsoInterno(nuovo), platform::PercorsoInterno(destinazione),
-                                      opzioni);
+    platform::FileSicuro::Sostituisci(platform::PercorsoInterno(nuovo),
+                                      platform::PercorsoInterno(destinazione), opzioni);
 }
 
 } // namespace frame

@@ -32,8 +32,8 @@ QStringList RimuoviResiduiAvvio(platform::Contesto& ctx)
     }
     QStringList cartelle = {ctx.CartellaProgramma(), platform::PercorsoInterno(ctx.CartellaDati),
                             QFileInfo(platform::PercorsoInterno(ctx.PercorsoDatabase)).absolutePath(),
-                            platform::PercorsoInterno(ctx.registro.Leggi(platform::Registro::SezionePrincipale,
-                                                                          ChiaveCartellaUltimoArchivio))};
+                            platform::PercorsoInterno(ctx.registro.Leggi(
+                                platform::Registro::SezionePrincipale, ChiaveCartellaUltimoArchivio))};
     QStringList viste;
     for (const QString& cartella : cartelle) {
         if (cartella.isEmpty()) {

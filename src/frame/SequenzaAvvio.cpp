@@ -163,10 +163,12 @@ void InizializzaProcedura(platform::Contesto& ctx, const ServiziAvvio& servizi)
         if (!mancante && errore.Numero() != platform::Database::ErroreInUso) {
             testo += QStringLiteral("\n\nBase dati: ") + QDir::toNativeSeparators(ctx.PercorsoDatabase);
         }
-        ctx.messaggi.Mostra(testo, QStringLiteral("Errore di inizializzazione procedura"), Icona::Esclamazione);
+        ctx.messaggi.Mostra(testo, QStringLiteral("Errore di inizializzazione procedura"),
+                            Icona::Esclamazione);
         if (ctx.ModalitaDebug()) {
-            ctx.messaggi.Mostra(errore.Dettaglio().isEmpty() ? QStringLiteral("DEBUG")
-                                                             : QStringLiteral("DEBUG\n") + errore.Dettaglio());
+            ctx.messaggi.Mostra(errore.Dettaglio().isEmpty()
+                                    ? QStringLiteral("DEBUG")
+                                    : QStringLiteral("DEBUG\n") + errore.Dettaglio());
         }
         if (mancante) {
             try {

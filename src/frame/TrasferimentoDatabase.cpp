@@ -128,7 +128,8 @@ bool InstallaPacchetto(platform::Contesto& ctx, const CartelleTrasferimento& car
     }
 
     // A fresh folder for each import: leftovers of an earlier one cannot be installed.
-    QTemporaryDir estrazione(ctx.PercorsoInCartellaProgramma(PrefissoEstrazione() + QStringLiteral("XXXXXX")));
+    QTemporaryDir estrazione(
+        ctx.PercorsoInCartellaProgramma(PrefissoEstrazione() + QStringLiteral("XXXXXX")));
     if (!estrazione.isValid()) {
         throw platform::Errore(
             platform::Errore::ErroreAccessoFile,

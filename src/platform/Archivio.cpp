@@ -248,12 +248,13 @@ void Archivio::Estrai()
     const qint64 libero = SpazioLibero ? SpazioLibero(cartella) : QStorageInfo(cartella).bytesAvailable();
     const qint64 disponibile = std::max<qint64>(0, libero - MargineLibero);
     if (libero >= 0 && totale > static_cast<quint64>(disponibile)) {
-        throw Errore(Errore::DiscoPieno,
-                     QStringLiteral("Spazio su disco insufficiente nella cartella %1 per estrarre l'archivio %2: "
-                                    "servono %3 MB, ne sono liberi %4 MB.")
-                         .arg(PercorsoNativo(cartella), PercorsoNativo(archivio))
-                         .arg((totale + MargineLibero + (1 << 20) - 1) >> 20)
-                         .arg(std::max<qint64>(0, libero) >> 20));
+        throw Errore(
+            Errore::DiscoPieno,
+            QStringLiteral("Spazio su disco insufficiente nella cartella %1 per estrarre l'archivio %2: "
+                           "servono %3 MB, ne sono liberi %4 MB.")
+                .arg(PercorsoNativo(cartella), PercorsoNativo(archivio))
+                .arg((totale + MargineLibero + (1 << 20) - 1) >> 20)
+                .arg(std::max<qint64>(0, libero) >> 20));
     }
     std::vector<QString> scritti;
     try {

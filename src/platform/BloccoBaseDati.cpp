@@ -50,7 +50,8 @@ void BloccoBaseDati::Prendi(const QString& percorsoDatabase)
             throw Errore::DaSistema(EACCES, QFileInfo(database).absolutePath(),
                                     QStringLiteral("creare il file di blocco della base dati"));
         default:
-            throw Errore::DaSistema(EIO, PercorsoBlocco(percorsoDatabase), QStringLiteral("scrivere il file"));
+            throw Errore::DaSistema(EIO, PercorsoBlocco(percorsoDatabase),
+                                    QStringLiteral("scrivere il file"));
         }
     }
     m_blocco = std::move(blocco);

@@ -481,40 +481,44 @@ Errore Database::ErroreMotore(int esito, const QString& percorso, const QString&
     const QString file = PercorsoNativo(percorso);
     switch (esito & 0xff) {
     case SQLITE_FULL:
-        return Errore(esito,
-                      QStringLiteral("Spazio su disco esaurito: impossibile scrivere la base dati %1. Liberare "
-                                     "spazio sul disco e ripetere l'operazione.")
-                          .arg(file),
-                      testoMotore);
+        return Errore(
+            esito,
+            QStringLiteral("Spazio su disco esaurito: impossibile scrivere la base dati %1. Liberare "
+                           "spazio sul disco e ripetere l'operazione.")
+                .arg(file),
+            testoMotore);
     case SQLITE_READONLY:
-        return Errore(esito,
-                      QStringLiteral("La base dati %1 è di sola lettura: impossibile modificarla. Verificare i "
-                                     "permessi del file e della cartella che lo contiene.")
-                          .arg(file),
-                      testoMotore);
+        return Errore(
+            esito,
+            QStringLiteral("La base dati %1 è di sola lettura: impossibile modificarla. Verificare i "
+                           "permessi del file e della cartella che lo contiene.")
+                .arg(file),
+            testoMotore);
     case SQLITE_PERM:
     case SQLITE_AUTH:
-        return Errore(esito,
-                      QStringLiteral("Permesso negato sulla base dati %1. Verificare i permessi del file e della "
-                                     "cartella che lo contiene.")
-                          .arg(file),
-                      testoMotore);
+        return Errore(
+            esito,
+            QStringLiteral("Permesso negato sulla base dati %1. Verificare i permessi del file e della "
+                           "cartella che lo contiene.")
+                .arg(file),
+            testoMotore);
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
-        return Errore(esito,
-                      QStringLiteral("La base dati %1 è danneggiata. Ripristinare una copia di sicurezza.")
-                          .arg(file),
-                      testoMotore);
+        return Errore(
+            esito,
+            QStringLiteral("La base dati %1 è danneggiata. Ripristinare una copia di sicurezza.").arg(file),
+            testoMotore);
     case SQLITE_IOERR:
-        return Errore(esito,
-                      QStringLiteral("Errore di lettura o scrittura sul disco per la base dati %1.").arg(file),
-                      testoMotore);
+        return Errore(
+            esito, QStringLiteral("Errore di lettura o scrittura sul disco per la base dati %1.").arg(file),
+            testoMotore);
     case SQLITE_CANTOPEN:
-        return Errore(esito,
-                      QStringLiteral("Impossibile aprire i file di lavoro della base dati %1: verificare che la "
-                                     "cartella esista e sia scrivibile.")
-                          .arg(file),
-                      testoMotore);
+        return Errore(
+            esito,
+            QStringLiteral("Impossibile aprire i file di lavoro della base dati %1: verificare che la "
+                           "cartella esista e sia scrivibile.")
+                .arg(file),
+            testoMotore);
     default:
         return Errore(esito, testoMotore);
     }
@@ -590,8 +594,9 @@ void Database::ApriFile(const QString& percorso, const QByteArray& chiave, bool 
         case SQLITE_PERM:
         case SQLITE_CORRUPT:
         case SQLITE_IOERR:
-            return ErroreMotore(codice, percorso,
-                                QString::fromUtf8(db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(codice)));
+            return ErroreMotore(
+                codice, percorso,
+                QString::fromUtf8(db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(codice)));
         case SQLITE_CANTOPEN:
             return Errore(ErroreNonApribile,
                           QStringLiteral("Il file della base dati non esiste o non può essere aperto: ") +

@@ -13,7 +13,8 @@ Errore::Errore(long numero, const QString& descrizione)
       m_numero(numero), m_descrizione(descrizione)
 {}
 
-Errore::Errore(long numero, const QString& descrizione, const QString& dettaglio) : Errore(numero, descrizione)
+Errore::Errore(long numero, const QString& descrizione, const QString& dettaglio)
+    : Errore(numero, descrizione)
 {
     m_dettaglio = dettaglio;
 }
@@ -22,7 +23,8 @@ Errore Errore::DaSistema(int numeroSistema, const QString& percorso, const QStri
                          const QString& dettaglio)
 {
     const QString nativo = QDir::toNativeSeparators(percorso);
-    const QString grezzo = dettaglio.isEmpty() ? QString::fromLocal8Bit(std::strerror(numeroSistema)) : dettaglio;
+    const QString grezzo =
+        dettaglio.isEmpty() ? QString::fromLocal8Bit(std::strerror(numeroSistema)) : dettaglio;
     switch (numeroSistema) {
     case ENOSPC:
 #ifdef EDQUOT
@@ -34,10 +36,10 @@ Errore Errore::DaSistema(int numeroSistema, const QString& percorso, const QStri
                           .arg(azione, nativo),
                       grezzo);
     case EROFS:
-        return Errore(PermessoNegato,
-                      QStringLiteral("Il disco che contiene %1 è di sola lettura: impossibile %2.")
-                          .arg(nativo, azione),
-                      grezzo);
+        return Errore(
+            PermessoNegato,
+            QStringLiteral("Il disco che contiene %1 è di sola lettura: impossibile %2.").arg(nativo, azione),
+            grezzo);
     case EACCES:
     case EPERM: {
         // Tell a read-only file from a folder that cannot be written.
@@ -59,13 +61,13 @@ Errore Errore::DaSistema(int numeroSistema, const QString& percorso, const QStri
         return Errore(PermessoNegato, testo, grezzo);
     }
     case EIO:
-        return Errore(ErroreIngressoUscita,
-                      QStringLiteral("Errore di lettura o scrittura sul disco: impossibile %1 %2.")
-                          .arg(azione, nativo),
-                      grezzo);
+        return Errore(
+            ErroreIngressoUscita,
+            QStringLiteral("Errore di lettura o scrittura sul disco: impossibile %1 %2.").arg(azione, nativo),
+            grezzo);
     default:
-        return Errore(ErroreAccessoFile,
-                      QStringLiteral("Impossibile %1 %2: %3").arg(azione, nativo, grezzo), grezzo);
+        return Errore(ErroreAccessoFile, QStringLiteral("Impossibile %1 %2: %3").arg(azione, nativo, grezzo),
+                      grezzo);
     }
 }
 

@@ -67,7 +67,8 @@ class Temporaneo
 public:
     explicit Temporaneo(const QString& destinazione) : m_destinazione(destinazione)
     {
-        QTemporaryFile riserva(PrefissoTemporaneo(destinazione) + QStringLiteral("XXXXXX") + SuffissoTemporaneo);
+        QTemporaryFile riserva(PrefissoTemporaneo(destinazione) + QStringLiteral("XXXXXX") +
+                               SuffissoTemporaneo);
         riserva.setAutoRemove(false);
         errno = 0;
         if (!riserva.open()) {
@@ -133,8 +134,8 @@ private:
 void Rinomina(const QString& da, const QString& a)
 {
     std::error_code errore;
-    std::filesystem::rename(std::filesystem::path(da.toStdU16String()), std::filesystem::path(a.toStdU16String()),
-                            errore);
+    std::filesystem::rename(std::filesystem::path(da.toStdU16String()),
+                            std::filesystem::path(a.toStdU16String()), errore);
     if (errore) {
         throw Errore::DaSistema(errore.value(), a, QStringLiteral("sostituire il file"),
                                 QString::fromLocal8Bit(errore.message()));
@@ -174,7 +175,8 @@ void SincronizzaCartella(const QString& cartella)
 {
 #ifndef Q_OS_WIN
     // Best effort: a folder that cannot be opened for this is flushed by the system in its time.
-    const int descrittore = ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int descrittore =
+        ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descrittore >= 0) {
         ::fsync(descrittore);
         ::close(descrittore);

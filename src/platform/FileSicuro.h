@@ -39,7 +39,8 @@ struct OpzioniSostituzione
 // The one routine every replacement of a file goes through (database put-back, restore,
 // import, compaction, upgrade copy, and Scrivi and Copia below): destinazione is at every moment
 // either its old content or origine's, whole.
-void Sostituisci(const QString& origine, const QString& destinazione, const OpzioniSostituzione& opzioni = {});
+void Sostituisci(const QString& origine, const QString& destinazione,
+                 const OpzioniSostituzione& opzioni = {});
 
 void Scrivi(const QString& destinazione, const QByteArray& contenuto, const Sonda& sonda = {});
 void Copia(const QString& origine, const QString& destinazione, const Sonda& sonda = {});

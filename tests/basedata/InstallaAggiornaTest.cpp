@@ -373,10 +373,12 @@ INSTANTIATE_TEST_SUITE_P(
         CasoFallito{"file vuoto", [](CorsaDiProva& t) { t.Scrivi("qv_proge.txt", ""); },
                     "AggProgetti - ATTENZIONE: il file %1qv_proge.txt è vuoto.Impossibile continuare.", 4},
         CasoFallito{"riga troncata", [](CorsaDiProva& t) { t.Scrivi("QV_PERS.TXT", "#a#,#b#\r\n#c#,#d"); },
-                    "AggPersoneAnagrafica - 6 - Riga troncata: il campo 2 non è chiuso da \"#\" (file QV_PERS.TXT, riga 2)", 12},
-        CasoFallito{"un campo in meno", [](CorsaDiProva& t) { t.Scrivi("qv_compo.txt", "#a#\r\n"); },
-                    "AggComponenti - 9 - Riga incompleta: campi letti 1, attesi 2 (file qv_compo.txt, riga 1)",
-                    3},
+                    "AggPersoneAnagrafica - 6 - Riga troncata: il campo 2 non è chiuso da \"#\" (file "
+                    "QV_PERS.TXT, riga 2)",
+                    12},
+        CasoFallito{
+            "un campo in meno", [](CorsaDiProva& t) { t.Scrivi("qv_compo.txt", "#a#\r\n"); },
+            "AggComponenti - 9 - Riga incompleta: campi letti 1, attesi 2 (file qv_compo.txt, riga 1)", 3},
         CasoFallito{"byte non windows-1252",
                     [](CorsaDiProva& t) { t.Scrivi("qv_spese.txt", "#a\x81#,#b#\r\n"); },
                     "AggSpese - 13 - Testo non valido: caratteri estranei alla codifica windows-1252 "
@@ -452,7 +454,8 @@ platform::FileSicuro::Sonda InterrompiA(const QString& passoCercato, const QStri
 // "copiato_TORVEXIN_bad": the step and the file, as a test name.
 std::string NomePunto(const ::testing::TestParamInfo<std::pair<const char*, const char*>>& info)
 {
-    std::string nome = std::string(info.param.first) + "_" + QFileInfo(info.param.second).fileName().toStdString();
+    std::string nome =
+        std::string(info.param.first) + "_" + QFileInfo(info.param.second).fileName().toStdString();
     for (char& carattere : nome) {
         if (!std::isalnum(static_cast<unsigned char>(carattere))) {
             carattere = '_';
@@ -461,7 +464,8 @@ std::string NomePunto(const ::testing::TestParamInfo<std::pair<const char*, cons
     return nome;
 }
 
-class PuntiDiInterruzione : public CorsaDiProva, public ::testing::WithParamInterface<std::pair<const char*, const char*>>
+class PuntiDiInterruzione : public CorsaDiProva,
+                            public ::testing::WithParamInterface<std::pair<const char*, const char*>>
 {};
 
 TEST_P(PuntiDiInterruzione, IlRipristinoNonLasciaMaiSenzaBaseDati)
@@ -497,10 +501,11 @@ TEST_F(CorsaDiProva, UnErroreNelMettereDaParteIFileNonTerminaIlProgramma)
 
     ASSERT_EQ(c.messaggi.Mostrati().size(), 2u);
     const QString bad = QDir::toNativeSeparators(c.cartella.File("BAD/qv_oper.bad"));
-    EXPECT_EQ(c.messaggi.Ultimo().testo,
-              "Alcuni file non sono stati spostati nella cartella " + c.cartella.Percorso() + QDir::separator() +
-                  "BAD" + QDir::separator() + ":\nSpazio su disco esaurito: impossibile scrivere il file " + bad +
-                  ". Liberare spazio sul disco e ripetere l'operazione.");
+    EXPECT_EQ(c.messaggi.Ultimo().testo, "Alcuni file non sono stati spostati nella cartella " +
+                                             c.cartella.Percorso() + QDir::separator() + "BAD" +
+                                             QDir::separator() +
+                                             ":\nSpazio su disco esaurito: impossibile scrivere il file " +
+                                             bad + ". Liberare spazio sul disco e ripetere l'operazione.");
     EXPECT_EQ(supporto::ContenutoDatabase(*c->DatabaseAperto), prima);
     EXPECT_TRUE(QFileInfo::exists(Dati("qv_oper.txt"))) << "the file that could not be moved stays";
     EXPECT_TRUE(QFileInfo::exists(c.cartella.File("BAD/qv_compo.bad"))) << "the others are set aside";
@@ -528,7 +533,8 @@ TEST_F(CorsaDiProva, UnDiscoPienoPrimaDelCaricamentoLoDiceChiaramente)
     EXPECT_TRUE(QFileInfo::exists(Dati("qv_oper.txt")));
 }
 
-class CaricamentoInterrotto : public CorsaDiProva, public ::testing::WithParamInterface<std::pair<const char*, const char*>>
+class CaricamentoInterrotto : public CorsaDiProva,
+                              public ::testing::WithParamInterface<std::pair<const char*, const char*>>
 {};
 
 TEST_P(CaricamentoInterrotto, SiCompletaAllAvvioSeguente)
@@ -542,8 +548,9 @@ TEST_P(CaricamentoInterrotto, SiCompletaAllAvvioSeguente)
     // The load and the settings row went in together.
     c->DatabaseAperto->Riapri();
     EXPECT_EQ(supporto::ContenutoDatabase(*c->DatabaseAperto).at("Cittadinanza_Persone").size(), 1 + 30);
-    EXPECT_EQ(c->DatabaseAperto->ValoreScalare("SELECT count(*) FROM Impostazioni WHERE Operatore = 1 AND "
-                                               "Periodo = 1")
+    EXPECT_EQ(c->DatabaseAperto
+                  ->ValoreScalare("SELECT count(*) FROM Impostazioni WHERE Operatore = 1 AND "
+                                  "Periodo = 1")
                   .toInt(),
               1);
     const int chiamati = chiamate.nomi.size();

@@ -18,8 +18,8 @@
 
 namespace {
 
-const QString TestoInUso =
-    QStringLiteral("Errore 5 -> La base dati è già aperta da un'altra copia dell'applicativo o da un altro programma.");
+const QString TestoInUso = QStringLiteral(
+    "Errore 5 -> La base dati è già aperta da un'altra copia dell'applicativo o da un altro programma.");
 
 class BloccoBaseDati : public ::testing::Test
 {

@@ -260,7 +260,8 @@ TEST(SequenzaAvvio, DatabaseMancanteOInutilizzabile)
         EXPECT_EQ(errore.icona, Icona::Esclamazione);
         EXPECT_TRUE(mostrati.back().testo.startsWith("DEBUG"));
         if (!caso.crea) {
-            EXPECT_EQ(LeggiIni(c, "BaseDati", "Database"), QString()) << "the next start asks for the database";
+            EXPECT_EQ(LeggiIni(c, "BaseDati", "Database"), QString())
+                << "the next start asks for the database";
             EXPECT_EQ(LeggiIni(c, "BaseDati", "NFileDB"), QString());
             EXPECT_EQ(LeggiIni(c, "Installazione", "Tipo"), QString());
         } else {

@@ -101,7 +101,8 @@ struct Interruzione
 
 TEST_F(TrasferimentoDatabase, UnImportazioneInterrottaLasciaUnaBaseDatiIntera)
 {
-    archivi::ScriviZip(Pacchetto(), {{"TORVEXIN.mdb", Leggi(m_baseDati)}, {"TORVEXIN.ini", "[BaseDati]\r\n"}});
+    archivi::ScriviZip(Pacchetto(),
+                       {{"TORVEXIN.mdb", Leggi(m_baseDati)}, {"TORVEXIN.ini", "[BaseDati]\r\n"}});
     const struct
     {
         const char* passo;
@@ -111,7 +112,8 @@ TEST_F(TrasferimentoDatabase, UnImportazioneInterrottaLasciaUnaBaseDatiIntera)
         SCOPED_TRACE(caso.passo);
         archivi::CreaBaseDati(Destinazione("TORVEXIN.mdb"), QStringLiteral("Già presente"));
         m_c->SondaFile = [&](const QString& passo, const QString& percorso) -> int {
-            if (passo == QLatin1String(caso.passo) && QDir::fromNativeSeparators(percorso) == Destinazione("TORVEXIN.mdb")) {
+            if (passo == QLatin1String(caso.passo) &&
+                QDir::fromNativeSeparators(percorso) == Destinazione("TORVEXIN.mdb")) {
                 throw Interruzione{};
             }
             return 0;

@@ -815,11 +815,11 @@ TEST(ErroriMotore, LeFrasiComuniNominanoIlFileETengonoIlNumero)
         int esito;
         const char* inizio;
     } casi[] = {
-        {13, "Spazio su disco esaurito: impossibile scrivere la base dati "},   // full
-        {8, "La base dati "},                                                   // read-only
-        {3, "Permesso negato sulla base dati "},                                // permission
-        {11, "La base dati "},                                                  // damaged
-        {778, "Errore di lettura o scrittura sul disco per la base dati "},     // I/O, write
+        {13, "Spazio su disco esaurito: impossibile scrivere la base dati "}, // full
+        {8, "La base dati "},                                                 // read-only
+        {3, "Permesso negato sulla base dati "},                              // permission
+        {11, "La base dati "},                                                // damaged
+        {778, "Errore di lettura o scrittura sul disco per la base dati "},   // I/O, write
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.esito);

@@ -141,9 +141,10 @@ TEST(FileSicuro, UnDiscoPienoEUnaFraseChiaraCheNominaIlFile)
     const Errore errore = supporto::ErroreDi([&] { FileSicuro::Scrivi(destinazione, "nuovo", discoPieno); });
 
     EXPECT_EQ(errore.Numero(), Errore::DiscoPieno);
-    EXPECT_EQ(errore.Descrizione(), QStringLiteral("Spazio su disco esaurito: impossibile scrivere il file %1. "
-                                                   "Liberare spazio sul disco e ripetere l'operazione.")
-                                        .arg(QDir::toNativeSeparators(destinazione)));
+    EXPECT_EQ(errore.Descrizione(),
+              QStringLiteral("Spazio su disco esaurito: impossibile scrivere il file %1. "
+                             "Liberare spazio sul disco e ripetere l'operazione.")
+                  .arg(QDir::toNativeSeparators(destinazione)));
     EXPECT_FALSE(errore.Dettaglio().isEmpty()) << "the system's own text is kept for debug mode";
     EXPECT_EQ(supporto::LeggiByte(destinazione), QByteArray("vecchio"));
     EXPECT_EQ(QDir(cartella.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
@@ -161,14 +162,16 @@ TEST(FileSicuro, LeFrasiDegliErroriDiSistemaTengonoIlNumero)
         {ENOSPC, Errore::DiscoPieno, "Spazio su disco esaurito: impossibile scrivere il file "},
         {EROFS, Errore::PermessoNegato, "Il disco che contiene "},
         {EACCES, Errore::PermessoNegato, "Permesso negato: impossibile scrivere il file "},
-        {EIO, Errore::ErroreIngressoUscita, "Errore di lettura o scrittura sul disco: impossibile scrivere il file "},
+        {EIO, Errore::ErroreIngressoUscita,
+         "Errore di lettura o scrittura sul disco: impossibile scrivere il file "},
         {ENOENT, Errore::ErroreAccessoFile, "Impossibile scrivere il file "},
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.sistema);
         const Errore errore = Errore::DaSistema(caso.sistema, file, QStringLiteral("scrivere il file"));
         EXPECT_EQ(errore.Numero(), caso.numero);
-        EXPECT_TRUE(errore.Descrizione().startsWith(QString::fromUtf8(caso.inizio))) << errore.Descrizione().toStdString();
+        EXPECT_TRUE(errore.Descrizione().startsWith(QString::fromUtf8(caso.inizio)))
+            << errore.Descrizione().toStdString();
         EXPECT_TRUE(errore.Descrizione().contains(QDir::toNativeSeparators(file)));
     }
 }
@@ -183,10 +186,10 @@ TEST(FileSicuro, SiRimuovonoSoloIResiduiDiProcessiFiniti)
     const QString morto = QString::number(finito.processId() > 0 ? finito.processId() : 999999);
     const QString vivo = QString::number(QCoreApplication::applicationPid());
     const QStringList file = {
-        "TORVEXIN.mdb." + morto + "-aB3dE9.tmp",     // a replacement killed midway
-        "TORVEXIN.zip." + morto + "-Zz0011.tmp",     // a backup killed midway
-        "TORVEXIN.mdb." + vivo + "-aB3dE9.tmp",      // this run's own
-        "TORVEXIN.mdb",                              // the user's files
+        "TORVEXIN.mdb." + morto + "-aB3dE9.tmp", // a replacement killed midway
+        "TORVEXIN.zip." + morto + "-Zz0011.tmp", // a backup killed midway
+        "TORVEXIN.mdb." + vivo + "-aB3dE9.tmp",  // this run's own
+        "TORVEXIN.mdb",                          // the user's files
         "appunti.tmp",
         "TORVEXIN.mdb.123-corto.tmp",
     };
@@ -201,9 +204,11 @@ TEST(FileSicuro, SiRimuovonoSoloIResiduiDiProcessiFiniti)
     const QStringList rimossi = FileSicuro::RimuoviResidui(cartella.path(), {QStringLiteral("DBUnzip-")});
 
     EXPECT_EQ(rimossi.size(), 3);
-    QStringList restano = QDir(cartella.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
-    QStringList attesi = {"DBUnzip-" + vivo + "-Qw12Er", "DBUnzip-mio", "TORVEXIN.mdb",
-                          "TORVEXIN.mdb." + vivo + "-aB3dE9.tmp", "TORVEXIN.mdb.123-corto.tmp", "appunti.tmp"};
+    QStringList restano =
+        QDir(cartella.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList attesi = {
+        "DBUnzip-" + vivo + "-Qw12Er", "DBUnzip-mio", "TORVEXIN.mdb", "TORVEXIN.mdb." + vivo + "-aB3dE9.tmp",
+        "TORVEXIN.mdb.123-corto.tmp",  "appunti.tmp"};
     attesi.sort();
     EXPECT_EQ(restano, attesi);
 }
