@@ -22,7 +22,7 @@ struct AttesaManutenzione
     std::function<void()> Nascondi;
     // The restore of a backup offered for a damaged database (the backup window, modal); empty:
     // nothing is offered.
-    std::function<void()> ApriRipristino;
+    std::function<void()> ApriRipristino = {};
 };
 inline const QString TitoloFinestraManutenzione = QStringLiteral("ORVALDA LAVORO - Compatt./Ripristino DB");
 inline const QString TitoloManutenzione = QStringLiteral("MANUTENZIONE FILE DATABASE");
