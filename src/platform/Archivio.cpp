@@ -165,6 +165,8 @@ void Archivio::ScriviArchivio()
                          .arg(zip.getZipError()));
         }
     }
+    // On the disk before it takes the place of an older archive.
+    FileSicuro::SincronizzaFile(temporaneo);
     // Replaces an archive of the same name in one step; the temporary file is removed otherwise.
     std::error_code errore;
     std::filesystem::rename(std::filesystem::path(temporaneo.toStdU16String()),

@@ -171,6 +171,16 @@ QString PrefissoTemporaneo(const QString& destinazione)
            QLatin1Char('-');
 }
 
+void SincronizzaFile(const QString& percorso)
+{
+    QFile file(percorso);
+    errno = 0;
+    if (!file.open(QIODevice::ReadWrite) || !ScriviSuDisco(file)) {
+        const int numero = UltimoErrore();
+        throw Errore::DaSistema(numero, percorso, kScrivere, file.errorString());
+    }
+}
+
 void SincronizzaCartella(const QString& cartella)
 {
 #ifndef Q_OS_WIN

@@ -45,6 +45,10 @@ void Sostituisci(const QString& origine, const QString& destinazione,
 void Scrivi(const QString& destinazione, const QByteArray& contenuto, const Sonda& sonda = {});
 void Copia(const QString& origine, const QString& destinazione, const Sonda& sonda = {});
 
+// Flushes a complete file written by other means (an archive) to the disk before it is renamed
+// into place. Throws platform::Errore when the system cannot.
+void SincronizzaFile(const QString& percorso);
+
 // Makes the entries of a folder durable after a rename, a creation or a removal (nothing on
 // systems where folders cannot be flushed).
 void SincronizzaCartella(const QString& cartella);
