@@ -1,6 +1,7 @@
 #include "platform/Archivio.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <set>
 #include <vector>
@@ -35,6 +36,16 @@ constexpr quint32 FileRegolareUnix = 0100000;
 [[noreturn]] void Fallisci(const QString& motivo)
 {
     throw Errore(Errore::ErroreAccessoFile, motivo);
+}
+
+// A failed write: the system's own reason when it gave one (a full disk above all), in the
+// program's words; the component's text otherwise.
+[[noreturn]] void FallisciScrittura(int numeroSistema, const QString& percorso, const QString& motivo)
+{
+    if (numeroSistema != 0) {
+        throw Errore::DaSistema(numeroSistema, percorso, QStringLiteral("scrivere il file"), motivo);
+    }
+    Fallisci(QStringLiteral("Impossibile scrivere il file %1: %2").arg(PercorsoNativo(percorso), motivo));
 }
 
 bool FilePiano(const QuaZipFileInfo64& voce)
@@ -146,9 +157,9 @@ void Archivio::ScriviArchivio()
                     Fallisci(QStringLiteral("Impossibile leggere il file %1: %2")
                                  .arg(PercorsoNativo(percorso), ingresso.errorString()));
                 }
+                errno = 0;
                 if (uscita.write(dati) != dati.size()) {
-                    Fallisci(QStringLiteral("Impossibile scrivere l'archivio %1.")
-                                 .arg(PercorsoNativo(destinazione)));
+                    FallisciScrittura(errno, destinazione, QStringLiteral("archivio non completato"));
                 }
             }
             uscita.close();
@@ -290,11 +301,12 @@ void Archivio::Estrai()
                     uscita.cancelWriting();
                     Fallisci(QStringLiteral("L'archivio è danneggiato (%1).").arg(voce.name));
                 }
+                errno = 0;
                 if (uscita.write(dati) != dati.size()) {
+                    const int numero = errno;
                     const QString motivo = uscita.errorString();
                     uscita.cancelWriting();
-                    Fallisci(QStringLiteral("Impossibile scrivere il file %1: %2")
-                                 .arg(PercorsoNativo(destinazione), motivo));
+                    FallisciScrittura(numero, destinazione, motivo);
                 }
             }
             ingresso.close();
@@ -303,9 +315,9 @@ void Archivio::Estrai()
                 uscita.cancelWriting();
                 Fallisci(QStringLiteral("L'archivio è danneggiato (%1).").arg(voce.name));
             }
+            errno = 0;
             if (!uscita.commit()) {
-                Fallisci(QStringLiteral("Impossibile scrivere il file %1: %2")
-                             .arg(PercorsoNativo(destinazione), uscita.errorString()));
+                FallisciScrittura(errno, destinazione, uscita.errorString());
             }
             scritti.push_back(destinazione);
         }
