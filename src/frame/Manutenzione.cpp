@@ -120,7 +120,7 @@ void RiapriBaseDati(platform::Contesto& ctx)
     }
     // The lock outlives every close of the database: another copy of the program cannot slip in
     // while this one has its database closed for a copy or a restore.
-    if (QFileInfo(ctx.PercorsoDatabase).isFile()) {
+    if (QFileInfo(platform::PercorsoInterno(ctx.PercorsoDatabase)).isFile()) {
         ctx.BloccoDatabase.Prendi(ctx.PercorsoDatabase);
     }
     ctx.DatabaseAperto->Apri(ctx.PercorsoDatabase, ChiaveBaseDati(ctx));

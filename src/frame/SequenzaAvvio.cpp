@@ -9,6 +9,7 @@
 #include "frame/RoutineComuni.h"
 #include "platform/Errore.h"
 #include "platform/FineProgramma.h"
+#include "platform/Percorsi.h"
 
 namespace frame {
 
@@ -158,7 +159,8 @@ void InizializzaProcedura(platform::Contesto& ctx, const ServiziAvvio& servizi)
         ctx.ChiudiSplashSeVisibile();
         // Only a database file that is not there is forgotten; for one that is there but cannot
         // be used the user is told which file it is, and the settings keep it.
-        const bool mancante = ctx.PercorsoDatabase.isEmpty() || !QFileInfo(ctx.PercorsoDatabase).isFile();
+        const bool mancante = ctx.PercorsoDatabase.isEmpty() ||
+                              !QFileInfo(platform::PercorsoInterno(ctx.PercorsoDatabase)).isFile();
         QString testo = platform::TestoErrore(errore);
         if (!mancante && errore.Numero() != platform::Database::ErroreInUso) {
             testo += QStringLiteral("\n\nBase dati: ") + QDir::toNativeSeparators(ctx.PercorsoDatabase);
