@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTabWidget>
 
 #include "app/FinestraPrincipaleProvvisoria.h"
 #include "basedata/CaricamentoAvvio.h"
@@ -22,7 +23,6 @@
 #include "frame/ui/frmImpExp_Avvio.h"
 #include "frame/ui/SplashScreen.h"
 #include "frame/ui/frmBackup.h"
-#include <QTabWidget>
 #include "platform/Contesto.h"
 #include "platform/Errore.h"
 #include "platform/FileSicuro.h"
