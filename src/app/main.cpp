@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTabWidget>
 
 #include "app/FinestraPrincipaleProvvisoria.h"
 #include "basedata/CaricamentoAvvio.h"
@@ -21,6 +22,7 @@
 #include "frame/ui/MDI_Main.h"
 #include "frame/ui/frmImpExp_Avvio.h"
 #include "frame/ui/SplashScreen.h"
+#include "frame/ui/frmBackup.h"
 #include "platform/Contesto.h"
 #include "platform/Errore.h"
 #include "platform/FileSicuro.h"
@@ -58,6 +60,16 @@ QString CartellaProgramma()
         platform::FileSicuro::Copia(origine, destinazione);
     }
     return cartellaUtente;
+}
+
+// The backup window on its restore tab, modal: offered when the database is found damaged.
+void ApriRipristino(platform::Contesto& ctx)
+{
+    frame::frmBackup finestra(ctx, nullptr);
+    if (finestra.Form_Load()) {
+        finestra.SSTab1->setCurrentIndex(1);
+        finestra.exec();
+    }
 }
 
 // The windows the road shows, and the home window behind the backdrop.
@@ -123,10 +135,12 @@ frame::ServiziAvvio Servizi(platform::Contesto& ctx, Finestre& finestre)
         basedata::CaricaBaseDati(ctx, caricamento);
     };
     servizi.Compattazione = [&ctx, avanzamento] {
-        frame::Compattazione(ctx, frame::AttesaManutenzioneAvvio(avanzamento));
+        frame::AttesaManutenzione attesa = frame::AttesaManutenzioneAvvio(avanzamento);
+        attesa.ApriRipristino = [&ctx] { ApriRipristino(ctx); };
+        frame::Compattazione(ctx, attesa);
     };
     servizi.SvuotaBaseDati = [&ctx] { frame::SvuotaBaseDati(ctx); };
-    servizi.CompattaBaseDati = [&ctx] { frame::CompattaBaseDati(ctx); };
+    servizi.CompattaBaseDati = [&ctx] { frame::CompattaBaseDati(ctx, [&ctx] { ApriRipristino(ctx); }); };
     servizi.MostraFinestraPrincipale = [&ctx, &finestre] {
         finestre.sfondo = std::make_unique<frame::MDI_Main>([&ctx, &finestre] {
             if (!finestre.principale) {

@@ -77,6 +77,8 @@ void CaricaBaseDati(platform::Contesto& ctx, const FinestreCaricamento& finestre
     AvanzamentoCaricamento& avanzamento =
         finestre.Avanzamento != nullptr ? *finestre.Avanzamento : silenzioso;
     platform::Database& database = *ctx.DatabaseAperto;
+    // A load killed after its commit is finished first, so that its files do not wait forever.
+    CompletaCaricamentoInterrotto(ctx, finestre.Passi);
     const std::int64_t operatori = ContaOperatori(database);
     const bool esportata = frame::VerificaStoricoImpExp(ctx);
     if (operatori > 0 && !esportata) {
@@ -87,12 +89,8 @@ void CaricaBaseDati(platform::Contesto& ctx, const FinestreCaricamento& finestre
         MostraAttesa(finestre, QStringLiteral("Orvalda - Caricamento Base Dati"));
         CorsaCaricamento corsa{ctx, avanzamento};
         // A failed load has shown its message and put the database back; the start goes on.
-        const bool caricato = InstallaAggiorna(corsa, finestre.Passi);
+        InstallaAggiorna(corsa, finestre.Passi);
         database.Riapri();
-        // After a failure the loaded project may not exist: the selection stays as it was.
-        if (caricato) {
-            ReimpostaImpostazioni(ctx, corsa.NumPraticaCaricata, avanzamento);
-        }
         LeggiForfaitCIF(ctx);
         if (finestre.LeggiForfaitCIFOperatore) {
             ctx.ForfaitCIF = finestre.LeggiForfaitCIFOperatore();
@@ -132,7 +130,6 @@ void CaricaBaseDati(platform::Contesto& ctx, const FinestreCaricamento& finestre
         throw platform::FineProgramma{1, QStringLiteral("caricamento della base dati non riuscito")};
     }
     database.Riapri();
-    ReimpostaImpostazioni(ctx, corsa.NumPraticaCaricata, avanzamento);
     ctx.ForfaitCIF = QStringLiteral("S");
     AggiornaTabelleDecodifica(ctx, avanzamento);
 }

@@ -31,9 +31,9 @@ struct FinestreCaricamento
 // otherwise it ends the program (platform::FineProgramma).
 void CaricaBaseDati(platform::Contesto& ctx, const FinestreCaricamento& finestre);
 
-// Rewrites the single row of Impostazioni after a load: the first operator, period 1 and, when
-// the loaded project is in Corsi, its call, year and number with the calendar year "2018".
-// Without an operator the row stays as it was.
+// Rewrites the single row of Impostazioni for a load, inside the load's transaction: the first
+// operator, period 1 and, when the loaded project is in Corsi, its call, year and number with the
+// calendar year "2018". Without an operator the row stays as it was.
 void ReimpostaImpostazioni(platform::Contesto& ctx, const QString& numPraticaCaricata,
                            AvanzamentoCaricamento& avanzamento);
 

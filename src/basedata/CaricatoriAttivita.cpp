@@ -58,7 +58,7 @@ QVariant DataONull(const QString& campo, const char* colonna)
 
 bool AggProgetti(CorsaCaricamento& corsa, const QString& percorso, const QString& tabella)
 {
-    const RegoleCaricatore regole{.nome = QStringLiteral("AggProgetti"), .ripresaDebug = true};
+    const RegoleCaricatore regole{.nome = QStringLiteral("AggProgetti"), .campi = 44, .ripresaDebug = true};
     std::unique_ptr<platform::Istruzione> trova, inserisci, aggiorna, interventi;
     constexpr int kColonne = static_cast<int>(std::size(ColonneProgetto));
     const auto prepara = [&] {
@@ -205,7 +205,7 @@ bool AggProgetti(CorsaCaricamento& corsa, const QString& percorso, const QString
 bool AggDateProgetti(CorsaCaricamento& corsa, const QString& percorso, const QString& tabella)
 {
     const RegoleCaricatore regole{
-        .nome = QStringLiteral("AggProgetti"), .barra = PassoBarra::Mai, .ripresaDebug = true};
+        .nome = QStringLiteral("AggProgetti"), .campi = 4, .barra = PassoBarra::Mai, .ripresaDebug = true};
     std::unique_ptr<platform::Istruzione> trova, inserisci, aggiorna;
     const auto prepara = [&] {
         platform::Database& db = DatabaseCaricamento(corsa);
@@ -241,8 +241,10 @@ bool AggDateProgetti(CorsaCaricamento& corsa, const QString& percorso, const QSt
 
 bool AggSportelliDataDetermina(CorsaCaricamento& corsa, const QString& percorso, const QString& tabella)
 {
-    const RegoleCaricatore regole{
-        .nome = QStringLiteral("AggSportelliDataDetermina"), .barra = PassoBarra::Mai, .ripresaDebug = true};
+    const RegoleCaricatore regole{.nome = QStringLiteral("AggSportelliDataDetermina"),
+                                  .campi = 4,
+                                  .barra = PassoBarra::Mai,
+                                  .ripresaDebug = true};
     std::unique_ptr<platform::Istruzione> trova, inserisci;
     const auto prepara = [&] {
         platform::Database& db = DatabaseCaricamento(corsa);

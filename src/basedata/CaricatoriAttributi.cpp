@@ -10,10 +10,11 @@ namespace {
 
 // The attribute family: a line for an activity that Corsi lacks is counted and skipped.
 bool CaricaAttributo(CorsaCaricamento& corsa, const QString& percorso, const QString& tabella,
-                     const QString& nome, const QString& assegna,
+                     const QString& nome, int campi, const QString& assegna,
                      const std::function<void(platform::Istruzione&, const CampiRecord&)>& lega)
 {
     const RegoleCaricatore regole{.nome = nome,
+                                  .campi = campi,
                                   .divisione = LettoreBaseDati::Divisione::Grezzi,
                                   .barra = PassoBarra::FinoAlMassimo,
                                   .attesaFinale = true};
@@ -35,7 +36,7 @@ bool CaricaAttributo(CorsaCaricamento& corsa, const QString& percorso, const QSt
 
 bool AggCodiceCUPeIDoperazione(CorsaCaricamento& corsa, const QString& percorso, const QString& tabella)
 {
-    return CaricaAttributo(corsa, percorso, tabella, QStringLiteral("AggCodiceCUPeIDoperazione"),
+    return CaricaAttributo(corsa, percorso, tabella, QStringLiteral("AggCodiceCUPeIDoperazione"), 4,
                            QStringLiteral("IdOperazione = ?2, CodiceCUP = ?3"),
                            [](platform::Istruzione& s, const CampiRecord& c) {
                                s.Lega(2, InteroColonna(c[2], "IdOperazione", kMinIntero, kMaxIntero));
@@ -45,14 +46,14 @@ bool AggCodiceCUPeIDoperazione(CorsaCaricamento& corsa, const QString& percorso,
 
 bool AggInternoEsterno(CorsaCaricamento& corsa, const QString& percorso, const QString& tabella)
 {
-    return CaricaAttributo(corsa, percorso, tabella, QStringLiteral("AggInternoEsterno"),
+    return CaricaAttributo(corsa, percorso, tabella, QStringLiteral("AggInternoEsterno"), 2,
                            QStringLiteral("InternoEsterno = ?2"),
                            [](platform::Istruzione& s, const CampiRecord& c) { s.Lega(2, c[1]); });
 }
 
 bool AggNumSportello(CorsaCaricamento& corsa, const QString& percorso, const QString& tabella)
 {
-    return CaricaAttributo(corsa, percorso, tabella, QStringLiteral("AggNumSportello"),
+    return CaricaAttributo(corsa, percorso, tabella, QStringLiteral("AggNumSportello"), 2,
                            QStringLiteral("Sportello = ?2"),
                            [](platform::Istruzione& s, const CampiRecord& c) {
                                s.Lega(2, InteroColonna(c[1], "Sportello", kMinIntero, kMaxIntero));
@@ -61,8 +62,10 @@ bool AggNumSportello(CorsaCaricamento& corsa, const QString& percorso, const QSt
 
 bool AggTipoAttivita(CorsaCaricamento& corsa, const QString& percorso, const QString& tabella)
 {
-    const RegoleCaricatore regole{
-        .nome = QStringLiteral("AggTipoAttivita"), .barra = PassoBarra::Mai, .ripresaDebug = true};
+    const RegoleCaricatore regole{.nome = QStringLiteral("AggTipoAttivita"),
+                                  .campi = 2,
+                                  .barra = PassoBarra::Mai,
+                                  .ripresaDebug = true};
     std::unique_ptr<platform::Istruzione> trova, aggiorna, inserisci;
     const auto prepara = [&] {
         platform::Database& db = DatabaseCaricamento(corsa);
@@ -92,7 +95,8 @@ bool AggTipoAttivita(CorsaCaricamento& corsa, const QString& percorso, const QSt
 
 bool AggProgettiExt(CorsaCaricamento& corsa, const QString& percorso, const QString& tabella)
 {
-    const RegoleCaricatore regole{.nome = QStringLiteral("AggProgettiExt"), .ripresaDebug = true};
+    const RegoleCaricatore regole{
+        .nome = QStringLiteral("AggProgettiExt"), .campi = 15, .ripresaDebug = true};
     std::unique_ptr<platform::Istruzione> trova, aggiorna, inserisci;
     const QString colonne = QStringLiteral("ProgettoInRete, NumAcc, IstParATS, chkRegionaleCod, "
                                            "chkRegionale, chkProvincialeCod, chkProvinciale, "

@@ -33,7 +33,7 @@ QVariant DataPartecipazione(const QString& campo, const char* colonna)
 
 bool AggPartnerOper(CorsaCaricamento& corsa, const QString& percorso, const QString& tabella)
 {
-    const RegoleCaricatore regole{.nome = QStringLiteral("AggPartnerOper"), .ripresaDebug = true};
+    const RegoleCaricatore regole{.nome = QStringLiteral("AggPartnerOper"), .campi = 7, .ripresaDebug = true};
     std::unique_ptr<platform::Istruzione> trova, inserisci, aggiorna;
     const auto prepara = [&] {
         platform::Database& db = DatabaseCaricamento(corsa);
@@ -72,7 +72,8 @@ bool AggPartnerOper(CorsaCaricamento& corsa, const QString& percorso, const QStr
 
 bool AggPartnerOperCIF(CorsaCaricamento& corsa, const QString& percorso, const QString& tabella)
 {
-    const RegoleCaricatore regole{.nome = QStringLiteral("AggPartnerOperCIF"), .ripresaDebug = true};
+    const RegoleCaricatore regole{
+        .nome = QStringLiteral("AggPartnerOperCIF"), .campi = 2, .ripresaDebug = true};
     std::unique_ptr<platform::Istruzione> trova, aggiorna;
     const auto prepara = [&] {
         platform::Database& db = DatabaseCaricamento(corsa);
@@ -104,7 +105,8 @@ bool AggPartnerOperCIF(CorsaCaricamento& corsa, const QString& percorso, const Q
 
 bool AggPartnerCompo(CorsaCaricamento& corsa, const QString& percorso, const QString& tabella)
 {
-    const RegoleCaricatore regole{.nome = QStringLiteral("AggPartnerCompo"), .ripresaDebug = true};
+    const RegoleCaricatore regole{
+        .nome = QStringLiteral("AggPartnerCompo"), .campi = 7, .ripresaDebug = true};
     std::unique_ptr<platform::Istruzione> trova, inserisci, aggiorna;
     const auto prepara = [&] {
         platform::Database& db = DatabaseCaricamento(corsa);
@@ -142,7 +144,7 @@ bool AggPartnerCompo(CorsaCaricamento& corsa, const QString& percorso, const QSt
 
 bool AggCorsiPartner(CorsaCaricamento& corsa, const QString& percorso, const QString& tabella)
 {
-    const RegoleCaricatore regole{.nome = QStringLiteral("AggCorsiPartner")};
+    const RegoleCaricatore regole{.nome = QStringLiteral("AggCorsiPartner"), .campi = 11};
     std::unique_ptr<platform::Istruzione> trova, inserisci, aggiorna;
     const auto prepara = [&] {
         platform::Database& db = DatabaseCaricamento(corsa);

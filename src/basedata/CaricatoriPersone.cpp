@@ -25,7 +25,8 @@ const QString EliminaIscrizioni = QStringLiteral(
 
 bool AggPersoneAnagrafica(CorsaCaricamento& corsa, const QString& percorso, const QString& tabella)
 {
-    const RegoleCaricatore regole{.nome = QStringLiteral("AggPersoneAnagrafica"), .ripresaDebug = true};
+    const RegoleCaricatore regole{
+        .nome = QStringLiteral("AggPersoneAnagrafica"), .campi = 4, .ripresaDebug = true};
     std::unique_ptr<platform::Istruzione> trova, inserisci, aggiorna;
     const auto prepara = [&] {
         platform::Database& db = DatabaseCaricamento(corsa);
@@ -70,6 +71,7 @@ bool AggPersoneAnagrafica(CorsaCaricamento& corsa, const QString& percorso, cons
 bool AggPersoneIscrizioni(CorsaCaricamento& corsa, const QString& percorso, const QString& tabella)
 {
     const RegoleCaricatore regole{.nome = QStringLiteral("AggPersoneIscrizioni"),
+                                  .campi = 11,
                                   .ripresaDebug = true,
                                   .testoDebug = QStringLiteral("Resume")};
     std::unique_ptr<platform::Istruzione> trova, inserisci, aggiorna;

@@ -31,7 +31,7 @@ QString EliminaDelProgetto(const char* tabella)
 
 bool AggServiziDestinatario(CorsaCaricamento& corsa, const QString& percorso, const QString& tabella)
 {
-    const RegoleCaricatore regole{.nome = QStringLiteral("AggServiziDestinatario")};
+    const RegoleCaricatore regole{.nome = QStringLiteral("AggServiziDestinatario"), .campi = 8};
     std::unique_ptr<platform::Istruzione> trova, inserisci, aggiorna;
     const auto prima = [&] {
         platform::Database& db = DatabaseCaricamento(corsa);
@@ -71,7 +71,7 @@ bool AggServiziDestinatario(CorsaCaricamento& corsa, const QString& percorso, co
 
 bool AggServiziDiGruppo(CorsaCaricamento& corsa, const QString& percorso, const QString& tabella)
 {
-    const RegoleCaricatore regole{.nome = QStringLiteral("AggServiziDiGruppo")};
+    const RegoleCaricatore regole{.nome = QStringLiteral("AggServiziDiGruppo"), .campi = 7};
     std::unique_ptr<platform::Istruzione> trova, inserisci, aggiorna;
     const auto prima = [&] {
         platform::Database& db = DatabaseCaricamento(corsa);
@@ -107,7 +107,7 @@ bool AggServiziDiGruppo(CorsaCaricamento& corsa, const QString& percorso, const 
 
 bool AggServiziProgetto(CorsaCaricamento& corsa, const QString& percorso, const QString& tabella)
 {
-    const RegoleCaricatore regole{.nome = QStringLiteral("AggServiziProgetto")};
+    const RegoleCaricatore regole{.nome = QStringLiteral("AggServiziProgetto"), .campi = 12};
     std::unique_ptr<platform::Istruzione> trova, inserisci, aggiorna;
     const auto prepara = [&] {
         platform::Database& db = DatabaseCaricamento(corsa);
@@ -168,7 +168,7 @@ bool AggServiziProgetto(CorsaCaricamento& corsa, const QString& percorso, const 
 
 bool AggPraticaRata(CorsaCaricamento& corsa, const QString& percorso, const QString& tabella)
 {
-    const RegoleCaricatore regole{.nome = QStringLiteral("AggPraticaRata"), .ripresaDebug = true};
+    const RegoleCaricatore regole{.nome = QStringLiteral("AggPraticaRata"), .campi = 6, .ripresaDebug = true};
     std::unique_ptr<platform::Istruzione> trova, inserisci, aggiorna;
     const auto prepara = [&] {
         platform::Database& db = DatabaseCaricamento(corsa);
@@ -205,7 +205,7 @@ bool AggPraticaRata(CorsaCaricamento& corsa, const QString& percorso, const QStr
 
 bool AggVerbaliMonitoraggio(CorsaCaricamento& corsa, const QString& percorso, const QString& tabella)
 {
-    const RegoleCaricatore regole{.nome = QStringLiteral("AggVerbaliMonitoraggio")};
+    const RegoleCaricatore regole{.nome = QStringLiteral("AggVerbaliMonitoraggio"), .campi = 8};
     std::unique_ptr<platform::Istruzione> trova, inserisci, aggiorna;
     const auto prepara = [&] {
         platform::Database& db = DatabaseCaricamento(corsa);

@@ -16,7 +16,7 @@ constexpr std::int64_t kMaxByte = 255;
 bool AggSpese(CorsaCaricamento& corsa, const QString& percorso, const QString& tabella)
 {
     const RegoleCaricatore regole{
-        .nome = QStringLiteral("AggSpese"), .ripresaDebug = true, .attesaFinale = true};
+        .nome = QStringLiteral("AggSpese"), .campi = 9, .ripresaDebug = true, .attesaFinale = true};
     std::unique_ptr<platform::Istruzione> trova, inserisci, aggiorna;
     const auto prepara = [&] {
         platform::Database& db = DatabaseCaricamento(corsa);
@@ -70,7 +70,7 @@ bool AggSpese(CorsaCaricamento& corsa, const QString& percorso, const QString& t
 bool AggSpeseIter(CorsaCaricamento& corsa, const QString& percorso, const QString& tabella)
 {
     const RegoleCaricatore regole{
-        .nome = QStringLiteral("AggSpeseIter"), .ripresaDebug = true, .attesaFinale = true};
+        .nome = QStringLiteral("AggSpeseIter"), .campi = 14, .ripresaDebug = true, .attesaFinale = true};
     std::unique_ptr<platform::Istruzione> trova, inserisci, aggiorna;
     const QStringList colonne = {
         QStringLiteral("NumFasi"),     QStringLiteral("F1_num"),       QStringLiteral("F1_numDonne"),

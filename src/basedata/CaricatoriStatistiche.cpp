@@ -11,7 +11,7 @@ namespace {
 bool CaricaSintesi(CorsaCaricamento& corsa, const QString& percorso, const QString& tabella,
                    const QString& nome, const QString& colonnaClasse, bool taglia)
 {
-    const RegoleCaricatore regole{.nome = nome};
+    const RegoleCaricatore regole{.nome = nome, .campi = 3};
     std::unique_ptr<platform::Istruzione> trova, inserisci, aggiorna;
     const auto prepara = [&] {
         platform::Database& db = DatabaseCaricamento(corsa);

@@ -84,7 +84,7 @@ bool EseguiCaricatore(CorsaCaricamento& corsa, const QString& percorso, const QS
         if (prima) {
             passo(prima);
         }
-        passo([&] { lettore = std::make_unique<LettoreBaseDati>(percorso, regole.divisione); });
+        passo([&] { lettore = std::make_unique<LettoreBaseDati>(percorso, regole.divisione, regole.campi); });
         avanzamento.File(percorso);
         avanzamento.Tabella(tabella);
         avanzamento.Record(0);

@@ -30,6 +30,8 @@ enum class PassoBarra
 struct RegoleCaricatore
 {
     QString nome = QString(); // the prefix of the trap's text: "<nome> - <number> - <description>"
+    // The fields the loader reads: a line with fewer (a download cut off) is refused.
+    int campi = 0;
     LettoreBaseDati::Divisione divisione = LettoreBaseDati::Divisione::ConNull;
     PassoBarra barra = PassoBarra::Sempre;
     // Debug mode: the error is shown with an OK button and the failing step is tried once more.

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "basedata/CaricamentoAvvio.h"
 #include "basedata/RigheBaseDati.h"
 #include "frame/CorrezioniAvvio.h"
 #include "frame/FileCartelle.h"
@@ -51,12 +52,12 @@ QString CartellaArchivio(const QString& cartellaDati, const QString& nome)
     return CartellaConSeparatore(percorso);
 }
 
-void Archivia(const QString& origine, const QString& destinazione)
+void Archivia(const QString& origine, const QString& destinazione, const platform::FileSicuro::Sonda& sonda)
 {
     if (!QFileInfo(origine).isFile()) {
         return;
     }
-    frame::SpostaFile(origine, destinazione);
+    frame::SpostaFile(origine, destinazione, sonda);
     RendiPrivato(destinazione, false);
 }
 
@@ -104,8 +105,44 @@ QStringList FileContati(const std::vector<PassoCaricamento>& passi)
     return nomi;
 }
 
+// Moves the run's files into an archive folder, each under its archive name and extension;
+// returns the reasons of the files that could not be moved, so that one file cannot stop the rest.
+QStringList ArchiviaFile(platform::Contesto& ctx, const std::vector<PassoCaricamento>& passi,
+                         const QString& cartella, const QString& archivio, const QString& estensione,
+                         bool soloAccantonati)
+{
+    QStringList nonSpostati;
+    for (const auto& passo : passi) {
+        if (passo.file.isEmpty() || (soloAccantonati && !passo.accantonato)) {
+            continue;
+        }
+        const QString file = TrovaFile(cartella, passo.file);
+        try {
+            Archivia(file, archivio + passo.archivio + estensione, ctx.SondaFile);
+        } catch (const platform::Errore& errore) {
+            nonSpostati << errore.Descrizione();
+        } catch (const std::exception& errore) {
+            nonSpostati << file + QStringLiteral(": ") + QString::fromLocal8Bit(errore.what());
+        }
+    }
+    return nonSpostati;
+}
+
+void SegnalaNonSpostati(platform::Contesto& ctx, const QStringList& nonSpostati, const QString& cartella)
+{
+    if (nonSpostati.isEmpty()) {
+        return;
+    }
+    ctx.messaggi.Mostra(
+        QStringLiteral("Alcuni file non sono stati spostati nella cartella %1:").arg(cartella) +
+            QLatin1Char('\n') + nonSpostati.join(QLatin1Char('\n')),
+        QStringLiteral("DICHIARAZIONE DI SPESA"), platform::Icona::Esclamazione);
+}
+
 // Shows the failure and puts the database file back: the transaction has already undone the
-// writes, and the copy taken before the run replaces the file all the same.
+// writes, and the copy taken before the run replaces the file all the same, in one rename, so
+// that there is never a moment without a database file. Nothing here ends the program: a file
+// that cannot be set aside is reported and the rest goes on.
 void Ripristina(CorsaCaricamento& corsa, const std::vector<PassoCaricamento>& passi, const QString& cartella,
                 const QString& copia)
 {
@@ -115,15 +152,42 @@ void Ripristina(CorsaCaricamento& corsa, const std::vector<PassoCaricamento>& pa
                         platform::Icona::Critico);
     ctx.DatabaseAperto->Chiudi();
     const QString scartati = CartellaArchivio(cartella, kCartellaScartati);
+    QStringList nonSpostati;
     if (QFileInfo(copia).isFile()) {
-        Archivia(ctx.PercorsoDatabase, scartati + kDatabaseScartato);
-        frame::SpostaFile(copia, ctx.PercorsoDatabase);
-    }
-    for (const auto& passo : passi) {
-        if (passo.accantonato && !passo.file.isEmpty()) {
-            Archivia(TrovaFile(cartella, passo.file), scartati + passo.archivio + QStringLiteral(".bad"));
+        // The failed file is kept by copying it aside; the database file itself stays in place.
+        try {
+            platform::FileSicuro::Copia(ctx.PercorsoDatabase, scartati + kDatabaseScartato, ctx.SondaFile);
+            RendiPrivato(scartati + kDatabaseScartato, false);
+        } catch (const platform::Errore& errore) {
+            nonSpostati << errore.Descrizione();
+        }
+        try {
+            platform::FileSicuro::OpzioniSostituzione opzioni;
+            opzioni.sposta = true;
+            opzioni.sonda = ctx.SondaFile;
+            platform::FileSicuro::Sostituisci(copia, ctx.PercorsoDatabase, opzioni);
+        } catch (const platform::Errore& errore) {
+            nonSpostati << errore.Descrizione();
         }
     }
+    nonSpostati << ArchiviaFile(ctx, passi, cartella, scartati, QStringLiteral(".bad"), true);
+    SegnalaNonSpostati(ctx, nonSpostati, scartati);
+}
+
+// Archives the loaded files after the commit and then drops the mark of the committed load;
+// a file that cannot be moved is reported, and the mark stays so that the next start tries again.
+void ConcludiCaricamento(platform::Contesto& ctx, const std::vector<PassoCaricamento>& passi,
+                         const QString& cartella)
+{
+    const QString caricati = CartellaArchivio(cartella, kCartellaCaricati);
+    const QStringList nonSpostati =
+        ArchiviaFile(ctx, passi, cartella, caricati, QStringLiteral(".car"), false);
+    if (!nonSpostati.isEmpty()) {
+        SegnalaNonSpostati(ctx, nonSpostati, caricati);
+        return;
+    }
+    QFile::remove(PercorsoSegnoCaricamento(ctx.PercorsoDatabase));
+    platform::FileSicuro::SincronizzaCartella(QFileInfo(ctx.PercorsoDatabase).absolutePath());
 }
 
 PassoCaricamento Passo(const char* operazione, const char* file, const char* tabella, const char* archivio,
@@ -237,17 +301,43 @@ QString TrovaFile(const QString& cartella, const QString& nome)
     return conSeparatore + (trovato != presenti.end() ? *trovato : nome);
 }
 
-QString PercorsoCopia(const QString& percorsoDatabase)
+namespace {
+
+QString ConEstensione(const QString& percorsoDatabase, const QString& estensione)
 {
     const QFileInfo info(percorsoDatabase);
     const QString nome = info.fileName();
     const qsizetype punto = nome.lastIndexOf(QLatin1Char('.'));
-    QString copia = percorsoDatabase.left(percorsoDatabase.size() - nome.size()) +
-                    (punto > 0 ? nome.left(punto) : nome) + QStringLiteral(".old");
-    if (copia.compare(percorsoDatabase, Qt::CaseInsensitive) == 0) {
-        copia = percorsoDatabase + QStringLiteral(".old");
+    QString percorso = percorsoDatabase.left(percorsoDatabase.size() - nome.size()) +
+                       (punto > 0 ? nome.left(punto) : nome) + estensione;
+    if (percorso.compare(percorsoDatabase, Qt::CaseInsensitive) == 0) {
+        percorso = percorsoDatabase + estensione;
     }
-    return copia;
+    return percorso;
+}
+
+} // namespace
+
+QString PercorsoCopia(const QString& percorsoDatabase)
+{
+    return ConEstensione(percorsoDatabase, QStringLiteral(".old"));
+}
+
+QString PercorsoSegnoCaricamento(const QString& percorsoDatabase)
+{
+    return ConEstensione(percorsoDatabase, QStringLiteral(".caricato"));
+}
+
+bool CompletaCaricamentoInterrotto(platform::Contesto& ctx, const std::vector<PassoCaricamento>& passi)
+{
+    if (!QFileInfo(PercorsoSegnoCaricamento(ctx.PercorsoDatabase)).isFile()) {
+        return false;
+    }
+    ctx.CartellaDati = CartellaConSeparatore(ctx.CartellaDati);
+    // The load committed: its copy is of no further use, and its files are already in the database.
+    QFile::remove(PercorsoCopia(ctx.PercorsoDatabase));
+    ConcludiCaricamento(ctx, passi, ctx.CartellaDati);
+    return true;
 }
 
 void ContaRecordTotali(AvanzamentoCaricamento& avanzamento, const QString& cartella, const QStringList& nomi)
@@ -271,7 +361,7 @@ bool InstallaAggiorna(CorsaCaricamento& corsa, const std::vector<PassoCaricament
     // Without a complete copy there is nothing to go back to: the run does not start, and the
     // files stay for the next start.
     try {
-        platform::FileSicuro::Copia(ctx.PercorsoDatabase, copia);
+        platform::FileSicuro::Copia(ctx.PercorsoDatabase, copia, ctx.SondaFile);
         RendiPrivato(copia, false);
     } catch (const platform::Errore& errore) {
         corsa.ErroreCaricamento = MotivoErrore(QStringLiteral("InstallaAggiorna"), errore, nullptr);
@@ -295,6 +385,9 @@ bool InstallaAggiorna(CorsaCaricamento& corsa, const std::vector<PassoCaricament
         }
         if (caricato) {
             frame::CorreggiSportello71(ctx);
+            // The settings row goes with the data it names: a kill after the commit cannot leave
+            // one without the other.
+            ReimpostaImpostazioni(ctx, corsa.NumPraticaCaricata, corsa.avanzamento);
             transazione.Conferma();
         }
     } catch (const platform::Errore& errore) {
@@ -306,14 +399,19 @@ bool InstallaAggiorna(CorsaCaricamento& corsa, const std::vector<PassoCaricament
         return false;
     }
 
-    const QString caricati = CartellaArchivio(cartella, kCartellaCaricati);
-    for (const auto& passo : passi) {
-        if (!passo.file.isEmpty()) {
-            Archivia(TrovaFile(cartella, passo.file), caricati + passo.archivio + QStringLiteral(".car"));
-        }
+    database.Chiudi();
+    // From here the load is in the database: the mark tells the next start, should this run be
+    // killed, to archive the files left rather than leave them beside the program. Without the
+    // mark (a kill before it is written) the files are all still there and load again, which
+    // changes nothing.
+    try {
+        platform::FileSicuro::Scrivi(PercorsoSegnoCaricamento(ctx.PercorsoDatabase), QByteArray(),
+                                     ctx.SondaFile);
+    } catch (const platform::Errore&) {
+        // Without the mark the next start loads the same files again: nothing is lost.
     }
     QFile::remove(copia);
-    database.Chiudi();
+    ConcludiCaricamento(ctx, passi, cartella);
     return true;
 }
 

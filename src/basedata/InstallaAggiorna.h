@@ -58,12 +58,21 @@ QString PercorsoCopia(const QString& percorsoDatabase);
 // of the folder (a missing file counts 0).
 void ContaRecordTotali(AvanzamentoCaricamento& avanzamento, const QString& cartella, const QStringList& nomi);
 
+// The mark of a committed load whose files are not all archived yet: the database's extension
+// replaced by ".caricato".
+QString PercorsoSegnoCaricamento(const QString& percorsoDatabase);
+
+// The end of a load killed after its commit: when the mark is there, the files still in the
+// data folder go to "CAR", the copy ".old" is removed and the mark too. True when there was one.
+bool CompletaCaricamentoInterrotto(platform::Contesto& ctx, const std::vector<PassoCaricamento>& passi);
+
 // The guarded load run. Expects ctx.DatabaseAperto open; leaves it closed in every case.
 // The database file is copied first (the run refuses to start when the copy fails), every step
-// runs in one transaction, and the loaded files go to "CAR". On a failure the user sees one
-// message, the transaction is rolled back, the database file is replaced by its copy (the
-// failed one kept as "BAD/TORVEXIN.bad") and the files to set aside go to "BAD". True when
-// loaded. Errors of the archiving after a successful load reach the caller.
+// runs in one transaction together with the reset of the settings row (ReimpostaImpostazioni),
+// and the loaded files go to "CAR". On a failure the user sees one message, the transaction is
+// rolled back, the failed file is copied to "BAD/TORVEXIN.bad", the copy is renamed over the
+// database file (never a moment without one) and the files to set aside go to "BAD"; a file
+// that cannot be moved is reported and nothing ends the program. True when loaded.
 bool InstallaAggiorna(CorsaCaricamento& corsa, const std::vector<PassoCaricamento>& passi);
 
 } // namespace basedata

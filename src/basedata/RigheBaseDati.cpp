@@ -34,8 +34,11 @@ int Separa(const QString& riga, CampiRecord& campi)
         }
         const qsizetype chiusura = riga.indexOf(QLatin1Char('#'), posizione);
         if (chiusura < 0) {
-            // A field never closed runs past the end of the line until the position overflows.
-            throw platform::Errore::Traboccamento();
+            // A field never closed ran past the end of the line until the position overflowed:
+            // the number stays, the text says what is wrong.
+            throw platform::Errore(
+                platform::Errore::Overflow,
+                QStringLiteral("Riga troncata: il campo %1 non è chiuso da \"#\"").arg(campo + 1));
         }
         campi[campo].append(QStringView(riga).mid(posizione, chiusura - posizione));
         posizione = chiusura + 3;
@@ -164,7 +167,7 @@ bool LettoreBaseDati::Leggi(CampiRecord& campi)
     if (numero < m_campiMinimi) {
         throw platform::Errore(
             platform::Errore::IndiceFuoriIntervallo,
-            QStringLiteral("Numero di campi errato: %1 invece di %2").arg(numero).arg(m_campiMinimi));
+            QStringLiteral("Riga incompleta: campi letti %1, attesi %2").arg(numero).arg(m_campiMinimi));
     }
     return true;
 }

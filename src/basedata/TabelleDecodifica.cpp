@@ -284,7 +284,8 @@ void AggTabellaDecodifica(platform::Contesto& ctx, AvanzamentoCaricamento& avanz
                                         .arg(schema::Identificatore(tabella.tabella),
                                              condizioni.join(QStringLiteral(" AND "))));
         }
-        LettoreBaseDati lettore(percorso);
+        // A line cut short would leave its last columns empty without a word: it is refused.
+        LettoreBaseDati lettore(percorso, LettoreBaseDati::Divisione::ConNull, tabella.colonne);
         avanzamento.File(percorso);
         avanzamento.Tabella(tabella.tabella);
         avanzamento.Record(0);

@@ -1,5 +1,6 @@
 #include "frame/CopiaSicurezza.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +8,7 @@
 
 #include "frame/FileCartelle.h"
 #include "frame/Manutenzione.h"
+#include "frame/PuliziaAvvio.h"
 #include "frame/SceltaDatabase.h"
 #include "platform/Archivio.h"
 #include "platform/Database.h"
@@ -30,6 +32,11 @@ namespace {
 constexpr QFileDevice::Permissions SoloProprietario = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 } // namespace
+
+QString PrefissoEstrazione()
+{
+    return QStringLiteral("DBUnzip-%1-").arg(QCoreApplication::applicationPid());
+}
 
 QString PreparaBaseDatiEsterna(platform::Contesto& ctx, const QString& percorso)
 {
@@ -89,6 +96,7 @@ EsitoCopia EseguiBackup(platform::Contesto& ctx, const QString& testo)
     zipper.ElencoDeiFile = {ctx.PercorsoDatabase};
     zipper.NomeDelloZIP = archivio.fileName();
     zipper.PercorsoDiDestinazione = archivio.path();
+    RegistraCartellaArchivio(ctx, archivio.path());
     esito.riuscito = zipper.Zip();
     esito.motivo = zipper.Motivo();
     ctx.FileINI.SetSezione(QStringLiteral("BaseDati"));
@@ -122,7 +130,7 @@ EsitoCopia RipristinaBackup(platform::Contesto& ctx, const QString& testo, bool 
     const QString cartellaDati =
         ctx.CartellaDati.isEmpty() ? ctx.CartellaProgramma() : platform::PercorsoInterno(ctx.CartellaDati);
     // A fresh folder for each restore: nothing of an earlier one can slip in.
-    QTemporaryDir estrazione(QDir(cartellaDati).filePath(QStringLiteral("DBUnzip-XXXXXX")));
+    QTemporaryDir estrazione(QDir(cartellaDati).filePath(PrefissoEstrazione() + QStringLiteral("XXXXXX")));
     if (!estrazione.isValid()) {
         throw platform::Errore(platform::Errore::ErroreAccessoFile,
                                QStringLiteral("Impossibile creare la cartella di estrazione in %1: %2")
@@ -132,6 +140,7 @@ EsitoCopia RipristinaBackup(platform::Contesto& ctx, const QString& testo, bool 
     unzipper.NomeDelloZIP = archivio.fileName();
     unzipper.PercorsoDelloZIP = archivio.path() + QLatin1Char('/');
     unzipper.PercorsoDiDestinazione = estrazione.path();
+    unzipper.VociDaEstrarre = voci;
     if (!unzipper.UnZip(0)) {
         esito.motivo = unzipper.Motivo();
         return esito;
@@ -151,7 +160,7 @@ EsitoCopia RipristinaBackup(platform::Contesto& ctx, const QString& testo, bool 
                 QStringLiteral("Impossibile creare la cartella %1.").arg(platform::PercorsoNativo(copie)));
         }
         const QString copia = QDir(copie).filePath(QFileInfo(baseDati).fileName());
-        platform::FileSicuro::Copia(baseDati, copia);
+        platform::FileSicuro::Copia(baseDati, copia, ctx.SondaFile);
         QFile::setPermissions(copia, SoloProprietario);
     }
     SostituisciBaseDati(ctx, estratto, baseDati);
@@ -161,41 +170,18 @@ EsitoCopia RipristinaBackup(platform::Contesto& ctx, const QString& testo, bool 
 
 void SostituisciBaseDati(platform::Contesto& ctx, const QString& nuovo, const QString& destinazione)
 {
-    const QString finale = platform::PercorsoInterno(destinazione);
-    const QFileInfo info(finale);
-    const QString preparato =
-        QDir(info.path()).filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".nuovo"));
-    const QString precedente =
-        QDir(info.path()).filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".precedente"));
-    platform::FileSicuro::Copia(platform::PercorsoInterno(nuovo), preparato);
-    QFile::setPermissions(preparato, SoloProprietario);
-    const bool esisteva = info.isFile();
-    try {
-        if (esisteva) {
-            QFile::remove(precedente);
-            RinominaFile(finale, precedente);
-        }
-        bool sostituito = false;
-        try {
-            RinominaFile(preparato, finale);
-            sostituito = true;
-            platform::Database prova;
-            prova.Apri(finale, ChiaveBaseDati(ctx));
-            prova.Chiudi();
-        } catch (const platform::Errore&) {
-            if (sostituito) {
-                QFile::remove(finale);
-            }
-            if (esisteva) {
-                RinominaFile(precedente, finale);
-            }
-            throw;
-        }
-    } catch (const platform::Errore&) {
-        QFile::remove(preparato);
-        throw;
-    }
-    QFile::remove(precedente);
+    // The new content is staged beside the database, checked with the key, and renamed over it
+    // in one step: the database file is at every moment the old one or the new one, whole.
+    platform::FileSicuro::OpzioniSostituzione opzioni;
+    opzioni.sonda = ctx.SondaFile;
+    opzioni.verifica = [&ctx](const QString& preparato) {
+        QFile::setPermissions(preparato, SoloProprietario);
+        platform::Database prova;
+        prova.Apri(preparato, ChiaveBaseDati(ctx));
+        prova.Chiudi();
+    };
+    platform::FileSicuro::Sostituisci(platform::PercorsoInterno(nuovo),
+                                      platform::PercorsoInterno(destinazione), opzioni);
 }
 
 } // namespace frame

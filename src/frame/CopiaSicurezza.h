@@ -18,6 +18,12 @@ inline const QString CartellaCopiaRipristino = QStringLiteral("BackupDB");
 // reported the split of such a path.
 constexpr long ErroreArgomentoNonValido = 5;
 
+// The name of the folders a restore or an import unpacks into, in the data or program folder:
+// "DBUnzip-<process id>-" followed by six random characters; the process id lets the start tell
+// the leftovers of a dead run.
+inline const QString NomeEstrazione = QStringLiteral("DBUnzip-");
+QString PrefissoEstrazione();
+
 // Makes a database file that comes from outside (a restored backup, an imported package) safe to
 // open: VerificaBaseDatiProgramma (key, integrity, the program's tables, no trigger), then every
 // view is dropped and the program's stored queries are created again from their own text, in one
@@ -51,9 +57,10 @@ EsitoCopia EseguiBackup(platform::Contesto& ctx, const QString& testo);
 // with the database file as it was.
 EsitoCopia RipristinaBackup(platform::Contesto& ctx, const QString& testo, bool conservaCopia);
 
-// Puts a checked database file in place of destinazione: staged beside it, the old file set aside,
-// the new one renamed in, opened with the key, and only then the old one removed; on any failure
-// the old file is back. Throws platform::Errore.
+// Puts a checked database file in place of destinazione: copied beside it under a temporary name,
+// flushed, opened with the key, and only then renamed over the old file in one step (through
+// platform::FileSicuro::Sostituisci); on any failure the old file is untouched. Throws
+// platform::Errore.
 void SostituisciBaseDati(platform::Contesto& ctx, const QString& nuovo, const QString& destinazione);
 
 } // namespace frame

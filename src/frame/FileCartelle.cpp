@@ -22,7 +22,7 @@ constexpr long kPercorsoNonTrovato = 76;
 
 } // namespace
 
-void SpostaFile(const QString& origine, const QString& destinazione)
+void SpostaFile(const QString& origine, const QString& destinazione, const platform::FileSicuro::Sonda& sonda)
 {
     const QString da = platform::PercorsoInterno(origine);
     const QString a = platform::PercorsoInterno(destinazione);
@@ -47,7 +47,7 @@ void SpostaFile(const QString& origine, const QString& destinazione)
     if (!canonicaDestinazione.isEmpty() && canonicaDestinazione == infoOrigine.canonicalFilePath()) {
         return;
     }
-    platform::FileSicuro::Copia(da, a);
+    platform::FileSicuro::Copia(da, a, sonda);
     QFile file(da);
     if (!file.remove()) {
         throw platform::Errore(platform::Errore::ErroreAccessoFile,

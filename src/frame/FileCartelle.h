@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "platform/Contesto.h"
+#include "platform/FileSicuro.h"
 
 namespace frame {
 
@@ -16,7 +17,8 @@ namespace frame {
 // copy leaves the destination as it was. Moving a file onto itself does nothing.
 // Throws platform::Errore: 5 for a destination without folder, 76 for a folder that cannot
 // be created, 53 or 75 for a failed copy or deletion.
-void SpostaFile(const QString& origine, const QString& destinazione);
+void SpostaFile(const QString& origine, const QString& destinazione,
+                const platform::FileSicuro::Sonda& sonda = {});
 
 // Renames a file in one step, replacing the destination. Throws platform::Errore 75 on failure.
 void RinominaFile(const QString& da, const QString& a);

@@ -10,6 +10,7 @@
 #include "platform/FileSicuro.h"
 #include "platform/FineProgramma.h"
 #include "platform/Impostazioni.h"
+#include "platform/Percorsi.h"
 #include "platform/Registro.h"
 #include "schema/Definizioni.h"
 #include "transmission/NomiFile.h"
@@ -17,9 +18,6 @@
 namespace frame {
 
 namespace {
-
-// The engine's number for a damaged database file.
-constexpr long ErroreIntegrita = 11;
 
 bool BaseDatiAperta(const platform::Contesto& ctx)
 {
@@ -34,20 +32,65 @@ void ChiudiBaseDati(platform::Contesto& ctx)
 }
 
 // There is no repair operation: a file that fails the check is reported, never used as a source.
+// The engine's own lines (often a hundred) are only the detail, for debug mode.
 void VerificaIntegrita(platform::Database& database)
 {
     const QStringList problemi = database.ProblemiIntegrita();
     if (!problemi.isEmpty()) {
-        throw platform::Errore(ErroreIntegrita, QStringLiteral("La base dati è danneggiata: ") +
-                                                    problemi.join(QStringLiteral("; ")));
+        throw platform::Database::ErroreMotore(platform::Database::ErroreDanneggiato, database.Percorso(),
+                                               problemi.join(QLatin1Char('\n')));
     }
+}
+
+bool Danneggiata(const platform::Errore& errore)
+{
+    const long numero = errore.Numero() & 0xff;
+    return numero == platform::Database::ErroreDanneggiato || numero == platform::Database::ErroreNonDatabase;
+}
+
+// A damaged database is not used further: the user is told and offered the restore of a backup;
+// the start goes on only when the file then passes the check.
+void BaseDatiDanneggiata(platform::Contesto& ctx, const platform::Errore& errore,
+                         const std::function<void()>& apriRipristino)
+{
+    ChiudiBaseDati(ctx);
+    const platform::Risposta risposta = ctx.messaggi.Mostra(
+        TestoBaseDatiDanneggiata.arg(platform::PercorsoNativo(ctx.PercorsoDatabase)) +
+            (apriRipristino ? QStringLiteral("\n\nRipristinare ora una copia di sicurezza?") : QString()),
+        TitoloManutenzione, platform::Icona::Critico,
+        apriRipristino ? platform::Pulsanti::SiNo : platform::Pulsanti::Ok);
+    if (ctx.ModalitaDebug() && !errore.Dettaglio().isEmpty()) {
+        ctx.messaggi.Mostra(errore.Dettaglio(), QStringLiteral("DEBUG"));
+    }
+    if (apriRipristino && risposta == platform::Risposta::Si) {
+        apriRipristino();
+        try {
+            if (!BaseDatiAperta(ctx)) {
+                RiapriBaseDati(ctx);
+            }
+            VerificaIntegrita(*ctx.DatabaseAperto);
+            return;
+        } catch (const platform::Errore& ancora) {
+            ChiudiBaseDati(ctx);
+            ctx.messaggi.Mostra(QStringLiteral("Compattazione - ") + platform::NumeroEDescrizione(ancora));
+        }
+    }
+    throw platform::FineProgramma{1, QStringLiteral("base dati danneggiata")};
 }
 
 // The failure of a compaction; a database that could not even be opened again ends the program,
 // since nothing after this step can work without it.
-void SegnalaErroreCompattazione(platform::Contesto& ctx, const platform::Errore& errore)
+void SegnalaErroreCompattazione(platform::Contesto& ctx, const platform::Errore& errore,
+                                const std::function<void()>& apriRipristino)
 {
+    if (Danneggiata(errore)) {
+        BaseDatiDanneggiata(ctx, errore, apriRipristino);
+        return;
+    }
     ctx.messaggi.Mostra(QStringLiteral("Compattazione - ") + platform::NumeroEDescrizione(errore));
+    if (ctx.ModalitaDebug() && !errore.Dettaglio().isEmpty()) {
+        ctx.messaggi.Mostra(errore.Dettaglio(), QStringLiteral("DEBUG"));
+    }
     if (!BaseDatiAperta(ctx)) {
         throw platform::FineProgramma{1, QStringLiteral("base dati non riaperta dopo la compattazione")};
     }
@@ -75,6 +118,11 @@ void RiapriBaseDati(platform::Contesto& ctx)
     if (!ctx.DatabaseAperto) {
         ctx.DatabaseAperto = std::make_unique<platform::Database>();
     }
+    // The lock outlives every close of the database: another copy of the program cannot slip in
+    // while this one has its database closed for a copy or a restore.
+    if (QFileInfo(platform::PercorsoInterno(ctx.PercorsoDatabase)).isFile()) {
+        ctx.BloccoDatabase.Prendi(ctx.PercorsoDatabase);
+    }
     ctx.DatabaseAperto->Apri(ctx.PercorsoDatabase, ChiaveBaseDati(ctx));
 }
 
@@ -97,9 +145,12 @@ void RipristinaECompatta(platform::Contesto& ctx)
         }
         ChiudiBaseDati(ctx);
         chiusa = true;
-        // Written beside the database under a temporary name and renamed over it when complete.
-        platform::FileSicuro::Copia(lavoro, ctx.PercorsoDatabase);
-        QFile::remove(lavoro);
+        // Copied beside the database under a temporary name, flushed and renamed over it in one
+        // step; the work file goes afterwards.
+        platform::FileSicuro::OpzioniSostituzione opzioni;
+        opzioni.sposta = true;
+        opzioni.sonda = ctx.SondaFile;
+        platform::FileSicuro::Sostituisci(lavoro, ctx.PercorsoDatabase, opzioni);
         RiapriBaseDati(ctx);
         chiusa = false;
     } catch (const platform::Errore&) {
@@ -132,7 +183,7 @@ void Compattazione(platform::Contesto& ctx, const AttesaManutenzione& attesa)
         if (attesa.Nascondi) {
             attesa.Nascondi();
         }
-        SegnalaErroreCompattazione(ctx, errore);
+        SegnalaErroreCompattazione(ctx, errore, attesa.ApriRipristino);
         return;
     }
     if (attesa.Nascondi) {
@@ -140,13 +191,13 @@ void Compattazione(platform::Contesto& ctx, const AttesaManutenzione& attesa)
     }
 }
 
-void CompattaBaseDati(platform::Contesto& ctx)
+void CompattaBaseDati(platform::Contesto& ctx, const std::function<void()>& apriRipristino)
 {
     ctx.ChiudiSplashSeVisibile();
     try {
         RipristinaECompatta(ctx);
     } catch (const platform::Errore& errore) {
-        SegnalaErroreCompattazione(ctx, errore);
+        SegnalaErroreCompattazione(ctx, errore, apriRipristino);
         return;
     }
     ctx.messaggi.Mostra(QStringLiteral("DB Compattato e Ripristinato."));

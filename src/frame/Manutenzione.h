@@ -20,11 +20,18 @@ struct AttesaManutenzione
 {
     std::function<void()> Mostra;
     std::function<void()> Nascondi;
+    // The restore of a backup offered for a damaged database (the backup window, modal); empty:
+    // nothing is offered.
+    std::function<void()> ApriRipristino = {};
 };
 inline const QString TitoloFinestraManutenzione = QStringLiteral("ORVALDA LAVORO - Compatt./Ripristino DB");
 inline const QString TitoloManutenzione = QStringLiteral("MANUTENZIONE FILE DATABASE");
 inline const QString AttendereManutenzione = QStringLiteral("Attendere...");
 inline const QString PannelloManutenzione = QStringLiteral("Compattazione/Ripristino DB in corso...");
+// The database that fails its integrity check; %1 is the file.
+inline const QString TestoBaseDatiDanneggiata =
+    QStringLiteral("La base dati %1 è danneggiata e non può essere usata.\nI dati vanno recuperati da una "
+                   "copia di sicurezza (Salvataggio/Recupero Dati) o da una copia datata della base dati.");
 
 // Registry value (section "TORVEXIN") of the last daily maintenance, an ISO date.
 inline const QString ChiaveUltimaCompattazione = QStringLiteral("Data_Ultima_Compattazione");
@@ -34,8 +41,9 @@ inline const QString FileCompattazione = QStringLiteral("C_TORVEXIN.mdb");
 // The key of the database files: the setting, or its default.
 QString ChiaveBaseDati(platform::Contesto& ctx);
 
-// Opens ctx.PercorsoDatabase exclusively with the database key into ctx.DatabaseAperto.
-// Throws platform::Errore.
+// Opens ctx.PercorsoDatabase exclusively with the database key into ctx.DatabaseAperto, after
+// taking the lock of that file (ctx.BloccoDatabase), which stays held across closes and reopens.
+// Throws platform::Errore (Database::ErroreInUso when another copy of the program holds it).
 void RiapriBaseDati(platform::Contesto& ctx);
 
 // Checks the database file (integrity check), compacts it into the work file, checks that the
@@ -48,11 +56,14 @@ void RipristinaECompatta(platform::Contesto& ctx);
 // date is not today's, or cannot be read) and then records today. A failure is shown as
 // "Compattazione - number - description" and leaves the registry date as it was; when the
 // database could not be opened again the program then ends (throws platform::FineProgramma).
+// A damaged database (integrity check failed, or the engine reports a damaged file) is not used
+// further: TestoBaseDatiDanneggiata, with the offer of attesa.ApriRipristino; the start goes on
+// only when the file passes the check after it, otherwise the program ends.
 void Compattazione(platform::Contesto& ctx, const AttesaManutenzione& attesa = {});
 
 // Repair and compaction on demand; says "DB Compattato e Ripristinato." or shows the failure
 // as Compattazione does. The registry date is not touched.
-void CompattaBaseDati(platform::Contesto& ctx);
+void CompattaBaseDati(platform::Contesto& ctx, const std::function<void()>& apriRipristino = {});
 
 // The tables SvuotaBaseDati empties, in order: the names listed in Cat ("U" rows, then "S" rows,
 // each by OrdineCancellazione), trimmed and spelled as the program's own tables. Throws

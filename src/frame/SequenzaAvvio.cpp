@@ -5,9 +5,11 @@
 #include <QLocale>
 
 #include "frame/Manutenzione.h"
+#include "frame/PuliziaAvvio.h"
 #include "frame/RoutineComuni.h"
 #include "platform/Errore.h"
 #include "platform/FineProgramma.h"
+#include "platform/Percorsi.h"
 
 namespace frame {
 
@@ -146,20 +148,31 @@ void InizializzaProcedura(platform::Contesto& ctx, const ServiziAvvio& servizi)
         RisolviPercorsoDatabase(ctx, servizi);
 
         RiapriBaseDati(ctx);
+        // Under the database's lock no other copy works on these files: what is left of a killed
+        // run can go.
+        RimuoviResiduiAvvio(ctx);
 
         MostraMessaggioDebug(ctx, QStringLiteral("Dopo avere aggiornato le tabelle di decodifica devo "
                                                  "rimuovere alcune voci non più previste"));
         Esegui(servizi.LeggiForfaitCIF);
     } catch (const platform::Errore& errore) {
         ctx.ChiudiSplashSeVisibile();
-        ctx.messaggi.Mostra(platform::TestoErrore(errore),
-                            QStringLiteral("Errore di inizializzazione procedura"), Icona::Esclamazione);
-        if (ctx.ModalitaDebug()) {
-            ctx.messaggi.Mostra(QStringLiteral("DEBUG"));
+        // Only a database file that is not there is forgotten; for one that is there but cannot
+        // be used the user is told which file it is, and the settings keep it.
+        const bool mancante = ctx.PercorsoDatabase.isEmpty() ||
+                              !QFileInfo(platform::PercorsoInterno(ctx.PercorsoDatabase)).isFile();
+        QString testo = platform::TestoErrore(errore);
+        if (!mancante && errore.Numero() != platform::Database::ErroreInUso) {
+            testo += QStringLiteral("\n\nBase dati: ") + QDir::toNativeSeparators(ctx.PercorsoDatabase);
         }
-        // A database held by another copy of the program is in use, not missing: the settings
-        // keep its path, or the running copy's installation would forget its database.
-        if (errore.Numero() != platform::Database::ErroreInUso) {
+        ctx.messaggi.Mostra(testo, QStringLiteral("Errore di inizializzazione procedura"),
+                            Icona::Esclamazione);
+        if (ctx.ModalitaDebug()) {
+            ctx.messaggi.Mostra(errore.Dettaglio().isEmpty()
+                                    ? QStringLiteral("DEBUG")
+                                    : QStringLiteral("DEBUG\n") + errore.Dettaglio());
+        }
+        if (mancante) {
             try {
                 AzzeraIniBaseDati(ctx);
             } catch (const platform::Errore& scrittura) {

@@ -35,9 +35,11 @@ struct ServiziAvvio
 // throwing platform::FineProgramma; any other error leaves it as a platform::Errore.
 void EseguiAvvio(platform::Contesto& ctx, const ServiziAvvio& servizi);
 
-// The initialisation: number format, credential, version, data folder, database path and the
-// exclusive open of the database. Any error shows its message, blanks the database settings
-// (not when the database is merely in use by another copy) and ends the program.
+// The initialisation: number format, credential, version, data folder, database path, the lock
+// and exclusive open of the database, and the removal of what killed runs left behind. Any error
+// shows its message and ends the program; the database settings are blanked only when the
+// database file does not exist (a file in use, unreadable, read-only, damaged or with another key
+// is named in the message and kept).
 void InizializzaProcedura(platform::Contesto& ctx, const ServiziAvvio& servizi);
 
 // Blanks the database settings, so that the next start asks for the database again.

@@ -9,6 +9,7 @@
 
 #include "frame/CopiaSicurezza.h"
 #include "frame/FileCartelle.h"
+#include "frame/PuliziaAvvio.h"
 #include "frame/SceltaDatabase.h"
 #include "platform/Archivio.h"
 #include "platform/Errore.h"
@@ -70,6 +71,7 @@ bool CreaPacchetto(platform::Contesto& ctx, const QString& cartella, QString* mo
     zipper.ElencoDeiFile = {baseDati, impostazioni, ctx.PercorsoInCartellaProgramma(FileModelloBaseDati)};
     zipper.NomeDelloZIP = FilePacchetto;
     zipper.PercorsoDiDestinazione = cartella;
+    RegistraCartellaArchivio(ctx, cartella);
     const bool riuscito = zipper.Zip();
     *motivo = zipper.Motivo();
     return riuscito;
@@ -126,7 +128,8 @@ bool InstallaPacchetto(platform::Contesto& ctx, const CartelleTrasferimento& car
     }
 
     // A fresh folder for each import: leftovers of an earlier one cannot be installed.
-    QTemporaryDir estrazione(ctx.PercorsoInCartellaProgramma(QStringLiteral("DBUnzip-XXXXXX")));
+    QTemporaryDir estrazione(
+        ctx.PercorsoInCartellaProgramma(PrefissoEstrazione() + QStringLiteral("XXXXXX")));
     if (!estrazione.isValid()) {
         throw platform::Errore(
             platform::Errore::ErroreAccessoFile,
@@ -136,6 +139,7 @@ bool InstallaPacchetto(platform::Contesto& ctx, const CartelleTrasferimento& car
     unzipper.NomeDelloZIP = FilePacchetto;
     unzipper.PercorsoDelloZIP = cartelle.CartellaOrigine;
     unzipper.PercorsoDiDestinazione = estrazione.path();
+    unzipper.VociDaEstrarre = daInstallare;
     if (!unzipper.UnZip(0)) {
         *motivo = unzipper.Motivo();
         return false;
@@ -151,11 +155,14 @@ bool InstallaPacchetto(platform::Contesto& ctx, const CartelleTrasferimento& car
         for (const QString& nome : daInstallare) {
             const QString preparato =
                 QDir(destinazione).filePath(QLatin1Char('.') + nome + QStringLiteral(".importazione"));
-            platform::FileSicuro::Copia(QDir(estrazione.path()).filePath(nome), preparato);
+            platform::FileSicuro::Copia(QDir(estrazione.path()).filePath(nome), preparato, ctx.SondaFile);
             preparati.emplace_back(preparato, QDir(destinazione).filePath(nome));
         }
+        platform::FileSicuro::OpzioniSostituzione opzioni;
+        opzioni.sposta = true;
+        opzioni.sonda = ctx.SondaFile;
         for (auto& [preparato, finale] : preparati) {
-            RinominaFile(preparato, finale);
+            platform::FileSicuro::Sostituisci(preparato, finale, opzioni);
             preparato.clear();
         }
     } catch (const platform::Errore&) {

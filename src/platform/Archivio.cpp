@@ -1,5 +1,7 @@
 #include "platform/Archivio.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <set>
 #include <vector>
@@ -8,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
 #include <QTemporaryFile>
 
 #include <quazip/quazip.h>
@@ -16,6 +19,7 @@
 #include <quazip/quazipnewinfo.h>
 
 #include "platform/Errore.h"
+#include "platform/FileSicuro.h"
 #include "platform/Percorsi.h"
 
 namespace platform {
@@ -32,6 +36,16 @@ constexpr quint32 FileRegolareUnix = 0100000;
 [[noreturn]] void Fallisci(const QString& motivo)
 {
     throw Errore(Errore::ErroreAccessoFile, motivo);
+}
+
+// A failed write: the system's own reason when it gave one (a full disk above all), in the
+// program's words; the component's text otherwise.
+[[noreturn]] void FallisciScrittura(int numeroSistema, const QString& percorso, const QString& motivo)
+{
+    if (numeroSistema != 0) {
+        throw Errore::DaSistema(numeroSistema, percorso, QStringLiteral("scrivere il file"), motivo);
+    }
+    Fallisci(QStringLiteral("Impossibile scrivere il file %1: %2").arg(PercorsoNativo(percorso), motivo));
 }
 
 bool FilePiano(const QuaZipFileInfo64& voce)
@@ -108,7 +122,8 @@ void Archivio::ScriviArchivio()
 
     const QString destinazione = QDir(cartella).filePath(NomeDelloZIP);
     // The temporary name reserves a file of its own, readable by the user only.
-    QTemporaryFile riserva(QDir(cartella).filePath(NomeDelloZIP + QStringLiteral(".XXXXXX")));
+    QTemporaryFile riserva(FileSicuro::PrefissoTemporaneo(destinazione) + QStringLiteral("XXXXXX") +
+                           FileSicuro::SuffissoTemporaneo);
     if (!riserva.open()) {
         Fallisci(QStringLiteral("Impossibile scrivere nella cartella %1: %2")
                      .arg(PercorsoNativo(cartella), riserva.errorString()));
@@ -142,9 +157,9 @@ void Archivio::ScriviArchivio()
                     Fallisci(QStringLiteral("Impossibile leggere il file %1: %2")
                                  .arg(PercorsoNativo(percorso), ingresso.errorString()));
                 }
+                errno = 0;
                 if (uscita.write(dati) != dati.size()) {
-                    Fallisci(QStringLiteral("Impossibile scrivere l'archivio %1.")
-                                 .arg(PercorsoNativo(destinazione)));
+                    FallisciScrittura(errno, destinazione, QStringLiteral("archivio non completato"));
                 }
             }
             uscita.close();
@@ -161,6 +176,8 @@ void Archivio::ScriviArchivio()
                          .arg(zip.getZipError()));
         }
     }
+    // On the disk before it takes the place of an older archive.
+    FileSicuro::SincronizzaFile(temporaneo);
     // Replaces an archive of the same name in one step; the temporary file is removed otherwise.
     std::error_code errore;
     std::filesystem::rename(std::filesystem::path(temporaneo.toStdU16String()),
@@ -170,6 +187,7 @@ void Archivio::ScriviArchivio()
                      .arg(PercorsoNativo(destinazione), QString::fromStdString(errore.message())));
     }
     riserva.setAutoRemove(false);
+    FileSicuro::SincronizzaCartella(cartella);
 }
 
 QStringList Archivio::Voci(const QString& percorsoArchivio)
@@ -211,14 +229,21 @@ void Archivio::Estrai()
     if (zip.getZipError() != UNZ_OK) {
         Fallisci(QStringLiteral("L'archivio %1 è danneggiato.").arg(PercorsoNativo(archivio)));
     }
+    const auto presa = [this](const QuaZipFileInfo64& voce) {
+        return VociDaEstrarre.isEmpty() || VociDaEstrarre.contains(voce.name);
+    };
     std::set<QString> nomi;
     quint64 totale = 0;
     for (const QuaZipFileInfo64& voce : voci) {
+        // A crafted entry refuses the whole archive, even one that would not be unpacked.
         if (!NomeSemplice(voce.name) || !FilePiano(voce)) {
             Fallisci(QStringLiteral("L'archivio contiene una voce non ammessa: %1").arg(voce.name));
         }
         if (!nomi.insert(voce.name.toLower()).second) {
             Fallisci(QStringLiteral("L'archivio contiene due volte il file %1.").arg(voce.name));
+        }
+        if (!presa(voce)) {
+            continue;
         }
         totale += voce.uncompressedSize;
         if (totale > static_cast<quint64>(DimensioneMassima)) {
@@ -231,11 +256,27 @@ void Archivio::Estrai()
         Fallisci(
             QStringLiteral("Impossibile creare la cartella %1.").arg(PercorsoNativo(PercorsoDiDestinazione)));
     }
+    // The declared sizes are checked against the disk before anything is written; the bytes
+    // really written are held to those sizes below.
+    const qint64 libero = SpazioLibero ? SpazioLibero(cartella) : QStorageInfo(cartella).bytesAvailable();
+    const qint64 disponibile = std::max<qint64>(0, libero - MargineLibero);
+    if (libero >= 0 && totale > static_cast<quint64>(disponibile)) {
+        throw Errore(
+            Errore::DiscoPieno,
+            QStringLiteral("Spazio su disco insufficiente nella cartella %1 per estrarre l'archivio %2: "
+                           "servono %3 MB, ne sono liberi %4 MB.")
+                .arg(PercorsoNativo(cartella), PercorsoNativo(archivio))
+                .arg((totale + MargineLibero + (1 << 20) - 1) >> 20)
+                .arg(std::max<qint64>(0, libero) >> 20));
+    }
     std::vector<QString> scritti;
     try {
         int indice = 0;
         for (bool altra = zip.goToFirstFile(); altra; altra = zip.goToNextFile(), ++indice) {
             const QuaZipFileInfo64& voce = voci.at(indice);
+            if (!presa(voce)) {
+                continue;
+            }
             QuaZipFile ingresso(&zip);
             if (!ingresso.open(QIODevice::ReadOnly)) {
                 Fallisci(QStringLiteral("Impossibile leggere %1 dall'archivio (errore %2).")
@@ -260,11 +301,12 @@ void Archivio::Estrai()
                     uscita.cancelWriting();
                     Fallisci(QStringLiteral("L'archivio è danneggiato (%1).").arg(voce.name));
                 }
+                errno = 0;
                 if (uscita.write(dati) != dati.size()) {
+                    const int numero = errno;
                     const QString motivo = uscita.errorString();
                     uscita.cancelWriting();
-                    Fallisci(QStringLiteral("Impossibile scrivere il file %1: %2")
-                                 .arg(PercorsoNativo(destinazione), motivo));
+                    FallisciScrittura(numero, destinazione, motivo);
                 }
             }
             ingresso.close();
@@ -273,9 +315,9 @@ void Archivio::Estrai()
                 uscita.cancelWriting();
                 Fallisci(QStringLiteral("L'archivio è danneggiato (%1).").arg(voce.name));
             }
+            errno = 0;
             if (!uscita.commit()) {
-                Fallisci(QStringLiteral("Impossibile scrivere il file %1: %2")
-                             .arg(PercorsoNativo(destinazione), uscita.errorString()));
+                FallisciScrittura(errno, destinazione, uscita.errorString());
             }
             scritti.push_back(destinazione);
         }

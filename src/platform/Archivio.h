@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 #include <QStringList>
 
@@ -26,18 +28,28 @@ public:
     QString PercorsoDelloZIP;
     // The most an archive may unpack to, in bytes, so a crafted archive cannot fill the disk.
     qint64 DimensioneMassima = qint64(16) << 30;
+    // The entries to unpack, by exact name; empty: every entry. The others are neither checked
+    // nor written.
+    QStringList VociDaEstrarre;
+    // What must stay free on the target's disk after unpacking: an entry whose declared size, or
+    // whose bytes written, would leave less than this is refused.
+    qint64 MargineLibero = qint64(64) << 20;
+    // The free bytes of the disk of a folder; tests replace it.
+    std::function<qint64(const QString& cartella)> SpazioLibero;
 
     // Writes the archive under a temporary name in its folder and renames it over any archive of
     // the same name only when complete, so a failure leaves the folder as it was. True when the
     // archive is complete.
     bool Zip();
 
-    // Puts every stored file, under its own name, directly into PercorsoDiDestinazione (created
-    // when missing). The whole archive is refused, with nothing written, when an entry is not a
-    // plain file with a bare name (folders, absolute paths, "..", links, the same name twice) or
-    // the archive would unpack beyond DimensioneMassima. A damaged or truncated archive is a
-    // failure, and the files already written are removed. The argument is accepted for the
-    // callers and has no meaning.
+    // Puts every stored file taken (VociDaEstrarre), under its own name, directly into
+    // PercorsoDiDestinazione (created when missing). The whole archive is refused, with nothing
+    // written, when an entry taken is not a plain file with a bare name (folders, absolute paths,
+    // "..", links, the same name twice), when the entries taken would unpack beyond
+    // DimensioneMassima, or when they would leave less than MargineLibero free on the target's
+    // disk; writing stops as soon as an entry passes its declared size. A damaged or truncated
+    // archive is a failure, and the files already written are removed. The argument is accepted
+    // for the callers and has no meaning.
     bool UnZip(int modo = 0);
 
     // Why the last Zip or UnZip failed; "" after a success.

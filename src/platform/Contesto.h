@@ -9,7 +9,9 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/BloccoBaseDati.h"
 #include "platform/Database.h"
+#include "platform/FileSicuro.h"
 #include "platform/Messaggi.h"
 #include "platform/Registro.h"
 #include "platform/Selettori.h"
@@ -73,7 +75,12 @@ public:
     QString MessaggioBloccoQuestionario;
 
     // --- database ---
+    // Held from the first open of the database to the end of the program; declared before the
+    // database so that it is let go after the database is closed.
+    BloccoBaseDati BloccoDatabase;
     std::unique_ptr<Database> DatabaseAperto;
+    // Test seam of the file replacements (platform::FileSicuro::Sonda); empty in the program.
+    FileSicuro::Sonda SondaFile;
     QString PercorsoDatabase;
     QString CartellaDati;
     QString NumInstall;

@@ -471,6 +471,59 @@ double Istruzione::Reale(int colonna) const
 // ---------------------------------------------------------------------------------------------
 // Database
 
+Errore Database::ErroreBaseDatiInUso()
+{
+    return Errore(ErroreInUso, TestoInUso);
+}
+
+Errore Database::ErroreMotore(int esito, const QString& percorso, const QString& testoMotore)
+{
+    const QString file = PercorsoNativo(percorso);
+    switch (esito & 0xff) {
+    case SQLITE_FULL:
+        return Errore(
+            esito,
+            QStringLiteral("Spazio su disco esaurito: impossibile scrivere la base dati %1. Liberare "
+                           "spazio sul disco e ripetere l'operazione.")
+                .arg(file),
+            testoMotore);
+    case SQLITE_READONLY:
+        return Errore(
+            esito,
+            QStringLiteral("La base dati %1 è di sola lettura: impossibile modificarla. Verificare i "
+                           "permessi del file e della cartella che lo contiene.")
+                .arg(file),
+            testoMotore);
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return Errore(
+            esito,
+            QStringLiteral("Permesso negato sulla base dati %1. Verificare i permessi del file e della "
+                           "cartella che lo contiene.")
+                .arg(file),
+            testoMotore);
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return Errore(
+            esito,
+            QStringLiteral("La base dati %1 è danneggiata. Ripristinare una copia di sicurezza.").arg(file),
+            testoMotore);
+    case SQLITE_IOERR:
+        return Errore(
+            esito, QStringLiteral("Errore di lettura o scrittura sul disco per la base dati %1.").arg(file),
+            testoMotore);
+    case SQLITE_CANTOPEN:
+        return Errore(
+            esito,
+            QStringLiteral("Impossibile aprire i file di lavoro della base dati %1: verificare che la "
+                           "cartella esista e sia scrivibile.")
+                .arg(file),
+            testoMotore);
+    default:
+        return Errore(esito, testoMotore);
+    }
+}
+
 Database::Database() = default;
 
 Database::~Database()
@@ -533,9 +586,17 @@ void Database::ApriFile(const QString& percorso, const QByteArray& chiave, bool 
         switch (codice & 0xff) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
-            return Errore(ErroreInUso, TestoInUso);
+            return ErroreBaseDatiInUso();
         case SQLITE_NOTADB:
             return Errore(ErroreNonDatabase, TestoNonDatabase);
+        case SQLITE_FULL:
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_CORRUPT:
+        case SQLITE_IOERR:
+            return ErroreMotore(
+                codice, percorso,
+                QString::fromUtf8(db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(codice)));
         case SQLITE_CANTOPEN:
             return Errore(ErroreNonApribile,
                           QStringLiteral("Il file della base dati non esiste o non può essere aperto: ") +
@@ -584,6 +645,11 @@ void Database::ApriFile(const QString& percorso, const QByteArray& chiave, bool 
     if (pagine == 0 && !crea) {
         throw errore(SQLITE_NOTADB);
     }
+    // A file the process cannot write is opened read-only without a word: say so now, rather
+    // than at the first change.
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        throw errore(SQLITE_READONLY);
+    }
     // Exclusive locking keeps the lock taken by the first write transaction until the connection
     // closes; with no busy timeout another process fails at once. On a new file the same
     // transaction writes the encrypted first page.
@@ -626,7 +692,7 @@ void Database::SollevaErrore(int esito, const QString& contesto) const
     if (!contesto.isEmpty()) {
         descrizione = contesto + QStringLiteral(": ") + descrizione;
     }
-    throw Errore(esito, descrizione);
+    throw ErroreMotore(esito, m_percorso, descrizione);
 }
 
 int Database::Esegui(const QString& sql, const QVariantList& parametri)
@@ -795,7 +861,7 @@ void Database::Conferma()
         if (!sqlite3_get_autocommit(db)) {
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         }
-        throw Errore(esito, descrizione);
+        throw ErroreMotore(esito, m_percorso, descrizione);
     }
 }
 

@@ -109,6 +109,15 @@ public:
     static constexpr long ErroreUsoImproprio = 21;        // database closed, transaction already ended
     static constexpr long ErroreTransazioneAnnullata = 4; // an inner guard or the engine rolled back
     static constexpr long ErroreFileEsistente = 58;       // Crea or CompattaIn onto an existing file
+    static constexpr long ErroreDanneggiato = 11;         // the engine's number for a damaged file
+    static constexpr long ErroreSolaLettura = 8;          // a file or folder that cannot be written
+
+    // The error of a database held by another copy of the program (ErroreInUso).
+    static Errore ErroreBaseDatiInUso();
+    // The engine's failure on the file percorso: the common ones (disk full, read-only, permission
+    // denied, damaged file, input/output) as one sentence naming the file, under the engine's
+    // number, with the engine's own text as the detail; any other with the engine's text.
+    static Errore ErroreMotore(int esito, const QString& percorso, const QString& testoMotore);
 
     Database();
     ~Database();

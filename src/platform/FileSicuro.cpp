@@ -1,70 +1,320 @@
 #include "platform/FileSicuro.h"
 
+#include <cerrno>
+#include <filesystem>
+
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <QRegularExpression>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+#endif
 
 #include "platform/Errore.h"
+#include "platform/Percorsi.h"
 
 namespace platform::FileSicuro {
 
 namespace {
 
-[[noreturn]] void Fallito(const QString& percorso, const QString& motivo)
+constexpr qint64 kBlocco = 1 << 20;
+
+const QString kScrivere = QStringLiteral("scrivere il file");
+const QString kLeggere = QStringLiteral("leggere il file");
+
+void Sonda_(const Sonda& sonda, const char* passo, const QString& percorso, const QString& azione)
 {
-    throw Errore(Errore::ErroreAccessoFile,
-                 QStringLiteral("Impossibile scrivere il file %1: %2").arg(percorso, motivo));
+    if (!sonda) {
+        return;
+    }
+    const int numero = sonda(QString::fromLatin1(passo), percorso);
+    if (numero != 0) {
+        throw Errore::DaSistema(numero, percorso, azione);
+    }
+}
+
+// The system's error number of the last failed call, or EIO when the system gave none.
+int UltimoErrore()
+{
+    return errno != 0 ? errno : EIO;
+}
+
+bool ScriviSuDisco(QFile& file)
+{
+    if (!file.flush()) {
+        return false;
+    }
+#ifdef Q_OS_WIN
+    return _commit(file.handle()) == 0;
+#else
+    return ::fsync(file.handle()) == 0;
+#endif
+}
+
+// A temporary file beside the destination, removed unless it was renamed into place.
+class Temporaneo
+{
+public:
+    explicit Temporaneo(const QString& destinazione) : m_destinazione(destinazione)
+    {
+        QTemporaryFile riserva(PrefissoTemporaneo(destinazione) + QStringLiteral("XXXXXX") +
+                               SuffissoTemporaneo);
+        riserva.setAutoRemove(false);
+        errno = 0;
+        if (!riserva.open()) {
+            const int numero = UltimoErrore();
+            throw Errore::DaSistema(numero, destinazione, kScrivere, riserva.errorString());
+        }
+        m_percorso = riserva.fileName();
+        riserva.close();
+        // The new file keeps the permissions of the one it replaces.
+        if (QFileInfo::exists(destinazione)) {
+            QFile::setPermissions(m_percorso, QFile::permissions(destinazione));
+        } else {
+            QFile::setPermissions(m_percorso, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        }
+        m_file.setFileName(m_percorso);
+        errno = 0;
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+            const int numero = UltimoErrore();
+            QFile::remove(m_percorso);
+            throw Errore::DaSistema(numero, destinazione, kScrivere, m_file.errorString());
+        }
+    }
+    ~Temporaneo()
+    {
+        m_file.close();
+        if (!m_percorso.isEmpty()) {
+            QFile::remove(m_percorso);
+        }
+    }
+    Temporaneo(const Temporaneo&) = delete;
+    Temporaneo& operator=(const Temporaneo&) = delete;
+
+    void Scrivi(const QByteArray& dati, const Sonda& sonda)
+    {
+        Sonda_(sonda, "scrittura", m_destinazione, kScrivere);
+        errno = 0;
+        if (m_file.write(dati) != dati.size()) {
+            const int numero = UltimoErrore();
+            throw Errore::DaSistema(numero, m_destinazione, kScrivere, m_file.errorString());
+        }
+    }
+    // Flushes the content to the disk and closes the file.
+    void Completa()
+    {
+        errno = 0;
+        if (!ScriviSuDisco(m_file)) {
+            const int numero = UltimoErrore();
+            throw Errore::DaSistema(numero, m_destinazione, kScrivere, m_file.errorString());
+        }
+        m_file.close();
+    }
+    const QString& Percorso() const { return m_percorso; }
+    // Renamed into place: nothing left to remove.
+    void Lascia() { m_percorso.clear(); }
+
+private:
+    QString m_destinazione;
+    QString m_percorso;
+    QFile m_file;
+};
+
+void Rinomina(const QString& da, const QString& a)
+{
+    std::error_code errore;
+    std::filesystem::rename(std::filesystem::path(da.toStdU16String()),
+                            std::filesystem::path(a.toStdU16String()), errore);
+    if (errore) {
+        throw Errore::DaSistema(errore.value(), a, QStringLiteral("sostituire il file"),
+                                QString::fromLocal8Bit(errore.message()));
+    }
+}
+
+// Renames the complete temporary file over the destination and makes the rename durable.
+void MettiAlPosto(Temporaneo& temporaneo, const QString& destinazione, const OpzioniSostituzione& opzioni)
+{
+    temporaneo.Completa();
+    if (opzioni.verifica) {
+        opzioni.verifica(temporaneo.Percorso());
+    }
+    Sonda_(opzioni.sonda, "copiato", destinazione, kScrivere);
+    Rinomina(temporaneo.Percorso(), destinazione);
+    temporaneo.Lascia();
+    Sonda_(opzioni.sonda, "rinominato", destinazione, kScrivere);
+    SincronizzaCartella(QFileInfo(destinazione).absolutePath());
+}
+
+QString CartellaCanonica(const QString& percorso)
+{
+    const QFileInfo info(QFileInfo(percorso).absolutePath());
+    const QString canonica = info.canonicalFilePath();
+    return canonica.isEmpty() ? info.absoluteFilePath() : canonica;
 }
 
 } // namespace
 
-void Scrivi(const QString& destinazione, const QByteArray& contenuto)
+QString PrefissoTemporaneo(const QString& destinazione)
 {
-    QSaveFile file(destinazione);
-    if (!file.open(QIODevice::WriteOnly)) {
-        Fallito(destinazione, file.errorString());
-    }
-    if (file.write(contenuto) != contenuto.size()) {
-        const QString motivo = file.errorString();
-        file.cancelWriting();
-        Fallito(destinazione, motivo);
-    }
-    if (!file.commit()) {
-        Fallito(destinazione, file.errorString());
+    return destinazione + QLatin1Char('.') + QString::number(QCoreApplication::applicationPid()) +
+           QLatin1Char('-');
+}
+
+void SincronizzaFile(const QString& percorso)
+{
+    QFile file(percorso);
+    errno = 0;
+    if (!file.open(QIODevice::ReadWrite) || !ScriviSuDisco(file)) {
+        const int numero = UltimoErrore();
+        throw Errore::DaSistema(numero, percorso, kScrivere, file.errorString());
     }
 }
 
-void Copia(const QString& origine, const QString& destinazione)
+void SincronizzaCartella(const QString& cartella)
 {
-    QFile sorgente(origine);
+#ifndef Q_OS_WIN
+    // Best effort: a folder that cannot be opened for this is flushed by the system in its time.
+    const int descrittore =
+        ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descrittore >= 0) {
+        ::fsync(descrittore);
+        ::close(descrittore);
+    }
+#else
+    Q_UNUSED(cartella);
+#endif
+}
+
+void Sostituisci(const QString& origine, const QString& destinazione, const OpzioniSostituzione& opzioni)
+{
+    const QString da = PercorsoInterno(origine);
+    const QString a = PercorsoInterno(destinazione);
+    QFile sorgente(da);
+    if (!QFileInfo(da).isFile()) {
+        throw Errore(Errore::FileNonTrovato,
+                     QStringLiteral("Il file %1 non esiste.").arg(QDir::toNativeSeparators(da)));
+    }
+    if (opzioni.sposta && CartellaCanonica(da) == CartellaCanonica(a)) {
+        // Already beside the destination: its own rename is the atomic step.
+        if (opzioni.verifica) {
+            opzioni.verifica(da);
+        }
+        Sonda_(opzioni.sonda, "copiato", a, kScrivere);
+        Rinomina(da, a);
+        Sonda_(opzioni.sonda, "rinominato", a, kScrivere);
+        SincronizzaCartella(QFileInfo(a).absolutePath());
+        return;
+    }
+    errno = 0;
     if (!sorgente.open(QIODevice::ReadOnly)) {
-        throw Errore(
-            sorgente.exists() ? Errore::ErroreAccessoFile : Errore::FileNonTrovato,
-            QStringLiteral("Impossibile leggere il file %1: %2").arg(origine, sorgente.errorString()));
+        const int numero = UltimoErrore();
+        throw Errore::DaSistema(numero, da, kLeggere, sorgente.errorString());
     }
-    QSaveFile file(destinazione);
-    if (!file.open(QIODevice::WriteOnly)) {
-        Fallito(destinazione, file.errorString());
-    }
+    Temporaneo temporaneo(a);
     // Databases can be large: copy in blocks rather than reading the whole file.
-    constexpr qint64 kBlocco = 1 << 20;
-    QByteArray blocco;
     while (!sorgente.atEnd()) {
-        blocco = sorgente.read(kBlocco);
+        errno = 0;
+        const QByteArray blocco = sorgente.read(kBlocco);
         if (blocco.isEmpty() && sorgente.error() != QFileDevice::NoError) {
-            const QString motivo = sorgente.errorString();
-            file.cancelWriting();
-            throw Errore(Errore::ErroreAccessoFile,
-                         QStringLiteral("Impossibile leggere il file %1: %2").arg(origine, motivo));
+            const int numero = UltimoErrore();
+            throw Errore::DaSistema(numero, da, kLeggere, sorgente.errorString());
         }
-        if (file.write(blocco) != blocco.size()) {
-            const QString motivo = file.errorString();
-            file.cancelWriting();
-            Fallito(destinazione, motivo);
+        temporaneo.Scrivi(blocco, opzioni.sonda);
+    }
+    sorgente.close();
+    MettiAlPosto(temporaneo, a, opzioni);
+    if (opzioni.sposta) {
+        QFile::remove(da);
+        SincronizzaCartella(QFileInfo(da).absolutePath());
+    }
+}
+
+void Scrivi(const QString& destinazione, const QByteArray& contenuto, const Sonda& sonda)
+{
+    const QString a = PercorsoInterno(destinazione);
+    Temporaneo temporaneo(a);
+    for (qsizetype inizio = 0; inizio < contenuto.size(); inizio += kBlocco) {
+        temporaneo.Scrivi(contenuto.mid(inizio, kBlocco), sonda);
+    }
+    OpzioniSostituzione opzioni;
+    opzioni.sonda = sonda;
+    MettiAlPosto(temporaneo, a, opzioni);
+}
+
+void Copia(const QString& origine, const QString& destinazione, const Sonda& sonda)
+{
+    OpzioniSostituzione opzioni;
+    opzioni.sonda = sonda;
+    Sostituisci(origine, destinazione, opzioni);
+}
+
+bool ProcessoAttivo(qint64 pid)
+{
+    if (pid <= 0) {
+        return false;
+    }
+    if (pid == QCoreApplication::applicationPid()) {
+        return true;
+    }
+#ifdef Q_OS_WIN
+    HANDLE processo = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+    if (processo == nullptr) {
+        return GetLastError() == ERROR_ACCESS_DENIED;
+    }
+    DWORD uscita = 0;
+    const bool attivo = GetExitCodeProcess(processo, &uscita) && uscita == STILL_ACTIVE;
+    CloseHandle(processo);
+    return attivo;
+#else
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+#endif
+}
+
+QStringList RimuoviResidui(const QString& cartella, const QStringList& prefissiCartelle)
+{
+    QStringList rimossi;
+    const QDir dir(PercorsoInterno(cartella));
+    if (cartella.isEmpty() || !dir.exists()) {
+        return rimossi;
+    }
+    static const QRegularExpression temporaneo(QStringLiteral("^.+\\.([0-9]+)-[A-Za-z0-9]{6}\\.tmp$"));
+    for (const QString& nome : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch trovato = temporaneo.match(nome);
+        if (trovato.hasMatch() && !ProcessoAttivo(trovato.captured(1).toLongLong())) {
+            if (QFile::remove(dir.filePath(nome))) {
+                rimossi << dir.filePath(nome);
+            }
         }
     }
-    if (!file.commit()) {
-        Fallito(destinazione, file.errorString());
+    for (const QString& prefisso : prefissiCartelle) {
+        const QRegularExpression cartellaLavoro(QStringLiteral("^") + QRegularExpression::escape(prefisso) +
+                                                QStringLiteral("([0-9]+)-[A-Za-z0-9]{6}$"));
+        for (const QString& nome : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            const QRegularExpressionMatch trovato = cartellaLavoro.match(nome);
+            if (trovato.hasMatch() && !ProcessoAttivo(trovato.captured(1).toLongLong()) &&
+                !QFileInfo(dir.filePath(nome)).isSymLink()) {
+                QDir lavoro(dir.filePath(nome));
+                if (lavoro.removeRecursively()) {
+                    rimossi << dir.filePath(nome);
+                }
+            }
+        }
     }
+    if (!rimossi.isEmpty()) {
+        SincronizzaCartella(dir.absolutePath());
+    }
+    return rimossi;
 }
 
 } // namespace platform::FileSicuro

@@ -1,17 +1,70 @@
 #pragma once
 
+#include <functional>
+
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 
 // File replacement that never leaves a half-written destination: the content goes to a
-// temporary file in the destination folder, which is renamed over the destination only when
-// complete. Failures throw platform::Errore and leave the destination as it was.
+// temporary file in the destination folder, flushed to the disk, which is renamed over the
+// destination in one step only when complete; the folder entry is flushed after the rename, so
+// that a power cut cannot show the file in two places or in none. Failures throw
+// platform::Errore (Errore::DaSistema for the system's errors) and leave the destination as it
+// was.
 namespace FileSicuro {
 
-void Scrivi(const QString& destinazione, const QByteArray& contenuto);
-void Copia(const QString& origine, const QString& destinazione);
+// Test seam: told each named step of a replacement, with the file it concerns:
+//   "scrittura"  before each block written to the temporary file,
+//   "copiato"    once the temporary file is complete and flushed, before the rename,
+//   "rinominato" after the rename, before the folder is flushed.
+// A non-zero system error number returned makes the step fail as the system would with that
+// error; an exception thrown stops the operation there, as a killed process would. The program
+// leaves it empty.
+using Sonda = std::function<int(const QString& passo, const QString& percorso)>;
+
+struct OpzioniSostituzione
+{
+    // Origine is gone afterwards: renamed in place when it is in the destination's folder,
+    // otherwise copied and then removed.
+    bool sposta = false;
+    // Called with the complete temporary file before the rename; whatever it throws leaves the
+    // destination as it was and the temporary file removed.
+    std::function<void(const QString& temporaneo)> verifica = {};
+    Sonda sonda = {};
+};
+
+// The one routine every replacement of a file goes through (database put-back, restore,
+// import, compaction, upgrade copy, and Scrivi and Copia below): destinazione is at every moment
+// either its old content or origine's, whole.
+void Sostituisci(const QString& origine, const QString& destinazione,
+                 const OpzioniSostituzione& opzioni = {});
+
+void Scrivi(const QString& destinazione, const QByteArray& contenuto, const Sonda& sonda = {});
+void Copia(const QString& origine, const QString& destinazione, const Sonda& sonda = {});
+
+// Flushes a complete file written by other means (an archive) to the disk before it is renamed
+// into place. Throws platform::Errore when the system cannot.
+void SincronizzaFile(const QString& percorso);
+
+// Makes the entries of a folder durable after a rename, a creation or a removal (nothing on
+// systems where folders cannot be flushed).
+void SincronizzaCartella(const QString& cartella);
+
+// The prefix and suffix of the temporary files of a replacement: "<name>.<process id>-XXXXXX.tmp"
+// beside the destination, so that the leftovers of a killed run can be told by name.
+QString PrefissoTemporaneo(const QString& destinazione);
+inline const QString SuffissoTemporaneo = QStringLiteral(".tmp");
+
+// True while the process of that id runs (this process included).
+bool ProcessoAttivo(qint64 pid);
+
+// Removes from cartella what processes that no longer run left there: the temporary files of a
+// replacement ("<name>.<process id>-XXXXXX.tmp") and the folders named prefissoCartelle +
+// "<process id>-XXXXXX". Nothing else is touched. Returns the paths removed.
+QStringList RimuoviResidui(const QString& cartella, const QStringList& prefissiCartelle = {});
 
 } // namespace FileSicuro
 } // namespace platform

@@ -94,7 +94,7 @@ void AggiungiConCopia(platform::Contesto& contesto, const char* nomeTabella,
         platform::Database& database = DatabaseAperto(contesto);
         percorso = database.Percorso();
         database.Chiudi();
-        platform::FileSicuro::Copia(percorso, copia);
+        platform::FileSicuro::Copia(percorso, copia, contesto.SondaFile);
         copiaFatta = true;
         database.Riapri();
         bool riuscita = true;
@@ -132,8 +132,11 @@ void AggiungiConCopia(platform::Contesto& contesto, const char* nomeTabella,
     // Only a copy taken by this run goes back: one left by an earlier run is not this file's content.
     if (copiaFatta) {
         try {
-            platform::FileSicuro::Copia(copia, percorso);
-            QFile::remove(copia);
+            // Copied beside the database and renamed over it in one step: never a moment without it.
+            platform::FileSicuro::OpzioniSostituzione opzioni;
+            opzioni.sposta = true;
+            opzioni.sonda = contesto.SondaFile;
+            platform::FileSicuro::Sostituisci(copia, percorso, opzioni);
             contesto.DatabaseAperto->Riapri();
         } catch (const platform::Errore& errore) {
             motivo += QStringLiteral("; ripristino da %1 o riapertura non riusciti: %2")

@@ -80,13 +80,11 @@ TEST_F(CaricatoriPersone, IscrizioniDelProgettoSostituite)
         basedata::AggPersoneIscrizioni(*corsa, File("v.txt", {}), QStringLiteral("PersoneIscrizioni")));
     EXPECT_EQ(Conta("PersoneIscrizioni"), 2);
 
-    // An empty line fails: its activity is not a number.
+    // An empty line fails: it has none of the fields the loader reads.
     EXPECT_FALSE(
         basedata::AggPersoneIscrizioni(*corsa, File("e.txt", {""}), QStringLiteral("PersoneIscrizioni")));
-    EXPECT_EQ(
-        corsa->ErroreCaricamento,
-        "AggPersoneIscrizioni - 13 - Tipo non corrispondente: valore \"\" non valido per il campo IdAttivita "
-        "(file e.txt, riga 1)");
+    EXPECT_EQ(corsa->ErroreCaricamento,
+              "AggPersoneIscrizioni - 9 - Riga incompleta: campi letti 0, attesi 11 (file e.txt, riga 1)");
 }
 
 class CaricatoriPersoneDebug : public FixtureCaricatori

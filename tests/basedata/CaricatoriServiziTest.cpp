@@ -72,7 +72,7 @@ TEST_F(CaricatoriServizi, ServiziDelProgettoSostituiti)
 
     EXPECT_FALSE(
         basedata::AggServiziDestinatario(*corsa, File("e.txt", {""}), QStringLiteral("ServiziDestinatario")));
-    EXPECT_TRUE(corsa->ErroreCaricamento.startsWith("AggServiziDestinatario - 13 - "));
+    EXPECT_TRUE(corsa->ErroreCaricamento.startsWith("AggServiziDestinatario - 9 - Riga incompleta: "));
 }
 
 TEST_F(CaricatoriServizi, RateEVerbali)

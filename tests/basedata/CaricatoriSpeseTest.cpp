@@ -58,3 +58,22 @@ TEST_F(CaricatoriSpese, ParametriApprovati)
               "AggSpeseIter - ATTENZIONE: il file QV_SPESE_APP.TXT con i dati delle SPESE "
               "APPROVATE è vuoto.Impossibile continuare.");
 }
+
+TEST_F(CaricatoriSpese, UnaRigaTroncataDopoUnCancellettoVieneRifiutata)
+{
+    // A download cut off after the closing "#" of the fifth field: the amounts would read as zero.
+    const QString file =
+        File("qv_spese.txt", {Riga({"10", "92", "1", "18", "x", "12.5", "3", "40", "1500.75"}),
+                              Riga({"10", "29", "1", "19", "x"})});
+
+    EXPECT_FALSE(basedata::AggSpese(*corsa, file, QStringLiteral("Corsi_Spese_Approvate")));
+
+    EXPECT_EQ(corsa->ErroreCaricamento,
+              "AggSpese - 9 - Riga incompleta: campi letti 5, attesi 9 (file qv_spese.txt, riga 2)");
+    // More fields than read stay accepted: the layouts read a prefix.
+    EXPECT_TRUE(basedata::AggSpese(
+        *corsa,
+        File("lunga.txt", {Riga({"10", "92", "1", "18", "x", "12.5", "3", "40", "1500.75", "in piu"})}),
+        QStringLiteral("Corsi_Spese_Approvate")))
+        << corsa->ErroreCaricamento.toStdString();
+}

@@ -1,5 +1,7 @@
 #include "basedata/InstallaAggiorna.h"
 
+#include <cctype>
+#include <cerrno>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 
 #include "basedata/CaricamentoAvvio.h"
 #include "basedata/RigheBaseDati.h"
+#include "platform/FileSicuro.h"
 #include "platform/FineProgramma.h"
 #include "schema/Modello.h"
 #include "ContenutoDatabase.h"
@@ -370,10 +373,12 @@ INSTANTIATE_TEST_SUITE_P(
         CasoFallito{"file vuoto", [](CorsaDiProva& t) { t.Scrivi("qv_proge.txt", ""); },
                     "AggProgetti - ATTENZIONE: il file %1qv_proge.txt è vuoto.Impossibile continuare.", 4},
         CasoFallito{"riga troncata", [](CorsaDiProva& t) { t.Scrivi("QV_PERS.TXT", "#a#,#b#\r\n#c#,#d"); },
-                    "AggPersoneAnagrafica - 6 - Overflow (file QV_PERS.TXT, riga 2)", 12},
-        CasoFallito{"un campo in meno", [](CorsaDiProva& t) { t.Scrivi("qv_compo.txt", "#a#\r\n"); },
-                    "AggComponenti - 9 - Numero di campi errato: 1 invece di 2 (file qv_compo.txt, riga 1)",
-                    3},
+                    "AggPersoneAnagrafica - 6 - Riga troncata: il campo 2 non è chiuso da \"#\" (file "
+                    "QV_PERS.TXT, riga 2)",
+                    12},
+        CasoFallito{
+            "un campo in meno", [](CorsaDiProva& t) { t.Scrivi("qv_compo.txt", "#a#\r\n"); },
+            "AggComponenti - 9 - Riga incompleta: campi letti 1, attesi 2 (file qv_compo.txt, riga 1)", 3},
         CasoFallito{"byte non windows-1252",
                     [](CorsaDiProva& t) { t.Scrivi("qv_spese.txt", "#a\x81#,#b#\r\n"); },
                     "AggSpese - 13 - Testo non valido: caratteri estranei alla codifica windows-1252 "
@@ -426,5 +431,151 @@ TEST(PassiCaricamento, UnCaricatoreMancanteFallisceConUnMotivo)
     EXPECT_FALSE(basedata::InstallaAggiorna(corsa, basedata::PassiCaricamento({})));
     EXPECT_EQ(corsa.ErroreCaricamento, "AggOperatore - caricatore non disponibile");
 }
+
+} // namespace
+
+namespace {
+
+// What a kill at a named step of a file replacement looks like to the code around it.
+struct Interruzione
+{};
+
+// A seam that stops the run at a step of the file whose path ends with fine.
+platform::FileSicuro::Sonda InterrompiA(const QString& passoCercato, const QString& fine)
+{
+    return [=](const QString& passo, const QString& percorso) -> int {
+        if (passo == passoCercato && QDir::fromNativeSeparators(percorso).endsWith(fine)) {
+            throw Interruzione{};
+        }
+        return 0;
+    };
+}
+
+// "copiato_TORVEXIN_bad": the step and the file, as a test name.
+std::string NomePunto(const ::testing::TestParamInfo<std::pair<const char*, const char*>>& info)
+{
+    std::string nome =
+        std::string(info.param.first) + "_" + QFileInfo(info.param.second).fileName().toStdString();
+    for (char& carattere : nome) {
+        if (!std::isalnum(static_cast<unsigned char>(carattere))) {
+            carattere = '_';
+        }
+    }
+    return nome;
+}
+
+class PuntiDiInterruzione : public CorsaDiProva,
+                            public ::testing::WithParamInterface<std::pair<const char*, const char*>>
+{};
+
+TEST_P(PuntiDiInterruzione, IlRipristinoNonLasciaMaiSenzaBaseDati)
+{
+    const auto [passo, fine] = GetParam();
+    Scrivi("qv_compo.txt", "");
+    c->SondaFile = InterrompiA(QString::fromLatin1(passo), QString::fromLatin1(fine));
+    CorsaCaricamento corsa{*c, avanzamento};
+
+    EXPECT_THROW(basedata::InstallaAggiorna(corsa, PassiFinti(chiamate)), Interruzione);
+
+    // Whatever the moment, the next start finds a whole database with the data as before.
+    ASSERT_TRUE(QFileInfo(db.Percorso()).isFile());
+    c->DatabaseAperto->Riapri();
+    EXPECT_EQ(supporto::ContenutoDatabase(*c->DatabaseAperto), prima);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ripristino, PuntiDiInterruzione,
+                         ::testing::Values(std::pair{"copiato", "BAD/TORVEXIN.bad"},
+                                           std::pair{"copiato", "/TORVEXIN.mdb"},
+                                           std::pair{"rinominato", "/TORVEXIN.mdb"}),
+                         NomePunto);
+
+TEST_F(CorsaDiProva, UnErroreNelMettereDaParteIFileNonTerminaIlProgramma)
+{
+    Scrivi("qv_compo.txt", "");
+    // The disk fills up while the first file is set aside.
+    c->SondaFile = [](const QString& passo, const QString& percorso) {
+        return passo == "scrittura" && percorso.endsWith("qv_oper.bad") ? ENOSPC : 0;
+    };
+
+    EXPECT_FALSE(Esegui());
+
+    ASSERT_EQ(c.messaggi.Mostrati().size(), 2u);
+    const QString bad = QDir::toNativeSeparators(c.cartella.File("BAD/qv_oper.bad"));
+    EXPECT_EQ(c.messaggi.Ultimo().testo, "Alcuni file non sono stati spostati nella cartella " +
+                                             c.cartella.Percorso() + QDir::separator() + "BAD" +
+                                             QDir::separator() +
+                                             ":\nSpazio su disco esaurito: impossibile scrivere il file " +
+                                             bad + ". Liberare spazio sul disco e ripetere l'operazione.");
+    EXPECT_EQ(supporto::ContenutoDatabase(*c->DatabaseAperto), prima);
+    EXPECT_TRUE(QFileInfo::exists(Dati("qv_oper.txt"))) << "the file that could not be moved stays";
+    EXPECT_TRUE(QFileInfo::exists(c.cartella.File("BAD/qv_compo.bad"))) << "the others are set aside";
+    EXPECT_TRUE(QFileInfo::exists(c.cartella.File("BAD/TORVEXIN.bad")));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(db.Percorso()).path() + "/TORVEXIN.old"));
+}
+
+TEST_F(CorsaDiProva, UnDiscoPienoPrimaDelCaricamentoLoDiceChiaramente)
+{
+    const QString copia = QFileInfo(db.Percorso()).path() + "/TORVEXIN.old";
+    c->SondaFile = [](const QString& passo, const QString& percorso) {
+        return passo == "scrittura" && percorso.endsWith("TORVEXIN.old") ? ENOSPC : 0;
+    };
+
+    EXPECT_FALSE(Esegui());
+
+    ASSERT_EQ(c.messaggi.Mostrati().size(), 1u);
+    EXPECT_EQ(c.messaggi.Ultimo().testo, kPrefissoFallimento +
+                                             "InstallaAggiorna - 61 - Spazio su disco esaurito: impossibile "
+                                             "scrivere il file " +
+                                             QDir::toNativeSeparators(copia) +
+                                             ". Liberare spazio sul disco e ripetere l'operazione.");
+    EXPECT_TRUE(chiamate.nomi.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(copia));
+    EXPECT_TRUE(QFileInfo::exists(Dati("qv_oper.txt")));
+}
+
+class CaricamentoInterrotto : public CorsaDiProva,
+                              public ::testing::WithParamInterface<std::pair<const char*, const char*>>
+{};
+
+TEST_P(CaricamentoInterrotto, SiCompletaAllAvvioSeguente)
+{
+    const auto [passo, fine] = GetParam();
+    c->SondaFile = InterrompiA(QString::fromLatin1(passo), QString::fromLatin1(fine));
+    CorsaCaricamento corsa{*c, avanzamento};
+    EXPECT_THROW(basedata::InstallaAggiorna(corsa, PassiFinti(chiamate)), Interruzione);
+    c->SondaFile = {};
+
+    // The load and the settings row went in together.
+    c->DatabaseAperto->Riapri();
+    EXPECT_EQ(supporto::ContenutoDatabase(*c->DatabaseAperto).at("Cittadinanza_Persone").size(), 1 + 30);
+    EXPECT_EQ(c->DatabaseAperto
+                  ->ValoreScalare("SELECT count(*) FROM Impostazioni WHERE Operatore = 1 AND "
+                                  "Periodo = 1")
+                  .toInt(),
+              1);
+    const int chiamati = chiamate.nomi.size();
+
+    // The next start archives what is left, loads nothing again and removes the copy.
+    EXPECT_TRUE(basedata::CompletaCaricamentoInterrotto(*c, PassiFinti(chiamate)));
+
+    EXPECT_EQ(chiamate.nomi.size(), chiamati);
+    QStringList attesi = kArchiviCar;
+    attesi.sort();
+    QStringList archiviati = Archivio("CAR");
+    archiviati.sort();
+    EXPECT_EQ(archiviati, attesi);
+    for (const QString& nome : kFile) {
+        EXPECT_FALSE(QFileInfo::exists(Dati(nome))) << nome.toStdString();
+    }
+    const QString cartellaDb = QFileInfo(db.Percorso()).path();
+    EXPECT_FALSE(QFileInfo::exists(cartellaDb + "/TORVEXIN.old"));
+    EXPECT_FALSE(QFileInfo::exists(cartellaDb + "/TORVEXIN.caricato"));
+    EXPECT_FALSE(basedata::CompletaCaricamentoInterrotto(*c, PassiFinti(chiamate))) << "nothing left to do";
+}
+
+INSTANTIATE_TEST_SUITE_P(DopoIlConferma, CaricamentoInterrotto,
+                         ::testing::Values(std::pair{"rinominato", "/TORVEXIN.caricato"},
+                                           std::pair{"copiato", "CAR/QV_PERS.car"}),
+                         NomePunto);
 
 } // namespace

@@ -132,8 +132,10 @@ TEST(LettoreBaseDati, LeggeRigaPerRigaENominaFileERigaNegliErrori)
     EXPECT_EQ(lettore.NumeroRiga(), 1);
 
     const auto errore = supporto::ErroreDi([&] { lettore.Leggi(campi); });
-    EXPECT_EQ(basedata::MotivoErrore(QStringLiteral("AggProva"), errore, &lettore),
-              QStringLiteral("AggProva - 6 - Overflow (file qv_prova.txt, riga 2)"));
+    EXPECT_EQ(
+        basedata::MotivoErrore(QStringLiteral("AggProva"), errore, &lettore),
+        QStringLiteral(
+            "AggProva - 6 - Riga troncata: il campo 2 non è chiuso da \"#\" (file qv_prova.txt, riga 2)"));
 
     const auto erroreTesto = supporto::ErroreDi([&] { lettore.Leggi(campi); });
     EXPECT_EQ(erroreTesto.Numero(), platform::Errore::TipoNonCorrispondente);
@@ -154,9 +156,9 @@ TEST(LettoreBaseDati, CampiMinimi)
     ASSERT_TRUE(lettore.Leggi(campi));
     ASSERT_TRUE(lettore.Leggi(campi)) << "a field past the layout is left unread";
     const auto errore = supporto::ErroreDi([&] { lettore.Leggi(campi); });
-    EXPECT_EQ(
-        basedata::MotivoErrore(QStringLiteral("AggProva"), errore, &lettore),
-        QStringLiteral("AggProva - 9 - Numero di campi errato: 2 invece di 3 (file qv_prova.txt, riga 3)"));
+    EXPECT_EQ(basedata::MotivoErrore(QStringLiteral("AggProva"), errore, &lettore),
+              QStringLiteral(
+                  "AggProva - 9 - Riga incompleta: campi letti 2, attesi 3 (file qv_prova.txt, riga 3)"));
 }
 
 TEST(LettoreBaseDati, ContaRigheEFileVuoto)

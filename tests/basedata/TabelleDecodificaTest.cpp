@@ -232,4 +232,19 @@ TEST_F(TabelleDiProva, UnErroreTerminaLasciandoTabelleFlagEFileComeErano)
     EXPECT_TRUE(Esiste("MODPAG.TXT"));
 }
 
+TEST_F(TabelleDiProva, UnaRigaTroncataVieneRifiutata)
+{
+    Scrivi("installa.tab", "");
+    // Cut off after the closing "#" of the second field: the third column would stay empty.
+    Scrivi("MODPAG.TXT", "#2#,#CONTANTI#,#CONTANTI#\r\n#3#,#BONIFICO#\r\n");
+
+    EXPECT_TRUE(Esegui());
+    ASSERT_EQ(c.messaggi.Mostrati().size(), 1u);
+    EXPECT_EQ(c.messaggi.Ultimo().testo, "Errore 9 --> Riga incompleta: campi letti 2, attesi 3\n\r"
+                                         "durante l'aggiornamento della tabella ModPag, record 2.\n\r"
+                                         "Impossibile continuare.");
+    EXPECT_EQ(supporto::ContenutoDatabase(*c->DatabaseAperto), prima);
+    EXPECT_TRUE(Esiste("MODPAG.TXT"));
+}
+
 } // namespace

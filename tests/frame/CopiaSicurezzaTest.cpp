@@ -101,6 +101,34 @@ TEST_F(CopiaSicurezza, LaSostituzioneRimetteIlVecchioFileSeIlNuovoNonSiApre)
     EXPECT_EQ(Contenuto(m_dir.filePath("dati")), QStringList{"TORVEXIN.mdb"});
 }
 
+// A kill at a named step of the restore's replacement, reached through the seam.
+struct Interruzione
+{};
+
+TEST_F(CopiaSicurezza, IlRipristinoLasciaSempreUnaBaseDatiIntera)
+{
+    archivi::CreaBaseDati(m_dir.filePath("salvata.mdb"), QStringLiteral("Salvata"));
+    const struct
+    {
+        const char* passo;
+        const char* operatore;
+    } casi[] = {{"scrittura", "Attuale"}, {"copiato", "Attuale"}, {"rinominato", "Salvata"}};
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.passo);
+        archivi::CreaBaseDati(m_c->PercorsoDatabase, QStringLiteral("Attuale"));
+        m_c->SondaFile = [&](const QString& passo, const QString& percorso) -> int {
+            if (passo == QLatin1String(caso.passo) && percorso.endsWith("TORVEXIN.mdb")) {
+                throw Interruzione{};
+            }
+            return 0;
+        };
+        EXPECT_THROW(frame::SostituisciBaseDati(*m_c, m_dir.filePath("salvata.mdb"), m_c->PercorsoDatabase),
+                     Interruzione);
+        // Never a moment without the file: the old one whole, or the new one whole.
+        EXPECT_EQ(archivi::Denominazione(m_c->PercorsoDatabase), QString::fromLatin1(caso.operatore));
+    }
+}
+
 TEST_F(CopiaSicurezza, PreparaBaseDatiEsternaRiscriveLeViste)
 {
     const QString percorso = m_dir.filePath("esterna.mdb");

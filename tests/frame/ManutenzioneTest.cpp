@@ -1,4 +1,5 @@
 #include "frame/Manutenzione.h"
+#include "frame/CopiaSicurezza.h"
 
 #include <gtest/gtest.h>
 
@@ -146,31 +147,118 @@ TEST_F(Manutenzione, UnaCompattazioneFallitaLasciaLaBaseDatiComEraEApertaELaData
     EXPECT_EQ(supporto::LeggiByte(ctx().PercorsoDatabase), prima);
 }
 
-TEST_F(Manutenzione, UnaBaseDatiDanneggiataVieneSegnalataENonCompattata)
+// A kill at a named step of the compaction's replacement, reached through the seam.
+struct Interruzione
+{};
+
+TEST_F(Manutenzione, UnaCompattazioneInterrottaLasciaUnaBaseDatiIntera)
 {
-    // A table filled last takes the file's final pages: damage there leaves the header and the
-    // schema whole, however large the schema grows.
-    db().Esegui("CREATE TABLE Zavorra (Dati BLOB)");
-    for (int i = 0; i < 64; ++i) {
-        db().Esegui("INSERT INTO Zavorra VALUES (randomblob(1000))");
+    for (const char* passo : {"scrittura", "copiato", "rinominato"}) {
+        SCOPED_TRACE(passo);
+        if (!db().Aperto()) {
+            frame::RiapriBaseDati(ctx());
+        }
+        InserisciOperatore();
+        LasciaSpazioLibero();
+        const QString database = ctx().PercorsoDatabase;
+        ctx().SondaFile = [&](const QString& fatto, const QString& percorso) -> int {
+            if (fatto == QLatin1String(passo) && QFileInfo(percorso) == QFileInfo(database)) {
+                throw Interruzione{};
+            }
+            return 0;
+        };
+        EXPECT_THROW(frame::RipristinaECompatta(ctx()), Interruzione);
+        ctx().SondaFile = {};
+
+        db().Chiudi();
+        frame::RiapriBaseDati(ctx());
+        EXPECT_TRUE(db().ProblemiIntegrita().isEmpty());
+        EXPECT_EQ(Conta("Operatore"), 1);
+        db().Esegui("DELETE FROM Operatore");
     }
-    db().Chiudi();
-    QByteArray contenuto = supporto::LeggiByte(ctx().PercorsoDatabase);
+}
+
+// A table filled last takes the file's final pages: damage there leaves the header and the
+// schema whole, however large the schema grows.
+void AggiungiZavorra(platform::Database& database)
+{
+    database.Esegui("CREATE TABLE Zavorra (Dati BLOB)");
+    for (int i = 0; i < 64; ++i) {
+        database.Esegui("INSERT INTO Zavorra VALUES (randomblob(1000))");
+    }
+}
+
+// Damages a page of the ballast near the end of the file (see AggiungiZavorra).
+QByteArray Danneggia(const QString& percorso)
+{
+    QByteArray contenuto = supporto::LeggiByte(percorso);
     const qsizetype meta = contenuto.size() - 8192;
     for (qsizetype i = meta; i < meta + 512; ++i) {
         contenuto[i] = static_cast<char>(contenuto[i] ^ 0x5A);
     }
-    supporto::ScriviByte(ctx().PercorsoDatabase, contenuto);
-    frame::RiapriBaseDati(ctx());
+    supporto::ScriviByte(percorso, contenuto);
+    return contenuto;
+}
 
-    frame::CompattaBaseDati(ctx());
-
-    ASSERT_EQ(m_ctx.messaggi.Mostrati().size(), 1u);
-    EXPECT_TRUE(m_ctx.messaggi.Ultimo().testo.startsWith("Compattazione - 11 - La base dati è danneggiata: "))
-        << m_ctx.messaggi.Ultimo().testo.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(ctx().PercorsoInCartellaProgramma("C_TORVEXIN.mdb")));
+TEST_F(Manutenzione, UnaBaseDatiDanneggiataNonVieneUsataOltre)
+{
+    AggiungiZavorra(db());
     db().Chiudi();
+    const QByteArray contenuto = Danneggia(ctx().PercorsoDatabase);
+    frame::RiapriBaseDati(ctx());
+    m_ctx.messaggi.Rispondi(platform::Risposta::No);
+
+    int ripristini = 0;
+    EXPECT_THROW(frame::CompattaBaseDati(ctx(), [&] { ++ripristini; }), platform::FineProgramma);
+
+    // One clear sentence naming the file, the restore offered, none of the engine's raw lines.
+    ASSERT_EQ(m_ctx.messaggi.Mostrati().size(), 1u);
+    const auto& messaggio = m_ctx.messaggi.Ultimo();
+    EXPECT_EQ(messaggio.testo, frame::TestoBaseDatiDanneggiata.arg(ctx().PercorsoDatabase) +
+                                   "\n\nRipristinare ora una copia di sicurezza?");
+    EXPECT_EQ(messaggio.pulsanti, Pulsanti::SiNo);
+    EXPECT_EQ(ripristini, 0);
+    EXPECT_FALSE(db().Aperto()) << "a damaged database is not used further";
+    EXPECT_FALSE(QFileInfo::exists(ctx().PercorsoInCartellaProgramma("C_TORVEXIN.mdb")));
     EXPECT_EQ(supporto::LeggiByte(ctx().PercorsoDatabase), contenuto);
+}
+
+TEST_F(Manutenzione, DopoIlRipristinoDiUnaCopiaSaneLAvvioProsegue)
+{
+    InserisciOperatore();
+    AggiungiZavorra(db());
+    db().Chiudi();
+    const QString sana = m_dati.filePath(QStringLiteral("sana.mdb"));
+    ASSERT_TRUE(QFile::copy(ctx().PercorsoDatabase, sana));
+    Danneggia(ctx().PercorsoDatabase);
+    frame::RiapriBaseDati(ctx());
+    m_ctx.messaggi.Rispondi(platform::Risposta::Si);
+
+    frame::AttesaManutenzione attesa;
+    attesa.ApriRipristino = [&] { frame::SostituisciBaseDati(ctx(), sana, ctx().PercorsoDatabase); };
+    frame::Compattazione(ctx(), attesa);
+
+    ASSERT_TRUE(db().Aperto());
+    EXPECT_TRUE(db().ProblemiIntegrita().isEmpty());
+    EXPECT_EQ(Conta("Operatore"), 1);
+}
+
+TEST_F(Manutenzione, IlDettaglioDelControlloSoloInModalitaDebug)
+{
+    supporto::ContestoDiProva debug({QStringLiteral("DEBUG")});
+    debug->PercorsoDatabase = ctx().PercorsoDatabase;
+    AggiungiZavorra(db());
+    db().Chiudi();
+    ctx().BloccoDatabase.Rilascia();
+    Danneggia(ctx().PercorsoDatabase);
+    frame::RiapriBaseDati(*debug);
+
+    EXPECT_THROW(frame::CompattaBaseDati(*debug), platform::FineProgramma);
+
+    ASSERT_EQ(debug.messaggi.Mostrati().size(), 2u);
+    EXPECT_EQ(debug.messaggi.Mostrati().front().pulsanti, Pulsanti::Ok) << "nothing to restore with";
+    EXPECT_EQ(debug.messaggi.Ultimo().titolo, "DEBUG");
+    EXPECT_FALSE(debug.messaggi.Ultimo().testo.isEmpty());
 }
 
 TEST_F(Manutenzione, LaCompattazioneSuRichiestaLoDiceENonToccaLaData)

@@ -8,6 +8,7 @@
 #include "platform/FineProgramma.h"
 #include "platform/Impostazioni.h"
 #include "support/ContestoDiProva.h"
+#include "support/FileDiProva.h"
 #include "support/LocaleTemporaneo.h"
 
 using platform::Icona;
@@ -216,6 +217,7 @@ TEST(SequenzaAvvio, DatabaseMancanteOInutilizzabile)
         const char* chiave; // the key it was made with
         const char* primoMessaggio;
         long numeroErrore;
+        const char* contenuto = nullptr; // bytes written in place of a database
     } casi[] = {
         {"configurato e mancante", true, false, "",
          "Primo avvio dell'applicativo o base dati non presente nella cartella ",
@@ -223,6 +225,8 @@ TEST(SequenzaAvvio, DatabaseMancanteOInutilizzabile)
         {"nessun database", false, false, "", "La base dati non è presente nella cartella ",
          platform::Database::ErroreNonApribile},
         {"altra chiave", true, true, "altra-chiave", nullptr, platform::Database::ErroreNonDatabase},
+        {"file danneggiato", true, true, "", nullptr, platform::Database::ErroreNonDatabase,
+         "questo non e' una base dati, ma il file dell'utente c'e'"},
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.nome);
@@ -230,7 +234,9 @@ TEST(SequenzaAvvio, DatabaseMancanteOInutilizzabile)
         const QString percorso = c.cartella.File("dati/TORVEXIN.mdb");
         QDir(c.cartella.Percorso()).mkdir("dati");
         c.cartella.ScriviIni(Ini(caso.configurato ? percorso : QString()));
-        if (caso.crea) {
+        if (caso.contenuto != nullptr) {
+            supporto::ScriviByte(percorso, QByteArray(4096, 'x').prepend(caso.contenuto));
+        } else if (caso.crea) {
             CreaDatabase(percorso, QString::fromUtf8(caso.chiave));
         }
         Registrazione r;
@@ -252,10 +258,20 @@ TEST(SequenzaAvvio, DatabaseMancanteOInutilizzabile)
             << errore.testo.toStdString();
         EXPECT_EQ(errore.titolo, titolo);
         EXPECT_EQ(errore.icona, Icona::Esclamazione);
-        EXPECT_EQ(mostrati.back().testo, "DEBUG");
-        EXPECT_EQ(LeggiIni(c, "BaseDati", "Database"), QString()) << "the next start asks for the database";
-        EXPECT_EQ(LeggiIni(c, "BaseDati", "NFileDB"), QString());
-        EXPECT_EQ(LeggiIni(c, "Installazione", "Tipo"), QString());
+        EXPECT_TRUE(mostrati.back().testo.startsWith("DEBUG"));
+        if (!caso.crea) {
+            EXPECT_EQ(LeggiIni(c, "BaseDati", "Database"), QString())
+                << "the next start asks for the database";
+            EXPECT_EQ(LeggiIni(c, "BaseDati", "NFileDB"), QString());
+            EXPECT_EQ(LeggiIni(c, "Installazione", "Tipo"), QString());
+        } else {
+            // The user's own file is there: it is named, and the settings keep it, so that the next
+            // start does not silently take another database.
+            EXPECT_TRUE(errore.testo.endsWith("\n\nBase dati: " + QDir::toNativeSeparators(percorso)))
+                << errore.testo.toStdString();
+            EXPECT_EQ(LeggiIni(c, "BaseDati", "Database"), percorso);
+            EXPECT_EQ(LeggiIni(c, "Installazione", "Tipo"), "X");
+        }
     }
 }
 

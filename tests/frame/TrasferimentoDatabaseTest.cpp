@@ -95,6 +95,35 @@ TEST_F(TrasferimentoDatabase, InstallaSoloLeVociAttesePuliteDaVisteEstranee)
         << "the unpacking folder is gone";
 }
 
+// A kill at a named step of the import's replacement, reached through the seam.
+struct Interruzione
+{};
+
+TEST_F(TrasferimentoDatabase, UnImportazioneInterrottaLasciaUnaBaseDatiIntera)
+{
+    archivi::ScriviZip(Pacchetto(),
+                       {{"TORVEXIN.mdb", Leggi(m_baseDati)}, {"TORVEXIN.ini", "[BaseDati]\r\n"}});
+    const struct
+    {
+        const char* passo;
+        const char* operatore;
+    } casi[] = {{"copiato", "Già presente"}, {"rinominato", "Operatore di prova"}};
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.passo);
+        archivi::CreaBaseDati(Destinazione("TORVEXIN.mdb"), QStringLiteral("Già presente"));
+        m_c->SondaFile = [&](const QString& passo, const QString& percorso) -> int {
+            if (passo == QLatin1String(caso.passo) &&
+                QDir::fromNativeSeparators(percorso) == Destinazione("TORVEXIN.mdb")) {
+                throw Interruzione{};
+            }
+            return 0;
+        };
+        QString motivo;
+        EXPECT_THROW(frame::InstallaPacchetto(*m_c, Cartelle(), &motivo), Interruzione);
+        EXPECT_EQ(archivi::Denominazione(Destinazione("TORVEXIN.mdb")), QString::fromUtf8(caso.operatore));
+    }
+}
+
 TEST_F(TrasferimentoDatabase, UnPacchettoRifiutatoNonCambiaNulla)
 {
     archivi::CreaBaseDati(Destinazione("TORVEXIN.mdb"), QStringLiteral("Già presente"));

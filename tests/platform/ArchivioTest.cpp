@@ -188,4 +188,72 @@ TEST_F(ArchivioTest, UnZipRifiutaUnArchivioOltreLaDimensioneMassima)
     EXPECT_TRUE(Contenuto(m_dir.filePath("estratti")).isEmpty());
 }
 
+// Rewrites the sizes an archive declares for its first entry (local header and central folder).
+void DichiaraDimensione(const QString& percorso, quint32 dimensione)
+{
+    QByteArray zip = supporto::LeggiByte(percorso);
+    const auto scrivi = [&](qsizetype posizione) {
+        for (int i = 0; i < 4; ++i) {
+            zip[posizione + i] = static_cast<char>((dimensione >> (8 * i)) & 0xff);
+        }
+    };
+    const qsizetype locale = zip.indexOf(QByteArray("PK\x03\x04", 4));
+    const qsizetype centrale = zip.indexOf(QByteArray("PK\x01\x02", 4));
+    ASSERT_GE(locale, 0);
+    ASSERT_GE(centrale, 0);
+    scrivi(locale + 22);
+    scrivi(centrale + 24);
+    supporto::ScriviByte(percorso, zip);
+}
+
+TEST_F(ArchivioTest, UnaVoceOltreLoSpazioLiberoVieneRifiutataPrimaDiScrivere)
+{
+    // A small archive that declares an entry of almost 4 GiB, on a disk with 1 GiB free.
+    ScriviArchivio(Zip("Gonfio.zip"), {{QStringLiteral("TORVEXIN.mdb"), QByteArray(1000, 'z')}});
+    DichiaraDimensione(Zip("Gonfio.zip"), 0xFFFFFF00u);
+    Archivio unzipper;
+    unzipper.NomeDelloZIP = QStringLiteral("Gonfio.zip");
+    unzipper.PercorsoDelloZIP = m_dir.filePath("zip");
+    unzipper.PercorsoDiDestinazione = m_dir.filePath("estratti");
+    unzipper.SpazioLibero = [](const QString&) { return qint64(1) << 30; };
+
+    EXPECT_FALSE(unzipper.UnZip());
+    EXPECT_TRUE(unzipper.Motivo().startsWith("Spazio su disco insufficiente nella cartella "))
+        << unzipper.Motivo().toStdString();
+    EXPECT_TRUE(Contenuto(m_dir.filePath("estratti")).isEmpty());
+
+    // The margin counts: an entry that fits only by eating it is refused as well.
+    ASSERT_TRUE(Zippa());
+    unzipper.NomeDelloZIP = QStringLiteral("Prova.zip");
+    unzipper.SpazioLibero = [&](const QString&) { return unzipper.MargineLibero + 300000; };
+    EXPECT_FALSE(unzipper.UnZip());
+    unzipper.SpazioLibero = [&](const QString&) { return unzipper.MargineLibero + 400000; };
+    EXPECT_TRUE(unzipper.UnZip()) << unzipper.Motivo().toStdString();
+}
+
+TEST_F(ArchivioTest, LaScritturaSiFermaOltreLaDimensioneDichiarata)
+{
+    ScriviArchivio(Zip("Bugiardo.zip"), {{QStringLiteral("TORVEXIN.mdb"), QByteArray(3 << 20, 'z')}});
+    DichiaraDimensione(Zip("Bugiardo.zip"), 1000);
+
+    EXPECT_FALSE(Estrai(QStringLiteral("Bugiardo.zip")));
+    EXPECT_TRUE(Contenuto(m_dir.filePath("estratti")).isEmpty());
+}
+
+TEST_F(ArchivioTest, SiEstraggonoSoloLeVociPrese)
+{
+    ScriviArchivio(Zip("Pacchetto.zip"), {{QStringLiteral("TORVEXIN.mdb"), QByteArray("db")},
+                                          {QStringLiteral("altro.bin"), QByteArray(2000, 'a')}});
+    Archivio unzipper;
+    unzipper.NomeDelloZIP = QStringLiteral("Pacchetto.zip");
+    unzipper.PercorsoDelloZIP = m_dir.filePath("zip");
+    unzipper.PercorsoDiDestinazione = m_dir.filePath("estratti");
+    unzipper.VociDaEstrarre = {QStringLiteral("TORVEXIN.mdb")};
+    // Only what is taken needs room.
+    unzipper.SpazioLibero = [&](const QString&) { return unzipper.MargineLibero + 100; };
+
+    EXPECT_TRUE(unzipper.UnZip()) << unzipper.Motivo().toStdString();
+    EXPECT_EQ(Contenuto(m_dir.filePath("estratti")), QStringList{"TORVEXIN.mdb"});
+}
+
 } // namespace

@@ -806,3 +806,32 @@ TEST(Database, DopoLaChiusuraOgniUsoESollevaUnErroreSenzaCadere)
 }
 
 } // namespace
+
+TEST(ErroriMotore, LeFrasiComuniNominanoIlFileETengonoIlNumero)
+{
+    const QString file = QStringLiteral("/dati/TORVEXIN.mdb");
+    const struct
+    {
+        int esito;
+        const char* inizio;
+    } casi[] = {
+        {13, "Spazio su disco esaurito: impossibile scrivere la base dati "}, // full
+        {8, "La base dati "},                                                 // read-only
+        {3, "Permesso negato sulla base dati "},                              // permission
+        {11, "La base dati "},                                                // damaged
+        {778, "Errore di lettura o scrittura sul disco per la base dati "},   // I/O, write
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.esito);
+        const Errore errore =
+            Database::ErroreMotore(caso.esito, file, QStringLiteral("database disk image is malformed"));
+        EXPECT_EQ(errore.Numero(), caso.esito);
+        EXPECT_TRUE(errore.Descrizione().startsWith(QString::fromUtf8(caso.inizio)));
+        EXPECT_TRUE(errore.Descrizione().contains(QDir::toNativeSeparators(file)));
+        EXPECT_FALSE(errore.Descrizione().contains("malformed")) << "the engine's English only as the detail";
+        EXPECT_EQ(errore.Dettaglio(), "database disk image is malformed");
+    }
+    // Any other error keeps the engine's text.
+    EXPECT_EQ(Database::ErroreMotore(19, file, QStringLiteral("UNIQUE constraint failed")).Descrizione(),
+              "UNIQUE constraint failed");
+}

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
+#include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -37,4 +41,174 @@ TEST(FileSicuro, UnaCopiaFallitaLasciaLaDestinazioneComEra)
     // A destination inside a "folder" that is a file cannot be written, even by root.
     EXPECT_THROW(FileSicuro::Scrivi(destinazione + QStringLiteral("/dentro.bin"), "nuovo"), Errore);
     EXPECT_EQ(supporto::LeggiByte(destinazione), QByteArray("vecchio"));
+}
+
+namespace {
+
+// What a kill at a named step looks like to the code around it: nothing after it runs.
+struct Interruzione
+{};
+
+FileSicuro::Sonda InterrompiA(const QString& passoCercato)
+{
+    return [passoCercato](const QString& passo, const QString&) -> int {
+        if (passo == passoCercato) {
+            throw Interruzione{};
+        }
+        return 0;
+    };
+}
+
+} // namespace
+
+TEST(FileSicuro, LaDestinazioneEsisteInteraAOgniPassoDellaSostituzione)
+{
+    const struct
+    {
+        const char* passo;
+        const char* atteso;
+    } casi[] = {{"scrittura", "vecchio"}, {"copiato", "vecchio"}, {"rinominato", "nuovo"}};
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.passo);
+        QTemporaryDir cartella;
+        QTemporaryDir altrove;
+        const QString origine = altrove.filePath(QStringLiteral("nuovo.mdb"));
+        const QString destinazione = cartella.filePath(QStringLiteral("TORVEXIN.mdb"));
+        supporto::ScriviByte(origine, "nuovo");
+        supporto::ScriviByte(destinazione, "vecchio");
+        FileSicuro::OpzioniSostituzione opzioni;
+        opzioni.sonda = InterrompiA(QString::fromLatin1(caso.passo));
+
+        EXPECT_THROW(FileSicuro::Sostituisci(origine, destinazione, opzioni), Interruzione);
+
+        EXPECT_EQ(supporto::LeggiByte(destinazione), QByteArray(caso.atteso));
+    }
+}
+
+TEST(FileSicuro, SpostareNellaStessaCartellaEUnaSolaRinomina)
+{
+    QTemporaryDir cartella;
+    const QString copia = cartella.filePath(QStringLiteral("TORVEXIN.old"));
+    const QString destinazione = cartella.filePath(QStringLiteral("TORVEXIN.mdb"));
+    supporto::ScriviByte(copia, "copia");
+    supporto::ScriviByte(destinazione, "fallito");
+    QStringList passi;
+    FileSicuro::OpzioniSostituzione opzioni;
+    opzioni.sposta = true;
+    opzioni.sonda = [&](const QString& passo, const QString&) {
+        passi << passo;
+        return 0;
+    };
+
+    FileSicuro::Sostituisci(copia, destinazione, opzioni);
+
+    EXPECT_EQ(supporto::LeggiByte(destinazione), QByteArray("copia"));
+    EXPECT_FALSE(QFile::exists(copia));
+    EXPECT_EQ(passi, QStringList({"copiato", "rinominato"})) << "no byte copied";
+    EXPECT_EQ(QDir(cartella.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"TORVEXIN.mdb"});
+}
+
+TEST(FileSicuro, UnaVerificaFallitaLasciaLaDestinazione)
+{
+    QTemporaryDir cartella;
+    const QString origine = cartella.filePath(QStringLiteral("estratto.mdb"));
+    const QString destinazione = cartella.filePath(QStringLiteral("TORVEXIN.mdb"));
+    supporto::ScriviByte(origine, "non una base dati");
+    supporto::ScriviByte(destinazione, "vecchio");
+    FileSicuro::OpzioniSostituzione opzioni;
+    QByteArray verificato;
+    opzioni.verifica = [&](const QString& temporaneo) {
+        verificato = supporto::LeggiByte(temporaneo);
+        throw Errore(26, QStringLiteral("rifiutato"));
+    };
+
+    EXPECT_THROW(FileSicuro::Sostituisci(origine, destinazione, opzioni), Errore);
+
+    EXPECT_EQ(verificato, QByteArray("non una base dati")) << "the complete copy is what is checked";
+    EXPECT_EQ(supporto::LeggiByte(destinazione), QByteArray("vecchio"));
+    EXPECT_EQ(QDir(cartella.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+TEST(FileSicuro, UnDiscoPienoEUnaFraseChiaraCheNominaIlFile)
+{
+    QTemporaryDir cartella;
+    const QString destinazione = cartella.filePath(QStringLiteral("TORVEXIN.old"));
+    supporto::ScriviByte(destinazione, "vecchio");
+    const FileSicuro::Sonda discoPieno = [](const QString& passo, const QString&) {
+        return passo == QLatin1String("scrittura") ? ENOSPC : 0;
+    };
+
+    const Errore errore = supporto::ErroreDi([&] { FileSicuro::Scrivi(destinazione, "nuovo", discoPieno); });
+
+    EXPECT_EQ(errore.Numero(), Errore::DiscoPieno);
+    EXPECT_EQ(errore.Descrizione(),
+              QStringLiteral("Spazio su disco esaurito: impossibile scrivere il file %1. "
+                             "Liberare spazio sul disco e ripetere l'operazione.")
+                  .arg(QDir::toNativeSeparators(destinazione)));
+    EXPECT_FALSE(errore.Dettaglio().isEmpty()) << "the system's own text is kept for debug mode";
+    EXPECT_EQ(supporto::LeggiByte(destinazione), QByteArray("vecchio"));
+    EXPECT_EQ(QDir(cartella.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+TEST(FileSicuro, LeFrasiDegliErroriDiSistemaTengonoIlNumero)
+{
+    const QString file = QStringLiteral("/dati/TORVEXIN.mdb");
+    const struct
+    {
+        int sistema;
+        long numero;
+        const char* inizio;
+    } casi[] = {
+        {ENOSPC, Errore::DiscoPieno, "Spazio su disco esaurito: impossibile scrivere il file "},
+        {EROFS, Errore::PermessoNegato, "Il disco che contiene "},
+        {EACCES, Errore::PermessoNegato, "Permesso negato: impossibile scrivere il file "},
+        {EIO, Errore::ErroreIngressoUscita,
+         "Errore di lettura o scrittura sul disco: impossibile scrivere il file "},
+        {ENOENT, Errore::ErroreAccessoFile, "Impossibile scrivere il file "},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.sistema);
+        const Errore errore = Errore::DaSistema(caso.sistema, file, QStringLiteral("scrivere il file"));
+        EXPECT_EQ(errore.Numero(), caso.numero);
+        EXPECT_TRUE(errore.Descrizione().startsWith(QString::fromUtf8(caso.inizio)))
+            << errore.Descrizione().toStdString();
+        EXPECT_TRUE(errore.Descrizione().contains(QDir::toNativeSeparators(file)));
+    }
+}
+
+TEST(FileSicuro, SiRimuovonoSoloIResiduiDiProcessiFiniti)
+{
+    QTemporaryDir cartella;
+    // A process that has ended: its id names nothing that runs.
+    QProcess finito;
+    finito.start(QStringLiteral("true"));
+    ASSERT_TRUE(finito.waitForFinished());
+    const QString morto = QString::number(finito.processId() > 0 ? finito.processId() : 999999);
+    const QString vivo = QString::number(QCoreApplication::applicationPid());
+    const QStringList file = {
+        "TORVEXIN.mdb." + morto + "-aB3dE9.tmp", // a replacement killed midway
+        "TORVEXIN.zip." + morto + "-Zz0011.tmp", // a backup killed midway
+        "TORVEXIN.mdb." + vivo + "-aB3dE9.tmp",  // this run's own
+        "TORVEXIN.mdb",                          // the user's files
+        "appunti.tmp",
+        "TORVEXIN.mdb.123-corto.tmp",
+    };
+    for (const QString& nome : file) {
+        supporto::ScriviByte(cartella.filePath(nome), "x");
+    }
+    ASSERT_TRUE(QDir(cartella.path()).mkpath("DBUnzip-" + morto + "-Qw12Er/dentro"));
+    supporto::ScriviByte(cartella.filePath("DBUnzip-" + morto + "-Qw12Er/dentro/TORVEXIN.mdb"), "copia");
+    ASSERT_TRUE(QDir(cartella.path()).mkpath("DBUnzip-" + vivo + "-Qw12Er"));
+    ASSERT_TRUE(QDir(cartella.path()).mkpath("DBUnzip-mio"));
+
+    const QStringList rimossi = FileSicuro::RimuoviResidui(cartella.path(), {QStringLiteral("DBUnzip-")});
+
+    EXPECT_EQ(rimossi.size(), 3);
+    QStringList restano =
+        QDir(cartella.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList attesi = {
+        "DBUnzip-" + vivo + "-Qw12Er", "DBUnzip-mio", "TORVEXIN.mdb", "TORVEXIN.mdb." + vivo + "-aB3dE9.tmp",
+        "TORVEXIN.mdb.123-corto.tmp",  "appunti.tmp"};
+    attesi.sort();
+    EXPECT_EQ(restano, attesi);
 }

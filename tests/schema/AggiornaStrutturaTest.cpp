@@ -168,6 +168,38 @@ TEST(AggiornaStrutturaDB, UnAggiuntaFallitaRimetteIlFileComEraETerminaIlProgramm
     }
 }
 
+// A kill at a named step of the put-back of the work copy, reached through the seam.
+struct Interruzione
+{};
+
+TEST(AggiornaStrutturaDB, IlRipristinoDellaCopiaDiLavoroNonLasciaMaiSenzaBaseDati)
+{
+    for (const char* passo : {"scrittura", "copiato", "rinominato"}) {
+        SCOPED_TRACE(passo);
+        BaseSuFile base;
+        CostruisciVecchia(base, {}, {{"Corsi", {"CodiceCUP", "IdOperazione"}}});
+        prova::InserisciRiga(base.db.db(), "Corsi");
+        base.db->Esegui("CREATE TRIGGER Blocca BEFORE UPDATE OF CodiceCUP ON Corsi BEGIN "
+                        "SELECT RAISE(ABORT, 'bloccato'); END");
+        base.Consegna();
+        const QString database = base.percorso;
+        base.contesto->SondaFile = [&](const QString& passoFatto, const QString& percorso) -> int {
+            if (passoFatto == QLatin1String(passo) && QFileInfo(percorso) == QFileInfo(database)) {
+                throw Interruzione{};
+            }
+            return 0;
+        };
+
+        EXPECT_THROW(schema::AggiornaStrutturaDB(*base.contesto), Interruzione);
+
+        // The database file is there and whole, with its row, whatever the moment.
+        platform::Database riaperto;
+        riaperto.Apri(database, supporto::DatabaseDiProva::Chiave);
+        EXPECT_TRUE(riaperto.ProblemiIntegrita().isEmpty());
+        EXPECT_EQ(riaperto.ValoreScalare("SELECT count(*) FROM Corsi").toInt(), 1);
+    }
+}
+
 TEST(AggiornaStrutturaDB, UnaTabellaDelleCheckListNonCreabileTerminaIlProgramma)
 {
     for (const char* tabella : {"OperazioneCheckList", "OperazioneNumCheckList"}) {

@@ -1,0 +1,52 @@
+#include "frame/PuliziaAvvio.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "frame/CopiaSicurezza.h"
+#include "frame/Manutenzione.h"
+#include "platform/FileSicuro.h"
+#include "platform/Percorsi.h"
+#include "platform/Registro.h"
+#include "schema/AggiornaStruttura.h"
+
+namespace frame {
+
+void RegistraCartellaArchivio(platform::Contesto& ctx, const QString& cartella)
+{
+    ctx.registro.Scrivi(platform::Registro::SezionePrincipale, ChiaveCartellaUltimoArchivio,
+                        platform::PercorsoNativo(cartella));
+}
+
+QStringList RimuoviResiduiAvvio(platform::Contesto& ctx)
+{
+    QStringList rimossi;
+    // Both are made and removed by one step of a run that holds the database: at start, with the
+    // database's lock taken, they can only be a dead run's.
+    for (const QString& nome : {schema::NomeCopiaLavoro, FileCompattazione}) {
+        const QString percorso = ctx.PercorsoInCartellaProgramma(nome);
+        if (QFileInfo(percorso).isFile() && QFile::remove(percorso)) {
+            rimossi << percorso;
+        }
+    }
+    QStringList cartelle = {ctx.CartellaProgramma(), platform::PercorsoInterno(ctx.CartellaDati),
+                            QFileInfo(platform::PercorsoInterno(ctx.PercorsoDatabase)).absolutePath(),
+                            platform::PercorsoInterno(ctx.registro.Leggi(
+                                platform::Registro::SezionePrincipale, ChiaveCartellaUltimoArchivio))};
+    QStringList viste;
+    for (const QString& cartella : cartelle) {
+        if (cartella.isEmpty()) {
+            continue;
+        }
+        const QString assoluta = QDir::cleanPath(QFileInfo(cartella).absoluteFilePath());
+        if (viste.contains(assoluta)) {
+            continue;
+        }
+        viste << assoluta;
+        rimossi << platform::FileSicuro::RimuoviResidui(assoluta, {NomeEstrazione});
+    }
+    return rimossi;
+}
+
+} // namespace frame

@@ -1,0 +1,67 @@
+#include "platform/BloccoBaseDati.h"
+
+#include <cerrno>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+
+#include "platform/Database.h"
+#include "platform/Errore.h"
+#include "platform/Percorsi.h"
+
+namespace platform {
+
+namespace {
+
+QString Canonico(const QString& percorso)
+{
+    const QFileInfo info(PercorsoInterno(percorso));
+    const QString canonico = info.canonicalFilePath();
+    return canonico.isEmpty() ? info.absoluteFilePath() : canonico;
+}
+
+} // namespace
+
+BloccoBaseDati::BloccoBaseDati() = default;
+
+BloccoBaseDati::~BloccoBaseDati() = default;
+
+QString BloccoBaseDati::PercorsoBlocco(const QString& percorsoDatabase)
+{
+    return Canonico(percorsoDatabase) + QStringLiteral(".lock");
+}
+
+void BloccoBaseDati::Prendi(const QString& percorsoDatabase)
+{
+    const QString database = Canonico(percorsoDatabase);
+    if (m_blocco && database == m_database) {
+        return;
+    }
+    Rilascia();
+    auto blocco = std::make_unique<QLockFile>(PercorsoBlocco(percorsoDatabase));
+    // Only a dead process's lock is stale: a copy working for days keeps its own.
+    blocco->setStaleLockTime(0);
+    if (!blocco->tryLock(0)) {
+        switch (blocco->error()) {
+        case QLockFile::LockFailedError:
+            throw Database::ErroreBaseDatiInUso();
+        case QLockFile::PermissionError:
+            throw Errore::DaSistema(EACCES, QFileInfo(database).absolutePath(),
+                                    QStringLiteral("creare il file di blocco della base dati"));
+        default:
+            throw Errore::DaSistema(EIO, PercorsoBlocco(percorsoDatabase),
+                                    QStringLiteral("scrivere il file"));
+        }
+    }
+    m_blocco = std::move(blocco);
+    m_database = database;
+}
+
+void BloccoBaseDati::Rilascia()
+{
+    m_blocco.reset();
+    m_database.clear();
+}
+
+} // namespace platform

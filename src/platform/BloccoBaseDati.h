@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+
+#include <QString>
+
+class QLockFile;
+
+namespace platform {
+
+// One copy of the program per database file: an operating-system lock file beside the database,
+// held from the first open to the end of the program, across every close and reopen of the
+// database in between (backup, restore, compaction, loads). The lock of a process that no longer
+// runs is taken over.
+class BloccoBaseDati
+{
+public:
+    BloccoBaseDati();
+    ~BloccoBaseDati();
+    BloccoBaseDati(const BloccoBaseDati&) = delete;
+    BloccoBaseDati& operator=(const BloccoBaseDati&) = delete;
+
+    // Takes the lock of the database file, unless it is already held for that file; a lock held
+    // for another file is let go first. Throws platform::Errore Database::ErroreInUso with the
+    // message of a database in use when another running copy holds it, or the file error when
+    // the lock cannot be written beside the database.
+    void Prendi(const QString& percorsoDatabase);
+    void Rilascia();
+    bool Preso() const { return m_blocco != nullptr; }
+
+    // The lock file of a database: its path followed by ".lock".
+    static QString PercorsoBlocco(const QString& percorsoDatabase);
+
+private:
+    std::unique_ptr<QLockFile> m_blocco;
+    QString m_database;
+};
+
+} // namespace platform

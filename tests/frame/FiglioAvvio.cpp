@@ -1,0 +1,80 @@
+// A second copy of the program as far as its start goes, for the tests of the lock: runs the
+// start-up road on the program folder given, prints every message on its standard output and
+// ends with the program's exit code. With "tieni" it then reports "PRONTO" and waits, holding
+// its database, until its standard input closes or it is killed.
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include "frame/SequenzaAvvio.h"
+#include "platform/Contesto.h"
+#include "platform/Errore.h"
+#include "platform/FineProgramma.h"
+#include "platform/Registro.h"
+
+namespace {
+
+class MessaggiStampati : public platform::Messaggi
+{
+public:
+    void Beep() override {}
+
+protected:
+    platform::Risposta MostraMessaggio(const QString& testo, const QString&, platform::Icona,
+                                       platform::Pulsanti) override
+    {
+        std::printf("MESSAGGIO %s\n", testo.toUtf8().constData());
+        std::fflush(stdout);
+        return platform::Risposta::Ok;
+    }
+};
+
+class SelettoriVuoti : public platform::Selettori
+{
+public:
+    QString ScegliCartella(const QString&) override { return {}; }
+    QString ScegliFile(const QString&, const QString&) override { return {}; }
+};
+
+class ApritoreVuoto : public platform::ApritoreUrl
+{
+public:
+    bool Apri(const QUrl&) override { return false; }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication applicazione(argc, argv);
+    const QStringList argomenti = QCoreApplication::arguments();
+    if (argomenti.size() < 2) {
+        return 2;
+    }
+    const QString cartella = argomenti.at(1);
+    MessaggiStampati messaggi;
+    platform::Registro registro(QDir(cartella).filePath(QStringLiteral("registro.ini")));
+    SelettoriVuoti selettori;
+    ApritoreVuoto apritore;
+    platform::Contesto ctx(cartella, {}, messaggi, registro, selettori, apritore);
+    try {
+        frame::EseguiAvvio(ctx, {});
+    } catch (const platform::FineProgramma& fine) {
+        return fine.codice;
+    } catch (const platform::Errore& errore) {
+        std::printf("ERRORE %s\n", platform::TestoErrore(errore).toUtf8().constData());
+        return 3;
+    }
+    if (argomenti.contains(QStringLiteral("tieni"))) {
+        std::printf("PRONTO\n");
+        std::fflush(stdout);
+        std::string riga;
+        while (std::getline(std::cin, riga)) {
+        }
+    }
+    return 0;
+}
