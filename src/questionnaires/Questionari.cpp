@@ -7,13 +7,14 @@ namespace questionnaires {
 std::vector<Attivita> Questionari::ElencoAttivita(const QString& numPratica, const QString& annGest)
 {
     std::vector<Attivita> elenco;
-    platform::Istruzione s(m_db, QStringLiteral("SELECT IdAttivita, AnnoInizio, ProgrAttivita, DenCorso FROM Corsi "
-                                                "WHERE NumPratica = ? AND AnnGest = ? ORDER BY IdAttivita"));
+    platform::Istruzione s(m_db,
+                           QStringLiteral("SELECT IdAttivita, AnnoInizio, ProgrAttivita, DenCorso FROM Corsi "
+                                          "WHERE NumPratica = ? AND AnnGest = ? ORDER BY IdAttivita"));
     s.Lega(1, numPratica).Lega(2, annGest);
     while (s.Avanza()) {
-        elenco.push_back({static_cast<long>(s.Intero(0)),
-                          s.Testo(2).trimmed() + QStringLiteral(" - ") + s.Testo(1) + QStringLiteral(" - ") +
-                              s.Testo(3)});
+        elenco.push_back(
+            {static_cast<long>(s.Intero(0)),
+             s.Testo(2).trimmed() + QStringLiteral(" - ") + s.Testo(1) + QStringLiteral(" - ") + s.Testo(3)});
     }
     return elenco;
 }
@@ -21,8 +22,8 @@ std::vector<Attivita> Questionari::ElencoAttivita(const QString& numPratica, con
 std::vector<VoceCatalogo> Questionari::Catalogo()
 {
     std::vector<VoceCatalogo> voci;
-    platform::Istruzione s(m_db,
-                           QStringLiteral("SELECT Pk, Fk_Pk, Codice, Descrizione, Tipo FROM Questionario ORDER BY Pk"));
+    platform::Istruzione s(
+        m_db, QStringLiteral("SELECT Pk, Fk_Pk, Codice, Descrizione, Tipo FROM Questionario ORDER BY Pk"));
     while (s.Avanza()) {
         VoceCatalogo v;
         v.pk = s.Intero(0);
@@ -52,18 +53,20 @@ std::vector<RispostaGriglia> Questionari::RisposteGriglia(long idAttivita)
 bool Questionari::QuestionarioFinale(long idAttivita)
 {
     return m_db
-        .ValoreScalare(QStringLiteral("SELECT 1 WHERE EXISTS (SELECT 1 FROM Corsi_Questionario WHERE IdAttivita = ? "
-                                      "AND trim(coalesce(ValComboF, '')) <> '')"),
-                       {QVariant::fromValue<qlonglong>(idAttivita)})
+        .ValoreScalare(
+            QStringLiteral("SELECT 1 WHERE EXISTS (SELECT 1 FROM Corsi_Questionario WHERE IdAttivita = ? "
+                           "AND trim(coalesce(ValComboF, '')) <> '')"),
+            {QVariant::fromValue<qlonglong>(idAttivita)})
         .isValid();
 }
 
 bool Questionari::RisposteAltriObiettivi(long idAttivita, const QString& obiettivo)
 {
     return m_db
-        .ValoreScalare(QStringLiteral("SELECT 1 WHERE EXISTS (SELECT 1 FROM Corsi_Questionario WHERE IdAttivita = ? "
-                                      "AND substr(Codice, 1, 5) <> ?)"),
-                       {QVariant::fromValue<qlonglong>(idAttivita), obiettivo.left(5)})
+        .ValoreScalare(
+            QStringLiteral("SELECT 1 WHERE EXISTS (SELECT 1 FROM Corsi_Questionario WHERE IdAttivita = ? "
+                           "AND substr(Codice, 1, 5) <> ?)"),
+            {QVariant::fromValue<qlonglong>(idAttivita), obiettivo.left(5)})
         .isValid();
 }
 
@@ -75,7 +78,8 @@ void Questionari::CancellaRisposteGriglia(long idAttivita)
 
 std::optional<QVariantMap> Questionari::RigaScheda(long idAttivita)
 {
-    platform::Istruzione s(m_db, QStringLiteral("SELECT * FROM Corsi_QuestionarioTab WHERE IdAttivita = ? LIMIT 1"));
+    platform::Istruzione s(
+        m_db, QStringLiteral("SELECT * FROM Corsi_QuestionarioTab WHERE IdAttivita = ? LIMIT 1"));
     s.Lega(1, static_cast<qint64>(idAttivita));
     if (!s.Avanza()) {
         return std::nullopt;
@@ -94,7 +98,8 @@ void Questionari::CancellaScheda(long idAttivita)
                 {QVariant::fromValue<qlonglong>(idAttivita)});
 }
 
-void Questionari::Salva(long idAttivita, const std::vector<RispostaGriglia>& risposte, const QVariantMap& colonne)
+void Questionari::Salva(long idAttivita, const std::vector<RispostaGriglia>& risposte,
+                        const QVariantMap& colonne)
 {
     const QVariant id = QVariant::fromValue<qlonglong>(idAttivita);
     platform::Transazione transazione(m_db);
@@ -104,7 +109,8 @@ void Questionari::Salva(long idAttivita, const std::vector<RispostaGriglia>& ris
             m_db, QStringLiteral("INSERT INTO Corsi_Questionario (IdAttivita, Codice, Descrizione, ValCombo) "
                                  "VALUES (?, ?, ?, ?)"));
         platform::Istruzione senza(
-            m_db, QStringLiteral("INSERT INTO Corsi_Questionario (IdAttivita, Codice, ValCombo) VALUES (?, ?, ?)"));
+            m_db,
+            QStringLiteral("INSERT INTO Corsi_Questionario (IdAttivita, Codice, ValCombo) VALUES (?, ?, ?)"));
         for (const RispostaGriglia& r : risposte) {
             if (!r.descrizione.isNull()) {
                 conDescrizione.LegaTutti({id, r.codice, r.descrizione, r.valCombo});
@@ -127,16 +133,17 @@ void Questionari::Salva(long idAttivita, const std::vector<RispostaGriglia>& ris
     QVariantList aggiorna = valori;
     aggiorna << id;
     // No UPSERT on this engine: update the record, or add it when there is none.
-    const int cambiate = m_db.Esegui(QStringLiteral("UPDATE Corsi_QuestionarioTab SET ") +
-                                         assegnazioni.join(QStringLiteral(", ")) +
-                                         QStringLiteral(" WHERE IdAttivita = ?"),
-                                     aggiorna);
+    const int cambiate =
+        m_db.Esegui(QStringLiteral("UPDATE Corsi_QuestionarioTab SET ") +
+                        assegnazioni.join(QStringLiteral(", ")) + QStringLiteral(" WHERE IdAttivita = ?"),
+                    aggiorna);
     if (cambiate == 0) {
         QVariantList inserisci{id};
         inserisci << valori;
         QStringList segnaposti(nomi.size() + 1, QStringLiteral("?"));
-        m_db.Esegui(QStringLiteral("INSERT INTO Corsi_QuestionarioTab (IdAttivita, ") + nomi.join(QStringLiteral(", ")) +
-                        QStringLiteral(") VALUES (") + segnaposti.join(QStringLiteral(", ")) + QLatin1Char(')'),
+        m_db.Esegui(QStringLiteral("INSERT INTO Corsi_QuestionarioTab (IdAttivita, ") +
+                        nomi.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                        segnaposti.join(QStringLiteral(", ")) + QLatin1Char(')'),
                     inserisci);
     }
     transazione.Conferma();

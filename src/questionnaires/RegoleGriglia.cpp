@@ -75,10 +75,11 @@ EsitoRegola VerificaDescrizioneSegnaposto(const std::vector<RigaGriglia>& righe)
             continue;
         }
         if (r.descrizione == kAltroDeselezionato) {
-            return Rifiuto(static_cast<int>(i),
-                           QStringLiteral("Occorre specificare la descrizione nella voce 'Altro' per il codice ") +
-                               r.codice,
-                           QStringLiteral("Controllo Errori"));
+            return Rifiuto(
+                static_cast<int>(i),
+                QStringLiteral("Occorre specificare la descrizione nella voce 'Altro' per il codice ") +
+                    r.codice,
+                QStringLiteral("Controllo Errori"));
         }
     }
     return {};

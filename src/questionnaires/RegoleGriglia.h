@@ -16,7 +16,7 @@ struct RigaGriglia
 {
     int livello = 0; // 1 objective, 2 action, 0 the placeholder of an objective not yet expanded
     QString codice;
-    QString segno;   // "1" ticked, "0" unticked, empty for an objective
+    QString segno; // "1" ticked, "0" unticked, empty for an objective
     QString descrizione;
     QString valore;
     bool tipoA = false;

@@ -23,8 +23,8 @@ enum class Genere
 
 enum class FiltroTasti
 {
-    Nessuno,     // every character passes
-    SoloNumeri,  // digits and Backspace
+    Nessuno,      // every character passes
+    SoloNumeri,   // digits and Backspace
     NoCancelletto // "#" and Enter refused
 };
 
@@ -33,12 +33,12 @@ struct VoceScheda
 {
     QString nome;
     Genere genere;
-    int scheda;           // tab index
-    QString contenitore;  // frame that holds it, empty when it stands on the tab
-    QString didascalia;   // question text of a check box or option, label of a box
-    int lunghezza = 0;    // maximum length of a box
-    QStringList caselle;  // boxes a check box or option opens, in opening order
-    int colonna = 0;      // place on the line of its check box: 1 count, 2 women count, 3 description
+    int scheda;          // tab index
+    QString contenitore; // frame that holds it, empty when it stands on the tab
+    QString didascalia;  // question text of a check box or option, label of a box
+    int lunghezza = 0;   // maximum length of a box
+    QStringList caselle; // boxes a check box or option opens, in opening order
+    int colonna = 0;     // place on the line of its check box: 1 count, 2 women count, 3 description
     FiltroTasti filtro = FiltroTasti::Nessuno;
 };
 

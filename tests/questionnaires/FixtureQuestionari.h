@@ -20,7 +20,8 @@ protected:
         schema::ScriviRigheModello(base.db());
         percorso = base.Percorso();
         c->DatabaseAperto = base.Cedi();
-        db().Esegui("INSERT INTO Corsi (IdAttivita, NumPratica, AnnGest, CodDiret, ProgrAttivita, AnnoInizio, DenCorso) "
+        db().Esegui("INSERT INTO Corsi (IdAttivita, NumPratica, AnnGest, CodDiret, ProgrAttivita, "
+                    "AnnoInizio, DenCorso) "
                     "VALUES (12, 'P1', '2099', 99, ' 2 ', '2099', 'SECONDA ATTIVITA'), "
                     "(11, 'P1', '2099', 99, '1', '2099', 'PRIMA ATTIVITA'), "
                     "(13, 'P2', '2099', 99, '3', '2099', 'ALTRA PRATICA')");

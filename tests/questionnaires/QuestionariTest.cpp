@@ -26,9 +26,10 @@ protected:
     QString Griglia(long id)
     {
         QStringList righe;
-        platform::Istruzione s(db(), "SELECT Codice || '|' || coalesce(Descrizione, 'NULL') || '|' || ValCombo || '|' "
-                                     "|| coalesce(ValComboF, 'NULL') FROM Corsi_Questionario WHERE IdAttivita = ? "
-                                     "ORDER BY Codice");
+        platform::Istruzione s(
+            db(), "SELECT Codice || '|' || coalesce(Descrizione, 'NULL') || '|' || ValCombo || '|' "
+                  "|| coalesce(ValComboF, 'NULL') FROM Corsi_Questionario WHERE IdAttivita = ? "
+                  "ORDER BY Codice");
         s.Lega(1, static_cast<qint64>(id));
         while (s.Avanza()) {
             righe << s.Testo(0);
@@ -74,7 +75,8 @@ TEST_F(QuestionariServizio, ElencoCatalogoERisposte)
 
 TEST_F(QuestionariServizio, SalvaAggiungeEPoiModificaLaRiga)
 {
-    db().Esegui("INSERT INTO Corsi_Questionario (IdAttivita, Codice, ValCombo) VALUES (11, '2.1.1.01', 'Non realizzata'), "
+    db().Esegui("INSERT INTO Corsi_Questionario (IdAttivita, Codice, ValCombo) VALUES (11, '2.1.1.01', 'Non "
+                "realizzata'), "
                 "(12, '2.1.1.01', 'Non realizzata')");
     q.Salva(11,
             {{"1.1.1.01", QString(), "Completamente realizzata", {}},
@@ -85,12 +87,14 @@ TEST_F(QuestionariServizio, SalvaAggiungeEPoiModificaLaRiga)
     EXPECT_EQ(Griglia(12).toStdString(), "2.1.1.01|NULL|Non realizzata|NULL");
     EXPECT_EQ(Conta("SELECT count(*) FROM Corsi_QuestionarioTab WHERE IdAttivita = 11"), 1);
     EXPECT_EQ(Scalare("SELECT typeof(txt1_1a) || typeof(txt2_1) || typeof(txt3_2i) || typeof(ck3_2i) FROM "
-                      "Corsi_QuestionarioTab").toStdString(),
+                      "Corsi_QuestionarioTab")
+                  .toStdString(),
               "textnullintegerinteger");
 
     q.Salva(11, {{"1.1.1.02", QString(), "Non realizzata", {}}}, Colonne("seconda"));
     EXPECT_EQ(Conta("SELECT count(*) FROM Corsi_QuestionarioTab WHERE IdAttivita = 11"), 1);
-    EXPECT_EQ(Scalare("SELECT txt6_1a FROM Corsi_QuestionarioTab WHERE IdAttivita = 11").toStdString(), "seconda");
+    EXPECT_EQ(Scalare("SELECT txt6_1a FROM Corsi_QuestionarioTab WHERE IdAttivita = 11").toStdString(),
+              "seconda");
     EXPECT_EQ(Griglia(11).toStdString(), "1.1.1.02|NULL|Non realizzata|NULL");
 
     const auto riga = q.RigaScheda(11);
@@ -104,10 +108,12 @@ TEST_F(QuestionariServizio, UnGuastoAMetaLasciaTuttoComEra)
 {
     q.Salva(11, {{"1.1.1.01", QString(), "Non realizzata", {}}}, Colonne("prima"));
     const QString griglia = Griglia(11);
-    db().Esegui("CREATE TRIGGER guasto BEFORE UPDATE ON Corsi_QuestionarioTab BEGIN SELECT RAISE(ABORT, 'disco pieno'); END");
+    db().Esegui("CREATE TRIGGER guasto BEFORE UPDATE ON Corsi_QuestionarioTab BEGIN SELECT RAISE(ABORT, "
+                "'disco pieno'); END");
     EXPECT_THROW(q.Salva(11, {{"1.1.1.02", QString(), "Completamente realizzata", {}}}, Colonne("seconda")),
                  platform::Errore);
     EXPECT_EQ(Griglia(11), griglia);
-    EXPECT_EQ(Scalare("SELECT txt6_1a FROM Corsi_QuestionarioTab WHERE IdAttivita = 11").toStdString(), "prima");
+    EXPECT_EQ(Scalare("SELECT txt6_1a FROM Corsi_QuestionarioTab WHERE IdAttivita = 11").toStdString(),
+              "prima");
     EXPECT_FALSE(db().InTransazione());
 }

@@ -21,12 +21,15 @@ RigaGriglia Azione(const char* codice, const char* segno, const QString& valore 
 
 TEST(RegoleGriglia, VerifFlagVuoleUnValoreNonVuoto)
 {
-    EXPECT_TRUE(VerifFlag({Obiettivo1("1.1.1"), Azione("1.1.1.01", "1", "Non realizzata"), Azione("1.1.1.02", "0")}).ok);
+    EXPECT_TRUE(
+        VerifFlag({Obiettivo1("1.1.1"), Azione("1.1.1.01", "1", "Non realizzata"), Azione("1.1.1.02", "0")})
+            .ok);
     for (const QString& valore : {QString(), QString(" ")}) {
         const EsitoRegola esito = VerifFlag({Obiettivo1("1.1.1"), Azione("1.1.1.01", "1", valore)});
         EXPECT_FALSE(esito.ok);
         EXPECT_EQ(esito.riga, 1);
-        EXPECT_EQ(esito.messaggio.toStdString(), "E' necessario indicare un valore nella griglia per il codice: 1.1.1.01");
+        EXPECT_EQ(esito.messaggio.toStdString(),
+                  "E' necessario indicare un valore nella griglia per il codice: 1.1.1.01");
         EXPECT_EQ(esito.titolo.toStdString(), "Controllo Errori");
     }
 }
@@ -56,7 +59,8 @@ TEST(RegoleGriglia, VerificaAltro)
     };
     for (const Caso& caso : casi) {
         const EsitoRegola esito =
-            VerificaAltro({Obiettivo1("1.1.1"), Azione("1.1.1.01", "0"), Azione("1.1.1.99", "1", caso.valore, true, caso.descrizione)});
+            VerificaAltro({Obiettivo1("1.1.1"), Azione("1.1.1.01", "0"),
+                           Azione("1.1.1.99", "1", caso.valore, true, caso.descrizione)});
         EXPECT_EQ(esito.ok, caso.ok) << caso.descrizione.toStdString();
         if (!caso.ok) {
             EXPECT_EQ(esito.riga, 2);
@@ -70,13 +74,17 @@ TEST(RegoleGriglia, VerificaAltro)
 
 TEST(RegoleGriglia, SegnapostoEUnSoloObiettivo)
 {
-    EXPECT_FALSE(VerificaDescrizioneSegnaposto({Obiettivo1("1.1.1"), Azione("1.1.1.99", "1", "x", true, kAltroDeselezionato)}).ok);
-    EXPECT_EQ(VerificaDescrizioneSegnaposto({Azione("1.1.1.99", "1", "x", true, kAltroDeselezionato)}).messaggio.toStdString(),
+    EXPECT_FALSE(VerificaDescrizioneSegnaposto(
+                     {Obiettivo1("1.1.1"), Azione("1.1.1.99", "1", "x", true, kAltroDeselezionato)})
+                     .ok);
+    EXPECT_EQ(VerificaDescrizioneSegnaposto({Azione("1.1.1.99", "1", "x", true, kAltroDeselezionato)})
+                  .messaggio.toStdString(),
               "Occorre specificare la descrizione nella voce 'Altro' per il codice 1.1.1.99");
     EXPECT_TRUE(VerificaDescrizioneSegnaposto({Azione("1.1.1.99", "0", "", true, kAltroDeselezionato)}).ok);
     EXPECT_TRUE(VerificaDescrizioneSegnaposto({Azione("1.1.1.99", "1", "x", true, kAltroCatalogo)}).ok);
 
-    EXPECT_TRUE(UnSoloObiettivoInGriglia({Azione("1.1.1.01", "1"), Azione("1.1.1.02", "1"), Azione("2.1.1.01", "0")}));
+    EXPECT_TRUE(UnSoloObiettivoInGriglia(
+        {Azione("1.1.1.01", "1"), Azione("1.1.1.02", "1"), Azione("2.1.1.01", "0")}));
     EXPECT_FALSE(UnSoloObiettivoInGriglia({Azione("1.1.1.01", "1"), Azione("2.1.1.01", "1")}));
     EXPECT_FALSE(AlmenoUnValore({Azione("1.1.1.01", "1", " ")}));
     EXPECT_TRUE(AlmenoUnValore({Azione("1.1.1.01", "1", "Non realizzata")}));

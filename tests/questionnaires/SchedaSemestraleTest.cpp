@@ -11,8 +11,7 @@ using namespace questionnaires;
 namespace {
 
 class SchedaSemestrale : public supporto::FixtureQuestionari
-{
-};
+{};
 
 } // namespace
 
@@ -51,9 +50,10 @@ TEST_F(SchedaSemestrale, LeVociSonoLeColonneDellaTabella)
     EXPECT_EQ(TrovaVoce("txt4_1ap")->lunghezza, 100);
     EXPECT_EQ(TrovaVoce("txt1_2Perc")->lunghezza, 3);
     EXPECT_EQ(TrovaVoce("txt3_10de")->lunghezza, 5);
-    EXPECT_EQ(TrovaVoce("ck4_4p")->didascalia.toStdString(),
-              "Sensibilizzazione aziendale all'introduzione di formule flessibili per la conciliazione tra i tempi "
-              "di vita e di lavoro");
+    EXPECT_EQ(
+        TrovaVoce("ck4_4p")->didascalia.toStdString(),
+        "Sensibilizzazione aziendale all'introduzione di formule flessibili per la conciliazione tra i tempi "
+        "di vita e di lavoro");
 }
 
 TEST(SchedaSemestraleValori, FormeSalvateEMostrate)
@@ -85,7 +85,8 @@ TEST(SchedaSemestraleValori, FormeSalvateEMostrate)
         EXPECT_EQ(salvato.toString(), caso.atteso.toString()) << caso.voce->nome.toStdString();
         // What is stored loads back as it was shown (a blank percentage comes back empty).
         EXPECT_EQ(ValoreDaMostrare(*caso.voce, salvato).toString(),
-                  caso.voce == &percentuale && caso.schermo.toString() == " " ? QString() : caso.schermo.toString());
+                  caso.voce == &percentuale && caso.schermo.toString() == " " ? QString()
+                                                                              : caso.schermo.toString());
     }
     EXPECT_THROW(ValoreDaSalvare(conteggio, QString("1a")), platform::Errore);
     // Older files store yes as -1.

@@ -49,9 +49,9 @@ QIcon IconaSegno(bool spuntato)
 
 } // namespace
 
-ModelloObiettivi::ModelloObiettivi(QObject* parent) : QAbstractItemModel(parent), m_radice(std::make_unique<Nodo>())
-{
-}
+ModelloObiettivi::ModelloObiettivi(QObject* parent)
+    : QAbstractItemModel(parent), m_radice(std::make_unique<Nodo>())
+{}
 
 ModelloObiettivi::~ModelloObiettivi() = default;
 
@@ -77,7 +77,8 @@ bool ModelloObiettivi::EnTipoA(const QString& codice) const
     return v != nullptr && v->tipoA;
 }
 
-void ModelloObiettivi::Carica(std::vector<VoceCatalogo> catalogo, const std::vector<RispostaGriglia>& risposte)
+void ModelloObiettivi::Carica(std::vector<VoceCatalogo> catalogo,
+                              const std::vector<RispostaGriglia>& risposte)
 {
     beginResetModel();
     m_catalogo = std::move(catalogo);
@@ -278,7 +279,8 @@ QString ModelloObiettivi::Istantanea() const
     std::map<QString, QString> righe;
     auto aggiungi = [&righe](const QString& codice, const QString& segno, const QString& descrizione,
                              const QString& valore) {
-        righe[codice] = codice + QLatin1Char('\t') + segno + QLatin1Char('\t') + descrizione + QLatin1Char('\t') + valore;
+        righe[codice] =
+            codice + QLatin1Char('\t') + segno + QLatin1Char('\t') + descrizione + QLatin1Char('\t') + valore;
     };
     for (const auto& obiettivo : m_radice->figli) {
         if (obiettivo->caricato) {

@@ -40,7 +40,8 @@ protected:
         if (tasto->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
             return false;
         }
-        if (tasto->key() == Qt::Key_Return || tasto->key() == Qt::Key_Enter || tasto->text() == QLatin1String("#")) {
+        if (tasto->key() == Qt::Key_Return || tasto->key() == Qt::Key_Enter ||
+            tasto->text() == QLatin1String("#")) {
             m_messaggi.Mostra(QStringLiteral("Carattere non ammesso."), QStringLiteral("TORVEXIN"),
                               platform::Icona::Informazione);
             return true;
@@ -144,7 +145,9 @@ void SchedaRisposte::Costruisci(QWidget* const (&pagine)[6])
         verticale->addLayout(griglia);
         return griglia;
     };
-    auto nuovaRiga = [](QGridLayout* griglia) { return griglia->rowCount() == 1 && griglia->count() == 0 ? 0 : griglia->rowCount(); };
+    auto nuovaRiga = [](QGridLayout* griglia) {
+        return griglia->rowCount() == 1 && griglia->count() == 0 ? 0 : griglia->rowCount();
+    };
 
     for (const VoceScheda& voce : VociScheda()) {
         QWidget* pagina = pagine[voce.scheda];
@@ -202,12 +205,13 @@ void SchedaRisposte::Costruisci(QWidget* const (&pagine)[6])
                 frame::InstallaFiltroTasti(casella, m_messaggi, frame::TipoFiltro::SoloNumeri);
                 casella->setFixedWidth(LarghezzaConteggio(casella, voce.lunghezza));
             } else {
-                casella->setMinimumWidth(casella->fontMetrics().horizontalAdvance(QString(24, QLatin1Char('x'))));
+                casella->setMinimumWidth(
+                    casella->fontMetrics().horizontalAdvance(QString(24, QLatin1Char('x'))));
             }
             QGridLayout* griglia = grigliaDi(contenitore);
             const QString proprietario = ProprietarioCasella(voce.nome);
             // ck3_2i opens nothing, but its two counts stand on its line.
-            const QString linea = !proprietario.isEmpty()                ? proprietario
+            const QString linea = !proprietario.isEmpty()                         ? proprietario
                                   : voce.nome.startsWith(QLatin1String("txt3_2")) ? QStringLiteral("ck3_2i")
                                                                                   : QString();
             if (!linea.isEmpty() && righe.count(linea) > 0) {
@@ -244,8 +248,8 @@ void SchedaRisposte::Costruisci(QWidget* const (&pagine)[6])
             new FiltroTestoLungo(m_messaggi, casella, voce.lunghezza);
             QGridLayout* griglia = grigliaDi(contenitore);
             if (voce.nome == QLatin1String("txt5_1Modif")) {
-                griglia->addWidget(Etichetta(QStringLiteral("Se la risposta è NO"), contenitore), nuovaRiga(griglia),
-                                   0, 1, 5);
+                griglia->addWidget(Etichetta(QStringLiteral("Se la risposta è NO"), contenitore),
+                                   nuovaRiga(griglia), 0, 1, 5);
             }
             auto* etichetta = Etichetta(voce.didascalia, contenitore);
             etichetta->setObjectName(QStringLiteral("lbl_") + voce.nome);

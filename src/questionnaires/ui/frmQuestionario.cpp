@@ -37,11 +37,11 @@ constexpr int kContestoAiuto = 30301;
 const QStringList& ControlliBloccati()
 {
     static const QStringList nomi = {
-        "grdQuest", "frmStrumenti", "ck2_1",  "ck2_2",   "ck2_3",   "ck2_4a",  "txt2_1",      "txt2_2",
-        "txt2_3",   "txt2_4",       "txt2_4a", "opt3_s", "opt3_n",  "Frame1",  "Frame2",      "Frame3",
-        "Frame4",   "opt5_s",       "opt5_n", "txt5_1Modif", "ck5_1", "ck5_2", "ck5_2a",      "txt5_2a",
-        "txt5_3NPers", "txt5_4Att", "ck6_1",  "ck6_2",   "ck6_3",   "ck6_4",   "ck6_5",       "ck6_6",
-        "ck6_7",    "ck6_8",        "ck6_9",  "ck6_10a", "txt6_1a", "cmdSalva"};
+        "grdQuest",    "frmStrumenti", "ck2_1",   "ck2_2",       "ck2_3",   "ck2_4a",  "txt2_1", "txt2_2",
+        "txt2_3",      "txt2_4",       "txt2_4a", "opt3_s",      "opt3_n",  "Frame1",  "Frame2", "Frame3",
+        "Frame4",      "opt5_s",       "opt5_n",  "txt5_1Modif", "ck5_1",   "ck5_2",   "ck5_2a", "txt5_2a",
+        "txt5_3NPers", "txt5_4Att",    "ck6_1",   "ck6_2",       "ck6_3",   "ck6_4",   "ck6_5",  "ck6_6",
+        "ck6_7",       "ck6_8",        "ck6_9",   "ck6_10a",     "txt6_1a", "cmdSalva"};
     return nomi;
 }
 
@@ -110,11 +110,12 @@ void frmQuestionario::CostruisciFinestra()
     auto* progetto = frame::Controllo(new QGroupBox(this), "frmSelezionareProgettochesidesideragestire");
     auto* righeProgetto = new QGridLayout(progetto);
     righeProgetto->addWidget(
-        frame::Controllo(new QLabel(QStringLiteral("Progr. Attività - Anno di inizio - Denominazione"), progetto),
-                         "lblCampiProgetto"),
+        frame::Controllo(
+            new QLabel(QStringLiteral("Progr. Attività - Anno di inizio - Denominazione"), progetto),
+            "lblCampiProgetto"),
         0, 1);
-    righeProgetto->addWidget(frame::Controllo(new QLabel(QStringLiteral("Progetto"), progetto), "lblProgetto"), 1,
-                             0);
+    righeProgetto->addWidget(
+        frame::Controllo(new QLabel(QStringLiteral("Progetto"), progetto), "lblProgetto"), 1, 0);
     CmbSelezioneProgetto = frame::Controllo(new QComboBox(progetto), "CmbSelezioneProgetto");
     CmbSelezioneProgetto->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     CmbSelezioneProgetto->setMinimumContentsLength(40);
@@ -158,13 +159,13 @@ void frmQuestionario::CostruisciFinestra()
     principale->addWidget(SSTab1, 1);
 
     auto* pulsanti = new QHBoxLayout;
-    cmdHelp = frame::Controllo(new QPushButton(style()->standardIcon(QStyle::SP_DialogHelpButton),
-                                               QStringLiteral("Aiuto"), this),
-                               "cmdHelp");
+    cmdHelp = frame::Controllo(
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogHelpButton), QStringLiteral("Aiuto"), this),
+        "cmdHelp");
     cmdSalva = frame::Controllo(new QPushButton(QStringLiteral("Conferma"), this), "cmdSalva");
-    CmdEsci = frame::Controllo(new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton),
-                                               QStringLiteral("Esci"), this),
-                               "CmdEsci");
+    CmdEsci = frame::Controllo(
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Esci"), this),
+        "CmdEsci");
     // No default button: Enter in a box must never confirm.
     for (QPushButton* p : {cmdHelp, cmdSalva, CmdEsci}) {
         p->setAutoDefault(false);
@@ -289,7 +290,8 @@ bool frmQuestionario::Form_Activate()
     QString motivo;
     m_bloccato = m_verificaBlocco && m_verificaBlocco(m_ctx, motivo);
     if (m_bloccato) {
-        m_ctx.messaggi.Mostra(motivo, QStringLiteral("Questionario già trasmesso"), platform::Icona::Esclamazione);
+        m_ctx.messaggi.Mostra(motivo, QStringLiteral("Questionario già trasmesso"),
+                              platform::Icona::Esclamazione);
         DisabilitaControlli();
     }
     grdQuest->ImpostaBloccata(m_bloccato);
@@ -379,7 +381,8 @@ bool frmQuestionario::VerificaUnSoloObiettivo(const QString& codice)
     if (!m_questionari.RisposteAltriObiettivi(id, Obiettivo(codice))) {
         if (!UnSoloObiettivoInGriglia(grdQuest->Modello().Righe())) {
             m_ctx.messaggi.Mostra(
-                QStringLiteral("E' possibile indicare la percentuale di realizzazione per un solo obiettivo."),
+                QStringLiteral(
+                    "E' possibile indicare la percentuale di realizzazione per un solo obiettivo."),
                 kTitolo, platform::Icona::Critico);
             return false;
         }
@@ -387,10 +390,11 @@ bool frmQuestionario::VerificaUnSoloObiettivo(const QString& codice)
         return true;
     }
     const platform::Risposta risposta = m_ctx.messaggi.Mostra(
-        QStringLiteral("E' possibile indicare la percentuale di realizzazione per un solo obiettivo.\n"
-                       "Per procedere al salvataggio è necessario cancellare le voci precedentemente inserite.\n"
-                       "Si desidera procedere con la cancellazione? I dati cancellati non potranno più essere "
-                       "recuperati."),
+        QStringLiteral(
+            "E' possibile indicare la percentuale di realizzazione per un solo obiettivo.\n"
+            "Per procedere al salvataggio è necessario cancellare le voci precedentemente inserite.\n"
+            "Si desidera procedere con la cancellazione? I dati cancellati non potranno più essere "
+            "recuperati."),
         kTitolo, platform::Icona::Esclamazione, platform::Pulsanti::SiNo);
     if (risposta != platform::Risposta::Si) {
         m_risposteCancellate = false;
@@ -415,7 +419,8 @@ QString frmQuestionario::TestoDi(const QString& nome) const
     return SchedaRisposte::Testo(Controllo(nome));
 }
 
-void frmQuestionario::Errore(int scheda, const QString& messaggio, const QString& fuoco, const QString& titolo)
+void frmQuestionario::Errore(int scheda, const QString& messaggio, const QString& fuoco,
+                             const QString& titolo)
 {
     SSTab1->setCurrentIndex(scheda);
     QApplication::restoreOverrideCursor();
@@ -455,7 +460,8 @@ bool frmQuestionario::DescrizioneMancante(const QString& spunta, const QString& 
 
 bool frmQuestionario::VerificaNumeroPositivo(const QString& casella, const QString& numero, int scheda)
 {
-    if (static_cast<const QCheckBox*>(Controllo(casella))->checkState() == Qt::Checked && Numero(TestoDi(numero)) <= 0) {
+    if (static_cast<const QCheckBox*>(Controllo(casella))->checkState() == Qt::Checked &&
+        Numero(TestoDi(numero)) <= 0) {
         Errore(scheda, QStringLiteral("Indicare un numero maggiore di zero."), numero);
         return false;
     }
@@ -465,7 +471,9 @@ bool frmQuestionario::VerificaNumeroPositivo(const QString& casella, const QStri
 bool frmQuestionario::VerificaDonne(const QString& persone, const QString& donne)
 {
     if (Numero(TestoDi(donne)) > Numero(TestoDi(persone))) {
-        Errore(2, QStringLiteral("Il numero delle donne non può superare il numero di persone dichiarato per la voce."),
+        Errore(2,
+               QStringLiteral(
+                   "Il numero delle donne non può superare il numero di persone dichiarato per la voce."),
                donne);
         return false;
     }
@@ -524,30 +532,34 @@ bool frmQuestionario::VerifRec()
         }
         strumenti << QStringLiteral("ck1_12a");
         const QString percentuale = TestoDi(QStringLiteral("txt1_2Perc"));
-        const QString passo567 = NessunaSpunta(strumenti)
-                                     ? QStringLiteral("E' obbligatorio selezionare almeno una voce di 'Strumenti utilizzati'")
-                                 : percentuale.trimmed().isEmpty()
-                                     ? QStringLiteral("E' obbligatorio indicare la percentuale di realizzazione del progetto")
-                                 : Numero(percentuale) > 100
-                                     ? QStringLiteral("La percentuale di realizzazione del progetto non può superare il 100%")
-                                     : QString();
+        const QString passo567 =
+            NessunaSpunta(strumenti)
+                ? QStringLiteral("E' obbligatorio selezionare almeno una voce di 'Strumenti utilizzati'")
+            : percentuale.trimmed().isEmpty()
+                ? QStringLiteral("E' obbligatorio indicare la percentuale di realizzazione del progetto")
+            : Numero(percentuale) > 100
+                ? QStringLiteral("La percentuale di realizzazione del progetto non può superare il 100%")
+                : QString();
         if (!passo567.isEmpty()) {
             SSTab1->setCurrentIndex(0);
             MostraStrumenti();
-            Errore(0, passo567, NessunaSpunta(strumenti) ? QStringLiteral("ck1_1") : QStringLiteral("txt1_2Perc"));
+            Errore(0, passo567,
+                   NessunaSpunta(strumenti) ? QStringLiteral("ck1_1") : QStringLiteral("txt1_2Perc"));
             return false;
         }
         if (DescrizioneMancante(QStringLiteral("ck2_4a"), QStringLiteral("txt2_4a"), 1)) {
             return false;
         }
         for (const auto& [spunta, numero] : {std::pair{"ck2_1", "txt2_1"}, std::pair{"ck2_2", "txt2_2"},
-                                              std::pair{"ck2_3", "txt2_3"}, std::pair{"ck2_4a", "txt2_4"}}) {
+                                             std::pair{"ck2_3", "txt2_3"}, std::pair{"ck2_4a", "txt2_4"}}) {
             if (!VerificaNumeroPositivo(QString::fromLatin1(spunta), QString::fromLatin1(numero), 1)) {
                 return false;
             }
         }
         const QString domanda = QStringLiteral("E' obbligatorio rispondere alla domanda.");
-        auto scelta = [this](const char* nome) { return static_cast<QRadioButton*>(Controllo(QString::fromLatin1(nome)))->isChecked(); };
+        auto scelta = [this](const char* nome) {
+            return static_cast<QRadioButton*>(Controllo(QString::fromLatin1(nome)))->isChecked();
+        };
         if (!scelta("opt3_s") && !scelta("opt3_n")) {
             Errore(2, domanda, QStringLiteral("opt3_s"));
             return false;
@@ -570,7 +582,8 @@ bool frmQuestionario::VerifRec()
             }
         }
         if (NessunaSpunta({"ck4_1p", "ck4_2p", "ck4_3p", "ck4_4p", "ck4_5p", "ck4_6ap"})) {
-            Errore(3, QStringLiteral("E' obbligatorio selezionare almeno una voce di 'Attività di promozione'"),
+            Errore(3,
+                   QStringLiteral("E' obbligatorio selezionare almeno una voce di 'Attività di promozione'"),
                    QStringLiteral("ck4_1p"));
             return false;
         }
@@ -587,8 +600,9 @@ bool frmQuestionario::VerifRec()
             Errore(4, domanda, QStringLiteral("opt5_s"));
             return false;
         }
-        if (scelta("opt5_n") && !frame::VerificaCampoObbligatorio(m_ctx, Controllo(QStringLiteral("txt5_1Modif")),
-                                                                  QStringLiteral("Indicare una descrizione."))) {
+        if (scelta("opt5_n") &&
+            !frame::VerificaCampoObbligatorio(m_ctx, Controllo(QStringLiteral("txt5_1Modif")),
+                                              QStringLiteral("Indicare una descrizione."))) {
             SSTab1->setCurrentIndex(4);
             Controllo(QStringLiteral("txt5_1Modif"))->setFocus();
             return false;
@@ -625,8 +639,9 @@ void frmQuestionario::cmdSalva_Click()
     const std::vector<RigaGriglia> righe = grdQuest->Modello().Righe();
     // Checked before anything is written, so that a refused save deletes nothing.
     if (!AlmenoUnValore(righe)) {
-        m_ctx.messaggi.Mostra(QStringLiteral("E' obbligatorio indicare almeno un'azione di un obiettivo nella griglia."),
-                              kTitolo, platform::Icona::Critico);
+        m_ctx.messaggi.Mostra(
+            QStringLiteral("E' obbligatorio indicare almeno un'azione di un obiettivo nella griglia."),
+            kTitolo, platform::Icona::Critico);
         if (frmStrumenti->isVisible()) {
             cmdVisStrum_Click();
         }
@@ -640,15 +655,16 @@ void frmQuestionario::cmdSalva_Click()
         std::vector<RispostaGriglia> risposte;
         for (const RigaGriglia& r : righe) {
             if (r.livello == 2 && !r.valore.trimmed().isEmpty()) {
-                risposte.push_back({r.codice, r.tipoA ? (r.descrizione.isNull() ? QStringLiteral("") : r.descrizione)
-                                                      : QString(),
-                                    r.valore, QString()});
+                risposte.push_back(
+                    {r.codice,
+                     r.tipoA ? (r.descrizione.isNull() ? QStringLiteral("") : r.descrizione) : QString(),
+                     r.valore, QString()});
             }
         }
         m_questionari.Salva(id, risposte, m_scheda->Colonne());
     } catch (const platform::Errore& errore) {
-        m_ctx.messaggi.Mostra(QStringLiteral("Errore n.") + QString::number(errore.Numero()) + QStringLiteral("\r\n") +
-                                  errore.Descrizione(),
+        m_ctx.messaggi.Mostra(QStringLiteral("Errore n.") + QString::number(errore.Numero()) +
+                                  QStringLiteral("\r\n") + errore.Descrizione(),
                               kTitolo, platform::Icona::Critico);
         m_salvataggioRiuscito = false;
         return;
@@ -702,10 +718,10 @@ bool frmQuestionario::PuoLasciare()
         if (SaveModif()) {
             return true;
         }
-        const platform::Risposta risposta =
-            m_ctx.messaggi.Mostra(QStringLiteral("Sono stati modificati uno o più dati della domanda\r\nSalvare le modifiche ?"),
-                                  QStringLiteral("Domande di iscrizione"), platform::Icona::Informazione,
-                                  platform::Pulsanti::SiNoAnnulla);
+        const platform::Risposta risposta = m_ctx.messaggi.Mostra(
+            QStringLiteral("Sono stati modificati uno o più dati della domanda\r\nSalvare le modifiche ?"),
+            QStringLiteral("Domande di iscrizione"), platform::Icona::Informazione,
+            platform::Pulsanti::SiNoAnnulla);
         if (risposta == platform::Risposta::Si) {
             if (!VerifRec()) {
                 return false;
@@ -720,8 +736,9 @@ bool frmQuestionario::PuoLasciare()
             return true;
         }
         const platform::Risposta uscire = m_ctx.messaggi.Mostra(
-            QStringLiteral("ATTENZIONE: Non è stato salvato nessun obiettivo nella griglia. Se si decide di uscire, "
-                           "verranno persi TUTTI i dati relativi al questionario dell'attività.\r\nUscire?"),
+            QStringLiteral(
+                "ATTENZIONE: Non è stato salvato nessun obiettivo nella griglia. Se si decide di uscire, "
+                "verranno persi TUTTI i dati relativi al questionario dell'attività.\r\nUscire?"),
             QStringLiteral("ATTENZIONE"), platform::Icona::Critico, platform::Pulsanti::SiNo);
         if (uscire != platform::Risposta::Si) {
             return false;
@@ -729,7 +746,8 @@ bool frmQuestionario::PuoLasciare()
         m_questionari.CancellaScheda(id);
         return true;
     } catch (const platform::Errore& errore) {
-        m_ctx.messaggi.Mostra(QStringLiteral("Errore in CmdEsci_Click - ") + platform::NumeroEDescrizione(errore),
+        m_ctx.messaggi.Mostra(QStringLiteral("Errore in CmdEsci_Click - ") +
+                                  platform::NumeroEDescrizione(errore),
                               kTitolo, platform::Icona::Critico);
         return false;
     }
