@@ -1,5 +1,7 @@
 #include "questionnaires/ui/SchedaRisposte.h"
 
+#include <span>
+
 #include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -183,7 +185,10 @@ void SchedaRisposte::Costruisci(QWidget* const (&pagine)[6])
             auto* spunta = new QCheckBox(voce.didascalia, contenitore);
             QGridLayout* griglia = grigliaDi(contenitore);
             const int riga = nuovaRiga(griglia);
-            griglia->addWidget(spunta, riga, 0);
+            // A check box without boxes takes the whole line, so that a long question does not
+            // push the boxes of the other lines aside.
+            const bool conCaselle = !voce.caselle.isEmpty() || voce.nome == QLatin1String("ck3_2i");
+            griglia->addWidget(spunta, riga, 0, 1, conCaselle ? 1 : 5);
             righe[voce.nome] = riga;
             controllo = spunta;
             break;
@@ -262,7 +267,8 @@ void SchedaRisposte::Costruisci(QWidget* const (&pagine)[6])
         controllo->setObjectName(voce.nome);
         m_controlli.emplace(voce.nome, controllo);
     }
-    for (QWidget* pagina : pagine) {
+    // The first tab gives its spare room to the grid.
+    for (QWidget* pagina : std::span(pagine).subspan(1)) {
         if (auto* verticale = qobject_cast<QVBoxLayout*>(pagina->layout())) {
             verticale->addStretch(1);
         }

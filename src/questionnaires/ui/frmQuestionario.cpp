@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
 #include <QTabWidget>
@@ -58,7 +59,7 @@ QLabel* Valore(const QString& nome, QWidget* genitore)
     auto* etichetta = new QLabel(genitore);
     etichetta->setObjectName(nome);
     etichetta->setFrameShape(QFrame::StyledPanel);
-    etichetta->setMinimumWidth(etichetta->fontMetrics().horizontalAdvance(QStringLiteral("000000")));
+    etichetta->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     return etichetta;
 }
 
@@ -183,7 +184,13 @@ void frmQuestionario::CostruisciFinestra()
     connect(cmdHelp, &QPushButton::clicked, this, &frmQuestionario::cmdHelp_Click);
     connect(SSTab1, &QTabWidget::currentChanged, this, &frmQuestionario::SSTab1_Click);
     connect(CmbSelezioneProgetto, &QComboBox::currentIndexChanged, this, &frmQuestionario::CambioAttivita);
-    resize(std::max(sizeHint().width(), 960), std::max(sizeHint().height(), 680));
+    // Room for the longest questions where the screen allows it.
+    const QSize desiderata(std::max(sizeHint().width(), fontMetrics().averageCharWidth() * 130),
+                           std::max(sizeHint().height(), fontMetrics().lineSpacing() * 40));
+    const QScreen* schermo = QGuiApplication::primaryScreen();
+    const QSize disponibile = schermo != nullptr ? schermo->availableSize() * 9 / 10 : desiderata;
+    resize(std::max(std::min(desiderata.width(), disponibile.width()), minimumSizeHint().width()),
+           std::max(std::min(desiderata.height(), disponibile.height()), minimumSizeHint().height()));
 }
 
 QWidget* frmQuestionario::Controllo(const QString& nome) const

@@ -179,6 +179,9 @@ TEST_F(FinestraQuestionario, SiApreDalMenuETestataElencoESchede)
             w.SSTab1->setCurrentIndex(scheda);
             supporto::VerificaImpaginazione(w, QStringLiteral("modificabile, scheda %1").arg(scheda));
         }
+        supporto::Clicca(w, "cmdHelp");
+        supporto::ExpectMessaggio(c.messaggi, "File di Aiuto non presente", "Aiuto", Icona::Informazione);
+        c.messaggi.Azzera();
         supporto::Clicca(w, "CmdEsci");
     });
     ApriQuestionario(c.ctx(), {});
