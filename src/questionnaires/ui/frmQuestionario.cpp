@@ -210,8 +210,22 @@ long frmQuestionario::IdAttivitaCorrente() const
 
 bool frmQuestionario::Apri()
 {
-    Form_Load();
-    return Form_Activate();
+    try {
+        Form_Load();
+        return Form_Activate();
+    } catch (const platform::Errore& errore) {
+        // A database that cannot be read leaves nothing to show.
+        MostraErrore(QStringLiteral("Form_Load"), errore);
+        return false;
+    }
+}
+
+void frmQuestionario::MostraErrore(const QString& procedura, const platform::Errore& errore)
+{
+    QApplication::restoreOverrideCursor();
+    m_ctx.messaggi.Mostra(QStringLiteral("Errore in ") + procedura + QStringLiteral(" - ") +
+                              platform::NumeroEDescrizione(errore),
+                          kTitolo, platform::Icona::Critico);
 }
 
 void frmQuestionario::Form_Load()
@@ -348,12 +362,18 @@ void frmQuestionario::CambioAttivita(int indice)
         return;
     }
     m_indiceCorrente = indice;
-    CaricaAttivita();
-    if (m_bloccato) {
-        DisabilitaControlli();
+    try {
+        CaricaAttivita();
+        if (m_bloccato) {
+            DisabilitaControlli();
+        }
+        grdQuest->ImpostaBloccata(m_bloccato);
+        EspandiObiettivoRisposte();
+    } catch (const platform::Errore& errore) {
+        // Half a load must not be saved under the new activity: the window closes.
+        MostraErrore(QStringLiteral("CaricaQuestionario"), errore);
+        QDialog::reject();
     }
-    grdQuest->ImpostaBloccata(m_bloccato);
-    EspandiObiettivoRisposte();
 }
 
 void frmQuestionario::cmdVisStrum_Click()
@@ -383,6 +403,16 @@ void frmQuestionario::cmdHelp_Click()
 // --- the rule of one objective ---
 
 bool frmQuestionario::VerificaUnSoloObiettivo(const QString& codice)
+{
+    try {
+        return UnSoloObiettivo(codice);
+    } catch (const platform::Errore& errore) {
+        MostraErrore(QStringLiteral("VerificaUnSoloObiettivo"), errore);
+        return false;
+    }
+}
+
+bool frmQuestionario::UnSoloObiettivo(const QString& codice)
 {
     const long id = IdAttivitaCorrente();
     if (!m_questionari.RisposteAltriObiettivi(id, Obiettivo(codice))) {

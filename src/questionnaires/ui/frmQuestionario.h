@@ -9,6 +9,7 @@
 #include <QVariantMap>
 
 #include "platform/Contesto.h"
+#include "platform/Errore.h"
 #include "questionnaires/Questionari.h"
 #include "questionnaires/SchedaSemestrale.h"
 #include "questionnaires/ui/GrigliaObiettivi.h"
@@ -88,6 +89,8 @@ public:
 
 private:
     void CostruisciFinestra();
+    bool UnSoloObiettivo(const QString& codice);
+    void MostraErrore(const QString& procedura, const platform::Errore& errore);
     // Grid, sheet, baseline and locks of the selected activity.
     void CaricaAttivita();
     void EspandiObiettivoRisposte();

@@ -179,6 +179,11 @@ TEST_F(FinestraQuestionario, SiApreDalMenuETestataElencoESchede)
             w.SSTab1->setCurrentIndex(scheda);
             supporto::VerificaImpaginazione(w, QStringLiteral("modificabile, scheda %1").arg(scheda));
         }
+        // Checks, save and exit from the menu's opening.
+        Compila(w);
+        supporto::Clicca(w, "cmdSalva");
+        supporto::ExpectMessaggio(c.messaggi, "Questionario salvato", "TORVEXIN", Icona::Informazione);
+        c.messaggi.Azzera();
         supporto::Clicca(w, "cmdHelp");
         supporto::ExpectMessaggio(c.messaggi, "File di Aiuto non presente", "Aiuto", Icona::Informazione);
         c.messaggi.Azzera();
@@ -187,6 +192,9 @@ TEST_F(FinestraQuestionario, SiApreDalMenuETestataElencoESchede)
     ApriQuestionario(c.ctx(), {});
     EXPECT_TRUE(aperta);
     EXPECT_TRUE(c.messaggi.Mostrati().empty());
+    EXPECT_EQ(Conta("SELECT count(*) FROM Corsi_QuestionarioTab WHERE IdAttivita = 11"), 1);
+    EXPECT_EQ(Scalare("SELECT ValCombo FROM Corsi_Questionario WHERE IdAttivita = 11").toStdString(),
+              "Completamente realizzata");
 }
 
 TEST_F(FinestraQuestionario, ImpaginazioneACaratteriIngranditiEBloccata)
@@ -238,6 +246,15 @@ TEST_F(FinestraQuestionario, SenzaAttivitaSoloIlMessaggio)
     ASSERT_EQ(c.messaggi.Mostrati().size(), 1u);
     supporto::ExpectMessaggio(c.messaggi, "Nessun progetto presente per la pratica.", "TORVEXIN",
                               Icona::Critico);
+
+    // A catalogue that cannot be read: one message, and no window.
+    c->NumPratica = "P1";
+    db().Esegui("DROP TABLE Questionario");
+    c.messaggi.Azzera();
+    ApriQuestionario(c.ctx(), {});
+    ASSERT_EQ(c.messaggi.Mostrati().size(), 1u);
+    EXPECT_TRUE(c.messaggi.Ultimo().testo.startsWith("Errore in Form_Load - "))
+        << c.messaggi.Ultimo().testo.toStdString();
 }
 
 TEST_F(FinestraQuestionario, StatiDiUnaRigaDellaGriglia)
@@ -695,6 +712,15 @@ TEST_F(FinestraQuestionario, UscitaEControlloModifiche)
         w->CmdEsci_Click();
         EXPECT_EQ(c.messaggi.Ultimo().testo.toStdString(),
                   "E' obbligatorio selezionare almeno una voce di 'Strumenti utilizzati'");
+        EXPECT_TRUE(w->isVisible());
+        // Yes with a complete sheet but no valued action: the save refuses and the window stays.
+        CompilaScheda(*w);
+        Risposte({Risposta::Si});
+        w->CmdEsci_Click();
+        supporto::ExpectMessaggio(c.messaggi,
+                                  "E' obbligatorio indicare almeno un'azione di un obiettivo nella griglia.",
+                                  "TORVEXIN", Icona::Critico);
+        EXPECT_FALSE(w->SalvataggioRiuscito());
         EXPECT_TRUE(w->isVisible());
         Risposte({Risposta::No});
         w->close();
