@@ -306,6 +306,12 @@ TEST_F(FinestraQuestionario, StatiDiUnaRigaDellaGriglia)
     Clicca(*w, "1.1.1.02", 1);
     Clicca(*w, "1.1.1.02", 3);
     EXPECT_TRUE(w->grdQuest->Combo1()->isVisible());
+    // Enter on the list chooses as a click does.
+    w->grdQuest->Combo1()->setCurrentIndex(3);
+    QTest::keyClick(w->grdQuest->Combo1(), Qt::Key_Return);
+    EXPECT_EQ(RigaDi(*w, "1.1.1.02").valore, "Non realizzata");
+    EXPECT_TRUE(w->grdQuest->Combo1()->isHidden());
+    Clicca(*w, "1.1.1.02", 3);
     w->SSTab1->setCurrentIndex(1);
     EXPECT_TRUE(w->grdQuest->Combo1()->isHidden());
 }
