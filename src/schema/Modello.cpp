@@ -123,9 +123,19 @@ void ScriviRigheModello(platform::Database& database)
     Inserisci(database, "Periodo_Compilazione_QuestAPL", {"CodDiret", "AnnGest", "AnnoSolare", "Periodo"},
               {{99, "2099", "2099", "2"}});
     Inserisci(database, "Questionario", {"Pk", "Fk_Pk", "Codice", "Descrizione", "Tipo"},
-              {{1, QVariant(), "P1", "OBIETTIVO DI PROVA", QVariant()},
-               {2, 1, "P1.1", "AZIONE DI PROVA", QVariant()},
-               {3, 1, "P1.2", "Altro (specificare)", "A"}});
+              // Objectives have five-character codes; an action's code begins with its objective's.
+              {{1, QVariant(), "1.1.1", "OBIETTIVO DI PROVA UNO", QVariant()},
+               {2, 1, "1.1.1.01", "AZIONE DI PROVA UNO A", QVariant()},
+               {3, 1, "1.1.1.02", "AZIONE DI PROVA UNO B", QVariant()},
+               {4, 1, "1.1.1.99", "Altro (specificare)", "A"},
+               {5, QVariant(), "2.1.1", "OBIETTIVO DI PROVA DUE", QVariant()},
+               {6, 5, "2.1.1.01", "AZIONE DI PROVA DUE A", QVariant()},
+               {7, 5, "2.1.1.02", "AZIONE DI PROVA DUE B", QVariant()},
+               {8, 5, "2.1.1.99", "Altro (specificare)", "A"},
+               {9, QVariant(), "3.1.1", "OBIETTIVO DI PROVA TRE", QVariant()},
+               {10, 9, "3.1.1.01", "AZIONE DI PROVA TRE A", QVariant()},
+               {11, 9, "3.1.1.02", "AZIONE DI PROVA TRE B", QVariant()},
+               {12, 9, "3.1.1.99", "Altro (specificare)", "A"}});
 
     transazione.Conferma();
 }
