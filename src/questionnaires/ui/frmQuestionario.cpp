@@ -22,6 +22,7 @@
 #include "platform/Errore.h"
 #include "questionnaires/RegoleGriglia.h"
 #include "questionnaires/ui/SchedaRisposte.h"
+#include "rules/StatoRendiconto.h"
 
 namespace questionnaires {
 
@@ -570,6 +571,17 @@ void frmQuestionario::reject()
 {
     // Esc and the close box leave through the exit's change check.
     CmdEsci_Click();
+}
+
+VerificaBlocco VerificaBloccoRegole()
+{
+    return [](platform::Contesto& ctx, QString& messaggio) {
+        const bool bloccato = rules::VerificaQuestionarioBloccato(ctx);
+        if (bloccato) {
+            messaggio = ctx.MessaggioBloccoQuestionario;
+        }
+        return bloccato;
+    };
 }
 
 void ApriQuestionario(platform::Contesto& ctx, VerificaBlocco verificaBlocco, QWidget* parent)

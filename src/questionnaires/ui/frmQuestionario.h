@@ -127,6 +127,9 @@ private:
     QString m_baseGriglia;
 };
 
+// The program's lock check: the project rules' questionnaire lock, with its reason.
+VerificaBlocco VerificaBloccoRegole();
+
 // Opens the window modally, as the periodic declaration's menu does.
 void ApriQuestionario(platform::Contesto& ctx, VerificaBlocco verificaBlocco, QWidget* parent = nullptr);
 

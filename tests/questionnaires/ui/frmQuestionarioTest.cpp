@@ -856,3 +856,18 @@ TEST_F(FinestraQuestionario, QuestionarioFinalePresenteEAltraAttivita)
     EXPECT_FALSE(w->isVisible());
     EXPECT_TRUE(c.messaggi.Mostrati().empty());
 }
+
+TEST(BloccoQuestionario, LaRegolaDelProgrammaBloccaDopoLaStampaDefinitivaEDaIlSuoMotivo)
+{
+    supporto::ContestoDiProva c;
+    QString motivo;
+    c->RendicontoTrasmesso = true;
+    EXPECT_TRUE(VerificaBloccoRegole()(c.ctx(), motivo));
+    EXPECT_TRUE(motivo.startsWith(
+        QStringLiteral("Per l'attività selezionata è già stato stampato il mod. R/1 in definitivo.")));
+    // Without the print and without a period the questionnaire stays open, and the text untouched.
+    c->RendicontoTrasmesso = false;
+    motivo = QStringLiteral("prima");
+    EXPECT_FALSE(VerificaBloccoRegole()(c.ctx(), motivo));
+    EXPECT_EQ(motivo, QStringLiteral("prima"));
+}
