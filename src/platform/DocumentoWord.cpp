@@ -4,19 +4,14 @@
 #include <array>
 #include <cstring>
 
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
 
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
-#include <quazip/quazipnewinfo.h>
-
 #include "platform/Errore.h"
-#include "platform/FileSicuro.h"
+#include "platform/PacchettoOffice.h"
 
 namespace platform {
 
@@ -283,30 +278,10 @@ struct ScrittoreBuffer : pugi::xml_writer
 
 DocumentoWord::DocumentoWord(const QString& percorsoModello)
 {
-    const QString nativo = QDir::toNativeSeparators(percorsoModello);
-    if (!QFileInfo::exists(percorsoModello)) {
-        throw Errore(Errore::FileNonTrovato, QStringLiteral("File non trovato: %1").arg(nativo));
-    }
-    const Errore nonValido(ErroreDocumento, QStringLiteral("Documento non valido: %1").arg(nativo));
-    QuaZip archivio(percorsoModello);
-    if (!archivio.open(QuaZip::mdUnzip)) {
-        throw nonValido;
-    }
-    for (bool altro = archivio.goToFirstFile(); altro; altro = archivio.goToNextFile()) {
-        QuaZipFile parte(&archivio);
-        if (!parte.open(QIODevice::ReadOnly)) {
-            throw nonValido;
-        }
-        const QByteArray contenuto = parte.readAll();
-        parte.close();
-        if (parte.getZipError() != UNZ_OK) {
-            throw nonValido;
-        }
-        m_parti.emplace_back(archivio.getCurrentFileName(), contenuto);
-    }
-    if (archivio.getZipError() != UNZ_OK) {
-        throw nonValido;
-    }
+    const Errore nonValido(
+        ErroreDocumento,
+        QStringLiteral("Documento non valido: %1").arg(QDir::toNativeSeparators(percorsoModello)));
+    m_parti = LeggiPacchetto(percorsoModello, nonValido);
     const auto documento = std::find_if(m_parti.begin(), m_parti.end(), [](const auto& parte) {
         return parte.first == QLatin1String(ParteDocumento);
     });
@@ -400,32 +375,9 @@ double DocumentoWord::RientroTabella() const
 
 void DocumentoWord::Salva(const QString& percorso) const
 {
-    const Errore nonScritto(
-        Errore::ErroreAccessoFile,
-        QStringLiteral("Impossibile scrivere il file %1").arg(QDir::toNativeSeparators(percorso)));
-    QBuffer contenuto;
-    {
-        QuaZip archivio(&contenuto);
-        if (!archivio.open(QuaZip::mdCreate)) {
-            throw nonScritto;
-        }
-        for (const auto& [nome, dati] : m_parti) {
-            QuaZipFile parte(&archivio);
-            if (!parte.open(QIODevice::WriteOnly, QuaZipNewInfo(nome))) {
-                throw nonScritto;
-            }
-            parte.write(nome == QLatin1String(ParteDocumento) ? XmlDocumento() : dati);
-            parte.close();
-            if (parte.getZipError() != ZIP_OK) {
-                throw nonScritto;
-            }
-        }
-        archivio.close();
-        if (archivio.getZipError() != ZIP_OK) {
-            throw nonScritto;
-        }
-    }
-    FileSicuro::Scrivi(percorso, contenuto.data());
+    SalvaPacchetto(percorso, m_parti, [this](const QString& nome, const QByteArray& dati) {
+        return nome == QLatin1String(ParteDocumento) ? XmlDocumento() : dati;
+    });
 }
 
 QString DocumentoWord::TrovaConvertitorePdf()

@@ -5,17 +5,12 @@
 #include <cstdio>
 #include <sstream>
 
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
-#include <quazip/quazipnewinfo.h>
-
 #include "platform/Errore.h"
-#include "platform/FileSicuro.h"
+#include "platform/PacchettoOffice.h"
 
 namespace platform {
 
@@ -108,32 +103,10 @@ bool CodiceData(const QString& codice)
 
 FoglioCalcolo::FoglioCalcolo(const QString& percorso) : m_percorso(percorso)
 {
-    const QString nativo = QDir::toNativeSeparators(percorso);
-    if (!QFileInfo::exists(percorso)) {
-        throw Errore(Errore::FileNonTrovato, QStringLiteral("File non trovato: %1").arg(nativo));
-    }
-    const Errore nonValido(ErroreCartella, QStringLiteral("Cartella di lavoro non valida: %1").arg(nativo));
-    {
-        QuaZip archivio(percorso);
-        if (!archivio.open(QuaZip::mdUnzip)) {
-            throw nonValido;
-        }
-        for (bool altro = archivio.goToFirstFile(); altro; altro = archivio.goToNextFile()) {
-            QuaZipFile parte(&archivio);
-            if (!parte.open(QIODevice::ReadOnly)) {
-                throw nonValido;
-            }
-            const QByteArray contenuto = parte.readAll();
-            parte.close();
-            if (parte.getZipError() != UNZ_OK) {
-                throw nonValido;
-            }
-            m_parti.emplace_back(archivio.getCurrentFileName(), contenuto);
-        }
-        if (archivio.getZipError() != UNZ_OK) {
-            throw nonValido;
-        }
-    }
+    const Errore nonValido(
+        ErroreCartella,
+        QStringLiteral("Cartella di lavoro non valida: %1").arg(QDir::toNativeSeparators(percorso)));
+    m_parti = LeggiPacchetto(percorso, nonValido);
     const auto Parte = [this](const QString& nome) -> const QByteArray* {
         for (const auto& [chiave, dati] : m_parti) {
             if (chiave == nome) {
@@ -463,41 +436,17 @@ int FoglioCalcolo::UltimaColonna(int foglio) const
 
 void FoglioCalcolo::Salva(const QString& percorso) const
 {
-    const Errore nonScritto(
-        Errore::ErroreAccessoFile,
-        QStringLiteral("Impossibile scrivere il file %1").arg(QDir::toNativeSeparators(percorso)));
-    QBuffer contenuto;
-    {
-        QuaZip archivio(&contenuto);
-        if (!archivio.open(QuaZip::mdCreate)) {
-            throw nonScritto;
-        }
-        for (const auto& [nome, dati] : m_parti) {
-            QByteArray scritti = dati;
-            for (const Foglio& foglio : m_fogli) {
-                if (foglio.parte == nome) {
-                    scritti = Serializza(*foglio.xml);
-                }
-            }
-            if (m_stili && nome == m_parteStili) {
-                scritti = Serializza(*m_stili);
-            }
-            QuaZipFile parte(&archivio);
-            if (!parte.open(QIODevice::WriteOnly, QuaZipNewInfo(nome))) {
-                throw nonScritto;
-            }
-            parte.write(scritti);
-            parte.close();
-            if (parte.getZipError() != ZIP_OK) {
-                throw nonScritto;
+    SalvaPacchetto(percorso, m_parti, [this](const QString& nome, const QByteArray& dati) {
+        for (const Foglio& foglio : m_fogli) {
+            if (foglio.parte == nome) {
+                return Serializza(*foglio.xml);
             }
         }
-        archivio.close();
-        if (archivio.getZipError() != ZIP_OK) {
-            throw nonScritto;
+        if (m_stili && nome == m_parteStili) {
+            return Serializza(*m_stili);
         }
-    }
-    FileSicuro::Scrivi(percorso, contenuto.data());
+        return dati;
+    });
 }
 
 } // namespace platform
