@@ -127,14 +127,26 @@ const QStringList& FileBaseDatiScaricati()
     return nomi;
 }
 
-bool BaseDatiScaricata(const QString& cartella, const QDateTime& dopo)
+FotografiaBaseDati FotografaBaseDati(const QString& cartella)
 {
+    FotografiaBaseDati fotografia;
     const QFileInfoList file = QDir(cartella).entryInfoList(QDir::Files);
     for (const QFileInfo& info : file) {
         for (const QString& nome : FileBaseDatiScaricati()) {
-            if (info.fileName().compare(nome, Qt::CaseInsensitive) == 0 && info.lastModified() >= dopo) {
-                return true;
+            if (info.fileName().compare(nome, Qt::CaseInsensitive) == 0) {
+                fotografia.insert(info.fileName().toLower(), info.lastModified());
             }
+        }
+    }
+    return fotografia;
+}
+
+bool BaseDatiScaricata(const QString& cartella, const FotografiaBaseDati& prima)
+{
+    const FotografiaBaseDati dopo = FotografaBaseDati(cartella);
+    for (auto file = dopo.cbegin(); file != dopo.cend(); ++file) {
+        if (!prima.contains(file.key()) || prima.value(file.key()) != file.value()) {
+            return true;
         }
     }
     return false;

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -37,9 +38,12 @@ std::optional<int> StatoAvanzamento(platform::Database& db, long idAttivita);
 
 // The base-data files a download leaves in the program folder for the next start.
 const QStringList& FileBaseDatiScaricati();
-// True when one of them lies in the folder and was written at or after the moment given (names
-// compared without regard to case).
-bool BaseDatiScaricata(const QString& cartella, const QDateTime& dopo);
+// The base-data files lying in the folder, by name in lower case, with the moment each was written.
+using FotografiaBaseDati = QHash<QString, QDateTime>;
+FotografiaBaseDati FotografaBaseDati(const QString& cartella);
+// True when a base-data file appeared or was rewritten since the picture was taken: a file left
+// there by an earlier failed load does not count.
+bool BaseDatiScaricata(const QString& cartella, const FotografiaBaseDati& prima);
 
 // The test toggle of the balance-release record of the current project.
 void CommutaVerbale(platform::Contesto& ctx);

@@ -94,22 +94,29 @@ TEST_F(ServizioHome, RiepilogoDelleDichiarazioniStampate)
               (QStringList{"  2023/1         S              N", "  2023/2         S              S"}));
 }
 
-TEST_F(ServizioHome, SoloIFileScrittiDopoLAperturaContanoComeScarico)
+TEST_F(ServizioHome, SoloIFileScrittiDalloScaricoContano)
 {
-    const QString cartella = c->CartellaProgramma();
-    QFile vecchio(QDir(cartella).filePath(QStringLiteral("qv_oper.txt")));
+    const QDir cartella(c->CartellaProgramma());
+    QFile vecchio(cartella.filePath(QStringLiteral("qv_oper.txt")));
     ASSERT_TRUE(vecchio.open(QIODevice::WriteOnly));
+    vecchio.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
     vecchio.close();
-    const QDateTime apertura = QDateTime::currentDateTime().addSecs(1);
-    vecchio.open(QIODevice::ReadWrite);
-    vecchio.setFileTime(apertura.addSecs(-60), QFileDevice::FileModificationTime);
+    const home::FotografiaBaseDati prima = home::FotografaBaseDati(cartella.path());
+    EXPECT_FALSE(home::BaseDatiScaricata(cartella.path(), prima));
+    QFile altro(cartella.filePath(QStringLiteral("LEGGIMI.txt")));
+    ASSERT_TRUE(altro.open(QIODevice::WriteOnly));
+    altro.close();
+    EXPECT_FALSE(home::BaseDatiScaricata(cartella.path(), prima));
+    // A rewritten leftover and a new file (names in any case) both count.
+    ASSERT_TRUE(vecchio.open(QIODevice::WriteOnly));
+    vecchio.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime);
     vecchio.close();
-    EXPECT_FALSE(home::BaseDatiScaricata(cartella, apertura));
-    QFile nuovo(QDir(cartella).filePath(QStringLiteral("qv_sintcitt.TXT")));
+    EXPECT_TRUE(home::BaseDatiScaricata(cartella.path(), prima));
+    QFile::remove(vecchio.fileName());
+    QFile nuovo(cartella.filePath(QStringLiteral("qv_sintcitt.TXT")));
     ASSERT_TRUE(nuovo.open(QIODevice::WriteOnly));
-    nuovo.setFileTime(apertura.addSecs(5), QFileDevice::FileModificationTime);
     nuovo.close();
-    EXPECT_TRUE(home::BaseDatiScaricata(cartella, apertura));
+    EXPECT_TRUE(home::BaseDatiScaricata(cartella.path(), home::FotografiaBaseDati{}));
 }
 
 } // namespace

@@ -448,13 +448,13 @@ void Main::CmdScaricoBasedati_Click()
     m_ctx.ChiamantePwd = QStringLiteral("FrmListPrat_Aggiornamento");
     // Only files this download wrote count: a file left by an earlier failed load must not make a
     // cancelled download look done.
-    const QDateTime apertura = QDateTime::currentDateTime().addMSecs(-1);
+    const FotografiaBaseDati prima = FotografaBaseDati(m_ctx.CartellaProgramma());
     if (!m_apritori.FrmListPrat) {
         NonDisponibile(QStringLiteral("Scarico Nuova Pratica/ Aggiornamento"));
     } else {
         m_apritori.FrmListPrat();
     }
-    if (BaseDatiScaricata(m_ctx.CartellaProgramma(), apertura)) {
+    if (BaseDatiScaricata(m_ctx.CartellaProgramma(), prima)) {
         m_ctx.messaggi.Mostra(
             QStringLiteral("Per completare l'acquisizione è necessario riavviare l'applicativo."),
             QStringLiteral("Attenzione"));

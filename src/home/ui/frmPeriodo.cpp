@@ -89,6 +89,8 @@ frmPeriodo::frmPeriodo(platform::Contesto& ctx, QWidget* parent) : QDialog(paren
     layout->addLayout(corpo);
     layout->addLayout(pulsanti);
     resize(680, 360);
+    // The word-wrapped notes need more lines with a larger font.
+    new frame::AltezzaAdattata(*this);
 
     connect(cmbAnnoSolare, &QComboBox::activated, this, &frmPeriodo::cmbAnnoSolare_Click);
     connect(cmbPeriodo, &QComboBox::activated, this, &frmPeriodo::cmbPeriodo_Click);
