@@ -57,7 +57,10 @@ void CreaCopiaRiserva(platform::Contesto& ctx)
         if (!QFileInfo::exists(origine)) {
             throw platform::Errore(platform::Errore::FileNonTrovato, QStringLiteral("File non trovato"));
         }
-        platform::FileSicuro::Copia(origine, cartella.filePath(QStringLiteral("backup.") + numero));
+        const QString copia = cartella.filePath(QStringLiteral("backup.") + numero);
+        platform::FileSicuro::Copia(origine, copia);
+        // A whole copy of the user's data: readable by its owner only, like the database.
+        QFile::setPermissions(copia, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         platform::FileSicuro::Scrivi(cartella.filePath(numero + QStringLiteral(".lst")), ContenutoMarcatore);
     } catch (const platform::Errore& errore) {
         ctx.messaggi.Mostra(platform::TestoErrore(errore), QStringLiteral("Errore nella copia di riserva"),

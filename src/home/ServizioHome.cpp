@@ -241,10 +241,10 @@ QString DescrizioneStampaPeriodo(platform::Database& db, int codDiret, const QSt
 
 bool R1DefinitivoStampato(platform::Database& db, const QString& numPratica)
 {
-    return !db.ValoreScalare(
-                  QStringLiteral("SELECT 1 FROM Corsi WHERE NumPratica = ? AND NOT RendicontoTrasmesso "
-                                 "LIMIT 1"),
-                  {numPratica})
+    // A yes/no field left empty by a load means no, as everywhere else.
+    return !db.ValoreScalare(QStringLiteral("SELECT 1 FROM Corsi WHERE NumPratica = ? "
+                                            "AND NOT IFNULL(RendicontoTrasmesso, 0) LIMIT 1"),
+                             {numPratica})
                 .isValid();
 }
 

@@ -52,6 +52,9 @@ TEST_F(CopiaRiserva, QuattroUsciteRuotanoLeCopieEIlMarcatore)
     EXPECT_EQ(Leggi(File("backup.001")), "prima");
     EXPECT_EQ(Marcatori(), QStringList{"001.lst"});
     EXPECT_EQ(Leggi(File("001.lst")), QByteArray("\"ultimo backup\"\r\n"));
+    const QFileDevice::Permissions permessi = QFile::permissions(File("backup.001"));
+    EXPECT_TRUE(permessi.testFlag(QFileDevice::ReadOwner));
+    EXPECT_FALSE(permessi.testFlag(QFileDevice::ReadGroup) || permessi.testFlag(QFileDevice::ReadOther));
 
     Scrivi(c->PercorsoDatabase, versioni[1]);
     home::CreaCopiaRiserva(*c);

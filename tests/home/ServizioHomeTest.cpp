@@ -61,6 +61,8 @@ TEST_F(ServizioHome, ElenchiDelCriteri)
     EXPECT_EQ(home::TitoloProgetto(db(), QStringLiteral("P1")), "CORSO UNO");
     EXPECT_TRUE(home::TitoloProgetto(db(), QStringLiteral("P9")).isNull());
     EXPECT_FALSE(home::R1DefinitivoStampato(db(), QStringLiteral("P1")));
+    Esegui("UPDATE Corsi SET RendicontoTrasmesso = NULL WHERE NumPratica = 'P1'");
+    EXPECT_FALSE(home::R1DefinitivoStampato(db(), QStringLiteral("P1")));
     Esegui("UPDATE Corsi SET RendicontoTrasmesso = 1 WHERE NumPratica = 'P1'");
     EXPECT_TRUE(home::R1DefinitivoStampato(db(), QStringLiteral("P1")));
 }
