@@ -22,6 +22,7 @@
 #include "home/CopiaRiserva.h"
 #include "home/RegoleHome.h"
 #include "home/ui/frmPeriodo.h"
+#include "platform/Errore.h"
 #include "platform/FineProgramma.h"
 #include "rules/StatoRendiconto.h"
 
@@ -250,6 +251,17 @@ void Main::Form_Activate()
     } fine{m_attivazioneInCorso};
 
     update();
+    try {
+        Attiva();
+    } catch (const platform::Errore& errore) {
+        // A failure of the database here leaves nothing the program could work on.
+        m_ctx.messaggi.Mostra(platform::TestoErrore(errore), QString(), platform::Icona::Critico);
+        Termina(1);
+    }
+}
+
+void Main::Attiva()
+{
     if (m_ctx.ModalitaAvvio == QLatin1String("Avvio_Importa")) {
         ImpostaAvvioImporta();
         return;
@@ -491,7 +503,11 @@ void Main::cmdSbloccaR1_Click()
 
 void Main::cmdVerbale_Click()
 {
-    CommutaVerbale(m_ctx);
+    try {
+        CommutaVerbale(m_ctx);
+    } catch (const platform::Errore& errore) {
+        m_ctx.messaggi.Mostra(platform::TestoErrore(errore), QString(), platform::Icona::Critico);
+    }
 }
 
 void Main::cmdBackup_Click()

@@ -138,6 +138,7 @@ protected:
 
 private:
     void Form_Load();
+    void Attiva();
     void MostraLogo();
     // Runs a window the home window waits for, then refreshes the home window.
     void ApriModale(const std::function<void()>& apri, const QString& funzione);

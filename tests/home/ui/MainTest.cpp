@@ -301,3 +301,17 @@ TEST_F(MainTest, Impaginazione)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainTest, BaseDatiNonRiapribileTermina)
+{
+    c->PercorsoDatabase = QDir(c->CartellaProgramma()).filePath("sparito/TORVEXIN.mdb");
+    home::Main finestra(*c, Apritori());
+    finestra.show();
+    ASSERT_FALSE(c.messaggi.Mostrati().empty());
+    EXPECT_TRUE(c.messaggi.Ultimo().testo.startsWith("Errore "));
+    EXPECT_EQ(termine, 1);
+}
+
+} // namespace
