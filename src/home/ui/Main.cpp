@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QToolButton>
@@ -601,6 +602,33 @@ void Main::cmdOpzioni_Click()
     colori.setColor(QPalette::WindowText, QColor(0, 0, 255));
     lblOpzioni->setPalette(colori);
     Form_Activate();
+}
+
+void Main::ChiediComandoManutenzione()
+{
+    if (m_ctx.messaggi.Mostra(
+            QStringLiteral("Elenco dei parametri da passare nella riga di comando\r\nSvuotaDB "
+                           "\r\nCompattaDB \r\nVUOI ESEGUIRE UNA DELLE OPERAZIONI INDICATE?"),
+            QStringLiteral("Utilità"), platform::Icona::Nessuna,
+            platform::Pulsanti::OkAnnulla) != platform::Risposta::Ok) {
+        return;
+    }
+    const QString comando =
+        QInputDialog::getText(this, QStringLiteral("Svuotamento / Compattazione Base Dati"),
+                              QStringLiteral("Inserisci il comando:"))
+            .toUpper();
+    try {
+        if (comando == QLatin1String("SVUOTADB")) {
+            frame::SvuotaBaseDati(m_ctx);
+        } else if (comando == QLatin1String("COMPATTADB")) {
+            frame::CompattaBaseDati(m_ctx);
+            Form_Activate();
+        }
+    } catch (const platform::FineProgramma& fine) {
+        Termina(fine.codice);
+    } catch (const platform::Errore& errore) {
+        m_ctx.messaggi.Mostra(platform::TestoErrore(errore), QString(), platform::Icona::Critico);
+    }
 }
 
 void Main::CmdRendiconto_Click()

@@ -112,6 +112,8 @@ public:
     void AbilitaImportaDichiarazione(bool abilita);
     void AbilitaPulsantiProgetto(bool abilita);
     void VerificaDatiFrontespizio();
+    // Offers the emptying and the compaction of the database by a typed command; nothing calls it.
+    void ChiediComandoManutenzione();
 
 public slots:
     void CmdSeleDB_Click();

@@ -5,8 +5,10 @@
 #include <optional>
 
 #include <QFile>
+#include <QInputDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "../ProgettoHome.h"
@@ -312,6 +314,37 @@ TEST_F(MainTest, BaseDatiNonRiapribileTermina)
     ASSERT_FALSE(c.messaggi.Mostrati().empty());
     EXPECT_TRUE(c.messaggi.Ultimo().testo.startsWith("Errore "));
     EXPECT_EQ(termine, 1);
+}
+
+} // namespace
+
+
+namespace {
+
+TEST_F(MainTest, ComandoDiManutenzioneCompattaOppureNulla)
+{
+    home::Main finestra(*c, Apritori());
+    finestra.show();
+    c.messaggi.Azzera();
+    c.messaggi.Rispondi(platform::Risposta::Annulla);
+    finestra.ChiediComandoManutenzione();
+    ASSERT_EQ(c.messaggi.Mostrati().size(), 1U);
+    EXPECT_EQ(c.messaggi.Ultimo().pulsanti, platform::Pulsanti::OkAnnulla);
+
+    c.messaggi.Azzera();
+    c.messaggi.Rispondi(platform::Risposta::Ok);
+    QTimer::singleShot(0, [] {
+        for (QWidget* finestra : QApplication::topLevelWidgets()) {
+            if (auto* richiesta = qobject_cast<QInputDialog*>(finestra); richiesta != nullptr) {
+                richiesta->setTextValue(QStringLiteral("compattadb"));
+                richiesta->accept();
+            }
+        }
+    });
+    finestra.ChiediComandoManutenzione();
+    EXPECT_EQ(c.messaggi.Ultimo().testo, "DB Compattato e Ripristinato.");
+    EXPECT_TRUE(c->DatabaseAperto->Aperto());
+    EXPECT_FALSE(termine.has_value());
 }
 
 } // namespace
