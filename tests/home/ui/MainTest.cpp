@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include <QComboBox>
 #include <QFile>
 #include <QInputDialog>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 
 #include "../ProgettoHome.h"
 #include "frame/ui/frmImportExport.h"
+#include "home/ui/frmPeriodo.h"
 #include "support/ControlloImpaginazione.h"
 #include "support/FinestreDiProva.h"
 
@@ -318,7 +320,6 @@ TEST_F(MainTest, BaseDatiNonRiapribileTermina)
 
 } // namespace
 
-
 namespace {
 
 TEST_F(MainTest, ComandoDiManutenzioneCompattaOppureNulla)
@@ -345,6 +346,37 @@ TEST_F(MainTest, ComandoDiManutenzioneCompattaOppureNulla)
     EXPECT_EQ(c.messaggi.Ultimo().testo, "DB Compattato e Ripristinato.");
     EXPECT_TRUE(c->DatabaseAperto->Aperto());
     EXPECT_FALSE(termine.has_value());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainTest, DichiarazioneApertaSoloConAnnoEPeriodoScelti)
+{
+    Esegui("INSERT INTO Periodi_Dichiarazione (CodDiret, AnnGest, Periodo, DescrizioneStampa) VALUES "
+           "(55, '2018', 1, '30/06'), (55, '2018', 2, '31/12')");
+    home::ApritoriMain apritori = Apritori();
+    apritori.Main_DichiarazionePeriodica = [this] { aperte << "Main_DichiarazionePeriodica"; };
+    home::Main finestra(*c, apritori);
+    finestra.show();
+    for (const bool conferma : {false, true}) {
+        aperte.clear();
+        supporto::QuandoAperta<home::frmPeriodo>([conferma](home::frmPeriodo& periodo) {
+            periodo.cmbAnnoSolare->setCurrentIndex(0);
+            periodo.cmbAnnoSolare_Click();
+            periodo.cmbPeriodo->setCurrentIndex(1);
+            periodo.cmbPeriodo_Click();
+            supporto::Clicca(periodo, conferma ? "CmdConfer" : "CmdAnnul");
+        });
+        QTest::mouseClick(finestra.cmdDichiar, Qt::LeftButton);
+        EXPECT_EQ(aperte.contains("Main_DichiarazionePeriodica"), conferma);
+        // The home window refreshed itself after the windows closed.
+        EXPECT_TRUE(aperte.contains("CIF"));
+    }
+    EXPECT_EQ(c->AnnoSolare, "2019");
+    EXPECT_EQ(c->Periodo, "2");
+    EXPECT_EQ(c->FinePeriodo, "30/04/2020");
 }
 
 } // namespace
