@@ -8,6 +8,8 @@ mkdir -p programma
 cp -f build/src/app/orvalda programma/orvalda
 cp -f build/TORVEXIN.zzz programma/TORVEXIN.zzz
 cp -rf resources/HTML programma/
+# The logos of the provinces, read by the windows that head a project.
+cp -f resources/province/*.gif programma/
 cp -f resources/report/*.rpt programma/
 cp -f resources/RiservatoAiRevisoriQV.xlsx programma/
 # The settings file holds the user's choices (the database path): never overwrite it.

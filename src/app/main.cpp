@@ -7,7 +7,6 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 
-#include "app/FinestraPrincipaleProvvisoria.h"
 #include "basedata/CaricamentoAvvio.h"
 #include "basedata/InstallaAggiorna.h"
 #include "basedata/ServiziAvvio.h"
@@ -23,6 +22,7 @@
 #include "frame/ui/frmImpExp_Avvio.h"
 #include "frame/ui/SplashScreen.h"
 #include "frame/ui/frmBackup.h"
+#include "home/ui/Main.h"
 #include "platform/Contesto.h"
 #include "platform/Errore.h"
 #include "platform/FileSicuro.h"
@@ -79,8 +79,20 @@ struct Finestre
     std::unique_ptr<frame::Avvio> avvio;
     std::unique_ptr<frame::AvanzamentoAvvio> avanzamento;
     std::unique_ptr<frame::MDI_Main> sfondo;
-    std::unique_ptr<app::FinestraPrincipaleProvvisoria> principale;
+    std::unique_ptr<home::Main> principale;
 };
+
+// The windows the home window opens that later parts of the program provide. Left empty, a
+// feature button tells the user that the feature is not available yet, and the front-page windows
+// are not forced open.
+// The project download window FrmListPrat (server layer) is plugged into FrmListPrat here.
+home::ApritoriMain ApritoriHome(platform::Contesto& ctx)
+{
+    home::ApritoriMain apritori;
+    apritori.CreaGiustificativiCIF = [&ctx] { rules::CreaGiustificativiCIF(ctx); };
+    apritori.Termina = [](int codice) { QApplication::exit(codice); };
+    return apritori;
+}
 
 frame::ServiziAvvio Servizi(platform::Contesto& ctx, Finestre& finestre)
 {
@@ -144,7 +156,7 @@ frame::ServiziAvvio Servizi(platform::Contesto& ctx, Finestre& finestre)
     servizi.MostraFinestraPrincipale = [&ctx, &finestre] {
         finestre.sfondo = std::make_unique<frame::MDI_Main>([&ctx, &finestre] {
             if (!finestre.principale) {
-                finestre.principale = std::make_unique<app::FinestraPrincipaleProvvisoria>(ctx);
+                finestre.principale = std::make_unique<home::Main>(ctx, ApritoriHome(ctx));
             }
             ctx.ChiudiSplashSeVisibile();
             finestre.principale->show();

@@ -151,6 +151,29 @@ public:
     int OptAumenta = 0;
     bool OptCambia = true;
 
+    // --- home window, working criteria and pickers ---
+    // The kind of download the home window asks for ("PRATICA").
+    QString TipoScarico;
+    // The project title as the home window shows it.
+    QString DenominazioneProgetto;
+    // Whether the front-page windows may be left without their data.
+    bool UscitaDatiBancariConsentita = true;
+    bool UscitaSedeConsentita = true;
+    bool UscitaSedeLegaleConsentita = true;
+    // The choices the pickers hand back; the opener empties them before opening.
+    QString CodComuneScelto;
+    QString ComuneScelto;
+    QString ProvComuneScelto;
+    QString CapComuneScelto;
+    QString CodStatoScelto;
+    QString StatoScelto;
+    QString GrupOpePartnerScelto;
+    long OperatorePartnerScelto = -1;
+    QString DenominazionePartnerScelto;
+    QString IdAttivitaPartner;
+    QString DescrizioneProgettoPartner;
+    long IdAttivitaSelezionata = -1;
+
 private:
     QString m_cartellaProgramma;
     QString m_rigaComando;

@@ -1,0 +1,47 @@
+#include "frame/ui/Immagini.h"
+
+#include <QPixmapCache>
+
+namespace frame {
+
+namespace {
+
+QString Chiave(const QString& nome)
+{
+    return QStringLiteral("Immagini/") + nome;
+}
+
+} // namespace
+
+const QStringList& Immagini::Nomi()
+{
+    static const QStringList nomi = {
+        QStringLiteral("ImgSeleDB"),   QStringLiteral("ImgAggiorna"),       QStringLiteral("imgDiario"),
+        QStringLiteral("imgImpExp"),   QStringLiteral("imgImporta"),        QStringLiteral("imgImportaD"),
+        QStringLiteral("ImgDichiar"),  QStringLiteral("imgDichiarD"),       QStringLiteral("imgBackup"),
+        QStringLiteral("imgMailHelp"), QStringLiteral("imgHelp"),           QStringLiteral("imgExit"),
+        QStringLiteral("imgExitD"),    QStringLiteral("imgGiustificativi"), QStringLiteral("imgRendiconto")};
+    return nomi;
+}
+
+QPixmap Immagini::Immagine(const QString& nome)
+{
+    QPixmap immagine;
+    // Qt's pixmap cache keeps each picture read once for the whole run.
+    if (!QPixmapCache::find(Chiave(nome), &immagine)) {
+        immagine.load(QStringLiteral(":/immagini/") + nome + QStringLiteral(".png"));
+        if (!immagine.isNull()) {
+            QPixmapCache::insert(Chiave(nome), immagine);
+        }
+    }
+    return immagine;
+}
+
+void Immagini::Scarica()
+{
+    for (const QString& nome : Nomi()) {
+        QPixmapCache::remove(Chiave(nome));
+    }
+}
+
+} // namespace frame
