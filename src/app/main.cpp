@@ -6,6 +6,10 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 #include "app/FinestraPrincipaleProvvisoria.h"
 #include "basedata/CaricamentoAvvio.h"
 #include "basedata/InstallaAggiorna.h"
@@ -30,6 +34,7 @@
 #include "platform/ui/SelettoriQt.h"
 #include "schema/AggiornaQuery.h"
 #include "schema/AggiornaStruttura.h"
+#include "server/ui/FrmListPrat.h"
 
 namespace {
 
@@ -117,6 +122,10 @@ frame::ServiziAvvio Servizi(platform::Contesto& ctx, Finestre& finestre)
         caricamento.Avanzamento = &avanzamento();
         caricamento.Passi = basedata::PassiCaricamento(basedata::CaricatoriBaseDati());
         caricamento.ApriModalitaAvvio = [&ctx] { frame::frmImpExp_Avvio::Apri(ctx); };
+        caricamento.ApriScaricoProgetti = [&ctx] {
+            server::FrmListPrat finestra(ctx);
+            finestra.exec();
+        };
         caricamento.MostraAttesa = [avanzamento](const QString& titolo) {
             avanzamento().MostraFinestra(titolo, QString(), QStringLiteral("Attendere..."));
         };
@@ -162,6 +171,14 @@ frame::ServiziAvvio Servizi(platform::Contesto& ctx, Finestre& finestre)
 
 int main(int argc, char** argv)
 {
+#ifdef Q_OS_UNIX
+    // The embedded browser's sandbox refuses to start for the root user.
+    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS")) {
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
+    }
+#endif
+    // The embedded browser shares its drawing contexts with the windows.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication applicazione(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvalda"));
     QApplication::setOrganizationName(platform::Registro::Applicazione);

@@ -125,6 +125,10 @@ public:
     QString NomeServizio;
     QString NomeServer;
     QString IdZelmoAlternativo;
+    // The family of calls of a download ("PPU-Cantieri", "NUPASI-123") and its kind ("PRATICA",
+    // "TABELLE").
+    QString BandoScarico;
+    QString TipoScarico;
     QString AreaLavoro;
     QString ChiamanteFatture;
     QString ChiamanteCerca;
