@@ -202,13 +202,20 @@ EsitoTrasferimento Trasferimento::Posta(const QUrl& indirizzo, const QByteArray&
         attesa.exec();
     }
     scadenza.stop();
-    esito.risposta += risposta->readAll();
+    if (risposta->isOpen()) {
+        esito.risposta += risposta->readAll();
+    }
 
     const QVariant stato = risposta->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError errore = risposta->error();
-    // An answer the server sent whole, even with an error status, is judged by its text.
-    const bool http = stato.isValid() && errore != QNetworkReply::RemoteHostClosedError &&
-                      (errore == QNetworkReply::NoError || errore >= QNetworkReply::ContentAccessDenied);
+    // An answer the server sent whole, even with an error status, is judged by its text; one
+    // shorter than it announced was cut off on the way.
+    const bool statoHttp =
+        (errore >= QNetworkReply::ContentAccessDenied && errore <= QNetworkReply::UnknownContentError) ||
+        (errore >= QNetworkReply::InternalServerError && errore <= QNetworkReply::UnknownServerError);
+    const QVariant lunghezza = risposta->header(QNetworkRequest::ContentLengthHeader);
+    const bool intera = !lunghezza.isValid() || esito.risposta.size() >= lunghezza.toLongLong();
+    const bool http = stato.isValid() && intera && (errore == QNetworkReply::NoError || statoHttp);
     if (!scaduto && http) {
         esito.esito = true;
         progresso.Completa();
