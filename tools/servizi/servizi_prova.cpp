@@ -25,9 +25,11 @@ void Fine(int)
 int main(int argc, char** argv)
 {
     QCoreApplication applicazione(argc, argv);
-    const QStringList argomenti = QCoreApplication::arguments();
+    QStringList argomenti = QCoreApplication::arguments();
+    // "--sezione": print only the settings lines for that port, for a script to write them.
+    const bool soloSezione = argomenti.removeAll(QStringLiteral("--sezione")) > 0;
     if (argomenti.size() < 2) {
-        std::fprintf(stderr, "uso: servizi_prova <cartella dei dati dimostrativi> [porta]\n");
+        std::fprintf(stderr, "uso: servizi_prova [--sezione] <cartella dei dati dimostrativi> [porta]\n");
         return 2;
     }
     const int porta = argomenti.size() > 2 ? argomenti.at(2).toInt() : 8765;
@@ -35,6 +37,10 @@ int main(int argc, char** argv)
     if (!servizi.Avvia(porta)) {
         std::fprintf(stderr, "impossibile ascoltare su 127.0.0.1:%d\n", porta);
         return 1;
+    }
+    if (soloSezione) {
+        std::printf("%s", qPrintable(servizi.SezioneConnessione()));
+        return 0;
     }
     std::printf("Servizi di prova in ascolto su %s\n", qPrintable(servizi.Origine()));
     std::printf("Sezione da mettere in TORVEXIN.ini:\n\n[CONNESSIONE]\n%s\n",
