@@ -6,6 +6,7 @@
 #include "platform/RichiestaServizio.h"
 #include "platform/TestoAnsi.h"
 #include "support/ContestoDiProva.h"
+#include "support/FinestreDiProva.h"
 
 using strumenti::Comportamento;
 using strumenti::ServiziRegioneProva;
@@ -191,4 +192,22 @@ TEST(EseguiRichiesta, IlServerSpentoPuoAggiungereIlMessaggioDiConnessione)
                   ", servizio: vev/rorovaruz-ar/TORVEXIN/serTORVEXIN_ListaPratiche.jsp). Riprovare in un "
                   "secondo momento, "
                   "oppure contattare il servizio di assistenza KMV riportando questo messaggio.");
+}
+
+TEST(EseguiRichiesta, IlCertificatoNonRiconosciutoNonChiedeDiInstallarneUno)
+{
+    ContestoDiProva c;
+    platform::EsitoTrasferimento esito;
+    esito.codiceErrore = platform::Trasferimento::ErroreCertificato;
+    esito.descrizioneErrore = "Certificato del server non valido o non riconosciuto";
+    platform::MostraErroreTrasmissione(*c, esito, "https://servizi.regione-ostrevia.example/x.jsp");
+    supporto::ExpectMessaggio(
+        c.messaggi,
+        QString::fromUtf8(
+            "Si è verificato un errore in trasmissione, 12045 : Certificato del server non valido o non "
+            "riconosciuto\n\nIl certificato del server sicuro SERVIZI.REGIONE-OSTREVIA.EXAMPLE non è "
+            "riconosciuto: il collegamento è stato interrotto senza inviare dati.\nVerificare che la "
+            "data e l'ora del computer siano corrette e che la rete in uso non intercetti le "
+            "connessioni sicure.\nSe il problema persiste, contattare il servizio assistenza"),
+        "Errore di trasmissione", platform::Icona::Critico);
 }

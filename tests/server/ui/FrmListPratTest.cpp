@@ -241,6 +241,18 @@ TEST(FrmListPrat, BandoNonGestitoEPraticaGiaTrasmessaSonoRifiutatiPrimaDiOgniRic
     EXPECT_NE(finestra.result(), QDialog::Accepted);
 }
 
+TEST(FrmListPrat, InModalitaDebugMostraLaChiaveDelBando)
+{
+    supporto::ServiziDiProva s({"DEBUG"});
+    FrmListPrat finestra(s.ctx(), nullptr, &s.pagina);
+    finestra.CaricaListaPratiche("3-2099 - P-1\r\n");
+    Scegli(finestra, "3-2099 - P-1");
+    finestra.CmdScar_Click();
+    ASSERT_EQ(s.c->messaggi.Mostrati().size(), 2u);
+    EXPECT_EQ(s.c->messaggi.Mostrati()[0].testo, "03-2099");
+    EXPECT_TRUE(s.c->messaggi.Ultimo().testo.startsWith("La pratica selezionata appartiene ad un bando"));
+}
+
 TEST(FrmListPrat, AccessoAlternativoUsatoPerLElencoEPoiPerLaPratica)
 {
     Scarico s;
