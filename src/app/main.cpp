@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QNetworkProxyFactory>
 #include <QStandardPaths>
 
 #ifdef Q_OS_UNIX
@@ -180,6 +181,8 @@ int main(int argc, char** argv)
     // The embedded browser shares its drawing contexts with the windows.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication applicazione(argc, argv);
+    // Requests to the region's services go through the system's proxy settings.
+    QNetworkProxyFactory::setUseSystemConfiguration(true);
     QApplication::setApplicationName(QStringLiteral("Orvalda"));
     QApplication::setOrganizationName(platform::Registro::Applicazione);
 

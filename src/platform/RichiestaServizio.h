@@ -23,7 +23,7 @@ QString ConBasePathServizi(const QString& valore, const QString& base);
 // The value with the credential inserted after the character that follows its first "/"
 // (after the "//" of an "https://" address).
 QString ConCredenziale(const QString& valore, const QString& credenziale);
-// The service part shown in messages: the text after the first "/" found from the 8th character
+// The service name shown in messages: the text after the first "/" found from the 8th character
 // on (host and path of an "https://" address); the whole address when there is none.
 QString NomeServizioDi(const QString& indirizzo);
 // The scheme and host of an address ("https://host"), shown in messages as the server.

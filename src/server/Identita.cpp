@@ -73,10 +73,11 @@ QString IdDaRisposta(const QString& testo)
 }
 
 QString Zelmo2(platform::Contesto& ctx, platform::PaginaWeb& pagina, FormaZelmo forma,
-               const QString& prefissoErrore, const std::function<void()>& apriAccessoAlternativo)
+               const QString& prefissoErrore, const std::function<void()>& apriAccessoAlternativo,
+               const QString& chiave)
 {
     try {
-        const QString indirizzo = platform::LeggiIndirizzoServizio(ctx, QStringLiteral("ZELMO"));
+        const QString indirizzo = platform::LeggiIndirizzoServizio(ctx, chiave);
         const platform::TestoPagina letta = pagina.Apri(QUrl(indirizzo), platform::SecondiAttesaServizi(ctx));
         if (letta.caricata && AccessoRiuscito(letta.testo)) {
             return IdDaRisposta(letta.testo);
@@ -85,6 +86,9 @@ QString Zelmo2(platform::Contesto& ctx, platform::PaginaWeb& pagina, FormaZelmo 
             return QString();
         }
         MostraAiutoConnessione(ctx);
+        if (forma == FormaZelmo::SoloAiuto) {
+            return QString();
+        }
         MostraIstruzioniAlternative(ctx);
         if (apriAccessoAlternativo) {
             apriAccessoAlternativo();

@@ -105,7 +105,7 @@ platform::RichiestaServizio RichiestaTabelleDecodifica(platform::Contesto& ctx)
 platform::RichiestaServizio RichiestaSoloTabelle(platform::Contesto& ctx)
 {
     platform::RichiestaServizio richiesta = RichiestaTabelleDecodifica(ctx);
-    // The service part is taken before the credential goes in, so no message shows it.
+    // The service name is taken before the credential goes in, so no message shows it.
     richiesta.indirizzo = platform::ConCredenziale(richiesta.indirizzo, ctx.CredenzialeServizi);
     return richiesta;
 }

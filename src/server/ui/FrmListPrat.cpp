@@ -163,6 +163,17 @@ QString FrmListPrat::Zelmo2()
     });
 }
 
+QString FrmListPrat::Zelmo2b()
+{
+    return server::Zelmo2(m_ctx, *m_pagina, FormaZelmo::Breve, PrefissoZelmo2b, {});
+}
+
+QString FrmListPrat::Zelmo3()
+{
+    return server::Zelmo2(m_ctx, *m_pagina, FormaZelmo::SoloAiuto, PrefissoZelmo3, {},
+                          QStringLiteral("OSZELMO"));
+}
+
 void FrmListPrat::CaricaListaPratiche(const QString& risposta)
 {
     // Read in memory: nothing of an earlier, interrupted list can come in front.

@@ -45,6 +45,9 @@ public:
     bool ScaricaTabelleDecodifica();
     void Scarica_Pratica(const QString& voce);
     QString Zelmo2();
+    // The login variants nothing calls: the short form, and the second page with its help alone.
+    QString Zelmo2b();
+    QString Zelmo3();
 
 protected:
     void showEvent(QShowEvent* evento) override;
