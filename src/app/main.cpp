@@ -35,6 +35,7 @@
 #include "platform/ui/SelettoriQt.h"
 #include "schema/AggiornaQuery.h"
 #include "schema/AggiornaStruttura.h"
+#include "server/ListaPratiche.h"
 #include "server/ui/FrmListPrat.h"
 
 namespace {
@@ -126,6 +127,7 @@ frame::ServiziAvvio Servizi(platform::Contesto& ctx, Finestre& finestre)
         caricamento.ApriScaricoProgetti = [&ctx] {
             server::FrmListPrat finestra(ctx);
             finestra.exec();
+            server::PortaFileScaricatiInCartellaDati(ctx);
         };
         caricamento.MostraAttesa = [avanzamento](const QString& titolo) {
             avanzamento().MostraFinestra(titolo, QString(), QStringLiteral("Attendere..."));

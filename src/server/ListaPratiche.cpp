@@ -1,6 +1,12 @@
 #include "server/ListaPratiche.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
+
+#include "basedata/InstallaAggiorna.h"
+#include "frame/FileCartelle.h"
+#include "server/Record.h"
 
 #include "platform/Database.h"
 #include "platform/Errore.h"
@@ -122,6 +128,21 @@ platform::RichiestaServizio RichiestaPratica(platform::Contesto& ctx, const QStr
                           .Aggiungi(QStringLiteral("zelmo_id"), idZelmo)
                           .Testo();
     return richiesta;
+}
+
+void PortaFileScaricatiInCartellaDati(platform::Contesto& ctx)
+{
+    const QDir programma(ctx.CartellaProgramma());
+    const QDir dati(ctx.CartellaDati);
+    if (ctx.CartellaDati.isEmpty() || !dati.exists() || dati.canonicalPath() == programma.canonicalPath()) {
+        return;
+    }
+    for (const QString& nome : NomiFileScaricabili()) {
+        const QString origine = basedata::TrovaFile(programma.path(), nome);
+        if (QFileInfo(origine).isFile()) {
+            frame::SpostaFile(origine, dati.filePath(QFileInfo(origine).fileName()));
+        }
+    }
 }
 
 QString IndirizzoPatch(platform::Contesto& ctx)

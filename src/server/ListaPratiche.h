@@ -41,6 +41,10 @@ platform::RichiestaServizio RichiestaPratica(platform::Contesto& ctx, const QStr
 // The reference tables alone: AGGIORNATABELLE with the service credential inserted.
 platform::RichiestaServizio RichiestaSoloTabelle(platform::Contesto& ctx);
 
+// At a new installation the start-up loads the downloaded files from the data folder: when that is
+// not the program folder, the files the download left in the program folder are moved there.
+void PortaFileScaricatiInCartellaDati(platform::Contesto& ctx);
+
 // The address of the page of the program's updates.
 QString IndirizzoPatch(platform::Contesto& ctx);
 

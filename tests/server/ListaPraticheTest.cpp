@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "ServiziDiProva.h"
 #include "platform/Errore.h"
 #include "rules/BandiGestiti.h"
@@ -101,4 +104,27 @@ TEST(RichiestePratiche, IndirizziECorpiDiOgniServizio)
     c->BandoScarico.clear();
     EXPECT_EQ(server::RichiestaListaPratiche(*c, "1").indirizzo, "https://s.example/b/");
     EXPECT_EQ(server::IndirizzoPatch(*c), "https://s.example/b/TORVEXIN/patch.jsp");
+}
+
+TEST(PortaFileScaricatiInCartellaDati, IFileScaricatiVannoDoveLiLeggeIlCaricamento)
+{
+    ContestoDiProva c;
+    QTemporaryDir dati;
+    for (const char* nome : {"qv_oper.txt", "DIRETTIVA.TXT", "altro.txt"}) {
+        QFile file(c.cartella.File(nome));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#1#\r\n");
+    }
+    c->CartellaDati = c.cartella.Percorso() + "/";
+    server::PortaFileScaricatiInCartellaDati(*c);
+    EXPECT_TRUE(QFile::exists(c.cartella.File("qv_oper.txt")));
+
+    c->CartellaDati = dati.path() + "/";
+    server::PortaFileScaricatiInCartellaDati(*c);
+    EXPECT_TRUE(QFile::exists(dati.filePath("qv_oper.txt")));
+    EXPECT_TRUE(QFile::exists(dati.filePath("DIRETTIVA.TXT")));
+    EXPECT_FALSE(QFile::exists(c.cartella.File("qv_oper.txt")));
+    // Only the files a download brings.
+    EXPECT_TRUE(QFile::exists(c.cartella.File("altro.txt")));
+    EXPECT_FALSE(QFile::exists(dati.filePath("altro.txt")));
 }
