@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QNetworkProxyFactory>
 #include <QStandardPaths>
 #include <QTabWidget>
 
@@ -28,12 +29,15 @@
 #include "platform/FileSicuro.h"
 #include "platform/FineProgramma.h"
 #include "platform/Registro.h"
+#include "platform/ui/Browser.h"
 #include "platform/ui/MessaggiQt.h"
 #include "platform/ui/SelettoriQt.h"
 #include "platform/ui/TraduzioniQt.h"
 #include "rules/GiustificativiCIF.h"
 #include "schema/AggiornaQuery.h"
 #include "schema/AggiornaStruttura.h"
+#include "server/ListaPratiche.h"
+#include "server/ui/FrmListPrat.h"
 
 namespace {
 
@@ -85,10 +89,18 @@ struct Finestre
 // The windows the home window opens that later parts of the program provide. Left empty, a
 // feature button tells the user that the feature is not available yet, and the front-page windows
 // are not forced open.
-// The project download window FrmListPrat (server layer) is plugged into FrmListPrat here.
+// Opens the project download window and moves what it downloaded to where the start-up load looks.
+void ScaricaProgetti(platform::Contesto& ctx)
+{
+    server::FrmListPrat finestra(ctx);
+    finestra.exec();
+    server::PortaFileScaricatiInCartellaDati(ctx);
+}
+
 home::ApritoriMain ApritoriHome(platform::Contesto& ctx)
 {
     home::ApritoriMain apritori;
+    apritori.FrmListPrat = [&ctx] { ScaricaProgetti(ctx); };
     apritori.CreaGiustificativiCIF = [&ctx] { rules::CreaGiustificativiCIF(ctx); };
     apritori.Termina = [](int codice) { QApplication::exit(codice); };
     return apritori;
@@ -141,6 +153,7 @@ frame::ServiziAvvio Servizi(platform::Contesto& ctx, Finestre& finestre)
         caricamento.Avanzamento = &avanzamento();
         caricamento.Passi = basedata::PassiCaricamento(basedata::CaricatoriBaseDati());
         caricamento.ApriModalitaAvvio = [&ctx] { frame::frmImpExp_Avvio::Apri(ctx); };
+        caricamento.ApriScaricoProgetti = [&ctx] { ScaricaProgetti(ctx); };
         caricamento.MostraAttesa = [avanzamento](const QString& titolo) {
             avanzamento().MostraFinestra(titolo, QString(), QStringLiteral("Attendere..."));
         };
@@ -176,7 +189,10 @@ frame::ServiziAvvio Servizi(platform::Contesto& ctx, Finestre& finestre)
 
 int main(int argc, char** argv)
 {
+    platform::PreparaBrowser();
     QApplication applicazione(argc, argv);
+    // Requests to the region's services go through the system's proxy settings.
+    QNetworkProxyFactory::setUseSystemConfiguration(true);
     QApplication::setApplicationName(QStringLiteral("Orvalda"));
     QApplication::setOrganizationName(platform::Registro::Applicazione);
     platform::CaricaTraduzioniQt(applicazione);

@@ -134,6 +134,10 @@ public:
     QString NomeServizio;
     QString NomeServer;
     QString IdZelmoAlternativo;
+    // The family of calls of a download ("PPU-Cantieri", "NUPASI-123") and its kind ("PRATICA",
+    // "TABELLE").
+    QString BandoScarico;
+    QString TipoScarico;
     QString AreaLavoro;
     QString ChiamanteFatture;
     QString ChiamanteCerca;
@@ -152,8 +156,6 @@ public:
     bool OptCambia = true;
 
     // --- home window, working criteria and pickers ---
-    // The kind of download the home window asks for ("PRATICA").
-    QString TipoScarico;
     // The project title as the home window shows it.
     QString DenominazioneProgetto;
     // Whether the front-page windows may be left without their data.

@@ -22,6 +22,12 @@ inline constexpr Impostazione ChiaveBaseDati{"BaseDati", "ChiaveBaseDati", "Hq5t
 // The folder of the dated copies of the database; empty means a "BasiDati" folder in the
 // user's data location.
 inline constexpr Impostazione CartellaCopieBaseDati{"BaseDati", "CartellaCopie", ""};
+// The base address of the region's services; a service key without it gets it put in front.
+// Pointing it (and the full addresses) at the local stand-in moves the whole program there.
+inline constexpr Impostazione BasePathServizi{"CONNESSIONE", "BasePathServizi",
+                                              "https://servizi.regione-ostrevia.example/vev/rorovaruz-ar/"};
+// The longest wait, in seconds, for a service's answer or the identity login page.
+inline constexpr Impostazione AttesaServizi{"CONNESSIONE", "AttesaServizi", "120"};
 
 } // namespace Impostazioni
 

@@ -19,7 +19,8 @@ enum class Pulsanti
     SiNo,
     SiNoAnnulla,
     RiprovaAnnulla,
-    InterrompiRiprovaIgnora
+    InterrompiRiprovaIgnora,
+    AnnullaRiprovaContinua
 };
 enum class Risposta
 {

@@ -461,13 +461,15 @@ void Main::CmdScaricoBasedati_Click()
     m_ctx.ChiamantePwd = QStringLiteral("FrmListPrat_Aggiornamento");
     // Only files this download wrote count: a file left by an earlier failed load must not make a
     // cancelled download look done.
-    const FotografiaBaseDati prima = FotografaBaseDati(m_ctx.CartellaProgramma());
+    // The start-up load reads the files from the data folder, where the download window leaves them.
+    const QString cartella = m_ctx.CartellaDati.isEmpty() ? m_ctx.CartellaProgramma() : m_ctx.CartellaDati;
+    const FotografiaBaseDati prima = FotografaBaseDati(cartella);
     if (!m_apritori.FrmListPrat) {
         NonDisponibile(QStringLiteral("Scarico Nuova Pratica/ Aggiornamento"));
     } else {
         m_apritori.FrmListPrat();
     }
-    if (BaseDatiScaricata(m_ctx.CartellaProgramma(), prima)) {
+    if (BaseDatiScaricata(cartella, prima)) {
         m_ctx.messaggi.Mostra(
             QStringLiteral("Per completare l'acquisizione è necessario riavviare l'applicativo."),
             QStringLiteral("Attenzione"));

@@ -1,6 +1,7 @@
 #include "platform/ui/MessaggiQt.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QMessageBox>
 
 namespace platform {
@@ -39,6 +40,8 @@ QMessageBox::StandardButtons PulsantiQt(Pulsanti pulsanti)
         return QMessageBox::Retry | QMessageBox::Cancel;
     case Pulsanti::InterrompiRiprovaIgnora:
         return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+    case Pulsanti::AnnullaRiprovaContinua:
+        return QMessageBox::Cancel | QMessageBox::Retry | QMessageBox::Ignore;
     }
     return QMessageBox::Ok;
 }
@@ -74,6 +77,10 @@ QMessageBox* CreaFinestraMessaggio(const QString& testo, const QString& titolo, 
     // The close box answers like the button that cancels, or like the only button.
     if (pulsanti == Pulsanti::SiNo) {
         finestra->setEscapeButton(QMessageBox::No);
+    }
+    // Qt has no standard "Continue" button: the third button of this set is renamed.
+    if (pulsanti == Pulsanti::AnnullaRiprovaContinua) {
+        finestra->button(QMessageBox::Ignore)->setText(QStringLiteral("Continua"));
     }
     return finestra;
 }

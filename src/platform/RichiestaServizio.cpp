@@ -1,0 +1,211 @@
+#include "platform/RichiestaServizio.h"
+
+#include <QUrl>
+
+#include "platform/Errore.h"
+#include "platform/FileSicuro.h"
+#include "platform/Impostazioni.h"
+#include "platform/TestoAnsi.h"
+
+namespace platform {
+
+namespace {
+
+const QString SezioneConnessione = QStringLiteral("CONNESSIONE");
+const QString FileErroreServer = QStringLiteral("ErrServer.html");
+
+QString NomeServer(Contesto& ctx)
+{
+    if (ctx.NomeServer.isEmpty()) {
+        ctx.NomeServer = NomeServerDi(BasePathServizi(ctx));
+    }
+    return ctx.NomeServer;
+}
+
+} // namespace
+
+QString BasePathServizi(Contesto& ctx)
+{
+    return LeggiImpostazione(ctx.FileINI, Impostazioni::BasePathServizi);
+}
+
+QString LeggiIndirizzoServizio(Contesto& ctx, const QString& chiave)
+{
+    const QString sezionePrecedente = ctx.FileINI.Sezione();
+    ctx.FileINI.SetSezione(SezioneConnessione);
+    const QString valore = ctx.FileINI.Leggi(chiave, QString());
+    ctx.FileINI.SetSezione(sezionePrecedente);
+    return valore;
+}
+
+QString ConBasePathServizi(const QString& valore, const QString& base)
+{
+    return valore.contains(base) ? valore : base + valore;
+}
+
+QString ConCredenziale(const QString& valore, const QString& credenziale)
+{
+    const qsizetype barra = valore.indexOf(QLatin1Char('/'));
+    if (barra < 0) {
+        return credenziale + valore;
+    }
+    return valore.left(barra + 2) + credenziale + valore.mid(barra + 2);
+}
+
+QString NomeServizioDi(const QString& indirizzo)
+{
+    const qsizetype barra = indirizzo.indexOf(QLatin1Char('/'), 7);
+    return barra < 0 ? indirizzo : indirizzo.mid(barra + 1);
+}
+
+QString NomeServerDi(const QString& indirizzo)
+{
+    const QUrl url(indirizzo);
+    if (!url.isValid() || url.host().isEmpty()) {
+        return indirizzo;
+    }
+    QString server = url.scheme() + QStringLiteral("://") + url.host();
+    if (url.port() >= 0) {
+        server += QLatin1Char(':') + QString::number(url.port());
+    }
+    return server;
+}
+
+int SecondiAttesaServizi(Contesto& ctx)
+{
+    bool numero = false;
+    const int secondi = LeggiImpostazione(ctx.FileINI, Impostazioni::AttesaServizi).trimmed().toInt(&numero);
+    return numero && secondi > 0 ? secondi
+                                 : QString::fromUtf8(Impostazioni::AttesaServizi.predefinito).toInt();
+}
+
+bool RispostaHtml(const QString& risposta)
+{
+    return risposta.contains(QLatin1String("<h")) || risposta.contains(QLatin1String("<H"));
+}
+
+bool ContieneParolaErrore(const QString& risposta, ParoleErrore parole)
+{
+    switch (parole) {
+    case ParoleErrore::ErroreMaiuscolo:
+        return risposta.toUpper().contains(QLatin1String("ERRORE"));
+    case ParoleErrore::ErroreDuePunti:
+        return risposta.contains(QLatin1String("ERRORE:")) ||
+               risposta.contains(QLatin1String("ERRORE nel collegamento"));
+    case ParoleErrore::ErroreDuePuntiMaiuscolo:
+        return risposta.toUpper().contains(QLatin1String("ERRORE:"));
+    }
+    return false;
+}
+
+QString CaricoUtile(const QString& risposta)
+{
+    const qsizetype cancelletto = risposta.indexOf(QLatin1Char('#'));
+    return cancelletto < 0 ? risposta : risposta.mid(cancelletto + 1);
+}
+
+EsitoServizio EseguiRichiesta(Contesto& ctx, const RichiestaServizio& richiesta,
+                              const OsservatoreTrasferimento& osservatore)
+{
+    ctx.UrlServizio = richiesta.indirizzo;
+    ctx.CorpoRichiesta = QString::fromLatin1(richiesta.corpo);
+    ctx.NomeServizio = richiesta.nomeServizio;
+
+    EsitoServizio esito;
+    Trasferimento trasferimento(SecondiAttesaServizi(ctx));
+    esito.trasferimento = trasferimento.Posta(QUrl(richiesta.indirizzo), richiesta.corpo, osservatore);
+    ctx.EsitoTrasferimento = esito.trasferimento.esito ? QStringLiteral("True") : QStringLiteral("False");
+    esito.risposta = TestoAnsi::Decodifica(esito.trasferimento.risposta);
+
+    if (!esito.trasferimento.esito) {
+        // A transfer error is reported once; the certificate's message says all there is to say.
+        MostraErroreTrasmissione(ctx, esito.trasferimento, richiesta.indirizzo);
+        if (richiesta.messaggioConnessione &&
+            esito.trasferimento.codiceErrore != Trasferimento::ErroreCertificato) {
+            MostraErroreConnessione(ctx);
+        }
+        esito.risposta.clear();
+        return esito;
+    }
+    if (richiesta.collegamentoFallito) {
+        const QString primoBlocco = esito.risposta.left(ProgressoRisposta::DimensioneBlocco);
+        if (primoBlocco.contains(QLatin1String("Collegamento fallito"))) {
+            MostraErroreServer(ctx, primoBlocco);
+            esito.risposta.clear();
+            return esito;
+        }
+    }
+    if (RispostaHtml(esito.risposta)) {
+        MostraPaginaErrore(ctx, esito.risposta);
+        esito.risposta.clear();
+        return esito;
+    }
+    if (ContieneParolaErrore(esito.risposta, richiesta.paroleErrore)) {
+        MostraErroreServer(ctx, esito.risposta);
+        esito.risposta.clear();
+        return esito;
+    }
+    esito.riuscita = true;
+    return esito;
+}
+
+void MostraErroreTrasmissione(Contesto& ctx, const EsitoTrasferimento& esito, const QString& indirizzo)
+{
+    QString testo = QStringLiteral("Si è verificato un errore in trasmissione, ") +
+                    QString::number(esito.codiceErrore) + QStringLiteral(" : ") + esito.descrizioneErrore;
+    if (esito.codiceErrore == Trasferimento::ErroreCertificato) {
+        // The program never installs or trusts a certificate on the user's word.
+        testo +=
+            QStringLiteral("\n\nIl certificato del server sicuro ") + QUrl(indirizzo).host().toUpper() +
+            QStringLiteral(" non è riconosciuto: il collegamento è stato interrotto senza inviare dati.") +
+            QStringLiteral("\nVerificare che la data e l'ora del computer siano corrette e che la rete in "
+                           "uso non intercetti le connessioni sicure.") +
+            QStringLiteral("\nSe il problema persiste, contattare il servizio assistenza");
+    } else if (esito.codiceErrore == Trasferimento::ErroreHostNonRisolto) {
+        testo += QStringLiteral(
+            "\nProvare a cambiare le impostazioni del server Proxy del sistema (impostazioni di "
+            "rete, variabili http_proxy e https_proxy)");
+    }
+    ctx.messaggi.Mostra(testo, QStringLiteral("Errore di trasmissione"), Icona::Critico);
+}
+
+void MostraErroreConnessione(Contesto& ctx)
+{
+    ctx.messaggi.Mostra(
+        QStringLiteral("Errore di connessione al server (server: ") + NomeServer(ctx) +
+            QStringLiteral(", servizio: ") + ctx.NomeServizio +
+            QStringLiteral("). Riprovare in un secondo momento, oppure contattare il servizio di "
+                           "assistenza KMV riportando questo messaggio."),
+        QStringLiteral("Errore di connessione"), Icona::Critico);
+}
+
+void MostraErroreServer(Contesto& ctx, const QString& risposta)
+{
+    ctx.messaggi.Mostra(
+        QStringLiteral("Operazione non riuscita (servizio: ") + ctx.NomeServizio +
+            QStringLiteral("). Il server ha restituito il seguente messaggio di errore: ") +
+            QStringLiteral("\n\n") + risposta + QStringLiteral("\n\n") +
+            QStringLiteral("Controllare i dati immessi e ritentare l'operazione, oppure "
+                           "contattare il servizio di assistenza KMV riportando questo messaggio."),
+        QStringLiteral("Errore restituito dal Server"), Icona::Critico);
+}
+
+void MostraPaginaErrore(Contesto& ctx, const QString& risposta)
+{
+    ctx.messaggi.Mostra(QStringLiteral("Si è verificato un errore sul server ") + NomeServer(ctx) +
+                            QStringLiteral(" (servizio: ") + ctx.NomeServizio +
+                            QStringLiteral("), cliccando su OK il sistema cercherà di visualizzare ulteriori "
+                                           "informazioni sull'errore. Contattare il servizio assistenza KMV "
+                                           "riportando questo messaggio e le informazioni visualizzate"),
+                        QStringLiteral("ERRORE"), Icona::Critico);
+    const QString percorso = ctx.PercorsoInCartellaProgramma(FileErroreServer);
+    try {
+        FileSicuro::Scrivi(percorso, TestoAnsi::Codifica(risposta + QStringLiteral("\r\n")));
+    } catch (const Errore& errore) {
+        ctx.messaggi.Mostra(TestoErrore(errore), QStringLiteral("ERRORE"), Icona::Critico);
+        return;
+    }
+    ctx.apritoreUrl.Apri(QUrl::fromLocalFile(percorso));
+}
+
+} // namespace platform

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "platform/Contesto.h"
+#include "platform/Trasferimento.h"
+
+namespace platform {
+
+// The convention every request to the region's services follows: where the address comes from,
+// how the body is made, how the answer is judged and how a failure is reported. Each service
+// adds only its key, its body fields and what it does with the answer.
+
+// --- addresses ---
+
+// The services' base address (setting CONNESSIONE/BasePathServizi).
+QString BasePathServizi(Contesto& ctx);
+// The value of a key of section CONNESSIONE, empty when missing.
+QString LeggiIndirizzoServizio(Contesto& ctx, const QString& chiave);
+// The value with the base put in front when it does not contain it anywhere (case compared).
+QString ConBasePathServizi(const QString& valore, const QString& base);
+// The value with the credential inserted after the character that follows its first "/"
+// (after the "//" of an "https://" address).
+QString ConCredenziale(const QString& valore, const QString& credenziale);
+// The service name shown in messages: the text after the first "/" found from the 8th character
+// on (host and path of an "https://" address); the whole address when there is none.
+QString NomeServizioDi(const QString& indirizzo);
+// The scheme and host of an address ("https://host"), shown in messages as the server.
+QString NomeServerDi(const QString& indirizzo);
+// The seconds a request or the login page may take (setting CONNESSIONE/AttesaServizi).
+int SecondiAttesaServizi(Contesto& ctx);
+
+// --- answers ---
+
+// Which words make an answer a failure; each service names its own.
+enum class ParoleErrore
+{
+    ErroreMaiuscolo,        // "ERRORE" anywhere in the upper-cased answer
+    ErroreDuePunti,         // "ERRORE:" or "ERRORE nel collegamento", case compared
+    ErroreDuePuntiMaiuscolo // "ERRORE:" in the upper-cased answer
+};
+
+// An answer that is an HTML page: any "<h" or "<H".
+bool RispostaHtml(const QString& risposta);
+bool ContieneParolaErrore(const QString& risposta, ParoleErrore parole);
+// The data of a download: the answer after its first "#" (the whole answer without one).
+QString CaricoUtile(const QString& risposta);
+
+// One request of a window.
+struct RichiestaServizio
+{
+    QString indirizzo;    // posted to (may hold the credential)
+    QString nomeServizio; // shown in messages (never holds the credential)
+    QByteArray corpo;
+    ParoleErrore paroleErrore = ParoleErrore::ErroreDuePunti;
+    // The project list's control: a first chunk holding "Collegamento fallito" is a failure.
+    bool collegamentoFallito = false;
+    // Transfer errors other than the certificate's are followed by the connection-error message.
+    bool messaggioConnessione = false;
+};
+
+struct EsitoServizio
+{
+    bool riuscita = false;
+    EsitoTrasferimento trasferimento;
+    QString risposta; // the answer text (windows-1252 decoded)
+};
+
+// Posts the request (setting UrlServizio, CorpoRichiesta and NomeServizio), judges the answer
+// and, on a failure, reports it once with the convention's messages. Nothing of a failed
+// request is kept but "ErrServer.html".
+EsitoServizio EseguiRichiesta(Contesto& ctx, const RichiestaServizio& richiesta,
+                              const OsservatoreTrasferimento& osservatore = {});
+
+// --- failure reports ---
+
+// Transfer error: "Errore di trasmissione" with the code and its description.
+void MostraErroreTrasmissione(Contesto& ctx, const EsitoTrasferimento& esito, const QString& indirizzo);
+// Connection error after the wait: "Errore di connessione".
+void MostraErroreConnessione(Contesto& ctx);
+// The server's error answer: "Errore restituito dal Server".
+void MostraErroreServer(Contesto& ctx, const QString& risposta);
+// An HTML page in place of an answer: the message, then the page saved as "ErrServer.html" in
+// the program folder and opened in the user's browser.
+void MostraPaginaErrore(Contesto& ctx, const QString& risposta);
+
+} // namespace platform

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <functional>
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QSslCertificate>
+#include <QString>
+#include <QUrl>
+
+namespace platform {
+
+// The progress bar of an answer read in chunks of 1024 characters: its maximum is the size the
+// server writes before the first "#" of the first chunk, in chunks (halves to the even number),
+// and each chunk read moves it by one until it reaches the maximum.
+class ProgressoRisposta
+{
+public:
+    static constexpr int DimensioneBlocco = 1024;
+
+    // The maximum the first chunk announces; 1 when it announces no usable size.
+    static int MassimoAnnunciato(const QByteArray& primoBlocco);
+
+    // The answer gathered so far.
+    void Aggiorna(const QByteArray& rispostaFinora);
+    // The last chunk was read: the bar is full.
+    void Completa();
+
+    bool Iniziato() const { return m_iniziato; }
+    int Massimo() const { return m_massimo; }
+    int Valore() const { return m_valore; }
+
+private:
+    bool m_iniziato = false;
+    int m_massimo = 1;
+    int m_valore = 0;
+};
+
+// The stages of a request, for the information label of the calling window.
+enum class FaseTrasferimento
+{
+    Connessione,
+    Scaricamento,
+    Disconnessione
+};
+
+struct OsservatoreTrasferimento
+{
+    std::function<void(FaseTrasferimento)> Fase;
+    std::function<void(int valore, int massimo)> Avanzamento;
+};
+
+// How a request ended: the whole answer (esito true, codice 0), or a transfer error with the
+// code and description the error messages show.
+struct EsitoTrasferimento
+{
+    bool esito = false;
+    long codiceErrore = 0;
+    QString descrizioneErrore;
+    QByteArray risposta;
+};
+
+// The body of a form post: key=value pairs joined by "&", every value percent-encoded, so that a
+// "&" or "=" inside a value cannot change the request. Plain letters and digits go as they are.
+class CorpoModulo
+{
+public:
+    CorpoModulo& Aggiungi(const QString& chiave, const QString& valore);
+    QByteArray Testo() const;
+    bool Vuoto() const { return m_coppie.isEmpty(); }
+
+    // One value as it travels: windows-1252 bytes, everything but letters, digits and "-._~"
+    // written as %XX.
+    static QByteArray Codifica(const QString& valore);
+
+private:
+    QList<QPair<QString, QString>> m_coppie;
+};
+
+// The HTTPS post of the region's services. The wait keeps the windows painting (a local event
+// loop) and ends at the latest after the time-out. Certificates are always verified; plain http
+// is accepted only towards this computer (the local stand-in of the services).
+class Trasferimento
+{
+public:
+    // The codes of the transfer errors, as the services' documentation numbers them.
+    static constexpr long ErroreTempoScaduto = 12002;
+    static constexpr long ErroreIndirizzoNonAmmesso = 12006;
+    static constexpr long ErroreHostNonRisolto = 12007;
+    static constexpr long ErroreConnessione = 12029;
+    static constexpr long ErroreConnessioneInterrotta = 12030;
+    static constexpr long ErroreCertificato = 12045;
+
+    explicit Trasferimento(int secondiAttesa = 120);
+
+    // Certificate authorities trusted by the program's requests only, besides the system's.
+    void AggiungiCertificatiCA(const QList<QSslCertificate>& certificati);
+    int SecondiAttesa() const { return m_secondiAttesa; }
+
+    // Posts the body with the services' fixed form header and waits for the whole answer.
+    EsitoTrasferimento Posta(const QUrl& indirizzo, const QByteArray& corpo,
+                             const OsservatoreTrasferimento& osservatore = {});
+
+    // https anywhere; http only towards a loopback host.
+    static bool IndirizzoAmmesso(const QUrl& indirizzo);
+
+private:
+    int m_secondiAttesa;
+    QList<QSslCertificate> m_certificatiCA;
+};
+
+} // namespace platform

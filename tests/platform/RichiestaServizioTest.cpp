@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "ServiziRegioneProva.h"
+#include "platform/RichiestaServizio.h"
+#include "platform/TestoAnsi.h"
+#include "support/ContestoDiProva.h"
+#include "support/FinestreDiProva.h"
+
+using strumenti::Comportamento;
+using strumenti::ServiziRegioneProva;
+using supporto::ContestoDiProva;
+
+TEST(IndirizziServizi, BaseDavantiCredenzialeDopoLeBarreENomiNeiMessaggi)
+{
+    const QString base = "https://servizi.regione-ostrevia.example/vev/rorovaruz-ar/";
+    EXPECT_EQ(platform::ConBasePathServizi("TORVEXIN/lista.jsp", base), base + "TORVEXIN/lista.jsp");
+    EXPECT_EQ(platform::ConBasePathServizi(base + "TORVEXIN/lista.jsp", base), base + "TORVEXIN/lista.jsp");
+    // A full address on another host does not contain the base: it gets it in front all the same.
+    EXPECT_EQ(platform::ConBasePathServizi("https://altro.example/x.jsp", base),
+              base + "https://altro.example/x.jsp");
+    EXPECT_EQ(platform::ConCredenziale("https://host.example/p/x.jsp", "u:p@"),
+              "https://u:p@host.example/p/x.jsp");
+    EXPECT_EQ(platform::NomeServizioDi("https://host.example/p/x.jsp"), "host.example/p/x.jsp");
+    EXPECT_EQ(platform::NomeServizioDi("http://127.0.0.1:80/p"), "p");
+    EXPECT_EQ(platform::NomeServizioDi("senza-barre"), "senza-barre");
+    EXPECT_EQ(platform::NomeServerDi("https://host.example/p/x.jsp"), "https://host.example");
+    EXPECT_EQ(platform::NomeServerDi("http://127.0.0.1:8765/p"), "http://127.0.0.1:8765");
+}
+
+TEST(IndirizziServizi, LaBaseEDLAttesaVengonoDalFileDelleImpostazioni)
+{
+    ContestoDiProva predefinito;
+    EXPECT_EQ(platform::BasePathServizi(*predefinito),
+              "https://servizi.regione-ostrevia.example/vev/rorovaruz-ar/");
+    EXPECT_EQ(platform::SecondiAttesaServizi(*predefinito), 120);
+    ContestoDiProva impostato({}, "[CONNESSIONE]\nBasePathServizi=http://127.0.0.1:9/b/\nAttesaServizi=7\n"
+                                  "LISTAPRATICHE=TORVEXIN/l.jsp\n");
+    EXPECT_EQ(platform::BasePathServizi(*impostato), "http://127.0.0.1:9/b/");
+    EXPECT_EQ(platform::SecondiAttesaServizi(*impostato), 7);
+    EXPECT_EQ(platform::LeggiIndirizzoServizio(*impostato, "LISTAPRATICHE"), "TORVEXIN/l.jsp");
+    EXPECT_EQ(platform::LeggiIndirizzoServizio(*impostato, "SERVIZIO"), "");
+}
+
+TEST(GiudizioRisposta, ParoleDErroreEPagineHtml)
+{
+    using platform::ParoleErrore;
+    const struct
+    {
+        const char* risposta;
+        bool maiuscolo;
+        bool duePunti;
+        bool html;
+    } casi[] = {
+        {"12#dati", false, false, false},
+        {"ERRORE: operatore", true, true, false},
+        {"si è verificato un errore", true, false, false},
+        {"ERRORE nel collegamento", true, true, false},
+        {"<html><body>x</body></html>", false, false, true},
+        {"<HEAD>", false, false, true},
+        {"a<hb", false, false, true},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.risposta);
+        const QString risposta = QString::fromUtf8(caso.risposta);
+        EXPECT_EQ(platform::ContieneParolaErrore(risposta, ParoleErrore::ErroreMaiuscolo), caso.maiuscolo);
+        EXPECT_EQ(platform::ContieneParolaErrore(risposta, ParoleErrore::ErroreDuePunti), caso.duePunti);
+        EXPECT_EQ(platform::RispostaHtml(risposta), caso.html);
+    }
+    EXPECT_EQ(platform::CaricoUtile("12#a#b"), "a#b");
+    EXPECT_EQ(platform::CaricoUtile("senza"), "senza");
+    EXPECT_EQ(platform::CaricoUtile(""), "");
+}
+
+namespace {
+
+struct Richiesta
+{
+    ServiziRegioneProva servizi{ORVALDA_CARTELLA_DEMO};
+    std::unique_ptr<ContestoDiProva> c;
+
+    Richiesta()
+    {
+        EXPECT_TRUE(servizi.Avvia());
+        c = std::make_unique<ContestoDiProva>(
+            QStringList(), "[CONNESSIONE]\n" + servizi.SezioneConnessione() + "AttesaServizi=1\n");
+    }
+    platform::EsitoServizio Esegui(bool messaggioConnessione = false)
+    {
+        platform::RichiestaServizio richiesta;
+        richiesta.indirizzo = servizi.BasePath() + "TORVEXIN/serTORVEXIN_ListaPratiche.jsp";
+        richiesta.nomeServizio = platform::NomeServizioDi(richiesta.indirizzo);
+        richiesta.corpo = "gruppo=A";
+        richiesta.collegamentoFallito = true;
+        richiesta.messaggioConnessione = messaggioConnessione;
+        return platform::EseguiRichiesta(c->ctx(), richiesta);
+    }
+};
+
+} // namespace
+
+TEST(EseguiRichiesta, UnaRispostaBuonaPassaEResta)
+{
+    Richiesta r;
+    const auto esito = r.Esegui();
+    EXPECT_TRUE(esito.riuscita);
+    EXPECT_EQ(esito.risposta, QString::fromLatin1(r.servizi.ListaPratiche()));
+    EXPECT_TRUE(r.c->messaggi.Mostrati().empty());
+    EXPECT_EQ(r.c->ctx().CorpoRichiesta, "gruppo=A");
+    // From the 8th character on: for an http address, the path alone.
+    EXPECT_EQ(r.c->ctx().NomeServizio, "vev/rorovaruz-ar/TORVEXIN/serTORVEXIN_ListaPratiche.jsp");
+}
+
+TEST(EseguiRichiesta, OgniFallimentoESegnalatoUnaVoltaConIlMessaggioDellaConvenzione)
+{
+    const struct
+    {
+        const char* nome;
+        Comportamento comportamento;
+        const char* titolo;
+        const char* inizio;
+    } casi[] = {
+        {"parola d'errore", Comportamento::ParolaErrore, "Errore restituito dal Server",
+         "Operazione non riuscita (servizio: "},
+        {"collegamento fallito", Comportamento::CollegamentoFallito, "Errore restituito dal Server",
+         "Operazione non riuscita (servizio: "},
+        {"pagina html", Comportamento::PaginaHtml, "ERRORE",
+         "Si è verificato un errore sul server http://127.0.0.1:"},
+        {"tempo scaduto", Comportamento::Lento, "Errore di trasmissione",
+         "Si è verificato un errore in trasmissione, 12002 : "},
+        {"connessione interrotta", Comportamento::Troncato, "Errore di trasmissione",
+         "Si è verificato un errore in trasmissione, 12030 : "},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        Richiesta r;
+        r.servizi.ImpostaComportamento("lista", caso.comportamento);
+        const auto esito = r.Esegui();
+        EXPECT_FALSE(esito.riuscita);
+        EXPECT_TRUE(esito.risposta.isEmpty());
+        ASSERT_EQ(r.c->messaggi.Mostrati().size(), 1u);
+        EXPECT_EQ(r.c->messaggi.Ultimo().titolo, QString::fromUtf8(caso.titolo));
+        EXPECT_EQ(r.c->messaggi.Ultimo().icona, platform::Icona::Critico);
+        EXPECT_TRUE(r.c->messaggi.Ultimo().testo.startsWith(QString::fromUtf8(caso.inizio)))
+            << r.c->messaggi.Ultimo().testo.toStdString();
+        const bool html = caso.comportamento == Comportamento::PaginaHtml;
+        EXPECT_EQ(QFile::exists(r.c->cartella.File("ErrServer.html")), html);
+        EXPECT_EQ(r.c->apritoreUrl.Aperti().size(), html ? 1u : 0u);
+    }
+}
+
+TEST(EseguiRichiesta, TestiEsattiDelServerEDellaPaginaDErrore)
+{
+    Richiesta r;
+    r.servizi.ImpostaComportamento("lista", Comportamento::ParolaErrore);
+    r.Esegui();
+    const QString servizio = "vev/rorovaruz-ar/TORVEXIN/serTORVEXIN_ListaPratiche.jsp";
+    EXPECT_EQ(r.c->messaggi.Ultimo().testo, "Operazione non riuscita (servizio: " + servizio +
+                                                "). Il server ha restituito il seguente messaggio di errore: "
+                                                "\n\nERRORE: operatore non abilitato al "
+                                                "servizio\n\nControllare i dati immessi e ritentare "
+                                                "l'operazione, oppure contattare il servizio di "
+                                                "assistenza KMV riportando questo messaggio.");
+
+    r.servizi.ImpostaComportamento("lista", Comportamento::PaginaHtml);
+    r.Esegui();
+    EXPECT_EQ(r.c->messaggi.Ultimo().testo,
+              QString::fromUtf8("Si è verificato un errore sul server ") + r.servizi.Origine() +
+                  " (servizio: " + servizio +
+                  QString::fromUtf8(
+                      "), cliccando su OK il sistema cercherà di visualizzare ulteriori informazioni "
+                      "sull'errore. Contattare il servizio assistenza KMV riportando questo messaggio "
+                      "e le informazioni visualizzate"));
+    QFile pagina(r.c->cartella.File("ErrServer.html"));
+    ASSERT_TRUE(pagina.open(QIODevice::ReadOnly));
+    EXPECT_EQ(pagina.readAll(), "<html><body><h1>Errore interno del server</h1></body></html>\r\n");
+    EXPECT_EQ(r.c->apritoreUrl.Aperti().back(), QUrl::fromLocalFile(r.c->cartella.File("ErrServer.html")));
+}
+
+TEST(EseguiRichiesta, IlServerSpentoPuoAggiungereIlMessaggioDiConnessione)
+{
+    Richiesta r;
+    r.servizi.Ferma();
+    r.Esegui(true);
+    ASSERT_EQ(r.c->messaggi.Mostrati().size(), 2u);
+    EXPECT_EQ(r.c->messaggi.Mostrati()[0].testo, "Si è verificato un errore in trasmissione, 12029 : "
+                                                 "Impossibile stabilire la connessione con il server");
+    EXPECT_EQ(r.c->messaggi.Ultimo().titolo, "Errore di connessione");
+    EXPECT_EQ(r.c->messaggi.Ultimo().testo,
+              "Errore di connessione al server (server: " + r.servizi.Origine() +
+                  ", servizio: vev/rorovaruz-ar/TORVEXIN/serTORVEXIN_ListaPratiche.jsp). Riprovare in un "
+                  "secondo momento, "
+                  "oppure contattare il servizio di assistenza KMV riportando questo messaggio.");
+}
+
+TEST(EseguiRichiesta, IlCertificatoNonRiconosciutoNonChiedeDiInstallarneUno)
+{
+    ContestoDiProva c;
+    platform::EsitoTrasferimento esito;
+    esito.codiceErrore = platform::Trasferimento::ErroreCertificato;
+    esito.descrizioneErrore = "Certificato del server non valido o non riconosciuto";
+    platform::MostraErroreTrasmissione(*c, esito, "https://servizi.regione-ostrevia.example/x.jsp");
+    supporto::ExpectMessaggio(
+        c.messaggi,
+        QString::fromUtf8(
+            "Si è verificato un errore in trasmissione, 12045 : Certificato del server non valido o non "
+            "riconosciuto\n\nIl certificato del server sicuro SERVIZI.REGIONE-OSTREVIA.EXAMPLE non è "
+            "riconosciuto: il collegamento è stato interrotto senza inviare dati.\nVerificare che la "
+            "data e l'ora del computer siano corrette e che la rete in uso non intercetti le "
+            "connessioni sicure.\nSe il problema persiste, contattare il servizio assistenza"),
+        "Errore di trasmissione", platform::Icona::Critico);
+}

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSslCertificate>
+#include <QTemporaryDir>
+
+#include "ServiziRegioneProva.h"
+#include "platform/Trasferimento.h"
+
+using platform::CorpoModulo;
+using platform::ProgressoRisposta;
+using platform::Trasferimento;
+using strumenti::Comportamento;
+using strumenti::ServiziRegioneProva;
+
+namespace {
+
+QUrl Servizio(const ServiziRegioneProva& servizi, const char* nome)
+{
+    return QUrl(servizi.BasePath() + QStringLiteral("TORVEXIN/") + QString::fromLatin1(nome));
+}
+
+} // namespace
+
+TEST(ProgressoRisposta, IlMassimoEQuantoAnnunciaIlServerInBlocchiDa1024)
+{
+    const struct
+    {
+        const char* primoBlocco;
+        int massimo;
+    } casi[] = {
+        {"12345#dati", 12}, // 12.06
+        {"1536#dati", 2},   // 1.5 goes to the even 2
+        {"2560#dati", 2},   // 2.5 goes to the even 2
+        {"dati senza dimensione", 1},
+        {"abc#dati", 1},
+        {"0#", 1},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.primoBlocco);
+        EXPECT_EQ(ProgressoRisposta::MassimoAnnunciato(caso.primoBlocco), caso.massimo);
+    }
+}
+
+TEST(ProgressoRisposta, LaBarraSiFermaAlMassimoEDiventaPienaAllaFine)
+{
+    ProgressoRisposta progresso;
+    QByteArray risposta = "2048#" + QByteArray(600, 'x');
+    progresso.Aggiorna(risposta);
+    EXPECT_EQ(progresso.Massimo(), 2);
+    EXPECT_EQ(progresso.Valore(), 1);
+    risposta += QByteArray(10000, 'x');
+    progresso.Aggiorna(risposta);
+    EXPECT_EQ(progresso.Valore(), 2);
+
+    ProgressoRisposta vuota;
+    vuota.Completa();
+    EXPECT_EQ(vuota.Valore(), vuota.Massimo());
+}
+
+TEST(CorpoModulo, IValoriSempliciVannoComeSonoGliAltriCodificati)
+{
+    EXPECT_EQ(CorpoModulo()
+                  .Aggiungi("gruppo", "A")
+                  .Aggiungi("codice", "123")
+                  .Aggiungi("pratica", "DEMO-03-2021_1.x~")
+                  .Testo(),
+              "gruppo=A&codice=123&pratica=DEMO-03-2021_1.x~");
+    // A value can no longer add or change a parameter.
+    EXPECT_EQ(CorpoModulo().Aggiungi("zelmo_id", "1&pratica=9").Aggiungi("n", "a b+c%").Testo(),
+              "zelmo_id=1%26pratica%3D9&n=a%20b%2Bc%25");
+    EXPECT_EQ(CorpoModulo().Aggiungi("d", QString::fromUtf8("città")).Testo(), "d=citt%E0");
+    EXPECT_TRUE(CorpoModulo().Testo().isEmpty());
+}
+
+TEST(Trasferimento, SoloHttpsOppureHttpVersoQuestoComputer)
+{
+    const struct
+    {
+        const char* indirizzo;
+        bool ammesso;
+    } casi[] = {
+        {"https://servizi.regione-ostrevia.example/vev/x.jsp", true},
+        {"http://127.0.0.1:8080/x", true},
+        {"http://localhost/x", true},
+        {"http://[::1]:80/x", true},
+        {"http://servizi.regione-ostrevia.example/x", false},
+        {"ftp://127.0.0.1/x", false},
+        {"", false},
+        {"TORVEXIN/serTORVEXIN_ListaPratiche.jsp", false},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.indirizzo);
+        EXPECT_EQ(Trasferimento::IndirizzoAmmesso(QUrl(QString::fromLatin1(caso.indirizzo))), caso.ammesso);
+    }
+}
+
+TEST(Trasferimento, PostaIlCorpoConLIntestazioneDelModuloERiceveLaRispostaIntera)
+{
+    ServiziRegioneProva servizi(ORVALDA_CARTELLA_DEMO);
+    ASSERT_TRUE(servizi.Avvia());
+    QUrl indirizzo = Servizio(servizi, "serTORVEXIN_AggiornaTabelle.jsp");
+    // The credential of the address goes as a header, never in the request line.
+    indirizzo.setUserInfo(QStringLiteral("utente:segreto"));
+    std::vector<int> valori;
+    int massimo = 0;
+    platform::OsservatoreTrasferimento osservatore;
+    osservatore.Avanzamento = [&](int valore, int massimoBarra) {
+        valori.push_back(valore);
+        massimo = massimoBarra;
+    };
+    Trasferimento trasferimento(10);
+    const platform::EsitoTrasferimento esito = trasferimento.Posta(indirizzo, "a=1&b=2", osservatore);
+
+    ASSERT_TRUE(esito.esito);
+    EXPECT_EQ(esito.codiceErrore, 0);
+    const QByteArray atteso =
+        QByteArray::number(servizi.BundleTabelle().size()) + '#' + servizi.BundleTabelle();
+    EXPECT_EQ(esito.risposta, atteso);
+    EXPECT_EQ(massimo, ProgressoRisposta::MassimoAnnunciato(atteso));
+    ASSERT_FALSE(valori.empty());
+    EXPECT_EQ(valori.back(), massimo);
+    const auto ricevute = servizi.Ricevute();
+    ASSERT_EQ(ricevute.size(), 1u);
+    EXPECT_EQ(ricevute[0].corpo, "a=1&b=2");
+    EXPECT_EQ(ricevute[0].tipoContenuto, "application/x-www-form-urlencoded");
+    EXPECT_EQ(ricevute[0].autorizzazione, "Basic " + QByteArray("utente:segreto").toBase64().toStdString());
+    EXPECT_EQ(ricevute[0].percorso, "/vev/rorovaruz-ar/TORVEXIN/serTORVEXIN_AggiornaTabelle.jsp");
+}
+
+TEST(Trasferimento, OgniGuastoDelTrasportoHaIlSuoCodiceENessunaRisposta)
+{
+    QTemporaryDir cartella;
+    const QString certificato = cartella.filePath("cert.pem");
+    const QString chiave = cartella.filePath("key.pem");
+    ASSERT_TRUE(strumenti::CreaCertificatoAutofirmato(certificato, chiave));
+
+    const struct
+    {
+        const char* nome;
+        Comportamento comportamento;
+        bool avviato;
+        bool sicuro;
+        long codice;
+    } casi[] = {
+        {"server spento", Comportamento::Normale, false, false, Trasferimento::ErroreConnessione},
+        {"risposta troncata", Comportamento::Troncato, true, false,
+         Trasferimento::ErroreConnessioneInterrotta},
+        {"nessuna risposta entro l'attesa", Comportamento::Lento, true, false,
+         Trasferimento::ErroreTempoScaduto},
+        {"certificato autofirmato", Comportamento::Normale, true, true, Trasferimento::ErroreCertificato},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        ServiziRegioneProva servizi(ORVALDA_CARTELLA_DEMO);
+        ASSERT_TRUE(caso.sicuro ? servizi.Avvia(0, certificato, chiave) : servizi.Avvia());
+        servizi.ImpostaComportamento("tabelle", caso.comportamento);
+        const QUrl indirizzo = Servizio(servizi, "serTORVEXIN_AggiornaTabelle.jsp");
+        if (!caso.avviato) {
+            servizi.Ferma();
+        }
+        Trasferimento trasferimento(1);
+        const platform::EsitoTrasferimento esito = trasferimento.Posta(indirizzo, QByteArray());
+        EXPECT_FALSE(esito.esito);
+        EXPECT_EQ(esito.codiceErrore, caso.codice);
+        EXPECT_FALSE(esito.descrizioneErrore.isEmpty());
+        EXPECT_TRUE(esito.risposta.isEmpty());
+    }
+}
+
+TEST(Trasferimento, UnCertificatoAggiuntoDalProgrammaVieneAccettato)
+{
+    QTemporaryDir cartella;
+    const QString certificato = cartella.filePath("cert.pem");
+    const QString chiave = cartella.filePath("key.pem");
+    ASSERT_TRUE(strumenti::CreaCertificatoAutofirmato(certificato, chiave));
+    ServiziRegioneProva servizi(ORVALDA_CARTELLA_DEMO);
+    ASSERT_TRUE(servizi.Avvia(0, certificato, chiave));
+    QFile file(certificato);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    Trasferimento trasferimento(10);
+    trasferimento.AggiungiCertificatiCA(QSslCertificate::fromData(file.readAll()));
+    const auto esito = trasferimento.Posta(Servizio(servizi, "serTORVEXIN_ListaPratiche.jsp"), "gruppo=A");
+    EXPECT_TRUE(esito.esito) << esito.codiceErrore;
+    EXPECT_EQ(esito.risposta, servizi.ListaPratiche());
+}
+
+TEST(Trasferimento, UnIndirizzoNonAmmessoNonParteNemmeno)
+{
+    Trasferimento trasferimento(10);
+    const auto esito = trasferimento.Posta(QUrl("http://servizi.regione-ostrevia.example/x.jsp"), "a=1");
+    EXPECT_FALSE(esito.esito);
+    EXPECT_EQ(esito.codiceErrore, Trasferimento::ErroreIndirizzoNonAmmesso);
+}

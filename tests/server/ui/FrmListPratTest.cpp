@@ -1,0 +1,329 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "../ServiziDiProva.h"
+#include "AttesaFinestra.h"
+#include "basedata/CaricamentoAvvio.h"
+#include "basedata/InstallaAggiorna.h"
+#include "schema/Modello.h"
+#include "server/ui/FrmListPrat.h"
+#include "server/ui/FrmPwd.h"
+#include "server/ui/PannelloAttesa.h"
+#include "server/ui/frmMailAggZelmo2.h"
+#include "support/DatabaseDiProva.h"
+#include "support/FinestreDiProva.h"
+
+using server::FrmListPrat;
+using server::FrmPwd;
+using strumenti::Comportamento;
+using strumenti::ServiziRegioneProva;
+using supporto::QuandoVisibile;
+
+namespace {
+
+const std::string Id = ServiziRegioneProva::IdAccesso;
+
+// Identifies as operator A 1 of a new installation, for the calls of the first family.
+void Identificati()
+{
+    QuandoVisibile<FrmPwd>([](FrmPwd& finestra) {
+        finestra.txtGRupo->setText("A");
+        finestra.TxtOper->setText("1");
+        finestra.txtEMail->setText("ente@esempio.it");
+        finestra.cmdConferma_Click();
+    });
+}
+
+struct Scarico : supporto::ServiziDiProva
+{
+    supporto::DatabaseDiProva db;
+
+    Scarico()
+    {
+        schema::CostruisciSchema(db.db());
+        ctx().DatabaseAperto = db.Cedi();
+    }
+    // The program folder's files other than the settings and the registry.
+    QStringList FileScaricati() const
+    {
+        QStringList file = QDir(c->cartella.Percorso()).entryList(QDir::Files, QDir::Name);
+        file.removeAll("TORVEXIN.ini");
+        file.removeAll("registro.conf");
+        return file;
+    }
+    std::vector<std::string> Corpi() const
+    {
+        std::vector<std::string> corpi;
+        for (const auto& ricevuta : servizi.Ricevute()) {
+            corpi.push_back(ricevuta.percorso.substr(ricevuta.percorso.rfind('/') + 1) + " " +
+                            ricevuta.corpo);
+        }
+        return corpi;
+    }
+};
+
+void Scegli(FrmListPrat& finestra, const QString& voce)
+{
+    const auto trovate = finestra.lstPratiche->findItems(voce, Qt::MatchExactly);
+    ASSERT_EQ(trovate.size(), 1);
+    finestra.lstPratiche->setCurrentItem(trovate.first());
+}
+
+} // namespace
+
+TEST(FrmListPrat, ElencoEScaricoDiUnaPraticaNuova)
+{
+    Scarico s;
+    FrmListPrat finestra(s.ctx(), nullptr, &s.pagina);
+    Identificati();
+    finestra.Form_Activate();
+    ASSERT_EQ(finestra.lstPratiche->count(), 2);
+    EXPECT_EQ(finestra.lstPratiche->item(0)->text(), "55-2018 - DEMO-55-2018-001");
+    EXPECT_FALSE(finestra.CmdScar->isEnabled());
+    Scegli(finestra, "03-2021 - DEMO-03-2021-001");
+    EXPECT_TRUE(finestra.CmdScar->isEnabled());
+    finestra.CmdScar_Click();
+
+    EXPECT_TRUE(s.c->messaggi.Mostrati().empty()) << s.c->messaggi.Ultimo().testo.toStdString();
+    EXPECT_EQ(finestra.result(), QDialog::Accepted);
+    const QStringList file = s.FileScaricati();
+    EXPECT_TRUE(file.contains("qv_oper.txt"));
+    EXPECT_TRUE(file.contains("qv_proge.txt"));
+    EXPECT_TRUE(file.contains("DIRETTIVA.TXT"));
+    EXPECT_TRUE(file.contains("aggiorna.tab"));
+    EXPECT_FALSE(file.contains("tmpFiles.tx1"));
+    QFile oper(s.c->cartella.File("qv_oper.txt"));
+    ASSERT_TRUE(oper.open(QIODevice::ReadOnly));
+    QFile demo(QStringLiteral(ORVALDA_CARTELLA_DEMO) + "/qv_oper.txt");
+    ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(oper.readAll(), demo.readAll());
+    // Exactly what each service is sent.
+    EXPECT_EQ(s.Corpi(),
+              (std::vector<std::string>{
+                  "login.aht ",
+                  "serTORVEXIN_ListaPratiche.jsp gruppo=A&codice=1&zelmo_id=" + Id,
+                  "serTORVEXIN_AggiornaTabelle.jsp ",
+                  "login.aht ",
+                  "serTORVEXIN_ScaricoPratica.jsp gruppo=A&codice=1&pratica=DEMO-03-2021-001&zelmo_id=" + Id,
+              }));
+}
+
+TEST(FrmListPrat, OgniGuastoDelloScaricoDellaPraticaNonLasciaFileDellaPratica)
+{
+    const struct
+    {
+        const char* nome;
+        Comportamento comportamento;
+        const char* titolo;
+    } casi[] = {
+        {"errore del server", Comportamento::ParolaErrore, "Errore restituito dal Server"},
+        {"pagina html", Comportamento::PaginaHtml, "ERRORE"},
+        {"risposta troncata", Comportamento::Troncato, "Errore di trasmissione"},
+        {"tempo scaduto", Comportamento::Lento, "Errore di trasmissione"},
+        {"nome con percorso", Comportamento::NomePercorso, "Dati scaricati"},
+        {"nome sconosciuto", Comportamento::NomeSconosciuto, "Dati scaricati"},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        Scarico s;
+        s.servizi.ImpostaComportamento("pratica", caso.comportamento);
+        FrmListPrat finestra(s.ctx(), nullptr, &s.pagina);
+        Identificati();
+        finestra.Form_Activate();
+        Scegli(finestra, "55-2018 - DEMO-55-2018-001");
+        finestra.CmdScar_Click();
+        ASSERT_EQ(s.c->messaggi.Mostrati().size(), 1u);
+        EXPECT_EQ(s.c->messaggi.Ultimo().titolo, QString::fromUtf8(caso.titolo));
+        // The reference tables stay; nothing of the project arrives.
+        const QStringList file = s.FileScaricati();
+        EXPECT_TRUE(file.contains("DIRETTIVA.TXT"));
+        EXPECT_TRUE(file.filter("qv_", Qt::CaseInsensitive).isEmpty()) << file.join(',').toStdString();
+        EXPECT_FALSE(file.contains("tmpFiles.tx1"));
+        EXPECT_EQ(finestra.result(), QDialog::Accepted);
+    }
+}
+
+TEST(FrmListPrat, UnoScaricoDelleTabelleFallitoLasciaLaFinestraAperta)
+{
+    Scarico s;
+    s.servizi.ImpostaComportamento("tabelle", Comportamento::ParolaErrore);
+    FrmListPrat finestra(s.ctx(), nullptr, &s.pagina);
+    Identificati();
+    finestra.Form_Activate();
+    Scegli(finestra, "55-2018 - DEMO-55-2018-001");
+    finestra.CmdScar_Click();
+    EXPECT_EQ(s.c->messaggi.Ultimo().titolo, "Errore restituito dal Server");
+    EXPECT_TRUE(s.FileScaricati().isEmpty());
+    EXPECT_TRUE(finestra.PanAttesa->isHidden());
+    EXPECT_NE(finestra.result(), QDialog::Accepted);
+    EXPECT_TRUE(finestra.CmdScar->isEnabled());
+}
+
+TEST(FrmListPrat, ElencoNonOttenuto)
+{
+    const struct
+    {
+        const char* nome;
+        const char* servizio;
+        Comportamento comportamento;
+        const char* testo;
+        const char* titolo;
+    } casi[] = {
+        {"accesso rifiutato", "accesso", Comportamento::Rifiutato, "Autenticazione non riuscita",
+         "Lista pratiche"},
+        {"elenco vuoto", "lista", Comportamento::ListaVuota,
+         "Il server non ha restituito alcuna pratica da scaricare per l'operatore indicato.",
+         "Lista pratiche"},
+        {"collegamento fallito", "lista", Comportamento::CollegamentoFallito, nullptr,
+         "Errore restituito dal Server"},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        Scarico s;
+        s.servizi.ImpostaComportamento(caso.servizio, caso.comportamento);
+        FrmListPrat finestra(s.ctx(), nullptr, &s.pagina);
+        Identificati();
+        finestra.Form_Activate();
+        EXPECT_EQ(finestra.lstPratiche->count(), 0);
+        ASSERT_EQ(s.c->messaggi.Mostrati().size(), 1u);
+        if (caso.testo != nullptr) {
+            EXPECT_EQ(s.c->messaggi.Ultimo().testo, QString::fromUtf8(caso.testo));
+        }
+        EXPECT_EQ(s.c->messaggi.Ultimo().titolo, QString::fromUtf8(caso.titolo));
+        EXPECT_TRUE(finestra.PanAttesa->isHidden());
+    }
+}
+
+TEST(FrmListPrat, UscireDallIdentificazioneChiudeSenzaRichieste)
+{
+    Scarico s;
+    FrmListPrat finestra(s.ctx(), nullptr, &s.pagina);
+    QuandoVisibile<FrmPwd>([](FrmPwd& pwd) { pwd.CmdEsci_Click(); });
+    finestra.Form_Activate();
+    EXPECT_EQ(finestra.result(), QDialog::Rejected);
+    EXPECT_TRUE(s.servizi.Ricevute().empty());
+}
+
+TEST(FrmListPrat, BandoNonGestitoEPraticaGiaTrasmessaSonoRifiutatiPrimaDiOgniRichiesta)
+{
+    Scarico s;
+    s.ctx().DatabaseAperto->Esegui("INSERT INTO Corsi (IdAttivita, GrupOpe, Operatore, AnnGest, NumPratica, "
+                                   "RendicontoTrasmesso) VALUES (1, 'A', 1, '2018', 'P-TX', 1)");
+    s.ctx().GrupOpe = "A";
+    s.ctx().Operatore = "1";
+    FrmListPrat finestra(s.ctx(), nullptr, &s.pagina);
+    finestra.CaricaListaPratiche("99-2099 - P-1\r\n55-2018 - P-TX\r\nEOF\r\n");
+
+    Scegli(finestra, "99-2099 - P-1");
+    finestra.CmdScar_Click();
+    supporto::ExpectMessaggio(
+        s.c->messaggi,
+        QString::fromUtf8(
+            "La pratica selezionata appartiene ad un bando che non è gestito da questa versione "
+            "dell'applicativo\nScaricare la nuova versione (o attenderne il rilascio) dal link per lo "
+            "scarico della PATCH di aggiornamento\n") +
+            s.servizi.BasePath() + "TORVEXIN/patch.jsp",
+        "TORVEXIN", platform::Icona::Nessuna);
+
+    Scegli(finestra, "55-2018 - P-TX");
+    finestra.CmdScar_Click();
+    supporto::ExpectMessaggio(
+        s.c->messaggi,
+        QString::fromUtf8("La pratica è gia stata rendicontata e trasmessa. Selezionare "
+                          "un'altra pratica o annullare."),
+        "Acquisizione Pratica", platform::Icona::Critico);
+    EXPECT_TRUE(s.servizi.Ricevute().empty());
+    EXPECT_NE(finestra.result(), QDialog::Accepted);
+}
+
+TEST(FrmListPrat, InModalitaDebugMostraLaChiaveDelBando)
+{
+    supporto::ServiziDiProva s({"DEBUG"});
+    FrmListPrat finestra(s.ctx(), nullptr, &s.pagina);
+    finestra.CaricaListaPratiche("3-2099 - P-1\r\n");
+    Scegli(finestra, "3-2099 - P-1");
+    finestra.CmdScar_Click();
+    ASSERT_EQ(s.c->messaggi.Mostrati().size(), 2u);
+    EXPECT_EQ(s.c->messaggi.Mostrati()[0].testo, "03-2099");
+    EXPECT_TRUE(s.c->messaggi.Ultimo().testo.startsWith("La pratica selezionata appartiene ad un bando"));
+}
+
+TEST(FrmListPrat, AccessoAlternativoUsatoPerLElencoEPoiPerLaPratica)
+{
+    Scarico s;
+    // The embedded browser cannot show the page: the alternative login follows.
+    s.ctx().FileINI.SetSezione("CONNESSIONE");
+    s.ctx().FileINI.Scrivi("ZELMO", "http://127.0.0.1:1/spento");
+    s.c->messaggi.Rispondi(platform::Risposta::Ok);
+    s.c->messaggi.Rispondi(platform::Risposta::Riprova);
+    FrmListPrat finestra(s.ctx(), nullptr, &s.pagina);
+    QuandoVisibile<FrmPwd>([](FrmPwd& pwd) {
+        pwd.txtGRupo->setText("A");
+        pwd.TxtOper->setText("1");
+        pwd.txtEMail->setText("ente@esempio.it");
+        pwd.cmdConferma_Click();
+        QuandoVisibile<server::frmMailAggZelmo2>([](server::frmMailAggZelmo2& alternativa) {
+            EXPECT_EQ(alternativa.txtEMail->text(),
+                      QStringLiteral("http://") +
+                          "127.0.0.1:" + alternativa.txtEMail->text().section(':', 2, 2).section('/', 0, 0) +
+                          "/anfp_autzelmo/autenticazione/login.aht?a=a");
+            alternativa.TxtRisposta->setText("Risposta: OK;5550001;1234567890123;AB12");
+            alternativa.imgConferma_Click();
+        });
+    });
+    finestra.Form_Activate();
+    ASSERT_EQ(finestra.lstPratiche->count(), 2);
+    EXPECT_EQ(s.c->messaggi.Mostrati().size(), 2u);
+    Scegli(finestra, "55-2018 - DEMO-55-2018-001");
+    const int aperture = s.pagina.aperture;
+    finestra.CmdScar_Click();
+    // The id of the alternative login is sent again, without a new login.
+    EXPECT_EQ(s.pagina.aperture, aperture);
+    const auto corpi = s.Corpi();
+    ASSERT_EQ(corpi.size(), 3u);
+    EXPECT_EQ(corpi[0], "serTORVEXIN_ListaPratiche.jsp gruppo=A&codice=1&zelmo_id=5550001");
+    EXPECT_EQ(corpi[2],
+              "serTORVEXIN_ScaricoPratica.jsp gruppo=A&codice=1&pratica=DEMO-55-2018-001&zelmo_id=5550001");
+}
+
+TEST(NuovaInstallazione, ScaricaLaPraticaDimostrativaELaCarica)
+{
+    Scarico s;
+    supporto::DatabaseDiProva modello(QStringLiteral("TORVEXIN.mdb"));
+    schema::CostruisciSchema(modello.db());
+    s.ctx().PercorsoDatabase = modello.Percorso();
+    s.ctx().CartellaDati = s.c->cartella.Percorso() + "/";
+    s.ctx().DatabaseAperto = modello.Cedi();
+
+    basedata::FinestreCaricamento finestre;
+    finestre.ApriModalitaAvvio = [&] { s.ctx().ModalitaAvvio.clear(); };
+    finestre.Passi = basedata::PassiCaricamento(basedata::CaricatoriBaseDati());
+    finestre.ApriScaricoProgetti = [&] {
+        FrmListPrat finestra(s.ctx(), nullptr, &s.pagina);
+        Identificati();
+        QuandoVisibile<FrmListPrat>(
+            [](FrmListPrat& elenco) {
+                Scegli(elenco, "03-2021 - DEMO-03-2021-001");
+                elenco.CmdScar_Click();
+            },
+            [](FrmListPrat& elenco) { return elenco.lstPratiche->count() > 0; });
+        finestra.exec();
+    };
+    basedata::CaricaBaseDati(s.ctx(), finestre);
+
+    for (const auto& messaggio : s.c->messaggi.Mostrati()) {
+        ADD_FAILURE() << messaggio.titolo.toStdString() << ": " << messaggio.testo.toStdString();
+    }
+    platform::Database& db = *s.ctx().DatabaseAperto;
+    ASSERT_TRUE(db.Aperto());
+    EXPECT_EQ(db.ValoreScalare("SELECT Denominazione FROM Operatore").toString(),
+              "ENTE DI FORMAZIONE ORVALDA - DATI DIMOSTRATIVI FITTIZI");
+    EXPECT_EQ(db.ValoreScalare("SELECT count(*) FROM Corsi").toInt(), 4);
+    EXPECT_EQ(db.ValoreScalare("SELECT NumPratica FROM Impostazioni").toString(), "DEMO-03-2021-001");
+    EXPECT_FALSE(QFile::exists(s.c->cartella.File("qv_oper.txt")));
+}

@@ -1,0 +1,345 @@
+#include "ServiziRegioneProva.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <httplib.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+
+namespace strumenti {
+
+namespace {
+
+// The reference-table files of the demo set; every other data file belongs to the project.
+const QStringList FileTabelle = {
+    QStringLiteral("asse.txt"),
+    QStringLiteral("azione.txt"),
+    QStringLiteral("causalesoppressione.txt"),
+    QStringLiteral("cittadinanza_persone.txt"),
+    QStringLiteral("condattuale.txt"),
+    QStringLiteral("direttiva.txt"),
+    QStringLiteral("fasciaeta.txt"),
+    QStringLiteral("misura.txt"),
+    QStringLiteral("modpag.txt"),
+    QStringLiteral("sintsogg.txt"),
+    QStringLiteral("statoavanzamento.txt"),
+    QStringLiteral("tiposcuolaabb.txt"),
+    QStringLiteral("tiposvantaggio.txt"),
+    QStringLiteral("titstudio.txt"),
+    QStringLiteral("direttivemultiop.txt"),
+    QStringLiteral("provinceindir.txt"),
+    QStringLiteral("vocispesa.txt"),
+    QStringLiteral("gruppispesa.txt"),
+    QStringLiteral("speseammesse.txt"),
+    QStringLiteral("ritirodestinatario.txt"),
+    QStringLiteral("vocicostodirettivasportello.txt"),
+};
+
+const char* const Crlf = "\r\n";
+
+// One file of a bundle: its name line, its record lines, "EOF".
+void AggiungiFile(QByteArray& bundle, const QString& nome, const QByteArray& contenuto)
+{
+    bundle += nome.toLatin1() + Crlf;
+    for (QByteArray riga : contenuto.split('\n')) {
+        if (riga.endsWith('\r')) {
+            riga.chop(1);
+        }
+        if (!riga.isEmpty()) {
+            bundle += riga + Crlf;
+        }
+    }
+    bundle += QByteArray("EOF") + Crlf;
+}
+
+// The size before the first "#", as the services announce it.
+std::string ConDimensione(const QByteArray& carico)
+{
+    return std::to_string(carico.size()) + "#" + carico.toStdString();
+}
+
+} // namespace
+
+ServiziRegioneProva::ServiziRegioneProva(const QString& cartellaDemo)
+{
+    const QDir cartella(cartellaDemo);
+    for (const QFileInfo& file : cartella.entryInfoList(QDir::Files, QDir::Name)) {
+        if (file.fileName().compare(QLatin1String("LEGGIMI.txt"), Qt::CaseInsensitive) == 0) {
+            continue;
+        }
+        QFile lettura(file.filePath());
+        if (!lettura.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        const QByteArray contenuto = lettura.readAll();
+        if (FileTabelle.contains(file.fileName(), Qt::CaseInsensitive)) {
+            AggiungiFile(m_tabelle, file.fileName(), contenuto);
+        } else {
+            AggiungiFile(m_pratica, file.fileName(), contenuto);
+        }
+    }
+    // The flag that has the next start update the reference tables from these files.
+    AggiungiFile(m_tabelle, QStringLiteral("aggiorna.tab"), QByteArray());
+}
+
+ServiziRegioneProva::~ServiziRegioneProva()
+{
+    Ferma();
+}
+
+QByteArray ServiziRegioneProva::ListaPratiche() const
+{
+    return QByteArray("55-2018 - DEMO-55-2018-001") + Crlf + "03-2021 - DEMO-03-2021-001" + Crlf + "EOF" +
+           Crlf;
+}
+
+QByteArray ServiziRegioneProva::BundleTabelle() const
+{
+    return m_tabelle;
+}
+
+QByteArray ServiziRegioneProva::BundlePratica() const
+{
+    return m_pratica;
+}
+
+QString ServiziRegioneProva::Origine() const
+{
+    return QStringLiteral("%1://127.0.0.1:%2")
+        .arg(m_sicuro ? QStringLiteral("https") : QStringLiteral("http"))
+        .arg(m_porta);
+}
+
+QString ServiziRegioneProva::BasePath() const
+{
+    return Origine() + QString::fromLatin1(PercorsoBase);
+}
+
+QString ServiziRegioneProva::SezioneConnessione() const
+{
+    const QString base = BasePath();
+    return QStringLiteral("BasePathServizi=") + base + QLatin1Char('\n') +
+           QStringLiteral("LISTAPRATICHE=TORVEXIN/serTORVEXIN_ListaPratiche.jsp\n") +
+           QStringLiteral("LISTAPRATICHENUPASI=TORVEXIN/serTORVEXIN_ListaPraticheNupasi.jsp\n") +
+           QStringLiteral("SERVIZIO=TORVEXIN/serTORVEXIN_ScaricoPratica.jsp\n") +
+           QStringLiteral("SERVIZIONUPASI=TORVEXIN/serTORVEXIN_ScaricoPraticaNupasi.jsp\n") +
+           QStringLiteral("AGGIORNATABELLE=") + base +
+           QStringLiteral("TORVEXIN/serTORVEXIN_AggiornaTabelle.jsp\n") + QStringLiteral("ZELMO=") +
+           Origine() + QString::fromLatin1(PercorsoAccesso) + QStringLiteral("?a=a\n") +
+           QStringLiteral("ZELMOALTERNATIVO=") + Origine() + QString::fromLatin1(PercorsoAccesso) +
+           QStringLiteral("?a=a\n");
+}
+
+void ServiziRegioneProva::ImpostaComportamento(const std::string& servizio, Comportamento comportamento)
+{
+    std::lock_guard<std::mutex> blocco(m_blocco);
+    m_comportamenti[servizio] = comportamento;
+}
+
+Comportamento ServiziRegioneProva::ComportamentoDi(const std::string& servizio) const
+{
+    std::lock_guard<std::mutex> blocco(m_blocco);
+    const auto trovato = m_comportamenti.find(servizio);
+    return trovato == m_comportamenti.end() ? Comportamento::Normale : trovato->second;
+}
+
+std::vector<RichiestaRicevuta> ServiziRegioneProva::Ricevute() const
+{
+    std::lock_guard<std::mutex> blocco(m_blocco);
+    return m_ricevute;
+}
+
+void ServiziRegioneProva::Registra()
+{
+    httplib::Server& server = *m_server;
+    const std::string base = PercorsoBase;
+
+    // A data service: the list, or a bundle behind its announced size.
+    auto servizioDati = [this](const std::string& servizio, const QByteArray& dati, bool lista) {
+        return [this, servizio, dati, lista](const httplib::Request& richiesta, httplib::Response& risposta) {
+            {
+                std::lock_guard<std::mutex> blocco(m_blocco);
+                m_ricevute.push_back({richiesta.path, richiesta.body,
+                                      richiesta.get_header_value("Content-Type"),
+                                      richiesta.get_header_value("Authorization")});
+            }
+            const std::string testo = "text/plain; charset=windows-1252";
+            switch (ComportamentoDi(servizio)) {
+            case Comportamento::Normale:
+                risposta.set_content(lista ? dati.toStdString() : ConDimensione(dati), testo);
+                return;
+            case Comportamento::ParolaErrore:
+                risposta.set_content("ERRORE: operatore non abilitato al servizio", testo);
+                return;
+            case Comportamento::PaginaHtml:
+                risposta.status = 500;
+                risposta.set_content("<html><body><h1>Errore interno del server</h1></body></html>",
+                                     "text/html");
+                return;
+            case Comportamento::ListaVuota:
+                risposta.set_content("EOF\r\n", testo);
+                return;
+            case Comportamento::CollegamentoFallito:
+                risposta.set_content("Collegamento fallito: base dati regionale non raggiungibile", testo);
+                return;
+            case Comportamento::NomePercorso: {
+                QByteArray bundle;
+                AggiungiFile(bundle, QStringLiteral("../qv_oper.txt"), "#1#,#A#\r\n");
+                AggiungiFile(bundle, QStringLiteral("/tmp/qv_compo.txt"), "#1#,#A#\r\n");
+                risposta.set_content(ConDimensione(bundle), testo);
+                return;
+            }
+            case Comportamento::NomeSconosciuto: {
+                QByteArray bundle;
+                AggiungiFile(bundle, QStringLiteral("qv_oper.txt"), "#1#,#A#\r\n");
+                AggiungiFile(bundle, QStringLiteral("avvio.sh"), "#1#,#A#\r\n");
+                risposta.set_content(ConDimensione(bundle), testo);
+                return;
+            }
+            case Comportamento::Troncato: {
+                const std::string completo = ConDimensione(dati);
+                risposta.set_content_provider(completo.size(), testo,
+                                              [completo](size_t inizio, size_t, httplib::DataSink& uscita) {
+                                                  if (inizio > 0) {
+                                                      return false;
+                                                  }
+                                                  uscita.write(completo.data(), completo.size() / 2);
+                                                  return true;
+                                              });
+                return;
+            }
+            case Comportamento::Lento:
+                for (int i = 0; i < 600 && !m_fermo; ++i) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                }
+                risposta.set_content(lista ? dati.toStdString() : ConDimensione(dati), testo);
+                return;
+            case Comportamento::Rifiutato:
+                risposta.set_content("ERRORE: servizio non disponibile", testo);
+                return;
+            }
+        };
+    };
+    server.Post(base + "TORVEXIN/serTORVEXIN_ListaPratiche.jsp",
+                servizioDati("lista", ListaPratiche(), true));
+    server.Post(base + "TORVEXIN/serTORVEXIN_ListaPraticheNupasi.jsp",
+                servizioDati("lista", ListaPratiche(), true));
+    server.Post(base + "TORVEXIN/serTORVEXIN_ScaricoPratica.jsp", servizioDati("pratica", m_pratica, false));
+    server.Post(base + "TORVEXIN/serTORVEXIN_ScaricoPraticaNupasi.jsp",
+                servizioDati("pratica", m_pratica, false));
+    server.Post(base + "TORVEXIN/serTORVEXIN_AggiornaTabelle.jsp", servizioDati("tabelle", m_tabelle, false));
+
+    // The identity page shows its answer as plain text.
+    server.Get(PercorsoAccesso, [this](const httplib::Request& richiesta, httplib::Response& risposta) {
+        {
+            std::lock_guard<std::mutex> blocco(m_blocco);
+            m_ricevute.push_back({richiesta.path, std::string(), std::string(), std::string()});
+        }
+        const std::string testo = "text/plain; charset=windows-1252";
+        switch (ComportamentoDi("accesso")) {
+        case Comportamento::Rifiutato:
+            risposta.set_content("RISPOSTA: KO;Certificato digitale non riconosciuto", testo);
+            return;
+        case Comportamento::Lento:
+            for (int i = 0; i < 600 && !m_fermo; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            break;
+        default:
+            break;
+        }
+        risposta.set_content(std::string("Risposta: OK;") + IdAccesso + ";1234567890123;AB12", testo);
+    });
+}
+
+bool ServiziRegioneProva::Avvia(int porta, const QString& certificato, const QString& chiave)
+{
+    Ferma();
+    // A client that gives up mid-answer must not end the process hosting the stand-in.
+    std::signal(SIGPIPE, SIG_IGN);
+    m_fermo = false;
+    m_sicuro = !certificato.isEmpty();
+    if (m_sicuro) {
+        m_server = std::make_unique<httplib::SSLServer>(certificato.toLocal8Bit().constData(),
+                                                        chiave.toLocal8Bit().constData());
+    } else {
+        m_server = std::make_unique<httplib::Server>();
+    }
+    if (!m_server->is_valid()) {
+        m_server.reset();
+        return false;
+    }
+    Registra();
+    if (porta == 0) {
+        m_porta = m_server->bind_to_any_port("127.0.0.1");
+    } else {
+        m_porta = m_server->bind_to_port("127.0.0.1", porta) ? porta : -1;
+    }
+    if (m_porta <= 0) {
+        m_server.reset();
+        return false;
+    }
+    // Bound already: a client that connects before the loop starts waits in the backlog.
+    m_ascolto = std::thread([this] { m_server->listen_after_bind(); });
+    // A stop before the loop runs would be lost: wait until it listens.
+    for (int i = 0; i < 2000 && !m_server->is_running(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+void ServiziRegioneProva::Ferma()
+{
+    m_fermo = true;
+    if (m_server) {
+        m_server->stop();
+    }
+    if (m_ascolto.joinable()) {
+        m_ascolto.join();
+    }
+    m_server.reset();
+}
+
+bool CreaCertificatoAutofirmato(const QString& certificato, const QString& chiave)
+{
+    EVP_PKEY* coppia = EVP_RSA_gen(2048);
+    X509* x509 = X509_new();
+    bool riuscito = coppia != nullptr && x509 != nullptr;
+    if (riuscito) {
+        ASN1_INTEGER_set(X509_get_serialNumber(x509), 1);
+        X509_gmtime_adj(X509_getm_notBefore(x509), 0);
+        X509_gmtime_adj(X509_getm_notAfter(x509), 24L * 3600L);
+        X509_set_pubkey(x509, coppia);
+        X509_NAME* nome = X509_get_subject_name(x509);
+        X509_NAME_add_entry_by_txt(nome, "CN", MBSTRING_ASC,
+                                   reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+        X509_set_issuer_name(x509, nome);
+        riuscito = X509_sign(x509, coppia, EVP_sha256()) > 0;
+    }
+    if (riuscito) {
+        FILE* fileCertificato = std::fopen(certificato.toLocal8Bit().constData(), "wb");
+        FILE* fileChiave = std::fopen(chiave.toLocal8Bit().constData(), "wb");
+        riuscito = fileCertificato != nullptr && fileChiave != nullptr &&
+                   PEM_write_X509(fileCertificato, x509) == 1 &&
+                   PEM_write_PrivateKey(fileChiave, coppia, nullptr, nullptr, 0, nullptr, nullptr) == 1;
+        if (fileCertificato != nullptr) {
+            std::fclose(fileCertificato);
+        }
+        if (fileChiave != nullptr) {
+            std::fclose(fileChiave);
+        }
+    }
+    X509_free(x509);
+    EVP_PKEY_free(coppia);
+    return riuscito;
+}
+
+} // namespace strumenti

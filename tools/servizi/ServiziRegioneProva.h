@@ -1,0 +1,98 @@
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <QByteArray>
+#include <QString>
+
+namespace httplib {
+class Server;
+}
+
+namespace strumenti {
+
+// How a service of the stand-in answers.
+enum class Comportamento
+{
+    Normale,
+    ParolaErrore,        // "ERRORE: ..." in place of the data
+    PaginaHtml,          // an HTML error page with status 500
+    Troncato,            // the connection drops halfway through the answer
+    Lento,               // no answer until the client gives up
+    ListaVuota,          // the project list holds no project
+    NomePercorso,        // a bundle that names "../" and an absolute path
+    NomeSconosciuto,     // a bundle that names a file no program reads
+    CollegamentoFallito, // the list service's own failure text
+    Rifiutato            // the identity page: a refusal instead of "RISPOSTA: OK"
+};
+
+// One request as the stand-in received it.
+struct RichiestaRicevuta
+{
+    std::string percorso;
+    std::string corpo;
+    std::string tipoContenuto;
+    std::string autorizzazione;
+};
+
+// A local stand-in of the region's services, speaking their formats: the project lists, the
+// reference-table and project bundles (built from the fictional demo data set), and the
+// identity login page. It listens on 127.0.0.1 only, over http, or over https with a given
+// certificate. Services: "lista", "tabelle", "pratica", "accesso".
+class ServiziRegioneProva
+{
+public:
+    static constexpr const char* PercorsoBase = "/vev/rorovaruz-ar/";
+    static constexpr const char* PercorsoAccesso = "/anfp_autzelmo/autenticazione/login.aht";
+    static constexpr const char* IdAccesso = "1234567890123456789";
+
+    explicit ServiziRegioneProva(const QString& cartellaDemo);
+    ~ServiziRegioneProva();
+    ServiziRegioneProva(const ServiziRegioneProva&) = delete;
+    ServiziRegioneProva& operator=(const ServiziRegioneProva&) = delete;
+
+    // Listens on the port (0: any free one); https when a certificate and its key are given.
+    bool Avvia(int porta = 0, const QString& certificato = QString(), const QString& chiave = QString());
+    void Ferma();
+    int Porta() const { return m_porta; }
+
+    // "http://127.0.0.1:<port>" (or https).
+    QString Origine() const;
+    QString BasePath() const;
+    // The settings-file text of section CONNESSIONE that points a program at this stand-in.
+    QString SezioneConnessione() const;
+
+    void ImpostaComportamento(const std::string& servizio, Comportamento comportamento);
+    std::vector<RichiestaRicevuta> Ricevute() const;
+
+    // The answers of the normal behaviour, as sent.
+    QByteArray ListaPratiche() const;
+    QByteArray BundleTabelle() const;
+    QByteArray BundlePratica() const;
+
+private:
+    Comportamento ComportamentoDi(const std::string& servizio) const;
+    void Registra();
+
+    std::unique_ptr<httplib::Server> m_server;
+    std::thread m_ascolto;
+    std::atomic<bool> m_fermo{false};
+    int m_porta = 0;
+    bool m_sicuro = false;
+    mutable std::mutex m_blocco;
+    std::map<std::string, Comportamento> m_comportamenti;
+    std::vector<RichiestaRicevuta> m_ricevute;
+    QByteArray m_tabelle;
+    QByteArray m_pratica;
+};
+
+// A self-signed certificate for 127.0.0.1 and its key, as PEM files (for the https stand-in).
+bool CreaCertificatoAutofirmato(const QString& certificato, const QString& chiave);
+
+} // namespace strumenti
