@@ -1,12 +1,14 @@
 // The report runner at scale: the program's grouped list of expense documents, with its totals,
 // printed to PDF through platform::Report from 1,000 and from 10,000 documents of four types. Only
-// the run of the report (query, template, layout, pages, file) is timed. Prints both times and,
-// last, "ratio: X": the time per row at 10,000 over the time per row at 1,000, which stays near 1
-// only when the layout grows with the rows.
+// the run of the report (query, template, layout, pages, file) is timed; the two sizes alternate
+// three times. Prints the medians and, last, "ratio: X": the time per row at 10,000 over the time
+// per row at 1,000, which stays near 1 only when the layout grows with the rows.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include <QFile>
 #include <QGuiApplication>
@@ -21,6 +23,14 @@
 namespace {
 
 const QString Chiave = QStringLiteral("chiave-del-banco-di-prova");
+constexpr int NumeroGiri = 3;
+
+double Mediana(std::vector<double> tempi)
+{
+    std::sort(tempi.begin(), tempi.end());
+    const std::size_t meta = tempi.size() / 2;
+    return tempi.size() % 2 == 1 ? tempi[meta] : (tempi[meta - 1] + tempi[meta]) / 2.0;
+}
 
 // A fresh database with the template's rows and the given number of documents, spread over the
 // four document types.
@@ -98,8 +108,18 @@ int main(int argc, char* argv[])
     try {
         // A first run loads the fonts and warms the caches; it is not counted.
         TempoReport(cartella.path(), 1000);
-        const double mille = TempoReport(cartella.path(), 1000);
-        const double diecimila = TempoReport(cartella.path(), 10000);
+        // The two sizes alternate and the medians are compared, so that one slow moment of the
+        // machine does not move the ratio.
+        std::vector<double> tempiMille;
+        std::vector<double> tempiDiecimila;
+        for (int giro = 0; giro < NumeroGiri; ++giro) {
+            tempiMille.push_back(TempoReport(cartella.path(), 1000));
+            tempiDiecimila.push_back(TempoReport(cartella.path(), 10000));
+        }
+        const double mille = Mediana(tempiMille);
+        const double diecimila = Mediana(tempiDiecimila);
+        std::printf("1,000 rows (median of %d): %.3f s\n", NumeroGiri, mille);
+        std::printf("10,000 rows (median of %d): %.3f s\n", NumeroGiri, diecimila);
         std::printf("ratio: %.2f\n", (diecimila / 10000.0) / (mille / 1000.0));
     } catch (const platform::Errore& errore) {
         std::fprintf(stderr, "bench_report: %ld - %s\n", errore.Numero(), qPrintable(errore.Descrizione()));
