@@ -442,11 +442,16 @@ QString Report::GeneraHtml(const DefinizioneReport& definizione)
     for (const auto& [nome, valore] : parametri) {
         dati.set(Chiave(nome), valore.toStdString());
     }
-    km::data tutte{km::data::type::list};
-    km::data gruppi{km::data::type::list};
+    // Each row is formatted once; the lists are filled without growing, since the template's
+    // data cannot be moved and every reallocation would copy every row again.
+    km::list tutte;
+    tutte.reserve(righe.size());
+    for (const Riga& riga : righe) {
+        tutte.push_back(DatiRiga(colonne, riga));
+    }
+    km::list gruppi;
     std::size_t inizio = 0;
     for (std::size_t r = 0; r < righe.size(); ++r) {
-        tutte.push_back(DatiRiga(colonne, righe[r]));
         const bool ultima = r + 1 == righe.size();
         const bool cambia = ultima || (colonnaGruppo >= 0 &&
                                        righe[r + 1].valori.at(static_cast<std::size_t>(colonnaGruppo)) !=
@@ -454,19 +459,18 @@ QString Report::GeneraHtml(const DefinizioneReport& definizione)
         if (!cambia) {
             continue;
         }
-        km::data gruppo = DatiRiga(colonne, righe[inizio]);
-        km::data righeGruppo{km::data::type::list};
-        for (std::size_t g = inizio; g <= r; ++g) {
-            righeGruppo.push_back(DatiRiga(colonne, righe[g]));
-        }
-        gruppo.set("righe", righeGruppo);
+        km::data gruppo = tutte[inizio];
+        gruppo.set("righe", km::data(km::list(tutte.begin() + static_cast<std::ptrdiff_t>(inizio),
+                                              tutte.begin() + static_cast<std::ptrdiff_t>(r + 1))));
         gruppo.set("totali", DatiTotali(inizio, r + 1));
         gruppo.set("numeroRighe", std::to_string(r + 1 - inizio));
-        gruppi.push_back(gruppo);
+        gruppi.push_back(std::move(gruppo));
         inizio = r + 1;
     }
-    dati.set("righe", tutte);
-    dati.set("gruppi", gruppi);
+    dati.set("righe", km::data(tutte));
+    tutte.clear();
+    dati.set("gruppi", km::data(gruppi));
+    gruppi.clear();
     dati.set("totali", DatiTotali(0, righe.size()));
     dati.set("numeroRighe", std::to_string(righe.size()));
     dati.set("dataStampa", m_ctx.Oggi().toString(QStringLiteral("dd/MM/yyyy")).toStdString());
