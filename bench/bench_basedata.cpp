@@ -1,13 +1,14 @@
 // The base-data load on a large operator: about 300 activities, 20,000 people, 60,000
 // enrolments, 100,000 approved-cost rows and 100,000 statistics rows, written as base-data files
-// in a temporary folder. The files are loaded through the real loaders in the load run's order
-// inside one transaction, then once more through the whole guarded run (copy, loaders, archive);
-// the same rows are also inserted through one raw prepared statement per table in one
-// transaction. Each load writes a fresh encrypted database. Prints the times, the peak memory and,
-// last, "ratio: X" (the whole run over raw inserts).
+// in a temporary folder. The files are loaded once through the real loaders in the load run's
+// order inside one transaction; then, five times and alternately, through the whole guarded run
+// (copy, loaders, archive) and through one raw prepared statement per table in one transaction.
+// Each load writes a fresh encrypted database. Prints the times, the peak memory and, last,
+// "ratio: X" (the median whole run over the median raw inserts).
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -38,6 +39,7 @@ constexpr int ClassiPerAttivita = 67; // five files of about 20,000 statistics r
 constexpr int ServiziPerPersona = 1;
 const QString Chiave = QStringLiteral("chiave-del-banco-di-prova");
 const QString Pratica = QStringLiteral("BENCH-0001");
+constexpr int NumeroGiri = 5;
 
 // One row of a file: the texts of its fields and the typed values of the raw insert.
 using Generatore = std::function<void(int indice, QStringList& campi, QVariantList& valori)>;
@@ -366,6 +368,25 @@ double Secondi(std::chrono::steady_clock::time_point da)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - da).count();
 }
 
+double Mediana(std::vector<double> tempi)
+{
+    std::sort(tempi.begin(), tempi.end());
+    const std::size_t meta = tempi.size() / 2;
+    return tempi.size() % 2 == 1 ? tempi[meta] : (tempi[meta - 1] + tempi[meta]) / 2.0;
+}
+
+// The generated files into a new folder.
+void CopiaFile(const QString& origine, const QString& destinazione)
+{
+    QDir().mkpath(destinazione);
+    const QDir cartellaOrigine(origine);
+    for (const QString& nome : cartellaOrigine.entryList(QDir::Files)) {
+        if (!QFile::copy(cartellaOrigine.filePath(nome), QDir(destinazione).filePath(nome))) {
+            throw platform::Errore(75, QStringLiteral("Impossibile copiare ") + nome);
+        }
+    }
+}
+
 long PiccoMemoriaKb()
 {
     rusage uso{};
@@ -460,29 +481,55 @@ int main(int argc, char* argv[])
     QTemporaryDir cartella;
     try {
         const std::vector<FileGenerato> files = Files();
-        const QString dati = cartella.filePath(QStringLiteral("dati"));
-        QDir().mkpath(dati);
+        const QString sorgente = cartella.filePath(QStringLiteral("sorgente"));
+        QDir().mkpath(sorgente);
         long righeFile = 0;
         for (const FileGenerato& file : files) {
-            ScriviFile(dati, file);
+            ScriviFile(sorgente, file);
             righeFile += file.righe;
         }
         const long memoriaIniziale = PiccoMemoriaKb();
         std::printf("files: %zu, lines: %ld\n", files.size(), righeFile);
 
         const double caricatori =
-            CaricaConICaricatori(dati, cartella.filePath(QStringLiteral("caricatori.db")));
+            CaricaConICaricatori(sorgente, cartella.filePath(QStringLiteral("caricatori.db")));
+        QFile::remove(cartella.filePath(QStringLiteral("caricatori.db")));
         const long memoriaCaricatori = PiccoMemoriaKb();
         std::printf("loaders (one transaction): %.3f s\n", caricatori);
         std::printf("peak memory: %ld kB before the load, %ld kB after the loaders\n", memoriaIniziale,
                     memoriaCaricatori);
 
-        const double corsa = CaricaConLaCorsa(dati, cartella.filePath(QStringLiteral("corsa.db")));
-        std::printf("whole run (copy, loaders, archive): %.3f s\n", corsa);
-
+        // The whole run and the raw inserts alternate, the order swapped every round; the ratio
+        // is taken from the medians, so that one slow moment of the machine does not move it.
+        std::vector<double> tempiCorsa;
+        std::vector<double> tempiGrezzo;
         long righe = 0;
-        const double grezzo = InserisciGrezzo(files, cartella.filePath(QStringLiteral("grezzo.db")), righe);
-        std::printf("raw inserts (%ld rows): %.3f s\n", righe, grezzo);
+        for (int giro = 0; giro < NumeroGiri; ++giro) {
+            // The run moves the files it loaded to its archive: each round loads a fresh copy.
+            const QString dati = cartella.filePath(QStringLiteral("dati-%1").arg(giro));
+            CopiaFile(sorgente, dati);
+            const QString fileCorsa = cartella.filePath(QStringLiteral("corsa-%1.db").arg(giro));
+            const QString fileGrezzo = cartella.filePath(QStringLiteral("grezzo-%1.db").arg(giro));
+            double corsa = 0;
+            double grezzo = 0;
+            if (giro % 2 == 0) {
+                corsa = CaricaConLaCorsa(dati, fileCorsa);
+                grezzo = InserisciGrezzo(files, fileGrezzo, righe);
+            } else {
+                grezzo = InserisciGrezzo(files, fileGrezzo, righe);
+                corsa = CaricaConLaCorsa(dati, fileCorsa);
+            }
+            QFile::remove(fileCorsa);
+            QFile::remove(fileGrezzo);
+            QDir(dati).removeRecursively();
+            std::printf("round %d: whole run %.3f s, raw inserts %.3f s\n", giro + 1, corsa, grezzo);
+            tempiCorsa.push_back(corsa);
+            tempiGrezzo.push_back(grezzo);
+        }
+        const double corsa = Mediana(tempiCorsa);
+        const double grezzo = Mediana(tempiGrezzo);
+        std::printf("whole run (copy, loaders, archive; median of %d): %.3f s\n", NumeroGiri, corsa);
+        std::printf("raw inserts (%ld rows; median of %d): %.3f s\n", righe, NumeroGiri, grezzo);
         std::printf("peak memory at the end: %ld kB\n", PiccoMemoriaKb());
         // The target is set on the whole guarded run, the way a user loads the files.
         std::printf("ratio: %.2f\n", corsa / grezzo);

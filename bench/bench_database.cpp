@@ -1,8 +1,9 @@
 // Inserting many rows through platform::Database against the raw SQLCipher C API.
 // Both paths write the same pre-built rows, in one transaction, into a fresh encrypted file
 // opened the same way (key, exclusive locking); only the insert loop and its commit are timed.
-// The paths alternate (raw, layer, layer, raw, raw, layer, ...) and the best time of each is
-// compared, so that neither gains from a warmer cache or a quieter moment of the machine.
+// The paths alternate five times (raw, layer, layer, raw, raw, layer, ...) and the median time of
+// each is compared, so that neither gains from a warmer cache or a quieter moment of the machine
+// and one slow round does not move the ratio.
 
 #include <algorithm>
 #include <array>
@@ -26,7 +27,7 @@
 namespace {
 
 constexpr int NumeroRighe = 200000;
-constexpr int NumeroGiri = 6;
+constexpr int NumeroGiri = 5;
 constexpr int Interi = 8;
 constexpr int Reali = 4;
 constexpr int Testi = 8;
@@ -115,6 +116,13 @@ double Secondi(Orologio::time_point inizio)
     return std::chrono::duration<double>(Orologio::now() - inizio).count();
 }
 
+double Mediana(std::vector<double> tempi)
+{
+    std::sort(tempi.begin(), tempi.end());
+    const std::size_t meta = tempi.size() / 2;
+    return tempi.size() % 2 == 1 ? tempi[meta] : (tempi[meta - 1] + tempi[meta]) / 2.0;
+}
+
 double TempoStrato(const QString& percorso, const Righe& righe)
 {
     platform::Database db;
@@ -198,8 +206,8 @@ int main()
     }
     try {
         const Righe righe = PreparaRighe();
-        double migliorDiretto = 1e300;
-        double migliorStrato = 1e300;
+        std::vector<double> tempiDiretto;
+        std::vector<double> tempiStrato;
         for (int giro = 0; giro < NumeroGiri; ++giro) {
             const QString fileDiretto = cartella.filePath(QStringLiteral("diretto-%1.db").arg(giro));
             const QString fileStrato = cartella.filePath(QStringLiteral("strato-%1.db").arg(giro));
@@ -216,14 +224,16 @@ int main()
             QFile::remove(fileDiretto);
             QFile::remove(fileStrato);
             std::printf("round %d: raw %.3f s, layer %.3f s\n", giro + 1, diretto, strato);
-            migliorDiretto = std::min(migliorDiretto, diretto);
-            migliorStrato = std::min(migliorStrato, strato);
+            tempiDiretto.push_back(diretto);
+            tempiStrato.push_back(strato);
         }
-        std::printf("rows: %d, columns: %d, rounds: %d (order swapped every round, best of each)\n",
+        const double diretto = Mediana(tempiDiretto);
+        const double strato = Mediana(tempiStrato);
+        std::printf("rows: %d, columns: %d, rounds: %d (order swapped every round, median of each)\n",
                     NumeroRighe, Interi + Reali + Testi, NumeroGiri);
-        std::printf("raw SQLCipher: %.3f s\n", migliorDiretto);
-        std::printf("platform::Database: %.3f s\n", migliorStrato);
-        std::printf("ratio: %.3f\n", migliorStrato / migliorDiretto);
+        std::printf("raw SQLCipher (median): %.3f s\n", diretto);
+        std::printf("platform::Database (median): %.3f s\n", strato);
+        std::printf("ratio: %.3f\n", strato / diretto);
     } catch (const platform::Errore& errore) {
         std::fprintf(stderr, "%s\n", errore.what());
         return 1;

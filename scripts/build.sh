@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing and builds Orvalda (and its tests) in build/.
+# Installs what is missing and builds Orvalda in build/: the targets named as arguments, or
+# everything (the program and every test) when none is named.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVALDA_BENCH=OFF > /dev/null
-cmake --build build
+if [ $# -gt 0 ]; then
+  cmake --build build --target "$@"
+else
+  cmake --build build
+fi

@@ -3,7 +3,8 @@
 # Arguments are passed to the program (for example DEBUG).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
+# Only what the program folder needs: the executable, the template and the demo database.
+bash scripts/build.sh orvalda modello_database database_demo
 mkdir -p programma
 cp -f build/src/app/orvalda programma/orvalda
 cp -f build/TORVEXIN.zzz programma/TORVEXIN.zzz

@@ -190,8 +190,7 @@ qint64 ContaRighe(const QString& percorso)
         return 0;
     }
     platform::LettoreRighe lettore(percorso);
-    QString riga;
-    while (lettore.LeggiRiga(riga)) {
+    while (lettore.SaltaRiga()) {
     }
     return lettore.NumeroRiga();
 }

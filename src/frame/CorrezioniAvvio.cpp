@@ -1,5 +1,7 @@
 #include "frame/CorrezioniAvvio.h"
 
+#include <cmath>
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -85,6 +87,92 @@ const QString kQuoteDaSpostare = QStringLiteral(
     "AND Bloccata.AnnGest = Corsi.AnnGest AND Bloccata.CodDiret = Corsi.CodDiret "
     "AND Bloccata.RendicontoTrasmesso <> 0)");
 
+// One open share that takes part in a merge, with the values that are summed.
+struct QuotaDaUnire
+{
+    qlonglong codice = 0;
+    QVariant quota;
+    QVariant riconosciuto;
+    QVariant vidimati;
+};
+
+// A sum of amounts in cents, so that 0.10 + 0.20 is 0.30; NULL when every value is NULL.
+QVariant SommaImporti(const std::vector<QuotaDaUnire>& quote, QVariant QuotaDaUnire::*campo)
+{
+    bool presente = false;
+    qint64 centesimi = 0;
+    for (const auto& quota : quote) {
+        const QVariant& valore = quota.*campo;
+        if (valore.isValid() && !valore.isNull()) {
+            presente = true;
+            centesimi += std::llround(valore.toDouble() * 100.0);
+        }
+    }
+    return presente ? QVariant(static_cast<double>(centesimi) / 100.0) : QVariant();
+}
+
+QVariant SommaInteri(const std::vector<QuotaDaUnire>& quote, QVariant QuotaDaUnire::*campo)
+{
+    bool presente = false;
+    qlonglong somma = 0;
+    for (const auto& quota : quote) {
+        const QVariant& valore = quota.*campo;
+        if (valore.isValid() && !valore.isNull()) {
+            presente = true;
+            somma += valore.toLongLong();
+        }
+    }
+    return presente ? QVariant(somma) : QVariant();
+}
+
+// Only one open share may exist per document, activity and cost item (index QuoteParteAperta), so
+// the shares that would end on the same document, activity and 17/cost item are merged first
+// into one: the open share already there when there is one, else the first share to move. The
+// merged share carries the summed amounts, recognised amounts and stamped documents; the others
+// are deleted. The document's remaining amount stays, since the total assigned does not change.
+// Frozen shares are not in the index and are never touched. Runs inside the caller's transaction.
+void UnisciQuoteCheCollidono(platform::Database& db, int voceCosto, int bando, const QString& anno)
+{
+    platform::Istruzione query(
+        db, QStringLiteral(
+                "SELECT U.GrupOpe, U.Operatore, U.ProgrGiustificativo, U.IdAttivita, "
+                "U.CodGiustificativo, U.QuotaParteEuro, U.ImportoRiconosciuto, U.NumDocVidimati, "
+                "CASE WHEN U.Cod_MacroVoce = 17 AND U.Cod_VoceCosto = ? THEN 0 ELSE 1 END AS DaSpostare "
+                "FROM QuoteParte U WHERE U.PeriodoStampato = 'VUOTO' AND "
+                "((U.Cod_MacroVoce = 17 AND U.Cod_VoceCosto = ?) OR U.CodGiustificativo IN (") +
+                kQuoteDaSpostare +
+                QStringLiteral(")) ORDER BY U.GrupOpe, U.Operatore, U.ProgrGiustificativo, U.IdAttivita, "
+                               "DaSpostare, U.CodGiustificativo"));
+    query.Lega(1, voceCosto).Lega(2, voceCosto).Lega(3, bando).Lega(4, anno);
+    std::vector<std::vector<QuotaDaUnire>> gruppi;
+    QVariantList chiavePrecedente;
+    while (query.Avanza()) {
+        const QVariantList chiave{query.Valore(0), query.Valore(1), query.Valore(2), query.Valore(3)};
+        if (gruppi.empty() || chiave != chiavePrecedente) {
+            gruppi.emplace_back();
+            chiavePrecedente = chiave;
+        }
+        gruppi.back().push_back({query.Intero(4), query.Valore(5), query.Valore(6), query.Valore(7)});
+    }
+    platform::Istruzione aggiorna(db, QStringLiteral("UPDATE QuoteParte SET QuotaParteEuro = ?, "
+                                                     "ImportoRiconosciuto = ?, NumDocVidimati = ? "
+                                                     "WHERE CodGiustificativo = ?"));
+    platform::Istruzione cancella(db, QStringLiteral("DELETE FROM QuoteParte WHERE CodGiustificativo = ?"));
+    for (const auto& gruppo : gruppi) {
+        if (gruppo.size() < 2) {
+            continue;
+        }
+        for (std::size_t i = 1; i < gruppo.size(); ++i) {
+            cancella.Lega(1, gruppo[i].codice).Esegui();
+        }
+        aggiorna.Lega(1, SommaImporti(gruppo, &QuotaDaUnire::quota))
+            .Lega(2, SommaImporti(gruppo, &QuotaDaUnire::riconosciuto))
+            .Lega(3, SommaInteri(gruppo, &QuotaDaUnire::vidimati))
+            .Lega(4, gruppo.front().codice)
+            .Esegui();
+    }
+}
+
 void CorreggiCofinanziamento(platform::Contesto& ctx, const Cofinanziamento& c)
 {
     platform::Database& db = Database(ctx);
@@ -118,6 +206,7 @@ void CorreggiCofinanziamento(platform::Contesto& ctx, const Cofinanziamento& c)
         Termina(QStringLiteral("correzione del cofinanziamento rifiutata"));
     }
     platform::Transazione transazione(db);
+    UnisciQuoteCheCollidono(db, c.voceCosto, c.bando, anno);
     db.Esegui(QStringLiteral("UPDATE QuoteParte SET Cod_MacroVoce = 17, Cod_VoceCosto = ? "
                              "WHERE CodGiustificativo IN (") +
                   kQuoteDaSpostare + QLatin1Char(')'),

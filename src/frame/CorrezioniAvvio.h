@@ -64,7 +64,9 @@ void VerificaPianoConti55_2018(platform::Contesto& ctx);
 // Move the private co-financing shares of the call that are not under macro cost item 17 there
 // (cost item 99 for 55-2018, 91 for 34-2019), after telling the user and asking. Shares frozen in
 // a printed declaration or belonging to a project whose final report is locked are neither
-// counted nor changed. Refusing ends the program without a further message.
+// counted nor changed. Shares that would end as two open shares of one document, activity and
+// cost item are merged into one (amounts, recognised amounts and stamped documents summed).
+// Refusing ends the program without a further message.
 void CorreggiCofinanziamento55_2018(platform::Contesto& ctx);
 void CorreggiCofinanziamento34_2019(platform::Contesto& ctx);
 

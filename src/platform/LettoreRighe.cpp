@@ -26,6 +26,21 @@ LettoreRighe::LettoreRighe(const QString& percorso) : m_file(percorso)
 bool LettoreRighe::LeggiRiga(QString& riga)
 {
     QByteArray byte;
+    if (!ProssimaRiga(&byte)) {
+        return false;
+    }
+    riga = TestoAnsi::Decodifica(byte);
+    return true;
+}
+
+bool LettoreRighe::SaltaRiga()
+{
+    return ProssimaRiga(nullptr);
+}
+
+bool LettoreRighe::ProssimaRiga(QByteArray* byte)
+{
+    bool contenuto = false;
     for (;;) {
         if (m_posizione >= m_buffer.size()) {
             if (m_fine) {
@@ -55,19 +70,21 @@ bool LettoreRighe::LeggiRiga(QString& riga)
                m_buffer.at(m_posizione) != '\n') {
             ++m_posizione;
         }
-        byte.append(m_buffer.constData() + inizio, m_posizione - inizio);
+        if (byte != nullptr) {
+            byte->append(m_buffer.constData() + inizio, m_posizione - inizio);
+        }
+        contenuto = contenuto || m_posizione > inizio;
         if (m_posizione < m_buffer.size()) {
             m_saltaLf = m_buffer.at(m_posizione) == '\r';
             ++m_posizione;
-            riga = TestoAnsi::Decodifica(byte);
             ++m_numeroRiga;
             return true;
         }
     }
-    if (byte.isEmpty()) {
+    // The last line needs no end, but an empty end of file is no line.
+    if (!contenuto) {
         return false;
     }
-    riga = TestoAnsi::Decodifica(byte);
     ++m_numeroRiga;
     return true;
 }

@@ -15,9 +15,14 @@ public:
 
     // The next line, false at the end of the file. Throws platform::Errore on a read failure.
     bool LeggiRiga(QString& riga);
+    // Passes over the next line without decoding it (counting the lines of a large file).
+    bool SaltaRiga();
     qint64 NumeroRiga() const { return m_numeroRiga; }
 
 private:
+    // The bytes of the next line go to byte, when given.
+    bool ProssimaRiga(QByteArray* byte);
+
     QFile m_file;
     QByteArray m_buffer;
     qsizetype m_posizione = 0;

@@ -14,6 +14,8 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 
 #include <kainjow/mustache.hpp>
 
@@ -103,7 +105,138 @@ int IndiceColonna(const QStringList& colonne, const QString& nome)
     return -1;
 }
 
+// One side of a cell's border: its width, brush and style.
+struct Bordo
+{
+    qreal larghezza = 0;
+    QBrush pennello;
+    QTextFrameFormat::BorderStyle stile = QTextFrameFormat::BorderStyle_None;
+};
+
+Bordo BordoDestro(const QTextTableCellFormat& formato)
+{
+    return {formato.rightBorder(), formato.rightBorderBrush(), formato.rightBorderStyle()};
+}
+Bordo BordoSinistro(const QTextTableCellFormat& formato)
+{
+    return {formato.leftBorder(), formato.leftBorderBrush(), formato.leftBorderStyle()};
+}
+Bordo BordoInferiore(const QTextTableCellFormat& formato)
+{
+    return {formato.bottomBorder(), formato.bottomBorderBrush(), formato.bottomBorderStyle()};
+}
+Bordo BordoSuperiore(const QTextTableCellFormat& formato)
+{
+    return {formato.topBorder(), formato.topBorderBrush(), formato.topBorderStyle()};
+}
+
+// A shared edge shows the wider of the two borders, as collapsed borders do.
+Bordo BordoPrevalente(const Bordo& uno, const Bordo& altro)
+{
+    const bool visibileUno = uno.stile != QTextFrameFormat::BorderStyle_None && uno.larghezza > 0;
+    const bool visibileAltro = altro.stile != QTextFrameFormat::BorderStyle_None && altro.larghezza > 0;
+    if (!visibileAltro) {
+        return uno;
+    }
+    if (!visibileUno || altro.larghezza > uno.larghezza) {
+        return altro;
+    }
+    return uno;
+}
+
+// Qt lays out and paints a table with collapsed borders by searching the table's cells for the
+// neighbours of every cell edge, which grows faster than the rows: a list of thousands of rows
+// takes many times longer per row than a short one. Each such table is turned into a table with
+// separate borders and no spacing, where each shared edge is drawn once, by the cell on its left
+// or above, with the border that collapsing would have chosen: the same lines, laid out in time
+// proportional to the rows. The top edge of a row is left to the row above (or the repeated
+// header), so a row that opens a page shows the header's line.
+void SeparaBordiTabella(QTextTable& tabella)
+{
+    QTextTableFormat formatoTabella = tabella.format();
+    if (!formatoTabella.borderCollapse()) {
+        return;
+    }
+    const int righe = tabella.rows();
+    const int colonne = tabella.columns();
+    // The formats are read before any is changed: each cell gives up its left and top edges to
+    // its neighbours, which take the prevailing border.
+    std::vector<QTextTableCellFormat> formati(static_cast<std::size_t>(righe * colonne));
+    std::vector<bool> origine(formati.size(), false);
+    for (int r = 0; r < righe; ++r) {
+        for (int c = 0; c < colonne; ++c) {
+            const QTextTableCell cella = tabella.cellAt(r, c);
+            const std::size_t indice = static_cast<std::size_t>(r * colonne + c);
+            formati[indice] = cella.format().toTableCellFormat();
+            origine[indice] = cella.row() == r && cella.column() == c;
+        }
+    }
+    auto Formato = [&](int r, int c) -> QTextTableCellFormat& {
+        return formati[static_cast<std::size_t>(r * colonne + c)];
+    };
+    std::vector<QTextTableCellFormat> nuovi = formati;
+    auto Nuovo = [&](int r, int c) -> QTextTableCellFormat& {
+        return nuovi[static_cast<std::size_t>(r * colonne + c)];
+    };
+    for (int r = 0; r < righe; ++r) {
+        for (int c = 0; c < colonne; ++c) {
+            if (!origine[static_cast<std::size_t>(r * colonne + c)]) {
+                continue;
+            }
+            const QTextTableCell cella = tabella.cellAt(r, c);
+            const int ultimaColonna = c + cella.columnSpan() - 1;
+            const int ultimaRiga = r + cella.rowSpan() - 1;
+            QTextTableCellFormat& nuovo = Nuovo(r, c);
+            if (ultimaColonna + 1 < colonne) {
+                const Bordo bordo =
+                    BordoPrevalente(BordoDestro(Formato(r, c)), BordoSinistro(Formato(r, ultimaColonna + 1)));
+                nuovo.setRightBorder(bordo.larghezza);
+                nuovo.setRightBorderBrush(bordo.pennello);
+                nuovo.setRightBorderStyle(bordo.stile);
+            }
+            if (c > 0) {
+                nuovo.setLeftBorder(0);
+            }
+            if (ultimaRiga + 1 < righe) {
+                const Bordo bordo = BordoPrevalente(BordoInferiore(Formato(r, c)),
+                                                    BordoSuperiore(Formato(ultimaRiga + 1, c)));
+                nuovo.setBottomBorder(bordo.larghezza);
+                nuovo.setBottomBorderBrush(bordo.pennello);
+                nuovo.setBottomBorderStyle(bordo.stile);
+            }
+            if (r > 0) {
+                nuovo.setTopBorder(0);
+            }
+        }
+    }
+    formatoTabella.setBorderCollapse(false);
+    formatoTabella.setCellSpacing(0);
+    tabella.setFormat(formatoTabella);
+    for (int r = 0; r < righe; ++r) {
+        for (int c = 0; c < colonne; ++c) {
+            if (origine[static_cast<std::size_t>(r * colonne + c)]) {
+                tabella.cellAt(r, c).setFormat(Nuovo(r, c));
+            }
+        }
+    }
+}
+
+void SeparaBordiCornice(QTextFrame& cornice)
+{
+    for (QTextFrame* figlia : cornice.childFrames()) {
+        SeparaBordiCornice(*figlia);
+        if (auto* tabella = qobject_cast<QTextTable*>(figlia)) {
+            SeparaBordiTabella(*tabella);
+        }
+    }
+}
+
 } // namespace
+
+void Report::SeparaBordiCollassati(QTextDocument& documento)
+{
+    SeparaBordiCornice(*documento.rootFrame());
+}
 
 Report::Report(Contesto& ctx) : m_ctx(ctx) {}
 
@@ -304,11 +437,16 @@ QString Report::GeneraHtml(const DefinizioneReport& definizione)
     for (const auto& [nome, valore] : parametri) {
         dati.set(Chiave(nome), valore.toStdString());
     }
-    km::data tutte{km::data::type::list};
-    km::data gruppi{km::data::type::list};
+    // Each row is formatted once; the lists are filled without growing, since the template's
+    // data cannot be moved and every reallocation would copy every row again.
+    km::list tutte;
+    tutte.reserve(righe.size());
+    for (const Riga& riga : righe) {
+        tutte.push_back(DatiRiga(colonne, riga));
+    }
+    km::list gruppi;
     std::size_t inizio = 0;
     for (std::size_t r = 0; r < righe.size(); ++r) {
-        tutte.push_back(DatiRiga(colonne, righe[r]));
         const bool ultima = r + 1 == righe.size();
         const bool cambia = ultima || (colonnaGruppo >= 0 &&
                                        righe[r + 1].valori.at(static_cast<std::size_t>(colonnaGruppo)) !=
@@ -316,19 +454,18 @@ QString Report::GeneraHtml(const DefinizioneReport& definizione)
         if (!cambia) {
             continue;
         }
-        km::data gruppo = DatiRiga(colonne, righe[inizio]);
-        km::data righeGruppo{km::data::type::list};
-        for (std::size_t g = inizio; g <= r; ++g) {
-            righeGruppo.push_back(DatiRiga(colonne, righe[g]));
-        }
-        gruppo.set("righe", righeGruppo);
+        km::data gruppo = tutte[inizio];
+        gruppo.set("righe", km::data(km::list(tutte.begin() + static_cast<std::ptrdiff_t>(inizio),
+                                              tutte.begin() + static_cast<std::ptrdiff_t>(r + 1))));
         gruppo.set("totali", DatiTotali(inizio, r + 1));
         gruppo.set("numeroRighe", std::to_string(r + 1 - inizio));
-        gruppi.push_back(gruppo);
+        gruppi.push_back(std::move(gruppo));
         inizio = r + 1;
     }
-    dati.set("righe", tutte);
-    dati.set("gruppi", gruppi);
+    dati.set("righe", km::data(tutte));
+    tutte.clear();
+    dati.set("gruppi", km::data(gruppi));
+    gruppi.clear();
     dati.set("totali", DatiTotali(0, righe.size()));
     dati.set("numeroRighe", std::to_string(righe.size()));
     dati.set("dataStampa", m_ctx.Oggi().toString(QStringLiteral("dd/MM/yyyy")).toStdString());
@@ -357,7 +494,9 @@ void Report::Esegui()
     QFont carattere = documento->defaultFont();
     carattere.setPointSizeF(9);
     documento->setDefaultFont(carattere);
+    documento->setUndoRedoEnabled(false);
     documento->setHtml(m_ultimoHtml);
+    SeparaBordiCollassati(*documento);
 
     switch (destinazione) {
     case Destinazione::Anteprima:

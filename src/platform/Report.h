@@ -93,6 +93,9 @@ public:
     static DefinizioneReport LeggiDefinizione(const QString& percorso);
     // Lays the document out on the device's pages, with "Pagina N di M" at the foot of each.
     static void DisegnaPagine(QTextDocument& documento, QPagedPaintDevice& dispositivo);
+    // Turns every table with collapsed borders into one with separate borders that draws the
+    // same lines, so that long lists are laid out in time proportional to their rows.
+    static void SeparaBordiCollassati(QTextDocument& documento);
     static void ScriviPdf(QTextDocument& documento, const QString& percorso, bool orizzontale);
 
 protected:

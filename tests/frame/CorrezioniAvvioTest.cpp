@@ -404,17 +404,86 @@ TEST_F(CofinanziamentoTest, RifiutoTerminaSenzaAltriMessaggiNeModifiche)
     EXPECT_EQ(Quote(), "5/3 17/91 6/2 5/3 5/3 5/3 17/99");
 }
 
-TEST_F(CofinanziamentoTest, UnaCorrezioneCheNonRiesceLasciaTutteLeQuoteComErano)
+// Open shares of one document and activity that would meet on 17/99 are merged into one.
+class UnioneCofinanziamentoTest : public CofinanziamentoTest
 {
-    // Two open shares of one document and activity would both become 17/99, which the engine refuses.
+protected:
+    void SetUp() override
+    {
+        CofinanziamentoTest::SetUp();
+        Esegui("UPDATE QuoteParte SET QuotaParteEuro = 0.10, ImportoRiconosciuto = NULL, NumDocVidimati = 1");
+        Esegui("INSERT INTO Giustificativi (GrupOpe, Operatore, ProgrGiustificativo, ImportoTotaleEuro, "
+               "ImportoRimanenteEuro) VALUES ('A', 1, '000001', 100, 49.7)");
+        c.messaggi.Rispondi(Risposta::Ok);
+        c.messaggi.Rispondi(Risposta::Si);
+    }
+    // Key, items, amount, recognised amount, stamped documents and period of each share.
+    QString Righe()
+    {
+        return Valore(
+                   "SELECT group_concat(CodGiustificativo || ':' || Cod_MacroVoce || '/' || Cod_VoceCosto || "
+                   "':' || IFNULL(QuotaParteEuro, '-') || ':' || IFNULL(ImportoRiconosciuto, '-') || ':' || "
+                   "IFNULL(NumDocVidimati, '-') || ':' || PeriodoStampato, ' ') FROM (SELECT * FROM "
+                   "QuoteParte "
+                   "WHERE ProgrGiustificativo = '000001' ORDER BY CodGiustificativo)")
+            .toString();
+    }
+    QString Primo() { return Mostrati().empty() ? QString() : Mostrati().front().testo; }
+};
+
+TEST_F(UnioneCofinanziamentoTest, DueQuoteDaSpostareDiventanoUnaSola)
+{
+    Esegui(
+        "INSERT INTO QuoteParte (CodGiustificativo, GrupOpe, Operatore, ProgrGiustificativo, IdAttivita, "
+        "Cod_MacroVoce, Cod_VoceCosto, QuotaParteEuro, ImportoRiconosciuto, NumDocVidimati, PeriodoStampato, "
+        "Cofinanziamento) VALUES (8, 'A', 1, '000001', 1, 6, 4, 0.20, 0.15, 2, 'VUOTO', 'S'), "
+        "(9, 'A', 1, '000001', 1, 7, 1, 50.05, 10, NULL, 'VUOTO', 'S')");
+
+    frame::CorreggiCofinanziamento55_2018(*c);
+
+    EXPECT_TRUE(Primo().startsWith("Sul bando 55-2018 sono state individuate numero 3 quote parte"))
+        << Primo().toStdString();
+    // 0.10 + 0.20 + 50.05 in cents; the recognised amounts where there are any.
+    EXPECT_EQ(Righe(), "1:17/99:50.35:10.15:3:VUOTO");
+    EXPECT_EQ(Valore("SELECT ImportoRimanenteEuro FROM Giustificativi").toDouble(), 49.7);
+    EXPECT_EQ(Valore("SELECT COUNT(*) FROM QuoteParte").toInt(), 7);
+
+    c.messaggi.Azzera();
+    frame::CorreggiCofinanziamento55_2018(*c);
+    EXPECT_TRUE(Mostrati().empty());
+}
+
+TEST_F(UnioneCofinanziamentoTest, LaQuotaApertaGiaSulla17RiceveLeAltreELaCongelataResta)
+{
+    // Already on 17/99: an open share (it takes the others) and a frozen one of the same combination.
+    Esegui(
+        "INSERT INTO QuoteParte (CodGiustificativo, GrupOpe, Operatore, ProgrGiustificativo, IdAttivita, "
+        "Cod_MacroVoce, Cod_VoceCosto, QuotaParteEuro, ImportoRiconosciuto, NumDocVidimati, PeriodoStampato, "
+        "Cofinanziamento) VALUES (10, 'A', 1, '000001', 1, 17, 99, 1.5, 1, 1, '2019-1', 'S'), "
+        "(11, 'A', 1, '000001', 1, 17, 99, 2.25, 2, 4, 'VUOTO', 'S'), "
+        "(12, 'A', 1, '000001', 1, 6, 4, 3, NULL, NULL, 'VUOTO', 'S')");
+
+    frame::CorreggiCofinanziamento55_2018(*c);
+
+    EXPECT_TRUE(Primo().startsWith("Sul bando 55-2018 sono state individuate numero 2 quote parte"))
+        << Primo().toStdString();
+    EXPECT_EQ(Righe(), "10:17/99:1.5:1.0:1:2019-1 11:17/99:5.35:2.0:5:VUOTO");
+    EXPECT_EQ(Valore("SELECT ImportoRimanenteEuro FROM Giustificativi").toDouble(), 49.7);
+}
+
+TEST_F(UnioneCofinanziamentoTest, UnaCorrezioneCheNonRiesceLasciaTutteLeQuoteComErano)
+{
     Esegui("INSERT INTO QuoteParte (CodGiustificativo, GrupOpe, Operatore, ProgrGiustificativo, IdAttivita, "
-           "Cod_MacroVoce, Cod_VoceCosto, PeriodoStampato, Cofinanziamento) VALUES "
-           "(8, 'A', 1, '000001', 1, 6, 4, 'VUOTO', 'S')");
-    c.messaggi.Rispondi(Risposta::Ok);
-    c.messaggi.Rispondi(Risposta::Si);
+           "Cod_MacroVoce, Cod_VoceCosto, QuotaParteEuro, PeriodoStampato, Cofinanziamento) VALUES "
+           "(8, 'A', 1, '000001', 1, 6, 4, 0.20, 'VUOTO', 'S')");
+    const QString prima = Righe();
+    // The merge has deleted a share when the move fails.
+    Esegui("CREATE TEMP TRIGGER Guasto BEFORE UPDATE OF Cod_MacroVoce ON QuoteParte "
+           "BEGIN SELECT RAISE(ABORT, 'guasto'); END");
 
     EXPECT_NE(supporto::NumeroErrore([this] { frame::CorreggiCofinanziamento55_2018(*c); }), 0);
 
+    EXPECT_EQ(Righe(), prima);
     EXPECT_EQ(Quote(), "5/3 17/91 6/2 5/3 5/3 5/3 17/99 6/4");
 }
 

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QPdfDocument>
 #include <QPdfSelection>
+#include <QTextDocument>
+#include <QTextTable>
 
 #include "support/ContestoDiProva.h"
 #include "support/DatabaseDiProva.h"
@@ -201,6 +203,55 @@ TEST_F(ReportTest, OgniGuastoEUnErroreConNumeroEDescrizione)
         EXPECT_EQ(errore.Descrizione(), caso.descrizione);
         EXPECT_FALSE(QFile::exists(report.filePdf));
     }
+}
+
+// Each shared edge is drawn once, by the cell on its left or above, with the wider of the two
+// borders, as collapsing would; the outer edges stay; a table with separate borders is left alone.
+TEST(SeparaBordiCollassatiTest, OgniLatoComuneEDisegnatoUnaVoltaColBordoPrevalente)
+{
+    QTextDocument documento;
+    documento.setHtml(QStringLiteral(
+        "<table style=\"border-collapse: collapse\" cellspacing=\"2\">"
+        "<thead><tr><th style=\"border: 1px solid black\">A</th><th style=\"border: 1px solid black\">B</th>"
+        "</tr></thead>"
+        "<tr><td style=\"border: 1px solid black\">1</td><td style=\"border: 3px solid red\">2</td></tr>"
+        "<tr><td colspan=\"2\" style=\"border: 1px solid black\">3</td></tr></table>"
+        "<table cellspacing=\"0\"><tr><td style=\"border: 1px solid black\">4</td>"
+        "<td style=\"border: 1px solid black\">5</td></tr></table>"));
+    const QList<QTextFrame*> tabelle = documento.rootFrame()->childFrames();
+    ASSERT_EQ(tabelle.size(), 2);
+    auto* collassata = qobject_cast<QTextTable*>(tabelle.at(0));
+    auto* separata = qobject_cast<QTextTable*>(tabelle.at(1));
+    ASSERT_TRUE(collassata && separata);
+    ASSERT_TRUE(collassata->format().borderCollapse());
+
+    Report::SeparaBordiCollassati(documento);
+
+    EXPECT_FALSE(collassata->format().borderCollapse());
+    EXPECT_EQ(collassata->format().cellSpacing(), 0);
+    EXPECT_EQ(collassata->format().headerRowCount(), 1);
+    const auto Cella = [&](int r, int c) { return collassata->cellAt(r, c).format().toTableCellFormat(); };
+    // Header: the edge between A and B once; the edge under B takes the wider red border of 2.
+    EXPECT_EQ(Cella(0, 0).leftBorder(), 1);
+    EXPECT_EQ(Cella(0, 0).topBorder(), 1);
+    EXPECT_EQ(Cella(0, 0).rightBorder(), 1);
+    EXPECT_EQ(Cella(0, 1).leftBorder(), 0);
+    EXPECT_EQ(Cella(0, 1).bottomBorder(), 3);
+    EXPECT_EQ(Cella(0, 1).bottomBorderBrush().color(), QColor(Qt::red));
+    EXPECT_EQ(Cella(0, 1).rightBorder(), 1);
+    // Body: 1 hands its right edge the red border of 2; the spanning row below keeps its outer edges.
+    EXPECT_EQ(Cella(1, 0).topBorder(), 0);
+    EXPECT_EQ(Cella(1, 0).rightBorder(), 3);
+    EXPECT_EQ(Cella(1, 1).leftBorder(), 0);
+    EXPECT_EQ(Cella(1, 1).bottomBorder(), 3);
+    EXPECT_EQ(Cella(1, 1).rightBorder(), 3);
+    EXPECT_EQ(Cella(2, 0).topBorder(), 0);
+    EXPECT_EQ(Cella(2, 0).leftBorder(), 1);
+    EXPECT_EQ(Cella(2, 0).rightBorder(), 1);
+    EXPECT_EQ(Cella(2, 0).bottomBorder(), 1);
+
+    EXPECT_FALSE(separata->format().borderCollapse());
+    EXPECT_EQ(separata->cellAt(0, 1).format().toTableCellFormat().leftBorder(), 1);
 }
 
 } // namespace

@@ -83,5 +83,14 @@ TEST(LettoreRighe, RigheComeLaLetturaCompleta)
     EXPECT_EQ(lette.last(), QStringLiteral("èultima"));
     EXPECT_EQ(lettore.NumeroRiga(), 6);
 
+    // Passing over the lines counts the same ones, with or without a final line end.
+    for (const QByteArray& coda : {QByteArray(), QByteArray("\r\n"), QByteArray("\r")}) {
+        supporto::ScriviByte(percorso, contenuto + coda);
+        platform::LettoreRighe conta(percorso);
+        while (conta.SaltaRiga()) {
+        }
+        EXPECT_EQ(conta.NumeroRiga(), 6) << coda.size();
+    }
+
     EXPECT_THROW(platform::LettoreRighe(cartella.filePath(QStringLiteral("manca.txt"))), Errore);
 }
