@@ -791,3 +791,34 @@ TEST_F(FinestraFinale, UscitaEControlloDelleModifiche)
     w->CmdEsci_Click();
     EXPECT_FALSE(w->isVisible());
 }
+
+TEST_F(FinestraFinale, CambioDiAttivitaDopoIlControlloDelleModifiche)
+{
+    db().Esegui("INSERT INTO Corsi_QuestionarioTab (IdAttivita) VALUES (11)");
+    db().Esegui("INSERT INTO Corsi_Questionario (IdAttivita, Codice, ValCombo) VALUES (11, '2.1.1.01', "
+                "'Non realizzata')");
+    auto w = Apri();
+    ASSERT_EQ(w->CmbSelezioneProgetto->count(), 2);
+    EXPECT_EQ(w->IdAttivitaCorrente(), 11);
+    EXPECT_EQ(w->PrefissoObiettivo(), "2.1.1");
+    Scrivi(*w, "TxtH", "nota della prima");
+    // Cancel keeps the activity shown and its sheet.
+    Risposte({Risposta::Annulla});
+    w->CmbSelezioneProgetto->setCurrentIndex(1);
+    supporto::ExpectMessaggio(c.messaggi, kPrompt, "Domande di iscrizione", Icona::Informazione,
+                              Pulsanti::SiNoAnnulla);
+    EXPECT_EQ(w->CmbSelezioneProgetto->currentIndex(), 0);
+    EXPECT_EQ(w->IdAttivitaCorrente(), 11);
+    EXPECT_EQ(Testo(*w, "TxtH"), "nota della prima");
+    // No drops the changes and loads the other activity.
+    Risposte({Risposta::No});
+    w->CmbSelezioneProgetto->setCurrentIndex(1);
+    EXPECT_EQ(w->IdAttivitaCorrente(), 12);
+    EXPECT_EQ(w->PrefissoObiettivo(), "1.1.1");
+    EXPECT_TRUE(Testo(*w, "TxtH").isEmpty());
+    EXPECT_EQ(w->grdQuest->Modello().Righe().size(), 3u);
+    EXPECT_TRUE(w->grdQuest->isExpanded(w->grdQuest->Modello().IndiceRiga(0)));
+    EXPECT_EQ(Conta("SELECT count(*) FROM Corsi_QuestionarioTabF"), 0);
+    w->CmdEsci_Click();
+    EXPECT_FALSE(w->isVisible());
+}
