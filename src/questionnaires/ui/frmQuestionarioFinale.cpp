@@ -7,8 +7,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
-#include <QScrollArea>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -16,6 +14,7 @@
 #include "frame/RoutineComuni.h"
 #include "frame/ui/CostruzioneFinestre.h"
 #include "questionnaires/RegoleGriglia.h"
+#include "questionnaires/ui/TestataQuestionario.h"
 #include "questionnaires/ui/SchedaRisposteFinale.h"
 
 namespace questionnaires {
@@ -24,15 +23,6 @@ namespace {
 
 const QString kTitolo = QStringLiteral("TORVEXIN");
 constexpr int kContestoAiuto = 20800;
-
-QLabel* Valore(const QString& nome, const QString& iniziale, QWidget* genitore)
-{
-    auto* etichetta = new QLabel(iniziale, genitore);
-    etichetta->setObjectName(nome);
-    etichetta->setFrameShape(QFrame::StyledPanel);
-    etichetta->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    return etichetta;
-}
 
 // The answer controls the read-only state disables, in order.
 QStringList ControlliBloccati()
@@ -78,68 +68,23 @@ void frmQuestionarioFinale::CostruisciFinestra()
     setWindowTitle(QStringLiteral(" Scheda finale sulle attività realizzate"));
     auto* principale = new QVBoxLayout(this);
 
-    auto* Frame6 = frame::Controllo(new QGroupBox(QStringLiteral(" Criteri Selezionati "), this), "Frame6");
-    auto* criteri = new QGridLayout(Frame6);
-    lblNumDetermina = Valore("lblNumDetermina", QStringLiteral("____"), Frame6);
-    lblDataDetermina = Valore("lblDataDetermina", QStringLiteral("__/__/____"), Frame6);
-    lblNProt = Valore("lblNProt", QStringLiteral("_"), Frame6);
-    lblNprat = Valore("lblNprat", QStringLiteral("_______________"), Frame6);
-    lblDirettiva = Valore("lblDirettiva", QStringLiteral("__"), Frame6);
-    lblAnnoGest = Valore("lblAnnoGest", QStringLiteral("____"), Frame6);
-    lblTipoPeriodo = frame::Controllo(new QLabel(QStringLiteral("Periodo :  "), Frame6), "lblTipoPeriodo");
-    lblPeriodo = Valore("lblPeriodo", QStringLiteral("_"), Frame6);
-    lblAnnoSol = Valore("lblAnnoSol", QStringLiteral("____"), Frame6);
-    const std::pair<QWidget*, QWidget*> coppie[] = {
-        {new QLabel(QStringLiteral("Anno Solare"), Frame6), lblAnnoSol},
-        {lblTipoPeriodo, lblPeriodo},
-        {new QLabel(QStringLiteral("Anno Gest."), Frame6), lblAnnoGest},
-        {new QLabel(QStringLiteral("Dirett./ Bando"), Frame6), lblDirettiva},
-        {new QLabel(QStringLiteral("N. prat."), Frame6), lblNprat},
-        {new QLabel(QStringLiteral("N.determina"), Frame6), lblNumDetermina},
-        {new QLabel(QStringLiteral("del"), Frame6), lblDataDetermina},
-        {new QLabel(QStringLiteral("N. prot. Atto di Adesione"), Frame6), lblNProt},
-    };
-    for (int i = 0; i < 8; ++i) {
-        criteri->addWidget(coppie[i].first, i / 4, (i % 4) * 2);
-        criteri->addWidget(coppie[i].second, i / 4, (i % 4) * 2 + 1);
-        criteri->setColumnStretch((i % 4) * 2 + 1, 1);
-    }
-    principale->addWidget(Frame6);
+    m_testata = AggiungiTestata(this, principale, CmbSelezioneProgetto, true);
+    lblAnnoSol = m_testata.lblAnnoSol;
+    lblTipoPeriodo = m_testata.lblTipoPeriodo;
+    lblPeriodo = m_testata.lblPeriodo;
+    lblAnnoGest = m_testata.lblAnnoGest;
+    lblDirettiva = m_testata.lblDirettiva;
+    lblNprat = m_testata.lblNprat;
+    lblNumDetermina = m_testata.lblNumDetermina;
+    lblDataDetermina = m_testata.lblDataDetermina;
+    lblNProt = m_testata.lblNProt;
 
-    auto* progetto = frame::Controllo(new QGroupBox(this), "frmSelezionareProgettochesidesideragestire");
-    auto* righeProgetto = new QGridLayout(progetto);
-    righeProgetto->addWidget(
-        frame::Controllo(
-            new QLabel(QStringLiteral("Progr. Attività - Anno di inizio - Denominazione"), progetto),
-            "lblCampiProgetto"),
-        0, 1);
-    righeProgetto->addWidget(
-        frame::Controllo(new QLabel(QStringLiteral("Progetto"), progetto), "lblProgetto"), 1, 0);
-    CmbSelezioneProgetto = frame::Controllo(new QComboBox(progetto), "CmbSelezioneProgetto");
-    CmbSelezioneProgetto->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    CmbSelezioneProgetto->setMinimumContentsLength(40);
-    righeProgetto->addWidget(CmbSelezioneProgetto, 1, 1);
-    righeProgetto->setColumnStretch(1, 1);
-    principale->addWidget(progetto);
-
-    SSTab1 = frame::Controllo(new QTabWidget(this), "SSTab1");
     const QString titoli[6] = {
         QStringLiteral("Attività previste (1)"),    QStringLiteral("Attività previste (2)"),
         QStringLiteral("Prodotti Realizzati"),      QStringLiteral("Autovalutazione dei risultati"),
         QStringLiteral("Diffusione dei risultati"), QStringLiteral("Annotazioni / Osservazioni")};
     QWidget* pagine[6];
-    for (int i = 0; i < 6; ++i) {
-        // Each tab scrolls, so the sheet stays whole with large fonts on a small screen.
-        auto* scorrimento = new QScrollArea(SSTab1);
-        scorrimento->setObjectName(QStringLiteral("Tab%1").arg(i));
-        scorrimento->setWidgetResizable(true);
-        scorrimento->setFrameShape(QFrame::NoFrame);
-        pagine[i] = new QWidget(scorrimento);
-        pagine[i]->setObjectName(QStringLiteral("TabPagina%1").arg(i));
-        scorrimento->setWidget(pagine[i]);
-        SSTab1->addTab(scorrimento, titoli[i]);
-    }
-    SSTab1->setUsesScrollButtons(true);
+    SSTab1 = CreaSchede(this, titoli, pagine);
     auto* primaPagina = new QVBoxLayout(pagine[0]);
     grdQuest = new GrigliaObiettivi(*this, pagine[0]);
     grdQuest->Modello().ImpostaFinale(true);
@@ -173,13 +118,7 @@ void frmQuestionarioFinale::CostruisciFinestra()
     connect(SSTab1, &QTabWidget::currentChanged, this, &frmQuestionarioFinale::SSTab1_Click);
     connect(CmbSelezioneProgetto, &QComboBox::currentIndexChanged, this,
             &frmQuestionarioFinale::CambioAttivita);
-    // Room for the longest questions where the screen allows it.
-    const QSize desiderata(std::max(sizeHint().width(), fontMetrics().averageCharWidth() * 130),
-                           std::max(sizeHint().height(), fontMetrics().lineSpacing() * 40));
-    const QScreen* schermo = QGuiApplication::primaryScreen();
-    const QSize disponibile = schermo != nullptr ? schermo->availableSize() * 9 / 10 : desiderata;
-    resize(std::max(std::min(desiderata.width(), disponibile.width()), minimumSizeHint().width()),
-           std::max(std::min(desiderata.height(), disponibile.height()), minimumSizeHint().height()));
+    DimensionaFinestra(this);
 }
 
 QWidget* frmQuestionarioFinale::Controllo(const QString& nome) const
@@ -219,15 +158,7 @@ bool frmQuestionarioFinale::Apri()
 
 void frmQuestionarioFinale::Form_Load()
 {
-    lblNumDetermina->setText(m_ctx.NumDetermina);
-    lblDataDetermina->setText(m_ctx.DataDetermina);
-    lblNProt->setText(m_ctx.NumProtAtto);
-    lblNprat->setText(m_ctx.NumPratica);
-    lblDirettiva->setText(m_ctx.CodDiret);
-    lblAnnoGest->setText(m_ctx.AnnGest);
-    lblTipoPeriodo->setText(m_ctx.EtichettaPeriodo + QStringLiteral("  "));
-    lblPeriodo->setText(m_ctx.Periodo);
-    lblAnnoSol->setText(m_ctx.AnnoSolare);
+    MostraSelezione(m_testata, m_ctx);
     SSTab1->setCurrentIndex(0);
     grdQuest->NascondiCombo();
     CaricaProgetti();

@@ -9,6 +9,7 @@
 #include "platform/Errore.h"
 #include "questionnaires/Questionari.h"
 #include "questionnaires/ui/GrigliaObiettivi.h"
+#include "questionnaires/ui/TestataQuestionario.h"
 
 class QComboBox;
 class QLabel;
@@ -104,6 +105,7 @@ private:
     bool m_salvataggioRiuscito = false;
     bool m_cambioInCorso = false;
     int m_schedaPrecedente = 0;
+    TestataQuestionario m_testata{};
     // The grid's answers at load or at the last save: the change check compares with them.
     QString m_baseGriglia;
 };
