@@ -1,5 +1,6 @@
 #include "questionnaires/Questionari.h"
 
+#include "questionnaires/SchedaFinale.h"
 #include "questionnaires/SchedaSemestrale.h"
 
 namespace questionnaires {
@@ -76,10 +77,11 @@ void Questionari::CancellaRisposteGriglia(long idAttivita)
                 {QVariant::fromValue<qlonglong>(idAttivita)});
 }
 
-std::optional<QVariantMap> Questionari::RigaScheda(long idAttivita)
+std::optional<QVariantMap> Questionari::Riga(const QString& tabella, long idAttivita)
 {
-    platform::Istruzione s(
-        m_db, QStringLiteral("SELECT * FROM Corsi_QuestionarioTab WHERE IdAttivita = ? LIMIT 1"));
+    // The table name is one of the program's own.
+    platform::Istruzione s(m_db, QStringLiteral("SELECT * FROM ") + tabella +
+                                     QStringLiteral(" WHERE IdAttivita = ? LIMIT 1"));
     s.Lega(1, static_cast<qint64>(idAttivita));
     if (!s.Avanza()) {
         return std::nullopt;
@@ -90,6 +92,16 @@ std::optional<QVariantMap> Questionari::RigaScheda(long idAttivita)
     }
     s.Reimposta();
     return riga;
+}
+
+std::optional<QVariantMap> Questionari::RigaScheda(long idAttivita)
+{
+    return Riga(QStringLiteral("Corsi_QuestionarioTab"), idAttivita);
+}
+
+std::optional<QVariantMap> Questionari::RigaSchedaFinale(long idAttivita)
+{
+    return Riga(QStringLiteral("Corsi_QuestionarioTabF"), idAttivita);
 }
 
 void Questionari::CancellaScheda(long idAttivita)
@@ -122,31 +134,138 @@ void Questionari::Salva(long idAttivita, const std::vector<RispostaGriglia>& ris
         }
     }
     // The column names come from the sheet's own list, never from outside.
-    QStringList assegnazioni;
     QStringList nomi;
     QVariantList valori;
     for (const VoceScheda& voce : VociScheda()) {
-        assegnazioni << voce.nome + QStringLiteral(" = ?");
         nomi << voce.nome;
         valori << colonne.value(voce.nome);
+    }
+    ScriviRiga(QStringLiteral("Corsi_QuestionarioTab"), idAttivita, nomi, valori);
+    transazione.Conferma();
+}
+
+void Questionari::ScriviRiga(const QString& tabella, long idAttivita, const QStringList& nomi,
+                             const QVariantList& valori)
+{
+    const QVariant id = QVariant::fromValue<qlonglong>(idAttivita);
+    QStringList assegnazioni;
+    for (const QString& nome : nomi) {
+        assegnazioni << nome + QStringLiteral(" = ?");
     }
     QVariantList aggiorna = valori;
     aggiorna << id;
     // No UPSERT on this engine: update the record, or add it when there is none.
     const int cambiate =
-        m_db.Esegui(QStringLiteral("UPDATE Corsi_QuestionarioTab SET ") +
+        m_db.Esegui(QStringLiteral("UPDATE ") + tabella + QStringLiteral(" SET ") +
                         assegnazioni.join(QStringLiteral(", ")) + QStringLiteral(" WHERE IdAttivita = ?"),
                     aggiorna);
     if (cambiate == 0) {
         QVariantList inserisci{id};
         inserisci << valori;
         QStringList segnaposti(nomi.size() + 1, QStringLiteral("?"));
-        m_db.Esegui(QStringLiteral("INSERT INTO Corsi_QuestionarioTab (IdAttivita, ") +
+        m_db.Esegui(QStringLiteral("INSERT INTO ") + tabella + QStringLiteral(" (IdAttivita, ") +
                         nomi.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
                         segnaposti.join(QStringLiteral(", ")) + QLatin1Char(')'),
                     inserisci);
     }
+}
+
+std::vector<Attivita> Questionari::ElencoAttivitaFinale(const QString& numPratica, const QString& annGest)
+{
+    std::vector<Attivita> elenco;
+    platform::Istruzione s(
+        m_db, QStringLiteral("SELECT IdAttivita, AnnoInizio, ProgrAttivita, DenCorso FROM Corsi "
+                             "WHERE NumPratica = ? AND AnnGest = ? AND IdAttivita IN "
+                             "(SELECT IdAttivita FROM Corsi_QuestionarioTab) ORDER BY IdAttivita"));
+    s.Lega(1, numPratica).Lega(2, annGest);
+    while (s.Avanza()) {
+        elenco.push_back(
+            {static_cast<long>(s.Intero(0)),
+             s.Testo(2).trimmed() + QStringLiteral(" - ") + s.Testo(1) + QStringLiteral(" - ") + s.Testo(3)});
+    }
+    return elenco;
+}
+
+QString Questionari::PrimoCodiceRisposto(long idAttivita)
+{
+    return m_db
+        .ValoreScalare(
+            QStringLiteral("SELECT Questionario.Codice FROM Questionario INNER JOIN Corsi_Questionario "
+                           "ON Questionario.Codice = Corsi_Questionario.Codice "
+                           "WHERE Corsi_Questionario.IdAttivita = ? ORDER BY Questionario.Pk LIMIT 1"),
+            {QVariant::fromValue<qlonglong>(idAttivita)})
+        .toString();
+}
+
+bool Questionari::ValoriFinaliAltriObiettivi(long idAttivita, const QString& obiettivo)
+{
+    return m_db
+        .ValoreScalare(
+            QStringLiteral("SELECT 1 WHERE EXISTS (SELECT 1 FROM Corsi_Questionario WHERE IdAttivita = ? "
+                           "AND substr(Codice, 1, 5) <> ? AND trim(coalesce(ValComboF, '')) <> '')"),
+            {QVariant::fromValue<qlonglong>(idAttivita), obiettivo.left(5)})
+        .isValid();
+}
+
+void Questionari::CancellaValoriFinali(long idAttivita)
+{
+    m_db.Esegui(QStringLiteral("UPDATE Corsi_Questionario SET ValComboF = NULL WHERE IdAttivita = ?"),
+                {QVariant::fromValue<qlonglong>(idAttivita)});
+}
+
+void Questionari::SalvaFinale(long idAttivita, const std::vector<std::pair<QString, QString>>& valori,
+                              const QVariantMap& colonne)
+{
+    const QVariant id = QVariant::fromValue<qlonglong>(idAttivita);
+    platform::Transazione transazione(m_db);
+    for (const auto& [codice, valore] : valori) {
+        if (m_db.Esegui(QStringLiteral("UPDATE Corsi_Questionario SET ValComboF = ? WHERE IdAttivita = ? AND "
+                                       "Codice = ?"),
+                        {valore, id, codice}) == 0) {
+            m_db.Esegui(
+                QStringLiteral("INSERT INTO Corsi_Questionario (IdAttivita, Codice, ValComboF) VALUES "
+                               "(?, ?, ?)"),
+                {id, codice, valore});
+        }
+    }
+    QStringList nomi;
+    QVariantList valoriRiga;
+    for (const VoceFinale& voce : VociSchedaFinale()) {
+        nomi << voce.colonna;
+        valoriRiga << colonne.value(voce.colonna);
+    }
+    ScriviRiga(QStringLiteral("Corsi_QuestionarioTabF"), idAttivita, nomi, valoriRiga);
     transazione.Conferma();
+}
+
+std::vector<VoceCatalogo> CatalogoFinale(const std::vector<VoceCatalogo>& catalogo,
+                                         const std::vector<RispostaGriglia>& risposte,
+                                         const QString& prefisso)
+{
+    std::vector<VoceCatalogo> voci;
+    std::optional<qint64> obiettivo;
+    for (const VoceCatalogo& v : catalogo) {
+        if (!v.fkPk.has_value() && v.codice.compare(prefisso, Qt::CaseInsensitive) == 0) {
+            voci.push_back(v);
+            obiettivo = v.pk;
+            break;
+        }
+    }
+    if (!obiettivo) {
+        return voci;
+    }
+    for (const VoceCatalogo& v : catalogo) {
+        if (v.fkPk != obiettivo) {
+            continue;
+        }
+        for (const RispostaGriglia& r : risposte) {
+            if (r.codice == v.codice) {
+                voci.push_back(v);
+                break;
+            }
+        }
+    }
+    return voci;
 }
 
 } // namespace questionnaires

@@ -36,6 +36,12 @@ struct RispostaGriglia
     QString valComboF;
 };
 
+// The catalogue of the final grid: the objective whose code is the prefix (any case), with only
+// the actions the activity answered.
+std::vector<VoceCatalogo> CatalogoFinale(const std::vector<VoceCatalogo>& catalogo,
+                                         const std::vector<RispostaGriglia>& risposte,
+                                         const QString& prefisso);
+
 // Every read and write of the questionnaire tables: the catalogue, the grid answers and the
 // answer records of the activities.
 class Questionari
@@ -62,7 +68,27 @@ public:
     // carry one (Tipo "A").
     void Salva(long idAttivita, const std::vector<RispostaGriglia>& risposte, const QVariantMap& colonne);
 
+    // The final questionnaire.
+    // The activities of a pratica and management year that have a semi-annual answer record.
+    std::vector<Attivita> ElencoAttivitaFinale(const QString& numPratica, const QString& annGest);
+    // The first code the activity answered that the catalogue knows, by Pk; empty when none.
+    QString PrimoCodiceRisposto(long idAttivita);
+    // A final value stored for an action of an objective other than the given one.
+    bool ValoriFinaliAltriObiettivi(long idAttivita, const QString& obiettivo);
+    // Clears the final values of the activity: the rows and their semi-annual answers stay.
+    void CancellaValoriFinali(long idAttivita);
+    std::optional<QVariantMap> RigaSchedaFinale(long idAttivita);
+    // Writes the final value of each code (the row updated, or added when the activity has none
+    // for the code; ValCombo and Descrizione untouched) and the final answer record, all in one
+    // transaction. Every column of the record comes from the final sheet's list.
+    void SalvaFinale(long idAttivita, const std::vector<std::pair<QString, QString>>& valori,
+                     const QVariantMap& colonne);
+
 private:
+    std::optional<QVariantMap> Riga(const QString& tabella, long idAttivita);
+    void ScriviRiga(const QString& tabella, long idAttivita, const QStringList& nomi,
+                    const QVariantList& valori);
+
     platform::Database& m_db;
 };
 

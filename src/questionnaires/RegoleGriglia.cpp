@@ -103,6 +103,17 @@ bool UnSoloObiettivoInGriglia(const std::vector<RigaGriglia>& righe)
     return true;
 }
 
+bool VerifReal(const std::vector<RigaGriglia>& righe)
+{
+    for (const RigaGriglia& r : righe) {
+        if (r.segno == QLatin1String("1") && (r.valore == QLatin1String("Non realizzata") ||
+                                              r.valore == QLatin1String("Realizzata solo in parte"))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool AlmenoUnValore(const std::vector<RigaGriglia>& righe)
 {
     for (const RigaGriglia& r : righe) {

@@ -44,6 +44,8 @@ EsitoRegola VerificaAltro(const std::vector<RigaGriglia>& righe);
 EsitoRegola VerificaDescrizioneSegnaposto(const std::vector<RigaGriglia>& righe);
 // All ticked rows belong to one objective.
 bool UnSoloObiettivoInGriglia(const std::vector<RigaGriglia>& righe);
+// Some answered action was realised only in part or not at all: the motivation is then required.
+bool VerifReal(const std::vector<RigaGriglia>& righe);
 // Some row holds a value once trimmed: the save has something to store.
 bool AlmenoUnValore(const std::vector<RigaGriglia>& righe);
 

@@ -242,11 +242,18 @@ const std::vector<Tabella>& TabelleRiferimento()
         {.nome = "Corsi_QuestionarioTabF",
          .campi = Unisci(
              {{"IdAttivita", Lungo}},
-             CampiLiberi({"TxtA1",   "OptA2",   "chkA3_0", "TxtA4",   "chkB_0",  "txtB_0",  "txtB_1",
-                          "txtB_2",  "txtB_3",  "txtB_31", "txtB_4",  "txtB_5",  "txtB_6",  "TxtC_1",
-                          "TxtC_2m", "TxtC_2f", "TxtC_3m", "TxtC_3f", "TxtC_4m", "TxtC_4f", "TxtC_5",
-                          "TxtD_a",  "CmbD1",   "chkD_0",  "TxtD2_1", "TxtD2_m", "TxtD2_f", "TxtD2_Tot",
-                          "TxtD3",   "TxtD4",   "OptE",    "TxtE",    "chkG_0",  "TxtG_a",  "TxtH"})),
+             CampiLiberi({"TxtA1",   "OptA2",   "chkA3_0", "chkA3_1",   "chkA3_2", "chkA3_3", "TxtA4",
+                          "chkB_0",  "chkB_1",  "chkB_2",  "chkB_3",    "chkB_4",  "chkB_5",  "chkB_6",
+                          "chkB_7",  "chkB_8",  "chkB_9",  "chkB_10",   "chkB_11", "chkB_12", "chkB_13",
+                          "chkB_14", "chkB_15", "chkB_16", "chkB_17",   "chkB_18", "chkB_19", "chkB_20",
+                          "chkB_21", "chkB_22", "chkB_23", "chkB_24",   "chkB_25", "chkB_26", "chkB_27",
+                          "chkB_28", "chkB_29", "chkB_30", "chkB_31",   "txtB_0",  "txtB_1",  "txtB_2",
+                          "txtB_3",  "txtB_31", "txtB_4",  "txtB_5",    "txtB_6",  "TxtC_1",  "TxtC_2m",
+                          "TxtC_2f", "TxtC_3m", "TxtC_3f", "TxtC_4m",   "TxtC_4f", "TxtC_5",  "TxtD_a",
+                          "CmbD1",   "chkD_0",  "chkD_1",  "chkD_2",    "chkD_3",  "chkD_4",  "chkD_5",
+                          "TxtD2_1", "TxtD2_m", "TxtD2_f", "TxtD2_Tot", "TxtD3",   "TxtD4",   "OptE",
+                          "TxtE",    "chkG_0",  "chkG_1",  "chkG_2",    "chkG_3",  "chkG_4",  "chkG_5",
+                          "chkG_6",  "chkG_7",  "chkG_8",  "chkG_9",    "TxtG_a",  "TxtH"})),
          .chiave = {"IdAttivita"}},
     };
     return tabelle;

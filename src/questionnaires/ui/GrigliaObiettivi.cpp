@@ -120,6 +120,10 @@ void GrigliaObiettivi::grdQuest_Click(const QModelIndex& indice)
     }
     setCurrentIndex(indice);
     const RigaGriglia riga = m_modello.Riga(indice);
+    if (m_politica.GrigliaFinale()) {
+        ClickFinale(indice, riga);
+        return;
+    }
     if (riga.livello != 2) {
         return;
     }
@@ -154,6 +158,30 @@ void GrigliaObiettivi::grdQuest_Click(const QModelIndex& indice)
     }
 }
 
+void GrigliaObiettivi::ClickFinale(const QModelIndex& indice, const RigaGriglia& riga)
+{
+    switch (indice.column()) {
+    case ModelloObiettivi::ColSegno:
+        NascondiCombo();
+        break;
+    case ModelloObiettivi::ColDescrizione:
+        // The stored value chosen again, as a choice in the list; the list stays where it is.
+        if (riga.livello == 2 && !riga.valore.trimmed().isEmpty()) {
+            const int posizione = m_combo->findText(riga.valore);
+            if (posizione >= 0 && posizione != m_combo->currentIndex()) {
+                m_combo->setCurrentIndex(posizione);
+                Combo1_Click();
+            }
+        }
+        break;
+    case ModelloObiettivi::ColValore:
+        MostraCombo();
+        break;
+    default:
+        break;
+    }
+}
+
 void GrigliaObiettivi::MostraCombo()
 {
     if (m_bloccata || m_valoriBloccati) {
@@ -161,7 +189,9 @@ void GrigliaObiettivi::MostraCombo()
     }
     const QModelIndex corrente = currentIndex();
     const RigaGriglia riga = m_modello.Riga(corrente);
-    if (riga.livello != 2 || !Spuntata(riga) || !m_modello.EnAzione(riga.codice)) {
+    const bool finale = m_politica.GrigliaFinale();
+    const bool ammessa = finale ? riga.descrizione != kAltroCatalogo : Spuntata(riga);
+    if (riga.livello != 2 || !ammessa || !m_modello.EnAzione(riga.codice)) {
         NascondiCombo();
         return;
     }

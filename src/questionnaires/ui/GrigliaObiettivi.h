@@ -16,6 +16,10 @@ public:
     virtual ~PoliticaGriglia() = default;
     // The rule of one objective for the code of the current row; may clear the grid's answers.
     virtual bool VerificaUnSoloObiettivo(const QString& codice) = 0;
+    // The final questionnaire's grid: its actions are all answered, so the mark takes no click;
+    // every action takes a value except one still described "Altro (specificare)"; and a click on
+    // the description chooses the row's value again.
+    virtual bool GrigliaFinale() const { return false; }
 };
 
 // The objectives grid: codes, marks, descriptions and values, with the value list laid over the
@@ -46,6 +50,7 @@ public:
 
 private:
     void MostraCombo();
+    void ClickFinale(const QModelIndex& indice, const RigaGriglia& riga);
     void GestisciEspansione(const QModelIndex& indice);
     void GestisciChiusura(const QModelIndex& indice);
     bool eventFilter(QObject* oggetto, QEvent* evento) override;

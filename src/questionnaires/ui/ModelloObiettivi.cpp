@@ -65,6 +65,27 @@ const VoceCatalogo* ModelloObiettivi::Voce(const QString& codice) const
     return nullptr;
 }
 
+const QString& ModelloObiettivi::ValoreDi(const RispostaGriglia& risposta) const
+{
+    return m_finale ? risposta.valComboF : risposta.valCombo;
+}
+
+void ModelloObiettivi::SvuotaValori()
+{
+    for (const auto& obiettivo : m_radice->figli) {
+        obiettivo->riga.valore.clear();
+        Cambiato(obiettivo.get());
+        for (const auto& figlio : obiettivo->figli) {
+            figlio->riga.valore.clear();
+            Cambiato(figlio.get());
+        }
+    }
+    // The answers of actions not loaded yet lose their value too.
+    for (auto& [codice, risposta] : m_risposte) {
+        (m_finale ? risposta.valComboF : risposta.valCombo).clear();
+    }
+}
+
 bool ModelloObiettivi::EnAzione(const QString& codice) const
 {
     const VoceCatalogo* v = Voce(codice);
@@ -134,7 +155,7 @@ bool ModelloObiettivi::CaricaAzioni(const QModelIndex& obiettivo)
         azione->riga = {2, v.codice, QStringLiteral("0"), v.descrizione, QString(), v.tipoA};
         if (auto trovata = m_risposte.find(v.codice); trovata != m_risposte.end()) {
             azione->riga.segno = QStringLiteral("1");
-            azione->riga.valore = trovata->second.valCombo;
+            azione->riga.valore = ValoreDi(trovata->second);
             if (v.tipoA) {
                 azione->riga.descrizione = trovata->second.descrizione;
             }
@@ -299,7 +320,7 @@ QString ModelloObiettivi::Istantanea() const
             }
             if (auto trovata = m_risposte.find(v.codice); trovata != m_risposte.end()) {
                 aggiungi(v.codice, QStringLiteral("1"), v.tipoA ? trovata->second.descrizione : v.descrizione,
-                         trovata->second.valCombo);
+                         ValoreDi(trovata->second));
             }
         }
     }

@@ -61,6 +61,10 @@ public:
     QString Istantanea() const;
 
     void ImpostaBloccata(bool bloccata) { m_bloccata = bloccata; }
+    // The final questionnaire's grid: the values shown and kept are the final ones (ValComboF).
+    void ImpostaFinale(bool finale) { m_finale = finale; }
+    // Empties the value of every row, marks and descriptions kept.
+    void SvuotaValori();
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
@@ -77,11 +81,13 @@ private:
     QModelIndex IndiceDi(Nodo* nodo, int colonna) const;
     void Cambiato(Nodo* nodo);
     const VoceCatalogo* Voce(const QString& codice) const;
+    const QString& ValoreDi(const RispostaGriglia& risposta) const;
 
     std::unique_ptr<Nodo> m_radice;
     std::vector<VoceCatalogo> m_catalogo;
     std::map<QString, RispostaGriglia> m_risposte;
     bool m_bloccata = false;
+    bool m_finale = false;
 };
 
 } // namespace questionnaires

@@ -3,10 +3,8 @@
 #include <span>
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -15,61 +13,11 @@
 
 #include "frame/ui/ControlliCampo.h"
 #include "frame/ui/FiltroTasti.h"
+#include "questionnaires/ui/FiltroTestoLungo.h"
 
 namespace questionnaires {
 
 namespace {
-
-// The long descriptions: "#" (the record delimiter) and Enter refused, and no more than the
-// box's maximum length, typed or pasted.
-class FiltroTestoLungo : public QObject
-{
-public:
-    FiltroTestoLungo(platform::Messaggi& messaggi, QPlainTextEdit* casella, int massimo)
-        : QObject(casella), m_messaggi(messaggi), m_casella(casella), m_massimo(massimo)
-    {
-        casella->installEventFilter(this);
-        connect(casella, &QPlainTextEdit::textChanged, this, &FiltroTestoLungo::Limita);
-    }
-
-protected:
-    bool eventFilter(QObject* oggetto, QEvent* evento) override
-    {
-        if (oggetto != m_casella || evento->type() != QEvent::KeyPress) {
-            return false;
-        }
-        auto* tasto = static_cast<QKeyEvent*>(evento);
-        if (tasto->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
-            return false;
-        }
-        if (tasto->key() == Qt::Key_Return || tasto->key() == Qt::Key_Enter ||
-            tasto->text() == QLatin1String("#")) {
-            m_messaggi.Mostra(QStringLiteral("Carattere non ammesso."), QStringLiteral("TORVEXIN"),
-                              platform::Icona::Informazione);
-            return true;
-        }
-        return false;
-    }
-
-private:
-    void Limita()
-    {
-        const QString testo = m_casella->toPlainText();
-        if (testo.size() <= m_massimo) {
-            return;
-        }
-        QTextCursor cursore = m_casella->textCursor();
-        const int posizione = std::min<int>(cursore.position(), m_massimo);
-        m_casella->setPlainText(testo.left(m_massimo));
-        cursore = m_casella->textCursor();
-        cursore.setPosition(posizione);
-        m_casella->setTextCursor(cursore);
-    }
-
-    platform::Messaggi& m_messaggi;
-    QPlainTextEdit* m_casella;
-    int m_massimo;
-};
 
 // Headings that stand on a tab before a control.
 const std::map<QString, QString>& Intestazioni()

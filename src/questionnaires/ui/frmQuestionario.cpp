@@ -10,8 +10,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
-#include <QScrollArea>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -21,6 +19,7 @@
 #include "frame/ui/CostruzioneFinestre.h"
 #include "platform/Errore.h"
 #include "questionnaires/RegoleGriglia.h"
+#include "questionnaires/ui/TestataQuestionario.h"
 #include "questionnaires/ui/SchedaRisposte.h"
 #include "rules/StatoRendiconto.h"
 
@@ -45,15 +44,6 @@ const QStringList& ControlliBloccati()
     return nomi;
 }
 
-QLabel* Valore(const QString& nome, QWidget* genitore)
-{
-    auto* etichetta = new QLabel(genitore);
-    etichetta->setObjectName(nome);
-    etichetta->setFrameShape(QFrame::StyledPanel);
-    etichetta->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    return etichetta;
-}
-
 } // namespace
 
 frmQuestionario::frmQuestionario(platform::Contesto& ctx, VerificaBlocco verificaBlocco, QWidget* parent)
@@ -71,51 +61,17 @@ void frmQuestionario::CostruisciFinestra()
     setWindowTitle(QStringLiteral(" Scheda semestrale sulle attività realizzate"));
     auto* principale = new QVBoxLayout(this);
 
-    auto* Frame6 = frame::Controllo(new QGroupBox(QStringLiteral(" Criteri Selezionati "), this), "Frame6");
-    auto* criteri = new QGridLayout(Frame6);
-    lblAnnoSol = Valore("lblAnnoSol", Frame6);
-    lblTipoPeriodo = frame::Controllo(new QLabel(QStringLiteral("Periodo :  "), Frame6), "lblTipoPeriodo");
-    lblPeriodo = Valore("lblPeriodo", Frame6);
-    lblAnnoGest = Valore("lblAnnoGest", Frame6);
-    lblDirettiva = Valore("lblDirettiva", Frame6);
-    lblNprat = Valore("lblNprat", Frame6);
-    lblNumDetermina = Valore("lblNumDetermina", Frame6);
-    lblDataDetermina = Valore("lblDataDetermina", Frame6);
-    lblNProt = Valore("lblNProt", Frame6);
-    const std::pair<QWidget*, QWidget*> coppie[] = {
-        {new QLabel(QStringLiteral("Anno Solare"), Frame6), lblAnnoSol},
-        {lblTipoPeriodo, lblPeriodo},
-        {new QLabel(QStringLiteral("Anno Gest."), Frame6), lblAnnoGest},
-        {new QLabel(QStringLiteral("Dirett./ Bando"), Frame6), lblDirettiva},
-        {new QLabel(QStringLiteral("N. prat."), Frame6), lblNprat},
-        {new QLabel(QStringLiteral("N.determina"), Frame6), lblNumDetermina},
-        {new QLabel(QStringLiteral("del"), Frame6), lblDataDetermina},
-        {new QLabel(QStringLiteral("N. prot. Atto di Adesione"), Frame6), lblNProt},
-    };
-    for (int i = 0; i < 8; ++i) {
-        criteri->addWidget(coppie[i].first, i / 4, (i % 4) * 2);
-        criteri->addWidget(coppie[i].second, i / 4, (i % 4) * 2 + 1);
-        criteri->setColumnStretch((i % 4) * 2 + 1, 1);
-    }
-    principale->addWidget(Frame6);
+    m_testata = AggiungiTestata(this, principale, CmbSelezioneProgetto, false);
+    lblAnnoSol = m_testata.lblAnnoSol;
+    lblTipoPeriodo = m_testata.lblTipoPeriodo;
+    lblPeriodo = m_testata.lblPeriodo;
+    lblAnnoGest = m_testata.lblAnnoGest;
+    lblDirettiva = m_testata.lblDirettiva;
+    lblNprat = m_testata.lblNprat;
+    lblNumDetermina = m_testata.lblNumDetermina;
+    lblDataDetermina = m_testata.lblDataDetermina;
+    lblNProt = m_testata.lblNProt;
 
-    auto* progetto = frame::Controllo(new QGroupBox(this), "frmSelezionareProgettochesidesideragestire");
-    auto* righeProgetto = new QGridLayout(progetto);
-    righeProgetto->addWidget(
-        frame::Controllo(
-            new QLabel(QStringLiteral("Progr. Attività - Anno di inizio - Denominazione"), progetto),
-            "lblCampiProgetto"),
-        0, 1);
-    righeProgetto->addWidget(
-        frame::Controllo(new QLabel(QStringLiteral("Progetto"), progetto), "lblProgetto"), 1, 0);
-    CmbSelezioneProgetto = frame::Controllo(new QComboBox(progetto), "CmbSelezioneProgetto");
-    CmbSelezioneProgetto->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    CmbSelezioneProgetto->setMinimumContentsLength(40);
-    righeProgetto->addWidget(CmbSelezioneProgetto, 1, 1);
-    righeProgetto->setColumnStretch(1, 1);
-    principale->addWidget(progetto);
-
-    SSTab1 = frame::Controllo(new QTabWidget(this), "SSTab1");
     const QString titoli[6] = {QStringLiteral("Obiettivi del progetto"),
                                QStringLiteral("Istituzioni di parità coinvolte"),
                                QStringLiteral("Personale coinvolto nella realizzazione del progetto"),
@@ -123,18 +79,7 @@ void frmQuestionario::CostruisciFinestra()
                                QStringLiteral("Attività di autovalutazione / monitoraggio interno"),
                                QStringLiteral("Criticità correlate a variabili esterne e/o interne")};
     QWidget* pagine[6];
-    for (int i = 0; i < 6; ++i) {
-        // Each tab scrolls, so the sheet stays whole with large fonts on a small screen.
-        auto* scorrimento = new QScrollArea(SSTab1);
-        scorrimento->setObjectName(QStringLiteral("Tab%1").arg(i));
-        scorrimento->setWidgetResizable(true);
-        scorrimento->setFrameShape(QFrame::NoFrame);
-        pagine[i] = new QWidget(scorrimento);
-        pagine[i]->setObjectName(QStringLiteral("TabPagina%1").arg(i));
-        scorrimento->setWidget(pagine[i]);
-        SSTab1->addTab(scorrimento, titoli[i]);
-    }
-    SSTab1->setUsesScrollButtons(true);
+    SSTab1 = CreaSchede(this, titoli, pagine);
     auto* primaPagina = new QVBoxLayout(pagine[0]);
     grdQuest = new GrigliaObiettivi(*this, pagine[0]);
     grdQuest->setMinimumHeight(grdQuest->fontMetrics().lineSpacing() * 10);
@@ -175,13 +120,7 @@ void frmQuestionario::CostruisciFinestra()
     connect(cmdHelp, &QPushButton::clicked, this, &frmQuestionario::cmdHelp_Click);
     connect(SSTab1, &QTabWidget::currentChanged, this, &frmQuestionario::SSTab1_Click);
     connect(CmbSelezioneProgetto, &QComboBox::currentIndexChanged, this, &frmQuestionario::CambioAttivita);
-    // Room for the longest questions where the screen allows it.
-    const QSize desiderata(std::max(sizeHint().width(), fontMetrics().averageCharWidth() * 130),
-                           std::max(sizeHint().height(), fontMetrics().lineSpacing() * 40));
-    const QScreen* schermo = QGuiApplication::primaryScreen();
-    const QSize disponibile = schermo != nullptr ? schermo->availableSize() * 9 / 10 : desiderata;
-    resize(std::max(std::min(desiderata.width(), disponibile.width()), minimumSizeHint().width()),
-           std::max(std::min(desiderata.height(), disponibile.height()), minimumSizeHint().height()));
+    DimensionaFinestra(this);
 }
 
 QWidget* frmQuestionario::Controllo(const QString& nome) const
@@ -221,15 +160,7 @@ void frmQuestionario::MostraErrore(const QString& procedura, const platform::Err
 
 void frmQuestionario::Form_Load()
 {
-    lblAnnoSol->setText(m_ctx.AnnoSolare);
-    lblTipoPeriodo->setText(m_ctx.EtichettaPeriodo + QStringLiteral("  "));
-    lblPeriodo->setText(m_ctx.Periodo);
-    lblAnnoGest->setText(m_ctx.AnnGest);
-    lblDirettiva->setText(m_ctx.CodDiret);
-    lblNprat->setText(m_ctx.NumPratica);
-    lblNumDetermina->setText(m_ctx.NumDetermina);
-    lblDataDetermina->setText(m_ctx.DataDetermina);
-    lblNProt->setText(m_ctx.NumProtAtto);
+    MostraSelezione(m_testata, m_ctx);
     SSTab1->setCurrentIndex(0);
     grdQuest->NascondiCombo();
     CaricaProgetti();

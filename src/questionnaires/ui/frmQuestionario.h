@@ -13,6 +13,7 @@
 #include "questionnaires/Questionari.h"
 #include "questionnaires/SchedaSemestrale.h"
 #include "questionnaires/ui/GrigliaObiettivi.h"
+#include "questionnaires/ui/TestataQuestionario.h"
 
 class QComboBox;
 class QGroupBox;
@@ -123,6 +124,7 @@ private:
     bool m_risposteCancellate = false;
     bool m_cambioInCorso = false;
     int m_schedaPrecedente = 0;
+    TestataQuestionario m_testata{};
     // The grid's answers at load or at the last save: the change check compares with them.
     QString m_baseGriglia;
 };
