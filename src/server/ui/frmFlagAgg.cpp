@@ -54,6 +54,8 @@ frmFlagAgg::frmFlagAgg(platform::Contesto& ctx, QWidget* parent) : QDialog(paren
     layout->addWidget(Label1);
     layout->addLayout(pulsanti);
     setMinimumWidth(460);
+    // The two explanations wrap: the window takes the height they need at its width.
+    new frame::AltezzaAdattata(*this);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmFlagAgg::cmdOK_Click);
     connect(cmdAnnulla, &QPushButton::clicked, this, &frmFlagAgg::cmdAnnulla_Click);
