@@ -5,14 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # Only what the program folder needs: the executable, the template and the demo database.
 bash scripts/build.sh orvalda modello_database database_demo
-mkdir -p programma
-cp -f build/src/app/orvalda programma/orvalda
-cp -f build/TORVEXIN.zzz programma/TORVEXIN.zzz
-cp -rf resources/HTML programma/
-# The logos of the provinces, read by the windows that head a project.
-cp -f resources/province/*.gif programma/
-cp -f resources/report/*.rpt programma/
-cp -f resources/RiservatoAiRevisoriQV.xlsx programma/
+bash scripts/prepara-cartella.sh programma
 # The settings file holds the user's choices (the database path): never overwrite it.
 [ -f programma/TORVEXIN.ini ] || cp resources/TORVEXIN.ini programma/TORVEXIN.ini
 # A user without a database of their own starts on the fictional demo database.

@@ -8,13 +8,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 porta="${1:-8765}"
-bash scripts/build.sh
+bash scripts/build.sh orvalda modello_database servizi_prova
 dest=programma-prova
-mkdir -p "$dest"
-cp -f build/src/app/orvalda "$dest/orvalda"
-cp -f build/TORVEXIN.zzz "$dest/TORVEXIN.zzz"
-cp -rf resources/HTML "$dest/"
-cp -f resources/report/*.rpt "$dest/"
+bash scripts/prepara-cartella.sh "$dest"
 if [ ! -f "$dest/TORVEXIN.mdb" ]; then
   cp build/TORVEXIN.zzz "$dest/TORVEXIN.mdb"
   chmod 600 "$dest/TORVEXIN.mdb"
