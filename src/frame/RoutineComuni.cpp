@@ -154,6 +154,14 @@ void MostraAiuto(platform::Contesto& ctx, int contestoAiuto)
     }
 }
 
+void MostraPercorsoGuida(platform::Contesto& ctx)
+{
+    ctx.messaggi.Mostra(
+        QStringLiteral(
+            "Il file della guida, 'NOTE PER LA COMPILAZIONE DEL RENDICONTO.pdf', si trova nella cartella ") +
+        QDir::toNativeSeparators(ctx.CartellaProgramma()));
+}
+
 void ApriPaginaGuida(platform::Contesto& ctx, const QString& pagina, const QString& ancora)
 {
     QUrl indirizzo = QUrl::fromLocalFile(PercorsoGuida(ctx, pagina));

@@ -38,6 +38,10 @@ void SegnalaErroreRecordset(platform::Messaggi& messaggi, const QString& nomeRec
 // context number.
 void MostraAiuto(platform::Contesto& ctx, int contestoAiuto);
 
+// Tells where the compilation guide "NOTE PER LA COMPILAZIONE DEL RENDICONTO.pdf" lies (the program
+// folder), as the windows' F1 and help buttons do.
+void MostraPercorsoGuida(platform::Contesto& ctx);
+
 // Opens a page of the program's HTML folder in the desktop's browser, at the anchor when
 // one is given.
 void ApriPaginaGuida(platform::Contesto& ctx, const QString& pagina, const QString& ancora = QString());

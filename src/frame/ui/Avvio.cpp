@@ -1,3 +1,4 @@
+#include "frame/RoutineComuni.h"
 #include "frame/ui/Avvio.h"
 
 #include <QDir>
@@ -87,9 +88,7 @@ void Avvio::ImpostaTestoAttesa(const QString& testo)
 void Avvio::Form_KeyDown(int codiceTasto)
 {
     if (codiceTasto == kTastoF1) {
-        m_ctx.messaggi.Mostra(QStringLiteral("Il file della guida, 'NOTE PER LA COMPILAZIONE DEL "
-                                             "RENDICONTO.pdf', si trova nella cartella ") +
-                              QDir::toNativeSeparators(m_ctx.CartellaProgramma()));
+        frame::MostraPercorsoGuida(m_ctx);
     }
 }
 

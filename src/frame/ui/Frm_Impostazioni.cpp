@@ -1,3 +1,4 @@
+#include "frame/RoutineComuni.h"
 #include "frame/ui/Frm_Impostazioni.h"
 
 #include <QDir>
@@ -334,10 +335,7 @@ void Frm_Impostazioni::CmdEsci_Click()
 
 void Frm_Impostazioni::cmdHelp_Click()
 {
-    m_ctx.messaggi.Mostra(
-        QStringLiteral(
-            "Il file della guida, 'NOTE PER LA COMPILAZIONE DEL RENDICONTO.pdf', si trova nella cartella ") +
-        QDir::toNativeSeparators(m_ctx.CartellaProgramma()));
+    frame::MostraPercorsoGuida(m_ctx);
 }
 
 void Frm_Impostazioni::TerminaProgramma(const QString& motivo)

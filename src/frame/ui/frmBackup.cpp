@@ -1,3 +1,4 @@
+#include "frame/RoutineComuni.h"
 #include "frame/ui/frmBackup.h"
 
 #include <QButtonGroup>
@@ -217,9 +218,7 @@ void frmBackup::done(int esito)
 void frmBackup::keyPressEvent(QKeyEvent* evento)
 {
     if (evento->key() == Qt::Key_F1) {
-        m_ctx.messaggi.Mostra(QStringLiteral("Il file della guida, 'NOTE PER LA COMPILAZIONE DEL "
-                                             "RENDICONTO.pdf', si trova nella cartella ") +
-                              QDir::toNativeSeparators(m_ctx.CartellaProgramma()));
+        frame::MostraPercorsoGuida(m_ctx);
         return;
     }
     QDialog::keyPressEvent(evento);

@@ -1,3 +1,4 @@
+#include "frame/RoutineComuni.h"
 #include "frame/ui/frmImpExp_Avvio.h"
 
 #include <QButtonGroup>
@@ -227,10 +228,7 @@ void frmImpExp_Avvio::SelezionaBaseDati()
 
 void frmImpExp_Avvio::cmdAiuto_Click()
 {
-    m_ctx.messaggi.Mostra(
-        QStringLiteral(
-            "Il file della guida, 'NOTE PER LA COMPILAZIONE DEL RENDICONTO.pdf', si trova nella cartella ") +
-        QDir::toNativeSeparators(m_ctx.CartellaProgramma()));
+    frame::MostraPercorsoGuida(m_ctx);
 }
 
 void frmImpExp_Avvio::reject()

@@ -1,3 +1,4 @@
+#include "frame/RoutineComuni.h"
 #include "frame/ui/frmImportExport.h"
 
 #include <QDir>
@@ -280,10 +281,7 @@ void frmImportExport::reject()
 
 void frmImportExport::cmdAiuto_Click()
 {
-    m_ctx.messaggi.Mostra(
-        QStringLiteral(
-            "Il file della guida, 'NOTE PER LA COMPILAZIONE DEL RENDICONTO.pdf', si trova nella cartella ") +
-        QDir::toNativeSeparators(m_ctx.CartellaProgramma()));
+    frame::MostraPercorsoGuida(m_ctx);
 }
 
 void frmImportExport::MostraErrore(const platform::Errore& errore)

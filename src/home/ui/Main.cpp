@@ -39,10 +39,6 @@ int Pixel(int twip)
     return static_cast<int>(std::lround(twip / 15.0));
 }
 
-const QString TestoGuida =
-    QStringLiteral("Il file della guida, 'NOTE PER LA COMPILAZIONE DEL RENDICONTO.pdf', si "
-                   "trova nella cartella ");
-
 } // namespace
 
 void EtichettaMenu::mouseReleaseEvent(QMouseEvent* evento)
@@ -292,7 +288,7 @@ void Main::Attiva()
     MostraLogo();
     lblNumPrat->setText(m_ctx.NumPratica);
     if (m_ctx.PrimaInstallazione && m_primaAttivazioneMain) {
-        m_ctx.messaggi.Mostra(TestoGuida + QDir::toNativeSeparators(m_ctx.CartellaProgramma()));
+        frame::MostraPercorsoGuida(m_ctx);
     }
     AbilitaImportaDichiarazione(true);
     m_primaAttivazioneMain = false;

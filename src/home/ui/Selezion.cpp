@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "frame/RoutineComuni.h"
 #include "frame/SelezioneCorrente.h"
 #include "frame/ui/CostruzioneFinestre.h"
 #include "frame/ui/Immagini.h"
@@ -21,10 +22,6 @@ namespace home {
 using frame::Controllo;
 
 namespace {
-
-const QString TestoGuida =
-    QStringLiteral("Il file della guida, 'NOTE PER LA COMPILAZIONE DEL RENDICONTO.pdf', si "
-                   "trova nella cartella ");
 
 // Selects the entry with that text, or the first entry when none has it.
 void SelezionaOPrima(QComboBox* lista, const QString& testo)
@@ -411,7 +408,7 @@ void Selezion::cmdSedeLegale_Click()
 
 void Selezion::cmdAiuto_Click()
 {
-    m_ctx.messaggi.Mostra(TestoGuida + QDir::toNativeSeparators(m_ctx.CartellaProgramma()));
+    frame::MostraPercorsoGuida(m_ctx);
 }
 
 void Selezion::keyPressEvent(QKeyEvent* evento)

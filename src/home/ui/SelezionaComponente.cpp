@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "frame/RoutineComuni.h"
 #include "frame/ui/CostruzioneFinestre.h"
 #include "frame/ui/Immagini.h"
 #include "home/ServizioHome.h"
@@ -161,10 +162,7 @@ void SelezionaComponente::cmdAnnulla_Click()
 
 void SelezionaComponente::cmdAiuto_Click()
 {
-    m_ctx.messaggi.Mostra(
-        QStringLiteral("Il file della guida, 'NOTE PER LA COMPILAZIONE DEL RENDICONTO.pdf', si trova "
-                       "nella cartella ") +
-        QDir::toNativeSeparators(m_ctx.CartellaProgramma()));
+    frame::MostraPercorsoGuida(m_ctx);
 }
 
 void SelezionaComponente::keyPressEvent(QKeyEvent* evento)

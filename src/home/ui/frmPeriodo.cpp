@@ -207,10 +207,7 @@ void frmPeriodo::closeEvent(QCloseEvent* evento)
 
 void frmPeriodo::cmdAiuto_Click()
 {
-    m_ctx.messaggi.Mostra(
-        QStringLiteral("Il file della guida, 'NOTE PER LA COMPILAZIONE DEL RENDICONTO.pdf', si trova "
-                       "nella cartella ") +
-        QDir::toNativeSeparators(m_ctx.CartellaProgramma()));
+    frame::MostraPercorsoGuida(m_ctx);
 }
 
 void frmPeriodo::keyPressEvent(QKeyEvent* evento)

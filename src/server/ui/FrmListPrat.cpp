@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "frame/RoutineComuni.h"
 #include "frame/ui/CostruzioneFinestre.h"
 #include "platform/Errore.h"
 #include "platform/FileSicuro.h"
@@ -94,12 +95,7 @@ void FrmListPrat::showEvent(QShowEvent* evento)
 void FrmListPrat::keyPressEvent(QKeyEvent* evento)
 {
     if (evento->key() == Qt::Key_F1) {
-        m_ctx.messaggi.Mostra(
-            QStringLiteral(
-                "Il file della guida, 'NOTE PER LA COMPILAZIONE DEL RENDICONTO.pdf', si trova nella "
-                "cartella ") +
-                QDir::toNativeSeparators(m_ctx.CartellaProgramma()),
-            platform::Messaggi::TitoloApplicazione);
+        frame::MostraPercorsoGuida(m_ctx);
         return;
     }
     QDialog::keyPressEvent(evento);
