@@ -4,9 +4,12 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -119,6 +122,30 @@ void DimensionaFinestra(QWidget* finestra)
     finestra->resize(
         std::max(std::min(desiderata.width(), disponibile.width()), finestra->minimumSizeHint().width()),
         std::max(std::min(desiderata.height(), disponibile.height()), finestra->minimumSizeHint().height()));
+}
+
+PulsantiQuestionario AggiungiPulsanti(QWidget* finestra, QVBoxLayout* principale)
+{
+    PulsantiQuestionario p;
+    p.cmdHelp = frame::Controllo(new QPushButton(finestra->style()->standardIcon(QStyle::SP_DialogHelpButton),
+                                                 QStringLiteral("Aiuto"), finestra),
+                                 "cmdHelp");
+    p.cmdSalva = frame::Controllo(new QPushButton(QStringLiteral("Conferma"), finestra), "cmdSalva");
+    p.CmdEsci =
+        frame::Controllo(new QPushButton(finestra->style()->standardIcon(QStyle::SP_DialogCloseButton),
+                                         QStringLiteral("Esci"), finestra),
+                         "CmdEsci");
+    for (QPushButton* pulsante : {p.cmdHelp, p.cmdSalva, p.CmdEsci}) {
+        pulsante->setAutoDefault(false);
+        pulsante->setDefault(false);
+    }
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addWidget(p.cmdHelp);
+    pulsanti->addStretch(1);
+    pulsanti->addWidget(p.cmdSalva);
+    pulsanti->addWidget(p.CmdEsci);
+    principale->addLayout(pulsanti);
+    return p;
 }
 
 } // namespace questionnaires

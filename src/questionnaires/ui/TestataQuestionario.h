@@ -4,6 +4,7 @@
 
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QTabWidget;
 class QVBoxLayout;
 class QWidget;
@@ -39,6 +40,15 @@ void MostraSelezione(const TestataQuestionario& testata, const platform::Contest
 // Six tabs, each a scrolling page, so that the sheet stays whole with large fonts on a small
 // screen; the pages are handed back.
 QTabWidget* CreaSchede(QWidget* finestra, const QString (&titoli)[6], QWidget* (&pagine)[6]);
+// The buttons under the sheet: "Aiuto" on the left, "Conferma" and "Esci" on the right. None is a
+// default button, so that Enter in a box never confirms.
+struct PulsantiQuestionario
+{
+    QPushButton* cmdHelp;
+    QPushButton* cmdSalva;
+    QPushButton* CmdEsci;
+};
+PulsantiQuestionario AggiungiPulsanti(QWidget* finestra, QVBoxLayout* principale);
 // Sizes the window for the longest questions where the screen allows it.
 void DimensionaFinestra(QWidget* finestra);
 

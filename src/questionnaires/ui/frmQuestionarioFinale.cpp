@@ -93,24 +93,10 @@ void frmQuestionarioFinale::CostruisciFinestra()
     m_scheda = new SchedaRisposteFinale(m_ctx.messaggi, pagine, this);
     principale->addWidget(SSTab1, 1);
 
-    auto* pulsanti = new QHBoxLayout;
-    cmdHelp = frame::Controllo(
-        new QPushButton(style()->standardIcon(QStyle::SP_DialogHelpButton), QStringLiteral("Aiuto"), this),
-        "cmdHelp");
-    cmdSalva = frame::Controllo(new QPushButton(QStringLiteral("Conferma"), this), "cmdSalva");
-    CmdEsci = frame::Controllo(
-        new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Esci"), this),
-        "CmdEsci");
-    // No default button: Enter in a box must never confirm.
-    for (QPushButton* p : {cmdHelp, cmdSalva, CmdEsci}) {
-        p->setAutoDefault(false);
-        p->setDefault(false);
-    }
-    pulsanti->addWidget(cmdHelp);
-    pulsanti->addStretch(1);
-    pulsanti->addWidget(cmdSalva);
-    pulsanti->addWidget(CmdEsci);
-    principale->addLayout(pulsanti);
+    const PulsantiQuestionario pulsanti = AggiungiPulsanti(this, principale);
+    cmdHelp = pulsanti.cmdHelp;
+    cmdSalva = pulsanti.cmdSalva;
+    CmdEsci = pulsanti.CmdEsci;
 
     connect(cmdSalva, &QPushButton::clicked, this, &frmQuestionarioFinale::cmdSalva_Click);
     connect(CmdEsci, &QPushButton::clicked, this, &frmQuestionarioFinale::CmdEsci_Click);
