@@ -168,6 +168,16 @@ void AggiornaImportoRimanenteFattura(platform::Contesto& ctx, const QString& pro
                    {rimanente.Valore(), ctx.GrupOpe, NumeroOperatore(ctx.Operatore), progr});
 }
 
+bool CedolinoMemorizzatoDuplicato(platform::Contesto& ctx, const QString& progr)
+{
+    const std::optional<Giustificativo> g = LeggiGiustificativo(ctx, progr);
+    if (!g || g->tipo != TipoCedolino) {
+        return false;
+    }
+    return EsisteGiustificativoDuplicato(ctx, TipoCedolino, g->codFisc, g->meseRiferimento.toString(),
+                                         g->grupOpePartner + g->operatorePartner, progr);
+}
+
 FontiRegole FontiDelRegistro(platform::Contesto& ctx)
 {
     FontiRegole fonti;

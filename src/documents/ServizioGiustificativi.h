@@ -69,6 +69,15 @@ bool EsisteGiustificativoDuplicato(platform::Contesto& ctx, int tipo, const QStr
 // Sets the remaining amount of an invoice to its total less its shares and credit notes.
 void AggiornaImportoRimanenteFattura(platform::Contesto& ctx, const QString& progr);
 
+// A stored pay statement (its holder possibly changed in the seat window) that now matches
+// another one by tax code, month and holder. False for other types and for a missing document.
+bool CedolinoMemorizzatoDuplicato(platform::Contesto& ctx, const QString& progr);
+inline const QString MessaggioDuplicatoCedolino = QStringLiteral(
+    "E' stato già inserito un Giustificativo con gli stessi Cod.Fisc./P.IVA del Fornitore, Mese/Anno del "
+    "Cedolino "
+    "e Cod.Anagrafico dell'Intestatario/Emittente. Specificare valori diversi per una o più di queste "
+    "informazioni.");
+
 // The register's answers to the rules.
 FontiRegole FontiDelRegistro(platform::Contesto& ctx);
 
