@@ -176,3 +176,15 @@ TEST_F(ServizioGiustificativi, ScritturaFallitaNonLasciaNulla)
     EXPECT_EQ(Righe("SELECT ProgrGiustificativo, ImportoRimanenteEuro FROM Giustificativi"),
               QStringList{"000001|100"});
 }
+
+TEST_F(ServizioGiustificativi, VistaDaOgniDocumentoUnaVoltaConDecodificheVuote)
+{
+    Documento("000001", 1, 10);
+    Documento("000002", 4, 5, "NC", "2024-03-11", "01234567890", "000009");
+    Esegui("INSERT INTO Giustificativi (GrupOpe, Operatore, ProgrGiustificativo, TipoGiustif, CodPag, "
+           "CodComSede) "
+           "VALUES ('Z', 9001, '000003', 9, 77, 'XX9999')");
+    EXPECT_EQ(Righe("SELECT ProgrGiustificativo, Descr IS NULL, DesPagVideo IS NULL, Denominazione IS NULL, "
+                    "Accredito_NumFattura IS NULL FROM Qry_Giustificativi ORDER BY ProgrGiustificativo"),
+              (QStringList{"000001|0|1|1|1", "000002|0|1|1|1", "000003|1|1|1|1"}));
+}
