@@ -140,6 +140,20 @@ public:
     QString TipoScarico;
     QString AreaLavoro;
     QString ChiamanteFatture;
+    // The expense-document editor's hand-over: the opener sets the first three, the editor answers
+    // in the two results and leaves the saved document's number and type text for the lists.
+    bool NuovoGiustificativo = false;
+    QString ChiaveGiustificativo;
+    QString TipoGiustificativoScelto;
+    QString EsitoFatturePerCercaDaMain;
+    QString EsitoFatturePerCerca;
+    QString ProgrGiustificativoSalvato;
+    QString TipoGiustificativoSalvato;
+    // True while the editor's supplier or invoice picker is open.
+    bool RitornoDaElencoRiferimenti = false;
+    bool RitornoDaElencoFatture = false;
+    // Which part of the holder and seat window takes the focus ("Intestatario" or "Sede").
+    QString ModalitaSedeGiust;
     QString ChiamanteCerca;
     QString ModalitaSezione1;
     QString ModalitaChiamata;

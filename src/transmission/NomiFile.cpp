@@ -9,4 +9,11 @@ QString SostituisciBarre(const QString& testo)
     return risultato;
 }
 
+QString SostituisciACapo(const QString& testo)
+{
+    QString risultato = testo;
+    risultato.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return risultato;
+}
+
 } // namespace transmission

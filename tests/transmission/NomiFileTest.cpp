@@ -22,3 +22,10 @@ TEST(NomiFile, SostituisciBarreTogliePercorsiDalNumeroDiPratica)
         EXPECT_EQ(transmission::SostituisciBarre(caso.testo), caso.atteso) << caso.testo.toStdString();
     }
 }
+
+TEST(NomiFile, SostituisciACapoMetteUnoSpazioPerOgniFineRiga)
+{
+    EXPECT_EQ(transmission::SostituisciACapo("uno\r\ndue\ntre\rquattro"), "uno  due tre quattro");
+    EXPECT_EQ(transmission::SostituisciACapo(""), "");
+    EXPECT_EQ(transmission::SostituisciACapo("senza\tinvio"), "senza\tinvio");
+}
