@@ -59,12 +59,16 @@ TEST_F(ScaricoMain, UnaRispostaDErroreONessunAccessoNonScriveNulla)
     EXPECT_FALSE(Scritto("qv_oper.txt"));
     EXPECT_FALSE(Scritto("tmpFiles.tx1"));
 
+    s.servizi.ImpostaComportamento("pratica", Comportamento::PaginaHtml);
+    EXPECT_FALSE(home::ScaricaDatiPratica(s.ctx(), s.pagina, QStringLiteral("P1")));
+    EXPECT_FALSE(Scritto("qv_oper.txt"));
+
     s.servizi.ImpostaComportamento("pratica", Comportamento::Normale);
     s.servizi.ImpostaComportamento("accesso", Comportamento::Rifiutato);
     EXPECT_FALSE(home::ScaricaDatiPratica(s.ctx(), s.pagina, QStringLiteral("P1")));
     EXPECT_EQ(s.c->messaggi.Ultimo().testo, "Autenticazione non riuscita");
     EXPECT_EQ(s.c->messaggi.Ultimo().titolo, "Dati pratica");
     // Without an identity nothing is posted.
-    EXPECT_EQ(RichiestePratica(), 1);
+    EXPECT_EQ(RichiestePratica(), 2);
     EXPECT_FALSE(Scritto("qv_oper.txt"));
 }
