@@ -207,3 +207,46 @@ TEST_F(SceltaCIF, LaSceltaVieneRegistrataPressoLArchivioTramiteIlPonte)
         EXPECT_EQ(s.servizi.Ricevute()[i].corpo, "");
     }
 }
+
+TEST_F(SceltaCIF, QuoteParteDellAltraModalitaChiedonoConfermaOBloccano)
+{
+    platform::Database& db = *s.ctx().DatabaseAperto;
+    db.Esegui(QStringLiteral("INSERT INTO Direttiva (CodDiret, AnnGest, Descrizione, FlagForfaitCIF) VALUES "
+                             "(99, '2099', 'BANDO', 'S')"));
+    db.Esegui(QStringLiteral(
+        "INSERT INTO Corsi (IdAttivita, GrupOpe, Operatore, CodDiret, AnnGest, NumPratica, ProgrAttivita, "
+        "DenCorso, StatoAvanzamento, CodAsse, CodMisura, CodAzione, Prov_Pratica, NumDetermina, "
+        "DataDetermina, "
+        "AnnoInizio, RendicontoTrasmesso) VALUES (1, 'A', 9001, 99, '2099', 'P9', 1, 'CORSO', 35, 'A', '01', "
+        "'01', 'ZZ', 'DET-1', '20/05/2099', '2099', 0)"));
+    // A flat-rate share kept in the flat-rate mode ("S"): going item by item would remove it.
+    db.Esegui(QStringLiteral("INSERT INTO GiustifCorsi (GrupOpe, Operatore, ProgrGiustificativo, IdAttivita, "
+                             "CodVoceSpesa, CodSottoVoceSpesa, AnnualitaCIF) VALUES ('A', 9001, '000000', 1, "
+                             "'q', 31, '0000')"));
+    finti.flag = QStringLiteral("S");
+
+    s.c->messaggi.Rispondi(platform::Risposta::No);
+    Cambia(SceltaPuntuali);
+    EXPECT_EQ(finti.chiamate, QStringList{"leggi"});
+    EXPECT_EQ(Locale(), "S");
+    ASSERT_EQ(s.c->messaggi.Mostrati().size(), 1u);
+    EXPECT_EQ(s.c->messaggi.Ultimo().testo,
+              "Sono presenti quote parte CIF gestite nella modalità Con Forfetizzazione CIF\r\nConfermando "
+              "l'operazione tali quote verranno rimosse in automatico.\r\nProseguire con la rimozione?");
+
+    finti.chiamate.clear();
+    s.c->messaggi.Rispondi(platform::Risposta::Si);
+    Cambia(SceltaPuntuali);
+    EXPECT_EQ(finti.chiamate, (QStringList{"leggi", "elenco", "scrivi N"}));
+    EXPECT_EQ(Locale(), "N");
+    EXPECT_EQ(UltimoTitolo(), "Modalità gestione CIF - Scelta registrata.");
+
+    // A project with its final report printed blocks the change.
+    home::ScriviSceltaForfaitCIFlocale(s.ctx(), QStringLiteral("S"));
+    db.Esegui(QStringLiteral("UPDATE Corsi SET RendicontoTrasmesso = 1"));
+    finti.chiamate.clear();
+    Cambia(SceltaPuntuali);
+    EXPECT_EQ(finti.chiamate, QStringList{"leggi"});
+    EXPECT_EQ(UltimoTitolo(), "Variazione non consentita");
+    EXPECT_EQ(Locale(), "S");
+}
