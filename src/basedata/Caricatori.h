@@ -18,6 +18,8 @@ bool AggPartnerOperCIF(CorsaCaricamento& corsa, const QString& percorso, const Q
 bool AggPartnerCompo(CorsaCaricamento& corsa, const QString& percorso, const QString& tabella);
 bool AggCorsiPartner(CorsaCaricamento& corsa, const QString& percorso, const QString& tabella);
 bool AggPersoneAnagrafica(CorsaCaricamento& corsa, const QString& percorso, const QString& tabella);
+// The home window's older load: the whole register line, age and personal columns included.
+bool AggPersoneAnagraficaMain(CorsaCaricamento& corsa, const QString& percorso, const QString& tabella);
 bool AggPersoneIscrizioni(CorsaCaricamento& corsa, const QString& percorso, const QString& tabella);
 bool AggCorsiSintCitt(CorsaCaricamento& corsa, const QString& percorso, const QString& tabella);
 bool AggCorsiSintEta(CorsaCaricamento& corsa, const QString& percorso, const QString& tabella);

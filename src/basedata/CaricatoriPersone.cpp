@@ -3,52 +3,75 @@
 #include "basedata/Caricatori.h"
 #include "basedata/ComuneCaricatori.h"
 
+#include <array>
+#include <iterator>
+
 namespace basedata {
 
 namespace {
 
-// The register keeps only tax code, names and birth date: every other personal column is
-// emptied at each load.
-const char* const ColonneSvuotate[] = {
+// The personal columns of the register besides tax code, names and birth date.
+const char* const ColonnePersonali[] = {
     "ComuneNasc",   "EsteroNasc",       "CittaEsteraNasc", "Sesso",      "ComuneRes",
     "EsteroRes",    "CittaEsteraRes",   "IndirizzoRes",    "CAPRes",     "ComuneDom",
     "IndirizzoDom", "CAPDom",           "Obiettivo2",      "PhasingOut", "Prefisso",
     "Telefono",     "TitoloStudio",     "CondAtt",         "CodCitt",    "CodSvantag",
     "CodScuola",    "ConsensoInternet",
 };
+constexpr std::size_t kPersonali = std::size(ColonnePersonali);
+
+// Where the register's line puts each personal column: a field, or -1 for a column emptied.
+struct TracciatoAnagrafica
+{
+    int campi;                                  // the fields a line must hold
+    std::array<int, kPersonali> campiPersonali; // in the order of ColonnePersonali
+    int campoEta;                               // -1: Eta is emptied (NULL)
+};
+
+// The register keeps only tax code, names and birth date: every other personal column is
+// emptied at each load.
+constexpr TracciatoAnagrafica kTracciatoRidotto{
+    4, {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}, -1};
+
+// The home window's older load reads the whole line: the age in field 8, the other columns in
+// fields 4 to 26.
+constexpr TracciatoAnagrafica kTracciatoCompleto{
+    27, {4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26}, 8};
 
 // The enrolments of every activity of the project being loaded.
 const QString EliminaIscrizioni = QStringLiteral(
     "DELETE FROM PersoneIscrizioni WHERE IdAttivita IN (SELECT IdAttivita FROM Corsi WHERE NumPratica = ?)");
 
-} // namespace
-
-bool AggPersoneAnagrafica(CorsaCaricamento& corsa, const QString& percorso, const QString& tabella)
+bool CaricaAnagrafica(CorsaCaricamento& corsa, const QString& percorso, const QString& tabella,
+                      const TracciatoAnagrafica& tracciato)
 {
     const RegoleCaricatore regole{
-        .nome = QStringLiteral("AggPersoneAnagrafica"), .campi = 4, .ripresaDebug = true};
+        .nome = QStringLiteral("AggPersoneAnagrafica"), .campi = tracciato.campi, .ripresaDebug = true};
     std::unique_ptr<platform::Istruzione> trova, inserisci, aggiorna;
+    // ?1 to ?5 names and birth date, ?6 the key or the row, ?7 the age, then the personal columns.
+    constexpr int kPrimoPersonale = 8;
     const auto prepara = [&] {
         platform::Database& db = DatabaseCaricamento(corsa);
         const QString t = TabellaSql(tabella);
-        QStringList vuote, vuoteAssegna, vuoteValori;
-        for (const char* colonna : ColonneSvuotate) {
-            vuote << QLatin1String(colonna);
-            vuoteAssegna << QStringLiteral("%1 = ''").arg(QLatin1String(colonna));
-            vuoteValori << QStringLiteral("''");
+        QStringList colonne, assegna, valori;
+        for (std::size_t i = 0; i < kPersonali; ++i) {
+            const QString segnaposto = QStringLiteral("?%1").arg(kPrimoPersonale + int(i));
+            colonne << QLatin1String(ColonnePersonali[i]);
+            assegna << QStringLiteral("%1 = %2").arg(QLatin1String(ColonnePersonali[i]), segnaposto);
+            valori << segnaposto;
         }
         trova = std::make_unique<platform::Istruzione>(
             db, QStringLiteral("SELECT rowid FROM %1 WHERE CodFiscale = ?").arg(t));
         inserisci = std::make_unique<platform::Istruzione>(
             db,
             QStringLiteral("INSERT INTO %1 (Cognome, Nome, DataNascitaGG, DataNascitaMM, DataNascitaAAAA, "
-                           "CodFiscale, Eta, %2) VALUES (?1, ?2, ?3, ?4, ?5, ?6, NULL, %3)")
-                .arg(t, vuote.join(QStringLiteral(", ")), vuoteValori.join(QStringLiteral(", "))));
+                           "CodFiscale, Eta, %2) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, %3)")
+                .arg(t, colonne.join(QStringLiteral(", ")), valori.join(QStringLiteral(", "))));
         aggiorna = std::make_unique<platform::Istruzione>(
             db,
             QStringLiteral("UPDATE %1 SET Cognome = ?1, Nome = ?2, DataNascitaGG = ?3, DataNascitaMM = ?4, "
-                           "DataNascitaAAAA = ?5, Eta = NULL, %2 WHERE rowid = ?6")
-                .arg(t, vuoteAssegna.join(QStringLiteral(", "))));
+                           "DataNascitaAAAA = ?5, Eta = ?7, %2 WHERE rowid = ?6")
+                .arg(t, assegna.join(QStringLiteral(", "))));
     };
     const auto riga = [&](const CampiRecord& c) {
         const QString codiceFiscale = TogliSpazi(c[0]);
@@ -63,9 +86,32 @@ bool AggPersoneAnagrafica(CorsaCaricamento& corsa, const QString& percorso, cons
         const QString& nascita = c[3];
         s->Lega(1, TogliSpazi(c[1])).Lega(2, TogliSpazi(c[2]));
         s->Lega(3, nascita.left(2)).Lega(4, nascita.mid(3, 2)).Lega(5, nascita.right(4));
+        QVariant eta;
+        if (tracciato.campoEta >= 0) {
+            const QString& campo = c[std::size_t(tracciato.campoEta)];
+            eta = Vuoto(campo) ? QVariant(0)
+                               : QVariant(qlonglong(Intero(campo, "Eta", kMinIntero, kMaxIntero)));
+        }
+        s->Lega(7, eta);
+        for (std::size_t i = 0; i < kPersonali; ++i) {
+            const int campo = tracciato.campiPersonali[i];
+            s->Lega(kPrimoPersonale + int(i), campo >= 0 ? TogliSpazi(c[std::size_t(campo)]) : QString(""));
+        }
         s->Esegui();
     };
     return EseguiCaricatore(corsa, percorso, tabella, regole, prepara, riga, {});
+}
+
+} // namespace
+
+bool AggPersoneAnagrafica(CorsaCaricamento& corsa, const QString& percorso, const QString& tabella)
+{
+    return CaricaAnagrafica(corsa, percorso, tabella, kTracciatoRidotto);
+}
+
+bool AggPersoneAnagraficaMain(CorsaCaricamento& corsa, const QString& percorso, const QString& tabella)
+{
+    return CaricaAnagrafica(corsa, percorso, tabella, kTracciatoCompleto);
 }
 
 bool AggPersoneIscrizioni(CorsaCaricamento& corsa, const QString& percorso, const QString& tabella)

@@ -67,6 +67,9 @@ bool EseguiPasso(CorsaCaricamento& corsa, const PassoCaricamento& passo, const Q
     corsa.ErroreCaricamento.clear();
     bool riuscito = false;
     try {
+        if (passo.soloArchivio) {
+            return true;
+        }
         if (passo.file.isEmpty()) {
             if (!passo.senzaFile) {
                 corsa.ErroreCaricamento = passo.operazione + QStringLiteral(" - operazione non disponibile");
@@ -98,7 +101,7 @@ QStringList FileContati(const std::vector<PassoCaricamento>& passi)
 {
     QStringList nomi;
     for (const auto& passo : passi) {
-        if (passo.contato && !passo.file.isEmpty()) {
+        if (passo.contato && !passo.file.isEmpty() && !passo.soloArchivio) {
             nomi << passo.file;
         }
     }
@@ -279,6 +282,64 @@ std::vector<PassoCaricamento> PassiCaricamento(const CaricatoriRun& c)
     };
 }
 
+std::vector<PassoCaricamento> PassiCaricamentoMain(const CaricatoriRun& c)
+{
+    PassoCaricamento internoEsterno =
+        Passo("AggInternoEsterno", "QV_InternoEsterno.txt", "Corsi", "QV_InternoEsterno", false, false, {});
+    internoEsterno.soloArchivio = true;
+    // operation, file, table, archive name, counted, set aside
+    return {
+        Passo("AggOperatore", "qv_oper.txt", "Operatore", "qv_oper", true, true, c.AggOperatore),
+        Passo("AggComponenti", "qv_compo.txt", "Componenti", "qv_compo", true, true, c.AggComponenti),
+        Passo("AggProgetti", "qv_proge.txt", "Corsi", "qv_proge", true, true, c.AggProgetti),
+        Passo("AggProgettiExt", "qv_proge_ext.txt", "Corsi_Exten", "qv_proge_ext", true, false,
+              c.AggProgettiExt),
+        Passo("AggSpese", "qv_spese.txt", "Corsi_Spese_Approvate", "qv_spese", true, true, c.AggSpese),
+        Passo("AggSpeseIter", "qv_spese_app.txt", "SpeseIter", "qv_spese_app", true, false, c.AggSpeseIter),
+        Passo("AggPartnerOper", "qv_partoper.txt", "PartnerOper", "qv_partoper", true, true,
+              c.AggPartnerOper),
+        Passo("AggPartnerCompo", "QV_PARTCOMPO.txt", "PartnerCompo", "QV_PARTCOMPO", true, true,
+              c.AggPartnerCompo),
+        Passo("AggCorsiPartner", "QV_PARTPROGE.TXT", "CorsiPartner", "QV_PARTPROGE", true, true,
+              c.AggCorsiPartner),
+        Passo("AggPersoneAnagrafica", "QV_PERS.TXT", "PersoneAnagrafica", "QV_PERS", true, true,
+              c.AggPersoneAnagrafica),
+        Passo("AggPersoneIscrizioni", "QV_PERSPROGE.TXT", "PersoneIscrizioni", "QV_PERSPROGE", true, true,
+              c.AggPersoneIscrizioni),
+        Passo("AggCorsiSintCitt", "QV_SINTCITT.TXT", "CorsiSintCitt", "QV_SINTCITT", true, true,
+              c.AggCorsiSintCitt),
+        Passo("AggCorsiSintEta", "QV_SINTETA.TXT", "CorsiSintEta", "QV_SINTETA", true, true,
+              c.AggCorsiSintEta),
+        Passo("AggCorsiSintOccup", "QV_SINTOCCUP.TXT", "CorsiSintOccup", "QV_SINTOCCUP", true, true,
+              c.AggCorsiSintOccup),
+        Passo("AggCorsiSintSogg", "QV_SINTSOGG.TXT", "CorsiSintSogg", "QV_SINTSOGG", true, true,
+              c.AggCorsiSintSogg),
+        Passo("AggCorsiSintTitStudio", "QV_SINTTITSTUDIO.TXT", "CorsiSintTitStudio", "QV_SINTTITSTUDIO", true,
+              true, c.AggCorsiSintTitStudio),
+        Passo("AggServiziDestinatario", "QV_ServiziDestinatario.TXT", "ServiziDestinatario",
+              "QV_ServiziDestinatario", true, false, c.AggServiziDestinatario),
+        Passo("AggServiziDiGruppo", "QV_ServiziDiGruppo.TXT", "ServiziDiGruppo", "QV_ServiziDiGruppo", true,
+              false, c.AggServiziDiGruppo),
+        Passo("AggPraticaRata", "QV_PraticaRata.TXT", "PraticaRata", "QV_PraticaRata", true, false,
+              c.AggPraticaRata),
+        Passo("AggVerbaliMonitoraggio", "QV_VerbaliMonitoraggio.TXT", "VerbaliMonitoraggio",
+              "QV_VerbaliMonitoraggio", true, false, c.AggVerbaliMonitoraggio),
+        Passo("AggServiziProgetto", "QV_ServiziProgetto.TXT", "ServiziProgetto", "QV_ServiziProgetto", true,
+              true, c.AggServiziProgetto),
+        Passo("AggCodiceCUPeIDoperazione", "QV_CodiceCUPeIDoperazione.TXT", "Corsi",
+              "QV_CodiceCUPeIDoperazione", true, true, c.AggCodiceCUPeIDoperazione),
+        Passo("AggNumSportello", "QV_numSportello.txt", "Corsi", "QV_numSportello", true, false,
+              c.AggNumSportello),
+        Passo("AggTipoAttivita", "qv_tipoattivita.txt", "Corsi", "qv_tipoattivita", true, false,
+              c.AggTipoAttivita),
+        Passo("AggSportelliDataDetermina", "qv_SportelloDataDetermina.txt", "SportelloDataDetermina",
+              "qv_SportelloDataDetermina", true, false, c.AggSportelliDataDetermina),
+        Passo("AggDateInizioFineAttivita", "qv_dateInizioFineAttivita.txt", "Corsi",
+              "qv_dateInizioFineAttivita", true, false, c.AggDateProgetti),
+        internoEsterno,
+    };
+}
+
 QString CartellaConSeparatore(const QString& cartella)
 {
     if (cartella.endsWith(QLatin1Char('/')) || cartella.endsWith(QLatin1Char('\\'))) {
@@ -349,7 +410,8 @@ void ContaRecordTotali(AvanzamentoCaricamento& avanzamento, const QString& carte
     avanzamento.Barra(0, int(std::min<qint64>(totale, std::numeric_limits<int>::max())), 0);
 }
 
-bool InstallaAggiorna(CorsaCaricamento& corsa, const std::vector<PassoCaricamento>& passi)
+bool InstallaAggiorna(CorsaCaricamento& corsa, const std::vector<PassoCaricamento>& passi,
+                      const OpzioniRun& opzioni)
 {
     platform::Contesto& ctx = corsa.ctx;
     platform::Database& database = *ctx.DatabaseAperto;
@@ -385,9 +447,14 @@ bool InstallaAggiorna(CorsaCaricamento& corsa, const std::vector<PassoCaricament
         }
         if (caricato) {
             frame::CorreggiSportello71(ctx);
+            if (opzioni.dopoCorrezioni) {
+                opzioni.dopoCorrezioni(corsa);
+            }
             // The settings row goes with the data it names: a kill after the commit cannot leave
             // one without the other.
-            ReimpostaImpostazioni(ctx, corsa.NumPraticaCaricata, corsa.avanzamento);
+            if (opzioni.reimpostaImpostazioni) {
+                ReimpostaImpostazioni(ctx, corsa.NumPraticaCaricata, corsa.avanzamento);
+            }
             transazione.Conferma();
         }
     } catch (const platform::Errore& errore) {

@@ -22,6 +22,7 @@ struct PassoCaricamento
     QString archivio;                // the name, without extension, in the archive folders
     bool contato = false;            // its lines are in the progress range
     bool accantonato = false;        // moved to "BAD" after a failed run
+    bool soloArchivio = false;       // archived with the others but not loaded
     Caricatore caricatore;           // steps with a file; empty: a loader not built
     OperazioneCaricamento senzaFile; // steps without a file
 };
@@ -41,6 +42,19 @@ struct CaricatoriRun
 
 // The run's steps in their fixed order, with the given loaders.
 std::vector<PassoCaricamento> PassiCaricamento(const CaricatoriRun& caricatori);
+
+// The steps of the home window's older load: its 26 files in their order (no flat-rate files, no
+// completion of the approved costs), and "QV_InternoEsterno.txt" archived without being loaded.
+std::vector<PassoCaricamento> PassiCaricamentoMain(const CaricatoriRun& caricatori);
+
+// What a run does besides its steps.
+struct OpzioniRun
+{
+    // The settings row is rewritten for the loaded project inside the transaction.
+    bool reimpostaImpostazioni = true;
+    // Runs inside the transaction after the start-up corrections (may be empty).
+    OperazioneCaricamento dopoCorrezioni{};
+};
 
 // The run with the real loaders (ElencoCaricatori.cpp).
 CaricatoriRun CaricatoriBaseDati();
@@ -73,6 +87,7 @@ bool CompletaCaricamentoInterrotto(platform::Contesto& ctx, const std::vector<Pa
 // rolled back, the failed file is copied to "BAD/TORVEXIN.bad", the copy is renamed over the
 // database file (never a moment without one) and the files to set aside go to "BAD"; a file
 // that cannot be moved is reported and nothing ends the program. True when loaded.
-bool InstallaAggiorna(CorsaCaricamento& corsa, const std::vector<PassoCaricamento>& passi);
+bool InstallaAggiorna(CorsaCaricamento& corsa, const std::vector<PassoCaricamento>& passi,
+                      const OpzioniRun& opzioni = {});
 
 } // namespace basedata

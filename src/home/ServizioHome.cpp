@@ -102,6 +102,15 @@ StatoFrontespizio VerificaFrontespizio(platform::Contesto& ctx)
     return stato;
 }
 
+bool VerificaServiziInStato(platform::Contesto& ctx, int stato)
+{
+    return ctx.DatabaseAperto
+               ->ValoreScalare(QStringLiteral("SELECT count(*) FROM ServiziProgetto WHERE IdAttivita = ? "
+                                              "AND StatoAvanzamento = ?"),
+                               {static_cast<qlonglong>(ctx.IdAttivita), stato})
+               .toLongLong() == 5;
+}
+
 std::optional<int> StatoAvanzamento(platform::Database& db, long idAttivita)
 {
     const QVariant stato =

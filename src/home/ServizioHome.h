@@ -36,6 +36,9 @@ void CreaRigaFrontespizio(platform::Contesto& ctx);
 // StatoAvanzamento of an activity; empty when the activity is missing or has no value.
 std::optional<int> StatoAvanzamento(platform::Database& db, long idAttivita);
 
+// True when exactly five services of the current activity are in the given progress state.
+bool VerificaServiziInStato(platform::Contesto& ctx, int stato);
+
 // The base-data files a download leaves in the program folder for the next start.
 const QStringList& FileBaseDatiScaricati();
 // The base-data files lying in the folder, by name in lower case, with the moment each was written.

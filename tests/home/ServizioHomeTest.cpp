@@ -122,3 +122,20 @@ TEST_F(ServizioHome, SoloIFileScrittiDalloScaricoContano)
 }
 
 } // namespace
+
+TEST_F(ServizioHome, ServiziInStatoSoloConEsattamenteCinque)
+{
+    c->IdAttivita = 10;
+    for (int progr = 1; progr <= 6; ++progr) {
+        db().Esegui(
+            QStringLiteral(
+                "INSERT INTO ServiziProgetto (IdAttivita, StatoAvanzamento, ProgrServizio, "
+                "CodServizio, TipoServizio, UMservizio, OreServizio, NumDestServizio, ImportoServizio, "
+                "ProdottoOreDestinatari, ImportoTotaleServizio) VALUES (10, 40, ?, 'A1', 'I', 'O', 0, 0, 0, "
+                "0, 0)"),
+            {progr});
+        SCOPED_TRACE(progr);
+        EXPECT_EQ(home::VerificaServiziInStato(*c, 40), progr == 5);
+        EXPECT_FALSE(home::VerificaServiziInStato(*c, 60));
+    }
+}

@@ -135,7 +135,33 @@ QString ServiziRegioneProva::SezioneConnessione() const
            QStringLiteral("TORVEXIN/serTORVEXIN_AggiornaTabelle.jsp\n") + QStringLiteral("ZELMO=") +
            Origine() + QString::fromLatin1(PercorsoAccesso) + QStringLiteral("?a=a\n") +
            QStringLiteral("ZELMOALTERNATIVO=") + Origine() + QString::fromLatin1(PercorsoAccesso) +
-           QStringLiteral("?a=a\n");
+           QStringLiteral("?a=a\n") + QStringLiteral("PONTE=") + base +
+           QStringLiteral("TORVEXIN/serTORVEXIN_Ponte.jsp\n") + QStringLiteral("SERVIZIOPONTE=") + base +
+           QStringLiteral("TORVEXIN/serTORVEXIN_ServizioPonte.jsp\n") +
+           QStringLiteral("LEGGIFLAGSCELTACIF=") + base +
+           QStringLiteral("TORVEXIN/serTORVEXIN_LeggiFlagSceltaCIF.jsp\n") +
+           QStringLiteral("ELENCOPRATICHECIF40=") + base +
+           QStringLiteral("TORVEXIN/serTORVEXIN_ElencoPraticheCIF40.jsp\n") +
+           QStringLiteral("SCRIVIFLAGSCELTACIF=") + base +
+           QStringLiteral("TORVEXIN/serTORVEXIN_ScriviFlagSceltaCIF.jsp\n");
+}
+
+void ServiziRegioneProva::ImpostaFlagSceltaCIF(const std::string& flag)
+{
+    std::lock_guard<std::mutex> blocco(m_blocco);
+    m_flagCIF = flag;
+}
+
+std::string ServiziRegioneProva::FlagSceltaCIF() const
+{
+    std::lock_guard<std::mutex> blocco(m_blocco);
+    return m_flagCIF;
+}
+
+void ServiziRegioneProva::ImpostaElencoCIF40(const std::string& elenco)
+{
+    std::lock_guard<std::mutex> blocco(m_blocco);
+    m_elencoCIF40 = elenco;
 }
 
 void ServiziRegioneProva::ImpostaComportamento(const std::string& servizio, Comportamento comportamento)
@@ -236,6 +262,56 @@ void ServiziRegioneProva::Registra()
     server.Post(base + "TORVEXIN/serTORVEXIN_ScaricoPraticaNupasi.jsp",
                 servizioDati("pratica", m_pratica, false));
     server.Post(base + "TORVEXIN/serTORVEXIN_AggiornaTabelle.jsp", servizioDati("tabelle", m_tabelle, false));
+
+    // The bridges: the body names the target service, then "?" and its query.
+    auto ponte = [this](const httplib::Request& richiesta, httplib::Response& risposta) {
+        {
+            std::lock_guard<std::mutex> blocco(m_blocco);
+            m_ricevute.push_back({richiesta.path, richiesta.body, richiesta.get_header_value("Content-Type"),
+                                  richiesta.get_header_value("Authorization")});
+        }
+        const std::string testo = "text/plain; charset=windows-1252";
+        const std::string& corpo = richiesta.body;
+        const std::string obiettivo = corpo.substr(0, corpo.find('?'));
+        std::string servizio;
+        if (obiettivo.find("LeggiFlagSceltaCIF") != std::string::npos) {
+            servizio = "leggicif";
+        } else if (obiettivo.find("ElencoPraticheCIF40") != std::string::npos) {
+            servizio = "elencocif40";
+        } else if (obiettivo.find("ScriviFlagSceltaCIF") != std::string::npos) {
+            servizio = "scrivicif";
+        } else {
+            risposta.set_content("ERRORE: servizio sconosciuto", testo);
+            return;
+        }
+        const Comportamento comportamento = ComportamentoDi(servizio);
+        switch (comportamento) {
+        case Comportamento::ParolaErrore:
+            risposta.set_content("ERRORE: operatore non abilitato al servizio", testo);
+            return;
+        case Comportamento::PaginaHtml:
+            risposta.status = 500;
+            risposta.set_content("<html><body><h1>Errore interno del server</h1></body></html>", "text/html");
+            return;
+        default:
+            break;
+        }
+        std::lock_guard<std::mutex> blocco(m_blocco);
+        if (servizio == "leggicif") {
+            risposta.set_content(m_flagCIF, testo);
+        } else if (servizio == "elencocif40") {
+            risposta.set_content(m_elencoCIF40, testo);
+        } else {
+            const std::string chiave = "flagScelta=";
+            const auto inizio = corpo.find(chiave);
+            if (inizio != std::string::npos && comportamento != Comportamento::Rifiutato) {
+                m_flagCIF = corpo.substr(inizio + chiave.size(), 1);
+            }
+            risposta.set_content("OK", testo);
+        }
+    };
+    server.Post(base + "TORVEXIN/serTORVEXIN_Ponte.jsp", ponte);
+    server.Post(base + "TORVEXIN/serTORVEXIN_ServizioPonte.jsp", ponte);
 
     // The identity page shows its answer as plain text.
     server.Get(PercorsoAccesso, [this](const httplib::Request& richiesta, httplib::Response& risposta) {

@@ -43,8 +43,10 @@ struct RichiestaRicevuta
 
 // A local stand-in of the region's services, speaking their formats: the project lists, the
 // reference-table and project bundles (built from the fictional demo data set), and the
-// identity login page. It listens on 127.0.0.1 only, over http, or over https with a given
-// certificate. Services: "lista", "tabelle", "pratica", "accesso".
+// identity login page, and behind the bridge (PONTE, SERVIZIOPONTE) the flat-rate choice's flag.
+// It listens on 127.0.0.1 only, over http, or over https with a given certificate. Services:
+// "lista", "tabelle", "pratica", "accesso", "leggicif", "elencocif40", "scrivicif" (Rifiutato:
+// the write is answered but not recorded).
 class ServiziRegioneProva
 {
 public:
@@ -71,6 +73,12 @@ public:
     void ImpostaComportamento(const std::string& servizio, Comportamento comportamento);
     std::vector<RichiestaRicevuta> Ricevute() const;
 
+    // The flat-rate choice recorded for the operator ("X" until one is written), and the answer
+    // about the projects in state 40 or later ("Via libera" when none blocks a change).
+    void ImpostaFlagSceltaCIF(const std::string& flag);
+    std::string FlagSceltaCIF() const;
+    void ImpostaElencoCIF40(const std::string& elenco);
+
     // The answers of the normal behaviour, as sent.
     QByteArray ListaPratiche() const;
     QByteArray BundleTabelle() const;
@@ -88,6 +96,8 @@ private:
     mutable std::mutex m_blocco;
     std::map<std::string, Comportamento> m_comportamenti;
     std::vector<RichiestaRicevuta> m_ricevute;
+    std::string m_flagCIF = "X";
+    std::string m_elencoCIF40 = "Via libera";
     QByteArray m_tabelle;
     QByteArray m_pratica;
 };

@@ -16,6 +16,8 @@
 #include "frame/SelezioneCorrente.h"
 #include "frame/ui/CostruzioneFinestre.h"
 #include "frame/ui/Immagini.h"
+#include "home/SceltaCIF.h"
+#include "platform/ui/Browser.h"
 
 namespace home {
 
@@ -96,13 +98,25 @@ Selezion::Selezion(platform::Contesto& ctx, ApritoriFrontespizio apritori, QWidg
                              QStringLiteral("lblMsgIntest"));
     CmbSceltaGestioneCIF =
         Controllo(new QComboBox(frmControlliNascosti), QStringLiteral("CmbSceltaGestioneCIF"));
+    auto* lblForfait =
+        Controllo(new QLabel(QStringLiteral("Modalità di gestione dei Costi Indiretti di Funzionamento"),
+                             frmControlliNascosti),
+                  QStringLiteral("lblForfait"));
+    auto* Label10 = Controllo(
+        new QLabel(QStringLiteral("La scelta della modalità di gestione dei CIF interessa tutte le pratiche "
+                                  "gestite dall'operatore anche se gestite su postazioni diverse."),
+                   frmControlliNascosti),
+        QStringLiteral("Label10"));
+    Label10->setWordWrap(true);
     auto* nascosti = new QGridLayout(frmControlliNascosti);
     nascosti->addWidget(etichettaAnno, 0, 0);
     nascosti->addWidget(cmbAnnoSolare, 0, 1);
     nascosti->addWidget(lblPeriodo, 1, 0);
     nascosti->addWidget(cmbPeriodo, 1, 1);
     nascosti->addWidget(lblMsgIntest, 2, 0, 1, 2);
-    nascosti->addWidget(CmbSceltaGestioneCIF, 3, 0, 1, 2);
+    nascosti->addWidget(lblForfait, 3, 0, 1, 2);
+    nascosti->addWidget(CmbSceltaGestioneCIF, 4, 0, 1, 2);
+    nascosti->addWidget(Label10, 5, 0, 1, 2);
     for (QWidget* controllo : std::initializer_list<QWidget*>{etichettaAnno, cmbAnnoSolare, lblPeriodo,
                                                               cmbPeriodo, lblMsgIntest}) {
         controllo->hide();
@@ -203,9 +217,7 @@ void Selezion::Form_Activate()
     // The labels show the project the list shows, even when the current one is not in it.
     MostraDatiDetermina();
     CmbSceltaGestioneCIF->clear();
-    CmbSceltaGestioneCIF->addItems({QStringLiteral("Scelta non ancora operata."),
-                                    QStringLiteral("Costi Indiretti Forfetizzati."),
-                                    QStringLiteral("Costi Indiretti Puntuali")});
+    CmbSceltaGestioneCIF->addItems({SceltaNonOperata, SceltaForfetizzati, SceltaPuntuali});
     m_ctx.ForfaitCIF = QStringLiteral("S");
     CmbSceltaGestioneCIF->setCurrentIndex(1);
     m_sceltaCIFAttivazione = CmbSceltaGestioneCIF->currentText();
@@ -418,6 +430,40 @@ void Selezion::keyPressEvent(QKeyEvent* evento)
         return;
     }
     QDialog::keyPressEvent(evento);
+}
+
+namespace {
+
+// The browser is a heavy control: it is made only when a login needs it.
+class PaginaAccesso : public platform::PaginaWeb
+{
+public:
+    explicit PaginaAccesso(QWidget* genitore) : m_genitore(genitore) {}
+    platform::TestoPagina Apri(const QUrl& indirizzo, int secondiAttesa) override
+    {
+        if (!m_browser) {
+            m_browser = new platform::Browser(m_genitore);
+            m_browser->setObjectName(QStringLiteral("WebBrowser1"));
+            m_browser->hide();
+        }
+        return m_browser->Apri(indirizzo, secondiAttesa);
+    }
+
+private:
+    QWidget* m_genitore;
+    platform::Browser* m_browser = nullptr;
+};
+
+} // namespace
+
+void Selezion::CambiaSceltaGestioneCIF()
+{
+    if (!m_paginaAccesso) {
+        m_paginaAccesso = std::make_unique<PaginaAccesso>(frmControlliNascosti);
+    }
+    ServiziSceltaCIFRegione servizi(m_ctx, *m_paginaAccesso);
+    home::CambiaSceltaGestioneCIF(m_ctx, servizi, CmbSceltaGestioneCIF->currentText(),
+                                  m_sceltaCIFAttivazione);
 }
 
 } // namespace home

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <QDialog>
 #include <QList>
 
 #include "home/ServizioHome.h"
+#include "platform/PaginaWeb.h"
 #include "platform/Contesto.h"
 
 class QComboBox;
@@ -62,6 +64,10 @@ public:
     // The call code of the chosen call entry; -1 when none is chosen.
     int CodiceDirettiva() const;
 
+    // Records the flat-rate cost choice now in CmbSceltaGestioneCIF on the region's archive and
+    // in the operator row (no control of the window calls it).
+    void CambiaSceltaGestioneCIF();
+
 public slots:
     void cmbAnnoGest_Click();
     void cmbDirett_Click();
@@ -94,6 +100,8 @@ private:
     QList<Direttiva> m_direttive;
     bool m_primaAttivazione = true;
     QString m_sceltaCIFAttivazione;
+    // The identity login's browser, made hidden at its first use.
+    std::unique_ptr<platform::PaginaWeb> m_paginaAccesso;
 };
 
 } // namespace home

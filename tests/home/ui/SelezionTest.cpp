@@ -113,6 +113,26 @@ TEST_F(SelezionTest, BaseDatiVuotaNonSalvaNulla)
     EXPECT_TRUE(finestra.CmdAnnul->isEnabled());
 }
 
+TEST_F(SelezionTest, SceltaCIFInvariataONonOperataNonInterrogaLArchivio)
+{
+    home::Selezion finestra(*c, {});
+    finestra.show();
+    EXPECT_EQ(finestra.CmbSceltaGestioneCIF->currentText(), "Costi Indiretti Forfetizzati.");
+    finestra.CambiaSceltaGestioneCIF();
+    EXPECT_TRUE(c.messaggi.Mostrati().empty());
+
+    Esegui("UPDATE Operatore SET ForfaitCIF = NULL");
+    finestra.CmbSceltaGestioneCIF->setCurrentIndex(0);
+    finestra.CambiaSceltaGestioneCIF();
+    ASSERT_EQ(c.messaggi.Mostrati().size(), 1u);
+    EXPECT_EQ(
+        c.messaggi.Ultimo().testo,
+        "Non è stata indicata la scelta della modalità di gestione dei Costi Indiretti di Funzionamento.\r\n"
+        "Fino a quando la scelta non verrà effettuata la maggior parte delle funzionalità "
+        "dell'applicativo non saranno operative.");
+    EXPECT_EQ(c.messaggi.Ultimo().titolo, "TORVEXIN");
+}
+
 TEST_F(SelezionTest, Impaginazione)
 {
     for (const bool grandi : {false, true}) {
