@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace httplib {
 class Server;
@@ -44,7 +45,8 @@ struct RichiestaRicevuta
 // A local stand-in of the region's services, speaking their formats: the project lists, the
 // reference-table and project bundles (built from the fictional demo data set), and the
 // identity login page. It listens on 127.0.0.1 only, over http, or over https with a given
-// certificate. Services: "lista", "tabelle", "pratica", "accesso".
+// certificate. Services: "lista", "tabelle", "pratica", "ricarica"
+// (through the bridge), "accesso".
 class ServiziRegioneProva
 {
 public:
@@ -75,6 +77,10 @@ public:
     QByteArray ListaPratiche() const;
     QByteArray BundleTabelle() const;
     QByteArray BundlePratica() const;
+    // The bundle of the project reload (the fourteen files in the reload's layouts): by default a
+    // fictional update of the demo project; a test may replace any file's lines.
+    QByteArray BundleRicarica() const;
+    void ImpostaFileRicarica(const QString& nome, const QStringList& righe);
 
 private:
     Comportamento ComportamentoDi(const std::string& servizio) const;
@@ -90,6 +96,7 @@ private:
     std::vector<RichiestaRicevuta> m_ricevute;
     QByteArray m_tabelle;
     QByteArray m_pratica;
+    std::vector<std::pair<QString, QStringList>> m_ricarica;
 };
 
 // A self-signed certificate for 127.0.0.1 and its key, as PEM files (for the https stand-in).
