@@ -10,7 +10,9 @@
 #include "platform/Database.h"
 #include "platform/Errore.h"
 #include "platform/FileSicuro.h"
+#include "platform/TestoAnsi.h"
 #include "rules/AnnullaConferme.h"
+#include "server/Record.h"
 
 namespace server {
 
@@ -212,6 +214,118 @@ bool CaricaTxtRendiconto(CorsaRicarica& corsa)
     nonSpostati << Archivia(ctx, QStringLiteral("BAD"), QStringLiteral(".BAD"));
     SegnalaNonSpostati(ctx, nonSpostati, QStringLiteral("BAD"));
     return false;
+}
+
+namespace {
+
+QString LeggiConnessione(platform::Contesto& ctx, const QString& sezione, const QString& chiave)
+{
+    const QString precedente = ctx.FileINI.Sezione();
+    ctx.FileINI.SetSezione(sezione);
+    const QString valore = ctx.FileINI.Leggi(chiave, QString());
+    ctx.FileINI.SetSezione(precedente);
+    return valore;
+}
+
+} // namespace
+
+platform::RichiestaServizio RichiestaRicarica(platform::Contesto& ctx, const QString& idZelmo)
+{
+    const QString connessione = QStringLiteral("CONNESSIONE");
+    const QString prova = QStringLiteral("CONNESSIONEtest");
+    // A test request goes to the test section's addresses, never to one an earlier request left.
+    const auto leggi = [&](const QString& chiave) {
+        if (ctx.ModalitaDebug()) {
+            const QString valore = LeggiConnessione(ctx, prova, chiave);
+            if (!valore.isEmpty()) {
+                return valore;
+            }
+        }
+        return LeggiConnessione(ctx, connessione, chiave);
+    };
+    platform::RichiestaServizio richiesta;
+    richiesta.indirizzo = leggi(QStringLiteral("PONTE"));
+    richiesta.nomeServizio = platform::NomeServizioDi(richiesta.indirizzo);
+    richiesta.paroleErrore = platform::ParoleErrore::ErroreMaiuscolo;
+    richiesta.messaggioConnessione = true;
+    richiesta.corpo = platform::TestoAnsi::Codifica(leggi(QStringLiteral("SERVIZIO"))) + '?' +
+                      platform::CorpoModulo()
+                          .Aggiungi(QStringLiteral("gruppo"), ctx.GrupOpe)
+                          .Aggiungi(QStringLiteral("codice"), ctx.Operatore.trimmed())
+                          .Aggiungi(QStringLiteral("pratica"), ctx.NumPratica)
+                          .Aggiungi(QStringLiteral("zelmo_id"), idZelmo)
+                          .Testo();
+    return richiesta;
+}
+
+bool ScaricoDati(CorsaRicarica& corsa, const FinestreRicarica& finestre)
+{
+    platform::Contesto& ctx = corsa.ctx;
+    const auto attesa = [&](bool visibile) {
+        if (finestre.MostraAttesa) {
+            finestre.MostraAttesa(visibile);
+        }
+    };
+    if (ctx.messaggi.Mostra(
+            QStringLiteral("Attivazione collegamento con Internet.\r\nProcedere solo dopo aver "
+                           "aperto la connessione \r\ncon il vostro Provider"),
+            QStringLiteral("Scarico Dati"), platform::Icona::Informazione,
+            platform::Pulsanti::OkAnnulla) != platform::Risposta::Ok) {
+        return false;
+    }
+    ctx.IndirizzoEMail.clear();
+    if (finestre.ApriIdentificazione) {
+        finestre.ApriIdentificazione();
+    }
+    if (ctx.IndirizzoEMail.isEmpty()) {
+        return false;
+    }
+    const QString bundle = ctx.PercorsoInCartellaProgramma(FileBundleScaricato);
+    try {
+        attesa(true);
+        corsa.avanzamento.Barra(0, 1, 1);
+        QString id;
+        if (!ctx.ModalitaDebug()) {
+            id = finestre.Accesso ? finestre.Accesso() : QString();
+            if (id.isEmpty()) {
+                attesa(false);
+                ctx.messaggi.Mostra(QStringLiteral("Autenticazione non riuscita"),
+                                    QStringLiteral("Dati pratica"), platform::Icona::Critico);
+                return false;
+            }
+        }
+        const platform::EsitoServizio esito =
+            platform::EseguiRichiesta(ctx, RichiestaRicarica(ctx, id), finestre.osservatore);
+        if (!esito.riuscita) {
+            attesa(false);
+            return false;
+        }
+        platform::FileSicuro::Scrivi(
+            bundle,
+            platform::TestoAnsi::Codifica(platform::CaricoUtile(esito.risposta) + QStringLiteral("\r\n")),
+            ctx.SondaFile);
+        corsa.avanzamento.MostraFinestra(QString(), QString(),
+                                         QStringLiteral("Elaborazione dati scaricati in corso ..."));
+        const bool scompattato = ScompattaFileRicevuti(ctx);
+        corsa.avanzamento.MostraFinestra(QString(), QString(),
+                                         QStringLiteral("Elaborazione dati scaricati completata."));
+        const bool caricato = scompattato && CaricaTxtRendiconto(corsa);
+        QFile::remove(bundle);
+        attesa(false);
+        return caricato;
+    } catch (const platform::Errore& errore) {
+        QFile::remove(bundle);
+        // Whatever failed, the database is open again before the user is told.
+        try {
+            Riapri(ctx);
+        } catch (const platform::Errore&) {
+        }
+        attesa(false);
+        ctx.messaggi.Mostra(QStringLiteral("Errore in 'ScaricoDati': ") + errore.Descrizione() +
+                                QStringLiteral(" - ") + QString::number(errore.Numero()),
+                            QStringLiteral("TORVEXIN"), platform::Icona::Critico);
+        return false;
+    }
 }
 
 } // namespace server

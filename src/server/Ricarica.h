@@ -8,6 +8,8 @@
 
 #include "basedata/Caricamento.h"
 #include "platform/Contesto.h"
+#include "platform/RichiestaServizio.h"
+#include "platform/Trasferimento.h"
 
 namespace server {
 
@@ -64,5 +66,24 @@ QStringList FileRicarica();
 // A bundle lacking any file is reported by name, the files that came go to "BAD" and nothing is
 // loaded. The database is open again in every case before any message.
 bool CaricaTxtRendiconto(CorsaRicarica& corsa);
+
+// The reload's request: posted to the bridge (CONNESSIONE/PONTE), whose body names the target
+// (CONNESSIONE/SERVIZIO) followed by "?" and the form. In debug mode both keys are read from
+// CONNESSIONEtest when it has them.
+platform::RichiestaServizio RichiestaRicarica(platform::Contesto& ctx, const QString& idZelmo);
+
+// What the download needs of the hub window.
+struct FinestreRicarica
+{
+    std::function<void()> ApriIdentificazione;       // the identification dialog (FrmPwd), modal
+    std::function<QString()> Accesso;                // the short identity login: the id or ""
+    std::function<void(bool visibile)> MostraAttesa; // the wait panel
+    platform::OsservatoreTrasferimento osservatore{};
+};
+
+// The reload from the hub's update button: confirmation, identification, identity login, the
+// bundle downloaded into "tmpFiles.tx1" of the program folder and unpacked, then
+// CaricaTxtRendiconto; the bundle is deleted whatever the outcome. True when loaded.
+bool ScaricoDati(CorsaRicarica& corsa, const FinestreRicarica& finestre);
 
 } // namespace server

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "ServiziDiProva.h"
 #include "platform/Database.h"
 #include "platform/TestoAnsi.h"
 #include "schema/Modello.h"
@@ -273,6 +274,98 @@ TEST_F(Ricarica, LattivitaSoppressaDaCentraleSecondoLaRispostaDellUtente)
         }
     }
     EXPECT_EQ(domande, 2);
+}
+
+// The whole reload against the local stand-in of the services.
+class RicaricaDalServizio : public ::testing::Test
+{
+protected:
+    RicaricaDalServizio()
+    {
+        schema::CostruisciSchema(base.db());
+        base->Esegui(
+            "INSERT INTO Corsi (IdAttivita, GrupOpe, Operatore, AnnGest, NumPratica, DenCorso, "
+            "RendicontoTrasmesso) VALUES (1001, 'Z', 9001, '2018', 'DEMO-55-2018-001', 'VECCHIO', 0)");
+        base->Esegui("INSERT INTO Corsi_Spese_Approvate (IdAttivita, Cod_MacroVoce, Cod_VoceCosto, "
+                     "StatoAvanzamentoSpesa, Tot_Euro) VALUES (1001, 1, 1, 1, 100)");
+        cartellaDati = base.Cartella();
+        ctx().PercorsoDatabase = base.Percorso();
+        ctx().DatabaseAperto = base.Cedi();
+        ctx().CartellaDati = cartellaDati;
+        ctx().NumPratica = "DEMO-55-2018-001";
+        ctx().AnnGest = "2018";
+        ctx().GrupOpe = "Z";
+        ctx().Operatore = "9001";
+        finestre.ApriIdentificazione = [this] { ctx().IndirizzoEMail = "prova@esempio.invalid"; };
+        finestre.Accesso = [] { return QStringLiteral("123"); };
+    }
+    platform::Contesto& ctx() { return s.ctx(); }
+    QVariant Valore(const QString& sql) { return ctx().DatabaseAperto->ValoreScalare(sql, {}); }
+
+    supporto::ServiziDiProva s;
+    DatabaseDiProva base;
+    QString cartellaDati;
+    basedata::AvanzamentoCaricamento avanzamento;
+    server::CorsaRicarica corsa{s.ctx(), avanzamento};
+    server::FinestreRicarica finestre;
+};
+
+TEST_F(RicaricaDalServizio, AttivitaSpesePartnerEPersoneCambiateArrivanoNellaBaseDati)
+{
+    s.c->messaggi.Rispondi(platform::Risposta::Ok);
+    ASSERT_TRUE(server::ScaricoDati(corsa, finestre)) << corsa.ErroreAggiornamento.toStdString();
+    EXPECT_EQ(Valore("SELECT DenCorso FROM Corsi WHERE IdAttivita = 1001").toString(),
+              "TECNICHE DI SALDATURA (CORSO DIMOSTRATIVO AGGIORNATO)");
+    EXPECT_EQ(Valore("SELECT count(*) FROM Corsi").toInt(), 2);
+    EXPECT_EQ(Valore("SELECT Tot_Euro FROM Corsi_Spese_Approvate WHERE IdAttivita = 1001").toDouble(),
+              4321.5);
+    EXPECT_EQ(Valore("SELECT Denominazione FROM PartnerOper").toString(), "PARTNER DI PROVA AGGIUNTO");
+    EXPECT_EQ(Valore("SELECT Nome FROM PersoneAnagrafica WHERE CodFiscale = 'PRVPRS90A01Z999Z'").toString(),
+              "PERSONA AGGIUNTA");
+    EXPECT_EQ(Valore("SELECT count(*) FROM PersoneIscrizioni WHERE IdAttivita = 1001").toInt(), 1);
+
+    const auto ricevute = s.servizi.Ricevute();
+    ASSERT_EQ(ricevute.size(), 1u);
+    EXPECT_EQ(ricevute[0].percorso,
+              std::string(strumenti::ServiziRegioneProva::PercorsoBase) + "TORVEXIN/serTORVEXIN_Ponte.jsp");
+    EXPECT_EQ(ricevute[0].corpo,
+              "TORVEXIN/serTORVEXIN_ScaricoPratica.jsp?gruppo=Z&codice=9001&pratica=DEMO-55-"
+              "2018-001&zelmo_id=123");
+    EXPECT_FALSE(QFileInfo::exists(s.c->cartella.File("tmpFiles.tx1")));
+    EXPECT_TRUE(QFileInfo::exists(s.c->cartella.File("CARICATI/QV_PROGE.CAR")));
+}
+
+TEST_F(RicaricaDalServizio, UnaRigaErrataNelBundleLasciaLaBaseDatiComEra)
+{
+    s.servizi.ImpostaFileRicarica("QV_SINTETA.TXT",
+                                  {"#1001#,#1#,#2#", "#1001#,#2#,#molti#", "#1001#,#3#,#1#"});
+    s.c->messaggi.Rispondi(platform::Risposta::Ok);
+    EXPECT_FALSE(server::ScaricoDati(corsa, finestre));
+    ASSERT_TRUE(ctx().DatabaseAperto->Aperto());
+    EXPECT_EQ(Valore("SELECT DenCorso FROM Corsi WHERE IdAttivita = 1001").toString(), "VECCHIO");
+    EXPECT_EQ(Valore("SELECT count(*) FROM Corsi").toInt(), 1);
+    EXPECT_EQ(Valore("SELECT Tot_Euro FROM Corsi_Spese_Approvate").toDouble(), 100.0);
+    EXPECT_EQ(Valore("SELECT count(*) FROM PersoneAnagrafica").toInt(), 0);
+    EXPECT_TRUE(s.c->messaggi.Mostrati().back().testo.contains("AggiornaSintEta - 13 - "));
+    EXPECT_TRUE(QFileInfo::exists(s.c->cartella.File("BAD/QV_SINTETA.BAD")));
+    EXPECT_TRUE(QFileInfo::exists(cartellaDati + "/BAD/TORVEXIN.bad"));
+    EXPECT_FALSE(QFileInfo::exists(s.c->cartella.File("tmpFiles.tx1")));
+}
+
+TEST_F(RicaricaDalServizio, SenzaConfermaOIdentitaNonSiScaricaNulla)
+{
+    s.c->messaggi.Rispondi(platform::Risposta::Annulla);
+    EXPECT_FALSE(server::ScaricoDati(corsa, finestre));
+    finestre.ApriIdentificazione = [] {};
+    s.c->messaggi.Rispondi(platform::Risposta::Ok);
+    EXPECT_FALSE(server::ScaricoDati(corsa, finestre));
+    finestre.ApriIdentificazione = [this] { ctx().IndirizzoEMail = "prova@esempio.invalid"; };
+    finestre.Accesso = [] { return QString(); };
+    s.c->messaggi.Rispondi(platform::Risposta::Ok);
+    EXPECT_FALSE(server::ScaricoDati(corsa, finestre));
+    EXPECT_EQ(s.c->messaggi.Mostrati().back().testo, "Autenticazione non riuscita");
+    EXPECT_TRUE(s.servizi.Ricevute().empty());
+    EXPECT_EQ(Valore("SELECT DenCorso FROM Corsi").toString(), "VECCHIO");
 }
 
 } // namespace
