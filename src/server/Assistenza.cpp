@@ -35,9 +35,10 @@ QString NomeArchivioAssistenza(const QDate& giorno, const QString& grupOpe, cons
 
 QString DescrizioneSistema()
 {
-    return kCinqueSpazi + QSysInfo::prettyProductName() + QStringLiteral("   ") + QSysInfo::currentCpuArchitecture() +
-           QStringLiteral("\r\n") + kCinqueSpazi + QStringLiteral("Versione: ") + QSysInfo::kernelType() +
-           QLatin1Char(' ') + QSysInfo::kernelVersion();
+    return kCinqueSpazi + QSysInfo::prettyProductName() + QStringLiteral("   ") +
+           QSysInfo::currentCpuArchitecture() + QStringLiteral("\r\n") + kCinqueSpazi +
+           QStringLiteral("Versione: ") + QSysInfo::kernelType() + QLatin1Char(' ') +
+           QSysInfo::kernelVersion();
 }
 
 QString DescrizioneMemoria(const QString& meminfo)
@@ -114,7 +115,8 @@ QString ComprimiBaseDati(platform::Contesto& ctx, const QDate& giorno)
         motivo += (motivo.isEmpty() ? QString() : QStringLiteral("\r\n")) + errore.Descrizione();
     }
     if (!motivo.isEmpty()) {
-        ctx.messaggi.Mostra(QStringLiteral("Errore nella creazione dell'archivio per l'assistenza:\r\n") + motivo,
+        ctx.messaggi.Mostra(QStringLiteral("Errore nella creazione dell'archivio per l'assistenza:\r\n") +
+                                motivo,
                             QStringLiteral("Errore"), platform::Icona::Critico);
         return QString();
     }
@@ -157,8 +159,7 @@ QString ComponiRichiestaAssistenza(platform::Contesto& ctx, const QString& siste
         if (!testo.isEmpty()) {
             testo += QLatin1Char('&');
         }
-        testo += chiave + QLatin1Char('=') +
-                 QString::fromLatin1(QUrl::toPercentEncoding(valore));
+        testo += chiave + QLatin1Char('=') + QString::fromLatin1(QUrl::toPercentEncoding(valore));
     }
     return testo;
 }

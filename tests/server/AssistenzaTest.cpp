@@ -17,7 +17,8 @@ using supporto::ContestoDiProva;
 
 TEST(Assistenza, NomeDellArchivioConDataGruppoEOperatore)
 {
-    EXPECT_EQ(server::NomeArchivioAssistenza(QDate(2026, 12, 10), "A", "123"), "TORVEXIN_10-12-2026_A123.zip");
+    EXPECT_EQ(server::NomeArchivioAssistenza(QDate(2026, 12, 10), "A", "123"),
+              "TORVEXIN_10-12-2026_A123.zip");
     EXPECT_EQ(server::NomeArchivioAssistenza(QDate(2026, 1, 2), "B", " 007"), "TORVEXIN_02-01-2026_B7.zip");
 }
 
@@ -34,16 +35,18 @@ TEST(Assistenza, MemoriaInMegabyteArrotondatiAlPari)
 
 TEST(Assistenza, LaRichiestaCodificaOgniValoreNellOrdineDelModulo)
 {
-    ContestoDiProva c({}, "[BaseDati]\nDatabase=\n[CONNESSIONE]\nASSISTENZA=https://assistenza.example/f.cgi\n"
-                          "MailAssistenza=aiuto@example.invalid\n");
+    ContestoDiProva c({},
+                      "[BaseDati]\nDatabase=\n[CONNESSIONE]\nASSISTENZA=https://assistenza.example/f.cgi\n"
+                      "MailAssistenza=aiuto@example.invalid\n");
     c->GrupOpe = "A";
     c->Operatore = "123";
     c->DenominazioneOperatore = "ENTE & FORMAZIONE";
     c->VersioneProgramma = "Ver. 1.2.3";
-    const QString query = server::ComponiRichiestaAssistenza(*c, "     SO\r\n     Versione: 6", "     B", "     M",
-                                                             "/tmp/a b.zip");
-    EXPECT_TRUE(query.startsWith("fr=Indirizzo%20e-mail...&su=TORVEXIN%20%28ver.%201.2.3%29&g=A&c=123&d=ENTE%20%26%"
-                                 "20FORMAZIONE&cp=&so=%20%20%20%20%20SO%0D%0A"))
+    const QString query = server::ComponiRichiestaAssistenza(*c, "     SO\r\n     Versione: 6", "     B",
+                                                             "     M", "/tmp/a b.zip");
+    EXPECT_TRUE(
+        query.startsWith("fr=Indirizzo%20e-mail...&su=TORVEXIN%20%28ver.%201.2.3%29&g=A&c=123&d=ENTE%20%26%"
+                         "20FORMAZIONE&cp=&so=%20%20%20%20%20SO%0D%0A"))
         << query.toStdString();
     const QUrlQuery letta(server::IndirizzoAssistenza(*c, query));
     EXPECT_EQ(letta.queryItemValue("d", QUrl::FullyDecoded), "ENTE & FORMAZIONE");
@@ -52,7 +55,8 @@ TEST(Assistenza, LaRichiestaCodificaOgniValoreNellOrdineDelModulo)
     EXPECT_TRUE(query.endsWith("&tel=&rif=&prb=&ap=TORVEXIN&file=%2Ftmp%2Fa%20b.zip"));
 
     c.registro->Scrivi(platform::Registro::SezionePrincipale, "E-Mail", "io@example.invalid");
-    EXPECT_TRUE(server::ComponiRichiestaAssistenza(*c, "", "", "", "").startsWith("fr=io%40example.invalid&"));
+    EXPECT_TRUE(
+        server::ComponiRichiestaAssistenza(*c, "", "", "", "").startsWith("fr=io%40example.invalid&"));
 }
 
 TEST(Assistenza, LArchivioContieneLaBaseDatiInUsoELaRiapre)
