@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QUrlQuery>
 
+#include "ServiziDiProva.h"
 #include "platform/Archivio.h"
 #include "platform/Database.h"
 #include "platform/Registro.h"
@@ -84,6 +85,22 @@ TEST(Assistenza, LArchivioContieneLaBaseDatiInUsoELaRiapre)
     EXPECT_TRUE(server::ComprimiBaseDati(*c, QDate(2026, 12, 11)).isEmpty());
     ASSERT_EQ(c.messaggi.Mostrati().size(), 1u);
     EXPECT_EQ(c.messaggi.Mostrati()[0].titolo, "Errore");
+}
+
+TEST(Assistenza, IlModuloDelServizioDiProvaMostraLaRichiesta)
+{
+    supporto::ServiziDiProva s;
+    s.ctx().GrupOpe = "A";
+    s.ctx().Operatore = "123";
+    s.ctx().DenominazioneOperatore = "ENTE & PROVA";
+    const QUrl indirizzo = server::IndirizzoAssistenza(
+        s.ctx(), server::ComponiRichiestaAssistenza(s.ctx(), "     SO", "     B", "     M", "/tmp/a.zip"));
+    const platform::TestoPagina pagina = s.pagina.Apri(indirizzo, 2);
+    ASSERT_TRUE(pagina.caricata);
+    EXPECT_TRUE(pagina.testo.contains("Richiesta di assistenza"));
+    EXPECT_TRUE(pagina.testo.contains("ENTE &amp; PROVA"));
+    EXPECT_TRUE(pagina.testo.contains("assistenza@esempio.invalid"));
+    EXPECT_TRUE(pagina.testo.contains("/tmp/a.zip"));
 }
 
 } // namespace

@@ -196,6 +196,8 @@ QString ServiziRegioneProva::SezioneConnessione() const
            QStringLiteral("TORVEXIN/serTORVEXIN_AggiornaTabelle.jsp\n") + QStringLiteral("ZELMO=") +
            Origine() + QString::fromLatin1(PercorsoAccesso) + QStringLiteral("?a=a\n") +
            QStringLiteral("PONTE=") + base + QStringLiteral("TORVEXIN/serTORVEXIN_Ponte.jsp\n") +
+           QStringLiteral("ASSISTENZA=") + Origine() + QString::fromLatin1(PercorsoAssistenza) +
+           QStringLiteral("\nMailAssistenza=assistenza@esempio.invalid\n") +
            QStringLiteral("ZELMOALTERNATIVO=") + Origine() + QString::fromLatin1(PercorsoAccesso) +
            QStringLiteral("?a=a\n");
 }
@@ -305,6 +307,23 @@ void ServiziRegioneProva::Registra()
                 [this, servizioDati](const httplib::Request& richiesta, httplib::Response& risposta) {
                     servizioDati("ricarica", BundleRicarica(), false)(richiesta, risposta);
                 });
+
+    // The support form: a page that shows what the program put in its query.
+    server.Get(PercorsoAssistenza, [this](const httplib::Request& richiesta, httplib::Response& risposta) {
+        {
+            std::lock_guard<std::mutex> blocco(m_blocco);
+            m_ricevute.push_back({richiesta.path, std::string(), std::string(), std::string()});
+        }
+        QString pagina = QStringLiteral("<html><body><h1>Richiesta di assistenza</h1><form method=\"post\">");
+        for (const auto& [chiave, valore] : richiesta.params) {
+            pagina += QStringLiteral("<p>%1: <textarea name=\"%1\">%2</textarea></p>")
+                          .arg(QString::fromStdString(chiave).toHtmlEscaped(),
+                               QString::fromUtf8(valore.c_str()).toHtmlEscaped());
+        }
+        pagina += QStringLiteral("<p>Allegato: <input type=\"file\" name=\"allegato\"></p>"
+                                 "<input type=\"submit\" value=\"Invia\"></form></body></html>");
+        risposta.set_content(pagina.toStdString(), "text/html; charset=utf-8");
+    });
 
     // The identity page shows its answer as plain text.
     server.Get(PercorsoAccesso, [this](const httplib::Request& richiesta, httplib::Response& risposta) {

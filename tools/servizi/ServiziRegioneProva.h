@@ -52,6 +52,7 @@ class ServiziRegioneProva
 public:
     static constexpr const char* PercorsoBase = "/vev/rorovaruz-ar/";
     static constexpr const char* PercorsoAccesso = "/anfp_autzelmo/autenticazione/login.aht";
+    static constexpr const char* PercorsoAssistenza = "/cgi-bin/fp/upload/form_allegato_bin_upload.cgi";
     static constexpr const char* IdAccesso = "1234567890123456789";
 
     explicit ServiziRegioneProva(const QString& cartellaDemo);

@@ -21,7 +21,6 @@ Browser::Browser(platform::Contesto& ctx, QWidget* parent, std::function<void(co
 {
     setObjectName(QStringLiteral("Browser"));
     setWindowTitle(QStringLiteral("Richiesta Assistenza"));
-    setAttribute(Qt::WA_DeleteOnClose, false);
 
     Shape1 = new QFrame(this);
     Shape1->setObjectName(QStringLiteral("Shape1"));
