@@ -37,6 +37,7 @@
 #include "schema/AggiornaQuery.h"
 #include "schema/AggiornaStruttura.h"
 #include "server/ListaPratiche.h"
+#include "server/ui/BrowserAssistenza.h"
 #include "server/ui/FrmListPrat.h"
 
 namespace {
@@ -102,6 +103,12 @@ home::ApritoriMain ApritoriHome(platform::Contesto& ctx)
     home::ApritoriMain apritori;
     apritori.FrmListPrat = [&ctx] { ScaricaProgetti(ctx); };
     apritori.CreaGiustificativiCIF = [&ctx] { rules::CreaGiustificativiCIF(ctx); };
+    apritori.Browser = [&ctx] {
+        // Modeless beside the home window, gone when closed.
+        auto* finestra = new server::Browser(ctx);
+        finestra->setAttribute(Qt::WA_DeleteOnClose);
+        finestra->show();
+    };
     apritori.Termina = [](int codice) { QApplication::exit(codice); };
     return apritori;
 }

@@ -88,6 +88,67 @@ ServiziRegioneProva::ServiziRegioneProva(const QString& cartellaDemo)
     }
     // The flag that has the next start update the reference tables from these files.
     AggiungiFile(m_tabelle, QStringLiteral("aggiorna.tab"), QByteArray());
+
+    // The reload of the demo project: its activities renamed, a changed cost, a new partner and
+    // a new person, all fictional. Layouts of the reload, not of the start-up load.
+    const auto corso = [](const char* id, const char* nome) {
+        return QStringLiteral(
+                   "#%1#,#C#,##,#%1#,#Z#,#9001#,#%1#,#2018#,#1#,#55#,#2018#,#1#,#%2#,#null#,#null#,"
+                   "#null#,#null#,#DEMO-55-2018-001#,#DET-2018-7#,#20/05/2018#,#1#,#PROT-%1#,#35#,##,"
+                   "#01/10/2018#,#N#,#30/06/2019#,##,##,##,##,##,##,##,##,#15/06/2018#,#ZZ#,##")
+            .arg(QLatin1String(id), QLatin1String(nome));
+    };
+    m_ricarica = {
+        {QStringLiteral("QV_OPER.TXT"),
+         {QStringLiteral("#Z#,#9001#,#ENTE DI FORMAZIONE ORVALDA - DATI DIMOSTRATIVI FITTIZI#,#E#,#ZZ0001#,"
+                         "#00100#,#VIA DI PROVA 1#,#000#,#0000000#,#Null#,#RIFERIMENTO DI PROVA#,"
+                         "#prova@esempio.invalid#,#Null#,#Null#,#Null#,#Null#,#Null#,#Null#,#Null#")}},
+        {QStringLiteral("QV_COMPO.TXT"),
+         {QStringLiteral("#Z#,#9001#,#1#,#S#,#SEDE DI PROVA#,#ZZ0001#,#VIA DI PROVA 1#")}},
+        {QStringLiteral("QV_PROGE.TXT"),
+         {corso("1001", "TECNICHE DI SALDATURA (CORSO DIMOSTRATIVO AGGIORNATO)"),
+          corso("1002", "LINGUA INGLESE PER IL LAVORO (CORSO DIMOSTRATIVO AGGIORNATO)")}},
+        {QStringLiteral("QV_SPESE.TXT"),
+         {QStringLiteral("#1001#,#1#,#1#,#1#,#1001#,#10.5#,#12#,#100#,#4321.5#")}},
+        {QStringLiteral("QV_PARTOPER.TXT"),
+         {QStringLiteral("#Y#,#9002#,#PARTNER DI PROVA AGGIUNTO#,#E#,#00000000000#,#00000000000#,##")}},
+        {QStringLiteral("QV_PARTCOMPO.TXT"),
+         {QStringLiteral("#Y#,#9002#,#1#,#SEDE PARTNER DI PROVA#,#ZZ0002#,##,#VIA DI PROVA 2#")}},
+        {QStringLiteral("QV_PARTPROGE.TXT"), {QStringLiteral("#1001#,#Y#,#9002#,#01/10/2018#,##")}},
+        {QStringLiteral("QV_PERS.TXT"),
+         {QStringLiteral(
+             "#PRVPRS90A01Z999Z#,#PROVA#,#PERSONA AGGIUNTA#,#01/01/1990#,#ZZ0001#,#Null#,#Null#,#F#,"
+             "#28#,#ZZ0001#,#Null#,#Null#,#VIA DI PROVA 3#,#00100#,#Null#,#Null#,#Null#,#Null#,#Null#,"
+             "#Null#,#Null#,#Null#,#Null#,#Null#,#Null#,#Null#,#S#")}},
+        {QStringLiteral("QV_PERSPROGE.TXT"), {QStringLiteral("#1001#,#PRVPRS90A01Z999Z#")}},
+        {QStringLiteral("QV_SINTCITT.TXT"), {QStringLiteral("#1001#,#1#,#1#")}},
+        {QStringLiteral("QV_SINTETA.TXT"), {QStringLiteral("#1001#,#2#,#1#")}},
+        {QStringLiteral("QV_SINTOCCUP.TXT"), {QStringLiteral("#1001#,#1#,#1#")}},
+        {QStringLiteral("QV_SINTSOGG.TXT"), {QStringLiteral("#1001#,#F#,#1#")}},
+        {QStringLiteral("QV_SINTTITSTUDIO.TXT"), {QStringLiteral("#1001#,#3#,#1#")}},
+    };
+}
+
+QByteArray ServiziRegioneProva::BundleRicarica() const
+{
+    std::lock_guard<std::mutex> blocco(m_blocco);
+    QByteArray bundle;
+    for (const auto& [nome, righe] : m_ricarica) {
+        AggiungiFile(bundle, nome, righe.join(QLatin1Char('\n')).toLatin1());
+    }
+    return bundle;
+}
+
+void ServiziRegioneProva::ImpostaFileRicarica(const QString& nome, const QStringList& righe)
+{
+    std::lock_guard<std::mutex> blocco(m_blocco);
+    for (auto& [presente, contenuto] : m_ricarica) {
+        if (presente == nome) {
+            contenuto = righe;
+            return;
+        }
+    }
+    m_ricarica.emplace_back(nome, righe);
 }
 
 ServiziRegioneProva::~ServiziRegioneProva()
@@ -134,9 +195,11 @@ QString ServiziRegioneProva::SezioneConnessione() const
            QStringLiteral("AGGIORNATABELLE=") + base +
            QStringLiteral("TORVEXIN/serTORVEXIN_AggiornaTabelle.jsp\n") + QStringLiteral("ZELMO=") +
            Origine() + QString::fromLatin1(PercorsoAccesso) + QStringLiteral("?a=a\n") +
+           QStringLiteral("PONTE=") + base + QStringLiteral("TORVEXIN/serTORVEXIN_Ponte.jsp\n") +
+           QStringLiteral("ASSISTENZA=") + Origine() + QString::fromLatin1(PercorsoAssistenza) +
+           QStringLiteral("\nMailAssistenza=assistenza@esempio.invalid\n") +
            QStringLiteral("ZELMOALTERNATIVO=") + Origine() + QString::fromLatin1(PercorsoAccesso) +
-           QStringLiteral("?a=a\n") + QStringLiteral("PONTE=") + base +
-           QStringLiteral("TORVEXIN/serTORVEXIN_Ponte.jsp\n") + QStringLiteral("SERVIZIOPONTE=") + base +
+           QStringLiteral("?a=a\n") + QStringLiteral("SERVIZIOPONTE=") + base +
            QStringLiteral("TORVEXIN/serTORVEXIN_ServizioPonte.jsp\n") +
            QStringLiteral("LEGGIFLAGSCELTACIF=") + base +
            QStringLiteral("TORVEXIN/serTORVEXIN_LeggiFlagSceltaCIF.jsp\n") +
@@ -263,16 +326,22 @@ void ServiziRegioneProva::Registra()
                 servizioDati("pratica", m_pratica, false));
     server.Post(base + "TORVEXIN/serTORVEXIN_AggiornaTabelle.jsp", servizioDati("tabelle", m_tabelle, false));
 
-    // The bridges: the body names the target service, then "?" and its query.
-    auto ponte = [this](const httplib::Request& richiesta, httplib::Response& risposta) {
+    // The bridges: the body names the target service, then "?" and its query. Besides the
+    // flat-rate choice's services, the one target is the project reload, whose bundle is built at
+    // each request so that a test may change it after the start.
+    auto ponte = [this, servizioDati](const httplib::Request& richiesta, httplib::Response& risposta) {
+        const std::string& corpo = richiesta.body;
+        const std::string obiettivo = corpo.substr(0, corpo.find('?'));
+        if (obiettivo.find("CIF") == std::string::npos) {
+            servizioDati("ricarica", BundleRicarica(), false)(richiesta, risposta);
+            return;
+        }
         {
             std::lock_guard<std::mutex> blocco(m_blocco);
             m_ricevute.push_back({richiesta.path, richiesta.body, richiesta.get_header_value("Content-Type"),
                                   richiesta.get_header_value("Authorization")});
         }
         const std::string testo = "text/plain; charset=windows-1252";
-        const std::string& corpo = richiesta.body;
-        const std::string obiettivo = corpo.substr(0, corpo.find('?'));
         std::string servizio;
         if (obiettivo.find("LeggiFlagSceltaCIF") != std::string::npos) {
             servizio = "leggicif";
@@ -312,6 +381,23 @@ void ServiziRegioneProva::Registra()
     };
     server.Post(base + "TORVEXIN/serTORVEXIN_Ponte.jsp", ponte);
     server.Post(base + "TORVEXIN/serTORVEXIN_ServizioPonte.jsp", ponte);
+
+    // The support form: a page that shows what the program put in its query.
+    server.Get(PercorsoAssistenza, [this](const httplib::Request& richiesta, httplib::Response& risposta) {
+        {
+            std::lock_guard<std::mutex> blocco(m_blocco);
+            m_ricevute.push_back({richiesta.path, std::string(), std::string(), std::string()});
+        }
+        QString pagina = QStringLiteral("<html><body><h1>Richiesta di assistenza</h1><form method=\"post\">");
+        for (const auto& [chiave, valore] : richiesta.params) {
+            pagina += QStringLiteral("<p>%1: <textarea name=\"%1\">%2</textarea></p>")
+                          .arg(QString::fromStdString(chiave).toHtmlEscaped(),
+                               QString::fromUtf8(valore.c_str()).toHtmlEscaped());
+        }
+        pagina += QStringLiteral("<p>Allegato: <input type=\"file\" name=\"allegato\"></p>"
+                                 "<input type=\"submit\" value=\"Invia\"></form></body></html>");
+        risposta.set_content(pagina.toStdString(), "text/html; charset=utf-8");
+    });
 
     // The identity page shows its answer as plain text.
     server.Get(PercorsoAccesso, [this](const httplib::Request& richiesta, httplib::Response& risposta) {

@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace httplib {
 class Server;
@@ -43,15 +44,16 @@ struct RichiestaRicevuta
 
 // A local stand-in of the region's services, speaking their formats: the project lists, the
 // reference-table and project bundles (built from the fictional demo data set), and the
-// identity login page, and behind the bridge (PONTE, SERVIZIOPONTE) the flat-rate choice's flag.
-// It listens on 127.0.0.1 only, over http, or over https with a given certificate. Services:
-// "lista", "tabelle", "pratica", "accesso", "leggicif", "elencocif40", "scrivicif" (Rifiutato:
-// the write is answered but not recorded).
+// identity login page, behind the bridge (PONTE, SERVIZIOPONTE) the project reload and the flat-rate
+// choice's flag, and the support form. It listens on 127.0.0.1 only, over http, or over https with a
+// given certificate. Services: "lista", "tabelle", "pratica", "accesso", "ricarica", "leggicif",
+// "elencocif40", "scrivicif" (Rifiutato: the write is answered but not recorded).
 class ServiziRegioneProva
 {
 public:
     static constexpr const char* PercorsoBase = "/vev/rorovaruz-ar/";
     static constexpr const char* PercorsoAccesso = "/anfp_autzelmo/autenticazione/login.aht";
+    static constexpr const char* PercorsoAssistenza = "/cgi-bin/fp/upload/form_allegato_bin_upload.cgi";
     static constexpr const char* IdAccesso = "1234567890123456789";
 
     explicit ServiziRegioneProva(const QString& cartellaDemo);
@@ -83,6 +85,10 @@ public:
     QByteArray ListaPratiche() const;
     QByteArray BundleTabelle() const;
     QByteArray BundlePratica() const;
+    // The bundle of the project reload (the fourteen files in the reload's layouts): by default a
+    // fictional update of the demo project; a test may replace any file's lines.
+    QByteArray BundleRicarica() const;
+    void ImpostaFileRicarica(const QString& nome, const QStringList& righe);
 
 private:
     Comportamento ComportamentoDi(const std::string& servizio) const;
@@ -100,6 +106,7 @@ private:
     std::string m_elencoCIF40 = "Via libera";
     QByteArray m_tabelle;
     QByteArray m_pratica;
+    std::vector<std::pair<QString, QStringList>> m_ricarica;
 };
 
 // A self-signed certificate for 127.0.0.1 and its key, as PEM files (for the https stand-in).

@@ -1,0 +1,331 @@
+#include "server/Ricarica.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "basedata/InstallaAggiorna.h"
+#include "basedata/RigheBaseDati.h"
+#include "frame/FileCartelle.h"
+#include "platform/Database.h"
+#include "platform/Errore.h"
+#include "platform/FileSicuro.h"
+#include "platform/TestoAnsi.h"
+#include "rules/AnnullaConferme.h"
+#include "server/Record.h"
+
+namespace server {
+
+namespace {
+
+const QString kTitolo = QStringLiteral("CARICA TXT RENDICONTO");
+const QString kCopia = QStringLiteral("TORVEXIN.ren");
+const QString kDatabaseScartato = QStringLiteral("TORVEXIN.bad");
+
+QString TestoFallimento(const QString& motivo)
+{
+    return QStringLiteral(
+               "L'aggiornamento della base dati non è andato a buon fine, verrà ripristinata la "
+               "situazione iniziale. Contattare il servizio di assistenza K.M.V. riportando questo "
+               "messaggio: ") +
+           motivo + QStringLiteral(" - 0");
+}
+
+// The archives hold personal data: only the user may read them.
+QString Cartella(const QString& base, const QString& nome)
+{
+    const QString percorso = basedata::CartellaConSeparatore(base) + nome;
+    if (!QFileInfo(percorso).isDir() && QDir().mkdir(percorso)) {
+        QFile::setPermissions(percorso,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    return basedata::CartellaConSeparatore(percorso);
+}
+
+// Moves the reload's files of the program folder into an archive folder under their extension;
+// returns the reasons of those that could not be moved, so that one cannot stop the rest.
+QStringList Archivia(platform::Contesto& ctx, const QString& cartella, const QString& estensione)
+{
+    const QString destinazione = Cartella(ctx.CartellaProgramma(), cartella);
+    QStringList nonSpostati;
+    for (const QString& nome : FileRicarica()) {
+        const QString origine = ctx.PercorsoInCartellaProgramma(nome);
+        if (!QFileInfo(origine).isFile()) {
+            continue;
+        }
+        const QString archiviato = destinazione + QFileInfo(nome).completeBaseName() + estensione;
+        try {
+            frame::SpostaFile(origine, archiviato, ctx.SondaFile);
+            QFile::setPermissions(archiviato, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        } catch (const platform::Errore& errore) {
+            nonSpostati << errore.Descrizione();
+        }
+    }
+    return nonSpostati;
+}
+
+void SegnalaNonSpostati(platform::Contesto& ctx, const QStringList& nonSpostati, const QString& cartella)
+{
+    if (nonSpostati.isEmpty()) {
+        return;
+    }
+    ctx.messaggi.Mostra(
+        QStringLiteral("Alcuni file non sono stati spostati nella cartella %1:").arg(cartella) +
+            QLatin1Char('\n') + nonSpostati.join(QLatin1Char('\n')),
+        kTitolo, platform::Icona::Esclamazione);
+}
+
+// Opens the database again; a file that cannot be opened is reported by the caller's trap.
+void Riapri(platform::Contesto& ctx)
+{
+    if (!ctx.DatabaseAperto->Aperto()) {
+        ctx.DatabaseAperto->Riapri();
+    }
+}
+
+} // namespace
+
+const std::vector<PassoRicarica>& PassiRicarica()
+{
+    static const std::vector<PassoRicarica> passi = {
+        {QStringLiteral("QV_OPER.TXT"), AggiornaOper},
+        {QStringLiteral("QV_COMPO.TXT"), AggiornaCompo},
+        {QStringLiteral("QV_PROGE.TXT"), AggiornaCorsi},
+        {QStringLiteral("QV_SPESE.TXT"), AggiornaSpese},
+        {QStringLiteral("QV_PARTOPER.TXT"), AggiornaPartner},
+        {QStringLiteral("QV_PARTCOMPO.TXT"), AggiornaPartCompo},
+        {QStringLiteral("QV_PARTPROGE.TXT"), AggiornaCorsiPart},
+        {QStringLiteral("QV_PERS.TXT"), AggiornaPersAnag},
+        {QStringLiteral("QV_PERSPROGE.TXT"), AggiornaPersIscr},
+        {QStringLiteral("QV_SINTCITT.TXT"), AggiornaSintCitt},
+        {QStringLiteral("QV_SINTETA.TXT"), AggiornaSintEta},
+        {QStringLiteral("QV_SINTOCCUP.TXT"), AggiornaSintOccup},
+        {QStringLiteral("QV_SINTSOGG.TXT"), AggiornaSintSogg},
+        {QStringLiteral("QV_SINTTITSTUDIO.TXT"), AggiornaSintStudio},
+    };
+    return passi;
+}
+
+QStringList FileRicarica()
+{
+    QStringList nomi;
+    for (const auto& passo : PassiRicarica()) {
+        nomi << passo.file;
+    }
+    return nomi;
+}
+
+bool CaricaTxtRendiconto(CorsaRicarica& corsa)
+{
+    platform::Contesto& ctx = corsa.ctx;
+    QStringList mancanti;
+    for (const QString& nome : FileRicarica()) {
+        if (!QFileInfo(ctx.PercorsoInCartellaProgramma(nome)).isFile()) {
+            mancanti << nome;
+        }
+    }
+    if (!mancanti.isEmpty()) {
+        // An incomplete bundle loads nothing; the files that came are set aside so that no later
+        // run takes them for a whole one.
+        const QStringList nonSpostati = Archivia(ctx, QStringLiteral("BAD"), QStringLiteral(".BAD"));
+        ctx.messaggi.Mostra(
+            QStringLiteral("I dati scaricati sono incompleti: mancano i file %1. La base dati "
+                           "non è stata modificata.")
+                .arg(mancanti.join(QStringLiteral(", "))),
+            kTitolo, platform::Icona::Esclamazione);
+        SegnalaNonSpostati(ctx, nonSpostati, QStringLiteral("BAD"));
+        return false;
+    }
+
+    corsa.avanzamento.MostraFinestra(QString(), QString(),
+                                     QStringLiteral("Caricamento BaseDati in corso, attendere prego ..."));
+    platform::Database& database = *ctx.DatabaseAperto;
+    const QString copia = basedata::CartellaConSeparatore(ctx.CartellaDati) + kCopia;
+    try {
+        database.Chiudi();
+        platform::FileSicuro::Copia(ctx.PercorsoDatabase, copia, ctx.SondaFile);
+        QFile::setPermissions(copia, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        database.Riapri();
+    } catch (const platform::Errore& errore) {
+        // Without a copy the reload does not start; the database is open again before the message.
+        try {
+            Riapri(ctx);
+        } catch (const platform::Errore&) {
+        }
+        ctx.messaggi.Mostra(QStringLiteral("Errore in 'ScaricoDati': ") + errore.Descrizione() +
+                                QStringLiteral(" - ") + QString::number(errore.Numero()),
+                            QStringLiteral("TORVEXIN"), platform::Icona::Critico);
+        return false;
+    }
+
+    bool caricato = true;
+    corsa.ErroreAggiornamento.clear();
+    try {
+        // One transaction as well as the copy: a killed process leaves the database as it was.
+        platform::Transazione transazione(database);
+        for (const auto& passo : PassiRicarica()) {
+            if (!passo.caricatore(corsa)) {
+                caricato = false;
+                break;
+            }
+        }
+        if (caricato) {
+            rules::AnnullaConfermeNonStampate(ctx, ctx.NumPratica, ctx.AnnGest);
+            transazione.Conferma();
+        }
+    } catch (const platform::Errore& errore) {
+        corsa.ErroreAggiornamento = QStringLiteral("CaricaTxtRendiconto - %1 - %2")
+                                        .arg(QString::number(errore.Numero()), errore.Descrizione());
+        caricato = false;
+    }
+
+    if (caricato) {
+        QFile::remove(copia);
+        SegnalaNonSpostati(ctx, Archivia(ctx, QStringLiteral("CARICATI"), QStringLiteral(".CAR")),
+                           QStringLiteral("CARICATI"));
+        return true;
+    }
+
+    // The transaction has undone the writes; the copy is put back all the same, in one rename,
+    // and the failed file is kept aside. The database is open again before the user is told.
+    QStringList nonSpostati;
+    try {
+        database.Chiudi();
+        const QString scartati = Cartella(ctx.CartellaDati, QStringLiteral("BAD"));
+        platform::FileSicuro::Copia(ctx.PercorsoDatabase, scartati + kDatabaseScartato, ctx.SondaFile);
+        QFile::setPermissions(scartati + kDatabaseScartato, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    } catch (const platform::Errore& errore) {
+        nonSpostati << errore.Descrizione();
+    }
+    try {
+        platform::FileSicuro::OpzioniSostituzione opzioni;
+        opzioni.sposta = true;
+        opzioni.sonda = ctx.SondaFile;
+        platform::FileSicuro::Sostituisci(copia, ctx.PercorsoDatabase, opzioni);
+    } catch (const platform::Errore& errore) {
+        nonSpostati << errore.Descrizione();
+    }
+    Riapri(ctx);
+    if (corsa.ErroreAggiornamento == TestoPraticaTrasmessa) {
+        ctx.messaggi.Mostra(TestoPraticaTrasmessa, kTitolo, platform::Icona::Esclamazione);
+    } else {
+        ctx.messaggi.Mostra(TestoFallimento(corsa.ErroreAggiornamento), kTitolo, platform::Icona::Critico);
+    }
+    nonSpostati << Archivia(ctx, QStringLiteral("BAD"), QStringLiteral(".BAD"));
+    SegnalaNonSpostati(ctx, nonSpostati, QStringLiteral("BAD"));
+    return false;
+}
+
+namespace {
+
+QString LeggiConnessione(platform::Contesto& ctx, const QString& sezione, const QString& chiave)
+{
+    const QString precedente = ctx.FileINI.Sezione();
+    ctx.FileINI.SetSezione(sezione);
+    const QString valore = ctx.FileINI.Leggi(chiave, QString());
+    ctx.FileINI.SetSezione(precedente);
+    return valore;
+}
+
+} // namespace
+
+platform::RichiestaServizio RichiestaRicarica(platform::Contesto& ctx, const QString& idZelmo)
+{
+    const QString connessione = QStringLiteral("CONNESSIONE");
+    const QString prova = QStringLiteral("CONNESSIONEtest");
+    // A test request goes to the test section's addresses, never to one an earlier request left.
+    const auto leggi = [&](const QString& chiave) {
+        if (ctx.ModalitaDebug()) {
+            const QString valore = LeggiConnessione(ctx, prova, chiave);
+            if (!valore.isEmpty()) {
+                return valore;
+            }
+        }
+        return LeggiConnessione(ctx, connessione, chiave);
+    };
+    platform::RichiestaServizio richiesta;
+    richiesta.indirizzo = leggi(QStringLiteral("PONTE"));
+    richiesta.nomeServizio = platform::NomeServizioDi(richiesta.indirizzo);
+    richiesta.paroleErrore = platform::ParoleErrore::ErroreMaiuscolo;
+    richiesta.messaggioConnessione = true;
+    richiesta.corpo = platform::TestoAnsi::Codifica(leggi(QStringLiteral("SERVIZIO"))) + '?' +
+                      platform::CorpoModulo()
+                          .Aggiungi(QStringLiteral("gruppo"), ctx.GrupOpe)
+                          .Aggiungi(QStringLiteral("codice"), ctx.Operatore.trimmed())
+                          .Aggiungi(QStringLiteral("pratica"), ctx.NumPratica)
+                          .Aggiungi(QStringLiteral("zelmo_id"), idZelmo)
+                          .Testo();
+    return richiesta;
+}
+
+bool ScaricoDati(CorsaRicarica& corsa, const FinestreRicarica& finestre)
+{
+    platform::Contesto& ctx = corsa.ctx;
+    const auto attesa = [&](bool visibile) {
+        if (finestre.MostraAttesa) {
+            finestre.MostraAttesa(visibile);
+        }
+    };
+    if (ctx.messaggi.Mostra(
+            QStringLiteral("Attivazione collegamento con Internet.\r\nProcedere solo dopo aver "
+                           "aperto la connessione \r\ncon il vostro Provider"),
+            QStringLiteral("Scarico Dati"), platform::Icona::Informazione,
+            platform::Pulsanti::OkAnnulla) != platform::Risposta::Ok) {
+        return false;
+    }
+    ctx.IndirizzoEMail.clear();
+    if (finestre.ApriIdentificazione) {
+        finestre.ApriIdentificazione();
+    }
+    if (ctx.IndirizzoEMail.isEmpty()) {
+        return false;
+    }
+    const QString bundle = ctx.PercorsoInCartellaProgramma(FileBundleScaricato);
+    try {
+        attesa(true);
+        corsa.avanzamento.Barra(0, 1, 1);
+        QString id;
+        if (!ctx.ModalitaDebug()) {
+            id = finestre.Accesso ? finestre.Accesso() : QString();
+            if (id.isEmpty()) {
+                attesa(false);
+                ctx.messaggi.Mostra(QStringLiteral("Autenticazione non riuscita"),
+                                    QStringLiteral("Dati pratica"), platform::Icona::Critico);
+                return false;
+            }
+        }
+        const platform::EsitoServizio esito =
+            platform::EseguiRichiesta(ctx, RichiestaRicarica(ctx, id), finestre.osservatore);
+        if (!esito.riuscita) {
+            attesa(false);
+            return false;
+        }
+        platform::FileSicuro::Scrivi(
+            bundle,
+            platform::TestoAnsi::Codifica(platform::CaricoUtile(esito.risposta) + QStringLiteral("\r\n")),
+            ctx.SondaFile);
+        corsa.avanzamento.MostraFinestra(QString(), QString(),
+                                         QStringLiteral("Elaborazione dati scaricati in corso ..."));
+        const bool scompattato = ScompattaFileRicevuti(ctx);
+        corsa.avanzamento.MostraFinestra(QString(), QString(),
+                                         QStringLiteral("Elaborazione dati scaricati completata."));
+        const bool caricato = scompattato && CaricaTxtRendiconto(corsa);
+        QFile::remove(bundle);
+        attesa(false);
+        return caricato;
+    } catch (const platform::Errore& errore) {
+        QFile::remove(bundle);
+        // Whatever failed, the database is open again before the user is told.
+        try {
+            Riapri(ctx);
+        } catch (const platform::Errore&) {
+        }
+        attesa(false);
+        ctx.messaggi.Mostra(QStringLiteral("Errore in 'ScaricoDati': ") + errore.Descrizione() +
+                                QStringLiteral(" - ") + QString::number(errore.Numero()),
+                            QStringLiteral("TORVEXIN"), platform::Icona::Critico);
+        return false;
+    }
+}
+
+} // namespace server

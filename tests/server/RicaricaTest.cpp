@@ -1,0 +1,371 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "ServiziDiProva.h"
+#include "platform/Database.h"
+#include "platform/TestoAnsi.h"
+#include "schema/Modello.h"
+#include "server/Ricarica.h"
+#include "support/ContestoDiProva.h"
+#include "support/DatabaseDiProva.h"
+
+inline void PrintTo(const QString& testo, std::ostream* os)
+{
+    *os << '"' << testo.toStdString() << '"';
+}
+
+namespace {
+
+using supporto::ContestoDiProva;
+using supporto::DatabaseDiProva;
+
+QString Riga(const QStringList& campi)
+{
+    return QLatin1Char('#') + campi.join(QStringLiteral("#,#")) + QLatin1Char('#');
+}
+
+// A line of the activities' file: the given slots over a valid activity of project P1.
+QString RigaCorso(int id, const QString& denominazione, const QMap<int, QString>& altri = {})
+{
+    QStringList c(38);
+    c[0] = QString::number(id);
+    c[1] = "C";
+    c[3] = QString::number(id);
+    c[4] = "A";
+    c[5] = "7";
+    c[6] = QString::number(id);
+    c[7] = "2021";
+    c[8] = "1";
+    c[9] = "2";
+    c[10] = "2021";
+    c[11] = "0";
+    c[12] = denominazione;
+    c[17] = "P1";
+    c[24] = "01/02/2021";
+    c[25] = "S";
+    for (auto it = altri.begin(); it != altri.end(); ++it) {
+        c[it.key()] = it.value();
+    }
+    return Riga(c);
+}
+
+class Ricarica : public ::testing::Test
+{
+protected:
+    Ricarica()
+    {
+        schema::CostruisciSchema(base.db());
+        base->Esegui("INSERT INTO Operatore (GrupOpe, Operatore, Denominazione) VALUES ('A', 7, 'VECCHIO')");
+        base->Esegui("INSERT INTO Corsi (IdAttivita, GrupOpe, Operatore, AnnGest, NumPratica, DenCorso, "
+                     "Rendicontato, RendicontoTrasmesso) VALUES (1, 'A', 7, '2021', 'P1', 'CORSO VECCHIO', "
+                     "'S', 0), (50, 'B', 1, '2020', 'ALTRA', 'ALTRO', NULL, 0)");
+        base->Esegui(
+            "INSERT INTO PersoneIscrizioni (IdAttivita, CodFiscale) VALUES (1, 'TOLTO'), (50, 'ALTRO')");
+        percorso = base.Percorso();
+        cartellaDati = base.Cartella();
+        c->DatabaseAperto = base.Cedi();
+        c->PercorsoDatabase = percorso;
+        c->CartellaDati = cartellaDati;
+        c->NumPratica = "P1";
+        c->AnnGest = "2021";
+        file = {
+            {"QV_OPER.TXT",
+             {Riga({"A", "7", "NUOVO NOME", "E", "ZZ0001", "10100", "VIA UNO", "011", "123", "011 1234567890",
+                    "ROSSI", "a@b.it", "", "", "", "", "", "", ""})}},
+            {"QV_COMPO.TXT", {Riga({"A", "7", "1", "S", "SEDE", "ZZ0002", "VIA DUE"})}},
+            {"QV_PROGE.TXT", {RigaCorso(1, "CORSO NUOVO"), RigaCorso(2, "CORSO AGGIUNTO")}},
+            {"QV_SPESE.TXT", {Riga({"1", "92", "3", "1", "1", "10.5", "", "", "1234.56"})}},
+            {"QV_PARTOPER.TXT", {Riga({"B", "9", "PARTNER", "E", "CF", "PI", ""})}},
+            {"QV_PARTCOMPO.TXT", {Riga({"B", "9", "1", "SEDE PARTNER", "ZZ0003", "", "VIA TRE"})}},
+            {"QV_PARTPROGE.TXT", {Riga({"1", "B", "9", "01/01/2021", ""})}},
+            {"QV_PERS.TXT",
+             {Riga({"RSSMRA", " Mario ", "Rossi", "03/04/1990", "ZZ0001", "Null", "", "M", "31"})}},
+            {"QV_PERSPROGE.TXT", {Riga({"1", "RSSMRA"}), Riga({"2", "RSSMRA"})}},
+            {"QV_SINTCITT.TXT", {Riga({"1", "IT", "12"})}},
+            {"QV_SINTETA.TXT", {Riga({"1", "1", "3"})}},
+            {"QV_SINTOCCUP.TXT", {Riga({"1", "2", "4"})}},
+            {"QV_SINTSOGG.TXT", {Riga({"1", "M", "5"})}},
+            {"QV_SINTTITSTUDIO.TXT", {Riga({"1", "3", "6"})}},
+        };
+    }
+
+    void Scrivi()
+    {
+        for (auto it = file.begin(); it != file.end(); ++it) {
+            platform::TestoAnsi::ScriviRighe(c.cartella.File(it.key()), it.value());
+        }
+    }
+    bool Carica()
+    {
+        Scrivi();
+        return server::CaricaTxtRendiconto(corsa);
+    }
+    platform::Database& db() { return *c->DatabaseAperto; }
+    QVariant Valore(const QString& sql) { return db().ValoreScalare(sql, {}); }
+    QStringList Righe(const QString& tabella)
+    {
+        QStringList righe;
+        platform::Istruzione s(db(), "SELECT * FROM " + tabella + " ORDER BY rowid");
+        while (s.Avanza()) {
+            QStringList valori;
+            for (int i = 0; i < s.NumeroColonne(); ++i) {
+                const QVariant v = s.Valore(i);
+                valori << (v.isValid() ? v.toString() : QStringLiteral("<NULL>"));
+            }
+            righe << valori.join('|');
+        }
+        return righe;
+    }
+    QStringList Tutto()
+    {
+        QStringList tutto;
+        for (const char* t :
+             {"Operatore", "Componenti", "Corsi", "Corsi_Spese_Approvate", "PartnerOper", "PartnerCompo",
+              "CorsiPartner", "PersoneAnagrafica", "PersoneIscrizioni", "CorsiSintCitt", "CorsiSintEta",
+              "CorsiSintOccup", "CorsiSintSogg", "CorsiSintTitStudio"}) {
+            tutto << t << Righe(t);
+        }
+        return tutto;
+    }
+    bool InCartella(const QString& cartella, const QString& nome)
+    {
+        return QFileInfo::exists(c.cartella.File(cartella + "/" + nome));
+    }
+
+    ContestoDiProva c;
+    DatabaseDiProva base;
+    QString percorso, cartellaDati;
+    QMap<QString, QStringList> file;
+    basedata::AvanzamentoCaricamento avanzamento;
+    server::CorsaRicarica corsa{c.ctx(), avanzamento};
+};
+
+TEST_F(Ricarica, OgniFileAggiornaLaSuaTabellaEVaInCaricati)
+{
+    ASSERT_TRUE(Carica()) << corsa.ErroreAggiornamento.toStdString();
+    EXPECT_EQ(Valore("SELECT Denominazione || '|' || PrefFaxSL || '|' || FaxSL FROM Operatore").toString(),
+              "NUOVO NOME|011|1 1234567890");
+    // The server's columns are rewritten, the local report state is kept, a new activity is added.
+    EXPECT_EQ(Valore("SELECT DenCorso || '|' || Rendicontato FROM Corsi WHERE IdAttivita = 1").toString(),
+              "CORSO NUOVO|S");
+    EXPECT_EQ(Valore("SELECT DenCorso FROM Corsi WHERE IdAttivita = 2").toString(), "CORSO AGGIUNTO");
+    EXPECT_EQ(Valore("SELECT FineCorso FROM Corsi WHERE IdAttivita = 2").toInt(), 1);
+    EXPECT_EQ(Valore("SELECT DenCorso FROM Corsi WHERE IdAttivita = 50").toString(), "ALTRO");
+    // The old code of the macro cost item is replaced.
+    EXPECT_EQ(Valore("SELECT Cod_MacroVoce || '|' || Tot_Euro FROM Corsi_Spese_Approvate").toString(),
+              "29|1234.56");
+    EXPECT_EQ(Valore("SELECT Denominazione FROM PartnerOper").toString(), "PARTNER");
+    EXPECT_EQ(Valore("SELECT count(*) FROM CorsiPartner").toInt(), 1);
+    EXPECT_EQ(Valore("SELECT Cognome || '|' || DataNascitaGG || DataNascitaMM || DataNascitaAAAA || '|' || "
+                     "ifnull(EsteroNasc, 'NULL') FROM PersoneAnagrafica")
+                  .toString(),
+              "Mario|03041990|NULL");
+    // The project's enrolments are written afresh; those of other projects stay.
+    EXPECT_EQ(Righe("PersoneIscrizioni").size(), 3);
+    EXPECT_EQ(Valore("SELECT count(*) FROM PersoneIscrizioni WHERE CodFiscale = 'TOLTO'").toInt(), 0);
+    EXPECT_EQ(Valore("SELECT Qta FROM CorsiSintCitt").toDouble(), 12.0);
+
+    // The final-statement warning, once.
+    ASSERT_EQ(c.messaggi.Mostrati().size(), 1u);
+    EXPECT_EQ(c.messaggi.Mostrati()[0].titolo, "Caricamento Pratica: P1");
+    for (const QString& nome : server::FileRicarica()) {
+        EXPECT_FALSE(QFileInfo::exists(c.cartella.File(nome))) << nome.toStdString();
+        EXPECT_TRUE(InCartella("CARICATI", QFileInfo(nome).completeBaseName() + ".CAR"));
+    }
+    EXPECT_FALSE(QFileInfo::exists(cartellaDati + "/TORVEXIN.ren"));
+    EXPECT_TRUE(db().Aperto());
+}
+
+TEST_F(Ricarica, UnaPraticaTrasmessaERifiutataELaBaseDatiRestaComEra)
+{
+    db().Esegui("UPDATE Corsi SET RendicontoTrasmesso = 1 WHERE IdAttivita = 1");
+    file["QV_PROGE.TXT"] = QStringList{RigaCorso(2, "PRIMA"), RigaCorso(1, "TRASMESSO")};
+    const QStringList prima = Tutto();
+    c.messaggi.Azzera();
+    EXPECT_FALSE(Carica());
+    ASSERT_TRUE(db().Aperto());
+    EXPECT_EQ(Tutto(), prima);
+    ASSERT_EQ(c.messaggi.Mostrati().size(), 1u);
+    EXPECT_EQ(c.messaggi.Mostrati()[0].testo, "La pratica è già stata trasmessa.");
+    EXPECT_EQ(c.messaggi.Mostrati()[0].titolo, "CARICA TXT RENDICONTO");
+    EXPECT_EQ(c.messaggi.Mostrati()[0].icona, platform::Icona::Esclamazione);
+}
+
+TEST_F(Ricarica, UnaRigaErrataAMetaFileRipristinaLaBaseDatiEMetteIFileInBad)
+{
+    QStringList persone;
+    for (int i = 0; i < 20; ++i) {
+        persone << Riga({"CF" + QString::number(i), "C", "N", "01/01/1990", "", "", "", "M", "30"});
+    }
+    persone[10] = Riga({"CFX", "C", "N", "01/01/1990", "", "", "", "M", "trenta"});
+    file["QV_PERS.TXT"] = persone;
+    const QStringList prima = Tutto();
+    EXPECT_FALSE(Carica());
+    ASSERT_TRUE(db().Aperto());
+    // The loaders before the failing one had written their tables: all is undone.
+    EXPECT_EQ(Tutto(), prima);
+    // The final-statement warning of activity 1 came first.
+    ASSERT_EQ(c.messaggi.Mostrati().size(), 2u);
+    const auto& messaggio = c.messaggi.Mostrati().back();
+    EXPECT_TRUE(messaggio.testo.startsWith("L'aggiornamento della base dati non è andato a buon fine"));
+    EXPECT_TRUE(messaggio.testo.contains("AggiornaPersAnag - 13 - ")) << messaggio.testo.toStdString();
+    EXPECT_TRUE(messaggio.testo.endsWith(" - 0"));
+    EXPECT_EQ(messaggio.icona, platform::Icona::Critico);
+    for (const QString& nome : server::FileRicarica()) {
+        EXPECT_TRUE(InCartella("BAD", QFileInfo(nome).completeBaseName() + ".BAD")) << nome.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo::exists(cartellaDati + "/BAD/TORVEXIN.bad"));
+    EXPECT_FALSE(QFileInfo::exists(cartellaDati + "/TORVEXIN.ren"));
+
+    // A second failed reload replaces what the first set aside.
+    c.messaggi.Azzera();
+    EXPECT_FALSE(Carica());
+    EXPECT_EQ(Tutto(), prima);
+    EXPECT_TRUE(InCartella("BAD", "QV_PERS.BAD"));
+}
+
+TEST_F(Ricarica, UnBundleIncompletoNonCaricaNullaENominaIFileMancanti)
+{
+    const QStringList prima = Tutto();
+    file.remove("QV_SINTTITSTUDIO.TXT");
+    EXPECT_FALSE(Carica());
+    EXPECT_EQ(Tutto(), prima);
+    ASSERT_EQ(c.messaggi.Mostrati().size(), 1u);
+    EXPECT_TRUE(c.messaggi.Mostrati()[0].testo.contains("QV_SINTTITSTUDIO.TXT"));
+    EXPECT_TRUE(InCartella("BAD", "QV_OPER.BAD"));
+    EXPECT_FALSE(QFileInfo::exists(c.cartella.File("QV_OPER.TXT")));
+    EXPECT_FALSE(QFileInfo::exists(cartellaDati + "/TORVEXIN.ren"));
+}
+
+TEST_F(Ricarica, UnFileDiQuarantamilaRigheSiCarica)
+{
+    QStringList persone;
+    persone.reserve(40000);
+    for (int i = 0; i < 40000; ++i) {
+        persone << Riga({"CF" + QString::number(i), "C", "N", "Null", "", "", "", "M", "30"});
+    }
+    file["QV_PERS.TXT"] = persone;
+    ASSERT_TRUE(Carica()) << corsa.ErroreAggiornamento.toStdString();
+    EXPECT_EQ(Valore("SELECT count(*) FROM PersoneAnagrafica").toInt(), 40000);
+}
+
+TEST_F(Ricarica, LattivitaSoppressaDaCentraleSecondoLaRispostaDellUtente)
+{
+    db().Esegui("UPDATE Corsi SET Rendicontato = NULL, CausaleSoppressione = 7");
+    db().Esegui(
+        "INSERT INTO Corsi (IdAttivita, TipoAttivita, IdCorsoPadre, NumPratica) VALUES (3, 'I', 2, 'P1')");
+    file["QV_PROGE.TXT"] = QStringList{RigaCorso(1, "UNO", {{23, "null"}}), RigaCorso(2, "DUE", {{23, "5"}}),
+                                       RigaCorso(4, "QUATTRO", {{23, "Null"}})};
+    c.messaggi.Rispondi(platform::Risposta::Si);
+    c.messaggi.Rispondi(platform::Risposta::No);
+    ASSERT_TRUE(Carica()) << corsa.ErroreAggiornamento.toStdString();
+    EXPECT_TRUE(Valore("SELECT CausaleSoppressione FROM Corsi WHERE IdAttivita = 1").isNull());
+    EXPECT_EQ(Valore("SELECT CausaleSoppressione FROM Corsi WHERE IdAttivita = 2").toInt(), 0);
+    EXPECT_EQ(Valore("SELECT CausaleSoppressione FROM Corsi WHERE IdAttivita = 3").toInt(), 0);
+    EXPECT_EQ(Valore("SELECT CausaleSoppressione FROM Corsi WHERE IdAttivita = 4").toString(), "Null");
+    int domande = 0;
+    for (const auto& m : c.messaggi.Mostrati()) {
+        if (m.titolo == "Attività soppressa da Centrale") {
+            ++domande;
+            EXPECT_TRUE(m.testo.startsWith("ATTENZIONE: l'attività "));
+        }
+    }
+    EXPECT_EQ(domande, 2);
+}
+
+// The whole reload against the local stand-in of the services.
+class RicaricaDalServizio : public ::testing::Test
+{
+protected:
+    RicaricaDalServizio()
+    {
+        schema::CostruisciSchema(base.db());
+        base->Esegui(
+            "INSERT INTO Corsi (IdAttivita, GrupOpe, Operatore, AnnGest, NumPratica, DenCorso, "
+            "RendicontoTrasmesso) VALUES (1001, 'Z', 9001, '2018', 'DEMO-55-2018-001', 'VECCHIO', 0)");
+        base->Esegui("INSERT INTO Corsi_Spese_Approvate (IdAttivita, Cod_MacroVoce, Cod_VoceCosto, "
+                     "StatoAvanzamentoSpesa, Tot_Euro) VALUES (1001, 1, 1, 1, 100)");
+        cartellaDati = base.Cartella();
+        ctx().PercorsoDatabase = base.Percorso();
+        ctx().DatabaseAperto = base.Cedi();
+        ctx().CartellaDati = cartellaDati;
+        ctx().NumPratica = "DEMO-55-2018-001";
+        ctx().AnnGest = "2018";
+        ctx().GrupOpe = "Z";
+        ctx().Operatore = "9001";
+        finestre.ApriIdentificazione = [this] { ctx().IndirizzoEMail = "prova@esempio.invalid"; };
+        finestre.Accesso = [] { return QStringLiteral("123"); };
+    }
+    platform::Contesto& ctx() { return s.ctx(); }
+    QVariant Valore(const QString& sql) { return ctx().DatabaseAperto->ValoreScalare(sql, {}); }
+
+    supporto::ServiziDiProva s;
+    DatabaseDiProva base;
+    QString cartellaDati;
+    basedata::AvanzamentoCaricamento avanzamento;
+    server::CorsaRicarica corsa{s.ctx(), avanzamento};
+    server::FinestreRicarica finestre;
+};
+
+TEST_F(RicaricaDalServizio, AttivitaSpesePartnerEPersoneCambiateArrivanoNellaBaseDati)
+{
+    s.c->messaggi.Rispondi(platform::Risposta::Ok);
+    ASSERT_TRUE(server::ScaricoDati(corsa, finestre)) << corsa.ErroreAggiornamento.toStdString();
+    EXPECT_EQ(Valore("SELECT DenCorso FROM Corsi WHERE IdAttivita = 1001").toString(),
+              "TECNICHE DI SALDATURA (CORSO DIMOSTRATIVO AGGIORNATO)");
+    EXPECT_EQ(Valore("SELECT count(*) FROM Corsi").toInt(), 2);
+    EXPECT_EQ(Valore("SELECT Tot_Euro FROM Corsi_Spese_Approvate WHERE IdAttivita = 1001").toDouble(),
+              4321.5);
+    EXPECT_EQ(Valore("SELECT Denominazione FROM PartnerOper").toString(), "PARTNER DI PROVA AGGIUNTO");
+    EXPECT_EQ(Valore("SELECT Nome FROM PersoneAnagrafica WHERE CodFiscale = 'PRVPRS90A01Z999Z'").toString(),
+              "PERSONA AGGIUNTA");
+    EXPECT_EQ(Valore("SELECT count(*) FROM PersoneIscrizioni WHERE IdAttivita = 1001").toInt(), 1);
+
+    const auto ricevute = s.servizi.Ricevute();
+    ASSERT_EQ(ricevute.size(), 1u);
+    EXPECT_EQ(ricevute[0].percorso,
+              std::string(strumenti::ServiziRegioneProva::PercorsoBase) + "TORVEXIN/serTORVEXIN_Ponte.jsp");
+    EXPECT_EQ(ricevute[0].corpo,
+              "TORVEXIN/serTORVEXIN_ScaricoPratica.jsp?gruppo=Z&codice=9001&pratica=DEMO-55-"
+              "2018-001&zelmo_id=123");
+    EXPECT_FALSE(QFileInfo::exists(s.c->cartella.File("tmpFiles.tx1")));
+    EXPECT_TRUE(QFileInfo::exists(s.c->cartella.File("CARICATI/QV_PROGE.CAR")));
+}
+
+TEST_F(RicaricaDalServizio, UnaRigaErrataNelBundleLasciaLaBaseDatiComEra)
+{
+    s.servizi.ImpostaFileRicarica("QV_SINTETA.TXT",
+                                  {"#1001#,#1#,#2#", "#1001#,#2#,#molti#", "#1001#,#3#,#1#"});
+    s.c->messaggi.Rispondi(platform::Risposta::Ok);
+    EXPECT_FALSE(server::ScaricoDati(corsa, finestre));
+    ASSERT_TRUE(ctx().DatabaseAperto->Aperto());
+    EXPECT_EQ(Valore("SELECT DenCorso FROM Corsi WHERE IdAttivita = 1001").toString(), "VECCHIO");
+    EXPECT_EQ(Valore("SELECT count(*) FROM Corsi").toInt(), 1);
+    EXPECT_EQ(Valore("SELECT Tot_Euro FROM Corsi_Spese_Approvate").toDouble(), 100.0);
+    EXPECT_EQ(Valore("SELECT count(*) FROM PersoneAnagrafica").toInt(), 0);
+    EXPECT_TRUE(s.c->messaggi.Mostrati().back().testo.contains("AggiornaSintEta - 13 - "));
+    EXPECT_TRUE(QFileInfo::exists(s.c->cartella.File("BAD/QV_SINTETA.BAD")));
+    EXPECT_TRUE(QFileInfo::exists(cartellaDati + "/BAD/TORVEXIN.bad"));
+    EXPECT_FALSE(QFileInfo::exists(s.c->cartella.File("tmpFiles.tx1")));
+}
+
+TEST_F(RicaricaDalServizio, SenzaConfermaOIdentitaNonSiScaricaNulla)
+{
+    s.c->messaggi.Rispondi(platform::Risposta::Annulla);
+    EXPECT_FALSE(server::ScaricoDati(corsa, finestre));
+    finestre.ApriIdentificazione = [] {};
+    s.c->messaggi.Rispondi(platform::Risposta::Ok);
+    EXPECT_FALSE(server::ScaricoDati(corsa, finestre));
+    finestre.ApriIdentificazione = [this] { ctx().IndirizzoEMail = "prova@esempio.invalid"; };
+    finestre.Accesso = [] { return QString(); };
+    s.c->messaggi.Rispondi(platform::Risposta::Ok);
+    EXPECT_FALSE(server::ScaricoDati(corsa, finestre));
+    EXPECT_EQ(s.c->messaggi.Mostrati().back().testo, "Autenticazione non riuscita");
+    EXPECT_TRUE(s.servizi.Ricevute().empty());
+    EXPECT_EQ(Valore("SELECT DenCorso FROM Corsi").toString(), "VECCHIO");
+}
+
+} // namespace

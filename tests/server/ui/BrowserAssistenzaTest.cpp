@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QUrlQuery>
+
+#include "platform/Database.h"
+#include "schema/Modello.h"
+#include "server/Assistenza.h"
+#include "server/ui/BrowserAssistenza.h"
+#include "support/ContestoDiProva.h"
+#include "support/ControlloImpaginazione.h"
+#include "support/DatabaseDiProva.h"
+
+using supporto::ContestoDiProva;
+
+TEST(BrowserAssistenza, AccediPreparaLArchivioEApreIlModuloDiAssistenza)
+{
+    ContestoDiProva c({}, "[BaseDati]\nDatabase=\n[CONNESSIONE]\nASSISTENZA=http://127.0.0.1:1/form.cgi\n");
+    supporto::DatabaseDiProva base;
+    schema::CostruisciSchema(base.db());
+    c->PercorsoDatabase = base.Percorso();
+    c->DatabaseAperto = base.Cedi();
+    c->GrupOpe = "A";
+    c->Operatore = "123";
+    c->DenominazioneOperatore = "ENTE DI PROVA";
+    QList<QUrl> aperti;
+    server::Browser finestra(*c, nullptr, [&](const QUrl& indirizzo) { aperti << indirizzo; });
+    EXPECT_EQ(finestra.windowTitle(), "Richiesta Assistenza");
+    EXPECT_EQ(finestra.Label1->text(),
+              "Verifica che la connessione a internet sia attiva e premi il pulsante LogIn");
+    ASSERT_EQ(aperti.size(), 1);
+    EXPECT_EQ(aperti[0], QUrl("about:blank"));
+    for (bool grandi : {false, true}) {
+        std::optional<supporto::CaratteriIngranditi> caratteri;
+        if (grandi) {
+            caratteri.emplace();
+        }
+        supporto::VerificaImpaginazione(finestra);
+    }
+
+    finestra.Command2->click();
+    EXPECT_EQ(finestra.Label1->text(), "Collegamento effettuato");
+    const QString archivio =
+        c.cartella.File(server::NomeArchivioAssistenza(QDate::currentDate(), "A", "123"));
+    EXPECT_EQ(finestra.PercorsoArchivioAssistenza, archivio);
+    EXPECT_TRUE(QFileInfo::exists(archivio));
+    EXPECT_TRUE(c->DatabaseAperto->Aperto());
+    ASSERT_EQ(aperti.size(), 2);
+    EXPECT_EQ(aperti[1].path(), "/form.cgi");
+    const QUrlQuery query(aperti[1]);
+    EXPECT_EQ(query.queryItemValue("file", QUrl::FullyDecoded), archivio);
+    EXPECT_EQ(query.queryItemValue("d", QUrl::FullyDecoded), "ENTE DI PROVA");
+    EXPECT_TRUE(query.queryItemValue("mem", QUrl::FullyDecoded).startsWith("     Total RAM = "));
+
+    QTest::keyClick(&finestra, Qt::Key_F1);
+    ASSERT_EQ(c.messaggi.Mostrati().size(), 1u);
+    EXPECT_TRUE(c.messaggi.Mostrati()[0].testo.startsWith("Il file della guida, 'NOTE PER LA COMPILAZIONE"));
+}
