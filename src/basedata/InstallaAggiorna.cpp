@@ -131,17 +131,6 @@ QStringList ArchiviaFile(platform::Contesto& ctx, const std::vector<PassoCaricam
     return nonSpostati;
 }
 
-void SegnalaNonSpostati(platform::Contesto& ctx, const QStringList& nonSpostati, const QString& cartella)
-{
-    if (nonSpostati.isEmpty()) {
-        return;
-    }
-    ctx.messaggi.Mostra(
-        QStringLiteral("Alcuni file non sono stati spostati nella cartella %1:").arg(cartella) +
-            QLatin1Char('\n') + nonSpostati.join(QLatin1Char('\n')),
-        QStringLiteral("DICHIARAZIONE DI SPESA"), platform::Icona::Esclamazione);
-}
-
 // Shows the failure and puts the database file back: the transaction has already undone the
 // writes, and the copy taken before the run replaces the file all the same, in one rename, so
 // that there is never a moment without a database file. Nothing here ends the program: a file
@@ -174,7 +163,7 @@ void Ripristina(CorsaCaricamento& corsa, const std::vector<PassoCaricamento>& pa
         }
     }
     nonSpostati << ArchiviaFile(ctx, passi, cartella, scartati, QStringLiteral(".bad"), true);
-    SegnalaNonSpostati(ctx, nonSpostati, scartati);
+    SegnalaNonSpostati(ctx, nonSpostati, scartati, QStringLiteral("DICHIARAZIONE DI SPESA"));
 }
 
 // Archives the loaded files after the commit and then drops the mark of the committed load;
@@ -186,7 +175,7 @@ void ConcludiCaricamento(platform::Contesto& ctx, const std::vector<PassoCaricam
     const QStringList nonSpostati =
         ArchiviaFile(ctx, passi, cartella, caricati, QStringLiteral(".car"), false);
     if (!nonSpostati.isEmpty()) {
-        SegnalaNonSpostati(ctx, nonSpostati, caricati);
+        SegnalaNonSpostati(ctx, nonSpostati, caricati, QStringLiteral("DICHIARAZIONE DI SPESA"));
         return;
     }
     QFile::remove(PercorsoSegnoCaricamento(ctx.PercorsoDatabase));
@@ -480,6 +469,18 @@ bool InstallaAggiorna(CorsaCaricamento& corsa, const std::vector<PassoCaricament
     QFile::remove(copia);
     ConcludiCaricamento(ctx, passi, cartella);
     return true;
+}
+
+void SegnalaNonSpostati(platform::Contesto& ctx, const QStringList& nonSpostati, const QString& cartella,
+                        const QString& titolo)
+{
+    if (nonSpostati.isEmpty()) {
+        return;
+    }
+    ctx.messaggi.Mostra(
+        QStringLiteral("Alcuni file non sono stati spostati nella cartella %1:").arg(cartella) +
+            QLatin1Char('\n') + nonSpostati.join(QLatin1Char('\n')),
+        titolo, platform::Icona::Esclamazione);
 }
 
 } // namespace basedata

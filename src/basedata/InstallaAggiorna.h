@@ -90,4 +90,8 @@ bool CompletaCaricamentoInterrotto(platform::Contesto& ctx, const std::vector<Pa
 bool InstallaAggiorna(CorsaCaricamento& corsa, const std::vector<PassoCaricamento>& passi,
                       const OpzioniRun& opzioni = {});
 
+// Tells which files could not be moved into the archive folder (one line each); nothing when all were.
+void SegnalaNonSpostati(platform::Contesto& ctx, const QStringList& nonSpostati, const QString& cartella,
+                        const QString& titolo);
+
 } // namespace basedata

@@ -64,17 +64,6 @@ QStringList Archivia(platform::Contesto& ctx, const QString& cartella, const QSt
     return nonSpostati;
 }
 
-void SegnalaNonSpostati(platform::Contesto& ctx, const QStringList& nonSpostati, const QString& cartella)
-{
-    if (nonSpostati.isEmpty()) {
-        return;
-    }
-    ctx.messaggi.Mostra(
-        QStringLiteral("Alcuni file non sono stati spostati nella cartella %1:").arg(cartella) +
-            QLatin1Char('\n') + nonSpostati.join(QLatin1Char('\n')),
-        kTitolo, platform::Icona::Esclamazione);
-}
-
 // Opens the database again; a file that cannot be opened is reported by the caller's trap.
 void Riapri(platform::Contesto& ctx)
 {
@@ -133,7 +122,7 @@ bool CaricaTxtRendiconto(CorsaRicarica& corsa)
                            "non è stata modificata.")
                 .arg(mancanti.join(QStringLiteral(", "))),
             kTitolo, platform::Icona::Esclamazione);
-        SegnalaNonSpostati(ctx, nonSpostati, QStringLiteral("BAD"));
+        basedata::SegnalaNonSpostati(ctx, nonSpostati, QStringLiteral("BAD"), kTitolo);
         return false;
     }
 
@@ -181,8 +170,8 @@ bool CaricaTxtRendiconto(CorsaRicarica& corsa)
 
     if (caricato) {
         QFile::remove(copia);
-        SegnalaNonSpostati(ctx, Archivia(ctx, QStringLiteral("CARICATI"), QStringLiteral(".CAR")),
-                           QStringLiteral("CARICATI"));
+        basedata::SegnalaNonSpostati(ctx, Archivia(ctx, QStringLiteral("CARICATI"), QStringLiteral(".CAR")),
+                                     QStringLiteral("CARICATI"), kTitolo);
         return true;
     }
 
@@ -212,7 +201,7 @@ bool CaricaTxtRendiconto(CorsaRicarica& corsa)
         ctx.messaggi.Mostra(TestoFallimento(corsa.ErroreAggiornamento), kTitolo, platform::Icona::Critico);
     }
     nonSpostati << Archivia(ctx, QStringLiteral("BAD"), QStringLiteral(".BAD"));
-    SegnalaNonSpostati(ctx, nonSpostati, QStringLiteral("BAD"));
+    basedata::SegnalaNonSpostati(ctx, nonSpostati, QStringLiteral("BAD"), kTitolo);
     return false;
 }
 
