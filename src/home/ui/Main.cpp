@@ -1,6 +1,5 @@
 #include "home/ui/Main.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -433,10 +432,9 @@ void Main::Termina(int codice)
     if (m_ctx.DatabaseAperto) {
         m_ctx.DatabaseAperto->Chiudi();
     }
+    // Ending the event loop is the program's business (src/app): the window only asks for it.
     if (m_apritori.Termina) {
         m_apritori.Termina(codice);
-    } else {
-        QApplication::exit(codice);
     }
 }
 
@@ -547,8 +545,6 @@ void Main::closeEvent(QCloseEvent* evento)
     }
     if (m_apritori.Termina) {
         m_apritori.Termina(0);
-    } else {
-        QApplication::exit(0);
     }
 }
 

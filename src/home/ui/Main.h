@@ -33,7 +33,8 @@ struct ApritoriMain
     ApritoriFrontespizio Frontespizio;
     // The flat-rate indirect-cost documents, refreshed at every activation.
     std::function<void()> CreaGiustificativiCIF;
-    // Ends the run with the code (the database is closed by then).
+    // Ends the run with the code (the database is closed by then); the program sets it to end its
+    // event loop. Left empty, the window only closes its database.
     std::function<void(int)> Termina;
 };
 
