@@ -190,6 +190,38 @@ public:
     QString DescrizioneProgettoPartner;
     long IdAttivitaSelezionata = -1;
 
+    // --- expense documents: lists and pickers ---
+    // Set by the lists' load, cleared by their first activation, which then loads the types.
+    bool RicaricaTipiCercaDaMain = false;
+    bool RicaricaTipiCerca = false;
+    // The document the quote-parte picker chose last, and where its list stood after a delete.
+    QString ChiaveSelezionata;
+    QString ChiaveCancellata;
+    // The document the per-project distribution window picked (empty number: none).
+    QString GiustSceltoMeseRiferimento;
+    QString GiustSceltoProgr;
+    QString GiustSceltoNumFattura;
+    QString GiustSceltoTipo;
+    QString GiustSceltoCodTipo;
+    QString GiustSceltoDescrizione;
+    QString GiustSceltoData;
+    QString GiustSceltoRiferimento;
+    QString GiustSceltoRifCodFisc;
+    QString GiustSceltoImporto;
+    QString GiustSceltoDataQuietanza;
+
+    // --- shares and cost summary ---
+    // The activity and cost item the quote-parte windows work on.
+    QString ProgrAttivita;
+    QString AnnoInizio;
+    QString DenCorso;
+    long IdCorsoPadre = 0;
+    QString DescrizioneComponente;
+    QString Cod_MacroVoce;
+    bool PrimaAttivazioneQP = false;
+    // The activity whose projects the cost summary shows first.
+    long IdAttivitaRiepilogo = 0;
+
 private:
     QString m_cartellaProgramma;
     QString m_rigaComando;

@@ -190,6 +190,25 @@ GROUP BY QuoteParte.GrupOpe, QuoteParte.Operatore, Operatore.Denominazione, Quot
 ORDER BY QuoteParte.Cod_MacroVoce, QuoteParte.Cod_VoceCosto)");
 
 // The partners of each activity, with their validity in it.
+// The shares with their document's payment date, one row per share: the base of the cost
+// summary's and the periodic declaration's totals.
+const QString SqlQPAttivita = QStringLiteral(R"(SELECT QuoteParte.CodGiustificativo, QuoteParte.GrupOpe,
+ QuoteParte.Operatore, QuoteParte.ProgrGiustificativo, QuoteParte.IdAttivita, QuoteParte.Cod_MacroVoce,
+ QuoteParte.Cod_VoceCosto, QuoteParte.QuotaParteEuro, QuoteParte.PeriodoStampato, QuoteParte.ImportoRiconosciuto,
+ QuoteParte.Delegata, QuoteParte.CostoPersonale, QuoteParte.Cofinanziamento, Giustificativi.DataQuietanza
+FROM QuoteParte
+ INNER JOIN Giustificativi ON Giustificativi.GrupOpe = QuoteParte.GrupOpe
+  AND Giustificativi.Operatore = QuoteParte.Operatore
+  AND Giustificativi.ProgrGiustificativo = QuoteParte.ProgrGiustificativo)");
+
+// One row per cost item with the codes shown to the user: the macro item's own display code and the
+// item's number.
+const QString SqlVociCostoVisual = QStringLiteral(R"(SELECT Voci_Costo_QuoteParte.Cod_MacroVoce,
+ Voci_Costo_QuoteParte.Cod_VoceCosto, MacroVoci_Costo.Cod_MacroVoce_Visual,
+ CAST(Voci_Costo_QuoteParte.Cod_VoceCosto AS TEXT) AS Cod_VoceCosto_Visual
+FROM Voci_Costo_QuoteParte
+ INNER JOIN MacroVoci_Costo ON MacroVoci_Costo.Cod_MacroVoce = Voci_Costo_QuoteParte.Cod_MacroVoce)");
+
 const QString SqlElencoPartner = QStringLiteral(R"(SELECT CorsiPartner.IdAttivita, CorsiPartner.GrupOpe,
  CorsiPartner.Operatore, PartnerOper.Denominazione, PartnerOper.CodFisc, CorsiPartner.DataInizioVal,
  CorsiPartner.DataFineVal
@@ -300,6 +319,8 @@ const std::vector<Vista>& Viste()
         {"Qry_Val_Att_e_Ore", SqlValAttEOre},
         {"QryDichiarazioniConfermate", SqlDichiarazioniConfermate},
         {"QryDichiarazioniNonStampate", SqlDichiarazioniNonStampate},
+        {"QryQPAttivita", SqlQPAttivita},
+        {"Qry_Voci_Costo_QuoteParte_Visual", SqlVociCostoVisual},
     };
     return viste;
 }

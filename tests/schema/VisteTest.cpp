@@ -104,6 +104,23 @@ TEST_F(Viste, RiepilogoQuoteParteTieneLeQuoteSenzaVoceELasciaQuelleSenzaAttivita
     EXPECT_EQ(Colonna(sql, "NumPratica"), QStringList({"P1", "P1", "P1"}));
 }
 
+TEST_F(Viste, QuoteConDataQuietanzaUnaRigaPerQuotaEVociConICodiciVisibili)
+{
+    Esegui("UPDATE Giustificativi SET DataQuietanza = ? WHERE ProgrGiustificativo = '000002'",
+           {QDate(2024, 6, 30)});
+    const QString quote = QStringLiteral("SELECT * FROM QryQPAttivita ORDER BY CodGiustificativo");
+    EXPECT_EQ(Colonna(quote, "ProgrGiustificativo"), QStringList({"000001", "000002", "000003", "000004"}));
+    EXPECT_EQ(Colonna(quote, "IdAttivita"), QStringList({"100", "100", "100", "999"}));
+    EXPECT_EQ(Colonna(quote, "DataQuietanza"), QStringList({"NULL", "2024-06-30", "NULL", "NULL"}));
+    EXPECT_EQ(Colonna(quote, "PeriodoStampato"), QStringList({"VUOTO", "20241", "VUOTO", "VUOTO"}));
+
+    Esegui("UPDATE MacroVoci_Costo SET Cod_MacroVoce_Visual = 'B2' WHERE Cod_MacroVoce = 29");
+    const QString voci = QStringLiteral("SELECT * FROM Qry_Voci_Costo_QuoteParte_Visual");
+    EXPECT_EQ(Colonna(voci, "Cod_MacroVoce"), QStringList({"29"}));
+    EXPECT_EQ(Colonna(voci, "Cod_MacroVoce_Visual"), QStringList({"B2"}));
+    EXPECT_EQ(Colonna(voci, "Cod_VoceCosto_Visual"), QStringList({"1"}));
+}
+
 TEST_F(Viste, LeStampeDeiGiustificativiFiltranoSoloIFlagS)
 {
     // Documents 000001, 000002 and 000003 carry the invoice numbers "F-1", "" and "NC-1".
