@@ -787,6 +787,12 @@ const std::vector<Attesa> VisteAttese = {
      {"IdAttivita", "ProgrAttivita", "DenCorso", "QryDichiarazioniConfermate.NumPratica",
       "QryDichiarazioniConfermate.AnnGest", "QryDichiarazioniConfermate.AnnoSolare",
       "QryDichiarazioniConfermate.Periodo"}},
+    {"QryQPAttivita",
+     {"CodGiustificativo", "GrupOpe", "Operatore", "ProgrGiustificativo", "IdAttivita", "Cod_MacroVoce",
+      "Cod_VoceCosto", "QuotaParteEuro", "PeriodoStampato", "ImportoRiconosciuto", "Delegata", "CostoPersonale",
+      "Cofinanziamento", "DataQuietanza"}},
+    {"Qry_Voci_Costo_QuoteParte_Visual",
+     {"Cod_MacroVoce", "Cod_VoceCosto", "Cod_MacroVoce_Visual", "Cod_VoceCosto_Visual"}},
 };
 
 // Names joined by ", ", so that a failure shows them as text.
