@@ -12,8 +12,6 @@ namespace basedata {
 
 namespace {
 
-// The longest line the format allows; the reader counted positions in a 16-bit integer.
-constexpr qsizetype kLunghezzaMassima = 32767;
 constexpr int kCampiAzzerati = 50;
 
 int Separa(const QString& riga, CampiRecord& campi)
@@ -21,10 +19,9 @@ int Separa(const QString& riga, CampiRecord& campi)
     for (int i = 0; i < kCampiAzzerati; ++i) {
         campi[i].truncate(0);
     }
+    // Positions are counted in a wide integer: a line of any length splits (a long note or
+    // address once failed the whole load when the count passed 32767).
     const qsizetype lunghezza = riga.size();
-    if (lunghezza > kLunghezzaMassima) {
-        throw platform::Errore::Traboccamento();
-    }
     // The opening "#" of the first field and every separator are skipped unchecked.
     qsizetype posizione = 1;
     std::size_t campo = 0;
@@ -34,8 +31,8 @@ int Separa(const QString& riga, CampiRecord& campi)
         }
         const qsizetype chiusura = riga.indexOf(QLatin1Char('#'), posizione);
         if (chiusura < 0) {
-            // A field never closed ran past the end of the line until the position overflowed:
-            // the number stays, the text says what is wrong.
+            // A field never closed: the number of the old overflow stays, the text says what is
+            // wrong.
             throw platform::Errore(
                 platform::Errore::Overflow,
                 QStringLiteral("Riga troncata: il campo %1 non è chiuso da \"#\"").arg(campo + 1));

@@ -10,8 +10,8 @@ namespace basedata {
 
 // Splits one delimited line into campi (positions 0 to 49 cleared first) and turns every field
 // that is exactly "null" into the empty text; returns the number of fields found. A 52nd field
-// throws platform::Errore 9; a field never closed, or a line longer than 32767 characters,
-// throws platform::Errore 6.
+// throws platform::Errore 9; a field never closed throws platform::Errore 6. A line may be of
+// any length.
 int SeparaCampiRiga(const QString& riga, CampiRecord& campi);
 // The same split, keeping every field exactly as written.
 int SeparaCampiGrezzi(const QString& riga, CampiRecord& campi);

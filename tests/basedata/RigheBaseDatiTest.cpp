@@ -83,10 +83,23 @@ TEST(SeparaCampi, RigheMalformateTraboccano)
             platform::Errore::Overflow)
             << riga;
     }
+    // A field left open at the end of a long line is still reported, not cut.
     CampiRecord campi;
-    const QString lunga = QStringLiteral("#") + QString(32767, QLatin1Char('a')) + QStringLiteral("#");
-    EXPECT_EQ(supporto::NumeroErrore([&] { basedata::SeparaCampiRiga(lunga, campi); }),
+    const QString aperta = QStringLiteral("#A#,#") + QString(40000, QLatin1Char('a'));
+    EXPECT_EQ(supporto::NumeroErrore([&] { basedata::SeparaCampiRiga(aperta, campi); }),
               platform::Errore::Overflow);
+}
+
+TEST(SeparaCampi, UnaRigaPiuLungaDi32767CaratteriSiDivideIntera)
+{
+    const QString nota(40000, QLatin1Char('n'));
+    for (const int lunghezza : {32766, 32767, 32768}) {
+        const QString riga = QStringLiteral("#1#,#") + nota.left(lunghezza) + QStringLiteral("#,#fine#");
+        CampiRecord campi;
+        ASSERT_EQ(basedata::SeparaCampiGrezzi(riga, campi), 3) << lunghezza;
+        EXPECT_EQ(campi[1].size(), lunghezza);
+        EXPECT_EQ(campi[2], QStringLiteral("fine"));
+    }
 }
 
 TEST(LeggiImporto, RegolaDegliImporti)
