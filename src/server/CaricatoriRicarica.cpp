@@ -1,14 +1,18 @@
 // The fourteen loaders of the project reload. Each file has a layout of its own (slot, column,
 // conversion); a row is found by its key columns, bound as parameters, and is either added or
 // has its other columns rewritten. Nothing is deleted but the project's enrolments and counts,
-// which their loaders write afresh.
+// which their loaders write afresh. The four loaders of the older reload files follow at the end.
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <optional>
 
+#include <QMap>
+
 #include "basedata/ComuneCaricatori.h"
 #include "basedata/RigheBaseDati.h"
+#include "frame/Formattazione.h"
 #include "platform/Database.h"
 #include "platform/Errore.h"
 #include "server/Ricarica.h"
@@ -43,6 +47,13 @@ enum class Regola
     GiornoNascita,
     MeseNascita,
     AnnoNascita, // "Null" is NULL, else that part of "dd/mm/yyyy"
+    // The older files, where "Null" is ordinary text:
+    ChiavePulita,   // key, without surrounding blanks
+    TestoONull,     // empty is NULL, else without surrounding blanks
+    FlagS,          // true only for "S", surrounding blanks aside
+    GiornoCompatto, // a part of the trimmed "ddmmyyyy"
+    MeseCompatto,
+    AnnoCompatto,
 };
 
 struct Colonna
@@ -115,6 +126,22 @@ QVariant ValoreColonna(const Colonna& colonna, const CampiRecord& c)
         return SegnoNull(campo) ? QVariant() : QVariant(campo.mid(3, 2));
     case Regola::AnnoNascita:
         return SegnoNull(campo) ? QVariant() : QVariant(campo.right(4));
+    case Regola::ChiavePulita:
+        if (basedata::Vuoto(campo)) {
+            throw Errore(Errore::TipoNonCorrispondente,
+                         QStringLiteral("Tipo non corrispondente: chiave %1 vuota").arg(QLatin1String(nome)));
+        }
+        return basedata::TogliSpazi(campo);
+    case Regola::TestoONull:
+        return frame::ConvertiValore(campo, QStringLiteral("S"));
+    case Regola::FlagS:
+        return QVariant::fromValue<qint64>(basedata::TogliSpazi(campo) == QLatin1String("S") ? 1 : 0);
+    case Regola::GiornoCompatto:
+        return basedata::TogliSpazi(campo).mid(0, 2);
+    case Regola::MeseCompatto:
+        return basedata::TogliSpazi(campo).mid(2, 2);
+    case Regola::AnnoCompatto:
+        return basedata::TogliSpazi(campo).right(4);
     }
     return QVariant();
 }
@@ -128,6 +155,7 @@ struct Tracciato
     std::vector<Colonna> chiavi;
     std::vector<Colonna> colonne;
     bool cancellaPratica = false; // the project's rows are written afresh
+    int massimoMinimo = 0;        // the progress bar's least maximum, for an empty file
     // Run on the split line before anything else reads it.
     std::function<void(CampiRecord&)> correggi = {};
 };
@@ -217,7 +245,8 @@ bool EseguiRicarica(CorsaRicarica& corsa, const Tracciato& tracciato,
     const auto inizio = [&] {
         // The count is a wide integer: a file of any length loads.
         const qint64 righe = basedata::ContaRighe(percorso);
-        corsa.avanzamento.Barra(0, int(std::min<qint64>(righe, std::numeric_limits<int>::max())), 1);
+        corsa.avanzamento.Barra(
+            0, int(std::clamp<qint64>(righe, tracciato.massimoMinimo, std::numeric_limits<int>::max())), 1);
         prima(basedata::DatabaseCaricamento(interna));
     };
     const bool riuscito =
@@ -628,6 +657,244 @@ bool AggiornaCorsi(CorsaRicarica& corsa)
         scritture->Scrivi(rowid, chiave, valori);
     };
     return EseguiRicarica(corsa, tracciato, prima, riga);
+}
+
+// --- The older reload files: dates of interventions, pupils and their enrolments ---
+
+namespace {
+
+// An activity id of the older files: a 32-bit whole number, anything else fails the loader.
+qint64 IdPrecedente(const QString& campo)
+{
+    return basedata::Intero(campo, "IdAttivita", basedata::kMinLungo, basedata::kMaxLungo);
+}
+
+// No reload chain holds these loaders, so each keeps its own writes together: a failure leaves
+// its tables as they were (inside a caller's transaction it joins that one).
+bool InTransazione(CorsaRicarica& corsa, const QString& nome, const std::function<bool()>& caricatore)
+{
+    try {
+        platform::Transazione transazione(*corsa.ctx.DatabaseAperto);
+        if (!caricatore()) {
+            return false;
+        }
+        transazione.Conferma();
+        return true;
+    } catch (const Errore& errore) {
+        corsa.ErroreAggiornamento = nome + QStringLiteral(" - ") + platform::NumeroEDescrizione(errore);
+        return false;
+    }
+}
+
+Tracciato TracciatoPrecedente(const char* nome, const char* file, const char* tabella, const char* didascalia)
+{
+    return Tracciato{.nome = QLatin1String(nome),
+                     .file = QLatin1String(file),
+                     .tabella = QLatin1String(tabella),
+                     .didascalia = QString::fromUtf8(didascalia),
+                     .chiavi = {},
+                     .colonne = {},
+                     .massimoMinimo = 1};
+}
+
+} // namespace
+
+bool AggiornaDateInt(CorsaRicarica& corsa)
+{
+    Tracciato tracciato =
+        TracciatoPrecedente("AggiornaDateInt", "RenCorsi.tx1", "Corsi",
+                            "Caricamento RenCorsi.tx1 - Aggiornamento Date Interventi e Ore");
+    tracciato.massimoMinimo = 0;
+    std::unique_ptr<platform::Istruzione> padre, aggiorna;
+    const auto prima = [&](platform::Database& db) {
+        // The intervention takes the dates and the end mark of the course it is held in.
+        padre = std::make_unique<platform::Istruzione>(
+            db, QStringLiteral("SELECT DataInizio, DataFine, FineCorso FROM Corsi WHERE IdAttivita IN "
+                               "(SELECT IdCorsoPadre FROM Corsi WHERE IdAttivita = ?)"));
+        aggiorna = std::make_unique<platform::Istruzione>(
+            db, QStringLiteral(
+                    "UPDATE Corsi SET DataInizio = ?, DataFine = ?, FineCorso = ? WHERE IdAttivita = ?"));
+    };
+    const auto riga = [&](const CampiRecord& c) {
+        if (basedata::TogliSpazi(c[1]) != QLatin1String("I")) {
+            return;
+        }
+        try {
+            const qint64 id = IdPrecedente(c[0]);
+            padre->Reimposta();
+            padre->CancellaLegami();
+            padre->Lega(1, QVariant::fromValue<qint64>(id));
+            if (padre->Avanza()) {
+                const QVariantList valori = {padre->Valore(0), padre->Valore(1),
+                                             QVariant::fromValue<qint64>(padre->Intero(2) != 0 ? 1 : 0),
+                                             QVariant::fromValue<qint64>(id)};
+                padre->Reimposta();
+                aggiorna->Reimposta();
+                aggiorna->LegaTutti(valori);
+                aggiorna->Esegui();
+            } else {
+                padre->Reimposta();
+                if (c[3].isEmpty()) {
+                    corsa.ctx.messaggi.Mostra(
+                        QStringLiteral("L'intervento ") + c[0] +
+                            QStringLiteral(
+                                " (o il corso in cui viene realizzato) non è presente nella base "
+                                "dati locale, quindi non verrà acquisito/aggiornato. Contattare il "
+                                "servizio di assistenza KMV riportando questo messaggio"),
+                        QStringLiteral("Aggiorna Interventi"), platform::Icona::Critico);
+                }
+            }
+        } catch (const Errore& errore) {
+            if (errore.Numero() == Errore::TipoNonCorrispondente) {
+                throw basedata::RifiutoCaricamento{
+                    QStringLiteral("AggiornaDateInt - Non è presente il campo 'IdCorsoPadre' sul'intervento "
+                                   "handicap '") +
+                    c[0] + QLatin1Char('\'')};
+            }
+            throw;
+        }
+    };
+    return InTransazione(corsa, tracciato.nome,
+                         [&] { return EseguiRicarica(corsa, tracciato, prima, riga); });
+}
+
+bool CaricaAnag(CorsaRicarica& corsa)
+{
+    static const Tracciato tracciato = [] {
+        Tracciato t = TracciatoPrecedente("CaricaAnag", "RenAnag.tx1", "AllieviAnagrafica",
+                                          "Caricamento RenAnag.tx1  -  Caricamento Allievi");
+        t.chiavi = {{0, "CodFiscale", Regola::ChiavePulita}};
+        t.colonne = {{1, "Cognome", Regola::Pulito},
+                     {2, "Nome", Regola::Pulito},
+                     {3, "DataNascGG", Regola::GiornoCompatto},
+                     {3, "DataNascMM", Regola::MeseCompatto},
+                     {3, "DataNascAAAA", Regola::AnnoCompatto},
+                     {4, "ComuneNasc", Regola::TestoONull},
+                     {5, "EsteroNasc", Regola::TestoONull},
+                     {6, "CittaEsteraNasc", Regola::TestoONull},
+                     {7, "Sesso", Regola::Pulito},
+                     {8, "Nazionalita", Regola::TestoONull},
+                     {9, "Cittadinanza", Regola::TestoONull},
+                     {10, "ComuneRes", Regola::Pulito},
+                     {11, "EsteroRes", Regola::Pulito},
+                     {12, "CittaEsteraRes", Regola::TestoONull},
+                     {13, "IndirRes", Regola::TestoONull},
+                     {14, "CAPRes", Regola::TestoONull},
+                     {15, "PrefRes", Regola::TestoONull},
+                     {16, "TelRes", Regola::TestoONull},
+                     {17, "ConsensoInternet", Regola::FlagS}};
+        return t;
+    }();
+    return InTransazione(corsa, tracciato.nome, [&] { return CaricaTracciato(corsa, tracciato); });
+}
+
+bool CancellaIscri(CorsaRicarica& corsa)
+{
+    static const Tracciato tracciato =
+        TracciatoPrecedente("CancellaIscri", "RenIscri.tx1", "AllieviIscrizioni",
+                            "Caricamento RenIscri.tx1  -  Cancellazione Iscrizioni Allievi");
+    std::unique_ptr<platform::Istruzione> corso, cancella;
+    const auto prima = [&](platform::Database& db) {
+        corso = std::make_unique<platform::Istruzione>(
+            db, QStringLiteral("SELECT FineCorso FROM Corsi WHERE IdAttivita = ?"));
+        cancella = std::make_unique<platform::Istruzione>(
+            db, QStringLiteral("DELETE FROM AllieviIscrizioni WHERE IdAttivita = ?"));
+    };
+    const auto riga = [&](const CampiRecord& c) {
+        const QVariant id = QVariant::fromValue<qint64>(IdPrecedente(c[0]));
+        corso->Reimposta();
+        corso->CancellaLegami();
+        corso->Lega(1, id);
+        // Only a course still running loses its enrolments; an ended one, or one whose end is
+        // not known, keeps them.
+        const bool inCorso = corso->Avanza() && !corso->EnNullo(0) && corso->Intero(0) == 0;
+        corso->Reimposta();
+        if (inCorso) {
+            cancella->Reimposta();
+            cancella->Lega(1, id).Esegui();
+        }
+    };
+    return InTransazione(corsa, tracciato.nome,
+                         [&] { return EseguiRicarica(corsa, tracciato, prima, riga); });
+}
+
+bool CaricaIscri(CorsaRicarica& corsa)
+{
+    static const Tracciato tracciato = TracciatoPrecedente("CaricaIscri", "RenIscri.tx1", "AllieviIscrizioni",
+                                                           "Caricamento RenIscri.tx1  -  Iscrizione Allievi");
+    std::unique_ptr<platform::Istruzione> fineCorso, fineInterventi, trova, corso, inserisci, aggiorna;
+    const auto prima = [&](platform::Database& db) {
+        const auto istruzione = [&](const char* sql) {
+            return std::make_unique<platform::Istruzione>(db, QString::fromLatin1(sql));
+        };
+        fineCorso = istruzione("UPDATE Corsi SET FineCorso = 1 WHERE IdAttivita = ?");
+        fineInterventi =
+            istruzione("UPDATE Corsi SET FineCorso = 1 WHERE TipoAttivita = 'I' AND IdCorsoPadre = ?");
+        trova = istruzione("SELECT rowid FROM AllieviIscrizioni WHERE IdAttivita = ? AND CodFiscale = ?");
+        corso = istruzione("SELECT 1 FROM Corsi WHERE IdAttivita = ?");
+        inserisci = istruzione("INSERT INTO AllieviIscrizioni (IdAttivita, CodFiscale) VALUES (?, ?)");
+        // A code the file does not know leaves the outcome as it is; the costs get 0 and the
+        // phasing-out mark the empty text only where they hold nothing.
+        aggiorna = istruzione(
+            "UPDATE AllieviIscrizioni SET Ritirato = ?, Ammesso = ?, EsitoFinale = COALESCE(?, EsitoFinale), "
+            "Uditore = ?, OrePresenza = ?, CostoOrario = COALESCE(CostoOrario, 0), "
+            "CostoOrarioEuro = COALESCE(CostoOrarioEuro, 0), PhaisingOut = COALESCE(PhaisingOut, '') "
+            "WHERE rowid = ?");
+    };
+    const auto riga = [&](const CampiRecord& c) {
+        const QVariant id = QVariant::fromValue<qint64>(IdPrecedente(c[0]));
+        // The listed activity and its interventions are ended, whatever else the line does.
+        for (platform::Istruzione* fine : {fineCorso.get(), fineInterventi.get()}) {
+            fine->Reimposta();
+            fine->Lega(1, id).Esegui();
+        }
+        const QVariant codFiscale = ValoreColonna({1, "CodFiscale", Regola::ChiavePulita}, c);
+        std::optional<std::int64_t> rowid;
+        trova->Reimposta();
+        trova->CancellaLegami();
+        trova->LegaTutti({id, codFiscale});
+        rowid = basedata::RigaTrovata(*trova);
+        if (!rowid) {
+            corso->Reimposta();
+            corso->CancellaLegami();
+            corso->Lega(1, id);
+            const bool esiste = corso->Avanza();
+            corso->Reimposta();
+            if (!esiste) {
+                return;
+            }
+            inserisci->Reimposta();
+            inserisci->LegaTutti({id, codFiscale});
+            inserisci->Esegui();
+            rowid = corsa.ctx.DatabaseAperto->UltimoIdInserito();
+        }
+        static const QMap<QString, QString> esiti = {
+            {QStringLiteral("I"), QStringLiteral("IDONEO")},
+            {QStringLiteral("N"), QStringLiteral("NON IDONEO")},
+            {QStringLiteral("A"), QStringLiteral("ASSENTE")},
+            {QStringLiteral("H"), QStringLiteral("ATTESTATO DI FREQUENZA")}};
+        const QString codiceEsito = basedata::TogliSpazi(c[4]);
+        const QVariant esito = esiti.contains(codiceEsito) ? QVariant(esiti.value(codiceEsito)) : QVariant();
+        // Hours that are not a number count as none; a number beyond a 16-bit whole fails.
+        QVariant ore = QVariant::fromValue<qint64>(0);
+        bool numero = true;
+        try {
+            basedata::Numero(c[6], "OrePresenza");
+        } catch (const Errore&) {
+            numero = false;
+        }
+        if (numero) {
+            ore = QVariant::fromValue<qint64>(
+                basedata::Intero(c[6], "OrePresenza", basedata::kMinIntero, basedata::kMaxIntero));
+        }
+        aggiorna->Reimposta();
+        aggiorna->LegaTutti({ValoreColonna({2, "Ritirato", Regola::FlagS}, c), basedata::TogliSpazi(c[3]),
+                             esito, ValoreColonna({5, "Uditore", Regola::FlagS}, c), ore,
+                             QVariant::fromValue<qint64>(*rowid)});
+        aggiorna->Esegui();
+    };
+    return InTransazione(corsa, tracciato.nome,
+                         [&] { return EseguiRicarica(corsa, tracciato, prima, riga); });
 }
 
 } // namespace server

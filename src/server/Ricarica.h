@@ -48,6 +48,16 @@ bool AggiornaSintOccup(CorsaRicarica& corsa);
 bool AggiornaSintSogg(CorsaRicarica& corsa);
 bool AggiornaSintStudio(CorsaRicarica& corsa);
 
+// The loaders of the older reload files of the program folder, which no reload runs: the dates
+// and end mark of interventions from their courses ("RenCorsi.tx1"), the pupils ("RenAnag.tx1"),
+// and the enrolments of "RenIscri.tx1": those of courses still running removed, then loaded.
+// In these files "Null" is ordinary text. Each writes in one transaction of its own (or joins
+// the caller's): a failure leaves its tables as they were.
+bool AggiornaDateInt(CorsaRicarica& corsa);
+bool CaricaAnag(CorsaRicarica& corsa);
+bool CancellaIscri(CorsaRicarica& corsa);
+bool CaricaIscri(CorsaRicarica& corsa);
+
 struct PassoRicarica
 {
     QString file;

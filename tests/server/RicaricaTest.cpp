@@ -252,6 +252,19 @@ TEST_F(Ricarica, UnFileDiQuarantamilaRigheSiCarica)
     EXPECT_EQ(Valore("SELECT count(*) FROM PersoneAnagrafica").toInt(), 40000);
 }
 
+TEST_F(Ricarica, UnaRigaDiQuarantamilaCaratteriSiCarica)
+{
+    // A field past the layout, longer than a 16-bit count of positions.
+    QStringList persona = {"CFLUNGO", "C", "N", "Null", "", "", "", "M", "30"};
+    while (persona.size() < 30) {
+        persona << QString();
+    }
+    persona << QString(40000, QLatin1Char('x')) << "fine";
+    file["QV_PERS.TXT"] = QStringList{Riga(persona)};
+    ASSERT_TRUE(Carica()) << corsa.ErroreAggiornamento.toStdString();
+    EXPECT_EQ(Valore("SELECT Cognome FROM PersoneAnagrafica WHERE CodFiscale = 'CFLUNGO'").toString(), "C");
+}
+
 TEST_F(Ricarica, LattivitaSoppressaDaCentraleSecondoLaRispostaDellUtente)
 {
     db().Esegui("UPDATE Corsi SET Rendicontato = NULL, CausaleSoppressione = 7");
