@@ -1,6 +1,7 @@
 #pragma once
 
 #include "basedata/Caricamento.h"
+#include "basedata/InstallaAggiorna.h"
 #include "platform/Contesto.h"
 
 namespace home {
@@ -13,5 +14,10 @@ namespace home {
 // case, as the caller reopens it. True when every file loaded.
 bool CaricatxtMain(platform::Contesto& ctx, basedata::AvanzamentoCaricamento& avanzamento);
 bool CaricatxtMain(platform::Contesto& ctx);
+
+// The older load's loaders: the start-up's, with the older register line and, where the older
+// load refuses an empty file the start-up's takes (the activities' dates) or words the refusal
+// otherwise (activities, phase costs), its own check.
+basedata::CaricatoriRun CaricatoriMain();
 
 } // namespace home

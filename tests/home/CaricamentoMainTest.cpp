@@ -64,6 +64,7 @@ protected:
             .entryList(QDir::Files)
             .contains(nome, Qt::CaseInsensitive);
     }
+    basedata::AvanzamentoCaricamento avanzamento;
     static QString ConEstensione(const QString& nome, const char* estensione)
     {
         return QFileInfo(nome).completeBaseName() + QLatin1String(estensione);
@@ -131,5 +132,50 @@ TEST_F(CaricamentoMain, UnFileMancantePortaIndietroLaBaseDatiEAccantonaSoloIFile
     // The very file that was copied is the database again, as it was before the load.
     c->DatabaseAperto->Riapri();
     EXPECT_EQ(Valore("SELECT count(*) FROM Operatore").toInt(), 0);
+    EXPECT_EQ(Valore("SELECT count(*) FROM Corsi").toInt(), 0);
+}
+
+TEST_F(CaricamentoMain, UnFileVuotoDelleAttivitaODelleDateFallisceColSuoTestoEPortaIndietro)
+{
+    const struct
+    {
+        const char* file;
+        const char* inizio;
+        const char* fine;
+    } casi[] = {
+        {"qv_proge.txt", "AggCorsi - ATTENZIONE: il file ",
+         " con i dati dei CORSI è vuoto.Impossibile continuare."},
+        {"qv_spese_app.txt", "AggSpese - ATTENZIONE: il file ",
+         " con i dati delle SPESE APPROVATE è vuoto.Impossibile continuare."},
+        // The start-up load takes an empty file of dates; the older one refuses it.
+        {"qv_dateInizioFineAttivita.txt", "AggCorsi - ATTENZIONE: il file ",
+         " con i dati dei CORSI è vuoto.Impossibile continuare."},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.file);
+        basedata::CorsaCaricamento corsa{*c, avanzamento};
+        const QString percorso = Dati(QStringLiteral("vuoto_") + QString::fromLatin1(caso.file));
+        QFile vuoto(percorso);
+        ASSERT_TRUE(vuoto.open(QIODevice::WriteOnly));
+        vuoto.close();
+        const basedata::CaricatoriRun caricatori = home::CaricatoriMain();
+        const basedata::Caricatore& caricatore =
+            QLatin1String(caso.file) == QLatin1String("qv_proge.txt")       ? caricatori.AggProgetti
+            : QLatin1String(caso.file) == QLatin1String("qv_spese_app.txt") ? caricatori.AggSpeseIter
+                                                                            : caricatori.AggDateProgetti;
+        EXPECT_FALSE(caricatore(corsa, percorso, QStringLiteral("Corsi")));
+        EXPECT_EQ(corsa.ErroreCaricamento,
+                  QString::fromUtf8(caso.inizio) + percorso + QString::fromUtf8(caso.fine));
+    }
+
+    // In the whole load the empty dates file puts the database back.
+    QFile dateVuote(Dati("qv_dateInizioFineAttivita.txt"));
+    ASSERT_TRUE(dateVuote.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    dateVuote.close();
+    EXPECT_FALSE(home::CaricatxtMain(*c));
+    EXPECT_TRUE(c.messaggi.Ultimo().testo.endsWith(Dati("qv_dateInizioFineAttivita.txt") +
+                                                   " con i dati dei CORSI è vuoto.Impossibile continuare."))
+        << c.messaggi.Ultimo().testo.toStdString();
+    c->DatabaseAperto->Riapri();
     EXPECT_EQ(Valore("SELECT count(*) FROM Corsi").toInt(), 0);
 }
