@@ -1,5 +1,8 @@
 #include "server/ui/BrowserAssistenza.h"
 
+#include <QCloseEvent>
+#include <QFile>
+
 #include <QDate>
 #include <QDir>
 #include <QFrame>
@@ -79,6 +82,9 @@ void Browser::Command2_Click()
             QStringLiteral("Verifica che la connessione a internet sia attiva e premi il pulsante LogIn"));
         return;
     }
+    if (!m_archivi.contains(PercorsoArchivioAssistenza)) {
+        m_archivi << PercorsoArchivioAssistenza;
+    }
     Label1->setText(QStringLiteral("Collegamento in corso........"));
     ParametriAssistenza = ComponiRichiestaAssistenza(m_ctx, DescrizioneSistema, VersioneBrowser,
                                                      DescrizioneMemoria(), PercorsoArchivioAssistenza);
@@ -89,6 +95,25 @@ void Browser::Command2_Click()
 void Browser::Command1_Click()
 {
     close();
+}
+
+Browser::~Browser()
+{
+    EliminaArchivi();
+}
+
+void Browser::closeEvent(QCloseEvent* evento)
+{
+    EliminaArchivi();
+    QWidget::closeEvent(evento);
+}
+
+void Browser::EliminaArchivi()
+{
+    for (const QString& archivio : std::as_const(m_archivi)) {
+        QFile::remove(archivio);
+    }
+    m_archivi.clear();
 }
 
 void Browser::keyPressEvent(QKeyEvent* evento)

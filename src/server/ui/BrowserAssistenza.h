@@ -8,6 +8,7 @@
 #include "platform/Contesto.h"
 
 class QFrame;
+class QCloseEvent;
 class QKeyEvent;
 class QLabel;
 class QPushButton;
@@ -25,6 +26,7 @@ public:
     // naviga opens an address in the page; empty: the embedded browser of the window.
     explicit Browser(platform::Contesto& ctx, QWidget* parent = nullptr,
                      std::function<void(const QUrl&)> naviga = {});
+    ~Browser() override;
 
     QFrame* Shape1;
     QLabel* Image2;
@@ -44,8 +46,14 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
 
 private:
+    // The archives are copies of the database made only for the page, which closes with the
+    // window: they are deleted then rather than left in the program folder.
+    void EliminaArchivi();
+    QStringList m_archivi;
+
     platform::Contesto& m_ctx;
     std::function<void(const QUrl&)> m_naviga;
 };

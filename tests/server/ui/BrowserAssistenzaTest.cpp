@@ -59,4 +59,12 @@ TEST(BrowserAssistenza, AccediPreparaLArchivioEApreIlModuloDiAssistenza)
     QTest::keyClick(&finestra, Qt::Key_F1);
     ASSERT_EQ(c.messaggi.Mostrati().size(), 1u);
     EXPECT_TRUE(c.messaggi.Mostrati()[0].testo.startsWith("Il file della guida, 'NOTE PER LA COMPILAZIONE"));
+
+    // A second press replaces the day's archive; closing the window deletes it, never the database.
+    finestra.Command2->click();
+    EXPECT_TRUE(QFileInfo::exists(archivio));
+    finestra.Command1->click();
+    EXPECT_FALSE(QFileInfo::exists(archivio));
+    EXPECT_TRUE(QFileInfo::exists(c->PercorsoDatabase));
+    EXPECT_TRUE(c->DatabaseAperto->Aperto());
 }
