@@ -154,8 +154,9 @@ struct Tracciato
     QString didascalia; // what the wait panel shows
     std::vector<Colonna> chiavi;
     std::vector<Colonna> colonne;
-    bool cancellaPratica = false; // the project's rows are written afresh
-    int massimoMinimo = 0;        // the progress bar's least maximum, for an empty file
+    bool cancellaPratica = false;    // the project's rows are written afresh
+    int massimoMinimo = 0;           // the progress bar's least maximum, for an empty file
+    bool massimoSoloSePieno = false; // an empty file leaves the bar's maximum as it was
     // Run on the split line before anything else reads it.
     std::function<void(CampiRecord&)> correggi = {};
 };
@@ -245,8 +246,11 @@ bool EseguiRicarica(CorsaRicarica& corsa, const Tracciato& tracciato,
     const auto inizio = [&] {
         // The count is a wide integer: a file of any length loads.
         const qint64 righe = basedata::ContaRighe(percorso);
-        corsa.avanzamento.Barra(
-            0, int(std::clamp<qint64>(righe, tracciato.massimoMinimo, std::numeric_limits<int>::max())), 1);
+        const int massimo =
+            righe == 0 && tracciato.massimoSoloSePieno
+                ? corsa.avanzamento.MassimoBarra()
+                : int(std::clamp<qint64>(righe, tracciato.massimoMinimo, std::numeric_limits<int>::max()));
+        corsa.avanzamento.Barra(0, massimo, 1);
         prima(basedata::DatabaseCaricamento(interna));
     };
     const bool riuscito =
@@ -302,7 +306,8 @@ Tracciato Sintesi(const char* nome, const char* file, const char* tabella, const
                      .didascalia = Didascalia(file, descrizione),
                      .chiavi = {{0, "IdAttivita", Regola::ChiaveIntero}, {1, codice, Regola::Chiave}},
                      .colonne = {{2, "Qta", Regola::Numero}},
-                     .cancellaPratica = true};
+                     .cancellaPratica = true,
+                     .massimoSoloSePieno = true};
 }
 
 } // namespace
@@ -389,7 +394,8 @@ bool AggiornaPartner(CorsaRicarica& corsa)
                     {3, "TipoOper", Regola::NullPulito},
                     {4, "CodFisc", Regola::NullPulito},
                     {5, "PartitaIva", Regola::NullPulito},
-                    {6, "ProgSedeLeg", Regola::VuotoDoppio}}};
+                    {6, "ProgSedeLeg", Regola::VuotoDoppio}},
+        .massimoSoloSePieno = true};
     return CaricaTracciato(corsa, tracciato);
 }
 
@@ -406,7 +412,8 @@ bool AggiornaPartCompo(CorsaRicarica& corsa)
                                      .colonne = {{3, "Denominazione", Regola::NullPulito},
                                                  {4, "CodComune", Regola::NullPulito},
                                                  {5, "CodQuartiere", Regola::VuotoDoppio},
-                                                 {6, "Indirizzo", Regola::NullPulito}}};
+                                                 {6, "Indirizzo", Regola::NullPulito}},
+                                     .massimoSoloSePieno = true};
     return CaricaTracciato(corsa, tracciato);
 }
 
@@ -420,7 +427,8 @@ bool AggiornaCorsiPart(CorsaRicarica& corsa)
         .chiavi = {{0, "IdAttivita", Regola::ChiaveIntero},
                    {1, "GrupOpe", Regola::Chiave},
                    {2, "Operatore", Regola::ChiaveIntero}},
-        .colonne = {{3, "DataInizioVal", Regola::VuotoData}, {4, "DataFineVal", Regola::VuotoData}}};
+        .colonne = {{3, "DataInizioVal", Regola::VuotoData}, {4, "DataFineVal", Regola::VuotoData}},
+        .massimoSoloSePieno = true};
     return CaricaTracciato(corsa, tracciato);
 }
 
@@ -459,7 +467,8 @@ bool AggiornaPersAnag(CorsaRicarica& corsa)
                                                  {23, "CodCitt", Regola::NullPulito},
                                                  {24, "CodSvantag", Regola::NullPulito},
                                                  {25, "CodScuola", Regola::NullPulito},
-                                                 {26, "ConsensoInternet", Regola::NullPulito}}};
+                                                 {26, "ConsensoInternet", Regola::NullPulito}},
+                                     .massimoSoloSePieno = true};
     return CaricaTracciato(corsa, tracciato);
 }
 
@@ -472,7 +481,8 @@ bool AggiornaPersIscr(CorsaRicarica& corsa)
         .didascalia = Didascalia("QV_PERSPROGE.TXT", "Aggiornamento Iscrizioni Persone"),
         .chiavi = {{0, "IdAttivita", Regola::ChiaveIntero}, {1, "CodFiscale", Regola::Chiave}},
         .colonne = {},
-        .cancellaPratica = true};
+        .cancellaPratica = true,
+        .massimoSoloSePieno = true};
     return CaricaTracciato(corsa, tracciato);
 }
 

@@ -265,6 +265,49 @@ TEST_F(Ricarica, UnaRigaDiQuarantamilaCaratteriSiCarica)
     EXPECT_EQ(Valore("SELECT Cognome FROM PersoneAnagrafica WHERE CodFiscale = 'CFLUNGO'").toString(), "C");
 }
 
+// The hub's progress bar as the loaders leave it.
+class BarraRegistrata : public basedata::AvanzamentoCaricamento
+{
+public:
+    void Barra(int, int massimo, int valore) override
+    {
+        m_massimo = massimo;
+        m_valore = valore;
+    }
+    void Avanza() override { ++m_valore; }
+    int ValoreBarra() const override { return m_valore; }
+    int MassimoBarra() const override { return m_massimo; }
+    int m_massimo = 0;
+    int m_valore = 0;
+};
+
+TEST_F(Ricarica, UnFileVuotoLasciaIlMassimoDellaBarraDelCaricatorePrecedenteSoloDoveDeve)
+{
+    const struct
+    {
+        const char* file;
+        bool (*caricatore)(server::CorsaRicarica&);
+        int massimo;
+    } casi[] = {
+        {"QV_OPER.TXT", server::AggiornaOper, 0},        {"QV_SPESE.TXT", server::AggiornaSpese, 0},
+        {"QV_PARTOPER.TXT", server::AggiornaPartner, 7}, {"QV_PARTPROGE.TXT", server::AggiornaCorsiPart, 7},
+        {"QV_PERS.TXT", server::AggiornaPersAnag, 7},    {"QV_SINTETA.TXT", server::AggiornaSintEta, 7},
+        {"RenAnag.tx1", server::CaricaAnag, 1},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.file);
+        QFile vuoto(c.cartella.File(QString::fromLatin1(caso.file)));
+        ASSERT_TRUE(vuoto.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        vuoto.close();
+        BarraRegistrata barra;
+        barra.Barra(0, 7, 5);
+        server::CorsaRicarica precedente{c.ctx(), barra};
+        ASSERT_TRUE(caso.caricatore(precedente)) << precedente.ErroreAggiornamento.toStdString();
+        EXPECT_EQ(barra.m_massimo, caso.massimo);
+        EXPECT_EQ(barra.m_valore, 1);
+    }
+}
+
 TEST_F(Ricarica, LattivitaSoppressaDaCentraleSecondoLaRispostaDellUtente)
 {
     db().Esegui("UPDATE Corsi SET Rendicontato = NULL, CausaleSoppressione = 7");
