@@ -280,3 +280,22 @@ TEST_F(RiepilogoCostiTest, SenzaProgettiEConLetturaFallita)
     EXPECT_EQ(c->AreaLavoro, "RENDICONTO");
     EXPECT_EQ(c->IdAttivitaRiepilogo, 0);
 }
+
+TEST_F(RiepilogoCostiTest, MacroVoceSenzaQuoteNellaPraticaChiedeSeContinuare)
+{
+    const QString domanda = QStringLiteral("Non ci sono  Macro Voci di Costo Disponibili.\r\n Continuare ?");
+    auto w = Apri(AperturaRiepilogo::DaRendicon(c.ctx()));
+    // The check looks at the activities of the pratica: once the project has left it, no activity of
+    // the pratica has a share of macro-voce 62.
+    Esegui("UPDATE Corsi SET NumPratica = 'PX' WHERE IdAttivita = 21");
+    c.messaggi.Rispondi(Risposta::Si);
+    CliccaCella(w->FlexGrCostisostenuti, 5, 3);
+    supporto::ExpectMessaggio(c.messaggi, domanda, "TORVEXIN", Icona::Nessuna, Pulsanti::SiNo);
+    EXPECT_EQ(Documenti(*w), QStringList({"//", "//", "//"}));
+    // No goes on and lists the project's shares of the macro-voce.
+    c.messaggi.Rispondi(Risposta::No);
+    CliccaCella(w->FlexGrCostisostenuti, 5, 1);
+    EXPECT_EQ(c.messaggi.Mostrati().size(), 2u);
+    EXPECT_EQ(Documenti(*w), QStringList({"62/1/000001", "62/1/000004"}));
+    EXPECT_TRUE(c.messaggi.RisposteEsaurite());
+}
