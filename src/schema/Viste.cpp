@@ -201,6 +201,24 @@ FROM QuoteParte
   AND Giustificativi.Operatore = QuoteParte.Operatore
   AND Giustificativi.ProgrGiustificativo = QuoteParte.ProgrGiustificativo)");
 
+// The documents with their type description, read by document key.
+const QString SqlTipoGiustificativi = QStringLiteral(R"(SELECT Giustificativi.GrupOpe, Giustificativi.Operatore,
+ Giustificativi.ProgrGiustificativo, Giustificativi.MeseRiferimento, Giustificativi.NumFattura,
+ Giustificativi.Descrizione, TipoGiustif.Descr, Giustificativi.TipoGiustif, Giustificativi.Data,
+ Giustificativi.Riferimento_CodFisc, Giustificativi.Riferimento, Giustificativi.ImportoTotaleEuro,
+ Giustificativi.DataQuietanza, Giustificativi.ImportoRimanenteEuro
+FROM Giustificativi
+ LEFT JOIN TipoGiustif ON TipoGiustif.CodTipo = Giustificativi.TipoGiustif)");
+
+// One row per share with the pratica of its activity, so that a document's shares can be summed
+// over the activities of one pratica.
+const QString SqlRiepilogoR = QStringLiteral(R"(SELECT QuoteParte.CodGiustificativo, QuoteParte.GrupOpe,
+ QuoteParte.Operatore, QuoteParte.ProgrGiustificativo, QuoteParte.IdAttivita, Corsi.CodDiret, Corsi.AnnGest,
+ Corsi.NumPratica, Corsi.NumDetermina, Corsi.DataDetermina, QuoteParte.Cod_MacroVoce, QuoteParte.Cod_VoceCosto,
+ QuoteParte.QuotaParteEuro AS QuotaParte, QuoteParte.PeriodoStampato
+FROM QuoteParte
+ INNER JOIN Corsi ON Corsi.IdAttivita = QuoteParte.IdAttivita)");
+
 // One row per cost item with the codes shown to the user: the macro item's own display code and the
 // item's number.
 const QString SqlVociCostoVisual = QStringLiteral(R"(SELECT Voci_Costo_QuoteParte.Cod_MacroVoce,
@@ -321,6 +339,8 @@ const std::vector<Vista>& Viste()
         {"QryDichiarazioniNonStampate", SqlDichiarazioniNonStampate},
         {"QryQPAttivita", SqlQPAttivita},
         {"Qry_Voci_Costo_QuoteParte_Visual", SqlVociCostoVisual},
+        {"QryTipoGiustificativi", SqlTipoGiustificativi},
+        {"QryRiepilogoR", SqlRiepilogoR},
     };
     return viste;
 }

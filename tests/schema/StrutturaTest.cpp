@@ -793,6 +793,14 @@ const std::vector<Attesa> VisteAttese = {
       "Cofinanziamento", "DataQuietanza"}},
     {"Qry_Voci_Costo_QuoteParte_Visual",
      {"Cod_MacroVoce", "Cod_VoceCosto", "Cod_MacroVoce_Visual", "Cod_VoceCosto_Visual"}},
+    {"QryTipoGiustificativi",
+     {"GrupOpe", "Operatore", "ProgrGiustificativo", "MeseRiferimento", "NumFattura", "Descrizione", "Descr",
+      "TipoGiustif", "Data", "Riferimento_CodFisc", "Riferimento", "ImportoTotaleEuro", "DataQuietanza",
+      "ImportoRimanenteEuro"}},
+    {"QryRiepilogoR",
+     {"CodGiustificativo", "GrupOpe", "Operatore", "ProgrGiustificativo", "IdAttivita", "CodDiret", "AnnGest",
+      "NumPratica", "NumDetermina", "DataDetermina", "Cod_MacroVoce", "Cod_VoceCosto", "QuotaParte",
+      "PeriodoStampato"}},
 };
 
 // Names joined by ", ", so that a failure shows them as text.

@@ -121,6 +121,22 @@ TEST_F(Viste, QuoteConDataQuietanzaUnaRigaPerQuotaEVociConICodiciVisibili)
     EXPECT_EQ(Colonna(voci, "Cod_VoceCosto_Visual"), QStringList({"1"}));
 }
 
+TEST_F(Viste, TipoGiustificativiPerDocumentoERiepilogoRPerQuotaConLaPratica)
+{
+    const QString documenti =
+        QStringLiteral("SELECT * FROM QryTipoGiustificativi WHERE GrupOpe = 'A' AND Operatore = 7 "
+                       "ORDER BY ProgrGiustificativo");
+    EXPECT_EQ(Colonna(documenti, "Descr"), QStringList({"FATTURA", "CEDOLINO", "NOTA DI CREDITO", "NULL"}));
+    EXPECT_EQ(Colonna(documenti, "MeseRiferimento"), QStringList({"NULL", "02/2024", "NULL", "NULL"}));
+
+    // The share of an activity that is not in the database has no pratica and drops out.
+    const QString quote = QStringLiteral("SELECT * FROM QryRiepilogoR ORDER BY CodGiustificativo");
+    EXPECT_EQ(Colonna(quote, "ProgrGiustificativo"), QStringList({"000001", "000002", "000003"}));
+    EXPECT_EQ(Colonna(quote, "NumPratica"), QStringList({"P1", "P1", "P1"}));
+    EXPECT_EQ(Colonna(quote, "AnnGest"), QStringList({"2024", "2024", "2024"}));
+    EXPECT_EQ(Colonna(quote, "QuotaParte"), QStringList({"10.0", "20.0", "30.0"}));
+}
+
 TEST_F(Viste, LeStampeDeiGiustificativiFiltranoSoloIFlagS)
 {
     // Documents 000001, 000002 and 000003 carry the invoice numbers "F-1", "" and "NC-1".
