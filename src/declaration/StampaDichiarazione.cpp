@@ -166,6 +166,8 @@ EsecutoreReport EsecutoreStampaReport(platform::Contesto& ctx, platform::Report&
 {
     return [&ctx, &controllo](const ChiamataReport& chiamata) {
         controllo.parametriQuery = chiamata.parametriQuery;
+        // The runner sets the flag only when the report ran, also in debug mode.
+        ctx.StampaEseguita = false;
         frame::StampaReport(ctx, chiamata.nome, chiamata.selezione, controllo, chiamata.formule);
         controllo.parametriQuery.clear();
         return ctx.StampaEseguita;

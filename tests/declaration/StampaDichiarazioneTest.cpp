@@ -1,6 +1,8 @@
 #include "declaration/StampaDichiarazione.h"
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QTextDocument>
 
 #include "DichiarazioneDiProva.h"
 #include "support/LocaleTemporaneo.h"
@@ -370,6 +372,47 @@ TEST_F(StampaDichiarazione, ICertificatiMostranoLeFormule)
     EXPECT_TRUE(pagine["RPT_MOD_CERT_PARZIALE_A"].contains("regime forfetario"));
     EXPECT_TRUE(pagine["RPT_MOD_CERT_PARZIALE"].contains("10,00"));
     EXPECT_TRUE(pagine["RPT_CONTO_ECONOMICO"].contains("Totale generale: 30,00"));
+}
+
+// The report control of the windows without its preview window.
+class ReportSenzaAnteprima : public platform::Report
+{
+public:
+    using Report::Report;
+
+protected:
+    void MostraAnteprima(std::unique_ptr<QTextDocument>, bool) override {}
+};
+
+TEST_F(StampaDichiarazione, IlRunnerDelProgrammaDiceSeIlReportEGirato)
+{
+    QFile::copy(QStringLiteral(ORVALDA_CARTELLA_RISORSE "/report/RPT_CONTO_ECONOMICO.rpt"),
+                c.cartella.File("RPT_CONTO_ECONOMICO.rpt"));
+    ChiamataReport conto;
+    conto.nome = QStringLiteral("RPT_CONTO_ECONOMICO");
+    conto.selezione = {{QStringLiteral("IdAttivita"), 10}};
+    conto.formule = {"ANNO_SOLARE;1/2024;True", "PERIODO;31/03/2024;True"};
+    conto.parametriQuery = {
+        {"FINE_PERIODO", QDate(2024, 3, 31)}, {"CODICE_PERIODO", "20241"}, {"ESCLUDI_60", 1}};
+    ReportSenzaAnteprima controllo(c.ctx());
+    const declaration::EsecutoreReport esegui = declaration::EsecutoreStampaReport(c.ctx(), controllo);
+    EXPECT_TRUE(esegui(conto));
+    EXPECT_TRUE(controllo.UltimoHtml().contains("DICHIARAZIONE 1/2024"));
+    EXPECT_TRUE(controllo.parametriQuery.empty());
+    EXPECT_TRUE(controllo.Parametro(0).isEmpty());
+
+    // A report that cannot run is told as not run, in debug mode too, whatever ran before it.
+    for (const bool debug : {false, true}) {
+        supporto::ContestoDiProva contesto(debug ? QStringList{QStringLiteral("DEBUG")} : QStringList{});
+        contesto->DatabaseAperto = std::move(c->DatabaseAperto);
+        contesto->StampaEseguita = true;
+        ReportSenzaAnteprima altro(contesto.ctx());
+        ChiamataReport mancante = conto;
+        mancante.nome = QStringLiteral("RPT_MANCANTE");
+        EXPECT_FALSE(declaration::EsecutoreStampaReport(contesto.ctx(), altro)(mancante)) << debug;
+        EXPECT_FALSE(contesto.messaggi.Mostrati().empty());
+        c->DatabaseAperto = std::move(contesto->DatabaseAperto);
+    }
 }
 
 } // namespace

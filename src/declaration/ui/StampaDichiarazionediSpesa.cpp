@@ -190,10 +190,16 @@ void StampaDichiarazionediSpesa::SSCommandEseguiLaStampa_Click()
 
 void StampaDichiarazionediSpesa::SSCommandImpostaStampante_Click()
 {
+    // The printer chosen here is the one the previews of the next prints offer.
     QPrinter stampante;
+    if (!m_controllo->nomeStampante.isEmpty()) {
+        stampante.setPrinterName(m_controllo->nomeStampante);
+    }
     QPrintDialog dialogo(&stampante, this);
     dialogo.setWindowTitle(QStringLiteral("Imposta Stampante"));
-    dialogo.exec();
+    if (dialogo.exec() == QDialog::Accepted) {
+        m_controllo->nomeStampante = stampante.printerName();
+    }
 }
 
 void StampaDichiarazionediSpesa::SSCommandRitornaAllaSchermataPrincipale_Click()

@@ -7,6 +7,7 @@
 
 #include "declaration/StampaDichiarazione.h"
 #include "platform/Contesto.h"
+#include "platform/ui/ReportQt.h"
 
 class QFrame;
 class QLabel;
@@ -55,7 +56,7 @@ protected:
 private:
     platform::Contesto& m_ctx;
     EsitoPerMenu m_esitoPerMenu;
-    std::unique_ptr<platform::Report> m_controllo;
+    std::unique_ptr<platform::ReportQt> m_controllo;
 };
 
 // The text after the period number for the call's period-type label ("° Trimestre", ...).
