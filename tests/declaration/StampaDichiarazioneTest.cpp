@@ -145,7 +145,9 @@ protected:
 TEST_F(StampaConDomanda, SiRegistraLaStampaEMantieneIlCongelamento)
 {
     c.messaggi.Rispondi(Risposta::Si);
+    EXPECT_FALSE(declaration::StampaGiaRegistrata(c.ctx()));
     EXPECT_EQ(Stampa(), EsitoStampa::Registrata);
+    EXPECT_TRUE(declaration::StampaGiaRegistrata(c.ctx()));
     EXPECT_EQ(
         Righe("SELECT CodGiustificativo, PeriodoStampato FROM QuoteParte WHERE PeriodoStampato <> 'VUOTO'"),
         QStringList{QString::number(primo) + "|20241"});
