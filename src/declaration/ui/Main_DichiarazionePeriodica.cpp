@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -32,6 +33,13 @@ namespace {
 int Pixel(int twip)
 {
     return static_cast<int>(std::lround(twip / 15.0));
+}
+
+// The picture of the holder, or a standard one of the toolkit while the holder has none of that name.
+QIcon IconaPulsante(const QWidget* finestra, const QString& nome, QStyle::StandardPixmap riserva)
+{
+    const QPixmap immagine = frame::Immagini::Immagine(nome);
+    return immagine.isNull() ? finestra->style()->standardIcon(riserva) : QIcon(immagine);
 }
 
 const QString TestoNota =
@@ -104,12 +112,12 @@ Main_DichiarazionePeriodica::Main_DichiarazionePeriodica(platform::Contesto& ctx
 
     auto* menu = new QGridLayout;
     int riga = 0;
-    auto voce = [this, menu, &riga](QToolButton*& pulsante, const char* nomePulsante,
-                                    home::EtichettaMenu*& etichetta, const char* nomeEtichetta,
-                                    const QString& testo, const QString& immagine,
-                                    void (Main_DichiarazionePeriodica::*comando)()) {
+    auto voce = [this, menu,
+                 &riga](QToolButton*& pulsante, const char* nomePulsante, home::EtichettaMenu*& etichetta,
+                        const char* nomeEtichetta, const QString& testo, const QString& immagine,
+                        QStyle::StandardPixmap riserva, void (Main_DichiarazionePeriodica::*comando)()) {
         pulsante = Controllo(new QToolButton(this), QString::fromLatin1(nomePulsante));
-        pulsante->setIcon(frame::Immagini::Icona(immagine));
+        pulsante->setIcon(IconaPulsante(this, immagine, riserva));
         pulsante->setIconSize(QSize(32, 32));
         pulsante->installEventFilter(this);
         etichetta = Controllo(new home::EtichettaMenu(testo, this), QString::fromLatin1(nomeEtichetta));
@@ -130,24 +138,25 @@ Main_DichiarazionePeriodica::Main_DichiarazionePeriodica(platform::Contesto& ctx
         ++riga;
     };
     voce(cmdDichiarazioneCosti, "cmdDichiarazioneCosti", xlblDichiarazioneCosti, "xlblDichiarazioneCosti",
-         QStringLiteral("Spese Sostenute"), QStringLiteral("ImgDichiar"),
+         QStringLiteral("Spese Sostenute"), QStringLiteral("ImgDichiar"), QStyle::SP_FileDialogContentsView,
          &Main_DichiarazionePeriodica::cmdDichiarazioneCosti_Click);
     voce(cmdRiepilogoCosti, "cmdRiepilogoCosti", xlblRepilogoCosti, "xlblRepilogoCosti",
-         QStringLiteral("Repilogo Costi"), QStringLiteral("imgEuro"),
+         QStringLiteral("Repilogo Costi"), QStringLiteral("imgEuro"), QStyle::SP_FileDialogDetailedView,
          &Main_DichiarazionePeriodica::cmdRiepilogoCosti_Click);
     voce(cmdStampa, "cmdStampa", xlblStampa, "xlblStampa",
          QStringLiteral("Stampa Dichiarazione Periodica di Spesa"), QStringLiteral("imgStampa"),
-         &Main_DichiarazionePeriodica::cmdStampa_Click);
+         QStyle::SP_FileIcon, &Main_DichiarazionePeriodica::cmdStampa_Click);
     voce(cmdTrasmissioneCosti, "cmdTrasmissioneCosti", xlblTrasmissioneCosti, "xlblTrasmissioneCosti",
          QStringLiteral("Trasmissione della dichiarazione di spesa"), QStringLiteral("imgMail"),
-         &Main_DichiarazionePeriodica::cmdTrasmissioneCosti_Click);
+         QStyle::SP_ArrowRight, &Main_DichiarazionePeriodica::cmdTrasmissioneCosti_Click);
     voce(cmdSez2, "cmdSez2", xlblSez2, "xlblSez2",
          QStringLiteral("Scheda semestrale sulle attività realizzate"), QStringLiteral("imgNuovo"),
-         &Main_DichiarazionePeriodica::cmdSez2_Click);
+         QStyle::SP_FileDialogNewFolder, &Main_DichiarazionePeriodica::cmdSez2_Click);
     voce(cmdHelp, "cmdHelp", xlblAiuto, "xlblAiuto", QStringLiteral("Aiuto (Tasto F1)"),
-         QStringLiteral("imgHelp"), &Main_DichiarazionePeriodica::cmdHelp_Click);
+         QStringLiteral("imgHelp"), QStyle::SP_MessageBoxQuestion,
+         &Main_DichiarazionePeriodica::cmdHelp_Click);
     voce(CmdEsci, "CmdEsci", xlblEsci, "xlblEsci", QStringLiteral("Esci"), QStringLiteral("imgExit"),
-         &Main_DichiarazionePeriodica::CmdEsci_Click);
+         QStyle::SP_DialogCloseButton, &Main_DichiarazionePeriodica::CmdEsci_Click);
     menu->setColumnStretch(1, 1);
     // Built and working, but not offered in this window.
     for (QWidget* nascosto :
@@ -214,7 +223,7 @@ void Main_DichiarazionePeriodica::MostraLogo()
 
 void Main_DichiarazionePeriodica::DisabilitaQuestionario()
 {
-    cmdSez2->setIcon(frame::Immagini::Icona(QStringLiteral("imgNuovoD")));
+    cmdSez2->setIcon(IconaPulsante(this, QStringLiteral("imgNuovoD"), QStyle::SP_FileDialogNewFolder));
     cmdSez2->setEnabled(false);
     QPalette colori = xlblSez2->palette();
     colori.setColor(QPalette::WindowText, QColor(128, 128, 128));

@@ -11,6 +11,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "frame/ui/ControlliCampo.h"
@@ -107,7 +108,9 @@ StampaDichiarazionediSpesa::StampaDichiarazionediSpesa(platform::Contesto& ctx, 
 
     SSCommandEseguiLaStampa = Controllo(new QPushButton(QStringLiteral("Esegui la Stampa"), this),
                                         QStringLiteral("SSCommandEseguiLaStampa"));
-    SSCommandEseguiLaStampa->setIcon(frame::Immagini::Icona(QStringLiteral("imgStBozza")));
+    const QPixmap bozza = frame::Immagini::Immagine(QStringLiteral("imgStBozza"));
+    SSCommandEseguiLaStampa->setIcon(bozza.isNull() ? style()->standardIcon(QStyle::SP_FileIcon)
+                                                    : QIcon(bozza));
     SSCommandImpostaStampante = Controllo(new QPushButton(QStringLiteral("Imposta Stampante"), this),
                                           QStringLiteral("SSCommandImpostaStampante"));
     SSCommandRitornaAllaSchermataPrincipale =
