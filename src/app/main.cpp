@@ -12,6 +12,7 @@
 #include "basedata/InstallaAggiorna.h"
 #include "basedata/ServiziAvvio.h"
 #include "basedata/TabelleDecodifica.h"
+#include "declaration/ui/Main_DichiarazionePeriodica.h"
 #include "frame/CorrezioniAvvio.h"
 #include "frame/Manutenzione.h"
 #include "frame/SelezioneCorrente.h"
@@ -33,6 +34,7 @@
 #include "platform/ui/MessaggiQt.h"
 #include "platform/ui/SelettoriQt.h"
 #include "platform/ui/TraduzioniQt.h"
+#include "questionnaires/ui/frmQuestionario.h"
 #include "rules/GiustificativiCIF.h"
 #include "schema/AggiornaQuery.h"
 #include "schema/AggiornaStruttura.h"
@@ -98,9 +100,26 @@ void ScaricaProgetti(platform::Contesto& ctx)
     server::PortaFileScaricatiInCartellaDati(ctx);
 }
 
+// The windows the declaration menu opens that other parts of the program provide; those left
+// empty say that they are not available yet.
+declaration::ApritoriDichiarazione ApritoriDichiarazione(platform::Contesto& ctx)
+{
+    declaration::ApritoriDichiarazione apritori;
+    apritori.frmQuestionario = [&ctx] {
+        questionnaires::ApriQuestionario(ctx, questionnaires::VerificaBloccoRegole(),
+                                         QApplication::activeModalWidget());
+    };
+    return apritori;
+}
+
 home::ApritoriMain ApritoriHome(platform::Contesto& ctx)
 {
     home::ApritoriMain apritori;
+    apritori.Main_DichiarazionePeriodica = [&ctx] {
+        declaration::Main_DichiarazionePeriodica finestra(ctx, ApritoriDichiarazione(ctx),
+                                                          QApplication::activeWindow());
+        finestra.exec();
+    };
     apritori.FrmListPrat = [&ctx] { ScaricaProgetti(ctx); };
     apritori.CreaGiustificativiCIF = [&ctx] { rules::CreaGiustificativiCIF(ctx); };
     apritori.Browser = [&ctx] {

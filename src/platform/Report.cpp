@@ -260,6 +260,58 @@ QString Report::Parametro(int indice) const
     return trovato == m_parametri.end() ? QString() : trovato->second;
 }
 
+QString Report::LegaParametriQuery(const QString& query, const std::map<QString, QVariant>& valori,
+                                   QVariantList& legati)
+{
+    QString risultato;
+    risultato.reserve(query.size());
+    std::map<QString, bool> usati;
+    QChar chiusura;
+    for (qsizetype i = 0; i < query.size(); ++i) {
+        const QChar carattere = query.at(i);
+        if (!chiusura.isNull()) {
+            risultato += carattere;
+            if (carattere == chiusura) {
+                chiusura = QChar();
+            }
+            continue;
+        }
+        if (carattere == QLatin1Char('\'') || carattere == QLatin1Char('"')) {
+            chiusura = carattere;
+        } else if (carattere == QLatin1Char('[')) {
+            chiusura = QLatin1Char(']');
+        }
+        const bool inizioNome = carattere == QLatin1Char(':') && i + 1 < query.size() &&
+                                (query.at(i + 1).isLetter() || query.at(i + 1) == QLatin1Char('_')) &&
+                                (i == 0 || query.at(i - 1) != QLatin1Char(':'));
+        if (!inizioNome) {
+            risultato += carattere;
+            continue;
+        }
+        qsizetype fine = i + 1;
+        while (fine < query.size() &&
+               (query.at(fine).isLetterOrNumber() || query.at(fine) == QLatin1Char('_'))) {
+            ++fine;
+        }
+        const QString nome = query.mid(i + 1, fine - i - 1);
+        const auto trovato = valori.find(nome);
+        if (trovato == valori.end()) {
+            throw Errore(ErroreParametro, QStringLiteral("Parametro della query senza valore: %1").arg(nome));
+        }
+        usati[nome] = true;
+        legati << trovato->second;
+        risultato += QLatin1Char('?');
+        i = fine - 1;
+    }
+    for (const auto& [nome, valore] : valori) {
+        Q_UNUSED(valore);
+        if (!usati.contains(nome)) {
+            throw Errore(ErroreParametro, QStringLiteral("Parametro sconosciuto: %1").arg(nome));
+        }
+    }
+    return risultato;
+}
+
 DefinizioneReport Report::LeggiDefinizione(const QString& percorso)
 {
     QFile file(percorso);
@@ -367,11 +419,15 @@ QString Report::GeneraHtml(const DefinizioneReport& definizione)
     }
 
     static const QRegularExpression nomeSemplice(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    QVariantList valori;
     const QString origine = nomeSemplice.match(definizione.query).hasMatch()
                                 ? QStringLiteral("SELECT * FROM ") + Identificatore(definizione.query)
-                                : definizione.query;
+                                : LegaParametriQuery(definizione.query, parametriQuery, valori);
+    if (nomeSemplice.match(definizione.query).hasMatch() && !parametriQuery.empty()) {
+        throw Errore(ErroreParametro,
+                     QStringLiteral("Parametro sconosciuto: %1").arg(parametriQuery.begin()->first));
+    }
     QString sql = QStringLiteral("SELECT * FROM (") + origine + QStringLiteral(") AS righe_report");
-    QVariantList valori;
     QStringList condizioni;
     for (const CondizioneSelezione& condizione : selezione) {
         if (!NomeColonnaValido().match(condizione.campo).hasMatch()) {

@@ -79,6 +79,10 @@ public:
     QString nomeFileReport;
     // The file written by the destination FilePdf.
     QString filePdf;
+    // Values of the named parameters (":NAME") of the report's query, bound with their type (a
+    // QDate binds as "yyyy-MM-dd"). Every name the query uses needs a value and every value a
+    // name the query uses; the same name may appear several times.
+    std::map<QString, QVariant> parametriQuery;
 
     // Parameter values by index, each "name;value;True" (";True" may be left out); an empty
     // text clears the entry.
@@ -91,6 +95,10 @@ public:
     const QString& UltimoHtml() const { return m_ultimoHtml; }
 
     static DefinizioneReport LeggiDefinizione(const QString& percorso);
+    // The query with each named parameter outside quotes turned into "?", and the values in the
+    // order of the marks. A name without a value, or a value no name uses, is ErroreParametro.
+    static QString LegaParametriQuery(const QString& query, const std::map<QString, QVariant>& valori,
+                                      QVariantList& legati);
     // Lays the document out on the device's pages, with "Pagina N di M" at the foot of each.
     static void DisegnaPagine(QTextDocument& documento, QPagedPaintDevice& dispositivo);
     // Turns every table with collapsed borders into one with separate borders that draws the

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QPdfDocument>
 #include <QPdfSelection>
+#include <QRegularExpression>
 #include <QTextDocument>
 #include <QTextTable>
 
@@ -255,3 +256,67 @@ TEST(SeparaBordiCollassatiTest, OgniLatoComuneEDisegnatoUnaVoltaColBordoPrevalen
 }
 
 } // namespace
+
+namespace {
+
+const QString DefinizioneConParametri =
+    QStringLiteral(R"(-- Expenses up to a date, with a quoted colon that is no parameter.
+-- query: SELECT Numero, 'ore 10:30' AS Nota FROM Spese
+-- query: WHERE Data <= :FINO_A AND (:TUTTI = 1 OR Tipo = :TIPO) AND Operatore <> ':NESSUNO'
+-- ordine: Numero
+<html><body>{{#righe}}<p>{{Numero}} {{Nota}}</p>{{/righe}}</body></html>
+)");
+
+} // namespace
+
+TEST_F(ReportTest, IParametriDellaQuerySonoLegatiColLoroTipo)
+{
+    supporto::ScriviByte(percorsoReport, DefinizioneConParametri.toUtf8());
+    struct Caso
+    {
+        QDate finoA;
+        int tutti;
+        int tipo;
+        const char* attesi;
+    };
+    const Caso casi[] = {
+        {QDate(2026, 3, 6), 1, 0, "A-1 A-2"},
+        {QDate(2026, 4, 30), 0, 2, "B-1 B-2"},
+        {QDate(2026, 4, 1), 0, 2, "B-1"},
+        {QDate(2026, 2, 1), 1, 0, ""},
+    };
+    for (const Caso& caso : casi) {
+        report.parametriQuery = {{"FINO_A", caso.finoA}, {"TUTTI", caso.tutti}, {"TIPO", caso.tipo}};
+        report.Esegui();
+        QStringList numeri;
+        static const QRegularExpression riga(QStringLiteral("<p>(\\S+) ore 10:30</p>"));
+        for (const QRegularExpressionMatch& m : riga.globalMatch(report.UltimoHtml())) {
+            numeri << m.captured(1);
+        }
+        EXPECT_EQ(numeri.join(QLatin1Char(' ')), QString::fromLatin1(caso.attesi)) << caso.finoA.toString().toStdString();
+    }
+    // The selection's marks follow the query's: both are bound in place.
+    report.parametriQuery = {{"FINO_A", QDate(2026, 4, 30)}, {"TUTTI", 1}, {"TIPO", 0}};
+    report.selezione = {{QStringLiteral("Numero"), QStringLiteral("B-2")}};
+    report.Esegui();
+    EXPECT_TRUE(report.UltimoHtml().contains(QStringLiteral("B-2 ore")));
+    EXPECT_FALSE(report.UltimoHtml().contains(QStringLiteral("A-1 ore")));
+}
+
+TEST_F(ReportTest, UnParametroDellaQuerySenzaValoreOSenzaNomeEUnErrore)
+{
+    supporto::ScriviByte(percorsoReport, DefinizioneConParametri.toUtf8());
+    const std::map<QString, QVariant> casi[] = {
+        {{"FINO_A", QDate(2026, 4, 30)}, {"TUTTI", 1}},
+        {{"FINO_A", QDate(2026, 4, 30)}, {"TUTTI", 1}, {"TIPO", 1}, {"NESSUNO", 1}},
+    };
+    for (const auto& valori : casi) {
+        report.parametriQuery = valori;
+        try {
+            report.Esegui();
+            ADD_FAILURE() << "no error";
+        } catch (const platform::Errore& errore) {
+            EXPECT_EQ(errore.Numero(), Report::ErroreParametro);
+        }
+    }
+}

@@ -21,6 +21,7 @@
 #include "frame/ui/frmOpzioni.h"
 #include "home/CopiaRiserva.h"
 #include "home/RegoleHome.h"
+#include "home/ui/EvidenziaVoceMenu.h"
 #include "home/ui/frmPeriodo.h"
 #include "platform/Errore.h"
 #include "platform/FineProgramma.h"
@@ -368,25 +369,7 @@ void Main::AbilitaPulsantiProgetto(bool abilita)
 
 void Main::EvidenziaVoceMenu(const QString& nome)
 {
-    if (m_ctx.OptSottolinea == 0 && m_ctx.OptAumenta == 0 && !m_ctx.OptCambia) {
-        return;
-    }
-    for (EtichettaMenu* etichetta : m_etichette) {
-        const bool evidenziata = etichetta->objectName() == nome;
-        QFont carattere = etichetta->font();
-        if (m_ctx.OptCambia) {
-            QPalette colori = etichetta->palette();
-            colori.setColor(QPalette::WindowText, evidenziata ? QColor(255, 0, 0) : QColor(0, 0, 255));
-            etichetta->setPalette(colori);
-        }
-        if (m_ctx.OptAumenta != 0) {
-            carattere.setBold(evidenziata);
-        }
-        if (m_ctx.OptSottolinea != 0) {
-            carattere.setUnderline(evidenziata);
-        }
-        etichetta->setFont(carattere);
-    }
+    home::EvidenziaVoceMenu(m_ctx, QList<QLabel*>(m_etichette.begin(), m_etichette.end()), nome);
 }
 
 bool Main::eventFilter(QObject* oggetto, QEvent* evento)

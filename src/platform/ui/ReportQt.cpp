@@ -27,6 +27,9 @@ void ReportQt::MostraAnteprima(std::unique_ptr<QTextDocument> documento, bool or
     auto* anteprima = new QPrintPreviewDialog(m_finestra);
     anteprima->setAttribute(Qt::WA_DeleteOnClose);
     anteprima->setWindowTitle(documento->metaInformation(QTextDocument::DocumentTitle));
+    if (!nomeStampante.isEmpty()) {
+        anteprima->printer()->setPrinterName(nomeStampante);
+    }
     ImpostaPagina(*anteprima->printer(), orizzontale);
     // The window owns the document: it paints it again whenever the user changes the page setup.
     QTextDocument* contenuto = documento.release();

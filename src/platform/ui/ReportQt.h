@@ -14,6 +14,9 @@ class ReportQt : public Report
 public:
     ReportQt(Contesto& ctx, QWidget* finestra);
 
+    // The printer the previews print to, as the user set it up; empty for the system's default.
+    QString nomeStampante;
+
 protected:
     void MostraAnteprima(std::unique_ptr<QTextDocument> documento, bool orizzontale) override;
     void Stampa(QTextDocument& documento, bool orizzontale) override;
