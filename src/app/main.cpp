@@ -41,6 +41,7 @@
 #include "server/ListaPratiche.h"
 #include "server/ui/BrowserAssistenza.h"
 #include "server/ui/FrmListPrat.h"
+#include "shares/ui/RiepilogoCosti.h"
 
 namespace {
 
@@ -105,6 +106,10 @@ void ScaricaProgetti(platform::Contesto& ctx)
 declaration::ApritoriDichiarazione ApritoriDichiarazione(platform::Contesto& ctx)
 {
     declaration::ApritoriDichiarazione apritori;
+    apritori.RiepilogoCosti = [&ctx] {
+        shares::ApriRiepilogoCosti(ctx, shares::AperturaRiepilogo::DaMenuDichiarazione(ctx),
+                                   QApplication::activeModalWidget());
+    };
     apritori.frmQuestionario = [&ctx] {
         questionnaires::ApriQuestionario(ctx, questionnaires::VerificaBloccoRegole(),
                                          QApplication::activeModalWidget());
