@@ -183,8 +183,11 @@ double RimanenteDopoSalvataggio(double memorizzato, double precedente, double im
     return std::max<double>(rimanente.Valore(), 0);
 }
 
-double RimanenteDopoCancellazione(double memorizzato, double importo)
+double RimanenteDopoCancellazione(double memorizzato, double importo, bool forfetario)
 {
+    if (forfetario) {
+        return 0;
+    }
     platform::SommaImporti rimanente;
     rimanente.Aggiungi(memorizzato);
     rimanente.Aggiungi(importo);

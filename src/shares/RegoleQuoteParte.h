@@ -67,10 +67,10 @@ EsitoVerifica VerificaBloccoPratica(bool rendicontoTrasmesso, bool riconosciutoC
 // A share frozen by a printed declaration.
 EsitoVerifica VerificaQuotaBloccata(const QString& periodoStampato);
 
-// The document's remaining amount after an insert or a modify (whole cents, 0 below 0, 0 for a
-// flat-rate document) and after a delete (whole cents, no limit).
+// The document's remaining amount after an insert or a modify (whole cents, 0 below 0) and after a
+// delete (whole cents, no limit); a flat-rate document's stays 0.
 double RimanenteDopoSalvataggio(double memorizzato, double precedente, double importo, bool forfetario);
-double RimanenteDopoCancellazione(double memorizzato, double importo);
+double RimanenteDopoCancellazione(double memorizzato, double importo, bool forfetario);
 
 // Texts the window shows as well.
 inline const QString TestoQuotaBloccata =

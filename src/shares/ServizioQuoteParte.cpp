@@ -483,7 +483,9 @@ EsitoVerifica CancellaQuota(platform::Contesto& ctx, long codGiustificativo)
     platform::Database& db = Db(ctx);
     platform::Transazione transazione(db);
     if (const std::optional<Documento> documento = LeggiDocumento(ctx, q.progr)) {
-        ScriviRimanente(ctx, q.progr, RimanenteDopoCancellazione(documento->rimanente, q.importo));
+        ScriviRimanente(ctx, q.progr,
+                        RimanenteDopoCancellazione(documento->rimanente, q.importo,
+                                                   DocumentoForfetario(documento->descrizione)));
     }
     db.Esegui(QStringLiteral("DELETE FROM QuoteParte WHERE CodGiustificativo = ?"),
               {static_cast<qlonglong>(codGiustificativo)});

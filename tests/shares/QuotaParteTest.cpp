@@ -54,11 +54,12 @@ TEST(RimanenteQuote, CentesimiInteriZeroSottoZeroENessunLimitoSullaCancellazione
                          c.atteso)
             << c.memorizzato << " " << c.importo;
     }
-    EXPECT_DOUBLE_EQ(RimanenteDopoCancellazione(0, 100), 100);
-    EXPECT_DOUBLE_EQ(RimanenteDopoCancellazione(210, 40), 250);
+    EXPECT_DOUBLE_EQ(RimanenteDopoCancellazione(0, 100, false), 100);
+    EXPECT_DOUBLE_EQ(RimanenteDopoCancellazione(210, 40, false), 250);
+    EXPECT_DOUBLE_EQ(RimanenteDopoCancellazione(0, 100, true), 0);
     // No limit: a negative share deleted may leave less than 0.
-    EXPECT_DOUBLE_EQ(RimanenteDopoCancellazione(10, -30), -20);
-    EXPECT_DOUBLE_EQ(RimanenteDopoCancellazione(0.1, 0.2), 0.3);
+    EXPECT_DOUBLE_EQ(RimanenteDopoCancellazione(10, -30, false), -20);
+    EXPECT_DOUBLE_EQ(RimanenteDopoCancellazione(0.1, 0.2, false), 0.3);
 }
 
 TEST(RegoleQuote, ModificaECancellazioneNelLoroOrdine)

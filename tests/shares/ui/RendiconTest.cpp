@@ -3,6 +3,8 @@
 #include <optional>
 
 #include <QCheckBox>
+#include <QFileInfo>
+#include <QUrl>
 #include <QFocusEvent>
 #include <QComboBox>
 #include <QLabel>
@@ -371,9 +373,84 @@ TEST_F(FinestraQuote, ImportoIncollatoNonNumericoRifiutatoAllUscita)
 {
     auto f = Apri();
     f->Cmd_Inserzione_Click();
-    f->txt_importoEuro->setText(QStringLiteral("abc"));
     QFocusEvent uscita(QEvent::FocusOut);
+    f->txt_importoEuro->setText(QStringLiteral("12,5"));
+    QApplication::sendEvent(f->txt_importoEuro, &uscita);
+    EXPECT_EQ(f->txt_importoEuro->text(), QStringLiteral("12,50"));
+    EXPECT_TRUE(c.messaggi.Mostrati().empty());
+    f->txt_importoEuro->setText(QStringLiteral("abc"));
     QApplication::sendEvent(f->txt_importoEuro, &uscita);
     supporto::ExpectMessaggio(c.messaggi, QStringLiteral("Formato dell'importo non valido"),
                               QStringLiteral("Importo in Euro"), platform::Icona::Critico);
+}
+
+TEST_F(FinestraQuote, ModificaDiUnDocumentoForfetarioSenzaLimite)
+{
+    Esegui("UPDATE Giustificativi SET Descrizione = 'GESTIONE FORFETARIA DEI COSTI INDIRETTI PER IL PROGETTO "
+           "1', "
+           "ImportoRimanenteEuro = 0");
+    const long chiave = QuotaEsistente("000001", 100);
+    auto f = Apri();
+    f->Cmd_Modifica_Click();
+    EXPECT_EQ(f->ImportoQuotaPrecedente, 100);
+    f->txt_importoEuro->clear();
+    QTest::keyClicks(f->txt_importoEuro, QStringLiteral("300"));
+    f->Cmd_Salva_Click();
+    EXPECT_EQ(f->ModalitaOperazione, QStringLiteral("Navigazione"));
+    EXPECT_EQ(Chiave(*f), QString::number(chiave));
+    EXPECT_DOUBLE_EQ(Rimanente(), 0);
+    // The total shown is the sum of the document's shares.
+    EXPECT_EQ(f->txt_ImportoTotale->text(), QStringLiteral("300,00"));
+    EXPECT_EQ(f->txt_importoEuro->text(), QStringLiteral("300,00"));
+    EXPECT_TRUE(Attivi({f->cmdPrimo, f->cmdUltimo, f->CmdEsci, f->Cmd_Modifica}));
+    EXPECT_TRUE(Spenti({f->Cmd_Salva, f->cmd_Annulla}));
+}
+
+TEST_F(FinestraQuote, ComandiDiModificaSpentiQuandoNonSiPuoRegistrare)
+{
+    struct Caso
+    {
+        const char* nome;
+        const char* preparazione;
+        QString messaggio;
+    };
+    const Caso casi[] = {
+        {"riconosciuto", "INSERT INTO SpeseIter (IdAttivita, StatoAvanzamento) VALUES (10, 60)",
+         QStringLiteral("Per la pratica selezionata è già stata compilata\nla sezione del Riconosciuto.\n"
+                        "Non è possibile modificare i dati delle quote parte.")},
+        {"nessuna voce", "DELETE FROM VociCostoDirettivaSportello",
+         QStringLiteral(
+             "Il bando del progetto non ammette alcuna voce di costo per lo sportello dell'attività: "
+             "non è possibile registrare quote parte.")},
+        {"nessuna attività", "UPDATE Corsi SET NumPratica = 'ALTRA'",
+         QStringLiteral("La pratica selezionata non ha attività formative: non è possibile registrare quote "
+                        "parte.")},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        c.messaggi.Azzera();
+        Esegui(caso.preparazione);
+        {
+            auto f = Apri();
+            ASSERT_FALSE(c.messaggi.Mostrati().empty());
+            EXPECT_EQ(c.messaggi.Mostrati().back().testo, caso.messaggio);
+            EXPECT_TRUE(Spenti({f->Cmd_Inserzione, f->Cmd_Modifica, f->Cmd_Cancella, f->Cmd_Salva}));
+            EXPECT_TRUE(Attivi({f->CmdEsci, f->cmdRiepilogo}));
+        }
+        Esegui("DELETE FROM SpeseIter");
+        Esegui("UPDATE Corsi SET NumPratica = 'P1'");
+        Esegui("DELETE FROM VociCostoDirettivaSportello");
+        Ammetti(55, "2018", 2, {{2, 1}});
+    }
+}
+
+TEST_F(FinestraQuote, AiutoDalPulsanteEDaF1)
+{
+    auto f = Apri();
+    QTest::keyClick(f.get(), Qt::Key_F1);
+    f->cmdAiuto_Click();
+    ASSERT_EQ(c.apritoreUrl.Aperti().size(), 2u);
+    for (const QUrl& pagina : c.apritoreUrl.Aperti()) {
+        EXPECT_EQ(QFileInfo(pagina.toLocalFile()).fileName(), QStringLiteral("KMV-doc-RilSpese.html"));
+    }
 }
