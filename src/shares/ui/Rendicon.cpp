@@ -738,6 +738,11 @@ void Rendicon::FormattaImporti()
     }
 }
 
+bool Rendicon::VerificaGiustificativoForfetario() const
+{
+    return DocumentoForfetario(txt_Giustif->text());
+}
+
 void Rendicon::ImpostaNavigazione()
 {
     txt_importoEuro->setReadOnly(true);
@@ -929,7 +934,7 @@ void Rendicon::Cmd_Salva_Click()
         MostraQuota(-1);
         VaiAQuota(esito.codGiustificativo);
         FormattaImporti();
-        if (DocumentoForfetario(txt_Giustif->text())) {
+        if (VerificaGiustificativoForfetario()) {
             try {
                 txt_ImportoTotale->setText(CalcolaSommaQuoteParte(m_ctx, txtProgrGiustificativo->text()));
             } catch (const platform::Errore& errore) {

@@ -121,6 +121,8 @@ public:
     void LeggiCodiciVoce();
     void FillGiustificativi();
     void FormattaImporti();
+    // True when the document shown is a flat-rate indirect-cost document.
+    bool VerificaGiustificativoForfetario() const;
     // The read-only lock found by the load, or a pratica offering nothing to record.
     bool BloccoSolaLettura() const { return m_bloccoSolaLettura; }
 

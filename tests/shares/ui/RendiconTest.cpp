@@ -135,6 +135,7 @@ TEST_F(FinestraQuote, InserimentoDaDocumentoScelto)
     EXPECT_TRUE(Spenti({f->Cmd_Inserzione, f->Cmd_Modifica, f->Cmd_Cancella, f->CmdEsci, f->cmdRiepilogo}));
     EXPECT_FALSE(f->CmbVocediSpesa->isEnabled());
     EXPECT_EQ(f->txt_QuotaRimanenteEuro->text(), QStringLiteral("250,00"));
+    EXPECT_FALSE(f->VerificaGiustificativoForfetario());
     EXPECT_EQ(f->lblStato->text(), QStringLiteral("Giustificativo quietanzato in data"));
     // Call 55-2018 admits personnel costs and co-financing; voce 2/1 is not delegable.
     EXPECT_FALSE(f->chkDelega->isEnabled());
@@ -391,6 +392,7 @@ TEST_F(FinestraQuote, ModificaDiUnDocumentoForfetarioSenzaLimite)
            "ImportoRimanenteEuro = 0");
     const long chiave = QuotaEsistente("000001", 100);
     auto f = Apri();
+    EXPECT_TRUE(f->VerificaGiustificativoForfetario());
     f->Cmd_Modifica_Click();
     EXPECT_EQ(f->ImportoQuotaPrecedente, 100);
     f->txt_importoEuro->clear();
