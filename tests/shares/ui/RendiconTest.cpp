@@ -456,3 +456,15 @@ TEST_F(FinestraQuote, AiutoDalPulsanteEDaF1)
         EXPECT_EQ(QFileInfo(pagina.toLocalFile()).fileName(), QStringLiteral("KMV-doc-RilSpese.html"));
     }
 }
+
+TEST_F(FinestraQuote, ApertaInModoModaleEChiusaDaEsci)
+{
+    QuotaEsistente("000001", 100);
+    QString contatore;
+    supporto::QuandoAperta<Rendicon>([&contatore](Rendicon& f) {
+        contatore = f.lblNumRec->text();
+        supporto::Clicca(f, "CmdEsci");
+    });
+    ApriRendicon(*c, apritori, nullptr);
+    EXPECT_EQ(contatore, QStringLiteral("1 di 1"));
+}
