@@ -1,0 +1,197 @@
+#include "shares/RegoleQuoteParte.h"
+
+#include <algorithm>
+
+#include "frame/Formattazione.h"
+#include "platform/Centesimi.h"
+#include "shares/QuotaParte.h"
+
+namespace shares {
+
+namespace {
+
+const QString FormatoImporto = QStringLiteral("###,##0.00");
+const QString Importo = QStringLiteral("txt_importoEuro");
+const QString VerificaDati = QStringLiteral("Verifica dati");
+const QString VerificaDatiMaiuscolo = QStringLiteral("Verifica Dati");
+const QString CancellaQuota = QStringLiteral("Cancella Quota Parte");
+const QString TestoRevisore = QStringLiteral(
+    "Il Revisore Contabile ha già specificato l'importo riconosciuto su questa Macro Voce, non è possibile "
+    "procedere.");
+
+Rifiuto Critico(const QString& testo, const QString& titolo, const QString& focus = QString())
+{
+    return Rifiuto{testo, titolo, platform::Icona::Critico, focus};
+}
+
+QString MessaggioQuotaAperta(const DatiSalvataggio& d)
+{
+    return QStringLiteral("Sul progetto ") + d.progrAttivita.trimmed() + QStringLiteral(" - ") +
+           d.annoInizio + QStringLiteral(" e per la Voce di Costo ") + d.testoMacroVoce + QLatin1Char('.') +
+           d.testoVoce + QLatin1Char('\n') +
+           QStringLiteral(", esiste già una quota parte non stampata del giustificativo selezionato.") +
+           QStringLiteral(
+               " se l'esigenza è quella di modificarne l'importo, occorre intervenire su questa. ") +
+           QLatin1Char('\n') +
+           QStringLiteral(" In caso contrario selezionare una voce di costo diversa, oppure annullare "
+                          "l'operazione di inserimento.");
+}
+
+} // namespace
+
+std::optional<double> LeggiImportoQuota(const QString& testo)
+{
+    bool ok = false;
+    const double valore = frame::LeggiNumeroDigitato(testo, &ok);
+    if (!ok) {
+        return std::nullopt;
+    }
+    return valore;
+}
+
+EsitoVerifica VerificaSalvataggio(const DatiSalvataggio& d)
+{
+    using platform::ConfrontaImporti;
+    const bool inserzione = d.modalita == Modalita::Inserzione;
+    if (inserzione && d.esisteQuotaAperta) {
+        return Critico(MessaggioQuotaAperta(d), VerificaDati, QStringLiteral("cmbSottoVocediSpesa"));
+    }
+    if (d.testoImporto.isEmpty()) {
+        return Critico(QStringLiteral("Attenzione manca l'importo della quota parte ."), VerificaDati,
+                       Importo);
+    }
+    // A pasted text the key filter never saw.
+    const std::optional<double> letto = LeggiImportoQuota(d.testoImporto);
+    if (!letto) {
+        return Critico(QStringLiteral("Formato dell'importo non valido"), QStringLiteral("Importo in Euro"),
+                       Importo);
+    }
+    const double importo = *letto;
+    if (ConfrontaImporti(importo, 0) == 0) {
+        return Critico(QStringLiteral("Attenzione l'importo della quota parte non può essere 0"),
+                       VerificaDati, Importo);
+    }
+    const QString negativa = QStringLiteral(
+        "La somma delle quote parte sulla stessa attività/giustificativo/voce-di-spesa, non puo' essere "
+        "negativa.");
+    platform::SommaImporti somma;
+    somma.Aggiungi(importo);
+    somma.Aggiungi(d.somma);
+    if (inserzione) {
+        if (!d.forfetario && ConfrontaImporti(d.rimanente, importo) < 0) {
+            return Critico(
+                QStringLiteral("Non è possibile specificare un importo superiore a quello indicato "
+                               "alla voce Quota Rimanente."),
+                VerificaDatiMaiuscolo, Importo);
+        }
+        if (somma.Centesimi() < 0) {
+            return Critico(negativa, VerificaDatiMaiuscolo, Importo);
+        }
+        return std::nullopt;
+    }
+    platform::SommaImporti disponibile;
+    disponibile.Aggiungi(d.rimanente);
+    disponibile.Aggiungi(d.importoPrecedente);
+    if (!d.forfetario && ConfrontaImporti(disponibile.Valore(), importo) < 0) {
+        return Critico(QStringLiteral("Non è possibile specificare un importo superiore a E.") +
+                           frame::FormattaImporto(disponibile.Valore(), FormatoImporto),
+                       VerificaDatiMaiuscolo, Importo);
+    }
+    somma.Sottrai(d.importoPrecedente);
+    if (somma.Centesimi() < 0) {
+        return Critico(negativa, VerificaDatiMaiuscolo, Importo);
+    }
+    if (d.riconosciuto != -1 && ConfrontaImporti(d.riconosciuto, importo) > 0) {
+        return Critico(
+            QStringLiteral("Non è possibile specificare un importo inferiore a quello riconosciuto "
+                           "dal Revisore Contabile (euro") +
+                frame::FormattaImporto(d.riconosciuto, FormatoImporto) + QLatin1Char(')'),
+            platform::Messaggi::TitoloApplicazione);
+    }
+    return std::nullopt;
+}
+
+EsitoVerifica VerificaModifica(bool elencoVuoto, bool riconosciutoMacroVoce)
+{
+    if (elencoVuoto) {
+        return Critico(QStringLiteral("Attenzione: nessuna quota parte da modificare."),
+                       QStringLiteral("Modifica Quota Parte"));
+    }
+    if (riconosciutoMacroVoce) {
+        return Critico(TestoRevisore, platform::Messaggi::TitoloApplicazione);
+    }
+    return std::nullopt;
+}
+
+EsitoVerifica VerificaCancellazione(bool nessunaQuota, bool riconosciutoMacroVoce, double somma,
+                                    double importo)
+{
+    if (nessunaQuota) {
+        return Critico(QStringLiteral("Attenzione: nessuna quota parte da cancellare."), CancellaQuota);
+    }
+    // A figure the auditor has certified stays, as it does for Modifica.
+    if (riconosciutoMacroVoce) {
+        return Critico(TestoRevisore, platform::Messaggi::TitoloApplicazione);
+    }
+    platform::SommaImporti resto;
+    resto.Aggiungi(somma);
+    resto.Sottrai(importo);
+    if (resto.Centesimi() < 0) {
+        return Critico(
+            QStringLiteral("Attenzione: a seguito della cancellazone l'importo complessivo delle "
+                           "quote parte sullo stesso giustficativo/voce-di-spesa/attività risulterebbe "
+                           "negativo."),
+            CancellaQuota);
+    }
+    return std::nullopt;
+}
+
+EsitoVerifica VerificaBloccoPratica(bool rendicontoTrasmesso, bool riconosciutoCompilato)
+{
+    if (rendicontoTrasmesso) {
+        return Rifiuto{QStringLiteral("Per la pratica selezionata è già stato stampato il mod. R/1.\n"
+                                      "Non è possibile modificare i dati delle quote parte."),
+                       platform::Messaggi::TitoloApplicazione, platform::Icona::Nessuna, QString()};
+    }
+    if (riconosciutoCompilato) {
+        return Rifiuto{QStringLiteral("Per la pratica selezionata è già stata compilata\n"
+                                      "la sezione del Riconosciuto.\n"
+                                      "Non è possibile modificare i dati delle quote parte."),
+                       platform::Messaggi::TitoloApplicazione, platform::Icona::Nessuna, QString()};
+    }
+    return std::nullopt;
+}
+
+EsitoVerifica VerificaQuotaBloccata(const QString& periodoStampato)
+{
+    if (PeriodoBloccato(periodoStampato)) {
+        return Critico(TestoQuotaBloccata + QLatin1Char(' ') + PeriodoVideo(periodoStampato),
+                       platform::Messaggi::TitoloApplicazione);
+    }
+    return std::nullopt;
+}
+
+double RimanenteDopoSalvataggio(double memorizzato, double precedente, double importo, bool forfetario)
+{
+    if (forfetario) {
+        return 0;
+    }
+    platform::SommaImporti rimanente;
+    rimanente.Aggiungi(memorizzato);
+    rimanente.Aggiungi(precedente);
+    rimanente.Sottrai(importo);
+    return std::max<double>(rimanente.Valore(), 0);
+}
+
+double RimanenteDopoCancellazione(double memorizzato, double importo, bool forfetario)
+{
+    if (forfetario) {
+        return 0;
+    }
+    platform::SommaImporti rimanente;
+    rimanente.Aggiungi(memorizzato);
+    rimanente.Aggiungi(importo);
+    return rimanente.Valore();
+}
+
+} // namespace shares

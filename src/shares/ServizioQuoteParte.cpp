@@ -1,0 +1,497 @@
+#include "shares/ServizioQuoteParte.h"
+
+#include <array>
+#include <optional>
+
+#include "frame/Formattazione.h"
+#include "platform/Centesimi.h"
+#include "platform/Database.h"
+#include "platform/Errore.h"
+#include "rules/GiustificativiCIF.h"
+#include "rules/RegoleBando.h"
+#include "rules/StatoRendiconto.h"
+
+namespace shares {
+
+namespace {
+
+platform::Database& Db(platform::Contesto& ctx)
+{
+    if (!ctx.DatabaseAperto || !ctx.DatabaseAperto->Aperto()) {
+        throw platform::Errore(platform::Database::ErroreUsoImproprio,
+                               QStringLiteral("La base dati non è aperta."));
+    }
+    return *ctx.DatabaseAperto;
+}
+
+qlonglong Numero(const QString& testo)
+{
+    bool ok = false;
+    const qlonglong valore = testo.trimmed().toLongLong(&ok);
+    if (!ok) {
+        throw platform::Errore::Conversione(testo);
+    }
+    return valore;
+}
+
+// The calls with a rule of their own on the macro-voci; every other call offers all the admitted
+// macro-voci but 62. The first row naming the key applies.
+struct RegolaChiamata
+{
+    std::array<const char*, 5> bandi;
+    bool sportelloUno;
+    FiltroMacroVoci filtro;
+    // When set, the filter of an activity with exactly one approved-cost row.
+    std::optional<FiltroMacroVoci> seSpeseApprovateUniche;
+};
+
+const std::array<RegolaChiamata, 4> RegoleChiamata = {{
+    {{"30-2019", "30-2020", "30-2021", "30-2022", "30-2023"}, true, FiltroMacroVoci::Tutte, std::nullopt},
+    {{"55-2017", "55-2018", "34-2019"}, false, FiltroMacroVoci::Tutte, std::nullopt},
+    {{"12-2017", "18-2017"}, false, FiltroMacroVoci::TranneIndiretti, FiltroMacroVoci::SoloSpeseApprovate},
+    {{"71-2019", "71-2021"}, true, FiltroMacroVoci::TranneIndiretti, std::nullopt},
+}};
+
+const RegolaChiamata* TrovaRegola(const QString& chiave)
+{
+    for (const RegolaChiamata& regola : RegoleChiamata) {
+        for (const char* bando : regola.bandi) {
+            if (bando != nullptr && chiave == QLatin1String(bando)) {
+                return &regola;
+            }
+        }
+    }
+    return nullptr;
+}
+
+QuotaParte LeggiQuota(const platform::Istruzione& s)
+{
+    QuotaParte q;
+    q.CodGiustificativo = static_cast<long>(s.Intero(QStringLiteral("CodGiustificativo")));
+    q.GrupOpe = s.Testo(QStringLiteral("GrupOpe"));
+    q.Operatore = static_cast<long>(s.Intero(QStringLiteral("Operatore")));
+    q.ProgrGiustificativo = s.Testo(QStringLiteral("ProgrGiustificativo"));
+    q.IdAttivita = static_cast<long>(s.Intero(QStringLiteral("IdAttivita")));
+    q.Cod_MacroVoce = static_cast<int>(s.Intero(QStringLiteral("Cod_MacroVoce")));
+    q.Cod_VoceCosto = static_cast<int>(s.Intero(QStringLiteral("Cod_VoceCosto")));
+    q.QuotaParteEuro = s.Reale(QStringLiteral("QuotaParteEuro"));
+    q.PeriodoStampato = s.Testo(QStringLiteral("PeriodoStampato"));
+    q.Delegata = s.Testo(QStringLiteral("Delegata"));
+    q.CostoPersonale = s.Testo(QStringLiteral("CostoPersonale"));
+    q.Cofinanziamento = s.Testo(QStringLiteral("Cofinanziamento"));
+    q.ImportoRiconosciuto = s.Valore(QStringLiteral("ImportoRiconosciuto"));
+    q.TipoGiustif = s.Testo(QStringLiteral("TipoGiustif"));
+    q.DescrTipo = s.Testo(QStringLiteral("Descr"));
+    q.Descrizione = s.Testo(QStringLiteral("Qry_Giustificativi.Descrizione"));
+    q.NumFattura = s.Testo(QStringLiteral("NumFattura"));
+    q.Data = s.Valore(QStringLiteral("Data"));
+    q.MeseRiferimento = s.Testo(QStringLiteral("MeseRiferimento"));
+    q.Riferimento = s.Testo(QStringLiteral("Riferimento"));
+    q.Riferimento_CodFisc = s.Testo(QStringLiteral("Riferimento_CodFisc"));
+    q.DataQuietanza = s.Valore(QStringLiteral("DataQuietanza"));
+    q.ImportoTotaleEuro = s.Reale(QStringLiteral("ImportoTotaleEuro"));
+    q.ImportoRimanenteEuro = s.Reale(QStringLiteral("ImportoRimanenteEuro"));
+    return q;
+}
+
+// The document of the share: its remaining amount and description; nullopt when missing.
+struct Documento
+{
+    double rimanente = 0;
+    QString descrizione;
+};
+std::optional<Documento> LeggiDocumento(platform::Contesto& ctx, const QString& progr)
+{
+    platform::Istruzione s(Db(ctx),
+                           QStringLiteral("SELECT ImportoRimanenteEuro, Descrizione FROM Giustificativi "
+                                          "WHERE GrupOpe = ? AND Operatore = ? AND ProgrGiustificativo = ?"));
+    s.LegaTutti({ctx.GrupOpe, Numero(ctx.Operatore), progr});
+    if (!s.Avanza()) {
+        return std::nullopt;
+    }
+    Documento d{s.Reale(0), s.Testo(1)};
+    s.Reimposta();
+    return d;
+}
+
+// The stored share: document, activity, cost item, amount and period.
+struct QuotaMemorizzata
+{
+    QString progr;
+    long idAttivita = 0;
+    int macroVoce = 0;
+    int voce = 0;
+    double importo = 0;
+    QString periodo;
+};
+std::optional<QuotaMemorizzata> LeggiQuotaMemorizzata(platform::Contesto& ctx, long cod)
+{
+    platform::Istruzione s(Db(ctx),
+                           QStringLiteral("SELECT ProgrGiustificativo, IdAttivita, Cod_MacroVoce, "
+                                          "Cod_VoceCosto, QuotaParteEuro, PeriodoStampato "
+                                          "FROM QuoteParte WHERE CodGiustificativo = ? AND GrupOpe = ? "
+                                          "AND Operatore = ?"));
+    s.LegaTutti({static_cast<qlonglong>(cod), ctx.GrupOpe, Numero(ctx.Operatore)});
+    if (!s.Avanza()) {
+        return std::nullopt;
+    }
+    QuotaMemorizzata q{s.Testo(0),
+                       static_cast<long>(s.Intero(1)),
+                       static_cast<int>(s.Intero(2)),
+                       static_cast<int>(s.Intero(3)),
+                       s.Reale(4),
+                       s.Testo(5)};
+    s.Reimposta();
+    return q;
+}
+
+double SommaQuote(platform::Contesto& ctx, long idAttivita, const QString& progr, int macroVoce, int voce)
+{
+    platform::SommaImporti somma;
+    platform::Istruzione s(Db(ctx),
+                           QStringLiteral("SELECT QuotaParteEuro FROM QuoteParte WHERE GrupOpe = ? "
+                                          "AND Operatore = ? AND ProgrGiustificativo = ? AND "
+                                          "IdAttivita = ? AND Cod_MacroVoce = ? AND Cod_VoceCosto = ?"));
+    s.LegaTutti(
+        {ctx.GrupOpe, Numero(ctx.Operatore), progr, static_cast<qlonglong>(idAttivita), macroVoce, voce});
+    while (s.Avanza()) {
+        somma.Aggiungi(s.Valore(0));
+    }
+    return somma.Valore();
+}
+
+bool EsisteQuotaAperta(platform::Contesto& ctx, long idAttivita, const QString& progr, int macroVoce,
+                       int voce)
+{
+    return Db(ctx)
+        .ValoreScalare(
+            QStringLiteral("SELECT 1 FROM QuoteParte WHERE GrupOpe = ? AND Operatore = ? AND "
+                           "ProgrGiustificativo = ? AND IdAttivita = ? AND Cod_MacroVoce = ? AND "
+                           "Cod_VoceCosto = ? AND PeriodoStampato = 'VUOTO'"),
+            {ctx.GrupOpe, Numero(ctx.Operatore), progr, static_cast<qlonglong>(idAttivita), macroVoce, voce})
+        .isValid();
+}
+
+EsitoVerifica VerificaBlocchi(platform::Contesto& ctx)
+{
+    // Both are read, as the window's load reads them.
+    const bool stato59 = rules::VerificaStato59(ctx);
+    const bool stato60 = rules::VerificaStato60(ctx);
+    return VerificaBloccoPratica(ctx.RendicontoTrasmesso, stato59 || stato60);
+}
+
+void ScriviRimanente(platform::Contesto& ctx, const QString& progr, double rimanente)
+{
+    Db(ctx).Esegui(QStringLiteral("UPDATE Giustificativi SET ImportoRimanenteEuro = ? WHERE GrupOpe = ? AND "
+                                  "Operatore = ? AND ProgrGiustificativo = ?"),
+                   {rimanente, ctx.GrupOpe, Numero(ctx.Operatore), progr});
+}
+
+QString SN(bool flag)
+{
+    return flag ? QStringLiteral("S") : QStringLiteral("N");
+}
+
+} // namespace
+
+RegolaMacroVoci RegolaBando(const QString& chiaveBando, bool speseApprovateUniche)
+{
+    const RegolaChiamata* regola = TrovaRegola(chiaveBando);
+    if (regola == nullptr) {
+        return {FiltroMacroVoci::TranneIndiretti, false};
+    }
+    const FiltroMacroVoci filtro = speseApprovateUniche && regola->seSpeseApprovateUniche
+                                       ? *regola->seSpeseApprovateUniche
+                                       : regola->filtro;
+    return {filtro, regola->sportelloUno};
+}
+
+std::vector<VoceCosto> CaricaMacroVoci(platform::Contesto& ctx)
+{
+    rules::CaricaSportello(ctx);
+    const QString chiave = rules::CodiceBando(ctx);
+    // The approved costs count only for the calls whose rule looks at them.
+    const RegolaChiamata* regolaChiamata = TrovaRegola(chiave);
+    const bool speseApprovate = regolaChiamata != nullptr && regolaChiamata->seSpeseApprovateUniche &&
+                                rules::VerificaSpeseApprovate(ctx, ctx.IdAttivita);
+    const RegolaMacroVoci regola = RegolaBando(chiave, speseApprovate);
+    if (regola.sportelloUno) {
+        ctx.Sportello = QStringLiteral("1");
+    }
+    QString sql =
+        QStringLiteral("SELECT Cod_MacroVoce, Descrizione FROM MacroVoci_Costo WHERE Cod_MacroVoce IN "
+                       "(SELECT Cod_MacroVoce FROM VociCostoDirettivaSportello WHERE CodDiret = ? AND "
+                       "AnnGest = ? AND CodSportello = ?)");
+    switch (regola.filtro) {
+    case FiltroMacroVoci::Tutte:
+        break;
+    case FiltroMacroVoci::TranneIndiretti:
+        sql += QStringLiteral(" AND Cod_MacroVoce <> 62");
+        break;
+    case FiltroMacroVoci::SoloSpeseApprovate:
+        sql += QStringLiteral(" AND Cod_MacroVoce IN (20, 21, 29, 61)");
+        break;
+    }
+    sql += QStringLiteral(" ORDER BY Cod_MacroVoce");
+    platform::Istruzione s(Db(ctx), sql);
+    s.LegaTutti({Numero(ctx.CodDiret), ctx.AnnGest, Numero(ctx.Sportello)});
+    std::vector<VoceCosto> voci;
+    while (s.Avanza()) {
+        voci.push_back({static_cast<int>(s.Intero(0)), s.Testo(1)});
+    }
+    return voci;
+}
+
+std::vector<VoceCosto> CaricaVoci(platform::Contesto& ctx, int codMacroVoce)
+{
+    platform::Istruzione s(
+        Db(ctx),
+        QStringLiteral("SELECT Cod_VoceCosto, Descrizione FROM Voci_Costo_QuoteParte WHERE Cod_MacroVoce = ? "
+                       "AND Cod_VoceCosto <> 0 AND Cod_VoceCosto IN (SELECT Cod_VoceCosto FROM "
+                       "VociCostoDirettivaSportello WHERE Cod_MacroVoce = ? AND CodDiret = ? AND "
+                       "AnnGest = ? AND CodSportello = ?) ORDER BY Cod_VoceCosto"));
+    s.LegaTutti({codMacroVoce, codMacroVoce, Numero(ctx.CodDiret), ctx.AnnGest, Numero(ctx.Sportello)});
+    std::vector<VoceCosto> voci;
+    while (s.Avanza()) {
+        voci.push_back({static_cast<int>(s.Intero(0)), s.Testo(1)});
+    }
+    return voci;
+}
+
+std::vector<Attivita> CaricaAttivita(platform::Contesto& ctx)
+{
+    platform::Istruzione s(Db(ctx),
+                           QStringLiteral("SELECT IdAttivita, ProgrAttivita, AnnoInizio, DenCorso FROM "
+                                          "Corsi WHERE GrupOpe = ? AND Operatore = ? AND AnnGest = ? AND "
+                                          "NumPratica = ? ORDER BY IdAttivita"));
+    s.LegaTutti({ctx.GrupOpe, Numero(ctx.Operatore), ctx.AnnGest, ctx.NumPratica});
+    std::vector<Attivita> elenco;
+    while (s.Avanza()) {
+        elenco.push_back({static_cast<long>(s.Intero(0)), s.Testo(1), s.Testo(2), s.Testo(3)});
+    }
+    return elenco;
+}
+
+void CaricaDatiAttivita(platform::Contesto& ctx, const Attivita& attivita)
+{
+    const QString testo = attivita.Testo();
+    ctx.ProgrAttivita = frame::EstraiElemento(testo, QStringLiteral(" - "), 0);
+    ctx.AnnoInizio = frame::EstraiElemento(testo, QStringLiteral(" - "), 1);
+    ctx.IdAttivita = attivita.IdAttivita;
+    ctx.DenCorso = attivita.DenCorso;
+    platform::Istruzione s(Db(ctx),
+                           QStringLiteral("SELECT Corsi.TipoAttivita, Corsi.IdCorsoPadre, "
+                                          "Componenti.Componente, Componenti.Denominazione, "
+                                          "Componenti.TipoCompo, Componenti.Indirizzo FROM Corsi LEFT JOIN "
+                                          "Componenti ON Componenti.GrupOpe = Corsi.GrupOpe AND "
+                                          "Componenti.Operatore = Corsi.Operatore AND "
+                                          "Componenti.Componente = Corsi.Componente "
+                                          "WHERE Corsi.IdAttivita = ?"));
+    s.Lega(1, static_cast<qlonglong>(attivita.IdAttivita));
+    if (!s.Avanza()) {
+        throw platform::Errore(platform::Errore::NessunRecordCorrente,
+                               QStringLiteral("Nessun record corrente."));
+    }
+    ctx.IdCorsoPadre = s.Testo(0) == QLatin1String("I") ? static_cast<long>(s.Intero(1)) : -1;
+    if (s.EnNullo(2)) {
+        ctx.Componente = -1;
+        ctx.DescrizioneComponente.clear();
+    } else {
+        ctx.Componente = static_cast<int>(s.Intero(2));
+        ctx.DescrizioneComponente =
+            s.Testo(3).left(35) + QStringLiteral(" - ") + s.Testo(4) + QStringLiteral(" - ") + s.Testo(5);
+    }
+    s.Reimposta();
+}
+
+QString TitoloProgetto(platform::Contesto& ctx)
+{
+    // The first row as the table holds it, as the window has always read it.
+    const QVariant titolo = Db(ctx).ValoreScalare(
+        QStringLiteral("SELECT DenCorso FROM Corsi WHERE NumPratica = ? ORDER BY rowid LIMIT 1"),
+        {ctx.NumPratica});
+    const QString testo = titolo.toString();
+    return testo.isEmpty() ? QString() : QLatin1Char(' ') + testo;
+}
+
+std::vector<QuotaParte> ElencoQuote(platform::Contesto& ctx, long idAttivita, int codMacroVoce,
+                                    int codVoceCosto)
+{
+    platform::Istruzione s(Db(ctx),
+                           QStringLiteral("SELECT * FROM Qry_RiepilogoQuoteParte WHERE IdAttivita = ? AND "
+                                          "Cod_MacroVoce = ? AND Cod_VoceCosto = ? ORDER BY "
+                                          "CodGiustificativo"));
+    s.LegaTutti({static_cast<qlonglong>(idAttivita), codMacroVoce, codVoceCosto});
+    std::vector<QuotaParte> elenco;
+    while (s.Avanza()) {
+        elenco.push_back(LeggiQuota(s));
+    }
+    return elenco;
+}
+
+long QuotaDopoCancellazione(const std::vector<QuotaParte>& elenco, long codCancellata)
+{
+    for (std::size_t i = 0; i < elenco.size(); ++i) {
+        if (elenco[i].CodGiustificativo != codCancellata) {
+            continue;
+        }
+        if (i > 0) {
+            return elenco[i - 1].CodGiustificativo;
+        }
+        return elenco.size() > 1 ? elenco[1].CodGiustificativo : 0;
+    }
+    return 0;
+}
+
+bool EsisteRiconosciutoMacroVoce(platform::Contesto& ctx, long idAttivita, int codMacroVoce)
+{
+    return Db(ctx)
+        .ValoreScalare(
+            QStringLiteral("SELECT 1 FROM QuoteParteMV WHERE IdAttivita = ? AND Cod_MacroVoce = ?"),
+            {static_cast<qlonglong>(idAttivita), codMacroVoce})
+        .isValid();
+}
+
+double LeggiImportoRiconosciuto(platform::Contesto& ctx, long codGiustificativo)
+{
+    const QVariant valore = Db(ctx).ValoreScalare(
+        QStringLiteral("SELECT ImportoRiconosciuto FROM QuoteParte WHERE CodGiustificativo = ?"),
+        {static_cast<qlonglong>(codGiustificativo)});
+    if (frame::FormattaCampo(valore, QStringLiteral("str")).isEmpty()) {
+        return -1;
+    }
+    return valore.toDouble();
+}
+
+QString CalcolaSommaQuoteParte(platform::Contesto& ctx, const QString& progrGiustificativo)
+{
+    platform::SommaImporti somma;
+    platform::Istruzione s(Db(ctx),
+                           QStringLiteral("SELECT QuotaParteEuro FROM QuoteParte WHERE GrupOpe = ? AND "
+                                          "Operatore = ? AND ProgrGiustificativo = ?"));
+    s.LegaTutti({ctx.GrupOpe, Numero(ctx.Operatore), progrGiustificativo});
+    bool righe = false;
+    while (s.Avanza()) {
+        righe = true;
+        somma.Aggiungi(s.Valore(0));
+    }
+    return righe ? frame::FormattaImporto(somma.Valore(), QStringLiteral("###,##0.00")) : QString();
+}
+
+EsitoSalvataggio SalvaQuota(platform::Contesto& ctx, const RichiestaQuota& r)
+{
+    if (EsitoVerifica blocco = VerificaBlocchi(ctx)) {
+        return {blocco, 0};
+    }
+    const bool inserzione = r.modalita == Modalita::Inserzione;
+    std::optional<QuotaMemorizzata> memorizzata;
+    if (!inserzione) {
+        memorizzata = LeggiQuotaMemorizzata(ctx, r.codGiustificativo);
+        if (!memorizzata) {
+            return {VerificaModifica(true, false), 0};
+        }
+        if (EsitoVerifica bloccata = VerificaQuotaBloccata(memorizzata->periodo)) {
+            return {bloccata, 0};
+        }
+        if (EsitoVerifica revisore = VerificaModifica(
+                false, EsisteRiconosciutoMacroVoce(ctx, ctx.IdAttivita, memorizzata->macroVoce))) {
+            return {revisore, 0};
+        }
+    }
+    const std::optional<Documento> documento = LeggiDocumento(ctx, r.progrGiustificativo);
+    DatiSalvataggio d;
+    d.modalita = r.modalita;
+    d.testoImporto = r.testoImporto;
+    d.rimanente = documento ? documento->rimanente : 0;
+    d.forfetario = documento && DocumentoForfetario(documento->descrizione);
+    d.importoPrecedente = memorizzata ? memorizzata->importo : 0;
+    d.somma = SommaQuote(ctx, ctx.IdAttivita, r.progrGiustificativo, r.codMacroVoce, r.codVoceCosto);
+    d.riconosciuto = inserzione ? -1 : LeggiImportoRiconosciuto(ctx, r.codGiustificativo);
+    d.esisteQuotaAperta = inserzione && EsisteQuotaAperta(ctx, ctx.IdAttivita, r.progrGiustificativo,
+                                                          r.codMacroVoce, r.codVoceCosto);
+    d.progrAttivita = ctx.ProgrAttivita;
+    d.annoInizio = ctx.AnnoInizio;
+    d.testoMacroVoce = r.testoMacroVoce;
+    d.testoVoce = r.testoVoce;
+    if (EsitoVerifica rifiuto = VerificaSalvataggio(d)) {
+        return {rifiuto, 0};
+    }
+    const double importo = LeggiImportoQuota(r.testoImporto).value_or(0);
+
+    platform::Database& db = Db(ctx);
+    platform::Transazione transazione(db);
+    if (documento) {
+        ScriviRimanente(ctx, r.progrGiustificativo,
+                        RimanenteDopoSalvataggio(d.rimanente, d.importoPrecedente, importo, d.forfetario));
+    }
+    const QVariantList campi = {ctx.GrupOpe,
+                                Numero(ctx.Operatore),
+                                r.progrGiustificativo,
+                                static_cast<qlonglong>(ctx.IdAttivita),
+                                r.codMacroVoce,
+                                r.codVoceCosto,
+                                importo,
+                                SN(r.delegata),
+                                SN(r.costoPersonale),
+                                SN(r.cofinanziamento)};
+    long codice = r.codGiustificativo;
+    if (inserzione) {
+        // The table's definition gives the period no default: a new share is written free.
+        db.Esegui(QStringLiteral(
+                      "INSERT INTO QuoteParte (GrupOpe, Operatore, ProgrGiustificativo, IdAttivita, "
+                      "Cod_MacroVoce, Cod_VoceCosto, QuotaParteEuro, Delegata, CostoPersonale, "
+                      "Cofinanziamento, PeriodoStampato) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'VUOTO')"),
+                  campi);
+        codice = static_cast<long>(db.UltimoIdInserito());
+    } else {
+        QVariantList parametri = campi;
+        parametri << static_cast<qlonglong>(r.codGiustificativo);
+        db.Esegui(QStringLiteral(
+                      "UPDATE QuoteParte SET GrupOpe = ?, Operatore = ?, ProgrGiustificativo = ?, "
+                      "IdAttivita = ?, Cod_MacroVoce = ?, Cod_VoceCosto = ?, QuotaParteEuro = ?, "
+                      "Delegata = ?, CostoPersonale = ?, Cofinanziamento = ? WHERE CodGiustificativo = ?"),
+                  parametri);
+    }
+    rules::CreaGiustificativiCIF(ctx);
+    transazione.Conferma();
+    return {std::nullopt, codice};
+}
+
+EsitoVerifica VerificaCancellazioneQuota(platform::Contesto& ctx, long codGiustificativo)
+{
+    const std::optional<QuotaMemorizzata> q =
+        codGiustificativo == 0 ? std::nullopt : LeggiQuotaMemorizzata(ctx, codGiustificativo);
+    if (!q) {
+        return VerificaCancellazione(true, false, 0, 0);
+    }
+    if (EsitoVerifica blocco = VerificaBlocchi(ctx)) {
+        return blocco;
+    }
+    if (EsitoVerifica bloccata = VerificaQuotaBloccata(q->periodo)) {
+        return bloccata;
+    }
+    return VerificaCancellazione(false, EsisteRiconosciutoMacroVoce(ctx, q->idAttivita, q->macroVoce),
+                                 SommaQuote(ctx, q->idAttivita, q->progr, q->macroVoce, q->voce), q->importo);
+}
+
+EsitoVerifica CancellaQuota(platform::Contesto& ctx, long codGiustificativo)
+{
+    if (EsitoVerifica rifiuto = VerificaCancellazioneQuota(ctx, codGiustificativo)) {
+        return rifiuto;
+    }
+    const QuotaMemorizzata q = *LeggiQuotaMemorizzata(ctx, codGiustificativo);
+    platform::Database& db = Db(ctx);
+    platform::Transazione transazione(db);
+    if (const std::optional<Documento> documento = LeggiDocumento(ctx, q.progr)) {
+        ScriviRimanente(ctx, q.progr,
+                        RimanenteDopoCancellazione(documento->rimanente, q.importo,
+                                                   DocumentoForfetario(documento->descrizione)));
+    }
+    db.Esegui(QStringLiteral("DELETE FROM QuoteParte WHERE CodGiustificativo = ?"),
+              {static_cast<qlonglong>(codGiustificativo)});
+    rules::CreaGiustificativiCIF(ctx);
+    transazione.Conferma();
+    return std::nullopt;
+}
+
+} // namespace shares
