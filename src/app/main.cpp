@@ -23,6 +23,7 @@
 #include "frame/ui/frmImpExp_Avvio.h"
 #include "frame/ui/SplashScreen.h"
 #include "frame/ui/frmBackup.h"
+#include "documents/ui/Main_Giustificativi.h"
 #include "home/ui/Main.h"
 #include "platform/Contesto.h"
 #include "platform/Errore.h"
@@ -32,6 +33,7 @@
 #include "platform/ui/Browser.h"
 #include "platform/ui/MessaggiQt.h"
 #include "platform/ui/SelettoriQt.h"
+#include "platform/ui/StampantiQt.h"
 #include "platform/ui/TraduzioniQt.h"
 #include "rules/GiustificativiCIF.h"
 #include "schema/AggiornaQuery.h"
@@ -103,6 +105,11 @@ home::ApritoriMain ApritoriHome(platform::Contesto& ctx)
     home::ApritoriMain apritori;
     apritori.FrmListPrat = [&ctx] { ScaricaProgetti(ctx); };
     apritori.CreaGiustificativiCIF = [&ctx] { rules::CreaGiustificativiCIF(ctx); };
+    apritori.Main_Giustificativi = [&ctx] {
+        documents::ApritoriGiustificativi giustificativi;
+        giustificativi.Stampanti = platform::StampantiDiSistema();
+        documents::ApriMain_Giustificativi(ctx, giustificativi, nullptr);
+    };
     apritori.Browser = [&ctx] {
         // Modeless beside the home window, gone when closed.
         auto* finestra = new server::Browser(ctx);
