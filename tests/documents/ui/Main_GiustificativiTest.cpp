@@ -112,6 +112,16 @@ TEST_F(MenuGiustificativi, ComandiEAreaDiLavoro)
     EXPECT_EQ(aperti, (QStringList{"Rendicon", "RiepilogoCosti 0", "RiepilogoCosti 20", "StQuoteParte"}));
     EXPECT_TRUE(c.messaggi.Mostrati().empty());
 
+    // The register opens modally over the menu.
+    supporto::QuandoAperta<ElencoGiustificativi>([this](ElencoGiustificativi& registro) {
+        EXPECT_EQ(registro.objectName(), "CercaDaMain");
+        EXPECT_EQ(registro.windowTitle(), "Giustificativi di spesa");
+        c->AreaLavoro = "ALTRO";
+        supporto::Clicca(registro, "CmdEsci2");
+    });
+    QTest::mouseClick(finestra.xlblGiustificativi, Qt::LeftButton);
+    EXPECT_EQ(c->AreaLavoro, "GIUSTIFICATIVI");
+
     supporto::Clicca(finestra, "cmdHelp");
     EXPECT_TRUE(c.messaggi.Ultimo().testo.startsWith(
         "Il file della guida, 'NOTE PER LA COMPILAZIONE DEL RENDICONTO.pdf', si trova nella cartella "));
