@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QTest>
 
@@ -81,6 +83,23 @@ TEST_F(MenuGiustificativi, NomiDi80E81CaratteriEProgetto)
         EXPECT_EQ(finestra.lblAzione->text(), "A.B..D");
         EXPECT_EQ(finestra.lblDenProg->text(), " PRIMO");
         EXPECT_FALSE(finestra.imgProv->isVisible());
+    }
+}
+
+TEST_F(MenuGiustificativi, LogoDellaProvinciaDellaPratica)
+{
+    QFile::copy(QStringLiteral(ORVALDA_CARTELLA_RISORSE "/province/ZZ.gif"),
+                QDir(c->CartellaProgramma()).filePath(QStringLiteral("ZZ.gif")));
+    // The code is compared as it is: another case or an empty code has no logo.
+    for (const auto& [provincia, visibile] :
+         {std::pair{QStringLiteral("ZZ"), true}, {QStringLiteral("zz"), false}, {QString(), false}}) {
+        c->Prov_Pratica = provincia;
+        Main_Giustificativi finestra(*c, m_apritori);
+        finestra.show();
+        EXPECT_EQ(finestra.imgProv->isVisible(), visibile) << provincia.toStdString();
+        if (visibile) {
+            EXPECT_FALSE(finestra.imgProv->pixmap().isNull());
+        }
     }
 }
 
