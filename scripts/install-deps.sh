@@ -10,6 +10,7 @@ PACKAGES=(
   libquazip1-qt6-dev libpugixml-dev libkainjow-mustache-dev qt6-pdf-dev
   libgtest-dev libgmock-dev
   qt6-webengine-dev libcpp-httplib-dev libssl-dev
+  libcups2-dev
 )
 
 missing=()

@@ -13,6 +13,8 @@
 #include "basedata/ServiziAvvio.h"
 #include "basedata/TabelleDecodifica.h"
 #include "declaration/ui/Main_DichiarazionePeriodica.h"
+#include "documents/ui/ElencoGiustificativi.h"
+#include "documents/ui/Main_Giustificativi.h"
 #include "frame/CorrezioniAvvio.h"
 #include "frame/Manutenzione.h"
 #include "frame/SelezioneCorrente.h"
@@ -33,6 +35,7 @@
 #include "platform/ui/Browser.h"
 #include "platform/ui/MessaggiQt.h"
 #include "platform/ui/SelettoriQt.h"
+#include "platform/ui/StampantiQt.h"
 #include "platform/ui/TraduzioniQt.h"
 #include "questionnaires/ui/frmQuestionario.h"
 #include "rules/GiustificativiCIF.h"
@@ -41,6 +44,7 @@
 #include "server/ListaPratiche.h"
 #include "server/ui/BrowserAssistenza.h"
 #include "server/ui/FrmListPrat.h"
+#include "shares/ui/Rendicon.h"
 #include "shares/ui/RiepilogoCosti.h"
 
 namespace {
@@ -117,6 +121,29 @@ declaration::ApritoriDichiarazione ApritoriDichiarazione(platform::Contesto& ctx
     return apritori;
 }
 
+// The windows the expense-documents menu and its lists open.
+documents::ApritoriGiustificativi ApritoriGiustificativi(platform::Contesto& ctx)
+{
+    documents::ApritoriGiustificativi apritori;
+    apritori.Stampanti = platform::StampantiDiSistema();
+    apritori.RiepilogoCosti = [&ctx](QWidget* genitore) {
+        shares::ApriRiepilogoCosti(ctx, shares::AperturaRiepilogo::DaMenuGiustificativi(ctx), genitore);
+    };
+    // The quote-parte picker opens the editor as the register does.
+    const documents::ApritoriGiustificativi perElenco = apritori;
+    apritori.Rendicon = [&ctx, perElenco](QWidget* genitore) {
+        shares::ApritoriRendicon rendicon;
+        rendicon.Cerca = [perElenco](platform::Contesto& contesto, QWidget* padre) {
+            return documents::ScegliGiustificativoQP(contesto, padre, perElenco);
+        };
+        rendicon.RiepilogoCosti = [](platform::Contesto& contesto, QWidget* padre) {
+            shares::ApriRiepilogoCosti(contesto, shares::AperturaRiepilogo::DaRendicon(contesto), padre);
+        };
+        shares::ApriRendicon(ctx, rendicon, genitore);
+    };
+    return apritori;
+}
+
 home::ApritoriMain ApritoriHome(platform::Contesto& ctx)
 {
     home::ApritoriMain apritori;
@@ -127,6 +154,9 @@ home::ApritoriMain ApritoriHome(platform::Contesto& ctx)
     };
     apritori.FrmListPrat = [&ctx] { ScaricaProgetti(ctx); };
     apritori.CreaGiustificativiCIF = [&ctx] { rules::CreaGiustificativiCIF(ctx); };
+    apritori.Main_Giustificativi = [&ctx] {
+        documents::ApriMain_Giustificativi(ctx, ApritoriGiustificativi(ctx), nullptr);
+    };
     apritori.Browser = [&ctx] {
         // Modeless beside the home window, gone when closed.
         auto* finestra = new server::Browser(ctx);

@@ -19,7 +19,7 @@
 #include "frame/ui/CostruzioneFinestre.h"
 #include "frame/ui/Immagini.h"
 #include "home/RegoleHome.h"
-#include "home/ui/EvidenziaVoceMenu.h"
+#include "home/ui/VociMenu.h"
 #include "platform/Errore.h"
 #include "rules/RicerchePratica.h"
 
@@ -208,17 +208,7 @@ void Main_DichiarazionePeriodica::MostraDatiOperatore()
 
 void Main_DichiarazionePeriodica::MostraLogo()
 {
-    const QPixmap logo = m_immaginiProv.Logo(m_ctx.Prov_Pratica);
-    if (logo.isNull()) {
-        imgProv->hide();
-        return;
-    }
-    const home::GeometriaLogo geometria = home::CalcolaGeometriaLogo(logo.width(), logo.height());
-    // The band's own origin: its right edge at 9150 and its top at 1620 of the original window.
-    imgProv->setGeometry(Pixel(geometria.sinistra - (9150 - 1515)), Pixel(geometria.alto - 1620),
-                         Pixel(geometria.larghezza), Pixel(geometria.altezza));
-    imgProv->setPixmap(logo);
-    imgProv->show();
+    home::MostraLogoProvincia(imgProv, m_immaginiProv, m_ctx.Prov_Pratica);
 }
 
 void Main_DichiarazionePeriodica::DisabilitaQuestionario()

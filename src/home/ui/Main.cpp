@@ -21,7 +21,7 @@
 #include "frame/ui/frmOpzioni.h"
 #include "home/CopiaRiserva.h"
 #include "home/RegoleHome.h"
-#include "home/ui/EvidenziaVoceMenu.h"
+#include "home/ui/VociMenu.h"
 #include "home/ui/frmPeriodo.h"
 #include "platform/Errore.h"
 #include "platform/FineProgramma.h"
@@ -300,17 +300,7 @@ void Main::Attiva()
 
 void Main::MostraLogo()
 {
-    const QPixmap logo = m_immaginiProv.Logo(m_ctx.Prov_Pratica);
-    if (logo.isNull()) {
-        imgProv->hide();
-        return;
-    }
-    const GeometriaLogo geometria = CalcolaGeometriaLogo(logo.width(), logo.height());
-    // The band's own origin: its right edge at 9150 and its top at 1620 of the original window.
-    imgProv->setGeometry(Pixel(geometria.sinistra - (9150 - 1515)), Pixel(geometria.alto - 1620),
-                         Pixel(geometria.larghezza), Pixel(geometria.altezza));
-    imgProv->setPixmap(logo);
-    imgProv->show();
+    MostraLogoProvincia(imgProv, m_immaginiProv, m_ctx.Prov_Pratica);
 }
 
 void Main::VerificaDatiFrontespizio()
@@ -393,10 +383,7 @@ void Main::keyPressEvent(QKeyEvent* evento)
 
 void Main::NonDisponibile(const QString& funzione)
 {
-    m_ctx.messaggi.Mostra(QStringLiteral("La funzione \"%1\" non è ancora disponibile in questa versione del "
-                                         "programma.")
-                              .arg(funzione),
-                          QString(), platform::Icona::Informazione);
+    MostraNonDisponibile(m_ctx.messaggi, funzione);
 }
 
 void Main::ApriModale(const std::function<void()>& apri, const QString& funzione)

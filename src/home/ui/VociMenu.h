@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "platform/Contesto.h"
+
+class QLabel;
+
+namespace home {
+
+class EtichettaMenu;
+class ImmaginiProv;
+
+// What every menu window shares: the highlight of its labels under the mouse pointer, the
+// province logo and the notice of a feature not yet in this version.
+
+// Highlights the label named nome with the options of the context (red, bold, underlined) and
+// returns every other label to the plain style; "XX" matches no label.
+void EvidenziaVoceMenu(const platform::Contesto& ctx, const QList<QLabel*>& etichette, const QString& nome);
+
+// Shows the province's logo in imgProv, fitted into the band (1515 by 1365 twips) that is
+// imgProv's parent; hides it when the province has no logo.
+void MostraLogoProvincia(QLabel* imgProv, ImmaginiProv& immagini, const QString& provincia);
+
+// Tells the user that a feature is not available yet.
+void MostraNonDisponibile(platform::Messaggi& messaggi, const QString& funzione);
+
+} // namespace home
