@@ -201,6 +201,20 @@ FROM QuoteParte
   AND Giustificativi.Operatore = QuoteParte.Operatore
   AND Giustificativi.ProgrGiustificativo = QuoteParte.ProgrGiustificativo)");
 
+// The register of the expense documents, one row per document, selected by its date.
+const QString SqlStampaAnagrafica = QStringLiteral(R"(SELECT Giustificativi.GrupOpe, Giustificativi.Operatore,
+ Operatore.Denominazione AS "Operatore.Denominazione", Giustificativi.ProgrGiustificativo, Giustificativi.TipoGiustif,
+ TipoGiustif.Descr, Giustificativi.NumFattura, Giustificativi.Data, Giustificativi.MeseRiferimento,
+ Giustificativi.Riferimento, Giustificativi.Riferimento_CodFisc, Giustificativi.Descrizione,
+ Giustificativi.ImponibileTotEuro, Giustificativi.IVATotEuro, Giustificativi.AltriOneriEuro,
+ Giustificativi.ImportoTotaleEuro, Giustificativi.ImportoRimanenteEuro, Giustificativi.CodPag, ModPag.DesPagStampa,
+ Giustificativi.DataQuietanza, Giustificativi.GrupOpePartner, Giustificativi.OperatorePartner,
+ Giustificativi.DenominazioneSede
+FROM Giustificativi
+ LEFT JOIN TipoGiustif ON TipoGiustif.CodTipo = Giustificativi.TipoGiustif
+ LEFT JOIN ModPag ON ModPag.CodPag = Giustificativi.CodPag
+ LEFT JOIN Operatore ON Operatore.GrupOpe = Giustificativi.GrupOpe AND Operatore.Operatore = Giustificativi.Operatore)");
+
 // One row per cost item with the codes shown to the user: the macro item's own display code and the
 // item's number.
 const QString SqlVociCostoVisual = QStringLiteral(R"(SELECT Voci_Costo_QuoteParte.Cod_MacroVoce,
@@ -321,6 +335,7 @@ const std::vector<Vista>& Viste()
         {"QryDichiarazioniNonStampate", SqlDichiarazioniNonStampate},
         {"QryQPAttivita", SqlQPAttivita},
         {"Qry_Voci_Costo_QuoteParte_Visual", SqlVociCostoVisual},
+        {"QryStampaAnagraficaGiustificativi", SqlStampaAnagrafica},
     };
     return viste;
 }
