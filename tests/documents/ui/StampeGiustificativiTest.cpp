@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "../../rules/ProgettoDiProva.h"
+#include "documents/StampeGiustificativi.h"
 #include "support/ControlloImpaginazione.h"
 #include "support/FinestreDiProva.h"
 
@@ -42,6 +43,9 @@ protected:
             "INSERT INTO Giustificativi (GrupOpe, Operatore, ProgrGiustificativo, TipoGiustif, NumFattura, "
             "Data, ImportoTotaleEuro) VALUES ('Z', 9001, '000101', 1, 'F-FEB', '2024-02-29', 1), "
             "('Z', 9001, '000102', 1, 'F-MAR', '2024-03-01', 2)");
+        Esegui("INSERT INTO Corsi (IdAttivita, GrupOpe, Operatore, NumPratica, AnnGest, ProgrAttivita, "
+               "DenCorso) "
+               "VALUES (10, 'Z', 9001, 'P1', '2018', 1, 'CORSO')");
         for (int indice = 1; indice <= 5; ++indice) {
             const QString nome = NomeReportStampa(indice) + QStringLiteral(".rpt");
             QFile::copy(QStringLiteral(ORVALDA_CARTELLA_RISORSE "/report/") + nome, c.cartella.File(nome));
@@ -165,7 +169,7 @@ TEST_F(FinestraStampe, GliElenchiDelProgettoEF1)
     auto finestra = Finestra();
     finestra->show();
     supporto::Clicca(*finestra, "cmdStampa_4");
-    ASSERT_EQ(registrato->anteprime.size(), 1);
+    ASSERT_EQ(registrato->anteprime.size(), 1) << c.messaggi.Mostrati().front().testo.toStdString();
     ASSERT_EQ(registrato->selezioni[0].size(), 1U);
     EXPECT_EQ(registrato->selezioni[0][0].campo, "IdAttivita");
     EXPECT_EQ(registrato->selezioni[0][0].valore.toLongLong(), c->IdAttivita);
