@@ -48,9 +48,9 @@ public:
     // editing) is found and replaced as one text.
     bool SostituisciSegnaposto(const QString& segnaposto, const QString& testo,
                                const CarattereWord& carattere);
-    // Puts the body of the piece (its paragraphs and tables, without its page settings) in place of
+    // Puts the body of the fragment (its paragraphs and tables, without its page settings) in place of
     // the first paragraph that holds the mark; the position moves to the start of what came in.
-    // The piece must hold plain text and tables: it brings no pictures, links or styles of its own.
+    // The fragment must hold plain text and tables: it brings no pictures, links or styles of its own.
     // False, with nothing changed, when no paragraph holds the mark.
     bool InserisciPezzo(const QString& segnaposto, const DocumentoWord& pezzo);
     // Puts a page break in place of the first paragraph that holds the mark.
@@ -93,7 +93,7 @@ public:
 private:
     std::vector<std::pair<QString, QByteArray>> m_parti;
     pugi::xml_document m_xml;
-    // The page headers by part name, read at the first use.
+    // The page headers by the name of their entry in the package, read at the first use.
     std::vector<std::pair<QString, std::unique_ptr<pugi::xml_document>>> m_intestazioni;
     bool m_intestazioniLette = false;
     void LeggiIntestazioni();

@@ -306,7 +306,7 @@ TEST_F(QuotePartner, SenzaAttivitaNullaEConUnModelloGuastoLaStampaFallisce)
     EXPECT_TRUE(c->StampaEseguita);
     EXPECT_TRUE(c.messaggi.Mostrati().empty());
 
-    // A table piece without its row mark: the error, no document shown.
+    // A table template without its row mark: the error, no document shown.
     c->AnnGest = QStringLiteral("2024");
     QFile::remove(c.cartella.File(documents::ModelloQQPPSezione));
     QFile::copy(c.cartella.File(documents::ModelloQQPPCoda), c.cartella.File(documents::ModelloQQPPSezione));

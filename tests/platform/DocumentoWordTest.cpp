@@ -38,8 +38,8 @@ QByteArray Documento(const QByteArray& corpo)
            corpo + R"(<w:sectPr/></w:body></w:document>)";
 }
 
-// A docx of the three parts Word needs, the body given as WordprocessingML paragraphs; with a
-// page header's paragraphs, a fourth part holding them.
+// A docx of the three files Word needs, the body given as WordprocessingML paragraphs; with a
+// page header's paragraphs, a fourth file holding them.
 void CreaDocx(const QString& percorso, const QByteArray& corpo, const QByteArray& intestazione = {})
 {
     QuaZip archivio(percorso);
