@@ -308,6 +308,54 @@ std::vector<RigaWord> RigheQuote(platform::Contesto& ctx, long idAttivita, const
 
 } // namespace
 
+void AggiungiRigaQQPP(platform::Contesto& ctx, DocumentoWord& documento)
+{
+    Richiedi(documento.InserisciPezzo(QStringLiteral("<tag-sezione>"), ApriModello(ctx, ModelloQQPPRiga)),
+             QStringLiteral("<tag-sezione>"));
+}
+
+void AggiungiSezTotale_OLD(platform::Contesto& ctx, DocumentoWord& documento)
+{
+    Richiedi(documento.InserisciPezzo(QStringLiteral("<tag-sezione>"), ApriModello(ctx, ModelloQQPPTotale)),
+             QStringLiteral("<tag-sezione>"));
+}
+
+void AggiungiSezTotale(platform::Contesto& ctx, DocumentoWord& documento)
+{
+    AggiungiRigaQQPP(ctx, documento);
+    Sostituisci(documento, QStringLiteral("<dvc1>"), QStringLiteral("TOTALE"),
+                {.nome = TimesNewRoman, .dimensione = 16, .grassetto = true});
+    for (int colonna = 10; colonna <= 21; ++colonna) {
+        Sostituisci(documento, QStringLiteral("<n%1>").arg(colonna),
+                    colonna == 15 ? QStringLiteral("<..t1>") : QString());
+    }
+    Richiedi(documento.EliminaParagrafo(QStringLiteral("<tag-riga>")), QStringLiteral("<tag-riga>"));
+}
+
+void AggiungiECompilaIntestazioni(platform::Contesto& ctx, DocumentoWord& documento)
+{
+    Richiedi(documento.InserisciPezzo(QStringLiteral("<tag-riga>"), ApriModello(ctx, ModelloQQPPRiga)),
+             QStringLiteral("<tag-riga>"));
+    const QString intestazioni[] = {
+        QStringLiteral("Descrizione"),         QStringLiteral("Tipo doc."),
+        QStringLiteral("Num. doc."),           QStringLiteral("Data doc."),
+        QStringLiteral("Riferimento"),         QStringLiteral("Importo doc."),
+        QStringLiteral("Quota parte"),         QStringLiteral("Imponibile"),
+        QStringLiteral("IVA / oneri diversi"), QStringLiteral("Data pagamento"),
+        QStringLiteral("Modalità pagamento"),  QStringLiteral("Importo riconosciuto"),
+        QStringLiteral("N° doc. vidimati")};
+    Sostituisci(documento, QStringLiteral("<dvc1>"), intestazioni[0]);
+    for (int colonna = 10; colonna <= 21; ++colonna) {
+        Sostituisci(documento, QStringLiteral("<n%1>").arg(colonna), intestazioni[colonna - 9]);
+    }
+}
+
+void InserisciInterruzioneDiPagina(DocumentoWord& documento)
+{
+    Richiedi(documento.InserisciInterruzionePagina(QStringLiteral("<tag-sezione>"), true),
+             QStringLiteral("<tag-sezione>"));
+}
+
 QString RiscriviInMinuscolo(const QString& testo)
 {
     if (testo.isEmpty()) {

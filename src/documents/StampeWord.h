@@ -20,6 +20,8 @@ inline const QString ModelloQQPPTesta = QStringLiteral("_QQPP_Partner_Testa.docx
 inline const QString ModelloQQPPSoggetto = QStringLiteral("_QQPP_Partner_Soggetto.docx");
 inline const QString ModelloQQPPSezione = QStringLiteral("_QQPP_Partner_Sezione.docx");
 inline const QString ModelloQQPPCoda = QStringLiteral("_QQPP_Partner_Coda.docx");
+inline const QString ModelloQQPPRiga = QStringLiteral("_QQPP_Partner_Riga.docx");
+inline const QString ModelloQQPPTotale = QStringLiteral("_QQPP_Partner_Totale.docx");
 
 // The register of the operator's expense documents of a period (1 January 1601 and 1 January
 // 2999 stand for an open bound), four sections of invoices, pay statements, credit notes and
@@ -35,6 +37,20 @@ QStringList StampaQQPP_Partner(platform::Contesto& ctx);
 // goes on.
 bool Compila_frontespizio(platform::Contesto& ctx, platform::DocumentoWord& documento,
                           const QString& denCorso);
+
+// Further steps of the partners' share report that the report itself does not take. Each adds its
+// template at the mark "<tag-sezione>" (the headings at "<tag-riga>") and throws platform::Errore
+// when a mark is missing.
+// A row of placeholders "<dvc1>", "<n10>" to "<n21>".
+void AggiungiRigaQQPP(platform::Contesto& ctx, platform::DocumentoWord& documento);
+// A closing block of its own.
+void AggiungiSezTotale_OLD(platform::Contesto& ctx, platform::DocumentoWord& documento);
+// A row "TOTALE" whose share column holds the mark "<..t1>".
+void AggiungiSezTotale(platform::Contesto& ctx, platform::DocumentoWord& documento);
+// The row of the thirteen column headings.
+void AggiungiECompilaIntestazioni(platform::Contesto& ctx, platform::DocumentoWord& documento);
+// A page break just before "<tag-sezione>".
+void InserisciInterruzioneDiPagina(platform::DocumentoWord& documento);
 
 // The first character in capitals, the rest in lower case.
 QString RiscriviInMinuscolo(const QString& testo);

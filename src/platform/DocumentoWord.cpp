@@ -467,7 +467,7 @@ bool DocumentoWord::InserisciPezzo(const QString& segnaposto, const DocumentoWor
     return true;
 }
 
-bool DocumentoWord::InserisciInterruzionePagina(const QString& segnaposto)
+bool DocumentoWord::InserisciInterruzionePagina(const QString& segnaposto, bool primaDelSegno)
 {
     pugi::xml_node paragrafo = ParagrafoCon(m_xml, segnaposto);
     if (!paragrafo) {
@@ -475,7 +475,9 @@ bool DocumentoWord::InserisciInterruzionePagina(const QString& segnaposto)
     }
     pugi::xml_node interruzione = paragrafo.parent().insert_child_before("w:p", paragrafo);
     interruzione.append_child("w:r").append_child("w:br").append_attribute("w:type") = "page";
-    paragrafo.parent().remove_child(paragrafo);
+    if (!primaDelSegno) {
+        paragrafo.parent().remove_child(paragrafo);
+    }
     return true;
 }
 

@@ -53,8 +53,9 @@ public:
     // The fragment must hold plain text and tables: it brings no pictures, links or styles of its own.
     // False, with nothing changed, when no paragraph holds the mark.
     bool InserisciPezzo(const QString& segnaposto, const DocumentoWord& pezzo);
-    // Puts a page break in place of the first paragraph that holds the mark.
-    bool InserisciInterruzionePagina(const QString& segnaposto);
+    // Puts a page break in place of the first paragraph that holds the mark, or just before that
+    // paragraph, which stays.
+    bool InserisciInterruzionePagina(const QString& segnaposto, bool primaDelSegno = false);
     // Removes the first paragraph that holds the mark.
     bool EliminaParagrafo(const QString& segnaposto);
     // The first table row that holds the mark is the row template: one copy of it per entry, in

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "platform/Errore.h"
 #include "schema/Modello.h"
 #include "schema/Schema.h"
 #include "support/ContestoDiProva.h"
@@ -68,7 +69,8 @@ protected:
         c->CartellaDati = c.cartella.Percorso() + QDir::separator();
         for (const QString& nome :
              {documents::ModelloRegistro, documents::ModelloQQPPTesta, documents::ModelloQQPPSoggetto,
-              documents::ModelloQQPPSezione, documents::ModelloQQPPCoda}) {
+              documents::ModelloQQPPSezione, documents::ModelloQQPPCoda, documents::ModelloQQPPRiga,
+              documents::ModelloQQPPTotale}) {
             QFile::copy(QStringLiteral(ORVALDA_CARTELLA_RISORSE "/") + nome, c.cartella.File(nome));
         }
     }
@@ -326,6 +328,33 @@ TEST_F(QuotePartner, SenzaAttivitaNullaEConUnModelloGuastoLaStampaFallisce)
     ASSERT_EQ(scritti.size(), 2);
     EXPECT_EQ(c.messaggi.Mostrati().front().testo, "Err_Apertura_RST_Compila_Frontespizio");
     EXPECT_TRUE(DocumentoWord(scritti[0]).Testo().contains("<n2>"));
+}
+
+TEST_F(StampeWord, LeSezioniDiRigaEDiTotaleSenzaChiamante)
+{
+    DocumentoWord documento(c.cartella.File(documents::ModelloQQPPTesta));
+    documents::AggiungiSezTotale_OLD(*c, documento);
+    documents::InserisciInterruzioneDiPagina(documento);
+    documents::AggiungiSezTotale(*c, documento);
+    EXPECT_TRUE(documento.Testo().contains("Totale della sezione"));
+    EXPECT_EQ(documento.InterruzioniPagina(), 1);
+    const auto tabelle = documento.Tabelle();
+    ASSERT_EQ(tabelle.size(), 1U);
+    EXPECT_EQ(tabelle[0], (Tabella{{"TOTALE", "", "", "", "", "", "<..t1>", "", "", "", "", "", ""}}));
+    EXPECT_FALSE(documento.Testo().contains("<tag-riga>"));
+    // The row template brings no "<tag-sezione>": nothing more can be added.
+    EXPECT_THROW(documents::AggiungiRigaQQPP(*c, documento), platform::Errore);
+
+    DocumentoWord intestazioni(c.cartella.File(documents::ModelloQQPPTesta));
+    documents::AggiungiRigaQQPP(*c, intestazioni);
+    documents::AggiungiECompilaIntestazioni(*c, intestazioni);
+    const auto righe = intestazioni.Tabelle();
+    ASSERT_EQ(righe.size(), 2U);
+    EXPECT_EQ(righe[0][0].first(), "<dvc1>");
+    EXPECT_EQ(righe[1][0], (QStringList{"Descrizione", "Tipo doc.", "Num. doc.", "Data doc.", "Riferimento",
+                                        "Importo doc.", "Quota parte", "Imponibile", "IVA / oneri diversi",
+                                        "Data pagamento", "Modalità pagamento", "Importo riconosciuto",
+                                        "N° doc. vidimati"}));
 }
 
 } // namespace
