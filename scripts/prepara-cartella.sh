@@ -13,3 +13,5 @@ cp -f resources/report/*.rpt "$dest/"
 # The logos of the provinces, read by the windows that head a project.
 cp -f resources/province/*.gif "$dest/"
 cp -f resources/RiservatoAiRevisoriQV.xlsx "$dest/"
+# The Word templates of the register and of the partners' share report.
+cp -f resources/_*.docx "$dest/"

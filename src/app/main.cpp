@@ -15,6 +15,7 @@
 #include "declaration/ui/Main_DichiarazionePeriodica.h"
 #include "documents/ui/ElencoGiustificativi.h"
 #include "documents/ui/Main_Giustificativi.h"
+#include "documents/ui/StampeGiustificativi.h"
 #include "frame/CorrezioniAvvio.h"
 #include "frame/Manutenzione.h"
 #include "frame/SelezioneCorrente.h"
@@ -126,6 +127,7 @@ documents::ApritoriGiustificativi ApritoriGiustificativi(platform::Contesto& ctx
 {
     documents::ApritoriGiustificativi apritori;
     apritori.Stampanti = platform::StampantiDiSistema();
+    apritori.StQuoteParte = [&ctx](QWidget* genitore) { documents::ApriStampeGiustificativi(ctx, genitore); };
     apritori.RiepilogoCosti = [&ctx](QWidget* genitore) {
         shares::ApriRiepilogoCosti(ctx, shares::AperturaRiepilogo::DaMenuGiustificativi(ctx), genitore);
     };

@@ -1,5 +1,7 @@
 #include "declaration/StampaDichiarazione.h"
 
+#include <QDateTime>
+
 #include "frame/Formattazione.h"
 #include "frame/StampaReport.h"
 #include "platform/Centesimi.h"
@@ -316,13 +318,16 @@ bool StampaDichiarazionePeriodicaNew(platform::Contesto& ctx, long idAttivita, c
             }
             ChiamataReport giustificativi;
             giustificativi.nome = QStringLiteral("RPT_GIUSTIFICATIVI");
-            giustificativi.selezione = {{QStringLiteral("IdAttivita"), static_cast<qlonglong>(id)}};
+            // The documents paid by the period's end, with shares frozen up to the period. The end is
+            // the last moment of its day, so that a payment date stored with a time still counts.
+            giustificativi.selezione = {
+                {QStringLiteral("IdAttivita"), static_cast<qlonglong>(id)},
+                {QStringLiteral("DataQuietanza"), QDateTime(ctx.DataFinePeriodo, QTime(23, 59, 59)),
+                 platform::Confronto::MinoreUguale},
+                {QStringLiteral("PeriodoStampato"), codice, platform::Confronto::MinoreUguale}};
             giustificativi.formule = {Formula(QStringLiteral("ANNO_SOLARE"),
                                               QStringLiteral("DICHIARAZIONE SPESA ") + AnnoPeriodo(ctx)),
                                       Formula(QStringLiteral("DATA"), data)};
-            // The documents paid by the period's end, with shares frozen up to the period.
-            giustificativi.parametriQuery = {{QStringLiteral("FINE_PERIODO"), ctx.DataFinePeriodo},
-                                             {QStringLiteral("CODICE_PERIODO"), codice}};
             if (!esegui(giustificativi)) {
                 return false;
             }

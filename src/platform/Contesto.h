@@ -164,6 +164,11 @@ public:
     // --- printing and menu labels ---
     // Cleared by a failed report, so that the further pages of a print run are skipped.
     bool StampaEseguita = false;
+    // The formulas of the next report, each "name;value;True", and the values of the prints.
+    QStringList FormuleReport;
+    bool SceltaPeriodoAnnullata = false;
+    QString TipoStampa;
+    QString DataStampa;
     // Effects on the menu label under the mouse pointer: underline, bold, red.
     int OptSottolinea = 0;
     int OptAumenta = 0;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -265,6 +266,98 @@ std::vector<pugi::xml_node> Paragrafi(const pugi::xml_document& documento)
     return paragrafi;
 }
 
+// The first paragraph, in document order, whose text holds the mark.
+pugi::xml_node ParagrafoCon(const pugi::xml_document& documento, const QString& segnaposto)
+{
+    if (segnaposto.isEmpty()) {
+        return {};
+    }
+    for (pugi::xml_node paragrafo : Paragrafi(documento)) {
+        if (TestoParagrafo(paragrafo).contains(segnaposto, Qt::CaseInsensitive)) {
+            return paragrafo;
+        }
+    }
+    return {};
+}
+
+pugi::xml_node Antenato(pugi::xml_node nodo, const char* nome)
+{
+    for (pugi::xml_node su = nodo.parent(); su; su = su.parent()) {
+        if (Nome(su, nome)) {
+            return su;
+        }
+    }
+    return {};
+}
+
+// The cell's text becomes the given one: its first paragraph stays with its settings and the font
+// of its first run, every other paragraph and run of the cell goes.
+void ScriviCella(pugi::xml_node cella, const CellaWord& contenuto)
+{
+    pugi::xml_node paragrafo = cella.child("w:p");
+    if (!paragrafo) {
+        paragrafo = cella.append_child("w:p");
+    }
+    for (pugi::xml_node altro = paragrafo.next_sibling("w:p"); altro;) {
+        pugi::xml_node prossimo = altro.next_sibling("w:p");
+        cella.remove_child(altro);
+        altro = prossimo;
+    }
+    pugi::xml_node proprietaRun;
+    if (pugi::xpath_node primo = paragrafo.select_node(".//w:r/w:rPr")) {
+        proprietaRun = primo.node();
+    }
+    pugi::xml_document copia;
+    if (proprietaRun) {
+        copia.append_copy(proprietaRun);
+    }
+    for (pugi::xml_node figlio = paragrafo.first_child(); figlio;) {
+        pugi::xml_node prossimo = figlio.next_sibling();
+        if (!Nome(figlio, "w:pPr")) {
+            paragrafo.remove_child(figlio);
+        }
+        figlio = prossimo;
+    }
+    if (contenuto.destra) {
+        pugi::xml_node proprieta = paragrafo.child("w:pPr");
+        if (!proprieta) {
+            proprieta = paragrafo.prepend_child("w:pPr");
+        }
+        proprieta.remove_child("w:jc");
+        // Justification comes late in the paragraph properties; before the run properties.
+        pugi::xml_node allineamento = proprieta.child("w:rPr")
+                                          ? proprieta.insert_child_before("w:jc", proprieta.child("w:rPr"))
+                                          : proprieta.append_child("w:jc");
+        allineamento.append_attribute("w:val") = "right";
+    }
+    const QString testo = TestoPulito(contenuto.testo);
+    if (testo.isEmpty() && !contenuto.grassetto) {
+        return;
+    }
+    pugi::xml_node run = paragrafo.append_child("w:r");
+    if (copia.first_child()) {
+        run.append_copy(copia.first_child());
+    }
+    if (contenuto.grassetto) {
+        pugi::xml_node proprieta = run.child("w:rPr");
+        if (!proprieta) {
+            proprieta = run.prepend_child("w:rPr");
+        }
+        ImpostaProprieta(proprieta, "w:b");
+        ImpostaProprieta(proprieta, "w:bCs");
+    }
+    RiempiRun(run, testo);
+}
+
+QString TestoCella(pugi::xml_node cella)
+{
+    QStringList righe;
+    for (pugi::xml_node paragrafo : cella.children("w:p")) {
+        righe << TestoParagrafo(paragrafo);
+    }
+    return righe.join(QLatin1Char('\n'));
+}
+
 struct ScrittoreBuffer : pugi::xml_writer
 {
     QByteArray dati;
@@ -343,6 +436,197 @@ bool DocumentoWord::SostituisciSegnaposto(const QString& segnaposto, const QStri
     return true;
 }
 
+bool DocumentoWord::InserisciPezzo(const QString& segnaposto, const DocumentoWord& pezzo)
+{
+    pugi::xml_node paragrafo = ParagrafoCon(m_xml, segnaposto);
+    if (!paragrafo) {
+        return false;
+    }
+    pugi::xml_node genitore = paragrafo.parent();
+    pugi::xml_node primo;
+    for (pugi::xml_node figlio : pezzo.m_xml.child("w:document").child("w:body").children()) {
+        if (figlio.type() != pugi::node_element || Nome(figlio, "w:sectPr")) {
+            continue;
+        }
+        pugi::xml_node copia = genitore.insert_copy_before(figlio, paragrafo);
+        if (!primo) {
+            primo = copia;
+        }
+    }
+    genitore.remove_child(paragrafo);
+    // The position goes to the first paragraph that came in.
+    m_posizione = 0;
+    if (primo) {
+        const std::vector<pugi::xml_node> paragrafi = Paragrafi(m_xml);
+        pugi::xml_node inizio = Nome(primo, "w:p") ? primo : primo.select_node(".//w:p").node();
+        const auto trovato = std::find(paragrafi.begin(), paragrafi.end(), inizio);
+        if (trovato != paragrafi.end()) {
+            m_paragrafo = static_cast<std::size_t>(trovato - paragrafi.begin());
+        }
+    }
+    return true;
+}
+
+bool DocumentoWord::InserisciInterruzionePagina(const QString& segnaposto, bool primaDelSegno)
+{
+    pugi::xml_node paragrafo = ParagrafoCon(m_xml, segnaposto);
+    if (!paragrafo) {
+        return false;
+    }
+    pugi::xml_node interruzione = paragrafo.parent().insert_child_before("w:p", paragrafo);
+    interruzione.append_child("w:r").append_child("w:br").append_attribute("w:type") = "page";
+    if (!primaDelSegno) {
+        paragrafo.parent().remove_child(paragrafo);
+    }
+    return true;
+}
+
+bool DocumentoWord::EliminaParagrafo(const QString& segnaposto)
+{
+    pugi::xml_node paragrafo = ParagrafoCon(m_xml, segnaposto);
+    if (!paragrafo) {
+        return false;
+    }
+    pugi::xml_node genitore = paragrafo.parent();
+    genitore.remove_child(paragrafo);
+    if (Nome(genitore, "w:tc") && !genitore.child("w:p")) {
+        // A cell must end with a paragraph.
+        genitore.append_child("w:p");
+    }
+    return true;
+}
+
+bool DocumentoWord::RiempiRighe(const QString& segnaposto, const std::vector<RigaWord>& righe)
+{
+    if (segnaposto.isEmpty()) {
+        return false;
+    }
+    // The first row, in document order, with a paragraph that holds the mark.
+    pugi::xml_node riga;
+    for (const pugi::xpath_node& nodo : m_xml.select_nodes("//w:body//w:tr")) {
+        for (const pugi::xpath_node& paragrafo : nodo.node().select_nodes(".//w:p")) {
+            if (TestoParagrafo(paragrafo.node()).contains(segnaposto, Qt::CaseInsensitive)) {
+                riga = nodo.node();
+                break;
+            }
+        }
+        if (riga) {
+            break;
+        }
+    }
+    if (!riga) {
+        return false;
+    }
+    const std::vector<RigaWord> daScrivere = righe.empty() ? std::vector<RigaWord>{RigaWord{}} : righe;
+    pugi::xml_node tabella = riga.parent();
+    for (const RigaWord& contenuto : daScrivere) {
+        pugi::xml_node nuova = tabella.insert_copy_before(riga, riga);
+        std::size_t colonna = 0;
+        for (pugi::xml_node cella : nuova.children("w:tc")) {
+            ScriviCella(cella, colonna < contenuto.size() ? contenuto[colonna] : CellaWord{});
+            ++colonna;
+        }
+    }
+    tabella.remove_child(riga);
+    return true;
+}
+
+void DocumentoWord::LeggiIntestazioni()
+{
+    if (m_intestazioniLette) {
+        return;
+    }
+    m_intestazioniLette = true;
+    static const QRegularExpression nomeIntestazione(QStringLiteral("^word/header\\d*\\.xml$"));
+    for (const auto& [nome, dati] : m_parti) {
+        if (!nomeIntestazione.match(nome).hasMatch()) {
+            continue;
+        }
+        auto xml = std::make_unique<pugi::xml_document>();
+        if (!xml->load_buffer(dati.constData(), static_cast<size_t>(dati.size()),
+                              pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single)) {
+            throw Errore(ErroreDocumento, QStringLiteral("Intestazione non valida: %1").arg(nome));
+        }
+        m_intestazioni.emplace_back(nome, std::move(xml));
+    }
+}
+
+int DocumentoWord::SostituisciInIntestazioni(const QString& segnaposto, const QString& testo,
+                                             const CarattereWord& carattere)
+{
+    LeggiIntestazioni();
+    if (segnaposto.isEmpty()) {
+        return 0;
+    }
+    int sostituiti = 0;
+    for (auto& [nome, xml] : m_intestazioni) {
+        for (const pugi::xpath_node& nodo : xml->select_nodes("//w:p")) {
+            pugi::xml_node paragrafo = nodo.node();
+            qsizetype inizio = TestoParagrafo(paragrafo).indexOf(segnaposto, 0, Qt::CaseInsensitive);
+            while (inizio >= 0) {
+                const qsizetype fine = inizio + segnaposto.size();
+                DividiIn(paragrafo, fine);
+                DividiIn(paragrafo, inizio);
+                std::vector<pugi::xml_node> runs;
+                for (const Pezzo& pezzo : Pezzi(paragrafo)) {
+                    if (pezzo.inizio >= inizio && pezzo.inizio < fine &&
+                        std::find(runs.begin(), runs.end(), pezzo.run) == runs.end()) {
+                        runs.push_back(pezzo.run);
+                    }
+                }
+                const QString nuovoTesto = TestoPulito(testo);
+                pugi::xml_node nuovo = runs.front().parent().insert_child_before("w:r", runs.front());
+                if (pugi::xml_node proprieta = runs.front().child("w:rPr")) {
+                    nuovo.append_copy(proprieta);
+                }
+                ApplicaCarattere(nuovo, carattere);
+                RiempiRun(nuovo, nuovoTesto);
+                for (pugi::xml_node run : runs) {
+                    run.parent().remove_child(run);
+                }
+                ++sostituiti;
+                inizio = TestoParagrafo(paragrafo).indexOf(segnaposto, inizio + nuovoTesto.size(),
+                                                           Qt::CaseInsensitive);
+            }
+        }
+    }
+    return sostituiti;
+}
+
+QString DocumentoWord::TestoIntestazioni() const
+{
+    const_cast<DocumentoWord*>(this)->LeggiIntestazioni();
+    QStringList righe;
+    for (const auto& [nome, xml] : m_intestazioni) {
+        for (const pugi::xpath_node& nodo : xml->select_nodes("//w:p")) {
+            righe << TestoParagrafo(nodo.node());
+        }
+    }
+    return righe.join(QLatin1Char('\n'));
+}
+
+std::vector<std::vector<QStringList>> DocumentoWord::Tabelle() const
+{
+    std::vector<std::vector<QStringList>> tabelle;
+    for (const pugi::xpath_node& tabella : m_xml.select_nodes("//w:body//w:tbl")) {
+        std::vector<QStringList> righe;
+        for (pugi::xml_node riga : tabella.node().children("w:tr")) {
+            QStringList celle;
+            for (pugi::xml_node cella : riga.children("w:tc")) {
+                celle << TestoCella(cella);
+            }
+            righe.push_back(celle);
+        }
+        tabelle.push_back(righe);
+    }
+    return tabelle;
+}
+
+int DocumentoWord::InterruzioniPagina() const
+{
+    return static_cast<int>(m_xml.select_nodes("//w:body//w:br[@w:type='page']").size());
+}
+
 QString DocumentoWord::Testo() const
 {
     QStringList righe;
@@ -376,7 +660,17 @@ double DocumentoWord::RientroTabella() const
 void DocumentoWord::Salva(const QString& percorso) const
 {
     SalvaPacchetto(percorso, m_parti, [this](const QString& nome, const QByteArray& dati) {
-        return nome == QLatin1String(ParteDocumento) ? XmlDocumento() : dati;
+        if (nome == QLatin1String(ParteDocumento)) {
+            return XmlDocumento();
+        }
+        for (const auto& [intestazione, xml] : m_intestazioni) {
+            if (intestazione == nome) {
+                ScrittoreBuffer scrittore;
+                xml->save(scrittore, "", pugi::format_raw, pugi::encoding_utf8);
+                return scrittore.dati;
+            }
+        }
+        return dati;
     });
 }
 

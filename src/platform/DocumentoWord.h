@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,15 @@ struct CarattereWord
     bool bordo = false;
 };
 
+// A cell written into a table row: its text, and whether it is bold and aligned to the right.
+struct CellaWord
+{
+    QString testo;
+    bool grassetto = false;
+    bool destra = false;
+};
+using RigaWord = std::vector<CellaWord>;
+
 // A docx document opened from a template, whose placeholders are replaced one occurrence at a
 // time, then saved as a new docx. A position moves through the document as in a word
 // processor: each replacement takes the next occurrence after it (continuing from the top) and
@@ -38,8 +48,33 @@ public:
     // editing) is found and replaced as one text.
     bool SostituisciSegnaposto(const QString& segnaposto, const QString& testo,
                                const CarattereWord& carattere);
+    // Puts the body of the fragment (its paragraphs and tables, without its page settings) in place of
+    // the first paragraph that holds the mark; the position moves to the start of what came in.
+    // The fragment must hold plain text and tables: it brings no pictures, links or styles of its own.
+    // False, with nothing changed, when no paragraph holds the mark.
+    bool InserisciPezzo(const QString& segnaposto, const DocumentoWord& pezzo);
+    // Puts a page break in place of the first paragraph that holds the mark, or just before that
+    // paragraph, which stays.
+    bool InserisciInterruzionePagina(const QString& segnaposto, bool primaDelSegno = false);
+    // Removes the first paragraph that holds the mark.
+    bool EliminaParagrafo(const QString& segnaposto);
+    // The first table row that holds the mark is the row template: one copy of it per entry, in
+    // order, with the entry's texts in its cells (each keeping the font and paragraph of its
+    // template cell; cells beyond the entry's stay empty). With no entry one empty copy stays.
+    // False, with nothing changed, when no row holds the mark.
+    bool RiempiRighe(const QString& segnaposto, const std::vector<RigaWord>& righe);
+    // Replaces every occurrence of the mark in the page headers; the number replaced.
+    int SostituisciInIntestazioni(const QString& segnaposto, const QString& testo,
+                                  const CarattereWord& carattere);
+
     // The text of the body, one line per paragraph.
     QString Testo() const;
+    // The text of the page headers, one line per paragraph.
+    QString TestoIntestazioni() const;
+    // The tables of the body in order, each as rows of cell texts.
+    std::vector<std::vector<QStringList>> Tabelle() const;
+    // The number of page breaks in the body.
+    int InterruzioniPagina() const;
     // The body's XML (word/document.xml) as it would be saved.
     QByteArray XmlDocumento() const;
     // The left indent, in points, of the table holding the current position; throws when the
@@ -59,6 +94,10 @@ public:
 private:
     std::vector<std::pair<QString, QByteArray>> m_parti;
     pugi::xml_document m_xml;
+    // The page headers by the name of their entry in the package, read at the first use.
+    std::vector<std::pair<QString, std::unique_ptr<pugi::xml_document>>> m_intestazioni;
+    bool m_intestazioniLette = false;
+    void LeggiIntestazioni();
     std::size_t m_paragrafo = 0;
     qsizetype m_posizione = 0;
 };

@@ -42,6 +42,25 @@ QString Identificatore(const QString& nome)
     return QLatin1Char('[') + nome + QLatin1Char(']');
 }
 
+QString OperatoreConfronto(Confronto confronto)
+{
+    switch (confronto) {
+    case Confronto::MaggioreUguale:
+        return QStringLiteral(" >= ?");
+    case Confronto::MinoreUguale:
+        return QStringLiteral(" <= ?");
+    case Confronto::Minore:
+        return QStringLiteral(" < ?");
+    case Confronto::Maggiore:
+        return QStringLiteral(" > ?");
+    case Confronto::Diverso:
+        return QStringLiteral(" <> ?");
+    case Confronto::Uguale:
+        break;
+    }
+    return QStringLiteral(" = ?");
+}
+
 QStringList Elenco(const QString& testo)
 {
     QStringList voci;
@@ -434,11 +453,17 @@ QString Report::GeneraHtml(const DefinizioneReport& definizione)
             throw Errore(ErroreSelezione,
                          QStringLiteral("Campo di selezione non valido: %1").arg(condizione.campo));
         }
-        if (condizione.valore.isValid()) {
-            condizioni << Identificatore(condizione.campo) + QStringLiteral(" = ?");
+        const bool nullo = !condizione.valore.isValid();
+        if (!nullo) {
+            condizioni << Identificatore(condizione.campo) + OperatoreConfronto(condizione.confronto);
             valori << condizione.valore;
-        } else {
+        } else if (condizione.confronto == Confronto::Uguale) {
             condizioni << Identificatore(condizione.campo) + QStringLiteral(" IS NULL");
+        } else if (condizione.confronto == Confronto::Diverso) {
+            condizioni << Identificatore(condizione.campo) + QStringLiteral(" IS NOT NULL");
+        } else {
+            throw Errore(ErroreSelezione,
+                         QStringLiteral("Confronto con un valore nullo: %1").arg(condizione.campo));
         }
     }
     if (!condizioni.isEmpty()) {

@@ -15,12 +15,26 @@ class QTextDocument;
 
 namespace platform {
 
-// One term of a report's record selection: the rows whose field equals the value. The value is
-// always bound as a parameter; the field names a column of the report's query.
+// How a selection term compares its field with its value.
+enum class Confronto
+{
+    Uguale,
+    MaggioreUguale,
+    MinoreUguale,
+    Minore,
+    Maggiore,
+    Diverso
+};
+
+// One term of a report's record selection: the rows whose field compares with the value as the
+// term says (equal unless told otherwise). The value is always bound as a parameter; the field
+// names a column of the report's query. A null value selects the rows whose field is null (equal)
+// or is not null (different); it cannot be ordered against.
 struct CondizioneSelezione
 {
     QString campo;
     QVariant valore;
+    Confronto confronto = Confronto::Uguale;
 };
 using SelezioneReport = std::vector<CondizioneSelezione>;
 

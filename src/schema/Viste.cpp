@@ -218,6 +218,19 @@ const QString SqlRiepilogoR = QStringLiteral(R"(SELECT QuoteParte.CodGiustificat
  QuoteParte.QuotaParteEuro AS QuotaParte, QuoteParte.PeriodoStampato
 FROM QuoteParte
  INNER JOIN Corsi ON Corsi.IdAttivita = QuoteParte.IdAttivita)");
+// The register of the expense documents, one row per document, selected by its date.
+const QString SqlStampaAnagrafica = QStringLiteral(R"(SELECT Giustificativi.GrupOpe, Giustificativi.Operatore,
+ Operatore.Denominazione AS "Operatore.Denominazione", Giustificativi.ProgrGiustificativo, Giustificativi.TipoGiustif,
+ TipoGiustif.Descr, Giustificativi.NumFattura, Giustificativi.Data, Giustificativi.MeseRiferimento,
+ Giustificativi.Riferimento, Giustificativi.Riferimento_CodFisc, Giustificativi.Descrizione,
+ Giustificativi.ImponibileTotEuro, Giustificativi.IVATotEuro, Giustificativi.AltriOneriEuro,
+ Giustificativi.ImportoTotaleEuro, Giustificativi.ImportoRimanenteEuro, Giustificativi.CodPag, ModPag.DesPagStampa,
+ Giustificativi.DataQuietanza, Giustificativi.GrupOpePartner, Giustificativi.OperatorePartner,
+ Giustificativi.DenominazioneSede
+FROM Giustificativi
+ LEFT JOIN TipoGiustif ON TipoGiustif.CodTipo = Giustificativi.TipoGiustif
+ LEFT JOIN ModPag ON ModPag.CodPag = Giustificativi.CodPag
+ LEFT JOIN Operatore ON Operatore.GrupOpe = Giustificativi.GrupOpe AND Operatore.Operatore = Giustificativi.Operatore)");
 
 // One row per cost item with the codes shown to the user: the macro item's own display code and the
 // item's number.
@@ -341,6 +354,7 @@ const std::vector<Vista>& Viste()
         {"Qry_Voci_Costo_QuoteParte_Visual", SqlVociCostoVisual},
         {"QryTipoGiustificativi", SqlTipoGiustificativi},
         {"QryRiepilogoR", SqlRiepilogoR},
+        {"QryStampaAnagraficaGiustificativi", SqlStampaAnagrafica},
     };
     return viste;
 }

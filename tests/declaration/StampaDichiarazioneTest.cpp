@@ -281,7 +281,14 @@ TEST_F(StampaDichiarazione, SequenzaConPartnerEDueAttivita)
         EXPECT_EQ(chiamate[i + 1].selezione.at(0).valore.toLongLong(), attivita);
         EXPECT_EQ(chiamate[i + 1].formule,
                   (QStringList{"ANNO_SOLARE;DICHIARAZIONE SPESA 1/2024;True", "DATA;05/04/2024;True"}));
-        EXPECT_EQ(chiamate[i + 1].parametriQuery.at("CODICE_PERIODO"), "20241");
+        const platform::SelezioneReport& elenco = chiamate[i + 1].selezione;
+        ASSERT_EQ(elenco.size(), 3U);
+        EXPECT_EQ(elenco[1].campo, "DataQuietanza");
+        EXPECT_EQ(elenco[1].confronto, platform::Confronto::MinoreUguale);
+        EXPECT_EQ(elenco[1].valore.toDateTime(), QDateTime(QDate(2024, 3, 31), QTime(23, 59, 59)));
+        EXPECT_EQ(elenco[2].campo, "PeriodoStampato");
+        EXPECT_EQ(elenco[2].confronto, platform::Confronto::MinoreUguale);
+        EXPECT_EQ(elenco[2].valore, "20241");
     }
 
     // Any other action leaves macro cost item 60 out; a partner outside group "A" gets the plain form.
@@ -349,9 +356,6 @@ TEST_F(StampaDichiarazione, ICertificatiMostranoLeFormule)
     Quota("000002", 10, 20, "20241");
     std::map<QString, QString> pagine;
     const auto esegui = [&](const ChiamataReport& chiamata) {
-        if (chiamata.nome == QLatin1String("RPT_GIUSTIFICATIVI")) {
-            return true; // the expense documents' own report
-        }
         platform::Report report(c.ctx());
         report.nomeFileReport = QStringLiteral(ORVALDA_CARTELLA_RISORSE "/report/") + chiamata.nome + ".rpt";
         report.destinazione = platform::Report::Destinazione::FilePdf;
@@ -366,7 +370,7 @@ TEST_F(StampaDichiarazione, ICertificatiMostranoLeFormule)
         return true;
     };
     EXPECT_TRUE(declaration::StampaDichiarazionePeriodicaNew(c.ctx(), 10, DataStampa, esegui));
-    ASSERT_EQ(pagine.size(), 4U);
+    ASSERT_EQ(pagine.size(), 5U);
     EXPECT_TRUE(pagine["RPT_MOD_CERT_SPESA"].contains("ENTE PROVA"));
     EXPECT_TRUE(pagine["RPT_MOD_CERT_SPESA"].contains("30,00"));
     EXPECT_TRUE(pagine["RPT_MOD_CERT_SPESA"].contains("CORSO UNO"));
@@ -374,6 +378,11 @@ TEST_F(StampaDichiarazione, ICertificatiMostranoLeFormule)
     EXPECT_TRUE(pagine["RPT_MOD_CERT_PARZIALE_A"].contains("regime forfetario"));
     EXPECT_TRUE(pagine["RPT_MOD_CERT_PARZIALE"].contains("10,00"));
     EXPECT_TRUE(pagine["RPT_CONTO_ECONOMICO"].contains("Totale generale: 30,00"));
+    // The list of documents shows both holders' frozen shares and the declaration's heading.
+    EXPECT_TRUE(pagine["RPT_GIUSTIFICATIVI"].contains("DICHIARAZIONE SPESA"));
+    EXPECT_TRUE(pagine["RPT_GIUSTIFICATIVI"].contains("A5001"));
+    EXPECT_TRUE(pagine["RPT_GIUSTIFICATIVI"].contains("30,00"));
+    EXPECT_TRUE(pagine["RPT_GIUSTIFICATIVI"].contains("20,00"));
 }
 
 // The report control of the windows without its preview window.

@@ -38,14 +38,22 @@ QByteArray Documento(const QByteArray& corpo)
            corpo + R"(<w:sectPr/></w:body></w:document>)";
 }
 
-// A docx of the three parts Word needs, the body given as WordprocessingML paragraphs.
-void CreaDocx(const QString& percorso, const QByteArray& corpo)
+// A docx of the three files Word needs, the body given as WordprocessingML paragraphs; with a
+// page header's paragraphs, a fourth file holding them.
+void CreaDocx(const QString& percorso, const QByteArray& corpo, const QByteArray& intestazione = {})
 {
     QuaZip archivio(percorso);
     ASSERT_TRUE(archivio.open(QuaZip::mdCreate));
-    const std::pair<const char*, QByteArray> parti[] = {{"[Content_Types].xml", TipiContenuto},
-                                                        {"_rels/.rels", Relazioni},
-                                                        {"word/document.xml", Documento(corpo)}};
+    std::vector<std::pair<const char*, QByteArray>> parti = {{"[Content_Types].xml", TipiContenuto},
+                                                             {"_rels/.rels", Relazioni},
+                                                             {"word/document.xml", Documento(corpo)}};
+    if (!intestazione.isEmpty()) {
+        parti.emplace_back(
+            "word/header1.xml",
+            R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+            R"(<w:hdr xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)" +
+                intestazione + "</w:hdr>");
+    }
     for (const auto& [nome, contenuto] : parti) {
         QuaZipFile parte(&archivio);
         ASSERT_TRUE(parte.open(QIODevice::WriteOnly, QuaZipNewInfo(nome)));
@@ -176,3 +184,101 @@ TEST_F(DocumentoWordTest, SenzaConvertitoreSiApreIlDocxConIlProgrammaAssociato)
 }
 
 } // namespace
+
+namespace {
+
+QByteArray Paragrafo(const char* testo)
+{
+    return QByteArray("<w:p><w:r><w:t>") + testo + "</w:t></w:r></w:p>";
+}
+
+// A table: a heading row and a row template whose first cell is in Arial with the mark.
+const QByteArray TabellaConModello =
+    R"(<w:tbl><w:tr><w:tc><w:p><w:r><w:t>Numero</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r><w:t>Importo</w:t></w:r></w:p></w:tc></w:tr>)"
+    R"(<w:tr><w:tc><w:p><w:pPr><w:spacing w:after="0"/></w:pPr><w:r><w:rPr><w:rFonts w:ascii="Arial" w:hAnsi="Arial"/></w:rPr><w:t>&lt;f1&gt;</w:t></w:r></w:p><w:p><w:r><w:t>seconda riga</w:t></w:r></w:p></w:tc>)"
+    R"(<w:tc><w:p><w:r><w:t>&lt;..lf&gt;</w:t></w:r></w:p></w:tc></w:tr></w:tbl>)";
+
+} // namespace
+
+TEST_F(DocumentoWordTest, UnaRigaModelloRipetutaPerOgniVoce)
+{
+    CreaDocx(modello, Paragrafo("Elenco") + TabellaConModello + Paragrafo("Fine"));
+    DocumentoWord documento(modello);
+    EXPECT_FALSE(documento.RiempiRighe("<c1>", {{{"x"}}}));
+    const QByteArray prima = documento.XmlDocumento();
+    ASSERT_TRUE(documento.RiempiRighe(
+        "<F1>", {{{"1"}, {"10,00", false, true}}, {{"2 & 3"}}, {{"Totale", true}, {"12,00", true, true}}}));
+    ASSERT_EQ(documento.Tabelle().size(), 1U);
+    EXPECT_EQ(documento.Tabelle()[0],
+              (std::vector<QStringList>{
+                  {"Numero", "Importo"}, {"1", "10,00"}, {"2 & 3", ""}, {"Totale", "12,00"}}));
+    const QByteArray xml = documento.XmlDocumento();
+    EXPECT_NE(xml, prima);
+    // Each cell keeps the paragraph and font of its template cell; bold and right alignment as asked.
+    EXPECT_EQ(
+        xml.count(
+            R"(<w:pPr><w:spacing w:after="0"/></w:pPr><w:r><w:rPr><w:rFonts w:ascii="Arial" w:hAnsi="Arial"/></w:rPr><w:t xml:space="preserve">1</w:t>)"),
+        1)
+        << xml.toStdString();
+    EXPECT_TRUE(xml.contains(
+        R"(<w:rFonts w:ascii="Arial" w:hAnsi="Arial"/><w:b/><w:bCs/></w:rPr><w:t xml:space="preserve">Totale</w:t>)"));
+    EXPECT_EQ(xml.count(R"(<w:jc w:val="right"/>)"), 2);
+    // The template row is gone: its mark no longer leads anywhere.
+    EXPECT_FALSE(documento.RiempiRighe("<f1>", {}));
+
+    // With no entry one empty row stays, without its marks.
+    DocumentoWord vuoto(modello);
+    ASSERT_TRUE(vuoto.RiempiRighe("<f1>", {}));
+    EXPECT_EQ(vuoto.Tabelle()[0], (std::vector<QStringList>{{"Numero", "Importo"}, {"", ""}}));
+}
+
+TEST_F(DocumentoWordTest, PezziInseritiAlSegnoEInterruzioniDiPagina)
+{
+    CreaDocx(modello, Paragrafo("Testa") + Paragrafo("&lt;tag-sezione&gt;") +
+                          Paragrafo("&lt;tag-pagina&gt;") + Paragrafo("Coda"));
+    const QString percorsoPezzo = cartella.filePath("Pezzo.docx");
+    CreaDocx(percorsoPezzo,
+             Paragrafo("Sezione &lt;n8&gt;") + TabellaConModello + Paragrafo("&lt;tag-sezione&gt;"));
+    const DocumentoWord pezzo(percorsoPezzo);
+
+    DocumentoWord documento(modello);
+    for (const char* nome : {"primo", "secondo"}) {
+        ASSERT_TRUE(documento.InserisciPezzo("<tag-sezione>", pezzo));
+        ASSERT_TRUE(documento.SostituisciSegnaposto("<n8>", QString::fromLatin1(nome), {}));
+        ASSERT_TRUE(documento.RiempiRighe("<f1>", {{{QString::fromLatin1(nome)}}}));
+    }
+    ASSERT_TRUE(documento.EliminaParagrafo("<tag-sezione>"));
+    EXPECT_FALSE(documento.EliminaParagrafo("<tag-sezione>"));
+    ASSERT_TRUE(documento.InserisciInterruzionePagina("<tag-pagina>"));
+    EXPECT_FALSE(documento.InserisciInterruzionePagina("<tag-pagina>"));
+    EXPECT_FALSE(documento.InserisciPezzo("<assente>", pezzo));
+    EXPECT_EQ(documento.InterruzioniPagina(), 1);
+
+    const QString testo = documento.Testo();
+    EXPECT_LT(testo.indexOf("Testa"), testo.indexOf("Sezione primo"));
+    EXPECT_LT(testo.indexOf("Sezione primo"), testo.indexOf("Sezione secondo"));
+    EXPECT_LT(testo.indexOf("Sezione secondo"), testo.indexOf("Coda"));
+    EXPECT_FALSE(testo.contains("<tag-"));
+    const auto tabelle = documento.Tabelle();
+    ASSERT_EQ(tabelle.size(), 2U);
+    EXPECT_EQ(tabelle[0][1].first(), "primo");
+    EXPECT_EQ(tabelle[1][1].first(), "secondo");
+    // The page settings stay the body's last element.
+    EXPECT_TRUE(documento.XmlDocumento().endsWith("<w:sectPr/></w:body></w:document>"));
+}
+
+TEST_F(DocumentoWordTest, LIntestazioneDiPaginaSiCompilaESiSalva)
+{
+    CreaDocx(modello, Paragrafo("Corpo &lt;int&gt;"), Paragrafo("Mod. &lt;int&gt; / &lt;int&gt;"));
+    DocumentoWord documento(modello);
+    EXPECT_EQ(
+        documento.SostituisciInIntestazioni("<INT>", "R/1 BOZZA", {.dimensione = 12, .grassetto = true}), 2);
+    EXPECT_EQ(documento.SostituisciInIntestazioni("<int>", "x", {}), 0);
+    EXPECT_EQ(documento.TestoIntestazioni(), "Mod. R/1 BOZZA / R/1 BOZZA");
+    // The body keeps its own mark.
+    EXPECT_EQ(documento.Testo(), "Corpo <int>");
+    const QString nuovo = cartella.filePath("Con intestazione.docx");
+    documento.Salva(nuovo);
+    EXPECT_TRUE(Parte(nuovo, "word/header1.xml").contains(R"(<w:b/><w:bCs/><w:sz w:val="24"/>)"));
+    EXPECT_EQ(DocumentoWord(nuovo).TestoIntestazioni(), "Mod. R/1 BOZZA / R/1 BOZZA");
+}

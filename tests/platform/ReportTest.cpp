@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <QTextTable>
 
+#include "platform/Errore.h"
 #include "support/ContestoDiProva.h"
 #include "support/DatabaseDiProva.h"
 #include "support/FileDiProva.h"
@@ -126,6 +127,58 @@ TEST_F(ReportTest, LaSelezioneEIParametriCambianoLaStampa)
     report.Esegui();
     EXPECT_FALSE(report.UltimoHtml().contains("<h2>"));
     EXPECT_TRUE(report.UltimoHtml().contains("Totale generale: 0,00"));
+}
+
+TEST_F(ReportTest, OgniConfrontoDellaSelezioneELegatoComeValore)
+{
+    using platform::Confronto;
+    struct Caso
+    {
+        const char* nome;
+        platform::SelezioneReport selezione;
+        QStringList presenti;
+        QStringList assenti;
+    };
+    const QDate marzo6(2026, 3, 6);
+    const Caso casi[] = {
+        {">= data", {{"Data", marzo6, Confronto::MaggioreUguale}}, {"A-2", "A-3", "B-1"}, {"A-1"}},
+        {"<= data", {{"Data", marzo6, Confronto::MinoreUguale}}, {"A-1", "A-2"}, {"A-3", "B-1"}},
+        {"< data", {{"Data", marzo6, Confronto::Minore}}, {"A-1"}, {"A-2", "A-3"}},
+        {"> data", {{"Data", marzo6, Confronto::Maggiore}}, {"A-3", "B-2"}, {"A-1", "A-2"}},
+        {"<> testo",
+         {{"Operatore", QStringLiteral("Alfa"), Confronto::Diverso}},
+         {"A-3", "B-2"},
+         {"A-1", "B-1"}},
+        {"intervallo di un giorno",
+         {{"Data", marzo6, Confronto::MaggioreUguale}, {"Data", marzo6, Confronto::MinoreUguale}},
+         {"A-2"},
+         {"A-1", "A-3"}},
+        // A value that reads as SQL stays a value: nothing is equal to it.
+        {"valore con apice",
+         {{"Operatore", QStringLiteral("x' OR '1'='1"), Confronto::Diverso}},
+         {"A-1", "B-2"},
+         {}},
+        {"diverso da null", {{"Numero", QVariant(), Confronto::Diverso}}, {"A-1", "B-2"}, {}},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        report.selezione = caso.selezione;
+        report.Esegui();
+        for (const QString& numero : caso.presenti) {
+            EXPECT_TRUE(report.UltimoHtml().contains(numero)) << numero.toStdString();
+        }
+        for (const QString& numero : caso.assenti) {
+            EXPECT_FALSE(report.UltimoHtml().contains(numero)) << numero.toStdString();
+        }
+    }
+    report.selezione = {{"Data", QVariant(), Confronto::MaggioreUguale}};
+    try {
+        report.Esegui();
+        ADD_FAILURE() << "un confronto d'ordine con null deve fallire";
+    } catch (const platform::Errore& errore) {
+        EXPECT_EQ(errore.Numero(), Report::ErroreSelezione);
+        EXPECT_EQ(errore.Descrizione(), "Confronto con un valore nullo: Data");
+    }
 }
 
 TEST_F(ReportTest, LePagineSonoNumerate)
