@@ -24,7 +24,7 @@ namespace {
 
 // The demo's reference tables: only those its files need.
 const QStringList FileDecodifica = {QStringLiteral("DIRETTIVA.TXT"), QStringLiteral("GRUPPISPESA.txt"),
-                                    QStringLiteral("VOCISPESA.txt"),
+                                    QStringLiteral("VOCISPESA.txt"), QStringLiteral("MODPAG.TXT"),
                                     QStringLiteral("VociCostoDirettivaSportello.txt")};
 
 void CaricaDemo(platform::Contesto& ctx, const QString& cartella)

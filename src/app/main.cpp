@@ -14,6 +14,7 @@
 #include "basedata/TabelleDecodifica.h"
 #include "declaration/ui/Main_DichiarazionePeriodica.h"
 #include "documents/ui/ElencoGiustificativi.h"
+#include "documents/ui/Fatture.h"
 #include "documents/ui/Main_Giustificativi.h"
 #include "documents/ui/StampeGiustificativi.h"
 #include "frame/CorrezioniAvvio.h"
@@ -127,6 +128,7 @@ documents::ApritoriGiustificativi ApritoriGiustificativi(platform::Contesto& ctx
 {
     documents::ApritoriGiustificativi apritori;
     apritori.Stampanti = platform::StampantiDiSistema();
+    apritori.Fatture = [&ctx](QWidget* genitore) { return documents::ApriFatture(ctx, genitore); };
     apritori.StQuoteParte = [&ctx](QWidget* genitore) { documents::ApriStampeGiustificativi(ctx, genitore); };
     apritori.RiepilogoCosti = [&ctx](QWidget* genitore) {
         shares::ApriRiepilogoCosti(ctx, shares::AperturaRiepilogo::DaMenuGiustificativi(ctx), genitore);

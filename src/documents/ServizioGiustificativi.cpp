@@ -1,5 +1,7 @@
 #include "documents/ServizioGiustificativi.h"
 
+#include <QDate>
+
 #include "frame/Formattazione.h"
 #include "frame/RoutineComuni.h"
 #include "platform/Centesimi.h"
@@ -176,6 +178,37 @@ bool CedolinoMemorizzatoDuplicato(platform::Contesto& ctx, const QString& progr)
     }
     return EsisteGiustificativoDuplicato(ctx, TipoCedolino, g->codFisc, g->meseRiferimento.toString(),
                                          g->grupOpePartner + g->operatorePartner, progr);
+}
+
+QStringList VociTipiGiustificativo(platform::Contesto& ctx)
+{
+    QStringList voci;
+    platform::Istruzione s(Db(ctx), QStringLiteral("SELECT CodTipo, Descr FROM TipoGiustif"));
+    while (s.Avanza()) {
+        voci << s.Testo(0) + QStringLiteral(" - ") + s.Testo(1);
+    }
+    return voci;
+}
+
+QStringList VociModalitaPagamento(platform::Contesto& ctx)
+{
+    QStringList voci;
+    platform::Istruzione s(Db(ctx), QStringLiteral("SELECT CodPag, DesPagVideo FROM ModPag"));
+    while (s.Avanza()) {
+        voci << s.Testo(0) + QStringLiteral(" - ") + s.Testo(1);
+    }
+    return voci;
+}
+
+QString TestoData(const QVariant& valore)
+{
+    if (!valore.isValid() || valore.isNull()) {
+        return {};
+    }
+    const QVariant letta =
+        valore.typeId() == QMetaType::QString ? frame::LeggiData(valore.toString()) : valore;
+    const QDate data = letta.toDate();
+    return data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
 FontiRegole FontiDelRegistro(platform::Contesto& ctx)

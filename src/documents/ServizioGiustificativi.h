@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include "documents/RegoleGiustificativo.h"
@@ -77,6 +78,14 @@ inline const QString MessaggioDuplicatoCedolino = QStringLiteral(
     "Cedolino "
     "e Cod.Anagrafico dell'Intestatario/Emittente. Specificare valori diversi per una o più di queste "
     "informazioni.");
+
+// The entries of the editor's lists, in the tables' order: type code, " - ", description; payment
+// code, " - ", its description on screen.
+QStringList VociTipiGiustificativo(platform::Contesto& ctx);
+QStringList VociModalitaPagamento(platform::Contesto& ctx);
+
+// A stored date as the editor shows it, "dd/mm/yyyy"; empty for NULL.
+QString TestoData(const QVariant& valore);
 
 // The register's answers to the rules.
 FontiRegole FontiDelRegistro(platform::Contesto& ctx);

@@ -214,6 +214,17 @@ public:
     QString GiustSceltoRifCodFisc;
     QString GiustSceltoImporto;
     QString GiustSceltoDataQuietanza;
+    // The seat the seat picker chose (empty commune: none). Its list has no fax prefix, so
+    // SedeSceltaPrefissoFax only ever comes back empty.
+    QString SedeSceltaCodComune;
+    QString SedeSceltaCap;
+    QString SedeSceltaIndirizzo;
+    QString SedeSceltaPrefisso;
+    QString SedeSceltaTelefono;
+    QString SedeSceltaPrefissoFax;
+    QString SedeSceltaFax;
+    QString SedeSceltaPersona;
+    QString SedeSceltaEMail;
 
     // --- shares and cost summary ---
     // The activity and cost item the quote-parte windows work on.

@@ -75,6 +75,8 @@ ElencoConRicerca::ElencoConRicerca(platform::Contesto& ctx, Testi testi, QWidget
     connect(CmdConferma, &QPushButton::clicked, this, [this] { Conferma(); });
     connect(CmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdAiuto, &QToolButton::clicked, this, [this] { frame::MostraAiuto(m_ctx, 20000); });
+    // The document list reloads its types when it comes back to the front.
+    m_ctx.RicaricaTipiCercaDaMain = true;
     m_ctx.EsitoFatturePerCercaDaMain.clear();
 }
 

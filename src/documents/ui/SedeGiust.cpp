@@ -88,7 +88,17 @@ void ElencoSediGiust::CmdSele2_Click()
         return;
     }
     const std::vector<RigaElenco> righe = RigheElencoSediGiust(m_ctx);
-    m_scelta = riga < static_cast<int>(righe.size()) ? righe[riga] : RigaElenco();
+    if (riga < static_cast<int>(righe.size())) {
+        const RigaElenco& scelta = righe[riga];
+        m_ctx.SedeSceltaCodComune = scelta[0];
+        m_ctx.SedeSceltaCap = scelta[3];
+        m_ctx.SedeSceltaIndirizzo = scelta[4];
+        m_ctx.SedeSceltaPrefisso = scelta[5];
+        m_ctx.SedeSceltaTelefono = scelta[6];
+        m_ctx.SedeSceltaFax = scelta[8];
+        m_ctx.SedeSceltaPersona = scelta[9];
+        m_ctx.SedeSceltaEMail = scelta[10];
+    }
     accept();
 }
 
@@ -310,21 +320,26 @@ void SedeGiust::cmdComune_Click()
 
 void SedeGiust::cmdRicerca_Click()
 {
+    for (QString* valore :
+         {&m_ctx.SedeSceltaCodComune, &m_ctx.SedeSceltaCap, &m_ctx.SedeSceltaIndirizzo,
+          &m_ctx.SedeSceltaPrefisso, &m_ctx.SedeSceltaTelefono, &m_ctx.SedeSceltaPrefissoFax,
+          &m_ctx.SedeSceltaFax, &m_ctx.SedeSceltaPersona, &m_ctx.SedeSceltaEMail}) {
+        valore->clear();
+    }
     ElencoSediGiust picker(m_ctx, this);
     picker.exec();
-    const RigaElenco& scelta = picker.Scelta();
-    if (scelta.isEmpty() || scelta[0].isEmpty()) {
+    if (m_ctx.SedeSceltaCodComune.isEmpty()) {
         return;
     }
-    MostraComune(scelta[0]);
-    TxtCap->setText(scelta[3]);
-    TxtIndir->setText(scelta[4]);
-    TxtPref->setText(scelta[5]);
-    TxtTel->setText(scelta[6]);
-    TxtPrefFax->clear();
-    TxtFax->setText(scelta[8]);
-    TxtPersona->setText(scelta[9]);
-    txtEMail->setText(scelta[10]);
+    MostraComune(m_ctx.SedeSceltaCodComune);
+    TxtCap->setText(m_ctx.SedeSceltaCap);
+    TxtIndir->setText(m_ctx.SedeSceltaIndirizzo);
+    TxtPref->setText(m_ctx.SedeSceltaPrefisso);
+    TxtTel->setText(m_ctx.SedeSceltaTelefono);
+    TxtPrefFax->setText(m_ctx.SedeSceltaPrefissoFax);
+    TxtFax->setText(m_ctx.SedeSceltaFax);
+    TxtPersona->setText(m_ctx.SedeSceltaPersona);
+    txtEMail->setText(m_ctx.SedeSceltaEMail);
     TxtIndir->setFocus();
 }
 

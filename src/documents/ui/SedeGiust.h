@@ -18,7 +18,8 @@ class ModelloRighe;
 namespace documents {
 
 // "Elenco Sedi precedentemente caricate": the seats recorded on the operator's documents. Its
-// "Conferma" keeps the current row as the choice (empty when cancelled).
+// "Conferma" hands the current row back in the context's SedeScelta values, which the opener
+// empties before opening.
 class ElencoSediGiust : public QDialog
 {
     Q_OBJECT
@@ -31,16 +32,12 @@ public:
     QPushButton* CmdEsci2;
     QToolButton* cmdHelp;
 
-    // The chosen row (RigheElencoSediGiust's columns); empty when nothing was chosen.
-    const RigaElenco& Scelta() const { return m_scelta; }
-
 public slots:
     void CmdSele2_Click();
 
 private:
     platform::Contesto& m_ctx;
     home::ModelloRighe* m_modello;
-    RigaElenco m_scelta;
 };
 
 // "Intestatario / Sede dove risiede il Giustificativo": the holder and the seat of one stored

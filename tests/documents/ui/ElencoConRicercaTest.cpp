@@ -101,7 +101,11 @@ TEST_F(Elenchi, ConfermaScriveLaChiaveEIlRiferimento)
 {
     QLineEdit numero;
     QLabel chiave;
+    c->EsitoFatturePerCercaDaMain = "FATTURE";
     ElencoFatture fatture(*c, &numero, &chiave);
+    // The document list behind the editor reloads its types at its next activation.
+    EXPECT_TRUE(c->RicaricaTipiCercaDaMain);
+    EXPECT_EQ(c->EsitoFatturePerCercaDaMain, "");
     fatture.show();
     fatture.ImpostaRiga(1);
     supporto::Clicca(fatture, "CmdConferma");

@@ -100,6 +100,12 @@ TEST_F(FinestraSede, SedeSceltaDallElencoSvuotaIlPrefissoFax)
 {
     SedeGiust finestra(*c, "000002");
     finestra.show();
+    // A choice left over from an earlier opening is not taken when the picker is cancelled.
+    c->SedeSceltaCodComune = "ZZ0002";
+    supporto::QuandoAperta<ElencoSediGiust>(
+        [](ElencoSediGiust& elenco) { supporto::Clicca(elenco, "CmdEsci2"); });
+    supporto::Clicca(finestra, "cmdRicerca");
+    EXPECT_EQ(finestra.LblCodIstat->text().trimmed(), "");
     // A seat without commune cannot be picked; the one with a commune is copied.
     supporto::QuandoAperta<ElencoSediGiust>([this](ElencoSediGiust& elenco) {
         auto* modello = static_cast<home::ModelloRighe*>(elenco.GrdLista->model());
@@ -112,6 +118,7 @@ TEST_F(FinestraSede, SedeSceltaDallElencoSvuotaIlPrefissoFax)
     });
     finestra.TxtPrefFax->setText("05");
     supporto::Clicca(finestra, "cmdRicerca");
+    EXPECT_EQ(c->SedeSceltaCodComune, "ZZ0001");
     EXPECT_EQ(finestra.LblCodIstat->text(), " ZZ0001");
     EXPECT_EQ(finestra.TxtIndir->text(), "VIA UNO");
     EXPECT_EQ(finestra.TxtPrefFax->text(), "");
