@@ -90,6 +90,7 @@ StampaDichiarazionediSpesa::StampaDichiarazionediSpesa(platform::Contesto& ctx, 
     maskDataStampa = Controllo(new QLineEdit(data), QStringLiteral("maskDataStampa"));
     maskDataStampa->setInputMask(QStringLiteral("99/99/9999"));
     frame::InstallaFiltroTasti(maskDataStampa, m_ctx.messaggi, frame::TipoFiltro::Numerico);
+    frame::CursoreDataAlClic(maskDataStampa);
     auto* nota =
         new QLabel(QStringLiteral("Modificare la data di stampa nel caso in cui non corrisponda alla data "
                                   "reale. "),

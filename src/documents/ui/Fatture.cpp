@@ -192,6 +192,7 @@ Fatture::Fatture(platform::Contesto& ctx, QWidget* parent) : QDialog(parent), m_
     for (QLineEdit* data : {MaskData, maskDataQuietanza}) {
         frame::InstallaFiltroTasti(data, ctx.messaggi, frame::TipoFiltro::Numerico);
         data->installEventFilter(this);
+        frame::CursoreDataAlClic(data);
     }
     for (QLineEdit* importo : {txtImponibileTotEuro, txtIVATotEuro, txtAltriOneriEuro}) {
         frame::InstallaFiltroTasti(importo, ctx.messaggi, frame::TipoFiltro::Importo);

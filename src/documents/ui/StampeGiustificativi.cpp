@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "documents/StampeGiustificativi.h"
+#include "frame/ui/ControlliCampo.h"
 #include "frame/RoutineComuni.h"
 #include "frame/ui/CostruzioneFinestre.h"
 #include "frame/ui/FiltroTasti.h"
@@ -57,6 +58,7 @@ StAnagraficaGiustificativi::StAnagraficaGiustificativi(platform::Contesto& ctx, 
                                  16);
         frame::InstallaFiltroTasti(casella, m_ctx.messaggi, frame::TipoFiltro::Numerico);
         casella->installEventFilter(this);
+        frame::CursoreDataAlClic(casella);
     }
     // Enter in a box is dropped by the key filter; it must not press "Conferma" either.
     Cmd_Stampa->setAutoDefault(false);

@@ -1,9 +1,12 @@
 #include "frame/ui/ControlliCampo.h"
 
+#include <algorithm>
+
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QColor>
 #include <QComboBox>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QLocale>
@@ -141,6 +144,35 @@ bool VerificaCampoObbligatorio(platform::Contesto& ctx, QWidget* casella, const 
     }
     casella->setFocus();
     return false;
+}
+
+namespace {
+
+class CursoreDataVuota : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::MouseButtonRelease) {
+            auto* casella = static_cast<QLineEdit*>(oggetto);
+            const QString testo = casella->inputMask().isEmpty() ? casella->text() : casella->displayText();
+            if (!casella->inputMask().isEmpty() &&
+                std::none_of(testo.begin(), testo.end(), [](QChar c) { return c.isDigit(); })) {
+                casella->setCursorPosition(0);
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void CursoreDataAlClic(QLineEdit* casella)
+{
+    casella->installEventFilter(new CursoreDataVuota(casella));
 }
 
 bool VerificaDataMaschera(const QLineEdit* casella)

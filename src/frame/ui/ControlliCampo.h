@@ -23,6 +23,10 @@ bool VerificaCampoObbligatorio(platform::Contesto& ctx, QWidget* casella, const 
 // True when the masked date box holds a complete, possible date of 1900 or later. No message:
 // the callers say what is wrong in their own words.
 bool VerificaDataMaschera(const QLineEdit* casella);
+// A click into a masked date box that holds no digit yet puts the caret at its start, where
+// typing fills the mask (a click right of the placeholders would leave it at the end, where
+// nothing can be typed). A box with a date keeps the caret where the click put it.
+void CursoreDataAlClic(QLineEdit* casella);
 // Sets ctx.EMailValida; a refused address is reported (information icon, title
 // "Indirizzo e-mail") and the box takes the focus.
 void ControllaIndirizzoEmail(platform::Contesto& ctx, QLineEdit* casella);

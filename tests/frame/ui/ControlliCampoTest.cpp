@@ -168,6 +168,21 @@ TEST(DataMaschera, LeggeLaMascheraComeData)
     }
 }
 
+TEST(DataMaschera, UnClicSullaCasellaVuotaPermetteDiScrivereLaData)
+{
+    QLineEdit data;
+    data.resize(200, 24);
+    data.setInputMask("99/99/9999;_");
+    frame::CursoreDataAlClic(&data);
+    data.show();
+    QTest::mouseClick(&data, Qt::LeftButton, {}, QPoint(190, 12));
+    QTest::keyClicks(&data, "15032024");
+    EXPECT_EQ(data.displayText(), "15/03/2024");
+    // With a date in it the click keeps its place: here the end, after the last digit.
+    QTest::mouseClick(&data, Qt::LeftButton, {}, QPoint(190, 12));
+    EXPECT_EQ(data.cursorPosition(), 10);
+}
+
 TEST(CasellaImporto, FormatoDellaMacchinaECursore)
 {
     const struct
