@@ -118,24 +118,12 @@ Main_DichiarazionePeriodica::Main_DichiarazionePeriodica(platform::Contesto& ctx
                         QStyle::StandardPixmap riserva, void (Main_DichiarazionePeriodica::*comando)()) {
         pulsante = Controllo(new QToolButton(this), QString::fromLatin1(nomePulsante));
         pulsante->setIcon(IconaPulsante(this, immagine, riserva));
-        pulsante->setIconSize(QSize(32, 32));
-        pulsante->installEventFilter(this);
         etichetta = Controllo(new home::EtichettaMenu(testo, this), QString::fromLatin1(nomeEtichetta));
-        etichetta->setCursor(Qt::PointingHandCursor);
-        QPalette colori = etichetta->palette();
-        colori.setColor(QPalette::WindowText, QColor(0, 0, 255));
-        etichetta->setPalette(colori);
         m_etichette << etichetta;
-        const QString nome = QString::fromLatin1(nomeEtichetta);
-        m_etichettaDi.insert(pulsante, nome);
-        connect(pulsante, &QToolButton::clicked, this, comando);
-        connect(etichetta, &home::EtichettaMenu::Cliccata, this, comando);
-        connect(etichetta, &home::EtichettaMenu::Sopra, this, [this, nome] { EvidenziaVoceMenu(nome); });
-        connect(etichetta, &home::EtichettaMenu::Fuori, this,
-                [this] { EvidenziaVoceMenu(QStringLiteral("XX")); });
-        menu->addWidget(pulsante, riga, 0);
-        menu->addWidget(etichetta, riga, 1);
-        ++riga;
+        m_etichettaDi.insert(pulsante, etichetta->objectName());
+        home::AggiungiVoceMenu(
+            this, menu, riga++, pulsante, etichetta, [this, comando] { (this->*comando)(); },
+            [this](const QString& nome) { EvidenziaVoceMenu(nome); });
     };
     voce(cmdDichiarazioneCosti, "cmdDichiarazioneCosti", xlblDichiarazioneCosti, "xlblDichiarazioneCosti",
          QStringLiteral("Spese Sostenute"), QStringLiteral("ImgDichiar"), QStyle::SP_FileDialogContentsView,

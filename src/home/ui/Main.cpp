@@ -124,21 +124,12 @@ Main::Main(platform::Contesto& ctx, ApritoriMain apritori, QWidget* parent)
                                     const QString& testo, const QString& immagine, void (Main::*comando)()) {
         pulsante = Controllo(new QToolButton(this), QString::fromLatin1(nomePulsante));
         pulsante->setIcon(frame::Immagini::Icona(immagine));
-        pulsante->setIconSize(QSize(32, 32));
-        pulsante->setAutoRaise(false);
-        pulsante->installEventFilter(this);
         etichetta = Controllo(new EtichettaMenu(testo, this), QString::fromLatin1(nomeEtichetta));
-        etichetta->setCursor(Qt::PointingHandCursor);
         m_etichette << etichetta;
-        m_etichettaDi.insert(pulsante, QString::fromLatin1(nomeEtichetta));
-        connect(pulsante, &QToolButton::clicked, this, comando);
-        connect(etichetta, &EtichettaMenu::Cliccata, this, comando);
-        const QString nome = QString::fromLatin1(nomeEtichetta);
-        connect(etichetta, &EtichettaMenu::Sopra, this, [this, nome] { EvidenziaVoceMenu(nome); });
-        connect(etichetta, &EtichettaMenu::Fuori, this, [this] { EvidenziaVoceMenu(QStringLiteral("XX")); });
-        menu->addWidget(pulsante, riga, 0);
-        menu->addWidget(etichetta, riga, 1);
-        ++riga;
+        m_etichettaDi.insert(pulsante, etichetta->objectName());
+        AggiungiVoceMenu(
+            this, menu, riga++, pulsante, etichetta, [this, comando] { (this->*comando)(); },
+            [this](const QString& nome) { EvidenziaVoceMenu(nome); });
     };
     voce(CmdSeleDB, "CmdSeleDB", lblSeleDB, "lblSeleDB",
          QStringLiteral("Selezione Base Dati / Nuova Installazione"), QStringLiteral("ImgSeleDB"),

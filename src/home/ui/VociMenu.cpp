@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include <QGridLayout>
 #include <QLabel>
+#include <QToolButton>
 
 #include "home/RegoleHome.h"
 #include "home/ui/ImmaginiProv.h"
@@ -41,6 +43,26 @@ void EvidenziaVoceMenu(const platform::Contesto& ctx, const QList<QLabel*>& etic
         }
         etichetta->setFont(carattere);
     }
+}
+
+void AggiungiVoceMenu(QWidget* finestra, QGridLayout* griglia, int riga, QToolButton* pulsante,
+                      EtichettaMenu* etichetta, const std::function<void()>& comando,
+                      const std::function<void(const QString&)>& evidenzia)
+{
+    pulsante->setIconSize(QSize(32, 32));
+    pulsante->installEventFilter(finestra);
+    etichetta->setCursor(Qt::PointingHandCursor);
+    QPalette colori = etichetta->palette();
+    colori.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    etichetta->setPalette(colori);
+    QObject::connect(pulsante, &QToolButton::clicked, finestra, comando);
+    QObject::connect(etichetta, &EtichettaMenu::Cliccata, finestra, comando);
+    const QString nome = etichetta->objectName();
+    QObject::connect(etichetta, &EtichettaMenu::Sopra, finestra, [evidenzia, nome] { evidenzia(nome); });
+    QObject::connect(etichetta, &EtichettaMenu::Fuori, finestra,
+                     [evidenzia] { evidenzia(QStringLiteral("XX")); });
+    griglia->addWidget(pulsante, riga, 0);
+    griglia->addWidget(etichetta, riga, 1);
 }
 
 void MostraLogoProvincia(QLabel* imgProv, ImmaginiProv& immagini, const QString& provincia)

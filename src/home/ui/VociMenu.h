@@ -1,11 +1,16 @@
 #pragma once
 
+#include <functional>
+
 #include <QList>
 #include <QString>
 
 #include "platform/Contesto.h"
 
+class QGridLayout;
 class QLabel;
+class QToolButton;
+class QWidget;
 
 namespace home {
 
@@ -22,6 +27,13 @@ void EvidenziaVoceMenu(const platform::Contesto& ctx, const QList<QLabel*>& etic
 // Shows the province's logo in imgProv, fitted into the band (1515 by 1365 twips) that is
 // imgProv's parent; hides it when the province has no logo.
 void MostraLogoProvincia(QLabel* imgProv, ImmaginiProv& immagini, const QString& provincia);
+
+// Lays out one row of a menu window in row riga of the grid: the picture button and its twin label
+// (blue, with a hand pointer). Both run the command, the label lights up under the mouse through
+// evidenzia, and the button's events reach the window's own filter, which lights up its label.
+void AggiungiVoceMenu(QWidget* finestra, QGridLayout* griglia, int riga, QToolButton* pulsante,
+                      EtichettaMenu* etichetta, const std::function<void()>& comando,
+                      const std::function<void(const QString&)>& evidenzia);
 
 // Tells the user that a feature is not available yet.
 void MostraNonDisponibile(platform::Messaggi& messaggi, const QString& funzione);
