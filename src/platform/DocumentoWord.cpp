@@ -367,6 +367,33 @@ struct ScrittoreBuffer : pugi::xml_writer
     }
 };
 
+// Replaces the characters [inizio, fine) of the paragraph by the text in one run that keeps the
+// first replaced run's properties and takes the font asked for; the length of the text written.
+qsizetype SostituisciTratto(pugi::xml_node paragrafo, qsizetype inizio, qsizetype fine, const QString& testo,
+                            const CarattereWord& carattere)
+{
+    DividiIn(paragrafo, fine);
+    DividiIn(paragrafo, inizio);
+    std::vector<pugi::xml_node> runs;
+    for (const Pezzo& pezzo : Pezzi(paragrafo)) {
+        if (pezzo.inizio >= inizio && pezzo.inizio < fine &&
+            std::find(runs.begin(), runs.end(), pezzo.run) == runs.end()) {
+            runs.push_back(pezzo.run);
+        }
+    }
+    const QString nuovoTesto = TestoPulito(testo);
+    pugi::xml_node nuovo = runs.front().parent().insert_child_before("w:r", runs.front());
+    if (pugi::xml_node proprieta = runs.front().child("w:rPr")) {
+        nuovo.append_copy(proprieta);
+    }
+    ApplicaCarattere(nuovo, carattere);
+    RiempiRun(nuovo, nuovoTesto);
+    for (pugi::xml_node run : runs) {
+        run.parent().remove_child(run);
+    }
+    return nuovoTesto.size();
+}
+
 } // namespace
 
 DocumentoWord::DocumentoWord(const QString& percorsoModello)
@@ -411,28 +438,8 @@ bool DocumentoWord::SostituisciSegnaposto(const QString& segnaposto, const QStri
     }
     pugi::xml_node paragrafo = paragrafi[trovatoIn];
     const qsizetype fine = inizio + segnaposto.size();
-    DividiIn(paragrafo, fine);
-    DividiIn(paragrafo, inizio);
-
-    std::vector<pugi::xml_node> runs;
-    for (const Pezzo& pezzo : Pezzi(paragrafo)) {
-        if (pezzo.inizio >= inizio && pezzo.inizio < fine &&
-            std::find(runs.begin(), runs.end(), pezzo.run) == runs.end()) {
-            runs.push_back(pezzo.run);
-        }
-    }
-    const QString nuovoTesto = TestoPulito(testo);
-    pugi::xml_node nuovo = runs.front().parent().insert_child_before("w:r", runs.front());
-    if (pugi::xml_node proprieta = runs.front().child("w:rPr")) {
-        nuovo.append_copy(proprieta);
-    }
-    ApplicaCarattere(nuovo, carattere);
-    RiempiRun(nuovo, nuovoTesto);
-    for (pugi::xml_node run : runs) {
-        run.parent().remove_child(run);
-    }
     m_paragrafo = trovatoIn;
-    m_posizione = inizio + nuovoTesto.size();
+    m_posizione = inizio + SostituisciTratto(paragrafo, inizio, fine, testo, carattere);
     return true;
 }
 
@@ -565,28 +572,9 @@ int DocumentoWord::SostituisciInIntestazioni(const QString& segnaposto, const QS
             qsizetype inizio = TestoParagrafo(paragrafo).indexOf(segnaposto, 0, Qt::CaseInsensitive);
             while (inizio >= 0) {
                 const qsizetype fine = inizio + segnaposto.size();
-                DividiIn(paragrafo, fine);
-                DividiIn(paragrafo, inizio);
-                std::vector<pugi::xml_node> runs;
-                for (const Pezzo& pezzo : Pezzi(paragrafo)) {
-                    if (pezzo.inizio >= inizio && pezzo.inizio < fine &&
-                        std::find(runs.begin(), runs.end(), pezzo.run) == runs.end()) {
-                        runs.push_back(pezzo.run);
-                    }
-                }
-                const QString nuovoTesto = TestoPulito(testo);
-                pugi::xml_node nuovo = runs.front().parent().insert_child_before("w:r", runs.front());
-                if (pugi::xml_node proprieta = runs.front().child("w:rPr")) {
-                    nuovo.append_copy(proprieta);
-                }
-                ApplicaCarattere(nuovo, carattere);
-                RiempiRun(nuovo, nuovoTesto);
-                for (pugi::xml_node run : runs) {
-                    run.parent().remove_child(run);
-                }
+                const qsizetype scritti = SostituisciTratto(paragrafo, inizio, fine, testo, carattere);
                 ++sostituiti;
-                inizio = TestoParagrafo(paragrafo).indexOf(segnaposto, inizio + nuovoTesto.size(),
-                                                           Qt::CaseInsensitive);
+                inizio = TestoParagrafo(paragrafo).indexOf(segnaposto, inizio + scritti, Qt::CaseInsensitive);
             }
         }
     }
