@@ -25,7 +25,8 @@ namespace {
 // The demo's reference tables: only those its files need.
 const QStringList FileDecodifica = {QStringLiteral("DIRETTIVA.TXT"), QStringLiteral("GRUPPISPESA.txt"),
                                     QStringLiteral("VOCISPESA.txt"), QStringLiteral("MODPAG.TXT"),
-                                    QStringLiteral("VociCostoDirettivaSportello.txt")};
+                                    QStringLiteral("VociCostoDirettivaSportello.txt"),
+                                    QStringLiteral("PeriodiDichiarazione.txt")};
 
 void CaricaDemo(platform::Contesto& ctx, const QString& cartella)
 {
