@@ -383,6 +383,22 @@ QString RiduciStringa(const QString& testo, int larghezza)
     return testo.left(posizione + 1);
 }
 
+bool CompilaSezioneGenerica(platform::Contesto& ctx, DocumentoWord& documento, const QString& segnaposto,
+                            const QString& sql, const QVariantList& valori)
+{
+    platform::Istruzione lettura(Database(ctx), sql);
+    lettura.LegaTutti(valori);
+    std::vector<RigaWord> righe;
+    while (lettura.Avanza()) {
+        RigaWord riga;
+        for (int colonna = 0; colonna < lettura.NumeroColonne(); ++colonna) {
+            riga.push_back({Testo(lettura.Valore(colonna))});
+        }
+        righe.push_back(std::move(riga));
+    }
+    return documento.RiempiRighe(segnaposto, righe);
+}
+
 QString StampaRegistroWord(platform::Contesto& ctx, const QDate& inizio, const QDate& fine)
 {
     ctx.StampaEseguita = false;

@@ -26,6 +26,12 @@ inline const QString ModelloQQPPTotale = QStringLiteral("_QQPP_Partner_Totale.do
 // The register of the operator's expense documents of a period (1 January 1601 and 1 January
 // 2999 stand for an open bound), four sections of invoices, pay statements, credit notes and
 // other documents. Returns the document written, "" when none.
+// A section writer for any query: each row read fills one copy of the table row that holds the
+// mark, every column in query order as plain text (empty for a null). False when no row holds the
+// mark; a failed query reaches the caller. Nothing calls it.
+bool CompilaSezioneGenerica(platform::Contesto& ctx, platform::DocumentoWord& documento,
+                            const QString& segnaposto, const QString& sql, const QVariantList& valori);
+
 QString StampaRegistroWord(platform::Contesto& ctx, const QDate& inizio, const QDate& fine);
 
 // The partners' share report: one document per activity of the current project and management

@@ -330,6 +330,31 @@ TEST_F(QuotePartner, SenzaAttivitaNullaEConUnModelloGuastoLaStampaFallisce)
     EXPECT_TRUE(DocumentoWord(scritti[0]).Testo().contains("<n2>"));
 }
 
+TEST_F(StampeWord, LaSezioneGenericaScriveOgniColonnaComeTesto)
+{
+    Documento("000002", 3, "X-2", QDate(2024, 3, 1), QVariant(), 50.0);
+    Documento("000001", 1, "F-1", QDate(2024, 2, 1), QVariant(), 100.0);
+    DocumentoWord documento(c.cartella.File(documents::ModelloRegistro));
+    EXPECT_TRUE(documents::CompilaSezioneGenerica(
+        *c, documento, QStringLiteral("<a1>"),
+        QStringLiteral("SELECT ProgrGiustificativo, NumFattura, MeseRiferimento, ImportoTotaleEuro "
+                       "FROM Giustificativi WHERE GrupOpe = ? ORDER BY ProgrGiustificativo"),
+        {QStringLiteral("A")}));
+    QList<QStringList> righe;
+    for (const auto& tabella : documento.Tabelle()) {
+        for (const QStringList& riga : tabella) {
+            if (riga.value(0).startsWith(QLatin1String("00000"))) {
+                righe << riga.mid(0, 5);
+            }
+        }
+    }
+    ASSERT_EQ(righe.size(), 2);
+    EXPECT_EQ(righe[0], (QStringList{"000001", "F-1", "", "100", ""}));
+    EXPECT_EQ(righe[1], (QStringList{"000002", "X-2", "", "50", ""}));
+    EXPECT_FALSE(documents::CompilaSezioneGenerica(*c, documento, QStringLiteral("<nessuna>"),
+                                                   QStringLiteral("SELECT 1"), {}));
+}
+
 TEST_F(StampeWord, LeSezioniDiRigaEDiTotaleSenzaChiamante)
 {
     DocumentoWord documento(c.cartella.File(documents::ModelloQQPPTesta));
