@@ -399,6 +399,14 @@ bool CompilaSezioneGenerica(platform::Contesto& ctx, DocumentoWord& documento, c
     return documento.RiempiRighe(segnaposto, righe);
 }
 
+bool InserisciIntestazioneSezione(platform::Contesto& ctx, DocumentoWord& documento,
+                                  const QString& segnaposto, const QString& fileIntestazione,
+                                  int numeroSezione)
+{
+    const DocumentoWord intestazione = ApriModello(ctx, fileIntestazione);
+    return documento.InserisciSezioneConIntestazione(segnaposto, intestazione, numeroSezione != 1);
+}
+
 QString StampaRegistroWord(platform::Contesto& ctx, const QDate& inizio, const QDate& fine)
 {
     ctx.StampaEseguita = false;

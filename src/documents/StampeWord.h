@@ -32,6 +32,14 @@ inline const QString ModelloQQPPTotale = QStringLiteral("_QQPP_Partner_Totale.do
 bool CompilaSezioneGenerica(platform::Contesto& ctx, platform::DocumentoWord& documento,
                             const QString& segnaposto, const QString& sql, const QVariantList& valori);
 
+// Puts the program folder's heading file into the page header of the register's section that
+// starts at the mark: a new section on a new page, except for section 1, whose header is the
+// whole document's. False when no paragraph holds the mark; a missing heading file reaches the
+// caller. Nothing calls it.
+bool InserisciIntestazioneSezione(platform::Contesto& ctx, platform::DocumentoWord& documento,
+                                  const QString& segnaposto, const QString& fileIntestazione,
+                                  int numeroSezione);
+
 QString StampaRegistroWord(platform::Contesto& ctx, const QDate& inizio, const QDate& fine);
 
 // The partners' share report: one document per activity of the current project and management

@@ -488,6 +488,136 @@ bool DocumentoWord::InserisciInterruzionePagina(const QString& segnaposto, bool 
     return true;
 }
 
+bool DocumentoWord::InserisciSezioneConIntestazione(const QString& segnaposto,
+                                                    const DocumentoWord& intestazione, bool nuovaSezione)
+{
+    pugi::xml_node paragrafo = ParagrafoCon(m_xml, segnaposto);
+    if (!paragrafo) {
+        return false;
+    }
+    LeggiIntestazioni();
+    auto parte = [this](const char* nome) -> QByteArray* {
+        for (auto& [nomeParte, dati] : m_parti) {
+            if (nomeParte == QLatin1String(nome)) {
+                return &dati;
+            }
+        }
+        throw Errore(ErroreDocumento, QStringLiteral("Parte mancante: %1").arg(QLatin1String(nome)));
+    };
+    auto leggi = [](const QByteArray& dati, pugi::xml_document& xml) {
+        if (!xml.load_buffer(dati.constData(), static_cast<size_t>(dati.size()),
+                             pugi::parse_default | pugi::parse_declaration)) {
+            throw Errore(ErroreDocumento, QStringLiteral("Parte del documento non valida"));
+        }
+    };
+    auto scrivi = [](const pugi::xml_document& xml) {
+        ScrittoreBuffer scrittore;
+        xml.save(scrittore, "", pugi::format_raw, pugi::encoding_utf8);
+        return scrittore.dati;
+    };
+
+    // The new header part, under the first free name.
+    int numero = 1;
+    auto esiste = [this](const QString& nome) {
+        return std::any_of(m_parti.begin(), m_parti.end(), [&](const auto& p) { return p.first == nome; });
+    };
+    while (esiste(QStringLiteral("word/header%1.xml").arg(numero))) {
+        ++numero;
+    }
+    const QString nomeParte = QStringLiteral("word/header%1.xml").arg(numero);
+    auto xml = std::make_unique<pugi::xml_document>();
+    pugi::xml_node dichiarazione = xml->append_child(pugi::node_declaration);
+    dichiarazione.append_attribute("version") = "1.0";
+    dichiarazione.append_attribute("encoding") = "UTF-8";
+    dichiarazione.append_attribute("standalone") = "yes";
+    pugi::xml_node hdr = xml->append_child("w:hdr");
+    for (const pugi::xml_attribute attributo : m_xml.child("w:document").attributes()) {
+        // The body's namespaces serve the copied paragraphs.
+        if (QLatin1String(attributo.name()).startsWith(QLatin1String("xmlns"))) {
+            hdr.append_attribute(attributo.name()) = attributo.value();
+        }
+    }
+    for (pugi::xml_node figlio : intestazione.m_xml.child("w:document").child("w:body").children()) {
+        if (figlio.type() == pugi::node_element && !Nome(figlio, "w:sectPr")) {
+            hdr.append_copy(figlio);
+        }
+    }
+    if (!hdr.child("w:p") && !hdr.child("w:tbl")) {
+        hdr.append_child("w:p");
+    }
+
+    // Its relationship and content type.
+    // A document without relationships of its own gets the part.
+    const char* const ParteRelazioni = "word/_rels/document.xml.rels";
+    if (!esiste(QLatin1String(ParteRelazioni))) {
+        m_parti.emplace_back(QLatin1String(ParteRelazioni),
+                             QByteArray(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+                                        R"(<Relationships xmlns="http://schemas.openxmlformats.org/)"
+                                        R"(package/2006/relationships"/>)"));
+    }
+    pugi::xml_document relazioni;
+    leggi(*parte(ParteRelazioni), relazioni);
+    const QString id = QStringLiteral("rIdIntestazione%1").arg(numero);
+    pugi::xml_node relazione = relazioni.child("Relationships").append_child("Relationship");
+    relazione.append_attribute("Id") = id.toUtf8().constData();
+    relazione.append_attribute("Type") =
+        "http://schemas.openxmlformats.org/officeDocument/2006/relationships/header";
+    relazione.append_attribute("Target") = QStringLiteral("header%1.xml").arg(numero).toUtf8().constData();
+    pugi::xml_document tipi;
+    leggi(*parte("[Content_Types].xml"), tipi);
+    pugi::xml_node tipo = tipi.child("Types").append_child("Override");
+    tipo.append_attribute("PartName") = ("/" + nomeParte).toUtf8().constData();
+    tipo.append_attribute("ContentType") =
+        "application/vnd.openxmlformats-officedocument.wordprocessingml.header+xml";
+
+    // The body's last section properties describe the pages from the mark on; a new section ends
+    // the pages before with a copy of the properties they had.
+    pugi::xml_node corpo = m_xml.child("w:document").child("w:body");
+    pugi::xml_node proprieta = corpo.child("w:sectPr");
+    if (!proprieta) {
+        proprieta = corpo.append_child("w:sectPr");
+    }
+    if (nuovaSezione) {
+        pugi::xml_node fine = paragrafo.parent().insert_child_before("w:p", paragrafo);
+        fine.append_child("w:pPr").append_copy(proprieta);
+        pugi::xml_node tipoSezione = proprieta.child("w:type");
+        if (!tipoSezione) {
+            // After the header and footer references, which come first.
+            pugi::xml_node ultimo;
+            for (pugi::xml_node figlio : proprieta.children()) {
+                if (Nome(figlio, "w:headerReference") || Nome(figlio, "w:footerReference")) {
+                    ultimo = figlio;
+                }
+            }
+            tipoSezione =
+                ultimo ? proprieta.insert_child_after("w:type", ultimo) : proprieta.prepend_child("w:type");
+        }
+        tipoSezione.remove_attribute("w:val");
+        tipoSezione.append_attribute("w:val") = "nextPage";
+    }
+    for (pugi::xml_node riferimento = proprieta.child("w:headerReference"); riferimento;) {
+        pugi::xml_node prossimo = riferimento.next_sibling("w:headerReference");
+        proprieta.remove_child(riferimento);
+        riferimento = prossimo;
+    }
+    pugi::xml_node riferimento = proprieta.prepend_child("w:headerReference");
+    riferimento.append_attribute("w:type") = "default";
+    riferimento.append_attribute("r:id") = id.toUtf8().constData();
+    if (!m_xml.child("w:document").attribute("xmlns:r")) {
+        m_xml.child("w:document").append_attribute("xmlns:r") =
+            "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+        hdr.append_attribute("xmlns:r") =
+            "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    }
+    paragrafo.parent().remove_child(paragrafo);
+
+    *parte(ParteRelazioni) = scrivi(relazioni);
+    *parte("[Content_Types].xml") = scrivi(tipi);
+    m_parti.emplace_back(nomeParte, scrivi(*xml));
+    m_intestazioni.emplace_back(nomeParte, std::move(xml));
+    return true;
+}
+
 bool DocumentoWord::EliminaParagrafo(const QString& segnaposto)
 {
     pugi::xml_node paragrafo = ParagrafoCon(m_xml, segnaposto);

@@ -63,6 +63,13 @@ public:
     // template cell; cells beyond the entry's stay empty). With no entry one empty copy stays.
     // False, with nothing changed, when no row holds the mark.
     bool RiempiRighe(const QString& segnaposto, const std::vector<RigaWord>& righe);
+    // Gives the pages from the first paragraph that holds the mark on a page header of their own
+    // holding the body of the heading document (its paragraphs and tables); the mark's paragraph
+    // goes. With nuovaSezione the pages from there on are a new section that starts on a new
+    // page, the pages before keeping their header; without it the whole document takes the header.
+    // False, with nothing changed, when no paragraph holds the mark.
+    bool InserisciSezioneConIntestazione(const QString& segnaposto, const DocumentoWord& intestazione,
+                                         bool nuovaSezione);
     // Replaces every occurrence of the mark in the page headers; the number replaced.
     int SostituisciInIntestazioni(const QString& segnaposto, const QString& testo,
                                   const CarattereWord& carattere);

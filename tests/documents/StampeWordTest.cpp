@@ -355,6 +355,20 @@ TEST_F(StampeWord, LaSezioneGenericaScriveOgniColonnaComeTesto)
                                                    QStringLiteral("SELECT 1"), {}));
 }
 
+TEST_F(StampeWord, LIntestazioneDiSezioneVieneDalFileDellaCartellaProgramma)
+{
+    DocumentoWord registro(c.cartella.File(documents::ModelloRegistro));
+    const QString testata = DocumentoWord(c.cartella.File(documents::ModelloQQPPCoda)).Testo();
+    EXPECT_TRUE(documents::InserisciIntestazioneSezione(*c, registro, QStringLiteral("<tag-interruzione2>"),
+                                                        documents::ModelloQQPPCoda, 3));
+    ASSERT_FALSE(testata.trimmed().isEmpty());
+    EXPECT_TRUE(registro.TestoIntestazioni().endsWith(testata)) << registro.TestoIntestazioni().toStdString();
+    EXPECT_FALSE(registro.Testo().contains("<tag-interruzione2>"));
+    EXPECT_THROW(documents::InserisciIntestazioneSezione(*c, registro, QStringLiteral("<tag-interruzione3>"),
+                                                         QStringLiteral("manca.docx"), 4),
+                 platform::Errore);
+}
+
 TEST_F(StampeWord, LeSezioniDiRigaEDiTotaleSenzaChiamante)
 {
     DocumentoWord documento(c.cartella.File(documents::ModelloQQPPTesta));

@@ -282,3 +282,33 @@ TEST_F(DocumentoWordTest, LIntestazioneDiPaginaSiCompilaESiSalva)
     EXPECT_TRUE(Parte(nuovo, "word/header1.xml").contains(R"(<w:b/><w:bCs/><w:sz w:val="24"/>)"));
     EXPECT_EQ(DocumentoWord(nuovo).TestoIntestazioni(), "Mod. R/1 BOZZA / R/1 BOZZA");
 }
+
+TEST_F(DocumentoWordTest, UnaSezioneNuovaPrendeLaSuaIntestazioneEQuellePrimaTengonoLaLoro)
+{
+    CreaDocx(modello, Paragrafo("Sezione uno") + Paragrafo("&lt;sez&gt;") + Paragrafo("Sezione due"),
+             Paragrafo("Testata vecchia"));
+    const QString percorsoTestata = cartella.filePath("Testata.docx");
+    CreaDocx(percorsoTestata, Paragrafo("Registro - sezione B"));
+    DocumentoWord documento(modello);
+    EXPECT_FALSE(documento.InserisciSezioneConIntestazione("<manca>", DocumentoWord(percorsoTestata), true));
+    ASSERT_TRUE(documento.InserisciSezioneConIntestazione("<sez>", DocumentoWord(percorsoTestata), true));
+    EXPECT_EQ(documento.Testo(), "Sezione uno\n\nSezione due");
+    const QString nuovo = cartella.filePath("Sezioni.docx");
+    documento.Salva(nuovo);
+    // The pages before end with a section of their own on the old properties; the last section
+    // starts on a new page with the new header.
+    const QByteArray corpo = Parte(nuovo, "word/document.xml");
+    EXPECT_TRUE(corpo.contains(R"(<w:pPr><w:sectPr/></w:pPr>)")) << corpo.toStdString();
+    EXPECT_TRUE(corpo.contains(R"(<w:sectPr><w:headerReference w:type="default" r:id="rIdIntestazione2"/>)"
+                               R"(<w:type w:val="nextPage"/></w:sectPr>)"))
+        << corpo.toStdString();
+    EXPECT_TRUE(Parte(nuovo, "word/_rels/document.xml.rels").contains(R"(Target="header2.xml")"));
+    EXPECT_TRUE(Parte(nuovo, "[Content_Types].xml").contains(R"(PartName="/word/header2.xml")"));
+    EXPECT_EQ(DocumentoWord(nuovo).TestoIntestazioni(), "Testata vecchia\nRegistro - sezione B");
+
+    // The first section: no new section, the whole document takes the header.
+    DocumentoWord primo(modello);
+    ASSERT_TRUE(primo.InserisciSezioneConIntestazione("<sez>", DocumentoWord(percorsoTestata), false));
+    EXPECT_FALSE(primo.XmlDocumento().contains("<w:pPr><w:sectPr"));
+    EXPECT_TRUE(primo.XmlDocumento().contains(R"(<w:headerReference w:type="default")"));
+}
