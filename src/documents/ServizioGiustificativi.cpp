@@ -180,24 +180,29 @@ bool CedolinoMemorizzatoDuplicato(platform::Contesto& ctx, const QString& progr)
                                          g->grupOpePartner + g->operatorePartner, progr);
 }
 
-QStringList VociTipiGiustificativo(platform::Contesto& ctx)
+namespace {
+
+// The entries "code - description" of a decoding table, as the editor's lists show them.
+QStringList VociCodiceDescrizione(platform::Contesto& ctx, const QString& sql)
 {
     QStringList voci;
-    platform::Istruzione s(Db(ctx), QStringLiteral("SELECT CodTipo, Descr FROM TipoGiustif"));
+    platform::Istruzione s(Db(ctx), sql);
     while (s.Avanza()) {
         voci << s.Testo(0) + QStringLiteral(" - ") + s.Testo(1);
     }
     return voci;
 }
 
+} // namespace
+
+QStringList VociTipiGiustificativo(platform::Contesto& ctx)
+{
+    return VociCodiceDescrizione(ctx, QStringLiteral("SELECT CodTipo, Descr FROM TipoGiustif"));
+}
+
 QStringList VociModalitaPagamento(platform::Contesto& ctx)
 {
-    QStringList voci;
-    platform::Istruzione s(Db(ctx), QStringLiteral("SELECT CodPag, DesPagVideo FROM ModPag"));
-    while (s.Avanza()) {
-        voci << s.Testo(0) + QStringLiteral(" - ") + s.Testo(1);
-    }
-    return voci;
+    return VociCodiceDescrizione(ctx, QStringLiteral("SELECT CodPag, DesPagVideo FROM ModPag"));
 }
 
 QString TestoData(const QVariant& valore)
