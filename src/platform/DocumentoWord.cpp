@@ -516,7 +516,7 @@ bool DocumentoWord::InserisciSezioneConIntestazione(const QString& segnaposto,
         return scrittore.dati;
     };
 
-    // The new header part, under the first free name.
+    // The new header entry of the package, under the first free name.
     int numero = 1;
     auto esiste = [this](const QString& nome) {
         return std::any_of(m_parti.begin(), m_parti.end(), [&](const auto& p) { return p.first == nome; });
@@ -547,7 +547,7 @@ bool DocumentoWord::InserisciSezioneConIntestazione(const QString& segnaposto,
     }
 
     // Its relationship and content type.
-    // A document without relationships of its own gets the part.
+    // A document without relationships of its own gets that entry.
     const char* const ParteRelazioni = "word/_rels/document.xml.rels";
     if (!esiste(QLatin1String(ParteRelazioni))) {
         m_parti.emplace_back(QLatin1String(ParteRelazioni),
