@@ -41,6 +41,7 @@ const QStringList FileTabelle = {
     QStringLiteral("speseammesse.txt"),
     QStringLiteral("ritirodestinatario.txt"),
     QStringLiteral("vocicostodirettivasportello.txt"),
+    QStringLiteral("periodidichiarazione.txt"),
 };
 
 const char* const Crlf = "\r\n";
