@@ -195,6 +195,7 @@ EsitoTrasferimento Trasferimento::Posta(const QUrl& indirizzo, const QByteArray&
     QObject::connect(risposta, &QNetworkReply::finished, &attesa, &QEventLoop::quit);
     QObject::connect(&scadenza, &QTimer::timeout, &attesa, [&] {
         scaduto = true;
+        // Cancels this request only (the reply finishes with an error); the program goes on.
         risposta->abort();
     });
     scadenza.start(m_secondiAttesa * 1000);
