@@ -12,6 +12,7 @@
 #include "basedata/InstallaAggiorna.h"
 #include "basedata/ServiziAvvio.h"
 #include "basedata/TabelleDecodifica.h"
+#include "declaration/ui/DichiarazioneCosti.h"
 #include "declaration/ui/Main_DichiarazionePeriodica.h"
 #include "documents/ui/ElencoGiustificativi.h"
 #include "documents/ui/Fatture.h"
@@ -112,6 +113,10 @@ void ScaricaProgetti(platform::Contesto& ctx)
 declaration::ApritoriDichiarazione ApritoriDichiarazione(platform::Contesto& ctx)
 {
     declaration::ApritoriDichiarazione apritori;
+    apritori.DichiarazioneCosti = [&ctx] {
+        declaration::ApriDichiarazioneCosti(ctx, declaration::ApritoriCostiSostenuti::DelProgramma(ctx),
+                                            QApplication::activeModalWidget());
+    };
     apritori.RiepilogoCosti = [&ctx] {
         shares::ApriRiepilogoCosti(ctx, shares::AperturaRiepilogo::DaMenuDichiarazione(ctx),
                                    QApplication::activeModalWidget());

@@ -201,6 +201,12 @@ FROM QuoteParte
   AND Giustificativi.Operatore = QuoteParte.Operatore
   AND Giustificativi.ProgrGiustificativo = QuoteParte.ProgrGiustificativo)");
 
+// The sum of the shares of each activity and macro-voce that has shares.
+const QString SqlSommaQP = QStringLiteral(R"(SELECT QuoteParte.IdAttivita, QuoteParte.Cod_MacroVoce,
+ SUM(QuoteParte.QuotaParteEuro) AS SommaQp
+FROM QuoteParte
+GROUP BY QuoteParte.IdAttivita, QuoteParte.Cod_MacroVoce)");
+
 // The documents with their type description, read by document key.
 const QString SqlTipoGiustificativi = QStringLiteral(R"(SELECT Giustificativi.GrupOpe, Giustificativi.Operatore,
  Giustificativi.ProgrGiustificativo, Giustificativi.MeseRiferimento, Giustificativi.NumFattura,
@@ -355,6 +361,7 @@ const std::vector<Vista>& Viste()
         {"QryTipoGiustificativi", SqlTipoGiustificativi},
         {"QryRiepilogoR", SqlRiepilogoR},
         {"QryStampaAnagraficaGiustificativi", SqlStampaAnagrafica},
+        {"QrySommaQP", SqlSommaQP},
     };
     return viste;
 }

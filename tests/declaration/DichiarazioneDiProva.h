@@ -76,6 +76,15 @@ protected:
                      QString::fromLatin1(gruppoTitolare ? gruppoTitolare : gruppo),
                      titolare ? titolare : operatore, QString::fromLatin1(sede)});
     }
+    // An approved amount of an activity's cost item.
+    void Approvato(long attivita, int macroVoce, int voce, double importo)
+    {
+        db().Esegui(
+            QStringLiteral("INSERT INTO Corsi_Spese_Approvate (IdAttivita, Cod_MacroVoce, Cod_VoceCosto, "
+                           "StatoAvanzamentoSpesa, IdCorsoPrincipale, Par_Euro, Allievi_Valore, "
+                           "Ore_Spesa, Tot_Euro, ImportoAggiuntivo) VALUES (?, ?, ?, 18, 0, 0, 0, 0, ?, 0)"),
+            {static_cast<qlonglong>(attivita), macroVoce, voce, importo});
+    }
     // A share of a document on an activity; its row id.
     qlonglong Quota(const char* progr, long attivita, double importo, const char* periodo = "VUOTO",
                     int macroVoce = 1, int voce = 1, const char* gruppo = "Z", int operatore = 9001)

@@ -825,6 +825,7 @@ const std::vector<Attesa> VisteAttese = {
       "GrupOpePartner",
       "OperatorePartner",
       "DenominazioneSede"}},
+    {"QrySommaQP", {"IdAttivita", "Cod_MacroVoce", "SommaQp"}},
 };
 
 // Names joined by ", ", so that a failure shows them as text.
