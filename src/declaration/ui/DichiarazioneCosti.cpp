@@ -262,7 +262,7 @@ void DichiarazioneCosti::CostruisciControlli()
     layout->addLayout(pulsanti);
 
     const int riga = fontMetrics().height();
-    QSize misura(riga * 52, riga * 32);
+    QSize misura(riga * 60, riga * 32);
     if (const QScreen* schermo = screen()) {
         misura = misura.boundedTo(schermo->availableGeometry().size());
     }

@@ -239,4 +239,19 @@ TEST_F(FinestraCosti, LetturaFallitaChiedeSeRiprovare)
     EXPECT_THROW(finestra.Form_Load(), platform::FineProgramma);
 }
 
+TEST_F(FinestraCosti, CostiIllegibiliRiprovatiUnaVoltaSola)
+{
+    Esegui("DROP VIEW QryQPAttivita");
+    c.messaggi.Rispondi(Risposta::Si);
+    c.messaggi.Rispondi(Risposta::Si);
+    DichiarazioneCosti finestra(*c, Apritori());
+    finestra.Form_Load();
+    ASSERT_EQ(c.messaggi.Mostrati().size(), 2U);
+    EXPECT_TRUE(c.messaggi.Ultimo().testo.contains("rstCostiSostenutiRiprovare?"));
+    // The approved amounts stay; the costs show the literal zero and no total.
+    EXPECT_EQ(Cella(finestra, 1, 3), "1500,5");
+    EXPECT_EQ(Cella(finestra, 1, 4), "0.00");
+    EXPECT_EQ(finestra.lblCosti->text(), "");
+}
+
 } // namespace
