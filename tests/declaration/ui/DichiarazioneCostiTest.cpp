@@ -239,6 +239,25 @@ TEST_F(FinestraCosti, LetturaFallitaChiedeSeRiprovare)
     EXPECT_THROW(finestra.Form_Load(), platform::FineProgramma);
 }
 
+TEST_F(FinestraCosti, InDebugMostraLErroreERiprovaUnaVolta)
+{
+    Esegui("DROP VIEW QrySommaQP");
+    supporto::ContestoDiProva debug({QStringLiteral("DEBUG")});
+    debug->DatabaseAperto = std::move(c->DatabaseAperto);
+    debug->IdAttivitaRiepilogo = 10;
+    debug.messaggi.Rispondi(Risposta::Si);
+    debug.messaggi.Rispondi(Risposta::Ok);
+    debug.messaggi.Rispondi(Risposta::Si);
+    DichiarazioneCosti finestra(*debug, Apritori());
+    finestra.Form_Load();
+    // The question, the failure's description, the question again; then the load goes on.
+    ASSERT_EQ(debug.messaggi.Mostrati().size(), 3U);
+    EXPECT_TRUE(debug.messaggi.Mostrati()[0].testo.contains("rstCostiIstruttoria"));
+    EXPECT_TRUE(debug.messaggi.Mostrati()[1].testo.contains("QrySommaQP"));
+    EXPECT_TRUE(debug.messaggi.Mostrati()[2].testo.contains("rstCostiIstruttoria"));
+    EXPECT_EQ(finestra.SpesaIstruttoriaFlexGr->model()->rowCount(), 0);
+}
+
 TEST_F(FinestraCosti, CostiIllegibiliRiprovatiUnaVoltaSola)
 {
     Esegui("DROP VIEW QryQPAttivita");
