@@ -98,6 +98,12 @@ TEST_F(Selettore, CaricamentoMostraCriteriProgettiETotali)
     EXPECT_TRUE(finestra.lblDichiarazioneNONconfermata->isVisible());
     EXPECT_TRUE(c.messaggi.Mostrati().empty());
     supporto::VerificaImpaginazione(finestra, "non confermata");
+    {
+        supporto::CaratteriIngranditi grandi;
+        SelezionaProgetto grande(*c, ApriCosti());
+        grande.Form_Load();
+        supporto::VerificaImpaginazione(grande, "non confermata 150%");
+    }
 
     // The preselected entry counts as picked.
     supporto::Clicca(finestra, "SSCommandConferma");
