@@ -91,7 +91,7 @@ void MostraErrore(platform::Contesto& ctx, const QString& procedura, const platf
 const QString CondizioneQuote =
     QStringLiteral(" QuoteParte.IdAttivita = ? AND QuoteParte.PeriodoStampato <= ?");
 
-// A part of a file name taken from the data: only letters, digits, blanks, "-" and "_" stay.
+// A file-name component taken from the data: only letters, digits, blanks, "-" and "_" stay.
 QString NomeSicuro(const QString& testo)
 {
     QString nome;

@@ -54,7 +54,7 @@ public:
     // False, with nothing changed, when no paragraph holds the mark.
     bool InserisciPezzo(const QString& segnaposto, const DocumentoWord& pezzo);
     // As InserisciPezzo, but the body goes just before the paragraph that holds the mark, which
-    // stays, so that the next piece lands after this one.
+    // stays, so that the next fragment lands after this one.
     bool InserisciPezzoPrima(const QString& segnaposto, const DocumentoWord& pezzo);
     // Puts a page break in place of the first paragraph that holds the mark, or just before that
     // paragraph, which stays.

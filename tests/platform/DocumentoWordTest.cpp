@@ -277,7 +277,7 @@ TEST_F(DocumentoWordTest, PezziInseritiPrimaDelSegnoCheRestaPerIlProssimo)
     DocumentoWord documento(modello);
     ASSERT_TRUE(documento.InserisciPezzoPrima("<tag.riga>", pezzo));
     ASSERT_TRUE(documento.InserisciPezzoPrima("<tag.riga>", pezzo));
-    // The position is at the start of the newest piece: its placeholder is the next one found.
+    // The position is at the start of the newest fragment: its placeholder is the next one found.
     ASSERT_TRUE(documento.SostituisciSegnaposto("<r>", "seconda", {}));
     EXPECT_FALSE(documento.InserisciPezzoPrima("<assente>", pezzo));
     const QString testo = documento.Testo();
