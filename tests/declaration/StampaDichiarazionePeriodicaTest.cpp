@@ -156,6 +156,37 @@ TEST_F(StampaDichiarazionePeriodicaTest, UnaPraticaSenzaAttivitaDaSoloLaCopertin
     EXPECT_EQ(c.messaggi.Ultimo().titolo, "Attesa conferma...");
 }
 
+TEST_F(StampaDichiarazionePeriodicaTest, InDebugOgniDocumentoEAnnunciatoEUnoCheNonSiApreESegnalato)
+{
+    supporto::ContestoDiProva debug({QStringLiteral("DEBUG")});
+    for (const char* nome : Modelli) {
+        QFile::copy(QStringLiteral(ORVALDA_CARTELLA_RISORSE "/") + QLatin1String(nome),
+                    debug.cartella.File(QLatin1String(nome)));
+    }
+    debug->DatabaseAperto = std::move(c->DatabaseAperto);
+    debug->CartellaDati = c->CartellaDati;
+    debug->GrupOpe = c->GrupOpe;
+    debug->Operatore = c->Operatore;
+    debug->NumPratica = QStringLiteral("P2");
+    debug->AnnoSolare = c->AnnoSolare;
+    debug->Periodo = c->Periodo;
+    debug.apritoreUrl.ImpostaEsito(false);
+
+    const QStringList scritti = StampaDichiarazionePeriodica(*debug);
+    ASSERT_EQ(scritti.size(), 2);
+    QStringList testi;
+    for (const auto& messaggio : debug.messaggi.Mostrati()) {
+        testi << messaggio.testo;
+    }
+    EXPECT_EQ(testi, QStringList({"Stampa a video.",
+                                  "Impossibile aprire il documento " + QDir::toNativeSeparators(scritti[0]),
+                                  "Stampa a video.",
+                                  "Impossibile aprire il documento " + QDir::toNativeSeparators(scritti[1]),
+                                  "Attendere che la stampa sia avvenuta prima di premere 'OK'."}))
+        << qPrintable(testi.join('\n'));
+    EXPECT_EQ(FileScritti().size(), 2);
+}
+
 TEST(InizialeMaiuscola, PrimaLetteraMaiuscolaIlRestoMinuscolo)
 {
     const std::pair<QString, QString> casi[] = {{"", ""},
