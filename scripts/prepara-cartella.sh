@@ -15,3 +15,5 @@ cp -f resources/province/*.gif "$dest/"
 cp -f resources/RiservatoAiRevisoriQV.xlsx "$dest/"
 # The Word templates of the register and of the partners' share report.
 cp -f resources/_*.docx "$dest/"
+# The Word templates of the periodic declaration (docx documents under the names the print opens).
+cp -f resources/_*.dat "$dest/"

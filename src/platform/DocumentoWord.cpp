@@ -445,6 +445,16 @@ bool DocumentoWord::SostituisciSegnaposto(const QString& segnaposto, const QStri
 
 bool DocumentoWord::InserisciPezzo(const QString& segnaposto, const DocumentoWord& pezzo)
 {
+    return InserisciCorpo(segnaposto, pezzo, false);
+}
+
+bool DocumentoWord::InserisciPezzoPrima(const QString& segnaposto, const DocumentoWord& pezzo)
+{
+    return InserisciCorpo(segnaposto, pezzo, true);
+}
+
+bool DocumentoWord::InserisciCorpo(const QString& segnaposto, const DocumentoWord& pezzo, bool tieniSegno)
+{
     pugi::xml_node paragrafo = ParagrafoCon(m_xml, segnaposto);
     if (!paragrafo) {
         return false;
@@ -460,7 +470,9 @@ bool DocumentoWord::InserisciPezzo(const QString& segnaposto, const DocumentoWor
             primo = copia;
         }
     }
-    genitore.remove_child(paragrafo);
+    if (!tieniSegno) {
+        genitore.remove_child(paragrafo);
+    }
     // The position goes to the first paragraph that came in.
     m_posizione = 0;
     if (primo) {

@@ -53,6 +53,9 @@ public:
     // The fragment must hold plain text and tables: it brings no pictures, links or styles of its own.
     // False, with nothing changed, when no paragraph holds the mark.
     bool InserisciPezzo(const QString& segnaposto, const DocumentoWord& pezzo);
+    // As InserisciPezzo, but the body goes just before the paragraph that holds the mark, which
+    // stays, so that the next fragment lands after this one.
+    bool InserisciPezzoPrima(const QString& segnaposto, const DocumentoWord& pezzo);
     // Puts a page break in place of the first paragraph that holds the mark, or just before that
     // paragraph, which stays.
     bool InserisciInterruzionePagina(const QString& segnaposto, bool primaDelSegno = false);
@@ -105,6 +108,7 @@ private:
     std::vector<std::pair<QString, std::unique_ptr<pugi::xml_document>>> m_intestazioni;
     bool m_intestazioniLette = false;
     void LeggiIntestazioni();
+    bool InserisciCorpo(const QString& segnaposto, const DocumentoWord& pezzo, bool tieniSegno);
     std::size_t m_paragrafo = 0;
     qsizetype m_posizione = 0;
 };

@@ -267,6 +267,27 @@ TEST_F(DocumentoWordTest, PezziInseritiAlSegnoEInterruzioniDiPagina)
     EXPECT_TRUE(documento.XmlDocumento().endsWith("<w:sectPr/></w:body></w:document>"));
 }
 
+TEST_F(DocumentoWordTest, PezziInseritiPrimaDelSegnoCheRestaPerIlProssimo)
+{
+    CreaDocx(modello, Paragrafo("Testa") + Paragrafo("&lt;tag.riga&gt;") + Paragrafo("Coda"));
+    const QString percorsoPezzo = cartella.filePath("Riga.docx");
+    CreaDocx(percorsoPezzo, TabellaConModello + Paragrafo("Riga &lt;r&gt;"));
+    const DocumentoWord pezzo(percorsoPezzo);
+
+    DocumentoWord documento(modello);
+    ASSERT_TRUE(documento.InserisciPezzoPrima("<tag.riga>", pezzo));
+    ASSERT_TRUE(documento.InserisciPezzoPrima("<tag.riga>", pezzo));
+    // The position is at the start of the newest fragment: its placeholder is the next one found.
+    ASSERT_TRUE(documento.SostituisciSegnaposto("<r>", "seconda", {}));
+    EXPECT_FALSE(documento.InserisciPezzoPrima("<assente>", pezzo));
+    const QString testo = documento.Testo();
+    EXPECT_TRUE(testo.startsWith("Testa\n"));
+    EXPECT_TRUE(testo.endsWith("Riga <r>\nNumero\nImporto\n<f1>\nseconda riga\n<..lf>\nRiga seconda\n"
+                               "<tag.riga>\nCoda"))
+        << qPrintable(testo);
+    EXPECT_EQ(documento.Tabelle().size(), 2U);
+}
+
 TEST_F(DocumentoWordTest, LIntestazioneDiPaginaSiCompilaESiSalva)
 {
     CreaDocx(modello, Paragrafo("Corpo &lt;int&gt;"), Paragrafo("Mod. &lt;int&gt; / &lt;int&gt;"));
