@@ -31,15 +31,6 @@ const QString TitoloStampa = QStringLiteral("Stampa Dichiarazione di spesa");
 constexpr long ErroreSegnaposto = 5941;
 constexpr long UsoNonValidoNull = 94;
 
-platform::Database& Database(platform::Contesto& ctx)
-{
-    if (!ctx.DatabaseAperto || !ctx.DatabaseAperto->Aperto()) {
-        throw platform::Errore(platform::Database::ErroreUsoImproprio,
-                               QStringLiteral("Base dati non aperta"));
-    }
-    return *ctx.DatabaseAperto;
-}
-
 // A value that must be there to be printed, as the word processor refused a Null.
 QString TestoRichiesto(const QVariant& valore)
 {
@@ -112,7 +103,7 @@ struct Attivita
 
 std::vector<Attivita> AttivitaPratica(platform::Contesto& ctx)
 {
-    platform::Istruzione corsi(Database(ctx),
+    platform::Istruzione corsi(ctx.BaseDatiAperta(),
                                QStringLiteral("SELECT IdAttivita, ProgrAttivita, DenCorso FROM Corsi "
                                               "WHERE NumPratica = ? ORDER BY ProgrAttivita, IdAttivita"));
     corsi.Lega(1, ctx.NumPratica);
@@ -184,8 +175,9 @@ bool AggiungiCompilaTotaleCosti(platform::Contesto& ctx, DocumentoWord& document
         if (!documento.InserisciPezzo(SegnoRiga, modello)) {
             throw platform::Errore(ErroreSegnaposto, SegnoRiga);
         }
-        platform::Istruzione quote(
-            Database(ctx), QStringLiteral("SELECT QuotaParteEuro FROM QuoteParte WHERE") + CondizioneQuote);
+        platform::Istruzione quote(ctx.BaseDatiAperta(),
+                                   QStringLiteral("SELECT QuotaParteEuro FROM QuoteParte WHERE") +
+                                       CondizioneQuote);
         quote.LegaTutti({static_cast<qlonglong>(idAttivita), CodicePeriodo(ctx)});
         platform::SommaImporti somma;
         bool trovate = false;
@@ -224,7 +216,7 @@ void Compila_Conto_Economico(platform::Contesto& ctx, DocumentoWord& documento,
     try {
         // The inner join with the display codes leaves out the cost items that have none.
         platform::Istruzione quote(
-            Database(ctx),
+            ctx.BaseDatiAperta(),
             QStringLiteral(
                 "SELECT QuoteParte.Cod_MacroVoce, Visual.Cod_MacroVoce_Visual, MacroVoci_Costo.Descrizione, "
                 "QuoteParte.Cod_VoceCosto, Visual.Cod_VoceCosto_Visual, Voci_Costo_QuoteParte.Descrizione, "
@@ -284,7 +276,7 @@ QStringList StampaDichiarazionePeriodica(platform::Contesto& ctx)
     std::vector<Uscita> uscite;
     QStringList scritti;
     try {
-        Database(ctx);
+        ctx.BaseDatiAperta();
         // Every template first: a missing or wrong one stops the print before anything is written.
         std::unique_ptr<DocumentoWord> copertina = ApriModello(
             ctx, ctx.GrupOpe == QLatin1String("A") ? ModelloCopertinaGruppoA : ModelloCopertinaAltriGruppi,

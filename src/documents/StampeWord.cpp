@@ -30,15 +30,6 @@ const CarattereWord Grassetto14{.nome = TimesNewRoman, .dimensione = 14, .grasse
 constexpr long ErroreSegnaposto = 5941;
 constexpr long UsoNonValidoNull = 94;
 
-platform::Database& Database(platform::Contesto& ctx)
-{
-    if (!ctx.DatabaseAperto || !ctx.DatabaseAperto->Aperto()) {
-        throw platform::Errore(platform::Database::ErroreUsoImproprio,
-                               QStringLiteral("Base dati non aperta"));
-    }
-    return *ctx.DatabaseAperto;
-}
-
 DocumentoWord ApriModello(platform::Contesto& ctx, const QString& nome)
 {
     const QString percorso = ctx.PercorsoInCartellaProgramma(nome);
@@ -181,7 +172,7 @@ const QString NeiMesi =
 std::vector<RigaWord> LeggiSezione(platform::Contesto& ctx, const Sezione& sezione,
                                    const QVariantList& valori)
 {
-    platform::Istruzione lettura(Database(ctx), sezione.sql);
+    platform::Istruzione lettura(ctx.BaseDatiAperta(), sezione.sql);
     lettura.LegaTutti(valori);
     std::vector<RigaWord> righe;
     while (lettura.Avanza()) {
@@ -217,7 +208,7 @@ struct Intestatario
 std::vector<Intestatario> LeggiIntestatari(platform::Contesto& ctx)
 {
     platform::Istruzione lettura(
-        Database(ctx),
+        ctx.BaseDatiAperta(),
         QStringLiteral("SELECT DISTINCT Giustificativi.GrupOpePartner, Giustificativi.OperatorePartner, "
                        "Giustificativi.DenominazioneSede FROM Giustificativi "
                        "INNER JOIN QuoteParte ON QuoteParte.GrupOpe = Giustificativi.GrupOpe "
@@ -239,7 +230,7 @@ std::vector<Intestatario> LeggiIntestatari(platform::Contesto& ctx)
 
 std::vector<std::pair<QVariant, QString>> LeggiMacroVoci(platform::Contesto& ctx)
 {
-    platform::Istruzione lettura(Database(ctx),
+    platform::Istruzione lettura(ctx.BaseDatiAperta(),
                                  QStringLiteral("SELECT Cod_MacroVoce, Descrizione FROM MacroVoci_Costo "
                                                 "WHERE Cod_MacroVoce <> 17 ORDER BY Cod_MacroVoce_Visual"));
     std::vector<std::pair<QVariant, QString>> voci;
@@ -254,7 +245,7 @@ std::vector<RigaWord> RigheQuote(platform::Contesto& ctx, long idAttivita, const
                                  const Intestatario& intestatario)
 {
     platform::Istruzione lettura(
-        Database(ctx),
+        ctx.BaseDatiAperta(),
         QStringLiteral(
             "SELECT TipoGiustif.Descr, Giustificativi.NumFattura, Giustificativi.Data, "
             "Giustificativi.MeseRiferimento, Giustificativi.Riferimento, Giustificativi.ImportoTotaleEuro, "
@@ -386,7 +377,7 @@ QString RiduciStringa(const QString& testo, int larghezza)
 bool CompilaSezioneGenerica(platform::Contesto& ctx, DocumentoWord& documento, const QString& segnaposto,
                             const QString& sql, const QVariantList& valori)
 {
-    platform::Istruzione lettura(Database(ctx), sql);
+    platform::Istruzione lettura(ctx.BaseDatiAperta(), sql);
     lettura.LegaTutti(valori);
     std::vector<RigaWord> righe;
     while (lettura.Avanza()) {
@@ -425,9 +416,9 @@ QString StampaRegistroWord(platform::Contesto& ctx, const QDate& inizio, const Q
         } else {
             // Every row of the table counts here, whatever its operator.
             dataDa = DataRichiesta(
-                Database(ctx).ValoreScalare(QStringLiteral("SELECT MIN(Data) FROM Giustificativi")));
+                ctx.BaseDatiAperta().ValoreScalare(QStringLiteral("SELECT MIN(Data) FROM Giustificativi")));
             dataA = DataRichiesta(
-                Database(ctx).ValoreScalare(QStringLiteral("SELECT MAX(Data) FROM Giustificativi")));
+                ctx.BaseDatiAperta().ValoreScalare(QStringLiteral("SELECT MAX(Data) FROM Giustificativi")));
         }
         Sostituisci(*documento, QStringLiteral("<DataDa>"), dataDa);
         Sostituisci(*documento, QStringLiteral("<DataA>"), dataA);
@@ -438,8 +429,8 @@ QString StampaRegistroWord(platform::Contesto& ctx, const QDate& inizio, const Q
 
     try {
         platform::Istruzione operatore(
-            Database(ctx), QStringLiteral("SELECT GrupOpe, Operatore, Denominazione FROM Operatore "
-                                          "WHERE GrupOpe = ? AND Operatore = ?"));
+            ctx.BaseDatiAperta(), QStringLiteral("SELECT GrupOpe, Operatore, Denominazione FROM Operatore "
+                                                 "WHERE GrupOpe = ? AND Operatore = ?"));
         operatore.LegaTutti({ctx.GrupOpe, ctx.Operatore});
         QStringList righeOperatore;
         while (operatore.Avanza()) {
@@ -524,7 +515,7 @@ bool Compila_frontespizio(platform::Contesto& ctx, DocumentoWord& documento, con
 {
     try {
         platform::Istruzione operatore(
-            Database(ctx),
+            ctx.BaseDatiAperta(),
             QStringLiteral("SELECT Comuni.Denominazione, Operatore.GrupOpe, Operatore.Operatore, "
                            "Operatore.Denominazione FROM Operatore INNER JOIN Comuni "
                            "ON Comuni.CodComune = Operatore.CodComSL "
@@ -582,9 +573,9 @@ QStringList StampaQQPP_Partner(platform::Contesto& ctx)
         std::vector<Attivita> attivita;
         {
             platform::Istruzione lettura(
-                Database(ctx), QStringLiteral("SELECT IdAttivita, ProgrAttivita, AnnoInizio, DenCorso "
-                                              "FROM Corsi WHERE NumPratica = ? AND AnnGest = ? "
-                                              "ORDER BY ProgrAttivita, IdAttivita"));
+                ctx.BaseDatiAperta(), QStringLiteral("SELECT IdAttivita, ProgrAttivita, AnnoInizio, DenCorso "
+                                                     "FROM Corsi WHERE NumPratica = ? AND AnnGest = ? "
+                                                     "ORDER BY ProgrAttivita, IdAttivita"));
             lettura.LegaTutti({ctx.NumPratica, ctx.AnnGest});
             while (lettura.Avanza()) {
                 attivita.push_back({static_cast<long>(lettura.Valore(0).toLongLong()),

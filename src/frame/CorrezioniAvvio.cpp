@@ -19,15 +19,6 @@ using platform::Icona;
 using platform::Pulsanti;
 using platform::Risposta;
 
-platform::Database& Database(platform::Contesto& ctx)
-{
-    if (!ctx.DatabaseAperto || !ctx.DatabaseAperto->Aperto()) {
-        throw platform::Errore(platform::Database::ErroreUsoImproprio,
-                               QStringLiteral("Base dati non aperta"));
-    }
-    return *ctx.DatabaseAperto;
-}
-
 [[noreturn]] void Termina(const QString& motivo)
 {
     throw platform::FineProgramma{1, motivo};
@@ -175,7 +166,7 @@ void UnisciQuoteCheCollidono(platform::Database& db, int voceCosto, int bando, c
 
 void CorreggiCofinanziamento(platform::Contesto& ctx, const Cofinanziamento& c)
 {
-    platform::Database& db = Database(ctx);
+    platform::Database& db = ctx.BaseDatiAperta();
     const QString anno = QString::fromUtf8(c.anno);
     const qlonglong numero =
         db.ValoreScalare(QStringLiteral("SELECT COUNT(*) FROM (") + kQuoteDaSpostare + QLatin1Char(')'),
@@ -233,12 +224,12 @@ std::vector<AttivitaSportello71> ElencaAttivitaSportello71(platform::Database& d
 
 QString ElencaPraticheSportello71(platform::Contesto& ctx)
 {
-    return ElencoPratiche(ElencaAttivitaSportello71(Database(ctx)));
+    return ElencoPratiche(ElencaAttivitaSportello71(ctx.BaseDatiAperta()));
 }
 
 void correggiSportelloEpulisci(platform::Contesto& ctx, const AttivitaSportello71& attivita)
 {
-    platform::Database& db = Database(ctx);
+    platform::Database& db = ctx.BaseDatiAperta();
     if (rules::EsisteRichiestaRevisorePratica(db, attivita.NumPratica)) {
         ctx.ChiudiSplashSeVisibile();
         ctx.messaggi.Mostra(Righe({QStringLiteral("Per la pratica ") + attivita.NumPratica +
@@ -259,7 +250,7 @@ void correggiSportelloEpulisci(platform::Contesto& ctx, const AttivitaSportello7
 
 void VerificaSportello71(platform::Contesto& ctx)
 {
-    const std::vector<AttivitaSportello71> elencate = ElencaAttivitaSportello71(Database(ctx));
+    const std::vector<AttivitaSportello71> elencate = ElencaAttivitaSportello71(ctx.BaseDatiAperta());
     if (elencate.empty()) {
         return;
     }
@@ -297,7 +288,7 @@ void VerificaSportello71(platform::Contesto& ctx)
 
     // Each listed activity is corrected once; an activity that is still listed afterwards cannot
     // be corrected here and is reported instead of being tried again for ever.
-    platform::Database& db = Database(ctx);
+    platform::Database& db = ctx.BaseDatiAperta();
     {
         platform::Transazione transazione(db);
         for (const auto& attivita : elencate) {
@@ -326,7 +317,7 @@ void VerificaSportello71(platform::Contesto& ctx)
 
 void AggiornaDataFineProgetti(platform::Contesto& ctx)
 {
-    platform::Database& db = Database(ctx);
+    platform::Database& db = ctx.BaseDatiAperta();
     std::vector<qlonglong> progetti;
     {
         platform::Istruzione query(db,
@@ -389,7 +380,7 @@ QString NormalizzaMaiuscoleAccentate(const QString& testo)
 
 void NormalizzaDenominazione(platform::Contesto& ctx)
 {
-    platform::Database& db = Database(ctx);
+    platform::Database& db = ctx.BaseDatiAperta();
     platform::Istruzione operatore(db, QStringLiteral("SELECT rowid, Denominazione FROM Operatore "
                                                       "ORDER BY rowid LIMIT 1"));
     // A database without operator (import start mode on a new installation) has nothing to correct.
@@ -410,7 +401,7 @@ void NormalizzaDenominazione(platform::Contesto& ctx)
 
 void AggiornaNumFatturaCedolino(platform::Contesto& ctx)
 {
-    platform::Database& db = Database(ctx);
+    platform::Database& db = ctx.BaseDatiAperta();
     platform::Transazione transazione(db);
     db.Esegui(QStringLiteral("UPDATE Giustificativi SET NumFattura = '' WHERE TipoGiustif = 2 "
                              "AND (NumFattura IS NULL OR NumFattura <> '')"));
@@ -420,7 +411,7 @@ void AggiornaNumFatturaCedolino(platform::Contesto& ctx)
 void VerificaSpeseApprovate55_2018(platform::Contesto& ctx)
 {
     // A project lacks the line when none of its activities has an approved line of item 17.
-    const QVariant pratica = Database(ctx).ValoreScalare(
+    const QVariant pratica = ctx.BaseDatiAperta().ValoreScalare(
         QStringLiteral("SELECT C.NumPratica FROM Corsi C WHERE C.CodDiret = 55 AND C.AnnGest = '2018' "
                        "AND NOT EXISTS (SELECT 1 FROM Corsi P INNER JOIN Corsi_Spese_Approvate S "
                        "ON P.IdAttivita = S.IdAttivita WHERE P.NumPratica = C.NumPratica "
@@ -438,7 +429,7 @@ void VerificaSpeseApprovate55_2018(platform::Contesto& ctx)
 
 void VerificaPianoConti55_2018(platform::Contesto& ctx)
 {
-    const qlonglong numero = Database(ctx)
+    const qlonglong numero = ctx.BaseDatiAperta()
                                  .ValoreScalare(QStringLiteral(
                                      "SELECT COUNT(*) FROM VociCostoDirettivaSportello WHERE CodDiret = 55 "
                                      "AND AnnGest = '2018' AND Cod_MacroVoce = 17"))
@@ -473,7 +464,7 @@ void CorreggiCofinanziamento34_2019(platform::Contesto& ctx)
 
 void CorreggiSportello71(platform::Contesto& ctx)
 {
-    platform::Database& db = Database(ctx);
+    platform::Database& db = ctx.BaseDatiAperta();
     platform::Transazione transazione(db);
     db.Esegui(QStringLiteral("UPDATE Corsi SET Sportello = 1 WHERE CodDiret = 71 AND AnnGest = '2016' "
                              "AND NumPratica LIKE '%2017%'"));
@@ -484,7 +475,7 @@ void CorreggiSportello71(platform::Contesto& ctx)
 
 void CompletaSpeseApprovate(platform::Contesto& ctx)
 {
-    platform::Database& db = Database(ctx);
+    platform::Database& db = ctx.BaseDatiAperta();
     std::vector<qlonglong> attivita;
     {
         platform::Istruzione query(db, QStringLiteral("SELECT IdAttivita FROM Corsi WHERE CodDiret = 30 "

@@ -15,15 +15,6 @@ using platform::Icona;
 
 constexpr long ErroreUsoNull = 94;
 
-platform::Database& Database(platform::Contesto& ctx)
-{
-    if (!ctx.DatabaseAperto || !ctx.DatabaseAperto->Aperto()) {
-        throw platform::Errore(platform::Database::ErroreUsoImproprio,
-                               QStringLiteral("Base dati non aperta"));
-    }
-    return *ctx.DatabaseAperto;
-}
-
 QString Testo(const QVariant& valore)
 {
     return FormattaCampoPerTipo(valore, QStringLiteral("str"));
@@ -156,7 +147,7 @@ QString EtichettaPeriodoPerNumero(qlonglong numeroPeriodi)
 
 void CaricaOperatore(platform::Contesto& ctx)
 {
-    platform::Istruzione operatore(Database(ctx),
+    platform::Istruzione operatore(ctx.BaseDatiAperta(),
                                    QStringLiteral("SELECT GrupOpe, Operatore, Denominazione FROM Operatore "
                                                   "ORDER BY rowid LIMIT 1"));
     if (!operatore.Avanza()) {
@@ -175,7 +166,7 @@ void CaricaOperatore(platform::Contesto& ctx)
 
 void CaricaImpostazioni(platform::Contesto& ctx)
 {
-    platform::Database& db = Database(ctx);
+    platform::Database& db = ctx.BaseDatiAperta();
     platform::Istruzione impostazioni(
         db, QStringLiteral("SELECT AnnoSolare, CodDiret, AnnGest, Periodo, NumPratica "
                            "FROM Impostazioni ORDER BY rowid LIMIT 1"));
@@ -228,7 +219,7 @@ long RecuperaIdAttivita(platform::Contesto& ctx)
 {
     try {
         // Only the project and the management year select the rows, not the operator or the call.
-        platform::Istruzione corsi(Database(ctx),
+        platform::Istruzione corsi(ctx.BaseDatiAperta(),
                                    QStringLiteral("SELECT IdAttivita FROM Corsi "
                                                   "WHERE NumPratica = ? AND AnnGest = ? "
                                                   "ORDER BY ProgrAttivita, IdAttivita LIMIT 1"));

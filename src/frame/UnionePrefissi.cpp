@@ -214,11 +214,7 @@ void ScriviVoce(QStringList& elenco, const TabellaPrefissi& tabella, const Coppi
 
 void BonificaPrefissi(platform::Contesto& ctx)
 {
-    if (!ctx.DatabaseAperto || !ctx.DatabaseAperto->Aperto()) {
-        throw platform::Errore(platform::Database::ErroreUsoImproprio,
-                               QStringLiteral("Base dati non aperta"));
-    }
-    platform::Database& db = *ctx.DatabaseAperto;
+    platform::Database& db = ctx.BaseDatiAperta();
     const QString percorso = ctx.PercorsoInCartellaProgramma(NomeElencoRecordAnomali);
     // The report of an earlier run goes first, even when this run fails.
     if (QFile::exists(percorso) && !QFile::remove(percorso)) {

@@ -16,4 +16,12 @@ QString Contesto::PercorsoInCartellaProgramma(const QString& nome) const
     return QDir::toNativeSeparators(QDir(m_cartellaProgramma).filePath(nome));
 }
 
+Database& Contesto::BaseDatiAperta()
+{
+    if (!DatabaseAperto || !DatabaseAperto->Aperto()) {
+        throw Errore(Database::ErroreUsoImproprio, QStringLiteral("Base dati non aperta"));
+    }
+    return *DatabaseAperto;
+}
+
 } // namespace platform

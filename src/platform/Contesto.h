@@ -31,6 +31,8 @@ public:
     const QString& CartellaProgramma() const { return m_cartellaProgramma; }
     // The program folder joined with a file name, with the platform's separator.
     QString PercorsoInCartellaProgramma(const QString& nome) const;
+    // The open database; throws the misuse error when none is open.
+    Database& BaseDatiAperta();
     // The command line after the program's name, as one text.
     const QString& RigaComando() const { return m_rigaComando; }
     // Debug mode: the whole command line is exactly "DEBUG".

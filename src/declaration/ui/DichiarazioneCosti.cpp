@@ -26,6 +26,9 @@
 namespace declaration {
 
 using frame::Controllo;
+using frame::Etichetta;
+using frame::EtichettaValore;
+using frame::TraSpazi;
 
 // The grid: an empty fixed column, the macro-voce code, its description, the approved amount
 // and the costs incurred.
@@ -121,24 +124,6 @@ namespace {
 // user in a loop of questions.
 constexpr int TentativiLettura = 2;
 
-QString TraSpazi(const QString& testo)
-{
-    return QLatin1Char(' ') + testo + QLatin1Char(' ');
-}
-
-QLabel* Valore(const QString& nome)
-{
-    auto* etichetta = Controllo(new QLabel, nome);
-    etichetta->setFrameShape(QFrame::StyledPanel);
-    etichetta->setFrameShadow(QFrame::Sunken);
-    return etichetta;
-}
-
-QLabel* Scritta(const QString& testo, const QString& nome)
-{
-    return Controllo(new QLabel(testo), nome);
-}
-
 QPushButton* Pulsante(const QString& testo, const QString& nome, const QString& suggerimento = QString())
 {
     auto* pulsante = Controllo(new QPushButton(testo), nome);
@@ -173,25 +158,25 @@ void DichiarazioneCosti::CostruisciControlli()
 {
     frmCriteriSelezionati = Controllo(new QGroupBox(QStringLiteral("Criteri Selezionati")),
                                       QStringLiteral("frmCriteriSelezionati"));
-    lblAnnoSolare = Scritta(QStringLiteral("Anno Solare"), QStringLiteral("lblAnnoSolare"));
-    lblDatoAnnoSolare = Valore(QStringLiteral("lblDatoAnnoSolare"));
-    lblPeriodo = Scritta(QStringLiteral("Quadrimestre Solare"), QStringLiteral("lblPeriodo"));
-    lblDatoTrimestreSolare = Valore(QStringLiteral("lblDatoTrimestreSolare"));
-    lblDirett = Scritta(QStringLiteral("Direttiva / Bando"), QStringLiteral("lblDirett"));
-    lblDatoDirett = Valore(QStringLiteral("lblDatoDirett"));
-    lblAnnoGest = Scritta(QStringLiteral("Anno Gestione"), QStringLiteral("lblAnnoGest"));
-    lblDatoAnnoGest = Valore(QStringLiteral("lblDatoAnnoGest"));
-    lblNprat = Scritta(QStringLiteral("N. pratica"), QStringLiteral("lblNprat"));
-    lblDatoNprat = Valore(QStringLiteral("lblDatoNprat"));
-    lblNdetermina = Scritta(QStringLiteral("N. determina"), QStringLiteral("lblNdetermina"));
-    lblDatoNdetermina = Valore(QStringLiteral("lblDatoNdetermina"));
-    lbldel = Scritta(QStringLiteral("del"), QStringLiteral("lbldel"));
-    lblDatodel = Valore(QStringLiteral("lblDatodel"));
+    lblAnnoSolare = Etichetta(QStringLiteral("Anno Solare"), QStringLiteral("lblAnnoSolare"));
+    lblDatoAnnoSolare = EtichettaValore(QStringLiteral("lblDatoAnnoSolare"));
+    lblPeriodo = Etichetta(QStringLiteral("Quadrimestre Solare"), QStringLiteral("lblPeriodo"));
+    lblDatoTrimestreSolare = EtichettaValore(QStringLiteral("lblDatoTrimestreSolare"));
+    lblDirett = Etichetta(QStringLiteral("Direttiva / Bando"), QStringLiteral("lblDirett"));
+    lblDatoDirett = EtichettaValore(QStringLiteral("lblDatoDirett"));
+    lblAnnoGest = Etichetta(QStringLiteral("Anno Gestione"), QStringLiteral("lblAnnoGest"));
+    lblDatoAnnoGest = EtichettaValore(QStringLiteral("lblDatoAnnoGest"));
+    lblNprat = Etichetta(QStringLiteral("N. pratica"), QStringLiteral("lblNprat"));
+    lblDatoNprat = EtichettaValore(QStringLiteral("lblDatoNprat"));
+    lblNdetermina = Etichetta(QStringLiteral("N. determina"), QStringLiteral("lblNdetermina"));
+    lblDatoNdetermina = EtichettaValore(QStringLiteral("lblDatoNdetermina"));
+    lbldel = Etichetta(QStringLiteral("del"), QStringLiteral("lbldel"));
+    lblDatodel = EtichettaValore(QStringLiteral("lblDatodel"));
     lblNprotAttodiAdesione =
-        Scritta(QStringLiteral("N. prot. Atto di Adesione"), QStringLiteral("lblNprotAttodiAdesione"));
-    lblDatoNprotAttodiAdesione = Valore(QStringLiteral("lblDatoNprotAttodiAdesione"));
-    lblScrittaProgetto = Scritta(QStringLiteral("Progetto"), QStringLiteral("lblScrittaProgetto"));
-    lblProgetto = Valore(QStringLiteral("lblProgetto"));
+        Etichetta(QStringLiteral("N. prot. Atto di Adesione"), QStringLiteral("lblNprotAttodiAdesione"));
+    lblDatoNprotAttodiAdesione = EtichettaValore(QStringLiteral("lblDatoNprotAttodiAdesione"));
+    lblScrittaProgetto = Etichetta(QStringLiteral("Progetto"), QStringLiteral("lblScrittaProgetto"));
+    lblProgetto = EtichettaValore(QStringLiteral("lblProgetto"));
 
     auto* criteri = new QGridLayout(frmCriteriSelezionati);
     const QList<QPair<QLabel*, QLabel*>> coppie = {{lblAnnoSolare, lblDatoAnnoSolare},
@@ -202,15 +187,9 @@ void DichiarazioneCosti::CostruisciControlli()
                                                    {lblNdetermina, lblDatoNdetermina},
                                                    {lbldel, lblDatodel},
                                                    {lblNprotAttodiAdesione, lblDatoNprotAttodiAdesione}};
-    for (int i = 0; i < coppie.size(); ++i) {
-        criteri->addWidget(coppie[i].first, i / 4, (i % 4) * 2);
-        criteri->addWidget(coppie[i].second, i / 4, (i % 4) * 2 + 1);
-    }
+    frame::DisponiCoppie(*criteri, coppie, 4);
     criteri->addWidget(lblScrittaProgetto, 2, 0);
     criteri->addWidget(lblProgetto, 2, 1, 1, 7);
-    for (int colonna : {1, 3, 5, 7}) {
-        criteri->setColumnStretch(colonna, 1);
-    }
 
     frmSpese = Controllo(new QGroupBox(QStringLiteral(" Spese ")), QStringLiteral("frmSpese"));
     SpesaIstruttoriaFlexGr = Controllo(new shares::GrigliaFrazioni, QStringLiteral("SpesaIstruttoriaFlexGr"));
@@ -222,11 +201,12 @@ void DichiarazioneCosti::CostruisciControlli()
     spese->addWidget(SpesaIstruttoriaFlexGr);
 
     lblScrittaTotaleApprovate =
-        Scritta(QStringLiteral("Totale Spese Approvate"), QStringLiteral("lblScrittaTotaleApprovate"));
-    lblDatoTotaledellapraticaIstruttoria = Valore(QStringLiteral("lblDatoTotaledellapraticaIstruttoria"));
+        Etichetta(QStringLiteral("Totale Spese Approvate"), QStringLiteral("lblScrittaTotaleApprovate"));
+    lblDatoTotaledellapraticaIstruttoria =
+        EtichettaValore(QStringLiteral("lblDatoTotaledellapraticaIstruttoria"));
     lblScrittaTotaleCosti =
-        Scritta(QStringLiteral("Totale Costi Sostenuti"), QStringLiteral("lblScrittaTotaleCosti"));
-    lblCosti = Valore(QStringLiteral("lblCosti"));
+        Etichetta(QStringLiteral("Totale Costi Sostenuti"), QStringLiteral("lblScrittaTotaleCosti"));
+    lblCosti = EtichettaValore(QStringLiteral("lblCosti"));
     const int larghezzaImporto = fontMetrics().horizontalAdvance(QStringLiteral(" 000.000.000,00 "));
     for (QLabel* totale : {lblDatoTotaledellapraticaIstruttoria, lblCosti}) {
         totale->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

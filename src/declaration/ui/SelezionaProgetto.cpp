@@ -23,6 +23,9 @@
 namespace declaration {
 
 using frame::Controllo;
+using frame::Etichetta;
+using frame::EtichettaValore;
+using frame::TraSpazi;
 
 // The project's totals: an empty fixed column, the macro-voce code as shown, its description and
 // the amount.
@@ -111,27 +114,9 @@ private:
 
 namespace {
 
-QString TraSpazi(const QString& testo)
-{
-    return QLatin1Char(' ') + testo + QLatin1Char(' ');
-}
-
-QLabel* Valore(const QString& nome)
-{
-    auto* etichetta = Controllo(new QLabel, nome);
-    etichetta->setFrameShape(QFrame::StyledPanel);
-    etichetta->setFrameShadow(QFrame::Sunken);
-    return etichetta;
-}
-
-QLabel* Scritta(const QString& testo, const QString& nome)
-{
-    return Controllo(new QLabel(testo), nome);
-}
-
 QLabel* Avviso(const QString& testo, const QString& nome, const QColor& colore)
 {
-    auto* etichetta = Scritta(testo, nome);
+    auto* etichetta = Etichetta(testo, nome);
     QFont carattere = etichetta->font();
     carattere.setBold(true);
     etichetta->setFont(carattere);
@@ -160,23 +145,23 @@ void SelezionaProgetto::CostruisciControlli()
 {
     frmCriteriSelezionati = Controllo(new QGroupBox(QStringLiteral("Criteri Selezionati")),
                                       QStringLiteral("frmCriteriSelezionati"));
-    lblAnnoSolare = Scritta(QStringLiteral("Anno Solare"), QStringLiteral("lblAnnoSolare"));
-    lblDatoAnnoSolare = Valore(QStringLiteral("lblDatoAnnoSolare"));
-    lblPeriodo = Scritta(QStringLiteral("Periodo Solare"), QStringLiteral("lblPeriodo"));
-    lblDatoTrimestreSolare = Valore(QStringLiteral("lblDatoTrimestreSolare"));
-    lblNprat = Scritta(QStringLiteral("N. pratica"), QStringLiteral("lblNprat"));
-    lblDatoNprat = Valore(QStringLiteral("lblDatoNprat"));
-    lblNdetermina = Scritta(QStringLiteral("N. determina"), QStringLiteral("lblNdetermina"));
-    lblDatoNdetermina = Valore(QStringLiteral("lblDatoNdetermina"));
-    lbldel = Scritta(QStringLiteral("del"), QStringLiteral("lbldel"));
-    lblDatodel = Valore(QStringLiteral("lblDatodel"));
+    lblAnnoSolare = Etichetta(QStringLiteral("Anno Solare"), QStringLiteral("lblAnnoSolare"));
+    lblDatoAnnoSolare = EtichettaValore(QStringLiteral("lblDatoAnnoSolare"));
+    lblPeriodo = Etichetta(QStringLiteral("Periodo Solare"), QStringLiteral("lblPeriodo"));
+    lblDatoTrimestreSolare = EtichettaValore(QStringLiteral("lblDatoTrimestreSolare"));
+    lblNprat = Etichetta(QStringLiteral("N. pratica"), QStringLiteral("lblNprat"));
+    lblDatoNprat = EtichettaValore(QStringLiteral("lblDatoNprat"));
+    lblNdetermina = Etichetta(QStringLiteral("N. determina"), QStringLiteral("lblNdetermina"));
+    lblDatoNdetermina = EtichettaValore(QStringLiteral("lblDatoNdetermina"));
+    lbldel = Etichetta(QStringLiteral("del"), QStringLiteral("lbldel"));
+    lblDatodel = EtichettaValore(QStringLiteral("lblDatodel"));
     lblNprotAttodiAdesione =
-        Scritta(QStringLiteral("N. prot. Atto di Adesione"), QStringLiteral("lblNprotAttodiAdesione"));
-    lblDatoNprotAttodiAdesione = Valore(QStringLiteral("lblDatoNprotAttodiAdesione"));
-    lblDirett = Scritta(QStringLiteral("Dirett./ Bando"), QStringLiteral("lblDirett"));
-    lblDatoDirett = Valore(QStringLiteral("lblDatoDirett"));
-    lblAnnoGest = Scritta(QStringLiteral("Anno Gest."), QStringLiteral("lblAnnoGest"));
-    lblDatoAnnoGest = Valore(QStringLiteral("lblDatoAnnoGest"));
+        Etichetta(QStringLiteral("N. prot. Atto di Adesione"), QStringLiteral("lblNprotAttodiAdesione"));
+    lblDatoNprotAttodiAdesione = EtichettaValore(QStringLiteral("lblDatoNprotAttodiAdesione"));
+    lblDirett = Etichetta(QStringLiteral("Dirett./ Bando"), QStringLiteral("lblDirett"));
+    lblDatoDirett = EtichettaValore(QStringLiteral("lblDatoDirett"));
+    lblAnnoGest = Etichetta(QStringLiteral("Anno Gest."), QStringLiteral("lblAnnoGest"));
+    lblDatoAnnoGest = EtichettaValore(QStringLiteral("lblDatoAnnoGest"));
 
     auto* criteri = new QGridLayout(frmCriteriSelezionati);
     const QList<QPair<QLabel*, QLabel*>> coppie = {{lblAnnoSolare, lblDatoAnnoSolare},
@@ -187,18 +172,12 @@ void SelezionaProgetto::CostruisciControlli()
                                                    {lblNdetermina, lblDatoNdetermina},
                                                    {lbldel, lblDatodel},
                                                    {lblNprotAttodiAdesione, lblDatoNprotAttodiAdesione}};
-    for (int i = 0; i < coppie.size(); ++i) {
-        criteri->addWidget(coppie[i].first, i / 4, (i % 4) * 2);
-        criteri->addWidget(coppie[i].second, i / 4, (i % 4) * 2 + 1);
-    }
-    for (int colonna : {1, 3, 5, 7}) {
-        criteri->setColumnStretch(colonna, 1);
-    }
+    frame::DisponiCoppie(*criteri, coppie, 4);
 
     frmProgetto = Controllo(new QGroupBox(QStringLiteral(" Selezionare Progetto che si desidera gestire ")),
                             QStringLiteral("frmProgetto"));
-    lblScrittaProgetti = Scritta(QStringLiteral("Progr. Attività - Anno di inizio - Denominazione"),
-                                 QStringLiteral("lblScrittaProgetti"));
+    lblScrittaProgetti = Etichetta(QStringLiteral("Progr. Attività - Anno di inizio - Denominazione"),
+                                   QStringLiteral("lblScrittaProgetti"));
     CmbSelezioneProgetto = Controllo(new QComboBox, QStringLiteral("CmbSelezioneProgetto"));
     CmbSelezioneProgetto->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     CmbSelezioneProgetto->setMinimumContentsLength(30);
@@ -214,8 +193,8 @@ void SelezionaProgetto::CostruisciControlli()
     FlexGrTotalidellaPratica->setSelectionMode(QAbstractItemView::SingleSelection);
     FlexGrTotalidellaPratica->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FlexGrTotalidellaPratica->setMinimumHeight(fontMetrics().height() * 10);
-    lblScrittaTotale = Scritta(QStringLiteral("Totale della pratica"), QStringLiteral("lblScrittaTotale"));
-    lblDatoTotaledellapratica = Valore(QStringLiteral("lblDatoTotaledellapratica"));
+    lblScrittaTotale = Etichetta(QStringLiteral("Totale della pratica"), QStringLiteral("lblScrittaTotale"));
+    lblDatoTotaledellapratica = EtichettaValore(QStringLiteral("lblDatoTotaledellapratica"));
     lblDatoTotaledellapratica->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblDatoTotaledellapratica->setMinimumWidth(
         fontMetrics().horizontalAdvance(QStringLiteral(" 000.000.000,00 ")));

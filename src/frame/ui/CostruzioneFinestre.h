@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLayout>
 #include <QString>
 #include <QWidget>
@@ -15,6 +18,39 @@ template <typename T> T* Controllo(T* controllo, const QString& nome)
 {
     controllo->setObjectName(nome);
     return controllo;
+}
+
+// A caption.
+inline QLabel* Etichetta(const QString& testo, const QString& nome)
+{
+    return Controllo(new QLabel(testo), nome);
+}
+
+// A sunken box that shows a value, as the criteria of the working windows do.
+inline QLabel* EtichettaValore(const QString& nome)
+{
+    auto* etichetta = Controllo(new QLabel, nome);
+    etichetta->setFrameShape(QFrame::StyledPanel);
+    etichetta->setFrameShadow(QFrame::Sunken);
+    return etichetta;
+}
+
+// The value boxes of the criteria show their text between blanks.
+inline QString TraSpazi(const QString& testo)
+{
+    return QLatin1Char(' ') + testo + QLatin1Char(' ');
+}
+
+// Caption and value pairs side by side, so many to a row, the value columns taking the spare width.
+inline void DisponiCoppie(QGridLayout& griglia, const QList<QPair<QLabel*, QLabel*>>& coppie, int perRiga)
+{
+    for (int i = 0; i < coppie.size(); ++i) {
+        griglia.addWidget(coppie[i].first, i / perRiga, (i % perRiga) * 2);
+        griglia.addWidget(coppie[i].second, i / perRiga, (i % perRiga) * 2 + 1);
+    }
+    for (int colonna = 1; colonna < perRiga * 2; colonna += 2) {
+        griglia.setColumnStretch(colonna, 1);
+    }
 }
 
 // The hourglass for as long as the work runs, whatever way it ends.

@@ -29,6 +29,9 @@ namespace shares {
 namespace {
 
 using frame::Controllo;
+using frame::Etichetta;
+using frame::EtichettaValore;
+using frame::TraSpazi;
 
 // A failed read is offered again a few times; after that the step gives up as after a refusal.
 constexpr int TentativiLettura = 3;
@@ -54,20 +57,6 @@ bool EnNumerico(const QString& testo)
     bool ok = false;
     testo.trimmed().toLongLong(&ok);
     return ok;
-}
-
-// The value labels of the criteria show their text between blanks.
-QString TraSpazi(const QString& testo)
-{
-    return QLatin1Char(' ') + testo + QLatin1Char(' ');
-}
-
-QLabel* Valore(const QString& nome)
-{
-    auto* etichetta = Controllo(new QLabel, nome);
-    etichetta->setFrameShape(QFrame::StyledPanel);
-    etichetta->setFrameShadow(QFrame::Sunken);
-    return etichetta;
 }
 
 QToolButton* PulsanteImmagine(const QString& nome, const QString& testo)
@@ -98,24 +87,24 @@ void RiepilogoCosti::CostruisciControlli()
     frmCriteriSelezionati = Controllo(new QGroupBox(QStringLiteral("Criteri Selezionati")),
                                       QStringLiteral("frmCriteriSelezionati"));
     lblAnnoSolare = Controllo(new QLabel(QStringLiteral("Anno Solare")), QStringLiteral("lblAnnoSolare"));
-    lblDatoAnnoSolare = Valore(QStringLiteral("lblDatoAnnoSolare"));
+    lblDatoAnnoSolare = EtichettaValore(QStringLiteral("lblDatoAnnoSolare"));
     lblPeriodo = Controllo(new QLabel(QStringLiteral("Quadrimestre Solare")), QStringLiteral("lblPeriodo"));
-    lblDatoTrimestreSolare = Valore(QStringLiteral("lblDatoTrimestreSolare"));
+    lblDatoTrimestreSolare = EtichettaValore(QStringLiteral("lblDatoTrimestreSolare"));
     lblAnnoGest = Controllo(new QLabel(QStringLiteral("Anno Gestione")), QStringLiteral("lblAnnoGest"));
-    lblDatoAnnoGest = Valore(QStringLiteral("lblDatoAnnoGest"));
+    lblDatoAnnoGest = EtichettaValore(QStringLiteral("lblDatoAnnoGest"));
     lblDirett = Controllo(new QLabel(QStringLiteral("Direttiva / Bando")), QStringLiteral("lblDirett"));
-    lblDatoDirett = Valore(QStringLiteral("lblDatoDirett"));
+    lblDatoDirett = EtichettaValore(QStringLiteral("lblDatoDirett"));
     lblNprat = Controllo(new QLabel(QStringLiteral("N. pratica")), QStringLiteral("lblNprat"));
-    lblDatoNprat = Valore(QStringLiteral("lblDatoNprat"));
+    lblDatoNprat = EtichettaValore(QStringLiteral("lblDatoNprat"));
     lblNdetermina = Controllo(new QLabel(QStringLiteral("N. determina")), QStringLiteral("lblNdetermina"));
-    lblDatoNdetermina = Valore(QStringLiteral("lblDatoNdetermina"));
+    lblDatoNdetermina = EtichettaValore(QStringLiteral("lblDatoNdetermina"));
     lbldel = Controllo(new QLabel(QStringLiteral("del")), QStringLiteral("lbldel"));
-    lblDatodel = Valore(QStringLiteral("lblDatodel"));
+    lblDatodel = EtichettaValore(QStringLiteral("lblDatodel"));
     lblNprotAttodiAdesione = Controllo(new QLabel(QStringLiteral("N. prot. Atto di Adesione")),
                                        QStringLiteral("lblNprotAttodiAdesione"));
-    lblDatoNprotAttodiAdesione = Valore(QStringLiteral("lblDatoNprotAttodiAdesione"));
+    lblDatoNprotAttodiAdesione = EtichettaValore(QStringLiteral("lblDatoNprotAttodiAdesione"));
     Label3 = Controllo(new QLabel(QStringLiteral("Progetto")), QStringLiteral("Label3"));
-    lblProgetto = Valore(QStringLiteral("lblProgetto"));
+    lblProgetto = EtichettaValore(QStringLiteral("lblProgetto"));
 
     auto* criteri = new QGridLayout(frmCriteriSelezionati);
     criteri->addWidget(lblAnnoSolare, 0, 0);
@@ -151,11 +140,11 @@ void RiepilogoCosti::CostruisciControlli()
     cmbProgetto->setMinimumContentsLength(30);
     lblScrittaAsseMisura = Controllo(new QLabel(QStringLiteral("Asse, Misura, Linea, Azione, Sub Azione")),
                                      QStringLiteral("lblScrittaAsseMisura"));
-    lblAsse = Valore(QStringLiteral("lblAsse"));
-    lblMisura = Valore(QStringLiteral("lblMisura"));
-    lblLinea = Valore(QStringLiteral("lblLinea"));
-    lblAzione = Valore(QStringLiteral("lblAzione"));
-    lblSubAzione = Valore(QStringLiteral("lblSubAzione"));
+    lblAsse = EtichettaValore(QStringLiteral("lblAsse"));
+    lblMisura = EtichettaValore(QStringLiteral("lblMisura"));
+    lblLinea = EtichettaValore(QStringLiteral("lblLinea"));
+    lblAzione = EtichettaValore(QStringLiteral("lblAzione"));
+    lblSubAzione = EtichettaValore(QStringLiteral("lblSubAzione"));
 
     auto* progetto = new QGridLayout(frmProgetto);
     progetto->addWidget(lblScrittaProgrAttivita, 0, 1);
@@ -197,7 +186,7 @@ void RiepilogoCosti::CostruisciControlli()
     FlexGrGiustificativi->setMinimumHeight(140);
 
     Label4 = Controllo(new QLabel(QStringLiteral("Totale delle spese")), QStringLiteral("Label4"));
-    lblCosti = Valore(QStringLiteral("lblCosti"));
+    lblCosti = EtichettaValore(QStringLiteral("lblCosti"));
     lblCosti->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblCosti->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     lblCosti->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral(" 000.000.000,00 ")));
