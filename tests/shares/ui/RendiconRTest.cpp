@@ -3,10 +3,13 @@
 #include <memory>
 #include <optional>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "../ProgettoRipartizione.h"
 #include "home/ui/SelCorsoQP.h"
@@ -424,4 +427,45 @@ TEST_F(FinestraRipartizione, BloccoR1AllApertura)
     }
     EXPECT_TRUE(f->cmdSelGiustif->isEnabled());
     EXPECT_TRUE(f->cmdRiepilogo->isEnabled());
+}
+
+TEST_F(FinestraRipartizione, AnnullaRipristinaVoceEQuota)
+{
+    const long chiave = QuotaSu("000001", 10, 20, "VUOTO", 20, 1);
+    auto f = Apri();
+    f->Cmd_Inserzione_Click();
+    f->CmbVocediSpesa->setCurrentIndex(1);
+    f->CmbVocediSpesa_Click();
+    EXPECT_EQ(f->CodiceMacroVoce, QStringLiteral("2"));
+    EXPECT_EQ(Elenco(*f), QStringList{"10 20"});
+    // The amount box takes digits and the comma only.
+    QTest::keyClicks(f->txt_importoEuro, QStringLiteral("1.5"));
+    EXPECT_EQ(f->txt_importoEuro->text(), QStringLiteral("15"));
+    supporto::ExpectMessaggio(c.messaggi, QStringLiteral("Carattere non numerico"),
+                              QStringLiteral("Campo Numerico"), Icona::Informazione);
+    QFocusEvent uscita(QEvent::FocusOut);
+    f->txt_importoEuro->setText(QStringLiteral("1,2,3"));
+    QApplication::sendEvent(f->txt_importoEuro, &uscita);
+    supporto::ExpectMessaggio(c.messaggi, QStringLiteral("Formato dell'importo non valido"),
+                              QStringLiteral("Importo in Euro"), Icona::Critico);
+    c.messaggi.Rispondi(Risposta::Si);
+    f->cmd_Annulla_Click();
+    EXPECT_EQ(f->CmbVocediSpesa->currentText(), QStringLiteral("A1 - DIREZIONE"));
+    EXPECT_EQ(f->CodiceMacroVoce, QStringLiteral("20"));
+    EXPECT_EQ(f->txtCodGiustificativo->text(), QString::number(chiave));
+    EXPECT_EQ(f->txt_importoEuro->text(), QStringLiteral("20,00"));
+    EXPECT_EQ(f->lblQualiCap->text(), QStringLiteral("TIPO C"));
+    EXPECT_TRUE(Navigazione(*f));
+    EXPECT_EQ(NumeroQuote(), 1);
+
+    // Salva before any edit writes nothing: browsing with a share, the missing amount without one.
+    auto g = Apri();
+    g->Cmd_Salva_Click();
+    EXPECT_TRUE(Navigazione(*g));
+    Esegui("DELETE FROM QuoteParte");
+    auto h = Apri();
+    h->Cmd_Salva_Click();
+    supporto::ExpectMessaggio(c.messaggi, QStringLiteral("Attenzione manca l'importo della quota parte ."),
+                              QStringLiteral("Verifica dati"), Icona::Critico);
+    EXPECT_EQ(NumeroQuote(), 0);
 }
