@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "../ProgettoRipartizione.h"
+#include "documents/ui/ElencoGiustificativi.h"
 #include "home/ui/SelCorsoQP.h"
 #include "support/ControlloImpaginazione.h"
 #include "support/FinestreDiProva.h"
@@ -468,4 +469,42 @@ TEST_F(FinestraRipartizione, AnnullaRipristinaVoceEQuota)
     supporto::ExpectMessaggio(c.messaggi, QStringLiteral("Attenzione manca l'importo della quota parte ."),
                               QStringLiteral("Verifica dati"), Icona::Critico);
     EXPECT_EQ(NumeroQuote(), 0);
+}
+
+// The program's own picker finds the shown document from the window's labels and hands its choice back.
+TEST_F(FinestraRipartizione, ScegliereConIlSelettoreDelProgramma)
+{
+    Documento("000003", 90, 90, "SECONDA FATTURA");
+    QuotaSu("000003", 11, 15, "VUOTO", 20, 1);
+    apritori.Cerca = nullptr;
+    auto f = Apri();
+    supporto::QuandoAperta<documents::ElencoGiustificativi>([](documents::ElencoGiustificativi& cerca) {
+        const auto& righe = cerca.Righe();
+        ASSERT_GE(cerca.RigaCorrente(), 0);
+        EXPECT_EQ(righe.at(static_cast<std::size_t>(cerca.RigaCorrente())).ProgrGiustificativo,
+                  QStringLiteral("000001"));
+        for (std::size_t i = 0; i < righe.size(); ++i) {
+            if (righe[i].ProgrGiustificativo == QLatin1String("000003")) {
+                cerca.ImpostaRiga(static_cast<int>(i));
+            }
+        }
+        supporto::Clicca(cerca, "CmdSele2");
+    });
+    f->cmdSelGiustif_Click();
+    EXPECT_EQ(c->DialogoChiuso, QStringLiteral("CERCA"));
+    EXPECT_EQ(f->lblProgrGiustificativo->text(), QStringLiteral("000003"));
+    EXPECT_EQ(f->lblDescr->text(), QStringLiteral("SECONDA FATTURA"));
+    EXPECT_EQ(f->lblImportoEuro->text(), QStringLiteral("90,00"));
+    EXPECT_EQ(Elenco(*f), QStringList{"11 15"});
+    // Opened again, it stands on the document shown; cancelled, it leaves it shown.
+    supporto::QuandoAperta<documents::ElencoGiustificativi>([](documents::ElencoGiustificativi& cerca) {
+        ASSERT_GE(cerca.RigaCorrente(), 0);
+        EXPECT_EQ(cerca.Righe().at(static_cast<std::size_t>(cerca.RigaCorrente())).ProgrGiustificativo,
+                  QStringLiteral("000003"));
+        supporto::Clicca(cerca, "CmdEsci2");
+    });
+    f->cmdSelGiustif_Click();
+    EXPECT_EQ(f->lblProgrGiustificativo->text(), QStringLiteral("000003"));
+    EXPECT_EQ(Elenco(*f), QStringList{"11 15"});
+    EXPECT_TRUE(c.messaggi.Mostrati().empty());
 }
