@@ -19,6 +19,17 @@ const QString TestoRevisore = QStringLiteral(
     "Il Revisore Contabile ha già specificato l'importo riconosciuto su questa Macro Voce, non è possibile "
     "procedere.");
 
+const QString TestoSommaNegativa = QStringLiteral(
+    "La somma delle quote parte sulla stessa attività/giustificativo/voce-di-spesa, non puo' essere "
+    "negativa.");
+
+QString TestoSottoRiconosciuto(double riconosciuto)
+{
+    return QStringLiteral("Non è possibile specificare un importo inferiore a quello riconosciuto dal "
+                          "Revisore Contabile (euro") +
+           frame::FormattaImporto(riconosciuto, FormatoImporto) + QLatin1Char(')');
+}
+
 Rifiuto Critico(const QString& testo, const QString& titolo, const QString& focus = QString())
 {
     return Rifiuto{testo, titolo, platform::Icona::Critico, focus};
@@ -71,9 +82,7 @@ EsitoVerifica VerificaSalvataggio(const DatiSalvataggio& d)
         return Critico(QStringLiteral("Attenzione l'importo della quota parte non può essere 0"),
                        VerificaDati, Importo);
     }
-    const QString negativa = QStringLiteral(
-        "La somma delle quote parte sulla stessa attività/giustificativo/voce-di-spesa, non puo' essere "
-        "negativa.");
+    const QString& negativa = TestoSommaNegativa;
     platform::SommaImporti somma;
     somma.Aggiungi(importo);
     somma.Aggiungi(d.somma);
@@ -102,11 +111,62 @@ EsitoVerifica VerificaSalvataggio(const DatiSalvataggio& d)
         return Critico(negativa, VerificaDatiMaiuscolo, Importo);
     }
     if (d.riconosciuto != -1 && ConfrontaImporti(d.riconosciuto, importo) > 0) {
-        return Critico(
-            QStringLiteral("Non è possibile specificare un importo inferiore a quello riconosciuto "
-                           "dal Revisore Contabile (euro") +
-                frame::FormattaImporto(d.riconosciuto, FormatoImporto) + QLatin1Char(')'),
-            platform::Messaggi::TitoloApplicazione);
+        return Critico(TestoSottoRiconosciuto(d.riconosciuto), platform::Messaggi::TitoloApplicazione);
+    }
+    return std::nullopt;
+}
+
+EsitoVerifica VerificaSalvataggioR(const DatiSalvataggioR& d)
+{
+    using platform::ConfrontaImporti;
+    const bool inserzione = d.modalita == Modalita::Inserzione;
+    if (inserzione && d.esisteQuota) {
+        return Critico(QStringLiteral("Esiste già una quota parte del giustificativo ") + d.descrizione +
+                           QStringLiteral(", del ") + d.data + QStringLiteral(", sull'attività formativa ") +
+                           d.progrAttivita + QStringLiteral(" - ") + d.annoInizio +
+                           QStringLiteral(" e per la sotto-voce di spesa ") + d.testoMacroVoce +
+                           QLatin1Char('.') + d.testoVoce + QStringLiteral(" .") +
+                           QStringLiteral(" Selezionare una sotto-voce di spesa diversa, oppure annullare "
+                                          "l'operazione di inserimento e cambiare attività formativa o "
+                                          "giustificativo."),
+                       VerificaDati, QStringLiteral("CmbVocediSpesa"));
+    }
+    if (d.testoImporto.isEmpty()) {
+        return Critico(QStringLiteral("Attenzione manca l'importo della quota parte ."), VerificaDati,
+                       Importo);
+    }
+    const std::optional<double> letto = LeggiImportoQuota(d.testoImporto);
+    if (!letto) {
+        return Critico(QStringLiteral("Formato dell'importo non valido"), QStringLiteral("Importo in Euro"),
+                       Importo);
+    }
+    const double importo = *letto;
+    platform::SommaImporti disponibile;
+    disponibile.Aggiungi(d.rimanente);
+    if (inserzione) {
+        if (ConfrontaImporti(disponibile.Valore(), importo) < 0) {
+            return Critico(QStringLiteral("Non è possibile specificare un importo superiore a quello "
+                                          "indicato alla voce Quota Rimanente."),
+                           VerificaDatiMaiuscolo, Importo);
+        }
+    } else {
+        disponibile.Aggiungi(d.importoPrecedente);
+        if (ConfrontaImporti(disponibile.Valore(), importo) < 0) {
+            return Critico(QStringLiteral("Non è possibile specificare un importo superiore a E.") +
+                               frame::FormattaImporto(disponibile.Valore(), FormatoImporto),
+                           VerificaDatiMaiuscolo, Importo);
+        }
+    }
+    // A pasted minus would otherwise give the document more than its total back.
+    platform::SommaImporti somma;
+    somma.Aggiungi(importo);
+    somma.Aggiungi(d.somma);
+    somma.Sottrai(d.importoPrecedente);
+    if (somma.Centesimi() < 0) {
+        return Critico(TestoSommaNegativa, VerificaDatiMaiuscolo, Importo);
+    }
+    if (!inserzione && d.riconosciuto != -1 && ConfrontaImporti(d.riconosciuto, importo) > 0) {
+        return Critico(TestoSottoRiconosciuto(d.riconosciuto), platform::Messaggi::TitoloApplicazione);
     }
     return std::nullopt;
 }

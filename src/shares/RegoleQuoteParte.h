@@ -55,6 +55,35 @@ std::optional<double> LeggiImportoQuota(const QString& testo);
 // The save's checks (empty, not a number, 0, the remaining amount, the sum of shares, the
 // auditor's amount, and on an insert first the open share).
 EsitoVerifica VerificaSalvataggio(const DatiSalvataggio& dati);
+// The save of the per-project distribution window, whose own rules are lighter: an amount of 0 is
+// accepted and no flag is asked; the figures are those read for the share.
+struct DatiSalvataggioR
+{
+    Modalita modalita = Modalita::Inserzione;
+    QString testoImporto;
+    // The document's stored remaining amount.
+    double rimanente = 0;
+    // Modify: the share's amount when the change began.
+    double importoPrecedente = 0;
+    // The sum of every share of the activity, document and cost item (the modified one included).
+    double somma = 0;
+    // Modify: the auditor's recognised amount, -1 when none.
+    double riconosciuto = -1;
+    // Insert: a share of the same document, activity and cost item exists, frozen or not.
+    bool esisteQuota = false;
+    // For the duplicate message: the document's description and date, the activity, the lists.
+    QString descrizione;
+    QString data;
+    QString progrAttivita;
+    QString annoInizio;
+    QString testoMacroVoce;
+    QString testoVoce;
+};
+// The checks in the window's order: on an insert first the existing share, then the amount (empty,
+// not a number), the remaining amount (plus the old amount on a modify), the sum of the shares and
+// the auditor's amount.
+EsitoVerifica VerificaSalvataggioR(const DatiSalvataggioR& dati);
+
 // Modifica: a share must be shown, and the auditor must not have recorded the macro-voce.
 EsitoVerifica VerificaModifica(bool elencoVuoto, bool riconosciutoMacroVoce);
 // Elimina: a share must be shown, the auditor must not have recorded the macro-voce (Modifica's

@@ -331,16 +331,7 @@ std::vector<QuotaParte> ElencoQuote(platform::Contesto& ctx, long idAttivita, in
 
 long QuotaDopoCancellazione(const std::vector<QuotaParte>& elenco, long codCancellata)
 {
-    for (std::size_t i = 0; i < elenco.size(); ++i) {
-        if (elenco[i].CodGiustificativo != codCancellata) {
-            continue;
-        }
-        if (i > 0) {
-            return elenco[i - 1].CodGiustificativo;
-        }
-        return elenco.size() > 1 ? elenco[1].CodGiustificativo : 0;
-    }
-    return 0;
+    return QuotaDopoCancellazione<QuotaParte>(elenco, codCancellata);
 }
 
 bool EsisteRiconosciutoMacroVoce(platform::Contesto& ctx, long idAttivita, int codMacroVoce)
@@ -490,6 +481,268 @@ EsitoVerifica CancellaQuota(platform::Contesto& ctx, long codGiustificativo)
     db.Esegui(QStringLiteral("DELETE FROM QuoteParte WHERE CodGiustificativo = ?"),
               {static_cast<qlonglong>(codGiustificativo)});
     rules::CreaGiustificativiCIF(ctx);
+    transazione.Conferma();
+    return std::nullopt;
+}
+
+namespace {
+
+DocumentoSpesa LeggiDocumentoSpesa(const platform::Istruzione& s)
+{
+    DocumentoSpesa d;
+    d.ProgrGiustificativo = s.Testo(QStringLiteral("ProgrGiustificativo"));
+    d.TipoGiustif = s.Testo(QStringLiteral("TipoGiustif"));
+    d.DescrTipo = s.Testo(QStringLiteral("Descr"));
+    d.Descrizione = s.Testo(QStringLiteral("Descrizione"));
+    d.NumFattura = s.Testo(QStringLiteral("NumFattura"));
+    d.Data = s.Valore(QStringLiteral("Data"));
+    d.MeseRiferimento = s.Testo(QStringLiteral("MeseRiferimento"));
+    d.Riferimento = s.Testo(QStringLiteral("Riferimento"));
+    d.Riferimento_CodFisc = s.Testo(QStringLiteral("Riferimento_CodFisc"));
+    d.DataQuietanza = s.Valore(QStringLiteral("DataQuietanza"));
+    d.ImportoTotaleEuro = s.Reale(QStringLiteral("ImportoTotaleEuro"));
+    return d;
+}
+
+std::optional<DocumentoSpesa> PrimoDocumento(platform::Contesto& ctx, const QString& sql,
+                                             const QVariantList& parametri)
+{
+    platform::Istruzione s(Db(ctx), sql);
+    s.LegaTutti(parametri);
+    if (!s.Avanza()) {
+        return std::nullopt;
+    }
+    DocumentoSpesa d = LeggiDocumentoSpesa(s);
+    s.Reimposta();
+    return d;
+}
+
+// The project locks of one activity: the rules read the current activity, so it stands in for
+// the time of the check.
+EsitoVerifica VerificaBlocchiAttivita(platform::Contesto& ctx, long idAttivita)
+{
+    struct Ripristino
+    {
+        platform::Contesto& ctx;
+        long idAttivita;
+        ~Ripristino() { ctx.IdAttivita = idAttivita; }
+    } ripristino{ctx, ctx.IdAttivita};
+    ctx.IdAttivita = idAttivita;
+    return VerificaBlocchi(ctx);
+}
+
+bool EsisteQuota(platform::Contesto& ctx, long idAttivita, const QString& progr, int macroVoce, int voce)
+{
+    return Db(ctx)
+        .ValoreScalare(
+            QStringLiteral("SELECT 1 FROM QuoteParte WHERE GrupOpe = ? AND Operatore = ? AND "
+                           "ProgrGiustificativo = ? AND IdAttivita = ? AND Cod_MacroVoce = ? AND "
+                           "Cod_VoceCosto = ?"),
+            {ctx.GrupOpe, Numero(ctx.Operatore), progr, static_cast<qlonglong>(idAttivita), macroVoce, voce})
+        .isValid();
+}
+
+// The locks of a stored share: its activity's, its freeze and the auditor's macro-voce.
+EsitoVerifica VerificaQuotaR(platform::Contesto& ctx, const QuotaMemorizzata& q)
+{
+    if (EsitoVerifica blocco = VerificaBlocchiAttivita(ctx, q.idAttivita)) {
+        return blocco;
+    }
+    if (EsitoVerifica bloccata = VerificaQuotaBloccata(q.periodo)) {
+        return bloccata;
+    }
+    return VerificaModifica(false, EsisteRiconosciutoMacroVoce(ctx, q.idAttivita, q.macroVoce));
+}
+
+} // namespace
+
+std::optional<DocumentoSpesa> PrimoGiustificativo(platform::Contesto& ctx)
+{
+    return PrimoDocumento(
+        ctx,
+        QStringLiteral("SELECT * FROM Qry_Giustificativi WHERE GrupOpe = ? AND Operatore = ? "
+                       "ORDER BY ProgrGiustificativo LIMIT 1"),
+        {ctx.GrupOpe, Numero(ctx.Operatore)});
+}
+
+std::optional<DocumentoSpesa> LeggiGiustificativo(platform::Contesto& ctx, const QString& progr)
+{
+    return PrimoDocumento(
+        ctx,
+        QStringLiteral("SELECT * FROM Qry_Giustificativi WHERE GrupOpe = ? AND Operatore = ? "
+                       "AND ProgrGiustificativo = ?"),
+        {ctx.GrupOpe, Numero(ctx.Operatore), progr});
+}
+
+std::optional<DocumentoSpesa> LeggiTipoGiustificativo(platform::Contesto& ctx, const QString& progr)
+{
+    return PrimoDocumento(ctx,
+                          QStringLiteral("SELECT * FROM QryTipoGiustificativi WHERE GrupOpe = ? AND "
+                                         "Operatore = ? AND ProgrGiustificativo = ?"),
+                          {ctx.GrupOpe, Numero(ctx.Operatore), progr});
+}
+
+std::optional<double> RimanenteGiustificativo(platform::Contesto& ctx, const QString& progr)
+{
+    if (const std::optional<Documento> documento = LeggiDocumento(ctx, progr)) {
+        return documento->rimanente;
+    }
+    return std::nullopt;
+}
+
+std::vector<VoceVisuale> MacroVociVisuali(platform::Contesto& ctx)
+{
+    platform::Istruzione s(Db(ctx), QStringLiteral("SELECT Cod_MacroVoce, Cod_MacroVoce_Visual, Descrizione "
+                                                   "FROM MacroVoci_Costo WHERE Cod_MacroVoce <> 17 "
+                                                   "ORDER BY Cod_MacroVoce_Visual, Cod_MacroVoce"));
+    std::vector<VoceVisuale> voci;
+    while (s.Avanza()) {
+        voci.push_back({static_cast<int>(s.Intero(0)), s.Testo(1) + QStringLiteral(" - ") + s.Testo(2)});
+    }
+    return voci;
+}
+
+std::vector<VoceVisuale> VociVisuali(platform::Contesto& ctx, int codMacroVoce)
+{
+    platform::Istruzione s(
+        Db(ctx), QStringLiteral("SELECT Cod_VoceCosto, Descrizione FROM Voci_Costo_QuoteParte WHERE "
+                                "Cod_MacroVoce = ? ORDER BY Cod_VoceCosto"));
+    s.Lega(1, codMacroVoce);
+    std::vector<VoceVisuale> voci;
+    while (s.Avanza()) {
+        const int codice = static_cast<int>(s.Intero(0));
+        voci.push_back({codice, QString::number(codice) + QStringLiteral(" - ") + s.Testo(1)});
+    }
+    return voci;
+}
+
+std::vector<QuotaPratica> ElencoQuoteGiustificativo(platform::Contesto& ctx, const QString& progr,
+                                                    int codMacroVoce, int codVoceCosto)
+{
+    platform::Istruzione s(Db(ctx),
+                           QStringLiteral("SELECT * FROM Qry_RiepilogoQuoteParte WHERE GrupOpe = ? AND "
+                                          "Operatore = ? AND ProgrGiustificativo = ? AND Cod_MacroVoce = ? "
+                                          "AND Cod_VoceCosto = ? AND AnnGest = ? AND NumPratica = ? "
+                                          "ORDER BY CodGiustificativo"));
+    s.LegaTutti(
+        {ctx.GrupOpe, Numero(ctx.Operatore), progr, codMacroVoce, codVoceCosto, ctx.AnnGest, ctx.NumPratica});
+    std::vector<QuotaPratica> elenco;
+    while (s.Avanza()) {
+        QuotaPratica q;
+        static_cast<QuotaParte&>(q) = LeggiQuota(s);
+        q.ProgrAttivita = s.Testo(QStringLiteral("ProgrAttivita"));
+        q.AnnoInizio = s.Testo(QStringLiteral("AnnoInizio"));
+        q.DenCorso = s.Testo(QStringLiteral("DenCorso"));
+        elenco.push_back(q);
+    }
+    return elenco;
+}
+
+EsitoVerifica VerificaModificaQuotaR(platform::Contesto& ctx, long codGiustificativo)
+{
+    const std::optional<QuotaMemorizzata> q =
+        codGiustificativo == 0 ? std::nullopt : LeggiQuotaMemorizzata(ctx, codGiustificativo);
+    if (!q) {
+        return VerificaModifica(true, false);
+    }
+    return VerificaQuotaR(ctx, *q);
+}
+
+EsitoSalvataggio SalvaQuotaR(platform::Contesto& ctx, const RichiestaQuotaR& r)
+{
+    const bool inserzione = r.modalita == Modalita::Inserzione;
+    std::optional<QuotaMemorizzata> memorizzata;
+    if (inserzione) {
+        if (EsitoVerifica blocco = VerificaBlocchiAttivita(ctx, r.idAttivita)) {
+            return {blocco, 0};
+        }
+    } else {
+        if (EsitoVerifica rifiuto = VerificaModificaQuotaR(ctx, r.codGiustificativo)) {
+            return {rifiuto, 0};
+        }
+        memorizzata = LeggiQuotaMemorizzata(ctx, r.codGiustificativo);
+    }
+    // A modify keeps the share's document, activity and cost item.
+    const QString progr = memorizzata ? memorizzata->progr : r.progrGiustificativo;
+    const long idAttivita = memorizzata ? memorizzata->idAttivita : r.idAttivita;
+    const int macroVoce = memorizzata ? memorizzata->macroVoce : r.codMacroVoce;
+    const int voce = memorizzata ? memorizzata->voce : r.codVoceCosto;
+    const std::optional<Documento> documento = LeggiDocumento(ctx, progr);
+    DatiSalvataggioR d;
+    d.modalita = r.modalita;
+    d.testoImporto = r.testoImporto;
+    d.rimanente = documento ? documento->rimanente : 0;
+    d.importoPrecedente = memorizzata ? memorizzata->importo : 0;
+    d.somma = SommaQuote(ctx, idAttivita, progr, macroVoce, voce);
+    d.riconosciuto = inserzione ? -1 : LeggiImportoRiconosciuto(ctx, r.codGiustificativo);
+    d.esisteQuota = inserzione && EsisteQuota(ctx, idAttivita, progr, macroVoce, voce);
+    d.descrizione = r.descrizione;
+    d.data = r.data;
+    d.progrAttivita = r.progrAttivita;
+    d.annoInizio = r.annoInizio;
+    d.testoMacroVoce = r.testoMacroVoce;
+    d.testoVoce = r.testoVoce;
+    if (EsitoVerifica rifiuto = VerificaSalvataggioR(d)) {
+        return {rifiuto, 0};
+    }
+    const double importo = LeggiImportoQuota(r.testoImporto).value_or(0);
+
+    platform::Database& db = Db(ctx);
+    platform::Transazione transazione(db);
+    if (documento) {
+        ScriviRimanente(ctx, progr,
+                        RimanenteDopoSalvataggio(d.rimanente, d.importoPrecedente, importo, false));
+    }
+    const QVariantList campi = {
+        ctx.GrupOpe, Numero(ctx.Operatore), progr, static_cast<qlonglong>(idAttivita), macroVoce, voce,
+        importo};
+    long codice = r.codGiustificativo;
+    if (inserzione) {
+        db.Esegui(
+            QStringLiteral("INSERT INTO QuoteParte (GrupOpe, Operatore, ProgrGiustificativo, IdAttivita, "
+                           "Cod_MacroVoce, Cod_VoceCosto, QuotaParteEuro, PeriodoStampato) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, 'VUOTO')"),
+            campi);
+        codice = static_cast<long>(db.UltimoIdInserito());
+    } else {
+        QVariantList parametri = campi;
+        parametri << static_cast<qlonglong>(r.codGiustificativo);
+        db.Esegui(QStringLiteral("UPDATE QuoteParte SET GrupOpe = ?, Operatore = ?, ProgrGiustificativo = ?, "
+                                 "IdAttivita = ?, Cod_MacroVoce = ?, Cod_VoceCosto = ?, QuotaParteEuro = ? "
+                                 "WHERE CodGiustificativo = ?"),
+                  parametri);
+    }
+    transazione.Conferma();
+    return {std::nullopt, codice};
+}
+
+EsitoVerifica VerificaCancellazioneQuotaR(platform::Contesto& ctx, long codGiustificativo)
+{
+    const std::optional<QuotaMemorizzata> q =
+        codGiustificativo == 0 ? std::nullopt : LeggiQuotaMemorizzata(ctx, codGiustificativo);
+    if (!q) {
+        return VerificaCancellazione(true, false, 0, 0);
+    }
+    if (EsitoVerifica rifiuto = VerificaQuotaR(ctx, *q)) {
+        return rifiuto;
+    }
+    return VerificaCancellazione(false, false,
+                                 SommaQuote(ctx, q->idAttivita, q->progr, q->macroVoce, q->voce), q->importo);
+}
+
+EsitoVerifica CancellaQuotaR(platform::Contesto& ctx, long codGiustificativo)
+{
+    if (EsitoVerifica rifiuto = VerificaCancellazioneQuotaR(ctx, codGiustificativo)) {
+        return rifiuto;
+    }
+    const QuotaMemorizzata q = *LeggiQuotaMemorizzata(ctx, codGiustificativo);
+    platform::Database& db = Db(ctx);
+    platform::Transazione transazione(db);
+    if (const std::optional<Documento> documento = LeggiDocumento(ctx, q.progr)) {
+        ScriviRimanente(ctx, q.progr, RimanenteDopoCancellazione(documento->rimanente, q.importo, false));
+    }
+    db.Esegui(QStringLiteral("DELETE FROM QuoteParte WHERE CodGiustificativo = ?"),
+              {static_cast<qlonglong>(codGiustificativo)});
     transazione.Conferma();
     return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include <QString>
@@ -108,5 +109,99 @@ EsitoVerifica VerificaCancellazioneQuota(platform::Contesto& ctx, long codGiusti
 // Checks again, then puts the share's amount back on its document, deletes the share and
 // refreshes the flat-rate documents in one transaction.
 EsitoVerifica CancellaQuota(platform::Contesto& ctx, long codGiustificativo);
+
+// --- The per-project distribution: one document spread in shares over the pratica's activities ---
+
+// An expense document as the distribution window shows it.
+struct DocumentoSpesa
+{
+    QString ProgrGiustificativo;
+    QString TipoGiustif; // the type's code, "1" to "4"
+    QString DescrTipo;   // the type's description
+    QString Descrizione;
+    QString NumFattura;
+    QVariant Data;
+    QString MeseRiferimento;
+    QString Riferimento;
+    QString Riferimento_CodFisc;
+    QVariant DataQuietanza;
+    double ImportoTotaleEuro = 0;
+};
+// The operator's document with the smallest number; nullopt when there is none.
+std::optional<DocumentoSpesa> PrimoGiustificativo(platform::Contesto& ctx);
+// The operator's document of that number, read from the document list's query or from the plain
+// one with the type's description; nullopt when it is missing.
+std::optional<DocumentoSpesa> LeggiGiustificativo(platform::Contesto& ctx, const QString& progr);
+std::optional<DocumentoSpesa> LeggiTipoGiustificativo(platform::Contesto& ctx, const QString& progr);
+// The document's stored remaining amount; nullopt when the document is missing.
+std::optional<double> RimanenteGiustificativo(platform::Contesto& ctx, const QString& progr);
+
+// A cost item of the distribution window's lists, its text "visual code - description".
+struct VoceVisuale
+{
+    int codice = 0;
+    QString testo;
+};
+// Every macro-voce but 17, in ascending order of its visual code.
+std::vector<VoceVisuale> MacroVociVisuali(platform::Contesto& ctx);
+// Every voce of the macro-voce, in ascending order of its code (which is also its visual code).
+std::vector<VoceVisuale> VociVisuali(platform::Contesto& ctx, int codMacroVoce);
+
+// A share of the document with the activity it is charged to.
+struct QuotaPratica : QuotaParte
+{
+    QString ProgrAttivita;
+    QString AnnoInizio;
+    QString DenCorso;
+};
+// The shares of the operator's document on the cost item, over the activities of the current
+// pratica, in ascending order of CodGiustificativo.
+std::vector<QuotaPratica> ElencoQuoteGiustificativo(platform::Contesto& ctx, const QString& progr,
+                                                    int codMacroVoce, int codVoceCosto);
+template <typename Q> long QuotaDopoCancellazione(const std::vector<Q>& elenco, long codCancellata)
+{
+    for (std::size_t i = 0; i < elenco.size(); ++i) {
+        if (elenco[i].CodGiustificativo != codCancellata) {
+            continue;
+        }
+        if (i > 0) {
+            return elenco[i - 1].CodGiustificativo;
+        }
+        return elenco.size() > 1 ? elenco[1].CodGiustificativo : 0;
+    }
+    return 0;
+}
+
+// A save of the distribution window: an insert on the activity given, or a modify of the amount
+// of the share codGiustificativo (its activity and cost item stay).
+struct RichiestaQuotaR
+{
+    Modalita modalita = Modalita::Inserzione;
+    long codGiustificativo = 0;
+    QString progrGiustificativo;
+    long idAttivita = 0;
+    int codMacroVoce = 0;
+    int codVoceCosto = 0;
+    QString testoImporto;
+    // For the duplicate message.
+    QString descrizione;
+    QString data;
+    QString progrAttivita;
+    QString annoInizio;
+    QString testoMacroVoce;
+    QString testoVoce;
+};
+// Checks the locks of the share's activity (R/1 printed, recognised section compiled) and the
+// window's save rules, then writes the document's remaining amount and the share in one
+// transaction. A share of the same document, activity and cost item, frozen or not, refuses an
+// insert.
+EsitoSalvataggio SalvaQuotaR(platform::Contesto& ctx, const RichiestaQuotaR& richiesta);
+// Whether the share may be changed: it exists, its activity is not locked, it is not frozen and the
+// auditor has not recorded its macro-voce.
+EsitoVerifica VerificaModificaQuotaR(platform::Contesto& ctx, long codGiustificativo);
+// The checks of a delete, before its question; then the delete itself, which checks again and
+// gives the share's amount back to its document in the same transaction.
+EsitoVerifica VerificaCancellazioneQuotaR(platform::Contesto& ctx, long codGiustificativo);
+EsitoVerifica CancellaQuotaR(platform::Contesto& ctx, long codGiustificativo);
 
 } // namespace shares
