@@ -241,10 +241,18 @@ Copertina Compila_Copertina(platform::Contesto& ctx, long idAttivita)
 {
     Copertina copertina;
     copertina.periodo = Formula(QStringLiteral("PERIODO"), ctx.FinePeriodo);
-    platform::Istruzione quote(
-        *ctx.DatabaseAperto,
-        QStringLiteral("SELECT QuotaParteEuro FROM QryQPAttivita WHERE IdAttivita = ? AND "
-                       "PeriodoStampato <= ?"));
+    const std::optional<double> somma = SommaQuoteDichiarate(ctx, idAttivita);
+    copertina.nullo = !somma;
+    copertina.totale = Formula(QStringLiteral("TOTALE"), Importo(somma.value_or(0.0)));
+    return copertina;
+}
+
+std::optional<double> SommaQuoteDichiarate(platform::Contesto& ctx, long idAttivita, const QString& sorgente)
+{
+    // The source is one of the program's own names, never outside input.
+    platform::Istruzione quote(ctx.BaseDatiAperta(),
+                               QStringLiteral("SELECT QuotaParteEuro FROM ") + sorgente +
+                                   QStringLiteral(" WHERE IdAttivita = ? AND PeriodoStampato <= ?"));
     quote.LegaTutti({static_cast<qlonglong>(idAttivita), CodicePeriodo(ctx)});
     platform::SommaImporti somma;
     bool trovate = false;
@@ -252,9 +260,7 @@ Copertina Compila_Copertina(platform::Contesto& ctx, long idAttivita)
         trovate = true;
         somma.Aggiungi(quote.Valore(0));
     }
-    copertina.nullo = !trovate;
-    copertina.totale = Formula(QStringLiteral("TOTALE"), Importo(somma.Valore()));
-    return copertina;
+    return trovate ? std::optional<double>(somma.Valore()) : std::nullopt;
 }
 
 bool StampaDichiarazionePeriodicaNew(platform::Contesto& ctx, long idAttivita, const QDate& dataStampa,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <functional>
 #include <map>
 
@@ -32,6 +34,12 @@ EsecutoreReport EsecutoreStampaReport(platform::Contesto& ctx, platform::Report&
 
 // The period code: the year followed by the period ("20231").
 QString CodicePeriodo(const platform::Contesto& ctx);
+
+// The shares a declaration of this period carries: the sum of the activity's shares frozen with
+// this period's code or an earlier one ("VUOTO" sorts after every code), read from `sorgente`
+// (QuoteParte, or QryQPAttivita for the shares of stored documents only); nothing when none.
+std::optional<double> SommaQuoteDichiarate(platform::Contesto& ctx, long idAttivita,
+                                           const QString& sorgente = QStringLiteral("QryQPAttivita"));
 
 // Freezes the activity's free shares whose document, matched on its whole key, was paid by the
 // period's end, and logs exactly their keys in ChiaviQQPPstampate. Runs inside the caller's

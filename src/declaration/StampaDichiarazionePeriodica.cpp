@@ -175,20 +175,11 @@ bool AggiungiCompilaTotaleCosti(platform::Contesto& ctx, DocumentoWord& document
         if (!documento.InserisciPezzo(SegnoRiga, modello)) {
             throw platform::Errore(ErroreSegnaposto, SegnoRiga);
         }
-        platform::Istruzione quote(ctx.BaseDatiAperta(),
-                                   QStringLiteral("SELECT QuotaParteEuro FROM QuoteParte WHERE") +
-                                       CondizioneQuote);
-        quote.LegaTutti({static_cast<qlonglong>(idAttivita), CodicePeriodo(ctx)});
-        platform::SommaImporti somma;
-        bool trovate = false;
-        while (quote.Avanza()) {
-            trovate = true;
-            somma.Aggiungi(quote.Valore(0));
-        }
+        const std::optional<double> somma =
+            SommaQuoteDichiarate(ctx, idAttivita, QStringLiteral("QuoteParte"));
         // With no share the total is written with a comma whatever the machine's format.
         Sostituisci(documento, QStringLiteral("<t.1>"),
-                    trovate ? frame::FormattaImporto(somma.Valore(), FormatoImporto)
-                            : QStringLiteral("0,00"));
+                    somma ? frame::FormattaImporto(*somma, FormatoImporto) : QStringLiteral("0,00"));
         return true;
     } catch (const platform::Errore&) {
         ctx.messaggi.Mostra(QStringLiteral("ERRORE IN AggiungiCompilaTotaleCosti"));
@@ -237,17 +228,21 @@ void Compila_Conto_Economico(platform::Contesto& ctx, DocumentoWord& documento,
             const qlonglong codMacroVoce = quote.Intero(0);
             auto [trovata, nuova] = indiceMacroVoci.try_emplace(codMacroVoce, macroVoci.size());
             if (nuova) {
-                macroVoci.push_back(
-                    {.riga = {.codMacroVoceVisual = quote.Valore(1), .descrizione = quote.Valore(2)}});
+                MacroVoce letta;
+                letta.riga.codMacroVoceVisual = quote.Valore(1);
+                letta.riga.descrizione = quote.Valore(2);
+                macroVoci.push_back(std::move(letta));
             }
             MacroVoce& macroVoce = macroVoci[trovata->second];
             macroVoce.somma.Aggiungi(quote.Valore(6));
             auto [voceTrovata, voceNuova] =
                 macroVoce.indiceVoci.try_emplace(quote.Intero(3), macroVoce.voci.size());
             if (voceNuova) {
-                macroVoce.voci.push_back({.riga = {.codMacroVoceVisual = quote.Valore(1),
-                                                   .codVoceCostoVisual = quote.Valore(4),
-                                                   .descrizione = quote.Valore(5)}});
+                Voce letta;
+                letta.riga.codMacroVoceVisual = quote.Valore(1);
+                letta.riga.codVoceCostoVisual = quote.Valore(4);
+                letta.riga.descrizione = quote.Valore(5);
+                macroVoce.voci.push_back(std::move(letta));
             }
             macroVoce.voci[voceTrovata->second].somma.Aggiungi(quote.Valore(6));
         }
