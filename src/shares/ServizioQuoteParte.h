@@ -158,6 +158,16 @@ struct QuotaPratica : QuotaParte
 // pratica, in ascending order of CodGiustificativo.
 std::vector<QuotaPratica> ElencoQuoteGiustificativo(platform::Contesto& ctx, const QString& progr,
                                                     int codMacroVoce, int codVoceCosto);
+// The place of the share in the list; -1 when it is not there.
+template <typename Q> int PosizioneQuota(const std::vector<Q>& elenco, long codGiustificativo)
+{
+    for (std::size_t i = 0; i < elenco.size(); ++i) {
+        if (elenco[i].CodGiustificativo == codGiustificativo) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
 template <typename Q> long QuotaDopoCancellazione(const std::vector<Q>& elenco, long codCancellata)
 {
     for (std::size_t i = 0; i < elenco.size(); ++i) {

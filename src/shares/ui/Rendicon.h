@@ -11,6 +11,7 @@
 #include "platform/Contesto.h"
 #include "shares/QuotaParte.h"
 #include "shares/ServizioQuoteParte.h"
+#include "shares/ui/FinestraQuote.h"
 
 class QCheckBox;
 class QComboBox;
@@ -164,6 +165,7 @@ private:
     // The ticks of the shown share: on a load the call must admit the flag, on a move it need not.
     void FlagDopoCaricamento();
     void FlagDopoSpostamento();
+    void MostraFlag(bool verificaAmmissione);
     void AzzeraFlag();
     void AbilitaFlag();
     void VaiA(int indice);
@@ -178,6 +180,7 @@ private:
 
     platform::Contesto& m_ctx;
     ApritoriRendicon m_apritori;
+    CriteriQuote m_criteri;
     std::vector<QuotaParte> m_quote;
     int m_corrente = -1;
     bool m_bloccoSolaLettura = false;
