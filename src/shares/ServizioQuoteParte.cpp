@@ -176,15 +176,20 @@ double SommaQuote(platform::Contesto& ctx, long idAttivita, const QString& progr
     return somma.Valore();
 }
 
-bool EsisteQuotaAperta(platform::Contesto& ctx, long idAttivita, const QString& progr, int macroVoce,
-                       int voce)
+// A share of the document on the activity and cost item; with soloAperte only one no declaration
+// has frozen.
+bool EsisteQuota(platform::Contesto& ctx, long idAttivita, const QString& progr, int macroVoce, int voce,
+                 bool soloAperte)
 {
+    QString sql = QStringLiteral("SELECT 1 FROM QuoteParte WHERE GrupOpe = ? AND Operatore = ? AND "
+                                 "ProgrGiustificativo = ? AND IdAttivita = ? AND Cod_MacroVoce = ? AND "
+                                 "Cod_VoceCosto = ?");
+    if (soloAperte) {
+        sql += QStringLiteral(" AND PeriodoStampato = 'VUOTO'");
+    }
     return Db(ctx)
-        .ValoreScalare(
-            QStringLiteral("SELECT 1 FROM QuoteParte WHERE GrupOpe = ? AND Operatore = ? AND "
-                           "ProgrGiustificativo = ? AND IdAttivita = ? AND Cod_MacroVoce = ? AND "
-                           "Cod_VoceCosto = ? AND PeriodoStampato = 'VUOTO'"),
-            {ctx.GrupOpe, Numero(ctx.Operatore), progr, static_cast<qlonglong>(idAttivita), macroVoce, voce})
+        .ValoreScalare(sql, {ctx.GrupOpe, Numero(ctx.Operatore), progr, static_cast<qlonglong>(idAttivita),
+                             macroVoce, voce})
         .isValid();
 }
 
@@ -465,8 +470,8 @@ EsitoSalvataggio SalvaQuota(platform::Contesto& ctx, const RichiestaQuota& r)
     d.importoPrecedente = memorizzata ? memorizzata->importo : 0;
     d.somma = SommaQuote(ctx, ctx.IdAttivita, r.progrGiustificativo, r.codMacroVoce, r.codVoceCosto);
     d.riconosciuto = inserzione ? -1 : LeggiImportoRiconosciuto(ctx, r.codGiustificativo);
-    d.esisteQuotaAperta = inserzione && EsisteQuotaAperta(ctx, ctx.IdAttivita, r.progrGiustificativo,
-                                                          r.codMacroVoce, r.codVoceCosto);
+    d.esisteQuotaAperta = inserzione && EsisteQuota(ctx, ctx.IdAttivita, r.progrGiustificativo,
+                                                    r.codMacroVoce, r.codVoceCosto, true);
     d.progrAttivita = ctx.ProgrAttivita;
     d.annoInizio = ctx.AnnoInizio;
     d.testoMacroVoce = r.testoMacroVoce;
@@ -555,17 +560,6 @@ EsitoVerifica VerificaBlocchiAttivita(platform::Contesto& ctx, long idAttivita)
     } ripristino{ctx, ctx.IdAttivita};
     ctx.IdAttivita = idAttivita;
     return VerificaBlocchi(ctx);
-}
-
-bool EsisteQuota(platform::Contesto& ctx, long idAttivita, const QString& progr, int macroVoce, int voce)
-{
-    return Db(ctx)
-        .ValoreScalare(
-            QStringLiteral("SELECT 1 FROM QuoteParte WHERE GrupOpe = ? AND Operatore = ? AND "
-                           "ProgrGiustificativo = ? AND IdAttivita = ? AND Cod_MacroVoce = ? AND "
-                           "Cod_VoceCosto = ?"),
-            {ctx.GrupOpe, Numero(ctx.Operatore), progr, static_cast<qlonglong>(idAttivita), macroVoce, voce})
-        .isValid();
 }
 
 // The locks of a stored share: its activity's, its freeze and the auditor's macro-voce.
@@ -700,7 +694,7 @@ EsitoSalvataggio SalvaQuotaR(platform::Contesto& ctx, const RichiestaQuotaR& r)
     d.importoPrecedente = memorizzata ? memorizzata->importo : 0;
     d.somma = SommaQuote(ctx, idAttivita, progr, macroVoce, voce);
     d.riconosciuto = inserzione ? -1 : LeggiImportoRiconosciuto(ctx, r.codGiustificativo);
-    d.esisteQuota = inserzione && EsisteQuota(ctx, idAttivita, progr, macroVoce, voce);
+    d.esisteQuota = inserzione && EsisteQuota(ctx, idAttivita, progr, macroVoce, voce, false);
     d.descrizione = r.descrizione;
     d.data = r.data;
     d.progrAttivita = r.progrAttivita;
