@@ -1,5 +1,6 @@
 #include "shares/ui/FinestraQuote.h"
 
+#include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -137,6 +138,23 @@ ComandiQuote CreaComandi(QWidget* finestra, const QString& testoSalva, OrdineCom
     c.uscita->addWidget(c.cmdRiepilogo);
     c.uscita->addWidget(c.CmdEsci);
     return c;
+}
+
+void SelezionaElemento(QComboBox* elenco, int indice, const std::function<void()>& scelta)
+{
+    {
+        const QSignalBlocker blocco(elenco);
+        elenco->setCurrentIndex(indice);
+    }
+    scelta();
+}
+
+void RipristinaElemento(QComboBox* elenco, const QString& testo, const std::function<void()>& scelta)
+{
+    const int indice = elenco->findText(testo);
+    if (indice >= 0) {
+        SelezionaElemento(elenco, indice, scelta);
+    }
 }
 
 bool TastoFinestraQuote(const QKeyEvent* evento, const QPushButton* esci, const std::function<void()>& aiuto,

@@ -8,6 +8,7 @@
 #include "platform/Contesto.h"
 #include "shares/RegoleQuoteParte.h"
 
+class QComboBox;
 class QEvent;
 class QGroupBox;
 class QGridLayout;
@@ -93,6 +94,13 @@ struct ComandiQuote
     QHBoxLayout* uscita = nullptr;
 };
 ComandiQuote CreaComandi(QWidget* finestra, const QString& testoSalva, OrdineComandi ordine);
+
+// Selects an item as the program does, without the list's signal, then runs the handler that the
+// user's choice runs.
+void SelezionaElemento(QComboBox* elenco, int indice, const std::function<void()>& scelta);
+// Annulla of an insert: puts the list back on the item of that text the same way, when it is still
+// listed.
+void RipristinaElemento(QComboBox* elenco, const QString& testo, const std::function<void()>& scelta);
 
 // F1 runs the help; Esc leaves only through Esci, and only while it is enabled. True when the key
 // was one of them.

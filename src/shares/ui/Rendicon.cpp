@@ -407,20 +407,12 @@ void Rendicon::CaricaDatiAttivita()
 
 void Rendicon::SelezionaMacroVoce(int indice)
 {
-    {
-        const QSignalBlocker blocco(CmbVocediSpesa);
-        CmbVocediSpesa->setCurrentIndex(indice);
-    }
-    CmbVocediSpesa_Click();
+    SelezionaElemento(CmbVocediSpesa, indice, [this] { CmbVocediSpesa_Click(); });
 }
 
 void Rendicon::SelezionaVoce(int indice)
 {
-    {
-        const QSignalBlocker blocco(cmbSottoVocediSpesa);
-        cmbSottoVocediSpesa->setCurrentIndex(indice);
-    }
-    cmbSottoVocediSpesa_Click();
+    SelezionaElemento(cmbSottoVocediSpesa, indice, [this] { cmbSottoVocediSpesa_Click(); });
 }
 
 void Rendicon::CmbVocediSpesa_Click()
@@ -757,15 +749,7 @@ void Rendicon::Cmd_Inserzione_Click()
     SottoVoceSpesaPrecedente = cmbSottoVocediSpesa->currentText();
     ModalitaOperazione = ModoInserzione;
     InserimentoInCorso = true;
-    m_elencoAbilitato = false;
-    Cmd_Cancella->setEnabled(false);
-    Cmd_Inserzione->setEnabled(false);
-    Cmd_Modifica->setEnabled(false);
-    Cmd_Salva->setEnabled(true);
-    cmd_Annulla->setEnabled(true);
-    Picture2->setEnabled(false);
-    CmdEsci->setEnabled(false);
-    cmdRiepilogo->setEnabled(false);
+    ComandiInModifica();
 
     m_ctx.ChiamanteCerca = QStringLiteral("RENDICON");
     std::optional<documents::GiustificativoScelto> scelto;
@@ -794,6 +778,19 @@ void Rendicon::Cmd_Inserzione_Click()
     AbilitaFlag();
 }
 
+void Rendicon::ComandiInModifica()
+{
+    m_elencoAbilitato = false;
+    Cmd_Cancella->setEnabled(false);
+    Cmd_Inserzione->setEnabled(false);
+    Cmd_Modifica->setEnabled(false);
+    Cmd_Salva->setEnabled(true);
+    cmd_Annulla->setEnabled(true);
+    Picture2->setEnabled(false);
+    CmdEsci->setEnabled(false);
+    cmdRiepilogo->setEnabled(false);
+}
+
 void Rendicon::Cmd_Modifica_Click()
 {
     if (!EseguiComando(m_ctx.messaggi, this, [&] {
@@ -809,17 +806,10 @@ void Rendicon::Cmd_Modifica_Click()
     txt_importoEuro->setReadOnly(false);
     txt_importoEuro->setFocus();
     ChiaveQuotaPrecedente = QString::number(m_corrente);
-    m_elencoAbilitato = false;
-    Cmd_Cancella->setEnabled(false);
-    Cmd_Inserzione->setEnabled(false);
-    Cmd_Modifica->setEnabled(false);
-    Cmd_Salva->setEnabled(true);
-    cmd_Annulla->setEnabled(true);
     ModalitaOperazione = ModoModifica;
-    Picture2->setEnabled(false);
-    for (QWidget* w : std::initializer_list<QWidget*>{CmdEsci, cmdPrimo, cmdPrecedente, cmdSuccessivo,
-                                                      cmdUltimo, cmdRiepilogo}) {
-        w->setEnabled(false);
+    ComandiInModifica();
+    for (QPushButton* p : {cmdPrimo, cmdPrecedente, cmdSuccessivo, cmdUltimo}) {
+        p->setEnabled(false);
     }
     AbilitaFlag();
 }
@@ -920,14 +910,9 @@ void Rendicon::cmd_Annulla_Click()
         return;
     }
     if (ModalitaOperazione == ModoInserzione) {
-        const int macro = CmbVocediSpesa->findText(VoceSpesaPrecedente);
-        if (macro >= 0) {
-            SelezionaMacroVoce(macro);
-        }
-        const int voce = cmbSottoVocediSpesa->findText(SottoVoceSpesaPrecedente);
-        if (voce >= 0) {
-            SelezionaVoce(voce);
-        }
+        RipristinaElemento(CmbVocediSpesa, VoceSpesaPrecedente, [this] { CmbVocediSpesa_Click(); });
+        RipristinaElemento(cmbSottoVocediSpesa, SottoVoceSpesaPrecedente,
+                           [this] { cmbSottoVocediSpesa_Click(); });
         RicaricaElenco();
         if (ChiaveQuotaPrecedente != NessunaQuota) {
             MostraQuota(0);

@@ -172,6 +172,8 @@ private:
     void VaiAQuota(long codGiustificativo);
     void RicaricaElenco();
     void BloccaComandiModifica();
+    // Nuova and Modifica: the shown share stays, the commands wait for Salva or Annulla.
+    void ComandiInModifica();
     bool QuotaMostrataBloccata() const;
     void Mostra(const Rifiuto& rifiuto);
     void MostraErrore(const platform::Errore& errore);

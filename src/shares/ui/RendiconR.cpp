@@ -248,20 +248,12 @@ void RendiconR::cmdSelGiustif_Click()
 
 void RendiconR::SelezionaMacroVoce(int indice)
 {
-    {
-        const QSignalBlocker blocco(CmbVocediSpesa);
-        CmbVocediSpesa->setCurrentIndex(indice);
-    }
-    CmbVocediSpesa_Click();
+    SelezionaElemento(CmbVocediSpesa, indice, [this] { CmbVocediSpesa_Click(); });
 }
 
 void RendiconR::SelezionaVoce(int indice)
 {
-    {
-        const QSignalBlocker blocco(cmbSottoVocediSpesa);
-        cmbSottoVocediSpesa->setCurrentIndex(indice);
-    }
-    cmbSottoVocediSpesa_Click();
+    SelezionaElemento(cmbSottoVocediSpesa, indice, [this] { cmbSottoVocediSpesa_Click(); });
 }
 
 void RendiconR::CmbVocediSpesa_Click()
@@ -285,13 +277,8 @@ void RendiconR::CmbVocediSpesa_Click()
         }
         cmbSottoVocediSpesa->setCurrentIndex(cmbSottoVocediSpesa->count() > 0 ? 0 : -1);
     }
-    // The voce step, without a load of its own: the macro-voce step loads once below.
-    cmbSottoVocediSpesa->setToolTip(cmbSottoVocediSpesa->currentText());
-    cmbVoce->setCurrentIndex(cmbSottoVocediSpesa->currentIndex());
-    LeggiCodiciVoce();
-    if (!m_ctx.PrimaAttivazioneQP && !InserimentoInCorso) {
-        CaricaQuoteGiustificativo();
-    }
+    // The voce step, which loads the list once for both.
+    cmbSottoVocediSpesa_Click();
 }
 
 void RendiconR::cmbSottoVocediSpesa_Click()
@@ -634,14 +621,9 @@ void RendiconR::cmd_Annulla_Click()
         return;
     }
     if (ModalitaOperazione == ModoInserzione) {
-        const int macro = CmbVocediSpesa->findText(VoceSpesaPrecedente);
-        if (macro >= 0) {
-            SelezionaMacroVoce(macro);
-        }
-        const int voce = cmbSottoVocediSpesa->findText(SottoVoceSpesaPrecedente);
-        if (voce >= 0) {
-            SelezionaVoce(voce);
-        }
+        RipristinaElemento(CmbVocediSpesa, VoceSpesaPrecedente, [this] { CmbVocediSpesa_Click(); });
+        RipristinaElemento(cmbSottoVocediSpesa, SottoVoceSpesaPrecedente,
+                           [this] { cmbSottoVocediSpesa_Click(); });
         RicaricaElenco();
         MostraQuota(m_quote.empty() ? -1 : 0);
         if (ChiaveQuotaPrecedente != NessunaQuota) {
