@@ -66,10 +66,11 @@ const RegolaChiamata* TrovaRegola(const QString& chiave)
     return nullptr;
 }
 
-// The document's fields that a share row and a document row both carry, under the same names.
-template <typename T>
-void LeggiCampiDocumento(const platform::Istruzione& s, T& d, const QString& colonnaDescrizione)
+// A document's fields, under the same names in a share row and in a document row.
+DocumentoSpesa LeggiDocumentoSpesa(const platform::Istruzione& s, const QString& colonnaDescrizione)
 {
+    DocumentoSpesa d;
+    d.ProgrGiustificativo = s.Testo(QStringLiteral("ProgrGiustificativo"));
     d.TipoGiustif = s.Testo(QStringLiteral("TipoGiustif"));
     d.DescrTipo = s.Testo(QStringLiteral("Descr"));
     d.Descrizione = s.Testo(colonnaDescrizione);
@@ -80,15 +81,18 @@ void LeggiCampiDocumento(const platform::Istruzione& s, T& d, const QString& col
     d.Riferimento_CodFisc = s.Testo(QStringLiteral("Riferimento_CodFisc"));
     d.DataQuietanza = s.Valore(QStringLiteral("DataQuietanza"));
     d.ImportoTotaleEuro = s.Reale(QStringLiteral("ImportoTotaleEuro"));
+    return d;
 }
 
 QuotaParte LeggiQuota(const platform::Istruzione& s)
 {
     QuotaParte q;
+    // The share list's query names the document's description after its table.
+    static_cast<DocumentoSpesa&>(q) =
+        LeggiDocumentoSpesa(s, QStringLiteral("Qry_Giustificativi.Descrizione"));
     q.CodGiustificativo = static_cast<long>(s.Intero(QStringLiteral("CodGiustificativo")));
     q.GrupOpe = s.Testo(QStringLiteral("GrupOpe"));
     q.Operatore = static_cast<long>(s.Intero(QStringLiteral("Operatore")));
-    q.ProgrGiustificativo = s.Testo(QStringLiteral("ProgrGiustificativo"));
     q.IdAttivita = static_cast<long>(s.Intero(QStringLiteral("IdAttivita")));
     q.Cod_MacroVoce = static_cast<int>(s.Intero(QStringLiteral("Cod_MacroVoce")));
     q.Cod_VoceCosto = static_cast<int>(s.Intero(QStringLiteral("Cod_VoceCosto")));
@@ -98,8 +102,6 @@ QuotaParte LeggiQuota(const platform::Istruzione& s)
     q.CostoPersonale = s.Testo(QStringLiteral("CostoPersonale"));
     q.Cofinanziamento = s.Testo(QStringLiteral("Cofinanziamento"));
     q.ImportoRiconosciuto = s.Valore(QStringLiteral("ImportoRiconosciuto"));
-    // The share list's query names the document's description after its table.
-    LeggiCampiDocumento(s, q, QStringLiteral("Qry_Giustificativi.Descrizione"));
     q.ImportoRimanenteEuro = s.Reale(QStringLiteral("ImportoRimanenteEuro"));
     return q;
 }
@@ -527,14 +529,6 @@ EsitoVerifica CancellaQuota(platform::Contesto& ctx, long codGiustificativo)
 
 namespace {
 
-DocumentoSpesa LeggiDocumentoSpesa(const platform::Istruzione& s)
-{
-    DocumentoSpesa d;
-    d.ProgrGiustificativo = s.Testo(QStringLiteral("ProgrGiustificativo"));
-    LeggiCampiDocumento(s, d, QStringLiteral("Descrizione"));
-    return d;
-}
-
 std::optional<DocumentoSpesa> PrimoDocumento(platform::Contesto& ctx, const QString& sql,
                                              const QVariantList& parametri)
 {
@@ -543,7 +537,7 @@ std::optional<DocumentoSpesa> PrimoDocumento(platform::Contesto& ctx, const QStr
     if (!s.Avanza()) {
         return std::nullopt;
     }
-    DocumentoSpesa d = LeggiDocumentoSpesa(s);
+    DocumentoSpesa d = LeggiDocumentoSpesa(s, QStringLiteral("Descrizione"));
     s.Reimposta();
     return d;
 }
