@@ -7,23 +7,10 @@
 // the period codes that freeze shares once a periodic declaration is printed.
 namespace shares {
 
-// One share as the share list shows it: the share and the fields of its document.
-struct QuotaParte
+// An expense document as the share windows show it.
+struct DocumentoSpesa
 {
-    long CodGiustificativo = 0;
-    QString GrupOpe;
-    long Operatore = 0;
     QString ProgrGiustificativo;
-    long IdAttivita = 0;
-    int Cod_MacroVoce = 0;
-    int Cod_VoceCosto = 0;
-    double QuotaParteEuro = 0;
-    QString PeriodoStampato;
-    QString Delegata;
-    QString CostoPersonale;
-    QString Cofinanziamento;
-    QVariant ImportoRiconosciuto;
-    // The document.
     QString TipoGiustif; // the type's code, "1" to "4"
     QString DescrTipo;   // the type's description
     QString Descrizione;
@@ -34,6 +21,23 @@ struct QuotaParte
     QString Riferimento_CodFisc;
     QVariant DataQuietanza;
     double ImportoTotaleEuro = 0;
+};
+
+// One share as the share list shows it: the fields of its document and the share.
+struct QuotaParte : DocumentoSpesa
+{
+    long CodGiustificativo = 0;
+    QString GrupOpe;
+    long Operatore = 0;
+    long IdAttivita = 0;
+    int Cod_MacroVoce = 0;
+    int Cod_VoceCosto = 0;
+    double QuotaParteEuro = 0;
+    QString PeriodoStampato;
+    QString Delegata;
+    QString CostoPersonale;
+    QString Cofinanziamento;
+    QVariant ImportoRiconosciuto;
     double ImportoRimanenteEuro = 0;
 };
 

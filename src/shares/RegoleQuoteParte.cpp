@@ -60,6 +60,53 @@ std::optional<double> LeggiImportoQuota(const QString& testo)
     return valore;
 }
 
+namespace {
+
+// The typed amount of a save, or the refusal of an empty box or of a text that is no number (a
+// pasted text the key filter never saw).
+struct ImportoDigitato
+{
+    EsitoVerifica rifiuto;
+    double valore = 0;
+};
+ImportoDigitato LeggiImportoDigitato(const QString& testo)
+{
+    if (testo.isEmpty()) {
+        return {
+            Critico(QStringLiteral("Attenzione manca l'importo della quota parte ."), VerificaDati, Importo),
+            0};
+    }
+    const std::optional<double> letto = LeggiImportoQuota(testo);
+    if (!letto) {
+        return {Critico(QStringLiteral("Formato dell'importo non valido"), QStringLiteral("Importo in Euro"),
+                        Importo),
+                0};
+    }
+    return {std::nullopt, *letto};
+}
+
+// An amount above what the document has left: on an insert its remaining amount, on a modify that
+// plus the share's old amount, named in the text.
+Rifiuto OltreRimanente(bool inserzione, double disponibile)
+{
+    return Critico(inserzione ? QStringLiteral("Non è possibile specificare un importo superiore a quello "
+                                               "indicato alla voce Quota Rimanente.")
+                              : QStringLiteral("Non è possibile specificare un importo superiore a E.") +
+                                    frame::FormattaImporto(disponibile, FormatoImporto),
+                   VerificaDatiMaiuscolo, Importo);
+}
+
+// A modify below the auditor's recognised amount (-1 when none).
+EsitoVerifica VerificaRiconosciuto(double riconosciuto, double importo)
+{
+    if (riconosciuto != -1 && platform::ConfrontaImporti(riconosciuto, importo) > 0) {
+        return Critico(TestoSottoRiconosciuto(riconosciuto), platform::Messaggi::TitoloApplicazione);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 EsitoVerifica VerificaSalvataggio(const DatiSalvataggio& d)
 {
     using platform::ConfrontaImporti;
@@ -67,17 +114,11 @@ EsitoVerifica VerificaSalvataggio(const DatiSalvataggio& d)
     if (inserzione && d.esisteQuotaAperta) {
         return Critico(MessaggioQuotaAperta(d), VerificaDati, QStringLiteral("cmbSottoVocediSpesa"));
     }
-    if (d.testoImporto.isEmpty()) {
-        return Critico(QStringLiteral("Attenzione manca l'importo della quota parte ."), VerificaDati,
-                       Importo);
+    const ImportoDigitato letto = LeggiImportoDigitato(d.testoImporto);
+    if (letto.rifiuto) {
+        return letto.rifiuto;
     }
-    // A pasted text the key filter never saw.
-    const std::optional<double> letto = LeggiImportoQuota(d.testoImporto);
-    if (!letto) {
-        return Critico(QStringLiteral("Formato dell'importo non valido"), QStringLiteral("Importo in Euro"),
-                       Importo);
-    }
-    const double importo = *letto;
+    const double importo = letto.valore;
     if (ConfrontaImporti(importo, 0) == 0) {
         return Critico(QStringLiteral("Attenzione l'importo della quota parte non può essere 0"),
                        VerificaDati, Importo);
@@ -88,10 +129,7 @@ EsitoVerifica VerificaSalvataggio(const DatiSalvataggio& d)
     somma.Aggiungi(d.somma);
     if (inserzione) {
         if (!d.forfetario && ConfrontaImporti(d.rimanente, importo) < 0) {
-            return Critico(
-                QStringLiteral("Non è possibile specificare un importo superiore a quello indicato "
-                               "alla voce Quota Rimanente."),
-                VerificaDatiMaiuscolo, Importo);
+            return OltreRimanente(true, d.rimanente);
         }
         if (somma.Centesimi() < 0) {
             return Critico(negativa, VerificaDatiMaiuscolo, Importo);
@@ -102,18 +140,13 @@ EsitoVerifica VerificaSalvataggio(const DatiSalvataggio& d)
     disponibile.Aggiungi(d.rimanente);
     disponibile.Aggiungi(d.importoPrecedente);
     if (!d.forfetario && ConfrontaImporti(disponibile.Valore(), importo) < 0) {
-        return Critico(QStringLiteral("Non è possibile specificare un importo superiore a E.") +
-                           frame::FormattaImporto(disponibile.Valore(), FormatoImporto),
-                       VerificaDatiMaiuscolo, Importo);
+        return OltreRimanente(false, disponibile.Valore());
     }
     somma.Sottrai(d.importoPrecedente);
     if (somma.Centesimi() < 0) {
         return Critico(negativa, VerificaDatiMaiuscolo, Importo);
     }
-    if (d.riconosciuto != -1 && ConfrontaImporti(d.riconosciuto, importo) > 0) {
-        return Critico(TestoSottoRiconosciuto(d.riconosciuto), platform::Messaggi::TitoloApplicazione);
-    }
-    return std::nullopt;
+    return VerificaRiconosciuto(d.riconosciuto, importo);
 }
 
 EsitoVerifica VerificaSalvataggioR(const DatiSalvataggioR& d)
@@ -131,31 +164,18 @@ EsitoVerifica VerificaSalvataggioR(const DatiSalvataggioR& d)
                                           "giustificativo."),
                        VerificaDati, QStringLiteral("CmbVocediSpesa"));
     }
-    if (d.testoImporto.isEmpty()) {
-        return Critico(QStringLiteral("Attenzione manca l'importo della quota parte ."), VerificaDati,
-                       Importo);
+    const ImportoDigitato letto = LeggiImportoDigitato(d.testoImporto);
+    if (letto.rifiuto) {
+        return letto.rifiuto;
     }
-    const std::optional<double> letto = LeggiImportoQuota(d.testoImporto);
-    if (!letto) {
-        return Critico(QStringLiteral("Formato dell'importo non valido"), QStringLiteral("Importo in Euro"),
-                       Importo);
-    }
-    const double importo = *letto;
+    const double importo = letto.valore;
     platform::SommaImporti disponibile;
     disponibile.Aggiungi(d.rimanente);
-    if (inserzione) {
-        if (ConfrontaImporti(disponibile.Valore(), importo) < 0) {
-            return Critico(QStringLiteral("Non è possibile specificare un importo superiore a quello "
-                                          "indicato alla voce Quota Rimanente."),
-                           VerificaDatiMaiuscolo, Importo);
-        }
-    } else {
+    if (!inserzione) {
         disponibile.Aggiungi(d.importoPrecedente);
-        if (ConfrontaImporti(disponibile.Valore(), importo) < 0) {
-            return Critico(QStringLiteral("Non è possibile specificare un importo superiore a E.") +
-                               frame::FormattaImporto(disponibile.Valore(), FormatoImporto),
-                           VerificaDatiMaiuscolo, Importo);
-        }
+    }
+    if (ConfrontaImporti(disponibile.Valore(), importo) < 0) {
+        return OltreRimanente(inserzione, disponibile.Valore());
     }
     // A pasted minus would otherwise give the document more than its total back.
     platform::SommaImporti somma;
@@ -165,10 +185,7 @@ EsitoVerifica VerificaSalvataggioR(const DatiSalvataggioR& d)
     if (somma.Centesimi() < 0) {
         return Critico(TestoSommaNegativa, VerificaDatiMaiuscolo, Importo);
     }
-    if (!inserzione && d.riconosciuto != -1 && ConfrontaImporti(d.riconosciuto, importo) > 0) {
-        return Critico(TestoSottoRiconosciuto(d.riconosciuto), platform::Messaggi::TitoloApplicazione);
-    }
-    return std::nullopt;
+    return inserzione ? std::nullopt : VerificaRiconosciuto(d.riconosciuto, importo);
 }
 
 EsitoVerifica VerificaModifica(bool elencoVuoto, bool riconosciutoMacroVoce)

@@ -3,6 +3,8 @@
 #include <array>
 #include <optional>
 
+#include <QStringList>
+
 #include "frame/Formattazione.h"
 #include "platform/Centesimi.h"
 #include "platform/Database.h"
@@ -64,13 +66,33 @@ const RegolaChiamata* TrovaRegola(const QString& chiave)
     return nullptr;
 }
 
+// A document's fields, under the same names in a share row and in a document row.
+DocumentoSpesa LeggiDocumentoSpesa(const platform::Istruzione& s, const QString& colonnaDescrizione)
+{
+    DocumentoSpesa d;
+    d.ProgrGiustificativo = s.Testo(QStringLiteral("ProgrGiustificativo"));
+    d.TipoGiustif = s.Testo(QStringLiteral("TipoGiustif"));
+    d.DescrTipo = s.Testo(QStringLiteral("Descr"));
+    d.Descrizione = s.Testo(colonnaDescrizione);
+    d.NumFattura = s.Testo(QStringLiteral("NumFattura"));
+    d.Data = s.Valore(QStringLiteral("Data"));
+    d.MeseRiferimento = s.Testo(QStringLiteral("MeseRiferimento"));
+    d.Riferimento = s.Testo(QStringLiteral("Riferimento"));
+    d.Riferimento_CodFisc = s.Testo(QStringLiteral("Riferimento_CodFisc"));
+    d.DataQuietanza = s.Valore(QStringLiteral("DataQuietanza"));
+    d.ImportoTotaleEuro = s.Reale(QStringLiteral("ImportoTotaleEuro"));
+    return d;
+}
+
 QuotaParte LeggiQuota(const platform::Istruzione& s)
 {
     QuotaParte q;
+    // The share list's query names the document's description after its table.
+    static_cast<DocumentoSpesa&>(q) =
+        LeggiDocumentoSpesa(s, QStringLiteral("Qry_Giustificativi.Descrizione"));
     q.CodGiustificativo = static_cast<long>(s.Intero(QStringLiteral("CodGiustificativo")));
     q.GrupOpe = s.Testo(QStringLiteral("GrupOpe"));
     q.Operatore = static_cast<long>(s.Intero(QStringLiteral("Operatore")));
-    q.ProgrGiustificativo = s.Testo(QStringLiteral("ProgrGiustificativo"));
     q.IdAttivita = static_cast<long>(s.Intero(QStringLiteral("IdAttivita")));
     q.Cod_MacroVoce = static_cast<int>(s.Intero(QStringLiteral("Cod_MacroVoce")));
     q.Cod_VoceCosto = static_cast<int>(s.Intero(QStringLiteral("Cod_VoceCosto")));
@@ -80,16 +102,6 @@ QuotaParte LeggiQuota(const platform::Istruzione& s)
     q.CostoPersonale = s.Testo(QStringLiteral("CostoPersonale"));
     q.Cofinanziamento = s.Testo(QStringLiteral("Cofinanziamento"));
     q.ImportoRiconosciuto = s.Valore(QStringLiteral("ImportoRiconosciuto"));
-    q.TipoGiustif = s.Testo(QStringLiteral("TipoGiustif"));
-    q.DescrTipo = s.Testo(QStringLiteral("Descr"));
-    q.Descrizione = s.Testo(QStringLiteral("Qry_Giustificativi.Descrizione"));
-    q.NumFattura = s.Testo(QStringLiteral("NumFattura"));
-    q.Data = s.Valore(QStringLiteral("Data"));
-    q.MeseRiferimento = s.Testo(QStringLiteral("MeseRiferimento"));
-    q.Riferimento = s.Testo(QStringLiteral("Riferimento"));
-    q.Riferimento_CodFisc = s.Testo(QStringLiteral("Riferimento_CodFisc"));
-    q.DataQuietanza = s.Valore(QStringLiteral("DataQuietanza"));
-    q.ImportoTotaleEuro = s.Reale(QStringLiteral("ImportoTotaleEuro"));
     q.ImportoRimanenteEuro = s.Reale(QStringLiteral("ImportoRimanenteEuro"));
     return q;
 }
@@ -145,6 +157,12 @@ std::optional<QuotaMemorizzata> LeggiQuotaMemorizzata(platform::Contesto& ctx, l
     return q;
 }
 
+// The share a command names; code 0 is the window's empty box, no share.
+std::optional<QuotaMemorizzata> QuotaIndicata(platform::Contesto& ctx, long cod)
+{
+    return cod == 0 ? std::nullopt : LeggiQuotaMemorizzata(ctx, cod);
+}
+
 double SommaQuote(platform::Contesto& ctx, long idAttivita, const QString& progr, int macroVoce, int voce)
 {
     platform::SommaImporti somma;
@@ -160,15 +178,20 @@ double SommaQuote(platform::Contesto& ctx, long idAttivita, const QString& progr
     return somma.Valore();
 }
 
-bool EsisteQuotaAperta(platform::Contesto& ctx, long idAttivita, const QString& progr, int macroVoce,
-                       int voce)
+// A share of the document on the activity and cost item; with soloAperte only one no declaration
+// has frozen.
+bool EsisteQuota(platform::Contesto& ctx, long idAttivita, const QString& progr, int macroVoce, int voce,
+                 bool soloAperte)
 {
+    QString sql = QStringLiteral("SELECT 1 FROM QuoteParte WHERE GrupOpe = ? AND Operatore = ? AND "
+                                 "ProgrGiustificativo = ? AND IdAttivita = ? AND Cod_MacroVoce = ? AND "
+                                 "Cod_VoceCosto = ?");
+    if (soloAperte) {
+        sql += QStringLiteral(" AND PeriodoStampato = 'VUOTO'");
+    }
     return Db(ctx)
-        .ValoreScalare(
-            QStringLiteral("SELECT 1 FROM QuoteParte WHERE GrupOpe = ? AND Operatore = ? AND "
-                           "ProgrGiustificativo = ? AND IdAttivita = ? AND Cod_MacroVoce = ? AND "
-                           "Cod_VoceCosto = ? AND PeriodoStampato = 'VUOTO'"),
-            {ctx.GrupOpe, Numero(ctx.Operatore), progr, static_cast<qlonglong>(idAttivita), macroVoce, voce})
+        .ValoreScalare(sql, {ctx.GrupOpe, Numero(ctx.Operatore), progr, static_cast<qlonglong>(idAttivita),
+                             macroVoce, voce})
         .isValid();
 }
 
@@ -190,6 +213,57 @@ void ScriviRimanente(platform::Contesto& ctx, const QString& progr, double riman
 QString SN(bool flag)
 {
     return flag ? QStringLiteral("S") : QStringLiteral("N");
+}
+
+// The share's columns first, then the values in the same order.
+const QStringList ColonneQuota = {
+    QStringLiteral("GrupOpe"),       QStringLiteral("Operatore"),     QStringLiteral("ProgrGiustificativo"),
+    QStringLiteral("IdAttivita"),    QStringLiteral("Cod_MacroVoce"), QStringLiteral("Cod_VoceCosto"),
+    QStringLiteral("QuotaParteEuro")};
+
+// Writes the share inside the caller's transaction: a new row, or the row codGiustificativo. The
+// table's definition gives the period no default, so a new share is written free. Returns the
+// share's code.
+long ScriviQuota(platform::Database& db, bool inserzione, const QStringList& colonne, QVariantList valori,
+                 long codGiustificativo)
+{
+    if (inserzione) {
+        const QStringList segnaposti(colonne.size(), QStringLiteral("?"));
+        db.Esegui(QStringLiteral("INSERT INTO QuoteParte (") + colonne.join(QStringLiteral(", ")) +
+                      QStringLiteral(", PeriodoStampato) VALUES (") + segnaposti.join(QStringLiteral(", ")) +
+                      QStringLiteral(", 'VUOTO')"),
+                  valori);
+        return static_cast<long>(db.UltimoIdInserito());
+    }
+    QStringList assegnazioni;
+    for (const QString& colonna : colonne) {
+        assegnazioni << colonna + QStringLiteral(" = ?");
+    }
+    valori << static_cast<qlonglong>(codGiustificativo);
+    db.Esegui(QStringLiteral("UPDATE QuoteParte SET ") + assegnazioni.join(QStringLiteral(", ")) +
+                  QStringLiteral(" WHERE CodGiustificativo = ?"),
+              valori);
+    return codGiustificativo;
+}
+
+// Puts the share's amount back on its document and deletes the share, in one transaction. Where
+// the flat-rate documents count, theirs stays 0 and they are rebuilt.
+void EliminaQuota(platform::Contesto& ctx, long codGiustificativo, bool forfetari)
+{
+    const QuotaMemorizzata q = *LeggiQuotaMemorizzata(ctx, codGiustificativo);
+    platform::Database& db = Db(ctx);
+    platform::Transazione transazione(db);
+    if (const std::optional<Documento> documento = LeggiDocumento(ctx, q.progr)) {
+        ScriviRimanente(ctx, q.progr,
+                        RimanenteDopoCancellazione(documento->rimanente, q.importo,
+                                                   forfetari && DocumentoForfetario(documento->descrizione)));
+    }
+    db.Esegui(QStringLiteral("DELETE FROM QuoteParte WHERE CodGiustificativo = ?"),
+              {static_cast<qlonglong>(codGiustificativo)});
+    if (forfetari) {
+        rules::CreaGiustificativiCIF(ctx);
+    }
+    transazione.Conferma();
 }
 
 } // namespace
@@ -398,8 +472,8 @@ EsitoSalvataggio SalvaQuota(platform::Contesto& ctx, const RichiestaQuota& r)
     d.importoPrecedente = memorizzata ? memorizzata->importo : 0;
     d.somma = SommaQuote(ctx, ctx.IdAttivita, r.progrGiustificativo, r.codMacroVoce, r.codVoceCosto);
     d.riconosciuto = inserzione ? -1 : LeggiImportoRiconosciuto(ctx, r.codGiustificativo);
-    d.esisteQuotaAperta = inserzione && EsisteQuotaAperta(ctx, ctx.IdAttivita, r.progrGiustificativo,
-                                                          r.codMacroVoce, r.codVoceCosto);
+    d.esisteQuotaAperta = inserzione && EsisteQuota(ctx, ctx.IdAttivita, r.progrGiustificativo,
+                                                    r.codMacroVoce, r.codVoceCosto, true);
     d.progrAttivita = ctx.ProgrAttivita;
     d.annoInizio = ctx.AnnoInizio;
     d.testoMacroVoce = r.testoMacroVoce;
@@ -415,34 +489,14 @@ EsitoSalvataggio SalvaQuota(platform::Contesto& ctx, const RichiestaQuota& r)
         ScriviRimanente(ctx, r.progrGiustificativo,
                         RimanenteDopoSalvataggio(d.rimanente, d.importoPrecedente, importo, d.forfetario));
     }
-    const QVariantList campi = {ctx.GrupOpe,
-                                Numero(ctx.Operatore),
-                                r.progrGiustificativo,
-                                static_cast<qlonglong>(ctx.IdAttivita),
-                                r.codMacroVoce,
-                                r.codVoceCosto,
-                                importo,
-                                SN(r.delegata),
-                                SN(r.costoPersonale),
-                                SN(r.cofinanziamento)};
-    long codice = r.codGiustificativo;
-    if (inserzione) {
-        // The table's definition gives the period no default: a new share is written free.
-        db.Esegui(QStringLiteral(
-                      "INSERT INTO QuoteParte (GrupOpe, Operatore, ProgrGiustificativo, IdAttivita, "
-                      "Cod_MacroVoce, Cod_VoceCosto, QuotaParteEuro, Delegata, CostoPersonale, "
-                      "Cofinanziamento, PeriodoStampato) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'VUOTO')"),
-                  campi);
-        codice = static_cast<long>(db.UltimoIdInserito());
-    } else {
-        QVariantList parametri = campi;
-        parametri << static_cast<qlonglong>(r.codGiustificativo);
-        db.Esegui(QStringLiteral(
-                      "UPDATE QuoteParte SET GrupOpe = ?, Operatore = ?, ProgrGiustificativo = ?, "
-                      "IdAttivita = ?, Cod_MacroVoce = ?, Cod_VoceCosto = ?, QuotaParteEuro = ?, "
-                      "Delegata = ?, CostoPersonale = ?, Cofinanziamento = ? WHERE CodGiustificativo = ?"),
-                  parametri);
-    }
+    const QStringList colonne =
+        ColonneQuota + QStringList{QStringLiteral("Delegata"), QStringLiteral("CostoPersonale"),
+                                   QStringLiteral("Cofinanziamento")};
+    const long codice = ScriviQuota(db, inserzione, colonne,
+                                    {ctx.GrupOpe, Numero(ctx.Operatore), r.progrGiustificativo,
+                                     static_cast<qlonglong>(ctx.IdAttivita), r.codMacroVoce, r.codVoceCosto,
+                                     importo, SN(r.delegata), SN(r.costoPersonale), SN(r.cofinanziamento)},
+                                    r.codGiustificativo);
     rules::CreaGiustificativiCIF(ctx);
     transazione.Conferma();
     return {std::nullopt, codice};
@@ -450,8 +504,7 @@ EsitoSalvataggio SalvaQuota(platform::Contesto& ctx, const RichiestaQuota& r)
 
 EsitoVerifica VerificaCancellazioneQuota(platform::Contesto& ctx, long codGiustificativo)
 {
-    const std::optional<QuotaMemorizzata> q =
-        codGiustificativo == 0 ? std::nullopt : LeggiQuotaMemorizzata(ctx, codGiustificativo);
+    const std::optional<QuotaMemorizzata> q = QuotaIndicata(ctx, codGiustificativo);
     if (!q) {
         return VerificaCancellazione(true, false, 0, 0);
     }
@@ -470,39 +523,11 @@ EsitoVerifica CancellaQuota(platform::Contesto& ctx, long codGiustificativo)
     if (EsitoVerifica rifiuto = VerificaCancellazioneQuota(ctx, codGiustificativo)) {
         return rifiuto;
     }
-    const QuotaMemorizzata q = *LeggiQuotaMemorizzata(ctx, codGiustificativo);
-    platform::Database& db = Db(ctx);
-    platform::Transazione transazione(db);
-    if (const std::optional<Documento> documento = LeggiDocumento(ctx, q.progr)) {
-        ScriviRimanente(ctx, q.progr,
-                        RimanenteDopoCancellazione(documento->rimanente, q.importo,
-                                                   DocumentoForfetario(documento->descrizione)));
-    }
-    db.Esegui(QStringLiteral("DELETE FROM QuoteParte WHERE CodGiustificativo = ?"),
-              {static_cast<qlonglong>(codGiustificativo)});
-    rules::CreaGiustificativiCIF(ctx);
-    transazione.Conferma();
+    EliminaQuota(ctx, codGiustificativo, true);
     return std::nullopt;
 }
 
 namespace {
-
-DocumentoSpesa LeggiDocumentoSpesa(const platform::Istruzione& s)
-{
-    DocumentoSpesa d;
-    d.ProgrGiustificativo = s.Testo(QStringLiteral("ProgrGiustificativo"));
-    d.TipoGiustif = s.Testo(QStringLiteral("TipoGiustif"));
-    d.DescrTipo = s.Testo(QStringLiteral("Descr"));
-    d.Descrizione = s.Testo(QStringLiteral("Descrizione"));
-    d.NumFattura = s.Testo(QStringLiteral("NumFattura"));
-    d.Data = s.Valore(QStringLiteral("Data"));
-    d.MeseRiferimento = s.Testo(QStringLiteral("MeseRiferimento"));
-    d.Riferimento = s.Testo(QStringLiteral("Riferimento"));
-    d.Riferimento_CodFisc = s.Testo(QStringLiteral("Riferimento_CodFisc"));
-    d.DataQuietanza = s.Valore(QStringLiteral("DataQuietanza"));
-    d.ImportoTotaleEuro = s.Reale(QStringLiteral("ImportoTotaleEuro"));
-    return d;
-}
 
 std::optional<DocumentoSpesa> PrimoDocumento(platform::Contesto& ctx, const QString& sql,
                                              const QVariantList& parametri)
@@ -512,7 +537,7 @@ std::optional<DocumentoSpesa> PrimoDocumento(platform::Contesto& ctx, const QStr
     if (!s.Avanza()) {
         return std::nullopt;
     }
-    DocumentoSpesa d = LeggiDocumentoSpesa(s);
+    DocumentoSpesa d = LeggiDocumentoSpesa(s, QStringLiteral("Descrizione"));
     s.Reimposta();
     return d;
 }
@@ -529,17 +554,6 @@ EsitoVerifica VerificaBlocchiAttivita(platform::Contesto& ctx, long idAttivita)
     } ripristino{ctx, ctx.IdAttivita};
     ctx.IdAttivita = idAttivita;
     return VerificaBlocchi(ctx);
-}
-
-bool EsisteQuota(platform::Contesto& ctx, long idAttivita, const QString& progr, int macroVoce, int voce)
-{
-    return Db(ctx)
-        .ValoreScalare(
-            QStringLiteral("SELECT 1 FROM QuoteParte WHERE GrupOpe = ? AND Operatore = ? AND "
-                           "ProgrGiustificativo = ? AND IdAttivita = ? AND Cod_MacroVoce = ? AND "
-                           "Cod_VoceCosto = ?"),
-            {ctx.GrupOpe, Numero(ctx.Operatore), progr, static_cast<qlonglong>(idAttivita), macroVoce, voce})
-        .isValid();
 }
 
 // The locks of a stored share: its activity's, its freeze and the auditor's macro-voce.
@@ -640,8 +654,7 @@ std::vector<QuotaPratica> ElencoQuoteGiustificativo(platform::Contesto& ctx, con
 
 EsitoVerifica VerificaModificaQuotaR(platform::Contesto& ctx, long codGiustificativo)
 {
-    const std::optional<QuotaMemorizzata> q =
-        codGiustificativo == 0 ? std::nullopt : LeggiQuotaMemorizzata(ctx, codGiustificativo);
+    const std::optional<QuotaMemorizzata> q = QuotaIndicata(ctx, codGiustificativo);
     if (!q) {
         return VerificaModifica(true, false);
     }
@@ -675,7 +688,7 @@ EsitoSalvataggio SalvaQuotaR(platform::Contesto& ctx, const RichiestaQuotaR& r)
     d.importoPrecedente = memorizzata ? memorizzata->importo : 0;
     d.somma = SommaQuote(ctx, idAttivita, progr, macroVoce, voce);
     d.riconosciuto = inserzione ? -1 : LeggiImportoRiconosciuto(ctx, r.codGiustificativo);
-    d.esisteQuota = inserzione && EsisteQuota(ctx, idAttivita, progr, macroVoce, voce);
+    d.esisteQuota = inserzione && EsisteQuota(ctx, idAttivita, progr, macroVoce, voce, false);
     d.descrizione = r.descrizione;
     d.data = r.data;
     d.progrAttivita = r.progrAttivita;
@@ -693,33 +706,17 @@ EsitoSalvataggio SalvaQuotaR(platform::Contesto& ctx, const RichiestaQuotaR& r)
         ScriviRimanente(ctx, progr,
                         RimanenteDopoSalvataggio(d.rimanente, d.importoPrecedente, importo, false));
     }
-    const QVariantList campi = {
-        ctx.GrupOpe, Numero(ctx.Operatore), progr, static_cast<qlonglong>(idAttivita), macroVoce, voce,
-        importo};
-    long codice = r.codGiustificativo;
-    if (inserzione) {
-        db.Esegui(
-            QStringLiteral("INSERT INTO QuoteParte (GrupOpe, Operatore, ProgrGiustificativo, IdAttivita, "
-                           "Cod_MacroVoce, Cod_VoceCosto, QuotaParteEuro, PeriodoStampato) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, 'VUOTO')"),
-            campi);
-        codice = static_cast<long>(db.UltimoIdInserito());
-    } else {
-        QVariantList parametri = campi;
-        parametri << static_cast<qlonglong>(r.codGiustificativo);
-        db.Esegui(QStringLiteral("UPDATE QuoteParte SET GrupOpe = ?, Operatore = ?, ProgrGiustificativo = ?, "
-                                 "IdAttivita = ?, Cod_MacroVoce = ?, Cod_VoceCosto = ?, QuotaParteEuro = ? "
-                                 "WHERE CodGiustificativo = ?"),
-                  parametri);
-    }
+    const long codice = ScriviQuota(db, inserzione, ColonneQuota,
+                                    {ctx.GrupOpe, Numero(ctx.Operatore), progr,
+                                     static_cast<qlonglong>(idAttivita), macroVoce, voce, importo},
+                                    r.codGiustificativo);
     transazione.Conferma();
     return {std::nullopt, codice};
 }
 
 EsitoVerifica VerificaCancellazioneQuotaR(platform::Contesto& ctx, long codGiustificativo)
 {
-    const std::optional<QuotaMemorizzata> q =
-        codGiustificativo == 0 ? std::nullopt : LeggiQuotaMemorizzata(ctx, codGiustificativo);
+    const std::optional<QuotaMemorizzata> q = QuotaIndicata(ctx, codGiustificativo);
     if (!q) {
         return VerificaCancellazione(true, false, 0, 0);
     }
@@ -735,15 +732,7 @@ EsitoVerifica CancellaQuotaR(platform::Contesto& ctx, long codGiustificativo)
     if (EsitoVerifica rifiuto = VerificaCancellazioneQuotaR(ctx, codGiustificativo)) {
         return rifiuto;
     }
-    const QuotaMemorizzata q = *LeggiQuotaMemorizzata(ctx, codGiustificativo);
-    platform::Database& db = Db(ctx);
-    platform::Transazione transazione(db);
-    if (const std::optional<Documento> documento = LeggiDocumento(ctx, q.progr)) {
-        ScriviRimanente(ctx, q.progr, RimanenteDopoCancellazione(documento->rimanente, q.importo, false));
-    }
-    db.Esegui(QStringLiteral("DELETE FROM QuoteParte WHERE CodGiustificativo = ?"),
-              {static_cast<qlonglong>(codGiustificativo)});
-    transazione.Conferma();
+    EliminaQuota(ctx, codGiustificativo, false);
     return std::nullopt;
 }
 

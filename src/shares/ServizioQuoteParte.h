@@ -112,21 +112,6 @@ EsitoVerifica CancellaQuota(platform::Contesto& ctx, long codGiustificativo);
 
 // --- The per-project distribution: one document spread in shares over the pratica's activities ---
 
-// An expense document as the distribution window shows it.
-struct DocumentoSpesa
-{
-    QString ProgrGiustificativo;
-    QString TipoGiustif; // the type's code, "1" to "4"
-    QString DescrTipo;   // the type's description
-    QString Descrizione;
-    QString NumFattura;
-    QVariant Data;
-    QString MeseRiferimento;
-    QString Riferimento;
-    QString Riferimento_CodFisc;
-    QVariant DataQuietanza;
-    double ImportoTotaleEuro = 0;
-};
 // The operator's document with the smallest number; nullopt when there is none.
 std::optional<DocumentoSpesa> PrimoGiustificativo(platform::Contesto& ctx);
 // The operator's document of that number, read from the document list's query or from the plain
@@ -158,6 +143,16 @@ struct QuotaPratica : QuotaParte
 // pratica, in ascending order of CodGiustificativo.
 std::vector<QuotaPratica> ElencoQuoteGiustificativo(platform::Contesto& ctx, const QString& progr,
                                                     int codMacroVoce, int codVoceCosto);
+// The place of the share in the list; -1 when it is not there.
+template <typename Q> int PosizioneQuota(const std::vector<Q>& elenco, long codGiustificativo)
+{
+    for (std::size_t i = 0; i < elenco.size(); ++i) {
+        if (elenco[i].CodGiustificativo == codGiustificativo) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
 template <typename Q> long QuotaDopoCancellazione(const std::vector<Q>& elenco, long codCancellata)
 {
     for (std::size_t i = 0; i < elenco.size(); ++i) {

@@ -25,6 +25,7 @@
 #include "platform/Errore.h"
 #include "rules/RegoleBando.h"
 #include "rules/StatoRendiconto.h"
+#include "shares/ui/FinestraQuote.h"
 
 namespace shares {
 
@@ -32,13 +33,8 @@ using frame::Controllo;
 
 namespace {
 
-const QString FormatoImporto = QStringLiteral("###,##0.00");
 const QString Quietanzato = QStringLiteral("Giustificativo quietanzato in data");
 const QString NonQuietanzato = QStringLiteral("Giustificativo non quietanzato");
-const QString Nessuno = QStringLiteral("nessuno");
-const QString Navigazione = QStringLiteral("Navigazione");
-const QString Inserzione = QStringLiteral("Inserzione");
-const QString Modifica = QStringLiteral("Modifica");
 
 QString TestoData(const QVariant& valore)
 {
@@ -79,27 +75,20 @@ Rendicon::Rendicon(platform::Contesto& ctx, ApritoriRendicon apritori, QWidget* 
     setWindowTitle(QStringLiteral("Rilevazione Spese - Quote Parte"));
 
     // Criteria.
-    auto* criteri =
-        Controllo(new QGroupBox(QStringLiteral(" Criteri Selezionati "), this), QStringLiteral("Frame1"));
-    lblDirettiva = Controllo(new QLabel(criteri), QStringLiteral("lblDirettiva"));
-    lblAnnoGestione = Controllo(new QLabel(criteri), QStringLiteral("lblAnnoGestione"));
-    lblNumPratica = Controllo(new QLabel(criteri), QStringLiteral("lblNumPratica"));
-    lblNumDetermina = Controllo(new QLabel(criteri), QStringLiteral("lblNumDetermina"));
-    lblDataDetermina = Controllo(new QLabel(criteri), QStringLiteral("lblDataDetermina"));
+    m_criteri =
+        CreaCriteri(this, QStringLiteral("Anno Gestione"), [](QWidget* genitore, const QString& nome) {
+            return Controllo(new QLabel(genitore), nome);
+        });
+    QGroupBox* criteri = m_criteri.riquadro;
+    lblDirettiva = m_criteri.lblDirettiva;
+    lblAnnoGestione = m_criteri.lblAnnoGestione;
+    lblNumPratica = m_criteri.lblNumPratica;
+    lblNumDetermina = m_criteri.lblNumDetermina;
+    lblDataDetermina = m_criteri.lblDataDetermina;
     lblProgetto = Controllo(new QLabel(criteri), QStringLiteral("lblProgetto"));
     lblProgetto->setWordWrap(true);
-    auto* grigliaCriteri = new QGridLayout(criteri);
-    const QStringList etichette = {QStringLiteral("Dirett./ Bando"), QStringLiteral("Anno Gestione"),
-                                   QStringLiteral("N. pratica"), QStringLiteral("N. determina"),
-                                   QStringLiteral("del")};
-    const QList<QLabel*> valori = {lblDirettiva, lblAnnoGestione, lblNumPratica, lblNumDetermina,
-                                   lblDataDetermina};
-    for (int i = 0; i < valori.size(); ++i) {
-        grigliaCriteri->addWidget(new QLabel(etichette.at(i), criteri), 0, i);
-        grigliaCriteri->addWidget(valori.at(i), 1, i);
-    }
-    grigliaCriteri->addWidget(new QLabel(QStringLiteral("Progetto"), criteri), 2, 0);
-    grigliaCriteri->addWidget(lblProgetto, 2, 1, 1, 4);
+    m_criteri.griglia->addWidget(new QLabel(QStringLiteral("Progetto"), criteri), 2, 0);
+    m_criteri.griglia->addWidget(lblProgetto, 2, 1, 1, 4);
 
     // Project and cost item.
     auto* selezione = Controllo(new QGroupBox(QStringLiteral(" Selezionare Progetto e Voce di Costo "), this),
@@ -184,14 +173,12 @@ Rendicon::Rendicon(platform::Contesto& ctx, ApritoriRendicon apritori, QWidget* 
                   QStringLiteral("chkCostiPersonale"));
     chkCofinanziamento = Controllo(new QCheckBox(QStringLiteral("Quota Parte in Cofinanziamento"), q),
                                    QStringLiteral("chkCofinanziamento"));
-    cmdPrimo = Controllo(new QPushButton(QStringLiteral("<< primo"), q), QStringLiteral("cmdPrimo"));
-    cmdPrecedente =
-        Controllo(new QPushButton(QStringLiteral("< precedente"), q), QStringLiteral("cmdPrecedente"));
-    cmdSuccessivo =
-        Controllo(new QPushButton(QStringLiteral("successivo >"), q), QStringLiteral("cmdSuccessivo"));
-    cmdUltimo = Controllo(new QPushButton(QStringLiteral("ultimo >>"), q), QStringLiteral("cmdUltimo"));
-    lblNumRec = Controllo(new QLabel(QStringLiteral("0 di 0"), q), QStringLiteral("lblNumRec"));
-    lblNumRec->setAlignment(Qt::AlignCenter);
+    const BarraQuote barra = CreaBarra(q);
+    cmdPrimo = barra.cmdPrimo;
+    cmdPrecedente = barra.cmdPrecedente;
+    cmdSuccessivo = barra.cmdSuccessivo;
+    cmdUltimo = barra.cmdUltimo;
+    lblNumRec = barra.lblNumRec;
     lblNumRec->setToolTip(QStringLiteral("Barra di navigazione Quote Parte sul Progetto"));
 
     auto* g = new QGridLayout(q);
@@ -227,61 +214,29 @@ Rendicon::Rendicon(platform::Contesto& ctx, ApritoriRendicon apritori, QWidget* 
     g->addWidget(chkCofinanziamento, 6, 4, 1, 2);
     g->addWidget(lblBloccaQP, 7, 0, 1, 4);
     g->addWidget(txtPeriodoTrasmessoVideo, 7, 4);
-    auto* navigazione = new QHBoxLayout;
-    navigazione->addWidget(cmdPrimo);
-    navigazione->addWidget(cmdPrecedente);
-    navigazione->addWidget(lblNumRec, 1);
-    navigazione->addWidget(cmdSuccessivo);
-    navigazione->addWidget(cmdUltimo);
-    g->addLayout(navigazione, 8, 0, 1, 6);
+    g->addLayout(barra.riga, 8, 0, 1, 6);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
     g->setColumnStretch(5, 1);
 
-    // Commands; the captions keep their blanks.
-    Cmd_Inserzione = Controllo(new QPushButton(QStringLiteral("      Nuova    Quota Parte"), this),
-                               QStringLiteral("Cmd_Inserzione"));
-    Cmd_Modifica = Controllo(new QPushButton(QStringLiteral("    Modifica Quota Parte"), this),
-                             QStringLiteral("Cmd_Modifica"));
-    Cmd_Cancella = Controllo(new QPushButton(QStringLiteral("     Elimina  Quota Parte"), this),
-                             QStringLiteral("Cmd_Cancella"));
-    Cmd_Salva = Controllo(new QPushButton(QStringLiteral("Salva"), this), QStringLiteral("Cmd_Salva"));
-    cmd_Annulla = Controllo(new QPushButton(QStringLiteral("Annulla"), this), QStringLiteral("cmd_Annulla"));
-    cmdRiepilogo =
-        Controllo(new QPushButton(QStringLiteral("Riepilogo Costi"), this), QStringLiteral("cmdRiepilogo"));
-    CmdEsci = Controllo(new QPushButton(QStringLiteral("Esci"), this), QStringLiteral("CmdEsci"));
-    cmdAiuto = Controllo(new QToolButton(this), QStringLiteral("cmdAiuto"));
-    cmdAiuto->setIconSize(QSize(24, 24));
-    Panel_Attesa = Controllo(new QLabel(QStringLiteral("Estrazione dati in corso..."), this),
-                             QStringLiteral("Panel_Attesa"));
-    Panel_Attesa->setAlignment(Qt::AlignCenter);
-    Panel_Attesa->setFrameShape(QFrame::Panel);
-    Panel_Attesa->setFrameShadow(QFrame::Raised);
-    Panel_Attesa->hide();
-    for (QPushButton* p : {Cmd_Inserzione, Cmd_Modifica, Cmd_Cancella, Cmd_Salva, cmd_Annulla, cmdRiepilogo,
-                           CmdEsci, cmdPrimo, cmdPrecedente, cmdSuccessivo, cmdUltimo}) {
-        p->setAutoDefault(false);
-    }
-    Cmd_Salva->setEnabled(false);
-    cmd_Annulla->setEnabled(false);
-    auto* comandi = new QHBoxLayout;
-    comandi->addWidget(Cmd_Inserzione);
-    comandi->addWidget(Cmd_Modifica);
-    comandi->addWidget(Cmd_Cancella);
-    comandi->addWidget(Cmd_Salva);
-    comandi->addWidget(cmd_Annulla);
-    auto* uscita = new QHBoxLayout;
-    uscita->addWidget(cmdAiuto);
-    uscita->addStretch();
-    uscita->addWidget(cmdRiepilogo);
-    uscita->addWidget(CmdEsci);
+    // Commands.
+    const ComandiQuote c = CreaComandi(this, QStringLiteral("Salva"), OrdineComandi::EliminaPrimaDiSalva);
+    Cmd_Inserzione = c.Cmd_Inserzione;
+    Cmd_Modifica = c.Cmd_Modifica;
+    Cmd_Cancella = c.Cmd_Cancella;
+    Cmd_Salva = c.Cmd_Salva;
+    cmd_Annulla = c.cmd_Annulla;
+    cmdRiepilogo = c.cmdRiepilogo;
+    CmdEsci = c.CmdEsci;
+    cmdAiuto = c.cmdAiuto;
+    Panel_Attesa = c.Panel_Attesa;
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(criteri);
     layout->addWidget(selezione);
     layout->addWidget(Panel_Attesa);
     layout->addWidget(FrameQuotaParte);
-    layout->addLayout(comandi);
-    layout->addLayout(uscita);
+    layout->addLayout(c.comandi);
+    layout->addLayout(c.uscita);
 
     connect(Cmd_Inserzione, &QPushButton::clicked, this, &Rendicon::Cmd_Inserzione_Click);
     connect(Cmd_Modifica, &QPushButton::clicked, this, &Rendicon::Cmd_Modifica_Click);
@@ -355,7 +310,6 @@ void Rendicon::Form_Load()
             QStringLiteral("Quote Parte"), platform::Icona::Informazione);
     }
     BloccaComandiModifica();
-    cmdAiuto->setIcon(frame::Immagini::Icona(QStringLiteral("imgHelp")));
     Panel_Attesa->hide();
 }
 
@@ -389,11 +343,7 @@ void Rendicon::Form_Activate()
     if (m_ctx.PrimaAttivazioneQP) {
         m_ctx.PrimaAttivazioneQP = false;
         m_ctx.ChiaveSelezionata.clear();
-        lblAnnoGestione->setText(m_ctx.AnnGest);
-        lblDirettiva->setText(m_ctx.CodDiret.trimmed());
-        lblNumPratica->setText(m_ctx.NumPratica);
-        lblNumDetermina->setText(m_ctx.NumDetermina);
-        lblDataDetermina->setText(m_ctx.DataDetermina);
+        MostraCriteri(m_ctx, m_criteri);
         try {
             CaricaAttivita();
             if (cmbCorsi->count() > 0) {
@@ -441,7 +391,7 @@ void Rendicon::cmbCorsi_Click()
     CaricaDatiAttivita();
     LeggiCodiciVoce();
     FillGiustificativi();
-    ModalitaOperazione = Navigazione;
+    ModalitaOperazione = ModoNavigazione;
 }
 
 void Rendicon::CaricaDatiAttivita()
@@ -457,20 +407,12 @@ void Rendicon::CaricaDatiAttivita()
 
 void Rendicon::SelezionaMacroVoce(int indice)
 {
-    {
-        const QSignalBlocker blocco(CmbVocediSpesa);
-        CmbVocediSpesa->setCurrentIndex(indice);
-    }
-    CmbVocediSpesa_Click();
+    SelezionaElemento(CmbVocediSpesa, indice, [this] { CmbVocediSpesa_Click(); });
 }
 
 void Rendicon::SelezionaVoce(int indice)
 {
-    {
-        const QSignalBlocker blocco(cmbSottoVocediSpesa);
-        cmbSottoVocediSpesa->setCurrentIndex(indice);
-    }
-    cmbSottoVocediSpesa_Click();
+    SelezionaElemento(cmbSottoVocediSpesa, indice, [this] { cmbSottoVocediSpesa_Click(); });
 }
 
 void Rendicon::CmbVocediSpesa_Click()
@@ -549,7 +491,7 @@ void Rendicon::FillGiustificativi()
     lblStato->hide();
     maskDataQuietanza->hide();
     Cmd_Salva->setEnabled(false);
-    lblNumRec->setText(QStringLiteral("0 di 0"));
+    lblNumRec->setText(TestoContatore(0, 0));
     AzzeraFlag();
 }
 
@@ -576,10 +518,10 @@ void Rendicon::MostraQuota(int indice)
         txtMeseRif->setText(q.MeseRiferimento);
         txt_Fornitore->setText(q.Riferimento);
         txtRiferimento_CodFisc->setText(q.Riferimento_CodFisc);
-        txt_ImportoTotale->setText(frame::FormattaImporto(q.ImportoTotaleEuro, FormatoImporto));
-        txtImportoTot->setText(frame::FormattaImporto(q.ImportoTotaleEuro, FormatoImporto));
-        txt_QuotaRimanenteEuro->setText(frame::FormattaImporto(q.ImportoRimanenteEuro, FormatoImporto));
-        txt_importoEuro->setText(frame::FormattaImporto(q.QuotaParteEuro, FormatoImporto));
+        txt_ImportoTotale->setText(frame::FormattaImporto(q.ImportoTotaleEuro, FormatoImportoQuota));
+        txtImportoTot->setText(frame::FormattaImporto(q.ImportoTotaleEuro, FormatoImportoQuota));
+        txt_QuotaRimanenteEuro->setText(frame::FormattaImporto(q.ImportoRimanenteEuro, FormatoImportoQuota));
+        txt_importoEuro->setText(frame::FormattaImporto(q.QuotaParteEuro, FormatoImportoQuota));
         maskDataQuietanza->setText(TestoData(q.DataQuietanza));
         txtPeriodoTrasmesso->setText(q.PeriodoStampato);
     }
@@ -659,8 +601,7 @@ void Rendicon::AggiornaContatore()
 {
     PosizioneCorrente = m_corrente + 1;
     NumeroQuote = static_cast<int>(m_quote.size());
-    lblNumRec->setText(QString::number(PosizioneCorrente) + QStringLiteral(" di ") +
-                       QString::number(NumeroQuote));
+    lblNumRec->setText(TestoContatore(PosizioneCorrente, m_quote.size()));
 }
 
 void Rendicon::AzzeraFlag()
@@ -672,29 +613,15 @@ void Rendicon::AzzeraFlag()
 
 void Rendicon::FlagDopoCaricamento()
 {
-    if (m_corrente < 0) {
-        AzzeraFlag();
-        return;
-    }
-    const QuotaParte& q = m_quote[static_cast<std::size_t>(m_corrente)];
-    try {
-        chkDelega->setChecked(rules::VerificaVoceDelegabile(m_ctx, q.Cod_MacroVoce, q.Cod_VoceCosto) &&
-                              rules::EsisteQuotaDelegata(m_ctx, q.IdAttivita, q.ProgrGiustificativo,
-                                                         q.Cod_MacroVoce, q.Cod_VoceCosto));
-        chkCostiPersonale->setChecked(rules::AmmetteCostiPersonale(m_ctx) &&
-                                      rules::EsisteQuotaCostoPersonale(m_ctx, q.IdAttivita,
-                                                                       q.ProgrGiustificativo, q.Cod_MacroVoce,
-                                                                       q.Cod_VoceCosto));
-        chkCofinanziamento->setChecked(rules::AmmetteCofinanziamento(m_ctx) &&
-                                       rules::EsisteQuotaCofinanziamento(m_ctx, q.IdAttivita,
-                                                                         q.ProgrGiustificativo,
-                                                                         q.Cod_MacroVoce, q.Cod_VoceCosto));
-    } catch (const platform::Errore& errore) {
-        MostraErrore(errore);
-    }
+    MostraFlag(true);
 }
 
 void Rendicon::FlagDopoSpostamento()
+{
+    MostraFlag(false);
+}
+
+void Rendicon::MostraFlag(bool verificaAmmissione)
 {
     if (m_corrente < 0) {
         AzzeraFlag();
@@ -702,12 +629,18 @@ void Rendicon::FlagDopoSpostamento()
     }
     const QuotaParte& q = m_quote[static_cast<std::size_t>(m_corrente)];
     try {
-        chkDelega->setChecked(rules::EsisteQuotaDelegata(m_ctx, q.IdAttivita, q.ProgrGiustificativo,
-                                                         q.Cod_MacroVoce, q.Cod_VoceCosto));
-        chkCostiPersonale->setChecked(rules::EsisteQuotaCostoPersonale(
-            m_ctx, q.IdAttivita, q.ProgrGiustificativo, q.Cod_MacroVoce, q.Cod_VoceCosto));
-        chkCofinanziamento->setChecked(rules::EsisteQuotaCofinanziamento(
-            m_ctx, q.IdAttivita, q.ProgrGiustificativo, q.Cod_MacroVoce, q.Cod_VoceCosto));
+        chkDelega->setChecked(
+            (!verificaAmmissione || rules::VerificaVoceDelegabile(m_ctx, q.Cod_MacroVoce, q.Cod_VoceCosto)) &&
+            rules::EsisteQuotaDelegata(m_ctx, q.IdAttivita, q.ProgrGiustificativo, q.Cod_MacroVoce,
+                                       q.Cod_VoceCosto));
+        chkCostiPersonale->setChecked((!verificaAmmissione || rules::AmmetteCostiPersonale(m_ctx)) &&
+                                      rules::EsisteQuotaCostoPersonale(m_ctx, q.IdAttivita,
+                                                                       q.ProgrGiustificativo, q.Cod_MacroVoce,
+                                                                       q.Cod_VoceCosto));
+        chkCofinanziamento->setChecked((!verificaAmmissione || rules::AmmetteCofinanziamento(m_ctx)) &&
+                                       rules::EsisteQuotaCofinanziamento(m_ctx, q.IdAttivita,
+                                                                         q.ProgrGiustificativo,
+                                                                         q.Cod_MacroVoce, q.Cod_VoceCosto));
     } catch (const platform::Errore& errore) {
         MostraErrore(errore);
     }
@@ -732,7 +665,7 @@ void Rendicon::FormattaImporti()
 {
     for (QLineEdit* casella : {txt_importoEuro, txt_QuotaRimanenteEuro, txt_ImportoTotale}) {
         if (!casella->text().isEmpty()) {
-            frame::FormattaCasellaImporto(casella, FormatoImporto);
+            frame::FormattaCasellaImporto(casella, FormatoImportoQuota);
         }
         casella->update();
     }
@@ -775,12 +708,9 @@ void Rendicon::VaiA(int indice)
 
 void Rendicon::VaiAQuota(long codGiustificativo)
 {
-    for (std::size_t i = 0; i < m_quote.size(); ++i) {
-        if (m_quote[i].CodGiustificativo == codGiustificativo) {
-            MostraQuota(static_cast<int>(i));
-            AggiornaContatore();
-            return;
-        }
+    if (const int posizione = PosizioneQuota(m_quote, codGiustificativo); posizione >= 0) {
+        MostraQuota(posizione);
+        AggiornaContatore();
     }
 }
 
@@ -807,29 +737,19 @@ void Rendicon::cmdUltimo_Click()
 void Rendicon::Cmd_Inserzione_Click()
 {
     if (CodiceVoceCosto.isEmpty() || ElencoAttivita.empty()) {
-        m_ctx.messaggi.Mostra(QStringLiteral("Nessuna voce di costo selezionata: non è possibile registrare "
-                                             "quote parte."),
-                              QStringLiteral("Quote Parte"), platform::Icona::Informazione);
+        AvvisaNessunaVoce(m_ctx.messaggi);
         return;
     }
     txtPeriodoTrasmesso->clear();
     AggiornaPeriodo();
     ChiaveQuotaPrecedente =
-        m_corrente < 0 ? Nessuno
+        m_corrente < 0 ? NessunaQuota
                        : QString::number(m_quote[static_cast<std::size_t>(m_corrente)].CodGiustificativo);
     VoceSpesaPrecedente = CmbVocediSpesa->currentText();
     SottoVoceSpesaPrecedente = cmbSottoVocediSpesa->currentText();
-    ModalitaOperazione = Inserzione;
+    ModalitaOperazione = ModoInserzione;
     InserimentoInCorso = true;
-    m_elencoAbilitato = false;
-    Cmd_Cancella->setEnabled(false);
-    Cmd_Inserzione->setEnabled(false);
-    Cmd_Modifica->setEnabled(false);
-    Cmd_Salva->setEnabled(true);
-    cmd_Annulla->setEnabled(true);
-    Picture2->setEnabled(false);
-    CmdEsci->setEnabled(false);
-    cmdRiepilogo->setEnabled(false);
+    ComandiInModifica();
 
     m_ctx.ChiamanteCerca = QStringLiteral("RENDICON");
     std::optional<documents::GiustificativoScelto> scelto;
@@ -841,7 +761,7 @@ void Rendicon::Cmd_Inserzione_Click()
     m_ctx.DialogoChiuso.clear();
     if (!scelto) {
         // The picker closed without a document: back where the window was, without a question.
-        m_ctx.EsitoDialogo = QStringLiteral("ANNULLA");
+        m_ctx.EsitoDialogo = EsitoAnnulla;
         cmd_Annulla_Click();
         m_ctx.EsitoDialogo.clear();
         return;
@@ -858,18 +778,27 @@ void Rendicon::Cmd_Inserzione_Click()
     AbilitaFlag();
 }
 
+void Rendicon::ComandiInModifica()
+{
+    m_elencoAbilitato = false;
+    Cmd_Cancella->setEnabled(false);
+    Cmd_Inserzione->setEnabled(false);
+    Cmd_Modifica->setEnabled(false);
+    Cmd_Salva->setEnabled(true);
+    cmd_Annulla->setEnabled(true);
+    Picture2->setEnabled(false);
+    CmdEsci->setEnabled(false);
+    cmdRiepilogo->setEnabled(false);
+}
+
 void Rendicon::Cmd_Modifica_Click()
 {
-    bool riconosciuto = false;
-    try {
-        riconosciuto = !m_quote.empty() && !CodiceMacroVoce.isEmpty() &&
-                       EsisteRiconosciutoMacroVoce(m_ctx, m_ctx.IdAttivita, CodiceMacroVoce.toInt());
-    } catch (const platform::Errore& errore) {
-        MostraErrore(errore);
-        return;
-    }
-    if (const EsitoVerifica rifiuto = VerificaModifica(m_quote.empty() || m_corrente < 0, riconosciuto)) {
-        Mostra(*rifiuto);
+    if (!EseguiComando(m_ctx.messaggi, this, [&] {
+            const bool riconosciuto =
+                !m_quote.empty() && !CodiceMacroVoce.isEmpty() &&
+                EsisteRiconosciutoMacroVoce(m_ctx, m_ctx.IdAttivita, CodiceMacroVoce.toInt());
+            return VerificaModifica(m_quote.empty() || m_corrente < 0, riconosciuto);
+        })) {
         return;
     }
     DisponiPerTipo();
@@ -877,17 +806,10 @@ void Rendicon::Cmd_Modifica_Click()
     txt_importoEuro->setReadOnly(false);
     txt_importoEuro->setFocus();
     ChiaveQuotaPrecedente = QString::number(m_corrente);
-    m_elencoAbilitato = false;
-    Cmd_Cancella->setEnabled(false);
-    Cmd_Inserzione->setEnabled(false);
-    Cmd_Modifica->setEnabled(false);
-    Cmd_Salva->setEnabled(true);
-    cmd_Annulla->setEnabled(true);
-    ModalitaOperazione = Modifica;
-    Picture2->setEnabled(false);
-    for (QWidget* w : std::initializer_list<QWidget*>{CmdEsci, cmdPrimo, cmdPrecedente, cmdSuccessivo,
-                                                      cmdUltimo, cmdRiepilogo}) {
-        w->setEnabled(false);
+    ModalitaOperazione = ModoModifica;
+    ComandiInModifica();
+    for (QPushButton* p : {cmdPrimo, cmdPrecedente, cmdSuccessivo, cmdUltimo}) {
+        p->setEnabled(false);
     }
     AbilitaFlag();
 }
@@ -895,8 +817,8 @@ void Rendicon::Cmd_Modifica_Click()
 void Rendicon::Cmd_Salva_Click()
 {
     const frame::Clessidra clessidra;
-    const bool inserzione = ModalitaOperazione == Inserzione;
-    if (!inserzione && ModalitaOperazione != Modifica) {
+    const bool inserzione = ModalitaOperazione == ModoInserzione;
+    if (!inserzione && ModalitaOperazione != ModoModifica) {
         return;
     }
     RichiestaQuota r;
@@ -911,19 +833,15 @@ void Rendicon::Cmd_Salva_Click()
     r.cofinanziamento = chkCofinanziamento->isChecked();
     r.testoMacroVoce = CmbVocediSpesa->currentText();
     r.testoVoce = cmbSottoVocediSpesa->currentText();
+    // Refused or failed, nothing was written: the window stays in its mode with the amount typed.
     EsitoSalvataggio esito;
-    try {
-        esito = SalvaQuota(m_ctx, r);
-    } catch (const platform::Errore& errore) {
-        // Nothing was written: the window stays in its mode with the amount typed.
-        MostraErrore(errore);
+    if (!EseguiComando(m_ctx.messaggi, this, [&] {
+            esito = SalvaQuota(m_ctx, r);
+            return esito.rifiuto;
+        })) {
         return;
     }
-    if (esito.rifiuto) {
-        Mostra(*esito.rifiuto);
-        return;
-    }
-    ModalitaOperazione = Navigazione;
+    ModalitaOperazione = ModoNavigazione;
     if (inserzione) {
         InserimentoInCorso = false;
         LeggiCodiciVoce();
@@ -953,31 +871,17 @@ void Rendicon::Cmd_Salva_Click()
 void Rendicon::Cmd_Cancella_Click()
 {
     const long codice = txtCodGiustificativo->text().toLong();
-    try {
-        if (const EsitoVerifica rifiuto = VerificaCancellazioneQuota(m_ctx, codice)) {
-            Mostra(*rifiuto);
-            return;
-        }
-    } catch (const platform::Errore& errore) {
-        MostraErrore(errore);
+    if (!EseguiComando(m_ctx.messaggi, this, [&] { return VerificaCancellazioneQuota(m_ctx, codice); })) {
         return;
     }
-    if (m_ctx.messaggi.Mostra(QStringLiteral("Confermi cancellazione ?"),
-                              QStringLiteral("Cancella Quota Parte"), platform::Icona::Nessuna,
-                              platform::Pulsanti::SiNo) != platform::Risposta::Si) {
+    if (!ConfermaCancellazione(m_ctx.messaggi)) {
         AggiornaContatore();
         return;
     }
     const long prossima = QuotaDopoCancellazione(m_quote, codice);
     {
         const frame::Clessidra clessidra;
-        try {
-            if (const EsitoVerifica rifiuto = CancellaQuota(m_ctx, codice)) {
-                Mostra(*rifiuto);
-                return;
-            }
-        } catch (const platform::Errore& errore) {
-            MostraErrore(errore);
+        if (!EseguiComando(m_ctx.messaggi, this, [&] { return CancellaQuota(m_ctx, codice); })) {
             return;
         }
         RicaricaElenco();
@@ -1002,23 +906,15 @@ void Rendicon::Cmd_Cancella_Click()
 
 void Rendicon::cmd_Annulla_Click()
 {
-    if (m_ctx.EsitoDialogo != QLatin1String("ANNULLA") &&
-        m_ctx.messaggi.Mostra(QStringLiteral("Confermi l'annullamento dell'operazione?"),
-                              QStringLiteral("Quote Parte"), platform::Icona::Nessuna,
-                              platform::Pulsanti::SiNo) != platform::Risposta::Si) {
+    if (!ConfermaAnnullamento(m_ctx)) {
         return;
     }
-    if (ModalitaOperazione == Inserzione) {
-        const int macro = CmbVocediSpesa->findText(VoceSpesaPrecedente);
-        if (macro >= 0) {
-            SelezionaMacroVoce(macro);
-        }
-        const int voce = cmbSottoVocediSpesa->findText(SottoVoceSpesaPrecedente);
-        if (voce >= 0) {
-            SelezionaVoce(voce);
-        }
+    if (ModalitaOperazione == ModoInserzione) {
+        RipristinaElemento(CmbVocediSpesa, VoceSpesaPrecedente, [this] { CmbVocediSpesa_Click(); });
+        RipristinaElemento(cmbSottoVocediSpesa, SottoVoceSpesaPrecedente,
+                           [this] { cmbSottoVocediSpesa_Click(); });
         RicaricaElenco();
-        if (ChiaveQuotaPrecedente != Nessuno) {
+        if (ChiaveQuotaPrecedente != NessunaQuota) {
             MostraQuota(0);
             VaiAQuota(ChiaveQuotaPrecedente.toLong());
             FlagDopoSpostamento();
@@ -1030,7 +926,7 @@ void Rendicon::cmd_Annulla_Click()
         AggiornaContatore();
         InserimentoInCorso = false;
         ImpostaNavigazione();
-    } else if (ModalitaOperazione == Modifica) {
+    } else if (ModalitaOperazione == ModoModifica) {
         MostraQuota(ChiaveQuotaPrecedente.toInt());
         FlagDopoSpostamento();
         ImpostaNavigazione();
@@ -1066,31 +962,17 @@ void Rendicon::CmdEsci_Click()
 
 void Rendicon::keyPressEvent(QKeyEvent* evento)
 {
-    if (evento->key() == Qt::Key_F1) {
-        cmdAiuto_Click();
-        return;
+    if (!TastoFinestraQuote(
+            evento, CmdEsci, [this] { cmdAiuto_Click(); }, [this] { CmdEsci_Click(); })) {
+        QDialog::keyPressEvent(evento);
     }
-    // Esc leaves only through Esci, and only while it is enabled.
-    if (evento->key() == Qt::Key_Escape) {
-        if (CmdEsci->isEnabled()) {
-            CmdEsci_Click();
-        }
-        return;
-    }
-    QDialog::keyPressEvent(evento);
 }
 
 bool Rendicon::eventFilter(QObject* oggetto, QEvent* evento)
 {
-    if (oggetto == txt_importoEuro && evento->type() == QEvent::FocusOut) {
-        UscitaImportoEuro();
-    }
-    // A locked amount box takes no typing, so its key filter has nothing to say.
-    if (oggetto == txt_importoEuro && evento->type() == QEvent::KeyPress && txt_importoEuro->isReadOnly()) {
-        const QString testo = static_cast<QKeyEvent*>(evento)->text();
-        if (!testo.isEmpty() && testo.at(0).isPrint()) {
-            return true;
-        }
+    if (oggetto == txt_importoEuro &&
+        EventoCasellaImporto(txt_importoEuro, evento, [this] { UscitaImportoEuro(); })) {
+        return true;
     }
     if (oggetto == FrameQuotaParte && evento->type() == QEvent::MouseButtonPress) {
         txt_Giustif->setFocus();
@@ -1100,34 +982,17 @@ bool Rendicon::eventFilter(QObject* oggetto, QEvent* evento)
 
 bool Rendicon::UscitaImportoEuro()
 {
-    if (m_ctx.Valuta != QLatin1String("EURO") || txt_importoEuro->text().isEmpty() ||
-        txt_importoEuro->isReadOnly()) {
-        return true;
-    }
-    if (LeggiImportoQuota(txt_importoEuro->text())) {
-        frame::FormattaCasellaImporto(txt_importoEuro, FormatoImporto);
-        return true;
-    }
-    m_ctx.messaggi.Mostra(QStringLiteral("Formato dell'importo non valido"),
-                          QStringLiteral("Importo in Euro"), platform::Icona::Critico);
-    txt_importoEuro->setFocus();
-    return false;
+    return m_ctx.Valuta != QLatin1String("EURO") || UscitaCasellaImporto(m_ctx.messaggi, txt_importoEuro);
 }
 
 void Rendicon::Mostra(const Rifiuto& rifiuto)
 {
-    m_ctx.messaggi.Mostra(rifiuto.testo, rifiuto.titolo, rifiuto.icona);
-    if (!rifiuto.focus.isEmpty()) {
-        if (auto* controllo = findChild<QWidget*>(rifiuto.focus)) {
-            controllo->setFocus();
-        }
-    }
+    MostraRifiuto(m_ctx.messaggi, this, rifiuto);
 }
 
 void Rendicon::MostraErrore(const platform::Errore& errore)
 {
-    m_ctx.messaggi.Mostra(platform::TestoErrore(errore), QStringLiteral("Quote Parte"),
-                          platform::Icona::Critico);
+    MostraErroreQuote(m_ctx.messaggi, errore);
 }
 
 void Rendicon::NonDisponibile(const QString& funzione)

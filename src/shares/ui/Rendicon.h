@@ -11,6 +11,7 @@
 #include "platform/Contesto.h"
 #include "shares/QuotaParte.h"
 #include "shares/ServizioQuoteParte.h"
+#include "shares/ui/FinestraQuote.h"
 
 class QCheckBox;
 class QComboBox;
@@ -164,12 +165,15 @@ private:
     // The ticks of the shown share: on a load the call must admit the flag, on a move it need not.
     void FlagDopoCaricamento();
     void FlagDopoSpostamento();
+    void MostraFlag(bool verificaAmmissione);
     void AzzeraFlag();
     void AbilitaFlag();
     void VaiA(int indice);
     void VaiAQuota(long codGiustificativo);
     void RicaricaElenco();
     void BloccaComandiModifica();
+    // Nuova and Modifica: the shown share stays, the commands wait for Salva or Annulla.
+    void ComandiInModifica();
     bool QuotaMostrataBloccata() const;
     void Mostra(const Rifiuto& rifiuto);
     void MostraErrore(const platform::Errore& errore);
@@ -178,6 +182,7 @@ private:
 
     platform::Contesto& m_ctx;
     ApritoriRendicon m_apritori;
+    CriteriQuote m_criteri;
     std::vector<QuotaParte> m_quote;
     int m_corrente = -1;
     bool m_bloccoSolaLettura = false;

@@ -25,13 +25,7 @@ namespace shares {
 namespace {
 
 constexpr int ContestoAiuto = 30600;
-const QString FormatoImporto = QStringLiteral("###,##0.00");
 const QString FormatoTotale = QStringLiteral("##,###,###,##0.00");
-const QString Nessuno = QStringLiteral("nessuno");
-const QString Navigazione = QStringLiteral("Navigazione");
-const QString Inserzione = QStringLiteral("Inserzione");
-const QString Modifica = QStringLiteral("Modifica");
-const QString Annulla = QStringLiteral("ANNULLA");
 
 QString Testo(const QVariant& valore)
 {
@@ -104,15 +98,11 @@ void RendiconR::Form_Activate()
         m_ctx.PrimaAttivazioneQP = false;
         // The activity picker then opens without a preselected activity.
         m_ctx.IdAttivitaSelezionata = -1;
-        lblAnnoGestione->setText(m_ctx.AnnGest);
-        lblDirettiva->setText(m_ctx.CodDiret.trimmed());
-        lblNumPratica->setText(m_ctx.NumPratica);
-        lblNumDetermina->setText(m_ctx.NumDetermina);
-        lblDataDetermina->setText(m_ctx.DataDetermina);
+        MostraCriteri(m_ctx, m_criteri);
         MostraPrimoGiustificativo();
         LeggiCodiciVoce();
         CaricaQuoteGiustificativo();
-        ModalitaOperazione = Navigazione;
+        ModalitaOperazione = ModoNavigazione;
     }
     Panel_Attesa->hide();
 }
@@ -223,7 +213,7 @@ void RendiconR::cmdSelGiustif_Click()
         LeggiCodiciVoce();
         CaricaQuoteGiustificativo();
         Panel_Attesa->hide();
-        ModalitaOperazione = Navigazione;
+        ModalitaOperazione = ModoNavigazione;
         return;
     }
     const QString mostrato = lblProgrGiustificativo->text();
@@ -252,26 +242,18 @@ void RendiconR::cmdSelGiustif_Click()
     Panel_Attesa->show();
     LeggiCodiciVoce();
     CaricaQuoteGiustificativo();
-    ModalitaOperazione = Navigazione;
+    ModalitaOperazione = ModoNavigazione;
     Panel_Attesa->hide();
 }
 
 void RendiconR::SelezionaMacroVoce(int indice)
 {
-    {
-        const QSignalBlocker blocco(CmbVocediSpesa);
-        CmbVocediSpesa->setCurrentIndex(indice);
-    }
-    CmbVocediSpesa_Click();
+    SelezionaElemento(CmbVocediSpesa, indice, [this] { CmbVocediSpesa_Click(); });
 }
 
 void RendiconR::SelezionaVoce(int indice)
 {
-    {
-        const QSignalBlocker blocco(cmbSottoVocediSpesa);
-        cmbSottoVocediSpesa->setCurrentIndex(indice);
-    }
-    cmbSottoVocediSpesa_Click();
+    SelezionaElemento(cmbSottoVocediSpesa, indice, [this] { cmbSottoVocediSpesa_Click(); });
 }
 
 void RendiconR::CmbVocediSpesa_Click()
@@ -295,13 +277,8 @@ void RendiconR::CmbVocediSpesa_Click()
         }
         cmbSottoVocediSpesa->setCurrentIndex(cmbSottoVocediSpesa->count() > 0 ? 0 : -1);
     }
-    // The voce step, without a load of its own: the macro-voce step loads once below.
-    cmbSottoVocediSpesa->setToolTip(cmbSottoVocediSpesa->currentText());
-    cmbVoce->setCurrentIndex(cmbSottoVocediSpesa->currentIndex());
-    LeggiCodiciVoce();
-    if (!m_ctx.PrimaAttivazioneQP && !InserimentoInCorso) {
-        CaricaQuoteGiustificativo();
-    }
+    // The voce step, which loads the list once for both.
+    cmbSottoVocediSpesa_Click();
 }
 
 void RendiconR::cmbSottoVocediSpesa_Click()
@@ -359,12 +336,11 @@ void RendiconR::MostraQuota(int indice)
     } else {
         const QuotaPratica& q = m_quote[static_cast<std::size_t>(m_corrente)];
         txtCodGiustificativo->setText(QString::number(q.CodGiustificativo));
-        txt_importoEuro->setText(frame::FormattaImporto(q.QuotaParteEuro, FormatoImporto));
-        txt_QuotaRimanenteEuro->setText(frame::FormattaImporto(q.ImportoRimanenteEuro, FormatoImporto));
+        txt_importoEuro->setText(frame::FormattaImporto(q.QuotaParteEuro, FormatoImportoQuota));
+        txt_QuotaRimanenteEuro->setText(frame::FormattaImporto(q.ImportoRimanenteEuro, FormatoImportoQuota));
         ImpostaAttivita(QString::number(q.IdAttivita), q.ProgrAttivita, q.AnnoInizio, q.DenCorso);
     }
-    lblNumRec->setText(QString::number(m_corrente + 1) + QStringLiteral(" di ") +
-                       QString::number(m_quote.size()));
+    lblNumRec->setText(TestoContatore(m_corrente + 1, m_quote.size()));
 }
 
 void RendiconR::ImpostaAttivita(const QString& id, const QString& progr, const QString& anno,
@@ -384,7 +360,7 @@ void RendiconR::FormattaImporti()
 {
     for (QLineEdit* casella : {txt_importoEuro, txt_QuotaRimanenteEuro}) {
         if (!casella->text().isEmpty()) {
-            frame::FormattaCasellaImporto(casella, FormatoImporto);
+            frame::FormattaCasellaImporto(casella, FormatoImportoQuota);
         }
     }
 }
@@ -400,11 +376,8 @@ void RendiconR::VaiA(int indice)
 
 void RendiconR::VaiAQuota(long codGiustificativo)
 {
-    for (std::size_t i = 0; i < m_quote.size(); ++i) {
-        if (m_quote[i].CodGiustificativo == codGiustificativo) {
-            MostraQuota(static_cast<int>(i));
-            return;
-        }
+    if (const int posizione = PosizioneQuota(m_quote, codGiustificativo); posizione >= 0) {
+        MostraQuota(posizione);
     }
 }
 
@@ -488,15 +461,13 @@ void RendiconR::Cmd_Inserzione_Click()
         return;
     }
     if (CodiceVoceCosto.isEmpty()) {
-        m_ctx.messaggi.Mostra(QStringLiteral("Nessuna voce di costo selezionata: non è possibile registrare "
-                                             "quote parte."),
-                              QStringLiteral("Quote Parte"), platform::Icona::Informazione);
+        AvvisaNessunaVoce(m_ctx.messaggi);
         return;
     }
-    ChiaveQuotaPrecedente = m_corrente < 0 ? Nessuno : txtCodGiustificativo->text();
+    ChiaveQuotaPrecedente = m_corrente < 0 ? NessunaQuota : txtCodGiustificativo->text();
     VoceSpesaPrecedente = CmbVocediSpesa->currentText();
     SottoVoceSpesaPrecedente = cmbSottoVocediSpesa->currentText();
-    ModalitaOperazione = Inserzione;
+    ModalitaOperazione = ModoInserzione;
     InserimentoInCorso = true;
     StatoModifica(true);
 
@@ -519,12 +490,12 @@ void RendiconR::Cmd_Inserzione_Click()
         }
     } catch (const platform::Errore& errore) {
         MostraErrore(errore);
-        m_ctx.EsitoDialogo = Annulla;
+        m_ctx.EsitoDialogo = EsitoAnnulla;
     }
     if (m_ctx.DialogoChiuso == QLatin1String("SELCORSOQP")) {
         m_ctx.DialogoChiuso.clear();
     }
-    if (m_ctx.EsitoDialogo == Annulla) {
+    if (m_ctx.EsitoDialogo == EsitoAnnulla) {
         // Back where the window was, without a question.
         cmd_Annulla_Click();
         m_ctx.EsitoDialogo.clear();
@@ -546,28 +517,23 @@ void RendiconR::Cmd_Inserzione_Click()
 
 void RendiconR::Cmd_Modifica_Click()
 {
-    try {
-        if (const EsitoVerifica rifiuto =
-                VerificaModificaQuotaR(m_ctx, txtCodGiustificativo->text().toLong())) {
-            Mostra(*rifiuto);
-            return;
-        }
-    } catch (const platform::Errore& errore) {
-        MostraErrore(errore);
+    if (!EseguiComando(m_ctx.messaggi, this, [&] {
+            return VerificaModificaQuotaR(m_ctx, txtCodGiustificativo->text().toLong());
+        })) {
         return;
     }
     ImportoQuotaPrecedente = LeggiImportoQuota(txt_importoEuro->text()).value_or(0);
     ChiaveQuotaPrecedente = QString::number(m_corrente);
     StatoModifica(false);
-    ModalitaOperazione = Modifica;
+    ModalitaOperazione = ModoModifica;
     txt_importoEuro->setFocus();
 }
 
 void RendiconR::Cmd_Salva_Click()
 {
     const frame::Clessidra clessidra;
-    const bool inserzione = ModalitaOperazione == Inserzione;
-    const bool modifica = ModalitaOperazione == Modifica;
+    const bool inserzione = ModalitaOperazione == ModoInserzione;
+    const bool modifica = ModalitaOperazione == ModoModifica;
     if (!inserzione && !modifica) {
         // Before any edit: nothing to write.
         if (txt_importoEuro->text().isEmpty()) {
@@ -599,19 +565,15 @@ void RendiconR::Cmd_Salva_Click()
     r.annoInizio = lblAnnoInizio->text();
     r.testoMacroVoce = CmbVocediSpesa->currentText();
     r.testoVoce = cmbSottoVocediSpesa->currentText();
+    // Refused or failed, nothing was written: the window stays in its mode with the amount typed.
     EsitoSalvataggio esito;
-    try {
-        esito = SalvaQuotaR(m_ctx, r);
-    } catch (const platform::Errore& errore) {
-        // Nothing was written: the window stays in its mode with the amount typed.
-        MostraErrore(errore);
+    if (!EseguiComando(m_ctx.messaggi, this, [&] {
+            esito = SalvaQuotaR(m_ctx, r);
+            return esito.rifiuto;
+        })) {
         return;
     }
-    if (esito.rifiuto) {
-        Mostra(*esito.rifiuto);
-        return;
-    }
-    ModalitaOperazione = Navigazione;
+    ModalitaOperazione = ModoNavigazione;
     if (inserzione) {
         InserimentoInCorso = false;
         LeggiCodiciVoce();
@@ -627,30 +589,16 @@ void RendiconR::Cmd_Salva_Click()
 void RendiconR::Cmd_Cancella_Click()
 {
     const long codice = txtCodGiustificativo->text().toLong();
-    try {
-        if (const EsitoVerifica rifiuto = VerificaCancellazioneQuotaR(m_ctx, codice)) {
-            Mostra(*rifiuto);
-            return;
-        }
-    } catch (const platform::Errore& errore) {
-        MostraErrore(errore);
+    if (!EseguiComando(m_ctx.messaggi, this, [&] { return VerificaCancellazioneQuotaR(m_ctx, codice); })) {
         return;
     }
-    if (m_ctx.messaggi.Mostra(QStringLiteral("Confermi cancellazione ?"),
-                              QStringLiteral("Cancella Quota Parte"), platform::Icona::Nessuna,
-                              platform::Pulsanti::SiNo) != platform::Risposta::Si) {
+    if (!ConfermaCancellazione(m_ctx.messaggi)) {
         return;
     }
     const long vicina = QuotaDopoCancellazione(m_quote, codice);
     {
         const frame::Clessidra clessidra;
-        try {
-            if (const EsitoVerifica rifiuto = CancellaQuotaR(m_ctx, codice)) {
-                Mostra(*rifiuto);
-                return;
-            }
-        } catch (const platform::Errore& errore) {
-            MostraErrore(errore);
+        if (!EseguiComando(m_ctx.messaggi, this, [&] { return CancellaQuotaR(m_ctx, codice); })) {
             return;
         }
         RicaricaElenco();
@@ -669,29 +617,21 @@ void RendiconR::Cmd_Cancella_Click()
 
 void RendiconR::cmd_Annulla_Click()
 {
-    if (m_ctx.EsitoDialogo != Annulla &&
-        m_ctx.messaggi.Mostra(QStringLiteral("Confermi l'annullamento dell'operazione?"),
-                              QStringLiteral("Quote Parte"), platform::Icona::Nessuna,
-                              platform::Pulsanti::SiNo) != platform::Risposta::Si) {
+    if (!ConfermaAnnullamento(m_ctx)) {
         return;
     }
-    if (ModalitaOperazione == Inserzione) {
-        const int macro = CmbVocediSpesa->findText(VoceSpesaPrecedente);
-        if (macro >= 0) {
-            SelezionaMacroVoce(macro);
-        }
-        const int voce = cmbSottoVocediSpesa->findText(SottoVoceSpesaPrecedente);
-        if (voce >= 0) {
-            SelezionaVoce(voce);
-        }
+    if (ModalitaOperazione == ModoInserzione) {
+        RipristinaElemento(CmbVocediSpesa, VoceSpesaPrecedente, [this] { CmbVocediSpesa_Click(); });
+        RipristinaElemento(cmbSottoVocediSpesa, SottoVoceSpesaPrecedente,
+                           [this] { cmbSottoVocediSpesa_Click(); });
         RicaricaElenco();
         MostraQuota(m_quote.empty() ? -1 : 0);
-        if (ChiaveQuotaPrecedente != Nessuno) {
+        if (ChiaveQuotaPrecedente != NessunaQuota) {
             VaiAQuota(ChiaveQuotaPrecedente.toLong());
         }
         InserimentoInCorso = false;
         ImpostaNavigazione();
-    } else if (ModalitaOperazione == Modifica) {
+    } else if (ModalitaOperazione == ModoModifica) {
         MostraQuota(ChiaveQuotaPrecedente.toInt());
         ImpostaNavigazione();
     }
@@ -720,64 +660,34 @@ void RendiconR::CmdEsci_Click()
 
 void RendiconR::keyPressEvent(QKeyEvent* evento)
 {
-    if (evento->key() == Qt::Key_F1) {
-        cmdAiuto_Click();
-        return;
+    if (!TastoFinestraQuote(
+            evento, CmdEsci, [this] { cmdAiuto_Click(); }, [this] { CmdEsci_Click(); })) {
+        QDialog::keyPressEvent(evento);
     }
-    // Esc leaves only through Esci, and only while it is enabled.
-    if (evento->key() == Qt::Key_Escape) {
-        if (CmdEsci->isEnabled()) {
-            CmdEsci_Click();
-        }
-        return;
-    }
-    QDialog::keyPressEvent(evento);
 }
 
 bool RendiconR::eventFilter(QObject* oggetto, QEvent* evento)
 {
-    if (oggetto == txt_importoEuro && evento->type() == QEvent::FocusOut) {
-        UscitaImportoEuro();
-    }
-    // A locked amount box takes no typing, so its key filter has nothing to say.
-    if (oggetto == txt_importoEuro && evento->type() == QEvent::KeyPress && txt_importoEuro->isReadOnly()) {
-        const QString testo = static_cast<QKeyEvent*>(evento)->text();
-        if (!testo.isEmpty() && testo.at(0).isPrint()) {
-            return true;
-        }
+    if (oggetto == txt_importoEuro &&
+        EventoCasellaImporto(txt_importoEuro, evento, [this] { UscitaImportoEuro(); })) {
+        return true;
     }
     return QDialog::eventFilter(oggetto, evento);
 }
 
 bool RendiconR::UscitaImportoEuro()
 {
-    if (txt_importoEuro->text().isEmpty() || txt_importoEuro->isReadOnly()) {
-        return true;
-    }
-    if (LeggiImportoQuota(txt_importoEuro->text())) {
-        frame::FormattaCasellaImporto(txt_importoEuro, FormatoImporto);
-        return true;
-    }
-    m_ctx.messaggi.Mostra(QStringLiteral("Formato dell'importo non valido"),
-                          QStringLiteral("Importo in Euro"), platform::Icona::Critico);
-    txt_importoEuro->setFocus();
-    return false;
+    return UscitaCasellaImporto(m_ctx.messaggi, txt_importoEuro);
 }
 
 void RendiconR::Mostra(const Rifiuto& rifiuto)
 {
-    m_ctx.messaggi.Mostra(rifiuto.testo, rifiuto.titolo, rifiuto.icona);
-    if (!rifiuto.focus.isEmpty()) {
-        if (auto* controllo = findChild<QWidget*>(rifiuto.focus)) {
-            controllo->setFocus();
-        }
-    }
+    MostraRifiuto(m_ctx.messaggi, this, rifiuto);
 }
 
 void RendiconR::MostraErrore(const platform::Errore& errore)
 {
-    m_ctx.messaggi.Mostra(platform::TestoErrore(errore), QStringLiteral("Quote Parte"),
-                          platform::Icona::Critico);
+    MostraErroreQuote(m_ctx.messaggi, errore);
 }
 
 void ApriRendiconR(platform::Contesto& ctx, ApritoriRendiconR apritori, QWidget* parent)

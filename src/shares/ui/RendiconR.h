@@ -10,6 +10,7 @@
 #include "platform/Contesto.h"
 #include "shares/AperturaRiepilogo.h"
 #include "shares/ServizioQuoteParte.h"
+#include "shares/ui/FinestraQuote.h"
 
 class QComboBox;
 class QLabel;
@@ -158,6 +159,7 @@ private:
 
     platform::Contesto& m_ctx;
     ApritoriRendiconR m_apritori;
+    CriteriQuote m_criteri;
     std::vector<QuotaPratica> m_quote;
     int m_corrente = -1;
     // The document and cost item of the share list as last loaded.

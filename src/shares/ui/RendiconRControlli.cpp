@@ -39,23 +39,14 @@ RendiconR::RendiconR(platform::Contesto& ctx, ApritoriRendiconR apritori, QWidge
     setWindowTitle(QStringLiteral("Rilevazione Spese - Quote Parte"));
 
     // Criteria.
-    auto* criteri =
-        Controllo(new QGroupBox(QStringLiteral(" Criteri Selezionati "), this), QStringLiteral("Frame1"));
-    lblDirettiva = Valore(criteri, QStringLiteral("lblDirettiva"));
-    lblAnnoGestione = Valore(criteri, QStringLiteral("lblAnnoGestione"));
-    lblNumPratica = Valore(criteri, QStringLiteral("lblNumPratica"));
-    lblNumDetermina = Valore(criteri, QStringLiteral("lblNumDetermina"));
-    lblDataDetermina = Valore(criteri, QStringLiteral("lblDataDetermina"));
-    auto* grigliaCriteri = new QGridLayout(criteri);
-    const QStringList etichette = {QStringLiteral("Dirett./ Bando"), QStringLiteral("Anno Gest."),
-                                   QStringLiteral("N. pratica"), QStringLiteral("N. determina"),
-                                   QStringLiteral("del")};
-    const QList<QLabel*> valori = {lblDirettiva, lblAnnoGestione, lblNumPratica, lblNumDetermina,
-                                   lblDataDetermina};
-    for (int i = 0; i < valori.size(); ++i) {
-        grigliaCriteri->addWidget(new QLabel(etichette.at(i), criteri), 0, i);
-        grigliaCriteri->addWidget(valori.at(i), 1, i);
-        grigliaCriteri->setColumnStretch(i, 1);
+    m_criteri = CreaCriteri(this, QStringLiteral("Anno Gest."), Valore);
+    lblDirettiva = m_criteri.lblDirettiva;
+    lblAnnoGestione = m_criteri.lblAnnoGestione;
+    lblNumPratica = m_criteri.lblNumPratica;
+    lblNumDetermina = m_criteri.lblNumDetermina;
+    lblDataDetermina = m_criteri.lblDataDetermina;
+    for (int colonna = 0; colonna < m_criteri.griglia->columnCount(); ++colonna) {
+        m_criteri.griglia->setColumnStretch(colonna, 1);
     }
 
     // The document.
@@ -165,21 +156,14 @@ RendiconR::RendiconR(platform::Contesto& ctx, ApritoriRendiconR apritori, QWidge
     DataGridGiustificativi = Controllo(new QWidget(q), QStringLiteral("DataGridGiustificativi"));
     DataGridGiustificativi->setToolTip(QStringLiteral("Barra di navigazione Quote Parte sul Giustificativo"));
     QWidget* barra = DataGridGiustificativi;
-    cmdPrimo = Controllo(new QPushButton(QStringLiteral("<< primo"), barra), QStringLiteral("cmdPrimo"));
-    cmdPrecedente =
-        Controllo(new QPushButton(QStringLiteral("< precedente"), barra), QStringLiteral("cmdPrecedente"));
-    cmdSuccessivo =
-        Controllo(new QPushButton(QStringLiteral("successivo >"), barra), QStringLiteral("cmdSuccessivo"));
-    cmdUltimo = Controllo(new QPushButton(QStringLiteral("ultimo >>"), barra), QStringLiteral("cmdUltimo"));
-    lblNumRec = Controllo(new QLabel(QStringLiteral("0 di 0"), barra), QStringLiteral("lblNumRec"));
-    lblNumRec->setAlignment(Qt::AlignCenter);
-    auto* lb = new QHBoxLayout(barra);
-    lb->setContentsMargins(0, 0, 0, 0);
-    lb->addWidget(cmdPrimo);
-    lb->addWidget(cmdPrecedente);
-    lb->addWidget(lblNumRec, 1);
-    lb->addWidget(cmdSuccessivo);
-    lb->addWidget(cmdUltimo);
+    const BarraQuote navigazione = CreaBarra(barra);
+    cmdPrimo = navigazione.cmdPrimo;
+    cmdPrecedente = navigazione.cmdPrecedente;
+    cmdSuccessivo = navigazione.cmdSuccessivo;
+    cmdUltimo = navigazione.cmdUltimo;
+    lblNumRec = navigazione.lblNumRec;
+    barra->setLayout(navigazione.riga);
+    navigazione.riga->setContentsMargins(0, 0, 0, 0);
     auto* gq = new QGridLayout(q);
     gq->addWidget(etichetta("Chiave Quota Parte", q), 0, 0);
     gq->addWidget(txtCodGiustificativo, 0, 1);
@@ -198,52 +182,28 @@ RendiconR::RendiconR(platform::Contesto& ctx, ApritoriRendiconR apritori, QWidge
     gq->setColumnStretch(3, 1);
     gq->setColumnStretch(5, 1);
 
-    // Commands; the captions keep their blanks.
-    Cmd_Inserzione = Controllo(new QPushButton(QStringLiteral("      Nuova    Quota Parte"), this),
-                               QStringLiteral("Cmd_Inserzione"));
-    Cmd_Modifica = Controllo(new QPushButton(QStringLiteral("    Modifica Quota Parte"), this),
-                             QStringLiteral("Cmd_Modifica"));
-    Cmd_Salva = Controllo(new QPushButton(QStringLiteral("      Salva     Quota Parte"), this),
-                          QStringLiteral("Cmd_Salva"));
-    Cmd_Cancella = Controllo(new QPushButton(QStringLiteral("     Elimina  Quota Parte"), this),
-                             QStringLiteral("Cmd_Cancella"));
-    cmd_Annulla = Controllo(new QPushButton(QStringLiteral("Annulla"), this), QStringLiteral("cmd_Annulla"));
-    cmdRiepilogo =
-        Controllo(new QPushButton(QStringLiteral("Riepilogo Costi"), this), QStringLiteral("cmdRiepilogo"));
-    CmdEsci = Controllo(new QPushButton(QStringLiteral("Esci"), this), QStringLiteral("CmdEsci"));
+    // Commands.
+    const ComandiQuote c =
+        CreaComandi(this, QStringLiteral("      Salva     Quota Parte"), OrdineComandi::SalvaPrimaDiElimina);
+    Cmd_Inserzione = c.Cmd_Inserzione;
+    Cmd_Modifica = c.Cmd_Modifica;
+    Cmd_Salva = c.Cmd_Salva;
+    Cmd_Cancella = c.Cmd_Cancella;
+    cmd_Annulla = c.cmd_Annulla;
+    cmdRiepilogo = c.cmdRiepilogo;
+    CmdEsci = c.CmdEsci;
     CmdEsci->setIcon(frame::Immagini::Icona(QStringLiteral("imgExit")));
-    cmdAiuto = Controllo(new QToolButton(this), QStringLiteral("cmdAiuto"));
-    cmdAiuto->setIconSize(QSize(24, 24));
-    cmdAiuto->setIcon(frame::Immagini::Icona(QStringLiteral("imgHelp")));
-    Panel_Attesa = Controllo(new QLabel(QStringLiteral("Estrazione dati in corso..."), this),
-                             QStringLiteral("Panel_Attesa"));
-    Panel_Attesa->setAlignment(Qt::AlignCenter);
-    Panel_Attesa->setFrameShape(QFrame::Panel);
-    Panel_Attesa->setFrameShadow(QFrame::Raised);
-    Panel_Attesa->hide();
-    for (QPushButton* p : {cmdSelGiustif, Cmd_Inserzione, Cmd_Modifica, Cmd_Salva, Cmd_Cancella, cmd_Annulla,
-                           cmdRiepilogo, CmdEsci, cmdPrimo, cmdPrecedente, cmdSuccessivo, cmdUltimo}) {
-        p->setAutoDefault(false);
-    }
-    Cmd_Salva->setEnabled(false);
-    cmd_Annulla->setEnabled(false);
-    auto* comandi = new QHBoxLayout;
-    for (QPushButton* p : {Cmd_Inserzione, Cmd_Modifica, Cmd_Salva, Cmd_Cancella, cmd_Annulla}) {
-        comandi->addWidget(p);
-    }
-    auto* uscita = new QHBoxLayout;
-    uscita->addWidget(cmdAiuto);
-    uscita->addStretch();
-    uscita->addWidget(cmdRiepilogo);
-    uscita->addWidget(CmdEsci);
+    cmdAiuto = c.cmdAiuto;
+    Panel_Attesa = c.Panel_Attesa;
+    cmdSelGiustif->setAutoDefault(false);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(criteri);
+    layout->addWidget(m_criteri.riquadro);
     layout->addWidget(giustificativo);
     layout->addWidget(voce);
     layout->addWidget(Panel_Attesa);
     layout->addWidget(quota);
-    layout->addLayout(comandi);
-    layout->addLayout(uscita);
+    layout->addLayout(c.comandi);
+    layout->addLayout(c.uscita);
     new frame::AltezzaAdattata(*this);
 
     connect(cmdSelGiustif, &QPushButton::clicked, this, &RendiconR::cmdSelGiustif_Click);
