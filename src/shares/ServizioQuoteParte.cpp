@@ -17,15 +17,6 @@ namespace shares {
 
 namespace {
 
-platform::Database& Db(platform::Contesto& ctx)
-{
-    if (!ctx.DatabaseAperto || !ctx.DatabaseAperto->Aperto()) {
-        throw platform::Errore(platform::Database::ErroreUsoImproprio,
-                               QStringLiteral("La base dati non è aperta."));
-    }
-    return *ctx.DatabaseAperto;
-}
-
 qlonglong Numero(const QString& testo)
 {
     bool ok = false;
@@ -114,7 +105,7 @@ struct Documento
 };
 std::optional<Documento> LeggiDocumento(platform::Contesto& ctx, const QString& progr)
 {
-    platform::Istruzione s(Db(ctx),
+    platform::Istruzione s(ctx.BaseDatiAperta(),
                            QStringLiteral("SELECT ImportoRimanenteEuro, Descrizione FROM Giustificativi "
                                           "WHERE GrupOpe = ? AND Operatore = ? AND ProgrGiustificativo = ?"));
     s.LegaTutti({ctx.GrupOpe, Numero(ctx.Operatore), progr});
@@ -138,7 +129,7 @@ struct QuotaMemorizzata
 };
 std::optional<QuotaMemorizzata> LeggiQuotaMemorizzata(platform::Contesto& ctx, long cod)
 {
-    platform::Istruzione s(Db(ctx),
+    platform::Istruzione s(ctx.BaseDatiAperta(),
                            QStringLiteral("SELECT ProgrGiustificativo, IdAttivita, Cod_MacroVoce, "
                                           "Cod_VoceCosto, QuotaParteEuro, PeriodoStampato "
                                           "FROM QuoteParte WHERE CodGiustificativo = ? AND GrupOpe = ? "
@@ -166,7 +157,7 @@ std::optional<QuotaMemorizzata> QuotaIndicata(platform::Contesto& ctx, long cod)
 double SommaQuote(platform::Contesto& ctx, long idAttivita, const QString& progr, int macroVoce, int voce)
 {
     platform::SommaImporti somma;
-    platform::Istruzione s(Db(ctx),
+    platform::Istruzione s(ctx.BaseDatiAperta(),
                            QStringLiteral("SELECT QuotaParteEuro FROM QuoteParte WHERE GrupOpe = ? "
                                           "AND Operatore = ? AND ProgrGiustificativo = ? AND "
                                           "IdAttivita = ? AND Cod_MacroVoce = ? AND Cod_VoceCosto = ?"));
@@ -189,7 +180,7 @@ bool EsisteQuota(platform::Contesto& ctx, long idAttivita, const QString& progr,
     if (soloAperte) {
         sql += QStringLiteral(" AND PeriodoStampato = 'VUOTO'");
     }
-    return Db(ctx)
+    return ctx.BaseDatiAperta()
         .ValoreScalare(sql, {ctx.GrupOpe, Numero(ctx.Operatore), progr, static_cast<qlonglong>(idAttivita),
                              macroVoce, voce})
         .isValid();
@@ -205,9 +196,10 @@ EsitoVerifica VerificaBlocchi(platform::Contesto& ctx)
 
 void ScriviRimanente(platform::Contesto& ctx, const QString& progr, double rimanente)
 {
-    Db(ctx).Esegui(QStringLiteral("UPDATE Giustificativi SET ImportoRimanenteEuro = ? WHERE GrupOpe = ? AND "
-                                  "Operatore = ? AND ProgrGiustificativo = ?"),
-                   {rimanente, ctx.GrupOpe, Numero(ctx.Operatore), progr});
+    ctx.BaseDatiAperta().Esegui(
+        QStringLiteral("UPDATE Giustificativi SET ImportoRimanenteEuro = ? WHERE GrupOpe = ? AND "
+                       "Operatore = ? AND ProgrGiustificativo = ?"),
+        {rimanente, ctx.GrupOpe, Numero(ctx.Operatore), progr});
 }
 
 QString SN(bool flag)
@@ -251,7 +243,7 @@ long ScriviQuota(platform::Database& db, bool inserzione, const QStringList& col
 void EliminaQuota(platform::Contesto& ctx, long codGiustificativo, bool forfetari)
 {
     const QuotaMemorizzata q = *LeggiQuotaMemorizzata(ctx, codGiustificativo);
-    platform::Database& db = Db(ctx);
+    platform::Database& db = ctx.BaseDatiAperta();
     platform::Transazione transazione(db);
     if (const std::optional<Documento> documento = LeggiDocumento(ctx, q.progr)) {
         ScriviRimanente(ctx, q.progr,
@@ -307,7 +299,7 @@ std::vector<VoceCosto> CaricaMacroVoci(platform::Contesto& ctx)
         break;
     }
     sql += QStringLiteral(" ORDER BY Cod_MacroVoce");
-    platform::Istruzione s(Db(ctx), sql);
+    platform::Istruzione s(ctx.BaseDatiAperta(), sql);
     s.LegaTutti({Numero(ctx.CodDiret), ctx.AnnGest, Numero(ctx.Sportello)});
     std::vector<VoceCosto> voci;
     while (s.Avanza()) {
@@ -319,7 +311,7 @@ std::vector<VoceCosto> CaricaMacroVoci(platform::Contesto& ctx)
 std::vector<VoceCosto> CaricaVoci(platform::Contesto& ctx, int codMacroVoce)
 {
     platform::Istruzione s(
-        Db(ctx),
+        ctx.BaseDatiAperta(),
         QStringLiteral("SELECT Cod_VoceCosto, Descrizione FROM Voci_Costo_QuoteParte WHERE Cod_MacroVoce = ? "
                        "AND Cod_VoceCosto <> 0 AND Cod_VoceCosto IN (SELECT Cod_VoceCosto FROM "
                        "VociCostoDirettivaSportello WHERE Cod_MacroVoce = ? AND CodDiret = ? AND "
@@ -334,7 +326,7 @@ std::vector<VoceCosto> CaricaVoci(platform::Contesto& ctx, int codMacroVoce)
 
 std::vector<Attivita> CaricaAttivita(platform::Contesto& ctx)
 {
-    platform::Istruzione s(Db(ctx),
+    platform::Istruzione s(ctx.BaseDatiAperta(),
                            QStringLiteral("SELECT IdAttivita, ProgrAttivita, AnnoInizio, DenCorso FROM "
                                           "Corsi WHERE GrupOpe = ? AND Operatore = ? AND AnnGest = ? AND "
                                           "NumPratica = ? ORDER BY IdAttivita"));
@@ -353,7 +345,7 @@ void CaricaDatiAttivita(platform::Contesto& ctx, const Attivita& attivita)
     ctx.AnnoInizio = frame::EstraiElemento(testo, QStringLiteral(" - "), 1);
     ctx.IdAttivita = attivita.IdAttivita;
     ctx.DenCorso = attivita.DenCorso;
-    platform::Istruzione s(Db(ctx),
+    platform::Istruzione s(ctx.BaseDatiAperta(),
                            QStringLiteral("SELECT Corsi.TipoAttivita, Corsi.IdCorsoPadre, "
                                           "Componenti.Componente, Componenti.Denominazione, "
                                           "Componenti.TipoCompo, Componenti.Indirizzo FROM Corsi LEFT JOIN "
@@ -381,7 +373,7 @@ void CaricaDatiAttivita(platform::Contesto& ctx, const Attivita& attivita)
 QString TitoloProgetto(platform::Contesto& ctx)
 {
     // The first row as the table holds it, as the window has always read it.
-    const QVariant titolo = Db(ctx).ValoreScalare(
+    const QVariant titolo = ctx.BaseDatiAperta().ValoreScalare(
         QStringLiteral("SELECT DenCorso FROM Corsi WHERE NumPratica = ? ORDER BY rowid LIMIT 1"),
         {ctx.NumPratica});
     const QString testo = titolo.toString();
@@ -391,7 +383,7 @@ QString TitoloProgetto(platform::Contesto& ctx)
 std::vector<QuotaParte> ElencoQuote(platform::Contesto& ctx, long idAttivita, int codMacroVoce,
                                     int codVoceCosto)
 {
-    platform::Istruzione s(Db(ctx),
+    platform::Istruzione s(ctx.BaseDatiAperta(),
                            QStringLiteral("SELECT * FROM Qry_RiepilogoQuoteParte WHERE IdAttivita = ? AND "
                                           "Cod_MacroVoce = ? AND Cod_VoceCosto = ? ORDER BY "
                                           "CodGiustificativo"));
@@ -410,7 +402,7 @@ long QuotaDopoCancellazione(const std::vector<QuotaParte>& elenco, long codCance
 
 bool EsisteRiconosciutoMacroVoce(platform::Contesto& ctx, long idAttivita, int codMacroVoce)
 {
-    return Db(ctx)
+    return ctx.BaseDatiAperta()
         .ValoreScalare(
             QStringLiteral("SELECT 1 FROM QuoteParteMV WHERE IdAttivita = ? AND Cod_MacroVoce = ?"),
             {static_cast<qlonglong>(idAttivita), codMacroVoce})
@@ -419,7 +411,7 @@ bool EsisteRiconosciutoMacroVoce(platform::Contesto& ctx, long idAttivita, int c
 
 double LeggiImportoRiconosciuto(platform::Contesto& ctx, long codGiustificativo)
 {
-    const QVariant valore = Db(ctx).ValoreScalare(
+    const QVariant valore = ctx.BaseDatiAperta().ValoreScalare(
         QStringLiteral("SELECT ImportoRiconosciuto FROM QuoteParte WHERE CodGiustificativo = ?"),
         {static_cast<qlonglong>(codGiustificativo)});
     if (frame::FormattaCampo(valore, QStringLiteral("str")).isEmpty()) {
@@ -431,7 +423,7 @@ double LeggiImportoRiconosciuto(platform::Contesto& ctx, long codGiustificativo)
 QString CalcolaSommaQuoteParte(platform::Contesto& ctx, const QString& progrGiustificativo)
 {
     platform::SommaImporti somma;
-    platform::Istruzione s(Db(ctx),
+    platform::Istruzione s(ctx.BaseDatiAperta(),
                            QStringLiteral("SELECT QuotaParteEuro FROM QuoteParte WHERE GrupOpe = ? AND "
                                           "Operatore = ? AND ProgrGiustificativo = ?"));
     s.LegaTutti({ctx.GrupOpe, Numero(ctx.Operatore), progrGiustificativo});
@@ -483,7 +475,7 @@ EsitoSalvataggio SalvaQuota(platform::Contesto& ctx, const RichiestaQuota& r)
     }
     const double importo = LeggiImportoQuota(r.testoImporto).value_or(0);
 
-    platform::Database& db = Db(ctx);
+    platform::Database& db = ctx.BaseDatiAperta();
     platform::Transazione transazione(db);
     if (documento) {
         ScriviRimanente(ctx, r.progrGiustificativo,
@@ -532,7 +524,7 @@ namespace {
 std::optional<DocumentoSpesa> PrimoDocumento(platform::Contesto& ctx, const QString& sql,
                                              const QVariantList& parametri)
 {
-    platform::Istruzione s(Db(ctx), sql);
+    platform::Istruzione s(ctx.BaseDatiAperta(), sql);
     s.LegaTutti(parametri);
     if (!s.Avanza()) {
         return std::nullopt;
@@ -606,9 +598,10 @@ std::optional<double> RimanenteGiustificativo(platform::Contesto& ctx, const QSt
 
 std::vector<VoceVisuale> MacroVociVisuali(platform::Contesto& ctx)
 {
-    platform::Istruzione s(Db(ctx), QStringLiteral("SELECT Cod_MacroVoce, Cod_MacroVoce_Visual, Descrizione "
-                                                   "FROM MacroVoci_Costo WHERE Cod_MacroVoce <> 17 "
-                                                   "ORDER BY Cod_MacroVoce_Visual, Cod_MacroVoce"));
+    platform::Istruzione s(ctx.BaseDatiAperta(),
+                           QStringLiteral("SELECT Cod_MacroVoce, Cod_MacroVoce_Visual, Descrizione "
+                                          "FROM MacroVoci_Costo WHERE Cod_MacroVoce <> 17 "
+                                          "ORDER BY Cod_MacroVoce_Visual, Cod_MacroVoce"));
     std::vector<VoceVisuale> voci;
     while (s.Avanza()) {
         voci.push_back({static_cast<int>(s.Intero(0)), s.Testo(1) + QStringLiteral(" - ") + s.Testo(2)});
@@ -619,8 +612,9 @@ std::vector<VoceVisuale> MacroVociVisuali(platform::Contesto& ctx)
 std::vector<VoceVisuale> VociVisuali(platform::Contesto& ctx, int codMacroVoce)
 {
     platform::Istruzione s(
-        Db(ctx), QStringLiteral("SELECT Cod_VoceCosto, Descrizione FROM Voci_Costo_QuoteParte WHERE "
-                                "Cod_MacroVoce = ? ORDER BY Cod_VoceCosto"));
+        ctx.BaseDatiAperta(),
+        QStringLiteral("SELECT Cod_VoceCosto, Descrizione FROM Voci_Costo_QuoteParte WHERE "
+                       "Cod_MacroVoce = ? ORDER BY Cod_VoceCosto"));
     s.Lega(1, codMacroVoce);
     std::vector<VoceVisuale> voci;
     while (s.Avanza()) {
@@ -633,7 +627,7 @@ std::vector<VoceVisuale> VociVisuali(platform::Contesto& ctx, int codMacroVoce)
 std::vector<QuotaPratica> ElencoQuoteGiustificativo(platform::Contesto& ctx, const QString& progr,
                                                     int codMacroVoce, int codVoceCosto)
 {
-    platform::Istruzione s(Db(ctx),
+    platform::Istruzione s(ctx.BaseDatiAperta(),
                            QStringLiteral("SELECT * FROM Qry_RiepilogoQuoteParte WHERE GrupOpe = ? AND "
                                           "Operatore = ? AND ProgrGiustificativo = ? AND Cod_MacroVoce = ? "
                                           "AND Cod_VoceCosto = ? AND AnnGest = ? AND NumPratica = ? "
@@ -700,7 +694,7 @@ EsitoSalvataggio SalvaQuotaR(platform::Contesto& ctx, const RichiestaQuotaR& r)
     }
     const double importo = LeggiImportoQuota(r.testoImporto).value_or(0);
 
-    platform::Database& db = Db(ctx);
+    platform::Database& db = ctx.BaseDatiAperta();
     platform::Transazione transazione(db);
     if (documento) {
         ScriviRimanente(ctx, progr,

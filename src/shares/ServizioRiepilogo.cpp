@@ -10,11 +10,6 @@ namespace shares {
 
 namespace {
 
-platform::Database& Db(platform::Contesto& ctx)
-{
-    return *ctx.DatabaseAperto;
-}
-
 // The share's document joined by its whole key: another operator's document with the same number
 // must not stand in for it.
 const QString JoinGiustificativo =
@@ -86,7 +81,7 @@ std::vector<ProgettoRiepilogo> ServizioRiepilogo::ElencoProgetti(const QString& 
                                                                  const QString& annGest) const
 {
     // No order: the list shows the activities as the table holds them.
-    platform::Istruzione riga(Db(m_ctx),
+    platform::Istruzione riga(m_ctx.BaseDatiAperta(),
                               QStringLiteral("SELECT IdAttivita, AnnoInizio, ProgrAttivita, DenCorso, "
                                              "CodAsse, CodMisura, CodAzione, CodSubAzione "
                                              "FROM Corsi WHERE NumPratica = ? AND AnnGest = ?"));
@@ -140,7 +135,7 @@ std::vector<RigaRiepilogo> ServizioRiepilogo::RiepilogoPerVoce(long idAttivita,
         platform::SommaImporti somma;
     };
     std::vector<Gruppo> gruppi;
-    platform::Istruzione riga(Db(m_ctx), sql);
+    platform::Istruzione riga(m_ctx.BaseDatiAperta(), sql);
     riga.LegaTutti(parametri);
     while (riga.Avanza()) {
         const int macro = static_cast<int>(riga.Intero(0));
@@ -158,7 +153,8 @@ std::vector<RigaRiepilogo> ServizioRiepilogo::RiepilogoPerVoce(long idAttivita,
 
     std::vector<RigaRiepilogo> righe;
     platform::Istruzione descrizioneMacro(
-        Db(m_ctx), QStringLiteral("SELECT Descrizione FROM MacroVoci_Costo WHERE Cod_MacroVoce = ?"));
+        m_ctx.BaseDatiAperta(),
+        QStringLiteral("SELECT Descrizione FROM MacroVoci_Costo WHERE Cod_MacroVoce = ?"));
     std::size_t i = 0;
     while (i < gruppi.size()) {
         const int macro = gruppi[i].macro;
@@ -229,7 +225,7 @@ std::vector<QuotaRiepilogo> ServizioRiepilogo::QuoteVoce(long idAttivita, const 
     sql += QStringLiteral(" ORDER BY MacroVoci_Costo.Cod_MacroVoce, Voci_Costo_QuoteParte.Cod_VoceCosto, "
                           "QuoteParte.GrupOpe, QuoteParte.Operatore, QuoteParte.ProgrGiustificativo, "
                           "QuoteParte.CodGiustificativo");
-    platform::Istruzione riga(Db(m_ctx), sql);
+    platform::Istruzione riga(m_ctx.BaseDatiAperta(), sql);
     riga.LegaTutti(parametri);
     std::vector<QuotaRiepilogo> quote;
     while (riga.Avanza()) {
@@ -242,7 +238,7 @@ std::vector<QuotaRiepilogo> ServizioRiepilogo::QuoteVoce(long idAttivita, const 
 
 bool ServizioRiepilogo::EsistonoQuoteMacroVoce(const QString& numPratica, int codMacroVoce) const
 {
-    return Db(m_ctx)
+    return m_ctx.BaseDatiAperta()
         .ValoreScalare(
             QStringLiteral("SELECT 1 FROM QuoteParte"
                            " INNER JOIN Corsi ON Corsi.IdAttivita = QuoteParte.IdAttivita"
@@ -265,7 +261,7 @@ std::optional<double> ServizioRiepilogo::CalcolaTotaleSpese(long idAttivita,
         sql += CondizionePagata.arg(QString());
         parametri << DataIso(criteri.finePeriodo);
     }
-    platform::Istruzione riga(Db(m_ctx), sql);
+    platform::Istruzione riga(m_ctx.BaseDatiAperta(), sql);
     riga.LegaTutti(parametri);
     platform::SommaImporti totale;
     bool trovate = false;
@@ -281,19 +277,19 @@ std::optional<double> ServizioRiepilogo::CalcolaTotaleSpese(long idAttivita,
 
 QVariant ServizioRiepilogo::DenCorsoPrimoProgetto(const QString& numPratica) const
 {
-    const long id = frame::PrimaAttivitaPratica(Db(m_ctx), numPratica);
+    const long id = frame::PrimaAttivitaPratica(m_ctx.BaseDatiAperta(), numPratica);
     if (id == 0) {
         return {};
     }
-    return Db(m_ctx).ValoreScalare(QStringLiteral("SELECT DenCorso FROM Corsi WHERE IdAttivita = ?"),
-                                   {static_cast<qlonglong>(id)});
+    return m_ctx.BaseDatiAperta().ValoreScalare(
+        QStringLiteral("SELECT DenCorso FROM Corsi WHERE IdAttivita = ?"), {static_cast<qlonglong>(id)});
 }
 
 QString CalcolaSommaQuotePratica(platform::Contesto& ctx, const QString& progrGiustificativo)
 {
     // The pratica's decision number and date may be missing on both sides.
     platform::Istruzione riga(
-        Db(ctx),
+        ctx.BaseDatiAperta(),
         QStringLiteral("SELECT QuotaParte FROM QryRiepilogoR WHERE GrupOpe = ? AND Operatore = ? "
                        "AND ProgrGiustificativo = ? AND CodDiret = ? AND AnnGest = ? AND NumPratica = ? "
                        "AND IFNULL(NumDetermina, '') = ? AND IFNULL(DataDetermina, '') = ?"));
