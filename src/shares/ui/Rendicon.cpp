@@ -348,9 +348,8 @@ void Rendicon::Form_Activate()
             CaricaAttivita();
             if (cmbCorsi->count() > 0) {
                 cmbCorsi->setCurrentIndex(0);
+                // The activity's step reads the cost item and loads its shares.
                 cmbCorsi_Click();
-                LeggiCodiciVoce();
-                FillGiustificativi();
             } else {
                 FillGiustificativi();
                 if (!m_bloccoSolaLettura) {
