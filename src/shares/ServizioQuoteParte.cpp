@@ -664,10 +664,14 @@ EsitoSalvataggio SalvaQuotaR(platform::Contesto& ctx, const RichiestaQuotaR& r)
             return {blocco, 0};
         }
     } else {
-        if (EsitoVerifica rifiuto = VerificaModificaQuotaR(ctx, r.codGiustificativo)) {
+        // The share is read once, for its checks and for what the modify keeps.
+        memorizzata = QuotaIndicata(ctx, r.codGiustificativo);
+        if (!memorizzata) {
+            return {VerificaModifica(true, false), 0};
+        }
+        if (EsitoVerifica rifiuto = VerificaQuotaR(ctx, *memorizzata)) {
             return {rifiuto, 0};
         }
-        memorizzata = LeggiQuotaMemorizzata(ctx, r.codGiustificativo);
     }
     // A modify keeps the share's document, activity and cost item.
     const QString progr = memorizzata ? memorizzata->progr : r.progrGiustificativo;
