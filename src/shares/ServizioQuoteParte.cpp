@@ -240,9 +240,8 @@ long ScriviQuota(platform::Database& db, bool inserzione, const QStringList& col
 
 // Puts the share's amount back on its document and deletes the share, in one transaction. Where
 // the flat-rate documents count, theirs stays 0 and they are rebuilt.
-void EliminaQuota(platform::Contesto& ctx, long codGiustificativo, bool forfetari)
+void EliminaQuota(platform::Contesto& ctx, const QuotaMemorizzata& q, long codGiustificativo, bool forfetari)
 {
-    const QuotaMemorizzata q = *LeggiQuotaMemorizzata(ctx, codGiustificativo);
     platform::Database& db = ctx.BaseDatiAperta();
     platform::Transazione transazione(db);
     if (const std::optional<Documento> documento = LeggiDocumento(ctx, q.progr)) {
@@ -494,9 +493,11 @@ EsitoSalvataggio SalvaQuota(platform::Contesto& ctx, const RichiestaQuota& r)
     return {std::nullopt, codice};
 }
 
-EsitoVerifica VerificaCancellazioneQuota(platform::Contesto& ctx, long codGiustificativo)
+namespace {
+
+// The checks of a delete on the share already read.
+EsitoVerifica VerificaCancellazioneLetta(platform::Contesto& ctx, const std::optional<QuotaMemorizzata>& q)
 {
-    const std::optional<QuotaMemorizzata> q = QuotaIndicata(ctx, codGiustificativo);
     if (!q) {
         return VerificaCancellazione(true, false, 0, 0);
     }
@@ -510,12 +511,20 @@ EsitoVerifica VerificaCancellazioneQuota(platform::Contesto& ctx, long codGiusti
                                  SommaQuote(ctx, q->idAttivita, q->progr, q->macroVoce, q->voce), q->importo);
 }
 
+} // namespace
+
+EsitoVerifica VerificaCancellazioneQuota(platform::Contesto& ctx, long codGiustificativo)
+{
+    return VerificaCancellazioneLetta(ctx, QuotaIndicata(ctx, codGiustificativo));
+}
+
 EsitoVerifica CancellaQuota(platform::Contesto& ctx, long codGiustificativo)
 {
-    if (EsitoVerifica rifiuto = VerificaCancellazioneQuota(ctx, codGiustificativo)) {
+    const std::optional<QuotaMemorizzata> q = QuotaIndicata(ctx, codGiustificativo);
+    if (EsitoVerifica rifiuto = VerificaCancellazioneLetta(ctx, q)) {
         return rifiuto;
     }
-    EliminaQuota(ctx, codGiustificativo, true);
+    EliminaQuota(ctx, *q, codGiustificativo, true);
     return std::nullopt;
 }
 
@@ -712,9 +721,10 @@ EsitoSalvataggio SalvaQuotaR(platform::Contesto& ctx, const RichiestaQuotaR& r)
     return {std::nullopt, codice};
 }
 
-EsitoVerifica VerificaCancellazioneQuotaR(platform::Contesto& ctx, long codGiustificativo)
+namespace {
+
+EsitoVerifica VerificaCancellazioneLettaR(platform::Contesto& ctx, const std::optional<QuotaMemorizzata>& q)
 {
-    const std::optional<QuotaMemorizzata> q = QuotaIndicata(ctx, codGiustificativo);
     if (!q) {
         return VerificaCancellazione(true, false, 0, 0);
     }
@@ -725,12 +735,20 @@ EsitoVerifica VerificaCancellazioneQuotaR(platform::Contesto& ctx, long codGiust
                                  SommaQuote(ctx, q->idAttivita, q->progr, q->macroVoce, q->voce), q->importo);
 }
 
+} // namespace
+
+EsitoVerifica VerificaCancellazioneQuotaR(platform::Contesto& ctx, long codGiustificativo)
+{
+    return VerificaCancellazioneLettaR(ctx, QuotaIndicata(ctx, codGiustificativo));
+}
+
 EsitoVerifica CancellaQuotaR(platform::Contesto& ctx, long codGiustificativo)
 {
-    if (EsitoVerifica rifiuto = VerificaCancellazioneQuotaR(ctx, codGiustificativo)) {
+    const std::optional<QuotaMemorizzata> q = QuotaIndicata(ctx, codGiustificativo);
+    if (EsitoVerifica rifiuto = VerificaCancellazioneLettaR(ctx, q)) {
         return rifiuto;
     }
-    EliminaQuota(ctx, codGiustificativo, false);
+    EliminaQuota(ctx, *q, codGiustificativo, false);
     return std::nullopt;
 }
 
