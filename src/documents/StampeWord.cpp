@@ -402,7 +402,6 @@ QString StampaRegistroWord(platform::Contesto& ctx, const QDate& inizio, const Q
 {
     ctx.StampaEseguita = false;
     std::optional<DocumentoWord> documento;
-    QVariantList estremi;
     try {
         documento.emplace(ApriModello(ctx, ModelloRegistro));
         QString dataDa;
@@ -415,10 +414,11 @@ QString StampaRegistroWord(platform::Contesto& ctx, const QDate& inizio, const Q
             dataA = fine.toString(FormatoData);
         } else {
             // Every row of the table counts here, whatever its operator.
-            dataDa = DataRichiesta(
-                ctx.BaseDatiAperta().ValoreScalare(QStringLiteral("SELECT MIN(Data) FROM Giustificativi")));
-            dataA = DataRichiesta(
-                ctx.BaseDatiAperta().ValoreScalare(QStringLiteral("SELECT MAX(Data) FROM Giustificativi")));
+            platform::Istruzione estremi(ctx.BaseDatiAperta(),
+                                         QStringLiteral("SELECT MIN(Data), MAX(Data) FROM Giustificativi"));
+            estremi.Avanza();
+            dataDa = DataRichiesta(estremi.Valore(0));
+            dataA = DataRichiesta(estremi.Valore(1));
         }
         Sostituisci(*documento, QStringLiteral("<DataDa>"), dataDa);
         Sostituisci(*documento, QStringLiteral("<DataA>"), dataA);
