@@ -31,7 +31,6 @@ using frame::Controllo;
 namespace {
 
 const QString MascheraData = QStringLiteral("00/00/0000;_");
-const QString DataSoloMaschera = QStringLiteral("__/__/____");
 const QString FormatoImporto = QStringLiteral("###,##0.00");
 const int LunghezzaDescrizione = 200;
 
@@ -556,7 +555,7 @@ void Fatture::UscitaData(QLineEdit* casella)
 {
     const QString mostrato = casella->inputMask().isEmpty() ? casella->text() : casella->displayText();
     casella->setInputMask(QString());
-    casella->setText(mostrato == DataSoloMaschera ? QString() : mostrato);
+    casella->setText(DataVuota(mostrato) ? QString() : mostrato);
 }
 
 QString Fatture::TestoDataMaschera(const QLineEdit* casella) const
