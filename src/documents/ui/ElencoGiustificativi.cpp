@@ -334,7 +334,7 @@ void ElencoGiustificativi::cmb_Fattura_Click()
 {
     std::vector<RigaRegistro> righe;
     if (cmb_Fattura->count() > 0) {
-        const int tipo = cmb_Fattura->currentText().left(2).trimmed().toInt();
+        const int tipo = CodiceTipo(cmb_Fattura->currentText());
         frame::Clessidra clessidra;
         righe = RigheRegistro(m_ctx, tipo, m_perRiferimento, m_modo);
     }
