@@ -49,11 +49,9 @@ void FiltroDescrittivoMaiuscolo(QWidget* casella, platform::Messaggi& messaggi)
     casella->installEventFilter(new frame::FiltroTasti(messaggi, frame::TipoFiltro::Descrittivo, casella));
 }
 
+// A stored amount as the editor shows it; FormattaImporto leaves a NULL empty.
 QString TestoImporto(const QVariant& valore)
 {
-    if (!valore.isValid() || valore.isNull()) {
-        return {};
-    }
     return frame::FormattaImporto(valore, FormatoImporto);
 }
 
