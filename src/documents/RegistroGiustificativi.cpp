@@ -15,16 +15,10 @@ namespace {
 
 const QString TitoloGiustificativi = QStringLiteral("Giustificativi");
 
-// The chooser's text: its code (two characters, trimmed) and its description (after " - ").
+// The chooser's code as a text (two characters, trimmed); DescrizioneTipo gives its description.
 QString CodiceDelTipo(const QString& testoTipo)
 {
     return testoTipo.left(2).trimmed();
-}
-
-QString DescrizioneDelTipo(const QString& testoTipo)
-{
-    const qsizetype separatore = testoTipo.indexOf(QStringLiteral(" - "));
-    return separatore < 0 ? QString() : testoTipo.mid(separatore + 3).trimmed();
 }
 
 bool Forfettario(const RigaRegistro& riga)
@@ -315,7 +309,7 @@ GiustificativoScelto ValoreScelto(const RigaRegistro& riga, const QString& testo
 {
     GiustificativoScelto scelto;
     scelto.ProgrGiustificativo = riga.ProgrGiustificativo;
-    scelto.TipoGiustif = DescrizioneDelTipo(testoTipo);
+    scelto.TipoGiustif = DescrizioneTipo(testoTipo);
     scelto.CodTipoGiustif = CodiceDelTipo(testoTipo);
     scelto.NumFattura = riga.NumFattura;
     scelto.Data = TestoData(riga.Data);
@@ -334,7 +328,7 @@ void ImpostaGiustificativoScelto(platform::Contesto& ctx, const RigaRegistro& ri
     ctx.GiustSceltoMeseRiferimento = riga.MeseRiferimento;
     ctx.GiustSceltoProgr = riga.ProgrGiustificativo;
     ctx.GiustSceltoNumFattura = riga.NumFattura;
-    ctx.GiustSceltoTipo = DescrizioneDelTipo(testoTipo);
+    ctx.GiustSceltoTipo = DescrizioneTipo(testoTipo);
     ctx.GiustSceltoCodTipo = CodiceDelTipo(testoTipo);
     ctx.GiustSceltoDescrizione = riga.Descrizione;
     ctx.GiustSceltoData = TestoData(riga.Data);

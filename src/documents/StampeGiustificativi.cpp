@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "documents/RegoleGiustificativo.h"
 #include "frame/SelezioneCorrente.h"
 #include "frame/StampaReport.h"
 
@@ -9,15 +10,9 @@ namespace documents {
 
 namespace {
 
-const QString CasellaVuota = QStringLiteral("__/__/____");
 const QString Crlf = QStringLiteral("\r\n");
 const QString FormatoData = QStringLiteral("dd/MM/yyyy");
 const QString TitoloStampe = QStringLiteral("Stampe Rilevazione Giustificativi");
-
-bool Vuota(const QString& testo)
-{
-    return testo.isEmpty() || testo == CasellaVuota;
-}
 
 void NonUnaData(platform::Messaggi& messaggi)
 {
@@ -54,7 +49,7 @@ EsitoVerificaDate VerificaDate(platform::Messaggi& messaggi, const QString& test
         esito.casella = casella;
         return esito;
     };
-    if (Vuota(testoDal) && Vuota(testoAl)) {
+    if (DataVuota(testoDal) && DataVuota(testoAl)) {
         if (!Conferma(messaggi,
                       QStringLiteral("Non sono state inserite né una data inizio né una data di fine "
                                      "periodo.") +
@@ -69,7 +64,7 @@ EsitoVerificaDate VerificaDate(platform::Messaggi& messaggi, const QString& test
         esito.valida = true;
         return esito;
     }
-    if (Vuota(testoDal)) {
+    if (DataVuota(testoDal)) {
         const QDate dataAl = LeggiDataCasella(testoAl);
         if (!dataAl.isValid()) {
             NonUnaData(messaggi);
@@ -92,7 +87,7 @@ EsitoVerificaDate VerificaDate(platform::Messaggi& messaggi, const QString& test
         NonUnaData(messaggi);
         return Rifiuta(CasellaPeriodo::Dal);
     }
-    if (Vuota(testoAl)) {
+    if (DataVuota(testoAl)) {
         if (!Conferma(messaggi,
                       QStringLiteral("E' stata inserita la sola data di inizio. Verranno considerati "
                                      "tutti i giustificativi inseriti negli archivi successivamente "

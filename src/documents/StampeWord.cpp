@@ -402,7 +402,6 @@ QString StampaRegistroWord(platform::Contesto& ctx, const QDate& inizio, const Q
 {
     ctx.StampaEseguita = false;
     std::optional<DocumentoWord> documento;
-    QVariantList estremi;
     try {
         documento.emplace(ApriModello(ctx, ModelloRegistro));
         QString dataDa;
@@ -415,10 +414,11 @@ QString StampaRegistroWord(platform::Contesto& ctx, const QDate& inizio, const Q
             dataA = fine.toString(FormatoData);
         } else {
             // Every row of the table counts here, whatever its operator.
-            dataDa = DataRichiesta(
-                ctx.BaseDatiAperta().ValoreScalare(QStringLiteral("SELECT MIN(Data) FROM Giustificativi")));
-            dataA = DataRichiesta(
-                ctx.BaseDatiAperta().ValoreScalare(QStringLiteral("SELECT MAX(Data) FROM Giustificativi")));
+            platform::Istruzione estremi(ctx.BaseDatiAperta(),
+                                         QStringLiteral("SELECT MIN(Data), MAX(Data) FROM Giustificativi"));
+            estremi.Avanza();
+            dataDa = DataRichiesta(estremi.Valore(0));
+            dataA = DataRichiesta(estremi.Valore(1));
         }
         Sostituisci(*documento, QStringLiteral("<DataDa>"), dataDa);
         Sostituisci(*documento, QStringLiteral("<DataA>"), dataA);
@@ -583,6 +583,10 @@ QStringList StampaQQPP_Partner(platform::Contesto& ctx)
                                     TestoRichiesto(lettura.Valore(3))});
             }
         }
+        // The holders and the macro cost items are the project's, the same for every activity:
+        // each is read once, when first needed.
+        std::optional<std::vector<Intestatario>> intestatari;
+        std::optional<std::vector<std::pair<QVariant, QString>>> macroVoci;
         for (const Attivita& corso : attivita) {
             DocumentoWord documento = ApriModello(ctx, ModelloQQPPTesta);
             ctx.IdAttivita = corso.id;
@@ -590,13 +594,19 @@ QStringList StampaQQPP_Partner(platform::Contesto& ctx)
             ctx.AnnoInizio = corso.annoInizio;
             Compila_frontespizio(ctx, documento, corso.denCorso);
             const QString tagSezione = QStringLiteral("<tag-sezione>");
-            for (const Intestatario& intestatario : LeggiIntestatari(ctx)) {
+            if (!intestatari) {
+                intestatari = LeggiIntestatari(ctx);
+            }
+            for (const Intestatario& intestatario : *intestatari) {
                 Richiedi(documento.InserisciPezzo(tagSezione, soggetto), tagSezione);
                 Sostituisci(documento, QStringLiteral("<n8>"),
                             intestatario.grupOpe + intestatario.operatore.toString() + QStringLiteral(" - ") +
                                 intestatario.denominazione,
                             Grassetto14);
-                for (const auto& [macroVoce, descrizione] : LeggiMacroVoci(ctx)) {
+                if (!macroVoci) {
+                    macroVoci = LeggiMacroVoci(ctx);
+                }
+                for (const auto& [macroVoce, descrizione] : *macroVoci) {
                     Richiedi(documento.InserisciPezzo(tagSezione, sezione), tagSezione);
                     Sostituisci(documento, QStringLiteral("<tag-dmv>"), descrizione, Grassetto14);
                     // Each new table is the only one that still holds the row mark.

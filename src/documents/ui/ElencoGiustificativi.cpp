@@ -252,7 +252,7 @@ void ElencoGiustificativi::showEvent(QShowEvent* evento)
     }
 }
 
-void ElencoGiustificativi::CaricaTipi()
+void ElencoGiustificativi::CaricaTipi(const QString& preferito)
 {
     cmb_Fattura->clear();
     cmb_Fattura->addItems(TipiGiustificativo(m_ctx, m_modo));
@@ -267,6 +267,10 @@ void ElencoGiustificativi::CaricaTipi()
             }
         }
     }
+    const int voluto = preferito.isEmpty() ? -1 : cmb_Fattura->findText(preferito);
+    if (voluto >= 0) {
+        indice = voluto;
+    }
     cmb_Fattura->setCurrentIndex(cmb_Fattura->count() > 0 ? indice : -1);
     cmb_Fattura_Click();
 }
@@ -278,22 +282,28 @@ void ElencoGiustificativi::Form_Activate()
     bool& ricarica = cerca ? m_ctx.RicaricaTipiCerca : m_ctx.RicaricaTipiCercaDaMain;
     if (ricarica) {
         ricarica = false;
-        CaricaTipi();
+        // The caller's document, when it names one: its type is chosen as the types are loaded,
+        // so that the list is read once.
+        QString tipo;
+        QString progr;
         if (cerca && m_ctx.ChiamanteCerca == QLatin1String("RENDICON") &&
             !m_ctx.ChiaveSelezionata.isEmpty()) {
-            ImpostaTipo(CaricaTipoGiustificativo(m_ctx, m_ctx.ChiaveSelezionata));
-            PosizionaSu(m_ctx.ChiaveSelezionata);
+            progr = m_ctx.ChiaveSelezionata;
+            tipo = CaricaTipoGiustificativo(m_ctx, progr);
         } else if (cerca && m_ctx.ChiamanteCerca == QLatin1String("RENDICONR") && parentWidget() != nullptr) {
             // The distribution window names its document in its own labels.
             auto testo = [this](const char* nome) {
                 const auto* etichetta = parentWidget()->findChild<QLabel*>(QString::fromLatin1(nome));
                 return etichetta == nullptr ? QString() : etichetta->text();
             };
-            const QString progr = testo("lblProgrGiustificativo");
+            progr = testo("lblProgrGiustificativo");
             if (!progr.isEmpty()) {
-                ImpostaTipo(testo("lblCodTipo") + QStringLiteral(" - ") + testo("lblTipo"));
-                PosizionaSu(progr);
+                tipo = testo("lblCodTipo") + QStringLiteral(" - ") + testo("lblTipo");
             }
+        }
+        CaricaTipi(tipo);
+        if (!progr.isEmpty()) {
+            PosizionaSu(progr);
         }
     }
     QString& esito = cerca ? m_ctx.EsitoFatturePerCerca : m_ctx.EsitoFatturePerCercaDaMain;
@@ -334,7 +344,7 @@ void ElencoGiustificativi::cmb_Fattura_Click()
 {
     std::vector<RigaRegistro> righe;
     if (cmb_Fattura->count() > 0) {
-        const int tipo = cmb_Fattura->currentText().left(2).trimmed().toInt();
+        const int tipo = CodiceTipo(cmb_Fattura->currentText());
         frame::Clessidra clessidra;
         righe = RigheRegistro(m_ctx, tipo, m_perRiferimento, m_modo);
     }

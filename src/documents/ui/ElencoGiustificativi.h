@@ -78,7 +78,9 @@ protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
-    void CaricaTipi();
+    // Loads the types and the list of the operator's lowest type (the register) or the first one,
+    // or of the type preferito when the chooser offers it.
+    void CaricaTipi(const QString& preferito = QString());
     // Sets the chooser to the text (when it offers it) and builds the list again.
     void ImpostaTipo(const QString& testo);
     void AggiornaStatoLista();

@@ -31,7 +31,6 @@ using frame::Controllo;
 namespace {
 
 const QString MascheraData = QStringLiteral("00/00/0000;_");
-const QString DataSoloMaschera = QStringLiteral("__/__/____");
 const QString FormatoImporto = QStringLiteral("###,##0.00");
 const int LunghezzaDescrizione = 200;
 
@@ -50,11 +49,9 @@ void FiltroDescrittivoMaiuscolo(QWidget* casella, platform::Messaggi& messaggi)
     casella->installEventFilter(new frame::FiltroTasti(messaggi, frame::TipoFiltro::Descrittivo, casella));
 }
 
+// A stored amount as the editor shows it; FormattaImporto leaves a NULL empty.
 QString TestoImporto(const QVariant& valore)
 {
-    if (!valore.isValid() || valore.isNull()) {
-        return {};
-    }
     return frame::FormattaImporto(valore, FormatoImporto);
 }
 
@@ -556,7 +553,7 @@ void Fatture::UscitaData(QLineEdit* casella)
 {
     const QString mostrato = casella->inputMask().isEmpty() ? casella->text() : casella->displayText();
     casella->setInputMask(QString());
-    casella->setText(mostrato == DataSoloMaschera ? QString() : mostrato);
+    casella->setText(DataVuota(mostrato) ? QString() : mostrato);
 }
 
 QString Fatture::TestoDataMaschera(const QLineEdit* casella) const

@@ -87,18 +87,15 @@ void ElencoSediGiust::CmdSele2_Click()
         m_ctx.messaggi.Mostra(QStringLiteral("Selezionare una sede oppure uscire"));
         return;
     }
-    const std::vector<RigaElenco> righe = RigheElencoSediGiust(m_ctx);
-    if (riga < static_cast<int>(righe.size())) {
-        const RigaElenco& scelta = righe[riga];
-        m_ctx.SedeSceltaCodComune = scelta[0];
-        m_ctx.SedeSceltaCap = scelta[3];
-        m_ctx.SedeSceltaIndirizzo = scelta[4];
-        m_ctx.SedeSceltaPrefisso = scelta[5];
-        m_ctx.SedeSceltaTelefono = scelta[6];
-        m_ctx.SedeSceltaFax = scelta[8];
-        m_ctx.SedeSceltaPersona = scelta[9];
-        m_ctx.SedeSceltaEMail = scelta[10];
-    }
+    // The grid holds every value handed back (the fax prefix is never one of them).
+    m_ctx.SedeSceltaCodComune = m_modello->Cella(riga, 0);
+    m_ctx.SedeSceltaCap = m_modello->Cella(riga, 3);
+    m_ctx.SedeSceltaIndirizzo = m_modello->Cella(riga, 4);
+    m_ctx.SedeSceltaPrefisso = m_modello->Cella(riga, 5);
+    m_ctx.SedeSceltaTelefono = m_modello->Cella(riga, 6);
+    m_ctx.SedeSceltaFax = m_modello->Cella(riga, 7);
+    m_ctx.SedeSceltaPersona = m_modello->Cella(riga, 8);
+    m_ctx.SedeSceltaEMail = m_modello->Cella(riga, 9);
     accept();
 }
 

@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "documents/RegoleGiustificativo.h"
 #include "documents/StampeGiustificativi.h"
 #include "frame/ui/ControlliCampo.h"
 #include "frame/RoutineComuni.h"
@@ -29,7 +30,6 @@ using frame::Controllo;
 namespace {
 
 const QString MascheraData = QStringLiteral("99/99/9999;_");
-const QString CasellaVuota = QStringLiteral("__/__/____");
 
 // A fixed dialog without the buttons of its title bar.
 constexpr Qt::WindowFlags FinestraFissa =
@@ -115,13 +115,13 @@ bool StAnagraficaGiustificativi::eventFilter(QObject* oggetto, QEvent* evento)
     } else if (evento->type() == QEvent::FocusOut) {
         if (oggetto == Mask_Dal) {
             const QDate data = LeggiDataCasella(TestoCasella(*Mask_Dal));
-            if (TestoCasella(*Mask_Dal) != CasellaVuota && data.isValid()) {
+            if (data.isValid()) {
                 data_inizio_periodo = data;
             }
         } else if (oggetto == Mask_Al) {
             const QString testo = TestoCasella(*Mask_Al);
             Mask_Al->setInputMask(QString());
-            Mask_Al->setText(testo == CasellaVuota ? QString() : testo);
+            Mask_Al->setText(DataVuota(testo) ? QString() : testo);
         }
     }
     return QDialog::eventFilter(oggetto, evento);
