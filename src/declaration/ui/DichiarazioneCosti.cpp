@@ -16,6 +16,7 @@
 #include "frame/RoutineComuni.h"
 #include "frame/ui/CostruzioneFinestre.h"
 #include "frame/ui/Immagini.h"
+#include "home/ui/VociMenu.h"
 #include "platform/Errore.h"
 #include "shares/AperturaRiepilogo.h"
 #include "shares/ServizioRiepilogo.h"
@@ -358,10 +359,7 @@ void DichiarazioneCosti::cmdRiepilogo_Click()
     if (m_apritori.RiepilogoCosti) {
         m_apritori.RiepilogoCosti(this);
     } else {
-        m_ctx.messaggi.Mostra(
-            QStringLiteral("La funzione \"Riepilogo Costi\" non è ancora disponibile in questa "
-                           "versione del programma."),
-            QString(), platform::Icona::Informazione);
+        home::MostraNonDisponibile(m_ctx.messaggi, QStringLiteral("Riepilogo Costi"));
     }
     Form_Activate();
 }
