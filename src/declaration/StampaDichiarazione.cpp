@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include "declaration/ChiavePratica.h"
 #include "frame/Formattazione.h"
 #include "frame/StampaReport.h"
 #include "platform/Centesimi.h"
@@ -15,13 +16,6 @@ namespace {
 
 const QString FineRiga = QStringLiteral("\r\n");
 const QString Vuoto = QStringLiteral("VUOTO");
-
-QVariant Numero(const QString& testo)
-{
-    bool ok = false;
-    const qlonglong valore = testo.trimmed().toLongLong(&ok);
-    return ok ? QVariant(valore) : QVariant(testo);
-}
 
 QString Formula(const QString& nome, const QString& valore)
 {
