@@ -199,24 +199,27 @@ bool VerificaTrasmissioniPeriodo(platform::Contesto& ctx)
                         ctx.AnnoSolare, ctx.Periodo);
 }
 
+bool AttivitaTutteConfermate(platform::Contesto& ctx)
+{
+    platform::Database& db = *ctx.DatabaseAperto;
+    const QString attivita = QStringLiteral("SELECT IdAttivita FROM Corsi") + CondizionePratica;
+    const QVariantList chiave = ChiavePratica(ctx);
+    const qint64 progetti =
+        db.ValoreScalare(QStringLiteral("SELECT count(*) FROM (") + attivita + QLatin1Char(')'), chiave)
+            .toLongLong();
+    const qint64 confermate =
+        db.ValoreScalare(QStringLiteral("SELECT count(*) FROM Conferma_Dichiarazioni WHERE Periodo = ? "
+                                        "AND AnnoSolare = ? AND IdAttivita IN (") +
+                             attivita + QLatin1Char(')'),
+                         QVariantList{ctx.Periodo, ctx.AnnoSolare} + chiave)
+            .toLongLong();
+    return progetti > 0 && confermate >= progetti;
+}
+
 bool VerificaDichiarazTuttiProgetti(platform::Contesto& ctx)
 {
     try {
-        platform::Database& db = *ctx.DatabaseAperto;
-        const QString attivita = QStringLiteral("SELECT IdAttivita FROM Corsi") + CondizionePratica;
-        const QVariantList chiave = ChiavePratica(ctx);
-        const qint64 progetti =
-            db.ValoreScalare(QStringLiteral("SELECT count(*) FROM (") + attivita + QLatin1Char(')'), chiave)
-                .toLongLong();
-        QVariantList valori = {ctx.Periodo, ctx.AnnoSolare};
-        valori.append(chiave);
-        const qint64 confermate =
-            db.ValoreScalare(QStringLiteral("SELECT count(*) FROM Conferma_Dichiarazioni WHERE Periodo = ? "
-                                            "AND AnnoSolare = ? AND IdAttivita IN (") +
-                                 attivita + QLatin1Char(')'),
-                             valori)
-                .toLongLong();
-        if (progetti > 0 && confermate >= progetti) {
+        if (AttivitaTutteConfermate(ctx)) {
             return true;
         }
         ctx.messaggi.Mostra(

@@ -1,6 +1,6 @@
 #include "declaration/SelezioneProgetto.h"
 
-#include "declaration/ChiavePratica.h"
+#include "declaration/ControlliPeriodo.h"
 #include "frame/Formattazione.h"
 #include "frame/SelezioneCorrente.h"
 #include "platform/Centesimi.h"
@@ -97,19 +97,7 @@ QString TestoTotalePratica(const std::vector<TotaleMacroVoce>& totali)
 bool ProgettiConfermati(platform::Contesto& ctx)
 {
     try {
-        platform::Database& db = *ctx.DatabaseAperto;
-        const qlonglong progetti =
-            db.ValoreScalare(QStringLiteral("SELECT count(*) FROM Corsi") + CondizionePratica,
-                             ChiavePratica(ctx))
-                .toLongLong();
-        const qlonglong confermati =
-            db.ValoreScalare(
-                  QStringLiteral("SELECT count(*) FROM Conferma_Dichiarazioni WHERE Periodo = ? "
-                                 "AND AnnoSolare = ? AND IdAttivita IN (SELECT IdAttivita FROM Corsi") +
-                      CondizionePratica + QLatin1Char(')'),
-                  QVariantList{ctx.Periodo, ctx.AnnoSolare} + ChiavePratica(ctx))
-                .toLongLong();
-        return progetti > 0 && confermati >= progetti;
+        return AttivitaTutteConfermate(ctx);
     } catch (const platform::Errore&) {
         ctx.messaggi.Mostra(
             QStringLiteral("Errore durante la verifica delle dichiarazioni sui Periodi confermati."),
