@@ -298,9 +298,7 @@ void DichiarazioneCosti::MostraCriteriSelezionati()
     const qlonglong direttiva = m_ctx.CodDiret.trimmed().toLongLong(&numerico);
     lblDatoDirett->setText(TraSpazi(numerico ? QString::number(direttiva) : m_ctx.CodDiret));
     lblDatoNdetermina->setText(TraSpazi(m_ctx.NumDetermina));
-    const QString& etichetta = m_ctx.EtichettaPeriodo;
-    const qsizetype duepunti = etichetta.indexOf(QLatin1Char(':'));
-    lblPeriodo->setText((duepunti >= 0 ? etichetta.left(duepunti) : etichetta) + QLatin1Char(' '));
+    lblPeriodo->setText(frame::DidascaliaPeriodo(m_ctx.EtichettaPeriodo));
     try {
         lblProgetto->setText(DenominazioneProgetto(m_ctx, m_ctx.IdAttivitaRiepilogo));
     } catch (const platform::Errore&) {
