@@ -1,5 +1,6 @@
 #include "declaration/AnnullamentoDichiarazione.h"
 
+#include "declaration/ChiavePratica.h"
 #include "platform/Database.h"
 #include "platform/Errore.h"
 
@@ -9,28 +10,19 @@ namespace {
 
 const QString FineRiga = QStringLiteral("\r\n");
 
-// The project's rows of a table of declarations, by its whole key, with a period condition.
-const QString DellaPratica = QStringLiteral(
-    " WHERE GrupOpe = ? AND Operatore = ? AND CodDiret = ? AND AnnGest = ? AND NumPratica = ?");
 // Periods are compared as text, as they are stored.
 const QString PeriodoSuccessivo = QStringLiteral(" AND (AnnoSolare > ? OR (AnnoSolare = ? AND Periodo > ?))");
 const QString QuestoPeriodo = QStringLiteral(" AND AnnoSolare = ? AND Periodo = ?");
 const QString QuestoOSuccessivo =
     QStringLiteral(" AND (AnnoSolare > ? OR (AnnoSolare = ? AND Periodo >= ?))");
 
-QVariantList Pratica(const platform::Contesto& ctx)
-{
-    return {ctx.GrupOpe, ctx.Operatore.trimmed().toLongLong(), ctx.CodDiret.trimmed().toInt(), ctx.AnnGest,
-            ctx.NumPratica};
-}
-
 bool Esistono(platform::Contesto& ctx, const QString& tabella, const QString& periodo,
               const QVariantList& valori)
 {
     return ctx.DatabaseAperto
-        ->ValoreScalare(QStringLiteral("SELECT 1 FROM ") + tabella + DellaPratica + periodo +
+        ->ValoreScalare(QStringLiteral("SELECT 1 FROM ") + tabella + CondizionePratica + periodo +
                             QStringLiteral(" LIMIT 1"),
-                        Pratica(ctx) + valori)
+                        ChiavePratica(ctx) + valori)
         .isValid();
 }
 
@@ -151,9 +143,9 @@ void CancellaConferma(platform::Contesto& ctx)
 
 void CancellaEventualiStampe(platform::Contesto& ctx)
 {
-    ctx.DatabaseAperto->Esegui(QStringLiteral("DELETE FROM Dichiarazioni_Stampate") + DellaPratica +
-                                   QuestoOSuccessivo,
-                               Pratica(ctx) + QVariantList{ctx.AnnoSolare, ctx.AnnoSolare, ctx.Periodo});
+    ctx.DatabaseAperto->Esegui(
+        QStringLiteral("DELETE FROM Dichiarazioni_Stampate") + CondizionePratica + QuestoOSuccessivo,
+        ChiavePratica(ctx) + QVariantList{ctx.AnnoSolare, ctx.AnnoSolare, ctx.Periodo});
 }
 
 bool AnnullaDichiarazione(platform::Contesto& ctx)

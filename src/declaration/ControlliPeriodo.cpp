@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "declaration/ChiavePratica.h"
 #include "platform/Database.h"
 #include "platform/Errore.h"
 
@@ -10,13 +11,6 @@ namespace declaration {
 namespace {
 
 const QString FineRiga = QStringLiteral("\r\n");
-
-QVariant Numero(const QString& testo)
-{
-    bool ok = false;
-    const qlonglong valore = testo.trimmed().toLongLong(&ok);
-    return ok ? QVariant(valore) : QVariant(testo);
-}
 
 bool Esiste(platform::Database& db, const QString& sql, const QVariantList& valori)
 {
@@ -205,27 +199,27 @@ bool VerificaTrasmissioniPeriodo(platform::Contesto& ctx)
                         ctx.AnnoSolare, ctx.Periodo);
 }
 
+bool AttivitaTutteConfermate(platform::Contesto& ctx)
+{
+    platform::Database& db = *ctx.DatabaseAperto;
+    const QString attivita = QStringLiteral("SELECT IdAttivita FROM Corsi") + CondizionePratica;
+    const QVariantList chiave = ChiavePratica(ctx);
+    const qint64 progetti =
+        db.ValoreScalare(QStringLiteral("SELECT count(*) FROM (") + attivita + QLatin1Char(')'), chiave)
+            .toLongLong();
+    const qint64 confermate =
+        db.ValoreScalare(QStringLiteral("SELECT count(*) FROM Conferma_Dichiarazioni WHERE Periodo = ? "
+                                        "AND AnnoSolare = ? AND IdAttivita IN (") +
+                             attivita + QLatin1Char(')'),
+                         QVariantList{ctx.Periodo, ctx.AnnoSolare} + chiave)
+            .toLongLong();
+    return progetti > 0 && confermate >= progetti;
+}
+
 bool VerificaDichiarazTuttiProgetti(platform::Contesto& ctx)
 {
     try {
-        platform::Database& db = *ctx.DatabaseAperto;
-        const QString attivita =
-            QStringLiteral("SELECT IdAttivita FROM Corsi WHERE GrupOpe = ? AND Operatore = ? "
-                           "AND CodDiret = ? AND AnnGest = ? AND NumPratica = ?");
-        const QVariantList chiave = {ctx.GrupOpe, Numero(ctx.Operatore), Numero(ctx.CodDiret), ctx.AnnGest,
-                                     ctx.NumPratica};
-        const qint64 progetti =
-            db.ValoreScalare(QStringLiteral("SELECT count(*) FROM (") + attivita + QLatin1Char(')'), chiave)
-                .toLongLong();
-        QVariantList valori = {ctx.Periodo, ctx.AnnoSolare};
-        valori.append(chiave);
-        const qint64 confermate =
-            db.ValoreScalare(QStringLiteral("SELECT count(*) FROM Conferma_Dichiarazioni WHERE Periodo = ? "
-                                            "AND AnnoSolare = ? AND IdAttivita IN (") +
-                                 attivita + QLatin1Char(')'),
-                             valori)
-                .toLongLong();
-        if (progetti > 0 && confermate >= progetti) {
+        if (AttivitaTutteConfermate(ctx)) {
             return true;
         }
         ctx.messaggi.Mostra(

@@ -30,7 +30,10 @@ bool QuestionarioAbilitato(platform::Contesto& ctx);
 bool VerificaTrasmissioniPeriodo(platform::Contesto& ctx);
 
 // True when every activity of the project has its declaration confirmed for the period; a
-// project without activities is not complete. Otherwise (or on a failure) a message and false.
+// project without activities is not complete. Failures reach the caller.
+bool AttivitaTutteConfermate(platform::Contesto& ctx);
+
+// AttivitaTutteConfermate, with a message when they are not (or on a failure).
 bool VerificaDichiarazTuttiProgetti(platform::Contesto& ctx);
 
 } // namespace declaration

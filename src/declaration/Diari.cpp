@@ -1,28 +1,10 @@
 #include "declaration/Diari.h"
 
+#include "declaration/ChiavePratica.h"
 #include "frame/SelezioneCorrente.h"
 #include "platform/Database.h"
 
 namespace declaration {
-
-namespace {
-
-QVariant Numero(const QString& testo)
-{
-    bool ok = false;
-    const qlonglong valore = testo.trimmed().toLongLong(&ok);
-    return ok ? QVariant(valore) : QVariant(testo);
-}
-
-QVariantList ChiavePratica(const platform::Contesto& ctx)
-{
-    return {ctx.GrupOpe, Numero(ctx.Operatore), Numero(ctx.CodDiret), ctx.AnnGest, ctx.NumPratica};
-}
-
-const QString CondizionePratica = QStringLiteral(
-    " WHERE GrupOpe = ? AND Operatore = ? AND CodDiret = ? AND AnnGest = ? AND NumPratica = ?");
-
-} // namespace
 
 qint64 NumeroTrasmissioniRendiconto(platform::Contesto& ctx)
 {

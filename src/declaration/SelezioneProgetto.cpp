@@ -1,5 +1,6 @@
 #include "declaration/SelezioneProgetto.h"
 
+#include "declaration/ControlliPeriodo.h"
 #include "frame/Formattazione.h"
 #include "frame/SelezioneCorrente.h"
 #include "platform/Centesimi.h"
@@ -13,16 +14,6 @@ namespace {
 QString Testo(const platform::Istruzione& query, int colonna)
 {
     return query.EnNullo(colonna) ? QString() : query.Valore(colonna).toString();
-}
-
-// The project's activities of the current call and management year, by their whole key.
-const QString AttivitaPratica = QStringLiteral(
-    " WHERE GrupOpe = ? AND Operatore = ? AND CodDiret = ? AND AnnGest = ? AND NumPratica = ?");
-
-QVariantList Pratica(const platform::Contesto& ctx)
-{
-    return {ctx.GrupOpe, ctx.Operatore.trimmed().toLongLong(), ctx.CodDiret.trimmed().toInt(), ctx.AnnGest,
-            ctx.NumPratica};
 }
 
 } // namespace
@@ -106,18 +97,7 @@ QString TestoTotalePratica(const std::vector<TotaleMacroVoce>& totali)
 bool ProgettiConfermati(platform::Contesto& ctx)
 {
     try {
-        platform::Database& db = *ctx.DatabaseAperto;
-        const qlonglong progetti =
-            db.ValoreScalare(QStringLiteral("SELECT count(*) FROM Corsi") + AttivitaPratica, Pratica(ctx))
-                .toLongLong();
-        const qlonglong confermati =
-            db.ValoreScalare(
-                  QStringLiteral("SELECT count(*) FROM Conferma_Dichiarazioni WHERE Periodo = ? "
-                                 "AND AnnoSolare = ? AND IdAttivita IN (SELECT IdAttivita FROM Corsi") +
-                      AttivitaPratica + QLatin1Char(')'),
-                  QVariantList{ctx.Periodo, ctx.AnnoSolare} + Pratica(ctx))
-                .toLongLong();
-        return progetti > 0 && confermati >= progetti;
+        return AttivitaTutteConfermate(ctx);
     } catch (const platform::Errore&) {
         ctx.messaggi.Mostra(
             QStringLiteral("Errore durante la verifica delle dichiarazioni sui Periodi confermati."),

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include "declaration/ChiavePratica.h"
 #include "frame/Formattazione.h"
 #include "frame/StampaReport.h"
 #include "platform/Centesimi.h"
@@ -15,13 +16,6 @@ namespace {
 
 const QString FineRiga = QStringLiteral("\r\n");
 const QString Vuoto = QStringLiteral("VUOTO");
-
-QVariant Numero(const QString& testo)
-{
-    bool ok = false;
-    const qlonglong valore = testo.trimmed().toLongLong(&ok);
-    return ok ? QVariant(valore) : QVariant(testo);
-}
 
 QString Formula(const QString& nome, const QString& valore)
 {
@@ -38,14 +32,6 @@ QString AnnoPeriodo(const platform::Contesto& ctx)
     return ctx.Periodo + QLatin1Char('/') + ctx.AnnoSolare;
 }
 
-void MostraErrore(platform::Contesto& ctx, const QString& procedura, const platform::Errore& errore)
-{
-    ctx.messaggi.Mostra(QStringLiteral("Errore in Form.StampaDichiarazionediSpesa::") + procedura +
-                            QStringLiteral(" :") + QString::number(errore.Numero()) + QStringLiteral(" - ") +
-                            errore.Descrizione(),
-                        QStringLiteral("ERRORE"), platform::Icona::Critico);
-}
-
 // The shares a print freezes: the activity's free shares whose document, matched on its whole
 // key, has a payment date on or before the period's end.
 const QString CondizioneCongelamento = QStringLiteral(
@@ -53,18 +39,6 @@ const QString CondizioneCongelamento = QStringLiteral(
     "Giustificativi WHERE Giustificativi.GrupOpe = QuoteParte.GrupOpe AND Giustificativi.Operatore = "
     "QuoteParte.Operatore AND Giustificativi.ProgrGiustificativo = QuoteParte.ProgrGiustificativo AND "
     "date(Giustificativi.DataQuietanza) <= ?)");
-
-// A step tried once more after its message, then given up.
-template <typename Funzione>
-auto ConUnNuovoTentativo(platform::Contesto& ctx, const QString& procedura, Funzione passo)
-{
-    try {
-        return passo();
-    } catch (const platform::Errore& errore) {
-        MostraErrore(ctx, procedura, errore);
-    }
-    return passo();
-}
 
 struct Titolare
 {
@@ -150,7 +124,7 @@ bool StampaDichiarazioneParziale(platform::Contesto& ctx, long idAttivita, const
             }
             break;
         } catch (const platform::Errore& errore) {
-            MostraErrore(ctx, QStringLiteral("StampaDichiarazioneParziale"), errore);
+            MostraErroreStampa(ctx, QStringLiteral("StampaDichiarazioneParziale"), errore);
             chiamate.clear();
         }
     }
@@ -163,6 +137,14 @@ bool StampaDichiarazioneParziale(platform::Contesto& ctx, long idAttivita, const
 }
 
 } // namespace
+
+void MostraErroreStampa(platform::Contesto& ctx, const QString& procedura, const platform::Errore& errore)
+{
+    ctx.messaggi.Mostra(QStringLiteral("Errore in Form.StampaDichiarazionediSpesa::") + procedura +
+                            QStringLiteral(" :") + QString::number(errore.Numero()) + QStringLiteral(" - ") +
+                            errore.Descrizione(),
+                        QStringLiteral("ERRORE"), platform::Icona::Critico);
+}
 
 EsecutoreReport EsecutoreStampaReport(platform::Contesto& ctx, platform::Report& controllo)
 {
@@ -273,7 +255,7 @@ bool StampaDichiarazionePeriodicaNew(platform::Contesto& ctx, long idAttivita, c
         copertina = ConUnNuovoTentativo(ctx, QStringLiteral("Compila_Copertina"),
                                         [&] { return Compila_Copertina(ctx, idAttivita); });
     } catch (const platform::Errore& errore) {
-        MostraErrore(ctx, QStringLiteral("Compila_Copertina"), errore);
+        MostraErroreStampa(ctx, QStringLiteral("Compila_Copertina"), errore);
         return false;
     }
     try {
@@ -340,7 +322,7 @@ bool StampaDichiarazionePeriodicaNew(platform::Contesto& ctx, long idAttivita, c
         }
         return true;
     } catch (const platform::Errore& errore) {
-        MostraErrore(ctx, QStringLiteral("StampaDichiarazionePeriodicaNew"), errore);
+        MostraErroreStampa(ctx, QStringLiteral("StampaDichiarazionePeriodicaNew"), errore);
         return false;
     }
 }
@@ -377,7 +359,7 @@ EsitoStampa EseguiStampaDichiarazione(platform::Contesto& ctx, const QDate& data
         RegistraStampaAvvenuta(ctx, dataStampa);
         transazione.Conferma();
     } catch (const platform::Errore& errore) {
-        MostraErrore(ctx, QStringLiteral("SSCommandEseguiLaStampa_Click"), errore);
+        MostraErroreStampa(ctx, QStringLiteral("SSCommandEseguiLaStampa_Click"), errore);
         return EsitoStampa::Fallita;
     }
     ctx.messaggi.Mostra(QStringLiteral("Registrazione della stampa effettuata."),

@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include "platform/Contesto.h"
+#include "platform/Errore.h"
 #include "platform/Report.h"
 
 // The print of a periodic declaration: the freeze of the shares it declares, the sequence of its
@@ -31,6 +32,22 @@ using EsecutoreReport = std::function<bool(const ChiamataReport&)>;
 
 // The runner of the program: the frame's report runner on the given control.
 EsecutoreReport EsecutoreStampaReport(platform::Contesto& ctx, platform::Report& controllo);
+
+// Shows the failure of a step of the print (procedura names the step) as a critical error.
+void MostraErroreStampa(platform::Contesto& ctx, const QString& procedura, const platform::Errore& errore);
+
+// Runs a step of the print; a failure is shown and the step tried once more, whose failure
+// reaches the caller.
+template <typename Funzione>
+auto ConUnNuovoTentativo(platform::Contesto& ctx, const QString& procedura, Funzione passo)
+{
+    try {
+        return passo();
+    } catch (const platform::Errore& errore) {
+        MostraErroreStampa(ctx, procedura, errore);
+    }
+    return passo();
+}
 
 // The period code: the year followed by the period ("20231").
 QString CodicePeriodo(const platform::Contesto& ctx);

@@ -69,14 +69,6 @@ std::unique_ptr<DocumentoWord> ApriModello(platform::Contesto& ctx, const QStrin
     return modello;
 }
 
-void MostraErrore(platform::Contesto& ctx, const QString& procedura, const platform::Errore& errore)
-{
-    ctx.messaggi.Mostra(QStringLiteral("Errore in Form.StampaDichiarazionediSpesa::") + procedura +
-                            QStringLiteral(" :") + QString::number(errore.Numero()) + QStringLiteral(" - ") +
-                            errore.Descrizione(),
-                        QStringLiteral("ERRORE"), platform::Icona::Critico);
-}
-
 // The shares of the activity frozen with this period's code or an earlier one ("VUOTO" sorts
 // after every code).
 const QString CondizioneQuote =
@@ -290,15 +282,11 @@ QStringList StampaDichiarazionePeriodica(platform::Contesto& ctx)
         // The cover is printed as its template holds it; the total is worked out all the same, and
         // a step that fails twice stops the print.
         try {
-            Compila_Copertina(ctx, ctx.IdAttivita);
+            ConUnNuovoTentativo(ctx, QStringLiteral("Compila_Copertina"),
+                                [&] { return Compila_Copertina(ctx, ctx.IdAttivita); });
         } catch (const platform::Errore& errore) {
-            MostraErrore(ctx, QStringLiteral("Compila_Copertina"), errore);
-            try {
-                Compila_Copertina(ctx, ctx.IdAttivita);
-            } catch (const platform::Errore& ancora) {
-                MostraErrore(ctx, QStringLiteral("Compila_Copertina"), ancora);
-                return {};
-            }
+            MostraErroreStampa(ctx, QStringLiteral("Compila_Copertina"), errore);
+            return {};
         }
 
         const QDir cartella(QDir::fromNativeSeparators(ctx.CartellaDati.isEmpty() ? ctx.CartellaProgramma()

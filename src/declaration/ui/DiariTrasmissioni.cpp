@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "declaration/Diari.h"
+#include "frame/RoutineComuni.h"
 #include "frame/ui/CostruzioneFinestre.h"
 #include "frame/ui/Immagini.h"
 #include "platform/Errore.h"
@@ -45,10 +46,9 @@ QGroupBox* CostruisciCriteri(QWidget* finestra, const platform::Contesto& ctx, C
         griglia->addWidget(*valore, 1, colonna);
         ++colonna;
     }
-    const auto valore = [](const QString& testo) { return QLatin1Char(' ') + testo + QLatin1Char(' '); };
-    criteri.annoGestione->setText(valore(ctx.AnnGest));
-    criteri.numPratica->setText(valore(ctx.NumPratica));
-    criteri.direttiva->setText(valore(QString::number(ctx.CodDiret.trimmed().toLongLong())));
+    criteri.annoGestione->setText(frame::TraSpazi(ctx.AnnGest));
+    criteri.numPratica->setText(frame::TraSpazi(ctx.NumPratica));
+    criteri.direttiva->setText(frame::TraSpazi(QString::number(ctx.CodDiret.trimmed().toLongLong())));
     return riquadro;
 }
 
@@ -170,10 +170,7 @@ void DiarioTrasmDichiaraz::CaricaTrasmissioni()
 void DiarioTrasmDichiaraz::keyPressEvent(QKeyEvent* evento)
 {
     if (evento->key() == Qt::Key_F1) {
-        m_ctx.messaggi.Mostra(
-            QStringLiteral("Il file della guida, 'NOTE PER LA COMPILAZIONE DEL RENDICONTO.pdf', si "
-                           "trova nella cartella ") +
-            m_ctx.CartellaProgramma());
+        frame::MostraPercorsoGuida(m_ctx);
         return;
     }
     QDialog::keyPressEvent(evento);

@@ -16,6 +16,7 @@
 #include "frame/RoutineComuni.h"
 #include "frame/ui/CostruzioneFinestre.h"
 #include "frame/ui/Immagini.h"
+#include "home/ui/VociMenu.h"
 #include "platform/Errore.h"
 #include "shares/AperturaRiepilogo.h"
 #include "shares/ServizioRiepilogo.h"
@@ -297,9 +298,7 @@ void DichiarazioneCosti::MostraCriteriSelezionati()
     const qlonglong direttiva = m_ctx.CodDiret.trimmed().toLongLong(&numerico);
     lblDatoDirett->setText(TraSpazi(numerico ? QString::number(direttiva) : m_ctx.CodDiret));
     lblDatoNdetermina->setText(TraSpazi(m_ctx.NumDetermina));
-    const QString& etichetta = m_ctx.EtichettaPeriodo;
-    const qsizetype duepunti = etichetta.indexOf(QLatin1Char(':'));
-    lblPeriodo->setText((duepunti >= 0 ? etichetta.left(duepunti) : etichetta) + QLatin1Char(' '));
+    lblPeriodo->setText(frame::DidascaliaPeriodo(m_ctx.EtichettaPeriodo));
     try {
         lblProgetto->setText(DenominazioneProgetto(m_ctx, m_ctx.IdAttivitaRiepilogo));
     } catch (const platform::Errore&) {
@@ -358,10 +357,7 @@ void DichiarazioneCosti::cmdRiepilogo_Click()
     if (m_apritori.RiepilogoCosti) {
         m_apritori.RiepilogoCosti(this);
     } else {
-        m_ctx.messaggi.Mostra(
-            QStringLiteral("La funzione \"Riepilogo Costi\" non è ancora disponibile in questa "
-                           "versione del programma."),
-            QString(), platform::Icona::Informazione);
+        home::MostraNonDisponibile(m_ctx.messaggi, QStringLiteral("Riepilogo Costi"));
     }
     Form_Activate();
 }

@@ -15,6 +15,7 @@
 #include "declaration/ControlliPeriodo.h"
 #include "declaration/Diari.h"
 #include "declaration/ui/StampaDichiarazionediSpesa.h"
+#include "frame/RoutineComuni.h"
 #include "frame/SelezioneCorrente.h"
 #include "frame/ui/CostruzioneFinestre.h"
 #include "frame/ui/Immagini.h"
@@ -233,11 +234,7 @@ void Main_DichiarazionePeriodica::Apri(const std::function<void()>& apri, const 
     if (apri) {
         apri();
     } else {
-        m_ctx.messaggi.Mostra(
-            QStringLiteral("La funzione \"%1\" non è ancora disponibile in questa versione del "
-                           "programma.")
-                .arg(funzione),
-            QString(), platform::Icona::Informazione);
+        home::MostraNonDisponibile(m_ctx.messaggi, funzione);
     }
     Form_Activate();
 }
@@ -319,10 +316,7 @@ void Main_DichiarazionePeriodica::cmdSez2_Click()
 
 void Main_DichiarazionePeriodica::cmdHelp_Click()
 {
-    m_ctx.messaggi.Mostra(
-        QStringLiteral("Il file della guida, 'NOTE PER LA COMPILAZIONE DEL RENDICONTO.pdf', si "
-                       "trova nella cartella ") +
-        m_ctx.CartellaProgramma());
+    frame::MostraPercorsoGuida(m_ctx);
 }
 
 void Main_DichiarazionePeriodica::CmdEsci_Click()

@@ -284,9 +284,7 @@ void SelezionaProgetto::MostraCriteriSelezionati()
     const qlonglong direttiva = m_ctx.CodDiret.trimmed().toLongLong(&numerico);
     lblDatoDirett->setText(TraSpazi(numerico ? QString::number(direttiva) : m_ctx.CodDiret));
     lblDatoAnnoGest->setText(TraSpazi(m_ctx.AnnGest));
-    const QString& etichetta = m_ctx.EtichettaPeriodo;
-    const qsizetype duepunti = etichetta.indexOf(QLatin1Char(':'));
-    lblPeriodo->setText((duepunti >= 0 ? etichetta.left(duepunti) : etichetta) + QLatin1Char(' '));
+    lblPeriodo->setText(frame::DidascaliaPeriodo(m_ctx.EtichettaPeriodo));
 }
 
 bool SelezionaProgetto::CaricaTotali(std::vector<TotaleMacroVoce>& totali)

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "frame/ui/ControlliCampo.h"
+#include "frame/RoutineComuni.h"
 #include "frame/ui/CostruzioneFinestre.h"
 #include "frame/ui/FiltroTasti.h"
 #include "frame/ui/Immagini.h"
@@ -151,11 +152,10 @@ StampaDichiarazionediSpesa::StampaDichiarazionediSpesa(platform::Contesto& ctx, 
 
     // The load.
     lblTrimestre->setText(m_ctx.Periodo + SuffissoPeriodo(m_ctx.EtichettaPeriodo));
-    const auto valore = [](const QString& testo) { return QLatin1Char(' ') + testo + QLatin1Char(' '); };
-    lblDatoAnnoSolare->setText(valore(m_ctx.AnnoSolare));
-    lblDatoAnnoGestione->setText(valore(m_ctx.AnnGest));
-    lblDatoNumPratica->setText(valore(m_ctx.NumPratica));
-    lblDatoDirettiva->setText(valore(m_ctx.CodDiret));
+    lblDatoAnnoSolare->setText(frame::TraSpazi(m_ctx.AnnoSolare));
+    lblDatoAnnoGestione->setText(frame::TraSpazi(m_ctx.AnnGest));
+    lblDatoNumPratica->setText(frame::TraSpazi(m_ctx.NumPratica));
+    lblDatoDirettiva->setText(frame::TraSpazi(m_ctx.CodDiret));
     maskDataStampa->setText(m_ctx.Oggi().toString(QStringLiteral("dd/MM/yyyy")));
 }
 
@@ -214,10 +214,7 @@ void StampaDichiarazionediSpesa::SSCommandRitornaAllaSchermataPrincipale_Click()
 void StampaDichiarazionediSpesa::keyPressEvent(QKeyEvent* evento)
 {
     if (evento->key() == Qt::Key_F1) {
-        m_ctx.messaggi.Mostra(
-            QStringLiteral("Il file della guida, 'NOTE PER LA COMPILAZIONE DEL RENDICONTO.pdf', si "
-                           "trova nella cartella ") +
-            m_ctx.CartellaProgramma());
+        frame::MostraPercorsoGuida(m_ctx);
         return;
     }
     QDialog::keyPressEvent(evento);

@@ -41,6 +41,14 @@ inline QString TraSpazi(const QString& testo)
     return QLatin1Char(' ') + testo + QLatin1Char(' ');
 }
 
+// The caption of the criteria's period box: the call's period label up to its colon
+// ("Trimestre Solare :" gives "Trimestre Solare "), the whole label when it has none.
+inline QString DidascaliaPeriodo(const QString& etichettaPeriodo)
+{
+    const qsizetype duepunti = etichettaPeriodo.indexOf(QLatin1Char(':'));
+    return (duepunti >= 0 ? etichettaPeriodo.left(duepunti) : etichettaPeriodo) + QLatin1Char(' ');
+}
+
 // Caption and value pairs side by side, so many to a row, the value columns taking the spare width.
 inline void DisponiCoppie(QGridLayout& griglia, const QList<QPair<QLabel*, QLabel*>>& coppie, int perRiga)
 {
