@@ -1,7 +1,5 @@
 #include "declaration/ui/Main_DichiarazionePeriodica.h"
 
-#include <cmath>
-
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -26,15 +24,11 @@
 
 namespace declaration {
 
+using home::Pixel;
+
 using frame::Controllo;
 
 namespace {
-
-// Twips of the original layout to pixels at 96 dots per inch.
-int Pixel(int twip)
-{
-    return static_cast<int>(std::lround(twip / 15.0));
-}
 
 // The picture of the holder, or a standard one of the toolkit while the holder has none of that name.
 QIcon IconaPulsante(const QWidget* finestra, const QString& nome, QStyle::StandardPixmap riserva)

@@ -1,7 +1,5 @@
 #include "documents/ui/Main_Giustificativi.h"
 
-#include <cmath>
-
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -26,17 +24,9 @@
 
 namespace documents {
 
+using home::Pixel;
+
 using frame::Controllo;
-
-namespace {
-
-// Twips of the original layout to pixels at 96 dots per inch.
-int Pixel(int twip)
-{
-    return static_cast<int>(std::lround(twip / 15.0));
-}
-
-} // namespace
 
 Main_Giustificativi::Main_Giustificativi(platform::Contesto& ctx, ApritoriGiustificativi apritori,
                                          QWidget* parent)

@@ -31,16 +31,6 @@ namespace home {
 
 using frame::Controllo;
 
-namespace {
-
-// Twips of the original layout to pixels at 96 dots per inch.
-int Pixel(int twip)
-{
-    return static_cast<int>(std::lround(twip / 15.0));
-}
-
-} // namespace
-
 void EtichettaMenu::mouseReleaseEvent(QMouseEvent* evento)
 {
     QLabel::mouseReleaseEvent(evento);

@@ -12,15 +12,10 @@
 
 namespace home {
 
-namespace {
-
-// Twips of the original layout to pixels at 96 dots per inch.
 int Pixel(int twip)
 {
     return static_cast<int>(std::lround(twip / 15.0));
 }
-
-} // namespace
 
 void EvidenziaVoceMenu(const platform::Contesto& ctx, const QList<QLabel*>& etichette, const QString& nome)
 {

@@ -35,6 +35,9 @@ void AggiungiVoceMenu(QWidget* finestra, QGridLayout* griglia, int riga, QToolBu
                       EtichettaMenu* etichetta, const std::function<void()>& comando,
                       const std::function<void(const QString&)>& evidenzia);
 
+// Twips of the original layout to pixels at 96 dots per inch.
+int Pixel(int twip);
+
 // Tells the user that a feature is not available yet.
 void MostraNonDisponibile(platform::Messaggi& messaggi, const QString& funzione);
 

@@ -282,9 +282,7 @@ void RiepilogoCosti::CaricaImmaginiPulsanti()
 void RiepilogoCosti::CaricaCriteriSelezionati()
 {
     lblDatoAnnoSolare->setText(TraSpazi(m_ctx.AnnoSolare));
-    const QString& etichetta = m_ctx.EtichettaPeriodo;
-    const qsizetype duepunti = etichetta.indexOf(QLatin1Char(':'));
-    lblPeriodo->setText((duepunti >= 0 ? etichetta.left(duepunti) : etichetta) + QLatin1Char(' '));
+    lblPeriodo->setText(frame::DidascaliaPeriodo(m_ctx.EtichettaPeriodo));
     lblDatoTrimestreSolare->setText(TraSpazi(m_ctx.Periodo));
     lblDatoAnnoGest->setText(TraSpazi(m_ctx.AnnGest));
     lblDatoDirett->setText(TraSpazi(m_ctx.CodDiret));
