@@ -551,14 +551,14 @@ void Fatture::EntrataData(QLineEdit* casella)
 
 void Fatture::UscitaData(QLineEdit* casella)
 {
-    const QString mostrato = casella->inputMask().isEmpty() ? casella->text() : casella->displayText();
+    const QString mostrato = frame::TestoMostrato(casella);
     casella->setInputMask(QString());
     casella->setText(DataVuota(mostrato) ? QString() : mostrato);
 }
 
 QString Fatture::TestoDataMaschera(const QLineEdit* casella) const
 {
-    return casella->inputMask().isEmpty() ? casella->text() : casella->displayText();
+    return frame::TestoMostrato(casella);
 }
 
 void Fatture::UscitaImporto(QLineEdit* casella)

@@ -102,7 +102,7 @@ void StAnagraficaGiustificativi::showEvent(QShowEvent* evento)
 
 QString StAnagraficaGiustificativi::TestoCasella(const QLineEdit& casella)
 {
-    return casella.inputMask().isEmpty() ? casella.text() : casella.displayText();
+    return frame::TestoMostrato(&casella);
 }
 
 bool StAnagraficaGiustificativi::eventFilter(QObject* oggetto, QEvent* evento)

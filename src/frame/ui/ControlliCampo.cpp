@@ -158,7 +158,7 @@ protected:
     {
         if (evento->type() == QEvent::MouseButtonRelease) {
             auto* casella = static_cast<QLineEdit*>(oggetto);
-            const QString testo = casella->inputMask().isEmpty() ? casella->text() : casella->displayText();
+            const QString testo = TestoMostrato(casella);
             if (!casella->inputMask().isEmpty() &&
                 std::none_of(testo.begin(), testo.end(), [](QChar c) { return c.isDigit(); })) {
                 casella->setCursorPosition(0);
@@ -178,7 +178,12 @@ void CursoreDataAlClic(QLineEdit* casella)
 bool VerificaDataMaschera(const QLineEdit* casella)
 {
     // The display text keeps the mask's placeholders, which must fail the check.
-    return VerificaDataTesto(casella->inputMask().isEmpty() ? casella->text() : casella->displayText());
+    return VerificaDataTesto(TestoMostrato(casella));
+}
+
+QString TestoMostrato(const QLineEdit* casella)
+{
+    return casella->inputMask().isEmpty() ? casella->text() : casella->displayText();
 }
 
 void ControllaIndirizzoEmail(platform::Contesto& ctx, QLineEdit* casella)

@@ -23,6 +23,8 @@ bool VerificaCampoObbligatorio(platform::Contesto& ctx, QWidget* casella, const 
 // True when the masked date box holds a complete, possible date of 1900 or later. No message:
 // the callers say what is wrong in their own words.
 bool VerificaDataMaschera(const QLineEdit* casella);
+// What a box shows: a masked box's text with the mask's placeholders, any other box's text.
+QString TestoMostrato(const QLineEdit* casella);
 // A click into a masked date box that holds no digit yet puts the caret at its start, where
 // typing fills the mask (a click right of the placeholders would leave it at the end, where
 // nothing can be typed). A box with a date keeps the caret where the click put it.
