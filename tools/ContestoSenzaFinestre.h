@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <QDir>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include "platform/Contesto.h"
@@ -20,13 +21,21 @@ class MessaggiConsole : public platform::Messaggi
 public:
     void Beep() override {}
     int Numero() const { return m_numero; }
+    // Kept instead of written: a tool whose questions are expected shows them only on a failure.
+    bool silenziosi = false;
+    const QStringList& Registrati() const { return m_registrati; }
 
 protected:
     platform::Risposta MostraMessaggio(const QString& testo, const QString& titolo, platform::Icona,
                                        platform::Pulsanti pulsanti) override
     {
         ++m_numero;
-        std::fprintf(stderr, "[%s] %s\n", qPrintable(titolo), qPrintable(testo));
+        const QString riga = QLatin1Char('[') + titolo + QStringLiteral("] ") + testo;
+        if (silenziosi) {
+            m_registrati << riga;
+        } else {
+            std::fprintf(stderr, "%s\n", qPrintable(riga));
+        }
         switch (pulsanti) {
         case platform::Pulsanti::SiNo:
         case platform::Pulsanti::SiNoAnnulla:
@@ -38,6 +47,7 @@ protected:
 
 private:
     int m_numero = 0;
+    QStringList m_registrati;
 };
 
 class SelettoriNulli : public platform::Selettori
