@@ -16,6 +16,15 @@
 // is written to the standard error and each question is answered Yes (or OK).
 namespace strumenti {
 
+// A tool that lays pages out with fonts draws no window: unless told otherwise it runs without a
+// display. Called before the application object exists.
+inline void SenzaSchermo()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+}
+
 class MessaggiConsole : public platform::Messaggi
 {
 public:

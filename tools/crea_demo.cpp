@@ -92,10 +92,7 @@ void CaricaDatiGrandi(platform::Contesto& ctx)
 
 int main(int argc, char* argv[])
 {
-    // The declaration's print lays its pages out with fonts, without any window or display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    strumenti::SenzaSchermo();
     QGuiApplication applicazione(argc, argv);
     QCommandLineParser parametri;
     parametri.setApplicationDescription(

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTextDocument>
 
+#include "ContestoSenzaFinestre.h"
 #include "platform/Errore.h"
 #include "platform/Report.h"
 
@@ -62,10 +63,7 @@ QString ComponiGuida(const QString& cartella)
 
 int main(int argc, char* argv[])
 {
-    // A build step draws no window: it needs no display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    strumenti::SenzaSchermo();
     QGuiApplication applicazione(argc, argv);
     QCommandLineParser parametri;
     parametri.setApplicationDescription(QStringLiteral("Scrive la guida in PDF dalle pagine di aiuto."));

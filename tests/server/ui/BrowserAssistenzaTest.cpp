@@ -18,15 +18,25 @@
 
 using supporto::ContestoDiProva;
 
-TEST(BrowserAssistenza, AccediPreparaLArchivioEApreIlModuloDiAssistenza)
+namespace {
+
+// The operator A 123 on a database of the schema, in use.
+void ApriBaseDati(ContestoDiProva& c, supporto::DatabaseDiProva& base)
 {
-    ContestoDiProva c({}, "[BaseDati]\nDatabase=\n[CONNESSIONE]\nASSISTENZA=http://127.0.0.1:1/form.cgi\n");
-    supporto::DatabaseDiProva base;
     schema::CostruisciSchema(base.db());
     c->PercorsoDatabase = base.Percorso();
     c->DatabaseAperto = base.Cedi();
     c->GrupOpe = "A";
     c->Operatore = "123";
+}
+
+} // namespace
+
+TEST(BrowserAssistenza, AccediPreparaLArchivioEApreIlModuloDiAssistenza)
+{
+    ContestoDiProva c({}, "[BaseDati]\nDatabase=\n[CONNESSIONE]\nASSISTENZA=http://127.0.0.1:1/form.cgi\n");
+    supporto::DatabaseDiProva base;
+    ApriBaseDati(c, base);
     c->DenominazioneOperatore = "ENTE DI PROVA";
     QList<QUrl> aperti;
     server::Browser finestra(*c, nullptr, [&](const QUrl& indirizzo) {
@@ -83,11 +93,7 @@ TEST(BrowserAssistenza, SenzaIndirizzoOConPaginaNonCaricataNonDiceCollegamentoEf
                                   ? "[BaseDati]\nDatabase=\n[CONNESSIONE]\nASSISTENZA=http://127.0.0.1:1/form.cgi\n"
                                   : "[BaseDati]\nDatabase=\n[CONNESSIONE]\nASSISTENZA=  \n");
         supporto::DatabaseDiProva base;
-        schema::CostruisciSchema(base.db());
-        c->PercorsoDatabase = base.Percorso();
-        c->DatabaseAperto = base.Cedi();
-        c->GrupOpe = "A";
-        c->Operatore = "123";
+        ApriBaseDati(c, base);
         QList<QUrl> aperti;
         server::Browser finestra(*c, nullptr, [&](const QUrl& indirizzo) {
             aperti << indirizzo;
