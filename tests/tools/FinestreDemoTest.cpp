@@ -53,7 +53,10 @@ namespace {
 // start-up opens it: the operator and the working criteria it leaves (the 55-2018 project, the
 // first period of 2019, after the printed fourth quarter of 2018). Every window of the home,
 // document, share, declaration and questionnaire folders that shows the database's rows is opened
-// on it and must find them; none may show a message.
+// on it and must find them; none may show a message. The frame's windows (start-up, splash,
+// backdrop, database choice, transfer, backup, options) and the server's (identification, project
+// list, tables, support) show no rows of the database, and the transmission diaries list
+// transmissions, which the program cannot make yet: they are tested in their own folders.
 class FinestreSulDemo : public ::testing::Test
 {
 protected:
