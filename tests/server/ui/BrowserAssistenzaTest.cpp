@@ -108,6 +108,13 @@ TEST(BrowserAssistenza, SenzaIndirizzoOConPaginaNonCaricataNonDiceCollegamentoEf
                       "nuovo il pulsante Accedi");
             EXPECT_EQ(aperti.size(), 2);
             EXPECT_TRUE(c.messaggi.Mostrati().empty());
+            for (const bool grandi : {false, true}) {
+                std::optional<supporto::CaratteriIngranditi> caratteri;
+                if (grandi) {
+                    caratteri.emplace();
+                }
+                supporto::VerificaImpaginazione(finestra, QStringLiteral("collegamento non riuscito"));
+            }
         } else {
             EXPECT_EQ(finestra.Label1->text(),
                       "Verifica che la connessione a internet sia attiva e premi il pulsante Accedi");
