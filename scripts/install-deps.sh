@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   qt6-webengine-dev libcpp-httplib-dev libssl-dev
   libcups2-dev
+  xdg-utils
 )
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Lays out the program's files in a program folder (argument: the folder), from a finished build in
-# build/: the executable, the template database, the help pages, the report files, the provinces' logos
-# and the auditors' workbook template. The settings file and the database are the caller's business.
+# build/: the executable, the template database, the help pages and the guide, the report files, the
+# provinces' logos and the auditors' workbook template. The settings file and the database are the
+# caller's business.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dest="$1"
@@ -9,6 +10,8 @@ mkdir -p "$dest"
 cp -f build/src/app/orvalda "$dest/orvalda"
 cp -f build/TORVEXIN.zzz "$dest/TORVEXIN.zzz"
 cp -rf resources/HTML "$dest/"
+# The guide the windows' F1 names, made from the help pages at build time.
+cp -f "build/NOTE PER LA COMPILAZIONE DEL RENDICONTO.pdf" "$dest/"
 cp -f resources/report/*.rpt "$dest/"
 # The logos of the provinces, read by the windows that head a project.
 cp -f resources/province/*.gif "$dest/"

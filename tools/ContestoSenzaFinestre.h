@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <QDir>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include "platform/Contesto.h"
@@ -15,18 +16,35 @@
 // is written to the standard error and each question is answered Yes (or OK).
 namespace strumenti {
 
+// A tool that lays pages out with fonts draws no window: unless told otherwise it runs without a
+// display. Called before the application object exists.
+inline void SenzaSchermo()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+}
+
 class MessaggiConsole : public platform::Messaggi
 {
 public:
     void Beep() override {}
     int Numero() const { return m_numero; }
+    // Kept instead of written: a tool whose questions are expected shows them only on a failure.
+    bool silenziosi = false;
+    const QStringList& Registrati() const { return m_registrati; }
 
 protected:
     platform::Risposta MostraMessaggio(const QString& testo, const QString& titolo, platform::Icona,
                                        platform::Pulsanti pulsanti) override
     {
         ++m_numero;
-        std::fprintf(stderr, "[%s] %s\n", qPrintable(titolo), qPrintable(testo));
+        const QString riga = QLatin1Char('[') + titolo + QStringLiteral("] ") + testo;
+        if (silenziosi) {
+            m_registrati << riga;
+        } else {
+            std::fprintf(stderr, "%s\n", qPrintable(riga));
+        }
         switch (pulsanti) {
         case platform::Pulsanti::SiNo:
         case platform::Pulsanti::SiNoAnnulla:
@@ -38,6 +56,7 @@ protected:
 
 private:
     int m_numero = 0;
+    QStringList m_registrati;
 };
 
 class SelettoriNulli : public platform::Selettori

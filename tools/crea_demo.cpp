@@ -1,17 +1,23 @@
 // Builds the demo database from the fictional base-data files of resources/demo: the empty
 // template, the demo reference tables, then every base-data file through the real loaders in
-// the load run's order, all in one transaction. Used by the run command to give a newcomer a
-// ready database when there is none.
+// the load run's order, all in one transaction; then the work a user would have done on its
+// projects, through the program's services (LavoroDemo). Used by the run command to give a
+// newcomer a ready database when there is none. With --dati-grandi it writes instead the large
+// trial database: the load benchmark's generated files of a large operator, loaded as the program
+// loads downloaded files.
 
 #include <cstdio>
 #include <filesystem>
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QTemporaryDir>
 
 #include "ContestoSenzaFinestre.h"
+#include "DatiGrandi.h"
+#include "LavoroDemo.h"
 #include "basedata/CaricamentoAvvio.h"
 #include "basedata/InstallaAggiorna.h"
 #include "basedata/TabelleDecodifica.h"
@@ -28,12 +34,11 @@ const QStringList FileDecodifica = {QStringLiteral("DIRETTIVA.TXT"), QStringLite
                                     QStringLiteral("VociCostoDirettivaSportello.txt"),
                                     QStringLiteral("PeriodiDichiarazione.txt")};
 
-void CaricaDemo(platform::Contesto& ctx, const QString& cartella)
+// The demo's reference tables, in a transaction of their own.
+void CaricaTabelleDecodifica(platform::Contesto& ctx, const QString& cartella)
 {
-    platform::Database& db = *ctx.DatabaseAperto;
     basedata::AvanzamentoCaricamento avanzamento;
-    basedata::CorsaCaricamento corsa{ctx, avanzamento, QString(), QString(), QString(), false};
-    platform::Transazione transazione(db);
+    platform::Transazione transazione(*ctx.DatabaseAperto);
     for (const basedata::TabellaDecodifica& tabella : basedata::ElencoTabelleDecodifica()) {
         for (const QString& nome : FileDecodifica) {
             if (nome.compare(tabella.file, Qt::CaseInsensitive) == 0) {
@@ -42,6 +47,15 @@ void CaricaDemo(platform::Contesto& ctx, const QString& cartella)
             }
         }
     }
+    transazione.Conferma();
+}
+
+// The demo's base-data files through the loaders in the load run's order, in one transaction.
+void CaricaDemo(platform::Contesto& ctx, const QString& cartella)
+{
+    basedata::AvanzamentoCaricamento avanzamento;
+    basedata::CorsaCaricamento corsa{ctx, avanzamento, QString(), QString(), QString(), false};
+    platform::Transazione transazione(*ctx.DatabaseAperto);
     for (const basedata::PassoCaricamento& passo :
          basedata::PassiCaricamento(basedata::CaricatoriBaseDati())) {
         if (passo.caricatore) {
@@ -57,33 +71,61 @@ void CaricaDemo(platform::Contesto& ctx, const QString& cartella)
     transazione.Conferma();
 }
 
+// The load benchmark's generated files of a large operator, written into a temporary folder and
+// loaded as the program loads downloaded files at start-up: the guarded run (copy of the database,
+// loaders, archive of the files).
+void CaricaDatiGrandi(platform::Contesto& ctx)
+{
+    QTemporaryDir dati;
+    for (const strumenti::FileGenerato& file : strumenti::FileDatiGrandi()) {
+        strumenti::ScriviFile(dati.path(), file);
+    }
+    ctx.CartellaDati = dati.path();
+    basedata::AvanzamentoCaricamento avanzamento;
+    basedata::CorsaCaricamento corsa{ctx, avanzamento, QString(), QString(), QString(), false};
+    if (!basedata::InstallaAggiorna(corsa, basedata::PassiCaricamento(basedata::CaricatoriBaseDati()))) {
+        throw platform::Errore(0, corsa.ErroreCaricamento);
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication applicazione(argc, argv);
+    strumenti::SenzaSchermo();
+    QGuiApplication applicazione(argc, argv);
     QCommandLineParser parametri;
     parametri.setApplicationDescription(
-        QStringLiteral("Scrive la base dati dimostrativa dai file di resources/demo."));
+        QStringLiteral("Scrive la base dati dimostrativa dai file di resources/demo, o quella grande di prova."));
     parametri.addHelpOption();
     const QCommandLineOption chiave(QStringLiteral("chiave"), QStringLiteral("Chiave della base dati."),
                                     QStringLiteral("chiave"),
                                     QString::fromUtf8(platform::Impostazioni::ChiaveBaseDati.predefinito));
     parametri.addOption(chiave);
+    const QCommandLineOption grandi(
+        QStringLiteral("dati-grandi"),
+        QStringLiteral("Invece dei dati dimostrativi, i file generati di un grande operatore (300 attività, "
+                       "20.000 persone), caricati come li carica il programma."));
+    parametri.addOption(grandi);
     parametri.addPositionalArgument(QStringLiteral("cartella"),
                                     QStringLiteral("La cartella dei file dimostrativi."));
+    parametri.addPositionalArgument(QStringLiteral("report"),
+                                    QStringLiteral("La cartella dei report della dichiarazione."));
     parametri.addPositionalArgument(QStringLiteral("file"), QStringLiteral("Il file da scrivere."));
     parametri.process(applicazione);
-    if (parametri.positionalArguments().size() != 2) {
+    if (parametri.positionalArguments().size() != 3) {
         parametri.showHelp(2);
     }
     const QString cartella = parametri.positionalArguments().at(0);
-    const QString percorso = parametri.positionalArguments().at(1);
+    const QString cartellaReport = parametri.positionalArguments().at(1);
+    const QString percorso = parametri.positionalArguments().at(2);
     // Built under a temporary name and renamed over the old file only when complete.
     const QString temporaneo = percorso + QStringLiteral(".nuovo");
     QFile::remove(temporaneo);
+    strumenti::ContestoSenzaFinestre contesto;
+    // The print's question and its outcome are expected: shown only if the build fails.
+    contesto.messaggi.silenziosi = true;
     try {
-        strumenti::ContestoSenzaFinestre contesto;
         platform::Contesto& ctx = contesto.ctx();
         ctx.DatabaseAperto = std::make_unique<platform::Database>();
         ctx.DatabaseAperto->Crea(temporaneo, parametri.value(chiave));
@@ -91,10 +133,21 @@ int main(int argc, char* argv[])
         ctx.CartellaDati = cartella;
         schema::CostruisciSchema(*ctx.DatabaseAperto);
         schema::ScriviRigheModello(*ctx.DatabaseAperto);
-        CaricaDemo(ctx, cartella);
-        ctx.DatabaseAperto->Chiudi();
+        CaricaTabelleDecodifica(ctx, cartella);
+        if (parametri.isSet(grandi)) {
+            CaricaDatiGrandi(ctx);
+        } else {
+            CaricaDemo(ctx, cartella);
+            strumenti::RegistraLavoroDemo(ctx, cartellaReport);
+        }
+        if (ctx.DatabaseAperto) {
+            ctx.DatabaseAperto->Chiudi();
+        }
     } catch (const platform::Errore& errore) {
         QFile::remove(temporaneo);
+        for (const QString& messaggio : contesto.messaggi.Registrati()) {
+            std::fprintf(stderr, "%s\n", qPrintable(messaggio));
+        }
         std::fprintf(stderr, "crea_demo: %ld - %s\n", errore.Numero(), qPrintable(errore.Descrizione()));
         return 1;
     }

@@ -78,10 +78,13 @@ QChar CarattereCifrabile(int codice)
                                       : platform::TestoAnsi::CarattereAnsi(codice);
 }
 
-void PaginaNonAperta(platform::Messaggi& messaggi)
+void PaginaNonAperta(platform::Messaggi& messaggi, const QString& percorso)
 {
-    messaggi.Mostra(QStringLiteral("Web Page not Opened"), QStringLiteral("URL Failed"),
-                    platform::Icona::Esclamazione);
+    messaggi.Mostra(QStringLiteral("Impossibile aprire la pagina della guida ") +
+                        QDir::toNativeSeparators(percorso) +
+                        QStringLiteral(": verificare che sul computer sia impostato un programma predefinito "
+                                       "per aprire le pagine web."),
+                    QStringLiteral("Aiuto"), platform::Icona::Esclamazione);
 }
 
 QString PercorsoGuida(const platform::Contesto& ctx, const QString& pagina)
@@ -150,7 +153,7 @@ void MostraAiuto(platform::Contesto& ctx, int contestoAiuto)
     QUrl indirizzo = QUrl::fromLocalFile(percorso);
     indirizzo.setFragment(QString::number(contestoAiuto));
     if (!ctx.apritoreUrl.Apri(indirizzo)) {
-        PaginaNonAperta(ctx.messaggi);
+        PaginaNonAperta(ctx.messaggi, percorso);
     }
 }
 
@@ -164,12 +167,13 @@ void MostraPercorsoGuida(platform::Contesto& ctx)
 
 void ApriPaginaGuida(platform::Contesto& ctx, const QString& pagina, const QString& ancora)
 {
-    QUrl indirizzo = QUrl::fromLocalFile(PercorsoGuida(ctx, pagina));
+    const QString percorso = PercorsoGuida(ctx, pagina);
+    QUrl indirizzo = QUrl::fromLocalFile(percorso);
     if (!ancora.isEmpty()) {
         indirizzo.setFragment(ancora);
     }
     if (!ctx.apritoreUrl.Apri(indirizzo)) {
-        PaginaNonAperta(ctx.messaggi);
+        PaginaNonAperta(ctx.messaggi, percorso);
     }
 }
 

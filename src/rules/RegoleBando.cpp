@@ -109,14 +109,20 @@ ValoriSportello CorreggiSportello(int codDiret, int annGest, const QString& codA
 void CaricaSportello(platform::Contesto& ctx)
 {
     platform::Istruzione corso(
-        Db(ctx), QStringLiteral("SELECT Sportello, InternoEsterno FROM Corsi WHERE IdAttivita = ?"));
+        Db(ctx), QStringLiteral("SELECT Sportello, InternoEsterno, DenCorso FROM Corsi WHERE IdAttivita = ?"));
     corso.Lega(1, static_cast<qlonglong>(ctx.IdAttivita));
     if (!corso.Avanza()) {
         throw NessunRecord();
     }
     if (corso.EnNullo(0)) {
-        throw platform::Errore(platform::Errore::TipoNonCorrispondente,
-                               QStringLiteral("Uso non valido di Null"));
+        throw SportelloMancante(
+            platform::Errore::TipoNonCorrispondente,
+            QStringLiteral("Nei dati del progetto l'attività %1 (%2) non ha il numero di sportello del bando: "
+                           "non è possibile proporre le voci di costo. Scaricare di nuovo il progetto con "
+                           "\"Scarico Nuova Pratica/ Aggiornamento\" e, se il problema rimane, contattare il "
+                           "servizio di assistenza K.M.V. riportando questo messaggio.")
+                .arg(ctx.IdAttivita)
+                .arg(corso.Testo(2).trimmed()));
     }
     ValoriSportello valori{static_cast<int>(corso.Intero(0)), corso.Testo(1)};
     valori = CorreggiSportello(static_cast<int>(Numero(ctx.CodDiret)), static_cast<int>(Numero(ctx.AnnGest)),

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "platform/Contesto.h"
+#include "platform/Errore.h"
 
 // The rules that depend on the call of the current project and the call window of the current
 // activity. The call-specific answers are data: each table below lists every call it applies to.
@@ -11,8 +12,16 @@ namespace rules {
 
 // The call window and the internal/external code of the current activity, as downloaded and then
 // corrected by the call's own rule, into ctx.Sportello and ctx.InternoEsterno. An activity without
-// its row, or without a call window, is an error.
+// its row is an error; one without a call window throws SportelloMancante.
 void CaricaSportello(platform::Contesto& ctx);
+
+// The current activity's downloaded data give it no call window: its description is the whole
+// message for the user, naming the activity and what to do.
+class SportelloMancante : public platform::Errore
+{
+public:
+    using platform::Errore::Errore;
+};
 
 // The correction of one call, given the downloaded values; exposed so that the table can be read
 // and tested on its own.

@@ -164,13 +164,18 @@ QString ComponiRichiestaAssistenza(platform::Contesto& ctx, const QString& siste
     return testo;
 }
 
-QUrl IndirizzoAssistenza(platform::Contesto& ctx, const QString& query)
+QString PaginaAssistenza(platform::Contesto& ctx)
 {
     const QString precedente = ctx.FileINI.Sezione();
     ctx.FileINI.SetSezione(QStringLiteral("CONNESSIONE"));
-    const QString pagina = ctx.FileINI.Leggi(QStringLiteral("ASSISTENZA"), QString());
+    const QString pagina = ctx.FileINI.Leggi(QStringLiteral("ASSISTENZA"), QString()).trimmed();
     ctx.FileINI.SetSezione(precedente);
-    return QUrl(pagina + QLatin1Char('?') + query);
+    return pagina;
+}
+
+QUrl IndirizzoAssistenza(platform::Contesto& ctx, const QString& query)
+{
+    return QUrl(PaginaAssistenza(ctx) + QLatin1Char('?') + query);
 }
 
 } // namespace server

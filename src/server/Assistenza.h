@@ -32,7 +32,9 @@ QString ComprimiBaseDati(platform::Contesto& ctx, const QDate& giorno);
 // The support page's query, every value encoded.
 QString ComponiRichiestaAssistenza(platform::Contesto& ctx, const QString& sistema, const QString& browser,
                                    const QString& memoria, const QString& archivio);
-// The support form (setting CONNESSIONE/ASSISTENZA) with the query.
+// The support form's address (setting CONNESSIONE/ASSISTENZA), blanks trimmed; empty when not set.
+QString PaginaAssistenza(platform::Contesto& ctx);
+// The support form with the query.
 QUrl IndirizzoAssistenza(platform::Contesto& ctx, const QString& query);
 
 } // namespace server

@@ -29,7 +29,7 @@ void MostraAiutoConnessione(platform::Contesto& ctx)
         QStringLiteral("Connessione non effettuata "),
         QStringLiteral(
             "Controllare la connessione di rete e le impostazioni del proxy del sistema (impostazioni di "
-            "rete del desktop, variabili http_proxy e https_proxy).") +
+            "rete del desktop, variabili http_proxy e https_proxy). ") +
             QStringLiteral(
                 "Le impostazioni devono corrispondere a quelle fornite dall'amministratore della rete "
                 "locale (LAN)"),

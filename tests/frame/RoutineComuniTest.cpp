@@ -1,5 +1,7 @@
 #include "frame/RoutineComuni.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -153,11 +155,25 @@ TEST_F(GuidaTest, ApriPaginaGuidaConESenzaAncora)
               QUrl::fromLocalFile(c.cartella.Percorso() + "/HTML/index.html").toString() + "#spese");
     EXPECT_TRUE(c.messaggi.Mostrati().empty());
 
+    // A page that no program opens: said in Italian, naming the file, from both routines.
     c.apritoreUrl.ImpostaEsito(false);
-    frame::ApriPaginaGuida(*c, "index.html");
-    EXPECT_EQ(c.messaggi.Ultimo().testo, "Web Page not Opened");
-    EXPECT_EQ(c.messaggi.Ultimo().titolo, "URL Failed");
-    EXPECT_EQ(c.messaggi.Ultimo().icona, Icona::Esclamazione);
+    QDir(c.cartella.Percorso()).mkdir("HTML");
+    QFile indice(PaginaLocale("index.html"));
+    ASSERT_TRUE(indice.open(QIODevice::WriteOnly));
+    indice.close();
+    for (const std::function<void()>& apri :
+         {std::function<void()>([this] { frame::ApriPaginaGuida(*c, "index.html"); }),
+          std::function<void()>([this] { frame::MostraAiuto(*c, 30600); })}) {
+        c.messaggi.Azzera();
+        apri();
+        ASSERT_EQ(c.messaggi.Mostrati().size(), 1u);
+        EXPECT_EQ(c.messaggi.Ultimo().testo,
+                  "Impossibile aprire la pagina della guida " + QDir::toNativeSeparators(PaginaLocale("index.html")) +
+                      ": verificare che sul computer sia impostato un programma predefinito per aprire le "
+                      "pagine web.");
+        EXPECT_EQ(c.messaggi.Ultimo().titolo, "Aiuto");
+        EXPECT_EQ(c.messaggi.Ultimo().icona, Icona::Esclamazione);
+    }
 }
 
 TEST(MostraMessaggioDebug, SoloConLaRigaDiComandoDEBUG)

@@ -102,12 +102,20 @@ TEST_F(RegoleBandoDb, CaricaSportelloEVoceDelegabile)
     c->Sportello = "2";
     EXPECT_FALSE(rules::VerificaVoceDelegabile(c.ctx(), 21, 4));
     EXPECT_TRUE(rules::VerificaVoceDelegabile(c.ctx(), 21, 5));
-    // No call window, or no row: the failure reaches the caller and the values stay.
-    for (const long id : {12L, 99L}) {
-        c->IdAttivita = id;
-        EXPECT_THROW(rules::CaricaSportello(c.ctx()), platform::Errore) << id;
-        EXPECT_EQ(c->Sportello, "2");
+    // No call window, or no row: the failure reaches the caller and the values stay; the missing
+    // window is told apart, for a message that names the activity.
+    c->IdAttivita = 12;
+    EXPECT_THROW(rules::CaricaSportello(c.ctx()), rules::SportelloMancante);
+    EXPECT_EQ(c->Sportello, "2");
+    c->IdAttivita = 99;
+    try {
+        rules::CaricaSportello(c.ctx());
+        ADD_FAILURE() << "nessun errore";
+    } catch (const rules::SportelloMancante&) {
+        ADD_FAILURE() << "riga mancante scambiata per sportello mancante";
+    } catch (const platform::Errore&) {
     }
+    EXPECT_EQ(c->Sportello, "2");
 }
 
 TEST_F(RegoleBandoDb, SpeseApprovateEFlagDelleQuote)

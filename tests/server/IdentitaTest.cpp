@@ -85,6 +85,12 @@ TEST(Zelmo2, PaginaNonVisualizzabileOffreLAccessoAlternativoSoloNellaFormaComple
         ASSERT_EQ(c.messaggi.Mostrati().size(), 2u);
         EXPECT_EQ(c.messaggi.Mostrati()[0].titolo, "TORVEXIN");
         EXPECT_TRUE(c.messaggi.Mostrati()[0].testo.startsWith("Connessione non effettuata \n"));
+        // Our own advice and the line that follows it are two sentences, not run together.
+        EXPECT_EQ(c.messaggi.Mostrati()[0].testo.split('\n').value(1),
+                  QString::fromUtf8("Controllare la connessione di rete e le impostazioni del proxy del sistema "
+                                    "(impostazioni di rete del desktop, variabili http_proxy e https_proxy). Le "
+                                    "impostazioni devono corrispondere a quelle fornite dall'amministratore "
+                                    "della rete locale (LAN)"));
         EXPECT_EQ(c.messaggi.Mostrati()[1].titolo,
                   QString::fromUtf8("Modalità di autenticazione alternativa."));
         EXPECT_EQ(c.messaggi.Mostrati()[1].pulsanti, platform::Pulsanti::AnnullaRiprovaContinua);

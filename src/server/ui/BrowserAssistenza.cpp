@@ -14,12 +14,20 @@
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
 
 #include "frame/ui/Immagini.h"
+#include "platform/RichiestaServizio.h"
 #include "platform/ui/Browser.h"
 #include "server/Assistenza.h"
 
 namespace server {
 
-Browser::Browser(platform::Contesto& ctx, QWidget* parent, std::function<void(const QUrl&)> naviga)
+namespace {
+
+const QString TestoIniziale =
+    QStringLiteral("Verifica che la connessione a internet sia attiva e premi il pulsante Accedi");
+
+} // namespace
+
+Browser::Browser(platform::Contesto& ctx, QWidget* parent, std::function<bool(const QUrl&)> naviga)
     : QWidget(parent, Qt::Window), m_ctx(ctx), m_naviga(std::move(naviga))
 {
     setObjectName(QStringLiteral("Browser"));
@@ -50,7 +58,9 @@ Browser::Browser(platform::Contesto& ctx, QWidget* parent, std::function<void(co
     } else {
         auto* pagina = new platform::Browser(this);
         WebBrowser1 = pagina;
-        m_naviga = [pagina](const QUrl& indirizzo) { pagina->load(indirizzo); };
+        m_naviga = [pagina, &ctx](const QUrl& indirizzo) {
+            return pagina->Apri(indirizzo, platform::SecondiAttesaServizi(ctx)).caricata;
+        };
     }
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
 
@@ -68,18 +78,27 @@ Browser::Browser(platform::Contesto& ctx, QWidget* parent, std::function<void(co
         DescrizioneBrowser(QString::fromLatin1(qWebEngineVersion()) + QStringLiteral(" (Chromium ") +
                            QString::fromLatin1(qWebEngineChromiumVersion()) + QLatin1Char(')'));
     m_naviga(QUrl(QStringLiteral("about:blank")));
-    Label1->setText(
-        QStringLiteral("Verifica che la connessione a internet sia attiva e premi il pulsante LogIn"));
+    Label1->setText(TestoIniziale);
 }
 
 void Browser::Command2_Click()
 {
+    // Without the form's address there is no page to send the archive to: none is made.
+    if (PaginaAssistenza(m_ctx).isEmpty()) {
+        Label1->setText(TestoIniziale);
+        m_ctx.messaggi.Mostra(
+            QStringLiteral("Indirizzo del servizio di assistenza non impostato: indicarlo nella chiave "
+                           "ASSISTENZA della sezione CONNESSIONE del file ") +
+                QDir::toNativeSeparators(m_ctx.PercorsoInCartellaProgramma(QStringLiteral("TORVEXIN.ini"))) +
+                QStringLiteral(" e premere di nuovo il pulsante Accedi."),
+            QStringLiteral("Richiesta Assistenza"), platform::Icona::Esclamazione);
+        return;
+    }
     Label1->setText(QStringLiteral("Creazione Backup base dati in corso........"));
     PercorsoArchivioAssistenza = ComprimiBaseDati(m_ctx, QDate::currentDate());
     if (PercorsoArchivioAssistenza.isEmpty()) {
         // Without an archive there is nothing to attach: the page is not opened.
-        Label1->setText(
-            QStringLiteral("Verifica che la connessione a internet sia attiva e premi il pulsante LogIn"));
+        Label1->setText(TestoIniziale);
         return;
     }
     if (!m_archivi.contains(PercorsoArchivioAssistenza)) {
@@ -88,8 +107,12 @@ void Browser::Command2_Click()
     Label1->setText(QStringLiteral("Collegamento in corso........"));
     ParametriAssistenza = ComponiRichiestaAssistenza(m_ctx, DescrizioneSistema, VersioneBrowser,
                                                      DescrizioneMemoria(), PercorsoArchivioAssistenza);
-    m_naviga(IndirizzoAssistenza(m_ctx, ParametriAssistenza));
-    Label1->setText(QStringLiteral("Collegamento effettuato"));
+    if (m_naviga(IndirizzoAssistenza(m_ctx, ParametriAssistenza))) {
+        Label1->setText(QStringLiteral("Collegamento effettuato"));
+    } else {
+        Label1->setText(QStringLiteral("Collegamento non riuscito: verifica che la connessione a internet sia "
+                                       "attiva e premi di nuovo il pulsante Accedi"));
+    }
 }
 
 void Browser::Command1_Click()

@@ -23,9 +23,10 @@ class Browser : public QWidget
     Q_OBJECT
 
 public:
-    // naviga opens an address in the page; empty: the embedded browser of the window.
+    // naviga opens an address in the page and tells whether it loaded; empty: the embedded
+    // browser of the window.
     explicit Browser(platform::Contesto& ctx, QWidget* parent = nullptr,
-                     std::function<void(const QUrl&)> naviga = {});
+                     std::function<bool(const QUrl&)> naviga = {});
     ~Browser() override;
 
     QFrame* Shape1;
@@ -55,7 +56,7 @@ private:
     QStringList m_archivi;
 
     platform::Contesto& m_ctx;
-    std::function<void(const QUrl&)> m_naviga;
+    std::function<bool(const QUrl&)> m_naviga;
 };
 
 } // namespace server

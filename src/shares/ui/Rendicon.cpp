@@ -265,6 +265,7 @@ void Rendicon::Form_Load()
     m_ctx.DialogoChiuso.clear();
     m_ctx.EsitoDialogo.clear();
     bool senzaVoci = false;
+    bool senzaSportello = false;
     try {
         const std::vector<VoceCosto> macroVoci = CaricaMacroVoci(m_ctx);
         const QSignalBlocker blocco(CmbVocediSpesa);
@@ -273,6 +274,10 @@ void Rendicon::Form_Load()
             CmbVocediSpesa->addItem(voce.Testo(), QString::number(voce.codice));
         }
         senzaVoci = macroVoci.empty();
+    } catch (const rules::SportelloMancante& mancante) {
+        m_ctx.messaggi.Mostra(mancante.Descrizione(), QStringLiteral("Quote Parte"),
+                              platform::Icona::Esclamazione);
+        senzaSportello = true;
     } catch (const platform::Errore& errore) {
         MostraErrore(errore);
         senzaVoci = true;
@@ -302,6 +307,8 @@ void Rendicon::Form_Load()
     if (const EsitoVerifica blocco = VerificaBloccoPratica(m_ctx.RendicontoTrasmesso, riconosciuto)) {
         m_bloccoSolaLettura = true;
         Mostra(*blocco);
+    } else if (senzaSportello) {
+        m_bloccoSolaLettura = true;
     } else if (senzaVoci) {
         m_bloccoSolaLettura = true;
         m_ctx.messaggi.Mostra(

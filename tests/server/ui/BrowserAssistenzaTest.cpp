@@ -14,24 +14,38 @@
 #include "support/ContestoDiProva.h"
 #include "support/ControlloImpaginazione.h"
 #include "support/DatabaseDiProva.h"
+#include "support/FinestreDiProva.h"
 
 using supporto::ContestoDiProva;
 
-TEST(BrowserAssistenza, AccediPreparaLArchivioEApreIlModuloDiAssistenza)
+namespace {
+
+// The operator A 123 on a database of the schema, in use.
+void ApriBaseDati(ContestoDiProva& c, supporto::DatabaseDiProva& base)
 {
-    ContestoDiProva c({}, "[BaseDati]\nDatabase=\n[CONNESSIONE]\nASSISTENZA=http://127.0.0.1:1/form.cgi\n");
-    supporto::DatabaseDiProva base;
     schema::CostruisciSchema(base.db());
     c->PercorsoDatabase = base.Percorso();
     c->DatabaseAperto = base.Cedi();
     c->GrupOpe = "A";
     c->Operatore = "123";
+}
+
+} // namespace
+
+TEST(BrowserAssistenza, AccediPreparaLArchivioEApreIlModuloDiAssistenza)
+{
+    ContestoDiProva c({}, "[BaseDati]\nDatabase=\n[CONNESSIONE]\nASSISTENZA=http://127.0.0.1:1/form.cgi\n");
+    supporto::DatabaseDiProva base;
+    ApriBaseDati(c, base);
     c->DenominazioneOperatore = "ENTE DI PROVA";
     QList<QUrl> aperti;
-    server::Browser finestra(*c, nullptr, [&](const QUrl& indirizzo) { aperti << indirizzo; });
+    server::Browser finestra(*c, nullptr, [&](const QUrl& indirizzo) {
+        aperti << indirizzo;
+        return true;
+    });
     EXPECT_EQ(finestra.windowTitle(), "Richiesta Assistenza");
     EXPECT_EQ(finestra.Label1->text(),
-              "Verifica che la connessione a internet sia attiva e premi il pulsante LogIn");
+              "Verifica che la connessione a internet sia attiva e premi il pulsante Accedi");
     ASSERT_EQ(aperti.size(), 1);
     EXPECT_EQ(aperti[0], QUrl("about:blank"));
     for (bool grandi : {false, true}) {
@@ -67,4 +81,53 @@ TEST(BrowserAssistenza, AccediPreparaLArchivioEApreIlModuloDiAssistenza)
     EXPECT_FALSE(QFileInfo::exists(archivio));
     EXPECT_TRUE(QFileInfo::exists(c->PercorsoDatabase));
     EXPECT_TRUE(c->DatabaseAperto->Aperto());
+}
+
+// Without the form's address nothing is packed and nothing opened; a page that does not load is not
+// called a connection.
+TEST(BrowserAssistenza, SenzaIndirizzoOConPaginaNonCaricataNonDiceCollegamentoEffettuato)
+{
+    for (const bool conIndirizzo : {false, true}) {
+        SCOPED_TRACE(conIndirizzo);
+        ContestoDiProva c({}, conIndirizzo
+                                  ? "[BaseDati]\nDatabase=\n[CONNESSIONE]\nASSISTENZA=http://127.0.0.1:1/form.cgi\n"
+                                  : "[BaseDati]\nDatabase=\n[CONNESSIONE]\nASSISTENZA=  \n");
+        supporto::DatabaseDiProva base;
+        ApriBaseDati(c, base);
+        QList<QUrl> aperti;
+        server::Browser finestra(*c, nullptr, [&](const QUrl& indirizzo) {
+            aperti << indirizzo;
+            return indirizzo.scheme() == QLatin1String("about");
+        });
+        finestra.Command2->click();
+        const QString archivio =
+            c.cartella.File(server::NomeArchivioAssistenza(QDate::currentDate(), "A", "123"));
+        if (conIndirizzo) {
+            EXPECT_EQ(finestra.Label1->text(),
+                      "Collegamento non riuscito: verifica che la connessione a internet sia attiva e premi di "
+                      "nuovo il pulsante Accedi");
+            EXPECT_EQ(aperti.size(), 2);
+            EXPECT_TRUE(c.messaggi.Mostrati().empty());
+            for (const bool grandi : {false, true}) {
+                std::optional<supporto::CaratteriIngranditi> caratteri;
+                if (grandi) {
+                    caratteri.emplace();
+                }
+                supporto::VerificaImpaginazione(finestra, QStringLiteral("collegamento non riuscito"));
+            }
+        } else {
+            EXPECT_EQ(finestra.Label1->text(),
+                      "Verifica che la connessione a internet sia attiva e premi il pulsante Accedi");
+            EXPECT_EQ(aperti.size(), 1);
+            EXPECT_FALSE(QFileInfo::exists(archivio));
+            supporto::ExpectMessaggio(
+                c.messaggi,
+                "Indirizzo del servizio di assistenza non impostato: indicarlo nella chiave ASSISTENZA della "
+                "sezione CONNESSIONE del file " +
+                    supporto::Nativo(c.cartella.File("TORVEXIN.ini")) +
+                    " e premere di nuovo il pulsante Accedi.",
+                "Richiesta Assistenza", platform::Icona::Esclamazione);
+        }
+        EXPECT_TRUE(c->DatabaseAperto->Aperto());
+    }
 }

@@ -446,6 +446,25 @@ TEST_F(FinestraQuote, ComandiDiModificaSpentiQuandoNonSiPuoRegistrare)
     }
 }
 
+// An activity whose downloaded data give no call window: one message naming the activity, no
+// run-time error text, and nothing can be written.
+TEST_F(FinestraQuote, SportelloMancanteNominaLAttivita)
+{
+    Esegui("UPDATE Corsi SET Sportello = NULL");
+    auto f = Apri();
+    ASSERT_EQ(c.messaggi.Mostrati().size(), 1u);
+    supporto::ExpectMessaggio(
+        c.messaggi,
+        QStringLiteral("Nei dati del progetto l'attività 10 (TIPO C) non ha il numero di sportello del bando: "
+                       "non è possibile proporre le voci di costo. Scaricare di nuovo il progetto con "
+                       "\"Scarico Nuova Pratica/ Aggiornamento\" e, se il problema rimane, contattare il "
+                       "servizio di assistenza K.M.V. riportando questo messaggio."),
+        QStringLiteral("Quote Parte"), platform::Icona::Esclamazione);
+    EXPECT_EQ(f->CmbVocediSpesa->count(), 0);
+    EXPECT_TRUE(Spenti({f->Cmd_Inserzione, f->Cmd_Modifica, f->Cmd_Cancella, f->Cmd_Salva}));
+    EXPECT_TRUE(Attivi({f->CmdEsci, f->cmdRiepilogo}));
+}
+
 TEST_F(FinestraQuote, AiutoDalPulsanteEDaF1)
 {
     auto f = Apri();

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Tries every window on a large operator: builds the program and the large trial database (the load
+# benchmark's generated base-data files of 300 activities and 20,000 people, loaded as the program
+# loads downloaded files), lays out a separate program folder "programma-grande/" and starts the
+# program there. Arguments are passed to the program (for example DEBUG).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/build.sh orvalda modello_database database_grande
+dest=programma-grande
+bash scripts/prepara-cartella.sh "$dest"
+# The settings file holds the user's choices: never overwrite it.
+[ -f "$dest/TORVEXIN.ini" ] || cp resources/TORVEXIN.ini "$dest/TORVEXIN.ini"
+if [ ! -f "$dest/TORVEXIN.mdb" ]; then
+  cp build/TORVEXIN_grande.mdb "$dest/TORVEXIN.mdb"
+  chmod 600 "$dest/TORVEXIN.mdb"
+fi
+exec "$dest/orvalda" "$@"

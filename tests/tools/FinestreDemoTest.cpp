@@ -1,0 +1,259 @@
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTableView>
+#include <QTest>
+
+#include "declaration/ui/DichiarazioneCosti.h"
+#include "declaration/ui/Main_DichiarazionePeriodica.h"
+#include "declaration/ui/SelezionaProgetto.h"
+#include "declaration/ui/StampaDichiarazionediSpesa.h"
+#include "documents/ui/ElencoConRicerca.h"
+#include "documents/ui/ElencoGiustificativi.h"
+#include "documents/ui/Fatture.h"
+#include "documents/ui/Main_Giustificativi.h"
+#include "documents/ui/SedeGiust.h"
+#include "frame/CorrezioniAvvio.h"
+#include "frame/SelezioneCorrente.h"
+#include "home/RegoleHome.h"
+#include "home/ui/ElencoPartners.h"
+#include "home/ui/Main.h"
+#include "home/ui/SelCorsoQP.h"
+#include "home/ui/Selezion.h"
+#include "home/ui/SelezionaComponente.h"
+#include "home/ui/TabComu.h"
+#include "home/ui/frmPeriodo.h"
+#include "platform/Database.h"
+#include "platform/Impostazioni.h"
+#include "questionnaires/ui/GrigliaObiettivi.h"
+#include "questionnaires/ui/ModelloObiettivi.h"
+#include "questionnaires/ui/frmQuestionario.h"
+#include "questionnaires/ui/frmQuestionarioFinale.h"
+#include "rules/RegoleBando.h"
+#include "shares/AperturaRiepilogo.h"
+#include "shares/ui/GrigliaFrazioni.h"
+#include "shares/ui/ModelloRiepilogo.h"
+#include "shares/ui/Rendicon.h"
+#include "shares/ui/RendiconR.h"
+#include "shares/ui/RiepilogoCosti.h"
+#include "support/ContestoDiProva.h"
+#include "support/FinestreDiProva.h"
+#include "support/LocaleTemporaneo.h"
+
+namespace {
+
+// The demo database the build writes, copied into the test's program folder and opened as the
+// start-up opens it: the operator and the working criteria it leaves (the 55-2018 project, the
+// first period of 2019, after the printed fourth quarter of 2018). Every window of the home,
+// document, share, declaration and questionnaire folders that shows the database's rows is opened
+// on it and must find them; none may show a message. The frame's windows (start-up, splash,
+// backdrop, database choice, transfer, backup, options) and the server's (identification, project
+// list, tables, support) show no rows of the database, and the transmission diaries list
+// transmissions, which the program cannot make yet: they are tested in their own folders.
+class FinestreSulDemo : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString percorso = c.cartella.File(QStringLiteral("TORVEXIN.mdb"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ORVALDA_DATABASE_DEMO), percorso));
+        QFile::setPermissions(percorso, QFile::ReadOwner | QFile::WriteOwner);
+        c->PercorsoDatabase = percorso;
+        c->CartellaDati = c.cartella.Percorso();
+        c->DatabaseAperto = std::make_unique<platform::Database>();
+        c->DatabaseAperto->Apri(percorso,
+                                QString::fromUtf8(platform::Impostazioni::ChiaveBaseDati.predefinito));
+        frame::CaricaOperatore(*c);
+        frame::CaricaImpostazioni(*c);
+        ASSERT_EQ(c->NumPratica, QStringLiteral("DEMO-55-2018-001"));
+        ASSERT_EQ(c->AnnoSolare + QLatin1Char('/') + c->Periodo, QStringLiteral("2019/1"));
+        const home::FinePeriodoCalcolata fine = home::CalcolaFinePeriodo(
+            rules::CodiceBando(*c), c->EtichettaPeriodo, c->AnnoSolare, c->Periodo, c->Oggi());
+        c->FinePeriodo = fine.finePeriodo;
+        c->DataFinePeriodo = fine.dataFinePeriodo;
+        c->Valuta = QStringLiteral("EURO");
+    }
+
+    void TearDown() override
+    {
+        for (const supporto::MessaggioMostrato& m : c.messaggi.Mostrati()) {
+            ADD_FAILURE() << "messaggio: " << m.titolo.toStdString() << " - " << m.testo.toStdString();
+        }
+    }
+
+    template <typename T> static std::unique_ptr<T> Mostra(std::unique_ptr<T> finestra)
+    {
+        finestra->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(finestra.get()));
+        return finestra;
+    }
+
+    static int Righe(const QAbstractItemView* vista) { return vista->model()->rowCount(); }
+
+    supporto::ContestoDiProva c;
+    supporto::LocaleTemporaneo locale{supporto::LocaleTemporaneo::Italia()};
+};
+
+} // namespace
+
+// The start-up's data corrections find nothing to correct: the demo's first start asks nothing.
+TEST_F(FinestreSulDemo, LeCorrezioniDiAvvioNonTrovanoNulla)
+{
+    for (const std::function<void()>& correzione : frame::CorrezioniDiAvvio(*c, [] {})) {
+        correzione();
+    }
+}
+
+TEST_F(FinestreSulDemo, FinestraPrincipaleCriteriPeriodoESelettori)
+{
+    {
+        auto f = Mostra(std::make_unique<home::Main>(*c, home::ApritoriMain{}));
+        EXPECT_EQ(f->lblNumPrat->text(), QStringLiteral("DEMO-55-2018-001"));
+        EXPECT_FALSE(f->lblDenOpe->text().isEmpty());
+        EXPECT_FALSE(f->lblDenProg->text().trimmed().isEmpty());
+    }
+    {
+        auto f = Mostra(std::make_unique<home::Selezion>(*c, home::ApritoriFrontespizio{}));
+        EXPECT_GE(f->cmbAnnoGest->count(), 2);
+        EXPECT_GE(f->cmbNumPratica->count(), 1);
+    }
+    {
+        // The period window lists the printed declaration.
+        auto f = Mostra(std::make_unique<home::frmPeriodo>(*c));
+        ASSERT_EQ(f->lstRiepilogo->count(), 1);
+        EXPECT_TRUE(f->lstRiepilogo->item(0)->text().contains(QStringLiteral("2018"))) <<
+            f->lstRiepilogo->item(0)->text().toStdString();
+    }
+    EXPECT_GT(Righe(Mostra(std::make_unique<home::TabComu>(*c))->griglia), 0);
+    EXPECT_GT(Righe(Mostra(std::make_unique<home::TabNaz>(*c))->griglia), 0);
+    // The operator and the project's partner.
+    EXPECT_GE(Righe(Mostra(std::make_unique<home::ElencoPartners>(*c))->GrdLista), 2);
+    c->IdAttivitaPartner = QStringLiteral("1001");
+    EXPECT_GE(Righe(Mostra(std::make_unique<home::frmElePartners>(*c))->GrdDet), 1);
+    home::CampiSede sede;
+    EXPECT_GE(Righe(Mostra(std::make_unique<home::SelezionaComponente>(*c, sede))->FlexComponenti), 2);
+    home::CampiQuotaParte quota;
+    EXPECT_EQ(Righe(Mostra(std::make_unique<home::SelCorsoQP>(*c, quota))->GrdCorsi), 2);
+}
+
+TEST_F(FinestreSulDemo, RegistroDeiGiustificativiEdEditor)
+{
+    Mostra(std::make_unique<documents::Main_Giustificativi>(*c, documents::ApritoriGiustificativi{}));
+    {
+        auto f = Mostra(std::make_unique<documents::ElencoGiustificativi>(*c, documents::ModoElenco::DaMain));
+        // About twenty documents of every type for each project, each type in its own list.
+        ASSERT_GE(f->cmb_Fattura->count(), 4);
+        for (int tipo = 0; tipo < f->cmb_Fattura->count(); ++tipo) {
+            f->cmb_Fattura->setCurrentIndex(tipo);
+            f->cmb_Fattura->activated(tipo);
+            EXPECT_GE(Righe(f->GrdElencoGiustif), 40) << f->cmb_Fattura->itemText(tipo).toStdString();
+        }
+    }
+    {
+        // The first partner's document: the editor shows it, the seat window shows its holder.
+        const QString progr = c->DatabaseAperto
+                                  ->ValoreScalare(QStringLiteral(
+                                      "SELECT min(ProgrGiustificativo) FROM Giustificativi WHERE TipoGiustif = 1 "
+                                      "AND OperatorePartner <> 9001"))
+                                  .toString();
+        ASSERT_FALSE(progr.isEmpty());
+        c->NuovoGiustificativo = false;
+        c->ChiaveGiustificativo = progr;
+        c->ChiamanteFatture = QStringLiteral("CERCADAMAIN");
+        auto editor = Mostra(std::make_unique<documents::Fatture>(*c));
+        EXPECT_FALSE(editor->txt_Fornitore->text().isEmpty());
+        EXPECT_FALSE(editor->txtImponibileTotEuro->text().isEmpty());
+        auto sede = Mostra(std::make_unique<documents::SedeGiust>(*c, progr));
+        EXPECT_EQ(sede->TxtOper->text(), QStringLiteral("9101"));
+        EXPECT_FALSE(sede->TxtIndir->text().isEmpty());
+    }
+    EXPECT_GT(Righe(Mostra(std::make_unique<documents::ElencoSediGiust>(*c))->GrdLista), 1);
+    QLineEdit numero;
+    QLabel chiave;
+    EXPECT_GE(Righe(Mostra(std::make_unique<documents::ElencoFatture>(*c, &numero, &chiave))->GrdElenco), 40);
+    QLineEdit fornitore;
+    QLineEdit codice;
+    EXPECT_GE(Righe(Mostra(std::make_unique<documents::ElencoRiferimenti>(*c, &fornitore, &codice))->GrdElenco),
+              10);
+}
+
+TEST_F(FinestreSulDemo, QuoteParteERiepilogoCosti)
+{
+    {
+        // The first activity's first cost item holds shares, some frozen by the printed period.
+        c->PrimaAttivazioneQP = true;
+        auto f = Mostra(std::make_unique<shares::Rendicon>(*c, shares::ApritoriRendicon{}));
+        EXPECT_FALSE(f->lblNumRec->text().endsWith(QStringLiteral(" 0"))) << f->lblNumRec->text().toStdString();
+        EXPECT_GT(f->CmbVocediSpesa->count(), 2);
+    }
+    {
+        // The first document, an invoice of tutoring, on its cost item 2.1.
+        auto f = Mostra(std::make_unique<shares::RendiconR>(*c, shares::ApritoriRendiconR{}));
+        f->CmbVocediSpesa->setCurrentIndex(f->cmbMacrovoce->findText(QStringLiteral("2")));
+        f->CmbVocediSpesa_Click();
+        f->cmbSottoVocediSpesa->setCurrentIndex(f->cmbVoce->findText(QStringLiteral("1")));
+        f->cmbSottoVocediSpesa_Click();
+        EXPECT_EQ(f->Quote().size(), 1u);
+        EXPECT_FALSE(f->txtCodGiustificativo->text().isEmpty());
+    }
+    {
+        shares::AperturaRiepilogo::DaMenuGiustificativi(*c).Applica(*c);
+        auto f = std::make_unique<shares::RiepilogoCosti>(*c);
+        f->Form_Load();
+        f = Mostra(std::move(f));
+        EXPECT_GT(f->Riepilogo().rowCount(), 3);
+        EXPECT_GT(Righe(f->FlexGrGiustificativi), 0);
+    }
+}
+
+TEST_F(FinestreSulDemo, DichiarazionePeriodicaECostiSostenuti)
+{
+    Mostra(std::make_unique<declaration::Main_DichiarazionePeriodica>(*c, declaration::ApritoriDichiarazione{}));
+    c->IdAttivitaRiepilogo = frame::PrimaAttivitaPratica(*c->DatabaseAperto, c->NumPratica);
+    {
+        auto f = std::make_unique<declaration::DichiarazioneCosti>(*c, declaration::ApritoriCostiSostenuti{});
+        f->Form_Load();
+        f = Mostra(std::move(f));
+        EXPECT_GT(Righe(f->SpesaIstruttoriaFlexGr), 2);
+        EXPECT_NE(f->lblCosti->text().trimmed(), QStringLiteral("0,00"));
+    }
+    {
+        auto f = std::make_unique<declaration::SelezionaProgetto>(*c, [](QWidget*) {});
+        f->Form_Load();
+        f = Mostra(std::move(f));
+        EXPECT_EQ(f->CmbSelezioneProgetto->count(), 2);
+        EXPECT_GT(Righe(f->FlexGrTotalidellaPratica), 2);
+    }
+    auto stampa = Mostra(std::make_unique<declaration::StampaDichiarazionediSpesa>(*c, nullptr));
+    EXPECT_EQ(stampa->lblDatoNumPratica->text().trimmed(), QStringLiteral("DEMO-55-2018-001"));
+}
+
+TEST_F(FinestreSulDemo, QuestionariSemestraleEFinale)
+{
+    {
+        auto f = std::make_unique<questionnaires::frmQuestionario>(
+            *c, [](platform::Contesto&, QString&) { return false; });
+        ASSERT_TRUE(f->Apri());
+        f = Mostra(std::move(f));
+        EXPECT_EQ(f->CmbSelezioneProgetto->count(), 2);
+        int risposte = 0;
+        for (const questionnaires::RigaGriglia& riga : f->grdQuest->Modello().Righe()) {
+            risposte += riga.valore.trimmed().isEmpty() ? 0 : 1;
+        }
+        EXPECT_EQ(risposte, 2);
+    }
+    {
+        auto f = std::make_unique<questionnaires::frmQuestionarioFinale>(*c);
+        ASSERT_TRUE(f->Apri());
+        f = Mostra(std::move(f));
+        EXPECT_EQ(f->CmbSelezioneProgetto->count(), 2);
+        EXPECT_GT(f->grdQuest->Modello().Righe().size(), 0u);
+    }
+}

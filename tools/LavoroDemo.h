@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/Contesto.h"
+
+// The work a user would have done on the demo's two projects, done through the program's own
+// services after its base data are loaded: expense documents of every type (the operator's and a
+// partner's), their shares on several cost items with the delegated, personnel and co-financing
+// flags where the call admits them, one periodic declaration printed (its shares frozen) and the
+// next period open, the semi-annual questionnaire answered, and the working criteria on the
+// project that offers the declaration. Every amount and name is fictional; the same input always
+// gives the same database.
+namespace strumenti {
+
+// cartellaReport: the folder of the ".rpt" files the declaration's print runs (into PDF files of
+// a temporary folder, then thrown away). A refusal of a service is a platform::Errore.
+void RegistraLavoroDemo(platform::Contesto& ctx, const QString& cartellaReport);
+
+} // namespace strumenti
