@@ -46,7 +46,7 @@ struct VoceFinale
     int lunghezza = 0;  // maximum length of a box
     bool multiriga = false;
     bool chiusa = false; // a box closed (disabled, grey) when the window opens
-    FiltroTasti filtro = FiltroTasti::Nessuno;
+    std::optional<frame::TipoFiltro> filtro = std::nullopt;
 };
 
 // The 83 stored values, in the order in which the load fills their controls.

@@ -44,7 +44,7 @@ VoceScheda Conteggio(const char* nome, int scheda, const char* contenitore, int 
             5,
             {},
             colonna,
-            FiltroTasti::SoloNumeri};
+            frame::TipoFiltro::SoloNumeri};
 }
 
 VoceScheda Descrizione(const char* nome, int scheda, const char* contenitore, int lunghezza = 50)
@@ -57,7 +57,7 @@ VoceScheda Descrizione(const char* nome, int scheda, const char* contenitore, in
             lunghezza,
             {},
             3,
-            FiltroTasti::Nessuno};
+            std::nullopt};
 }
 
 VoceScheda TestoLungo(const char* nome, int scheda, const char* didascalia)
@@ -70,7 +70,7 @@ VoceScheda TestoLungo(const char* nome, int scheda, const char* didascalia)
             250,
             {},
             0,
-            FiltroTasti::NoCancelletto};
+            frame::TipoFiltro::TestoLungo};
 }
 
 const char* const kDonne = "di cui donne n°";
@@ -105,7 +105,7 @@ std::vector<VoceScheda> CostruisciVoci()
                  3,
                  {},
                  0,
-                 FiltroTasti::SoloNumeri});
+                 frame::TipoFiltro::SoloNumeri});
 
     // Tab 1.
     v.push_back(Spunta("ck2_1", 1, "", "Consigliere di parità - n°", {"txt2_1"}));

@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include "frame/RegoleFiltri.h"
+
 namespace questionnaires {
 
 // What a control of the semi-annual answer sheet is, and so how its column is stored.
@@ -21,13 +23,6 @@ enum class Genere
     TestoLungo   // multi-line description, stored as typed
 };
 
-enum class FiltroTasti
-{
-    Nessuno,      // every character passes
-    SoloNumeri,   // digits and Backspace
-    NoCancelletto // "#" and Enter refused
-};
-
 // One control of the sheet: its name is also its column of Corsi_QuestionarioTab.
 struct VoceScheda
 {
@@ -39,7 +34,9 @@ struct VoceScheda
     int lunghezza = 0;   // maximum length of a box
     QStringList caselle; // boxes a check box or option opens, in opening order
     int colonna = 0;     // place on the line of its check box: 1 count, 2 women count, 3 description
-    FiltroTasti filtro = FiltroTasti::Nessuno;
+    // The box's key filter (counts: digits only; long descriptions: no "#" nor Enter); none
+    // lets every character pass.
+    std::optional<frame::TipoFiltro> filtro = std::nullopt;
 };
 
 // The 106 controls in the order in which they are loaded and saved.

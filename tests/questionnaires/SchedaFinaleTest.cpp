@@ -66,9 +66,9 @@ TEST(SchedaFinale, ListaDelleVociConLeSerieEIValoriDiPartenza)
     EXPECT_EQ(Voce("TxtA1").lunghezza, 250);
     EXPECT_EQ(Voce("txtB_31").lunghezza, 100);
     EXPECT_EQ(Voce("TxtG_a").lunghezza, 50);
-    EXPECT_EQ(Voce("TxtD3").filtro, FiltroTasti::SoloNumeri);
-    EXPECT_EQ(Voce("TxtH").filtro, FiltroTasti::NoCancelletto);
-    EXPECT_EQ(Voce("TxtD_a").filtro, FiltroTasti::Nessuno);
+    EXPECT_EQ(Voce("TxtD3").filtro, frame::TipoFiltro::SoloNumeri);
+    EXPECT_EQ(Voce("TxtH").filtro, frame::TipoFiltro::TestoLungo);
+    EXPECT_FALSE(Voce("TxtD_a").filtro);
 }
 
 TEST(SchedaFinale, FormeSalvateEMostrate)
