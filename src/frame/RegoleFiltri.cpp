@@ -175,4 +175,13 @@ QString VerificaIntervallo(const QString& testo, const IntervalloCampo& campo)
         .arg(campo.nome, TestoMassimo(campo));
 }
 
+QString VerificaNumeroIntero(const QString& testo, const IntervalloCampo& campo)
+{
+    const QString pulito = testo.trimmed();
+    if (EstraiCifre(pulito) != pulito) {
+        return QStringLiteral("Il campo \"%1\" può contenere solo cifre.").arg(campo.nome);
+    }
+    return VerificaIntervallo(pulito, campo);
+}
+
 } // namespace frame

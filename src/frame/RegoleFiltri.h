@@ -60,6 +60,9 @@ IntervalloCampo IntervalloIntero(const QString& nome);
 // the field and its largest value. Only the digits before the decimal comma are read, so this
 // never fails whatever the text holds.
 QString VerificaIntervallo(const QString& testo, const IntervalloCampo& campo);
+// As VerificaIntervallo for a whole-number box: "" also for an empty text, and a message naming
+// the field when the text holds anything but digits.
+QString VerificaNumeroIntero(const QString& testo, const IntervalloCampo& campo);
 // The title of that message, and of the filters' own refusals of number boxes.
 inline const QString TitoloCampoNumerico = QStringLiteral("Campo Numerico");
 

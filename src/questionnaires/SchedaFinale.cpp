@@ -239,6 +239,21 @@ qint64 NumeroIniziale(const QString& testo)
     return numero;
 }
 
+std::optional<NumeroRifiutato> VerificaNumeriFinali(const ValoriFinali& valori)
+{
+    for (const VoceFinale& voce : VociSchedaFinale()) {
+        if (voce.genere != GenereFinale::Conteggio && voce.genere != GenereFinale::NumeroTesto) {
+            continue;
+        }
+        const QString messaggio = frame::VerificaNumeroIntero(
+            valori.value(voce.nome).toString(), frame::IntervalloIntero(voce.didascalia.trimmed()));
+        if (!messaggio.isEmpty()) {
+            return NumeroRifiutato{voce.nome, messaggio};
+        }
+    }
+    return std::nullopt;
+}
+
 QVariant ValoreFinaleDaSalvare(const VoceFinale& voce, const QVariant& schermo)
 {
     switch (voce.genere) {
@@ -279,6 +294,10 @@ bool DifferisceFinale(const VoceFinale& voce, const QVariant& schermo, const QVa
     case Confronto::Serie:
         return schermo.toBool() != (salvato.toLongLong() != 0);
     case Confronto::Numero:
+        // A text that is no number the column holds cannot equal the stored one.
+        if (!frame::VerificaNumeroIntero(testo, frame::IntervalloIntero(voce.didascalia)).isEmpty()) {
+            return true;
+        }
         return static_cast<qint64>(frame::ValoreNumerico(testo)) != salvato.toLongLong();
     case Confronto::Rifilato:
         return testo.trimmed() != ComeTesto(salvato);

@@ -60,6 +60,10 @@ QString ElementoSerie(const QString& serie, int i);
 // an invalid QVariant when neither is chosen; the text for boxes and the list.
 using ValoriFinali = QVariantMap;
 
+// The first count box of the sheet holding anything but digits, or a number too large for its
+// column; found before any conversion. nullopt when every box can be stored.
+std::optional<NumeroRifiutato> VerificaNumeriFinali(const ValoriFinali& valori);
+
 // The stored form of a screen value. Throws platform::Errore 13 (or 6) when a count box does not
 // hold a whole number.
 QVariant ValoreFinaleDaSalvare(const VoceFinale& voce, const QVariant& schermo);

@@ -243,6 +243,31 @@ QString ProprietarioCasella(const QString& casella)
     return {};
 }
 
+std::optional<NumeroRifiutato> VerificaNumeri(const ValoriSchermo& valori)
+{
+    for (const VoceScheda& voce : VociScheda()) {
+        if (voce.genere != Genere::Conteggio && voce.genere != Genere::Percentuale) {
+            continue;
+        }
+        // A count on a check box's line is named by the question of that line.
+        QString linea = ProprietarioCasella(voce.nome);
+        if (linea.isEmpty() && voce.nome.startsWith(QLatin1String("txt3_2"))) {
+            linea = QStringLiteral("ck3_2i");
+        }
+        const VoceScheda* domanda = linea.isEmpty() ? nullptr : TrovaVoce(linea);
+        const QString nome =
+            domanda == nullptr
+                ? voce.didascalia.trimmed()
+                : (domanda->didascalia.trimmed() + QLatin1Char(' ') + voce.didascalia.trimmed()).trimmed();
+        const QString messaggio =
+            frame::VerificaNumeroIntero(valori.value(voce.nome).toString(), frame::IntervalloIntero(nome));
+        if (!messaggio.isEmpty()) {
+            return NumeroRifiutato{voce.nome, messaggio};
+        }
+    }
+    return std::nullopt;
+}
+
 QVariant ValoreDaSalvare(const VoceScheda& voce, const QVariant& schermo)
 {
     switch (voce.genere) {

@@ -48,6 +48,17 @@ QString ProprietarioCasella(const QString& casella);
 // The value a control shows: bool for check boxes and options, the text for boxes.
 using ValoriSchermo = QVariantMap;
 
+// A number box whose text is no whole number its column can hold: the control and the message
+// that names the field.
+struct NumeroRifiutato
+{
+    QString controllo;
+    QString messaggio;
+};
+// The first count or percentage box of the sheet holding anything but digits, or a number too
+// large for its column; found before any conversion. nullopt when every box can be stored.
+std::optional<NumeroRifiutato> VerificaNumeri(const ValoriSchermo& valori);
+
 // Stored form of a control's screen value. Counts and the percentage are whole numbers with 0
 // kept as 0 and Null only for an empty box; a text that is not a whole number throws
 // platform::Errore 13.

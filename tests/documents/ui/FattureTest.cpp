@@ -389,6 +389,10 @@ TEST_F(FinestraFatture, RifiutiLascianoLaBaseDatiEIlFocusSulCampo)
          "Attenzione l'IMPONIBILE TOTALE del giustificativo non può essere 0", "txtImponibileTotEuro"},
         {"incollato", [](Fatture& f) { f.txtImponibileTotEuro->setText("12a"); },
          "Formato dell'importo non valido", "txtImponibileTotEuro"},
+        // Twenty digits: the total does not fail, the save names the field.
+        {"troppo grande", [](Fatture& f) { f.txtIVATotEuro->setText("12345678901234567890"); },
+         "Il numero indicato nel campo \"IVA totale\" supera il massimo ammesso (9.999.999.999.999,99).",
+         "txtIVATotEuro"},
         {"altro", [](Fatture& f) { Scegli(f.CmbCodPag, "5"); },
          "Per la modalità di pagamento selezionata è obbligatorio specificare qualcosa nel campo ALTRO.",
          "TxtAltroPag"},
