@@ -570,7 +570,12 @@ void Fatture::UscitaImporto(QLineEdit* casella)
         frame::FormattaCasellaImporto(casella, FormatoImporto);
         return;
     }
-    m_ctx.messaggi.Mostra(QStringLiteral("Formato dell'importo non valido"),
+    // A number too large is named with the box's field, as its key filter names it.
+    const auto* filtro = casella->findChild<frame::FiltroTasti*>();
+    const QString troppo = filtro != nullptr && filtro->Intervallo()
+                               ? frame::VerificaIntervallo(casella->text(), *filtro->Intervallo())
+                               : QString();
+    m_ctx.messaggi.Mostra(troppo.isEmpty() ? QStringLiteral("Formato dell'importo non valido") : troppo,
                           QStringLiteral("Importo in Euro"), platform::Icona::Critico);
     casella->setFocus();
 }

@@ -37,6 +37,7 @@ public:
 
     const TipiFiltro& Tipi() const { return m_tipi; }
     void ImpostaIntervallo(const IntervalloCampo& intervallo) { m_intervallo = intervallo; }
+    const std::optional<IntervalloCampo>& Intervallo() const { return m_intervallo; }
     // A text area has no length limit of its own: this one takes no more, however the text comes.
     void ImpostaLunghezzaMassima(int lunghezza);
 

@@ -207,6 +207,15 @@ TEST_F(FinestraFatture, PagamentoCodiceCinqueEFiltriDeiTasti)
     supporto::ExpectMessaggio(c.messaggi, "Formato dell'importo non valido", "Importo in Euro",
                               platform::Icona::Critico);
     EXPECT_EQ(QApplication::focusWidget(), f->txtAltriOneriEuro);
+    // Too large: named with its field on leaving the box, and the total does not fail.
+    f->txtAltriOneriEuro->setText("12345678901234567890");
+    EXPECT_EQ(f->txt_importoEuro->text(), "1.235,00");
+    c.messaggi.Azzera();
+    f->txtNumFattura->setFocus();
+    supporto::ExpectMessaggio(
+        c.messaggi,
+        "Il numero indicato nel campo \"Altri oneri\" supera il massimo ammesso (9.999.999.999.999,99).",
+        "Importo in Euro", platform::Icona::Critico);
 }
 
 TEST_F(FinestraFatture, DataConMascheraSoloNelCampo)
