@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include "frame/Formattazione.h"
+#include "frame/RegoleFiltri.h"
 #include "platform/Centesimi.h"
 
 namespace documents {
@@ -83,6 +84,13 @@ bool DataVuota(const QString& testo)
 
 double LeggiImporto(const QString& testo, bool* ok)
 {
+    // A number beyond the amounts' range would overflow the sums in cents.
+    if (!frame::VerificaIntervallo(testo, frame::IntervalloImporto(QString())).isEmpty()) {
+        if (ok) {
+            *ok = false;
+        }
+        return 0.0;
+    }
     return frame::LeggiNumeroDigitato(testo, ok);
 }
 
@@ -217,6 +225,26 @@ ControlloGiustificativo VerificaGiustificativo(DatiEditor& d, const FontiRegole&
     if (d.imponibile.isEmpty()) {
         return Rifiuta("9", QStringLiteral("Attenzione manca l'IMPONIBILE TOTALE del giustificativo"),
                        VerificaMinuscolo, "txtImponibileTotEuro");
+    }
+    // A number too large for its field is refused before it is read, under the box's label.
+    struct Importo
+    {
+        const QString& testo;
+        QString nome;
+        const char* campo;
+    };
+    const Importo importi[] = {
+        {d.imponibile,
+         tipo == TipoCedolino ? QStringLiteral("Costo Aziendale") : QStringLiteral("Imponibile totale"),
+         "txtImponibileTotEuro"},
+        {d.iva, QStringLiteral("IVA totale"), "txtIVATotEuro"},
+        {d.altriOneri, QStringLiteral("Altri oneri"), "txtAltriOneriEuro"}};
+    for (const Importo& importo : importi) {
+        const QString troppo =
+            frame::VerificaIntervallo(importo.testo, frame::IntervalloImporto(importo.nome));
+        if (!troppo.isEmpty()) {
+            return Rifiuta("9c", troppo, VerificaMinuscolo, importo.campo);
+        }
     }
     // A pasted text that is not an amount is refused instead of being read as 0.
     const QString formatoNonValido = QStringLiteral("Formato dell'importo non valido");

@@ -99,7 +99,8 @@ QString CodicePagamento(const QString& testoPagamento);
 
 // True when nothing is typed in a masked date box.
 bool DataVuota(const QString& testo);
-// A typed amount with the decimal comma; ok false when the text is not a number.
+// A typed amount with the decimal comma; ok false when the text is not a number or a number
+// beyond the amounts' range.
 double LeggiImporto(const QString& testo, bool* ok = nullptr);
 
 // A 16-character tax code (letters and digits in their places, upper case) or an 11-character

@@ -2,12 +2,11 @@
 
 #include "frame/FiltriInput.h"
 #include "frame/Formattazione.h"
+#include "frame/UnionePrefissi.h"
 
 namespace documents {
 
 namespace {
-
-constexpr int LunghezzaNumero = 20;
 
 qlonglong NumeroOperatore(const QString& operatore)
 {
@@ -69,35 +68,6 @@ std::pair<QString, QString> DecodificaComune(platform::Contesto& ctx, const QStr
     return {s.Testo(0), s.Testo(1)};
 }
 
-void PrefissoAlCaricamento(QString& prefisso, QString& numero)
-{
-    if (prefisso.isEmpty()) {
-        return;
-    }
-    if (numero.startsWith(prefisso)) {
-        prefisso.clear();
-    } else {
-        numero = prefisso + numero;
-    }
-}
-
-bool UnisciPrefisso(QString& prefisso, QString& numero)
-{
-    if (prefisso.isEmpty()) {
-        return true;
-    }
-    if (numero.startsWith(prefisso)) {
-        prefisso.clear();
-        return true;
-    }
-    if (prefisso.size() + numero.size() > LunghezzaNumero) {
-        return false;
-    }
-    numero = prefisso + numero;
-    prefisso.clear();
-    return true;
-}
-
 std::optional<RifiutoSede> VerificaDatiSede(SedeDocumento& sede, bool* prefissoTroppoLungo)
 {
     if (prefissoTroppoLungo) {
@@ -123,8 +93,9 @@ std::optional<RifiutoSede> VerificaDatiSede(SedeDocumento& sede, bool* prefissoT
                            QStringLiteral("TxtPref")};
     }
     // The fax prefix follows the phone's rule, so that a typed fax prefix is never lost.
-    const bool telefonoUnito = UnisciPrefisso(sede.prefisso, sede.telefono);
-    const bool faxUnito = UnisciPrefisso(sede.prefissoFax, sede.fax);
+    const bool telefonoUnito =
+        frame::UnisciPrefisso(sede.prefisso, sede.telefono, frame::MomentoUnione::Verifica);
+    const bool faxUnito = frame::UnisciPrefisso(sede.prefissoFax, sede.fax, frame::MomentoUnione::Verifica);
     if (prefissoTroppoLungo) {
         *prefissoTroppoLungo = !telefonoUnito || !faxUnito;
     }

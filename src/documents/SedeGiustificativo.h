@@ -40,13 +40,6 @@ std::optional<SedeDocumento> LeggiSedeGiustificativo(platform::Contesto& ctx, co
 // The commune's name and province ("" when the code is empty or unknown).
 std::pair<QString, QString> DecodificaComune(platform::Contesto& ctx, const QString& codice);
 
-// The prefix at load: dropped when the number already begins with it, otherwise shown in front
-// of the number too (the check then empties it).
-void PrefissoAlCaricamento(QString& prefisso, QString& numero);
-// The prefix at the check: dropped when the number begins with it, joined into the number when
-// the two fit 20 characters; false when they do not fit (both are kept apart).
-bool UnisciPrefisso(QString& prefisso, QString& numero);
-
 struct RifiutoSede
 {
     QString messaggio;

@@ -65,7 +65,8 @@ bool Nullo(const QVariant& valore)
 QString TestoRichiesto(const QVariant& valore)
 {
     if (Nullo(valore)) {
-        throw platform::Errore(UsoNonValidoNull, QStringLiteral("Uso non valido di Null"));
+        throw platform::Errore(UsoNonValidoNull,
+                               QStringLiteral("Un dato necessario alla stampa non è presente in base dati."));
     }
     return valore.toString();
 }
@@ -124,6 +125,13 @@ void MostraDocumento(platform::Contesto& ctx, const QString& percorso, const QSt
     }
     ctx.messaggi.Mostra(QStringLiteral("Attendere che la stampa sia avvenuta prima di premere 'OK'."),
                         QStringLiteral("Attesa conferma..."), platform::Icona::Domanda);
+}
+
+// A print that could not go on: what failed, and on a second line why, in the user's words.
+void MostraGuasto(platform::Contesto& ctx, const QString& testo, const platform::Errore& errore)
+{
+    ctx.messaggi.Mostra(testo + QLatin1Char('\n') + errore.Descrizione(), QString(),
+                        platform::Icona::Critico);
 }
 
 QString PercorsoUscita(platform::Contesto& ctx, const QString& nome)
@@ -413,17 +421,21 @@ QString StampaRegistroWord(platform::Contesto& ctx, const QDate& inizio, const Q
             dataDa = QStringLiteral("-");
             dataA = fine.toString(FormatoData);
         } else {
-            // Every row of the table counts here, whatever its operator.
+            // Every row of the table counts here, whatever its operator; a register without dated
+            // documents has no bounds to show, and the question below tells it is empty.
             platform::Istruzione estremi(ctx.BaseDatiAperta(),
                                          QStringLiteral("SELECT MIN(Data), MAX(Data) FROM Giustificativi"));
             estremi.Avanza();
-            dataDa = DataRichiesta(estremi.Valore(0));
-            dataA = DataRichiesta(estremi.Valore(1));
+            dataDa = TestoData(estremi.Valore(0));
+            dataA = TestoData(estremi.Valore(1));
+            if (dataDa.isEmpty() || dataA.isEmpty()) {
+                dataDa = dataA = QStringLiteral("-");
+            }
         }
         Sostituisci(*documento, QStringLiteral("<DataDa>"), dataDa);
         Sostituisci(*documento, QStringLiteral("<DataA>"), dataA);
-    } catch (const platform::Errore&) {
-        ctx.messaggi.Mostra(QStringLiteral("Err_StAnagraficaGiustificativi"));
+    } catch (const platform::Errore& errore) {
+        MostraGuasto(ctx, QStringLiteral("Impossibile preparare il registro dei giustificativi."), errore);
         return QString();
     }
 
@@ -505,8 +517,8 @@ QString StampaRegistroWord(platform::Contesto& ctx, const QDate& inizio, const Q
         MostraDocumento(ctx, percorso, QStringLiteral("Stampa a video."));
         ctx.StampaEseguita = true;
         return percorso;
-    } catch (const platform::Errore&) {
-        ctx.messaggi.Mostra(QStringLiteral("ERR in CompilaModulo"));
+    } catch (const platform::Errore& errore) {
+        MostraGuasto(ctx, QStringLiteral("Impossibile compilare il registro dei giustificativi."), errore);
         return QString();
     }
 }
@@ -522,7 +534,10 @@ bool Compila_frontespizio(platform::Contesto& ctx, DocumentoWord& documento, con
                            "WHERE Operatore.GrupOpe = ? AND Operatore.Operatore = ?"));
         operatore.LegaTutti({ctx.GrupOpe, ctx.Operatore});
         if (!operatore.Avanza()) {
-            ctx.messaggi.Mostra(QStringLiteral("Err_Apertura_RST_Compila_Frontespizio"), QString());
+            ctx.messaggi.Mostra(
+                QStringLiteral("Impossibile compilare il frontespizio: l'operatore o il "
+                               "comune della sua sede legale non sono presenti in base dati."),
+                QString(), platform::Icona::Esclamazione);
             return false;
         }
         const CarattereWord intestazione{.nome = TimesNewRoman, .dimensione = 12, .grassetto = true};
@@ -549,8 +564,8 @@ bool Compila_frontespizio(platform::Contesto& ctx, DocumentoWord& documento, con
             Sostituisci(documento, QStringLiteral("<n%1>").arg(indice), righe[indice]);
         }
         return true;
-    } catch (const platform::Errore&) {
-        ctx.messaggi.Mostra(QStringLiteral("Err_Apertura_RST_Compila_Frontespizio"), QString());
+    } catch (const platform::Errore& errore) {
+        MostraGuasto(ctx, QStringLiteral("Impossibile compilare il frontespizio."), errore);
         return false;
     }
 }
@@ -626,8 +641,7 @@ QStringList StampaQQPP_Partner(platform::Contesto& ctx)
         ctx.StampaEseguita = true;
     } catch (const platform::Errore& errore) {
         ctx.StampaEseguita = false;
-        ctx.messaggi.Mostra(QString::number(errore.Numero()) + QStringLiteral(" - ") + errore.Descrizione(),
-                            QString());
+        MostraGuasto(ctx, QStringLiteral("Impossibile stampare le quote parte dei partner."), errore);
     }
     return scritti;
 }

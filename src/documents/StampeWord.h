@@ -47,8 +47,8 @@ QString StampaRegistroWord(platform::Contesto& ctx, const QDate& inizio, const Q
 QStringList StampaQQPP_Partner(platform::Contesto& ctx);
 
 // The front page of one activity's document: page header, operator, project and activity lines.
-// Reports its own failure ("Err_Apertura_RST_Compila_Frontespizio") and returns false; the report
-// goes on.
+// Reports its own failure (an operator or commune not found, a template without its marks) and
+// returns false; the report goes on.
 bool Compila_frontespizio(platform::Contesto& ctx, platform::DocumentoWord& documento,
                           const QString& denCorso);
 

@@ -112,6 +112,16 @@ int SoloNumeri(platform::Messaggi& messaggi, int codice)
                        QStringLiteral("Campo Numerico"));
 }
 
+int FiltraTastoTestoLungo(platform::Messaggi& messaggi, int codice)
+{
+    if (codice == TastoInvio || codice == kCancelletto) {
+        messaggi.Mostra(QStringLiteral("Carattere non ammesso."), platform::Messaggi::TitoloApplicazione,
+                        platform::Icona::Informazione);
+        return 0;
+    }
+    return codice;
+}
+
 QString VerificaIndirizzoEmail(const QString& indirizzo)
 {
     if (indirizzo.isEmpty()) {

@@ -25,6 +25,8 @@ int FiltraTastoImporto(platform::Messaggi& messaggi, int& codice);
 int FiltraTastoIntero(platform::Messaggi& messaggi, int codice);
 // Digits and Backspace, with the questionnaires' own message.
 int SoloNumeri(platform::Messaggi& messaggi, int codice);
+// The questionnaires' long descriptions: "#" and Enter refused with a message, without a beep.
+int FiltraTastoTestoLungo(platform::Messaggi& messaggi, int codice);
 
 // The message of the first e-mail rule the address breaks, or "" when it passes them all.
 QString VerificaIndirizzoEmail(const QString& indirizzo);

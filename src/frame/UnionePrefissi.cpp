@@ -17,8 +17,6 @@ namespace frame {
 
 namespace {
 
-constexpr int LunghezzaMassimaNumero = 20;
-
 struct Coppia
 {
     const char* prefisso;
@@ -212,6 +210,25 @@ void ScriviVoce(QStringList& elenco, const TabellaPrefissi& tabella, const Coppi
 
 } // namespace
 
+bool UnisciPrefisso(QString& prefisso, QString& numero, MomentoUnione momento)
+{
+    if (prefisso.isEmpty()) {
+        return true;
+    }
+    if (numero.startsWith(prefisso)) {
+        prefisso.clear();
+        return true;
+    }
+    if (prefisso.size() + numero.size() > LunghezzaMassimaNumero) {
+        return false;
+    }
+    numero = prefisso + numero;
+    if (momento == MomentoUnione::Verifica) {
+        prefisso.clear();
+    }
+    return true;
+}
+
 void BonificaPrefissi(platform::Contesto& ctx)
 {
     platform::Database& db = ctx.BaseDatiAperta();
@@ -236,18 +253,21 @@ void BonificaPrefissi(platform::Contesto& ctx)
                 }
                 const QString numero = Testo(riga.campi.value(campoNumero));
                 const QString tabellaSql = QString::fromUtf8(tabella.nome);
-                const QString svuotaPrefisso =
-                    QStringLiteral("UPDATE %1 SET %2 = '' WHERE rowid = ?").arg(tabellaSql, campoPrefisso);
-                if (numero.startsWith(prefisso)) {
-                    db.Esegui(svuotaPrefisso, {riga.rowid});
-                } else if (prefisso.size() + numero.size() > LunghezzaMassimaNumero) {
+                QString nuovoPrefisso = prefisso;
+                QString nuovoNumero = numero;
+                if (!UnisciPrefisso(nuovoPrefisso, nuovoNumero, MomentoUnione::Verifica)) {
+                    // Too long to join: the prefix goes anyway, the case into the report.
                     ScriviVoce(elenco, tabella, coppia, riga, prefisso, numero);
                     ++voci;
-                    db.Esegui(svuotaPrefisso, {riga.rowid});
+                }
+                if (nuovoNumero == numero) {
+                    db.Esegui(QStringLiteral("UPDATE %1 SET %2 = '' WHERE rowid = ?")
+                                  .arg(tabellaSql, campoPrefisso),
+                              {riga.rowid});
                 } else {
                     db.Esegui(QStringLiteral("UPDATE %1 SET %2 = '', %3 = ? WHERE rowid = ?")
                                   .arg(tabellaSql, campoPrefisso, campoNumero),
-                              {prefisso + numero, riga.rowid});
+                              {nuovoNumero, riga.rowid});
                 }
             }
         }

@@ -6,6 +6,24 @@
 
 namespace frame {
 
+// The longest telephone or fax number, prefix included.
+constexpr int LunghezzaMassimaNumero = 20;
+
+// When a stored prefix is joined into its number.
+enum class MomentoUnione
+{
+    // A window fills its boxes: the prefix box keeps the prefix, which the check then drops.
+    Caricamento,
+    // The check before a write: the prefix box is emptied.
+    Verifica,
+};
+
+// The one rule that joins a prefix kept apart into its telephone or fax number. A prefix the
+// number already begins with is dropped; otherwise the number becomes prefix followed by number,
+// only when the two fit LunghezzaMassimaNumero characters. False when they do not fit: both stay
+// as they were, so no digit is lost to the box's length.
+bool UnisciPrefisso(QString& prefisso, QString& numero, MomentoUnione momento);
+
 // The anomaly report of the telephone merge, in the program folder.
 inline const QString NomeElencoRecordAnomali = QStringLiteral("ElencoRecordAnomali.txt");
 

@@ -7,7 +7,8 @@ namespace questionnaires {
 namespace {
 
 VoceFinale Testo(const char* nome, const char* colonna, GenereFinale genere, Confronto confronto, int scheda,
-                 const char* didascalia, int lunghezza, FiltroTasti filtro, bool chiusa = false)
+                 const char* didascalia, int lunghezza, std::optional<frame::TipoFiltro> filtro,
+                 bool chiusa = false)
 {
     VoceFinale v{QString::fromLatin1(nome),
                  QString::fromLatin1(colonna),
@@ -26,7 +27,7 @@ VoceFinale Testo(const char* nome, const char* colonna, GenereFinale genere, Con
 VoceFinale Lungo(const char* nome, const char* colonna, GenereFinale genere, Confronto confronto, int scheda,
                  const char* didascalia, bool chiusa = false)
 {
-    return Testo(nome, colonna, genere, confronto, scheda, didascalia, 250, FiltroTasti::NoCancelletto,
+    return Testo(nome, colonna, genere, confronto, scheda, didascalia, 250, frame::TipoFiltro::TestoLungo,
                  chiusa);
 }
 
@@ -34,14 +35,15 @@ VoceFinale Lungo(const char* nome, const char* colonna, GenereFinale genere, Con
 VoceFinale Numero(const char* nome, const char* colonna, GenereFinale genere, Confronto confronto, int scheda,
                   const char* didascalia = "", bool chiusa = false)
 {
-    return Testo(nome, colonna, genere, confronto, scheda, didascalia, 5, FiltroTasti::SoloNumeri, chiusa);
+    return Testo(nome, colonna, genere, confronto, scheda, didascalia, 5, frame::TipoFiltro::SoloNumeri,
+                 chiusa);
 }
 
 // An "Altro (specificare)" description: every character passes.
 VoceFinale Altro(const char* nome, const char* colonna, int scheda, int lunghezza)
 {
     return Testo(nome, colonna, GenereFinale::TestoRifilato, Confronto::Rifilato, scheda,
-                 "Altro (specificare)", lunghezza, FiltroTasti::Nessuno, true);
+                 "Altro (specificare)", lunghezza, std::nullopt, true);
 }
 
 void Serie(std::vector<VoceFinale>& v, const char* serie, const char* prefissoColonna, int scheda,
@@ -149,8 +151,8 @@ std::vector<VoceFinale> CostruisciVoci()
     v.push_back(Numero("TxtD2_m", "TxtD2_m", G::Conteggio, C::Numero, 4, abbandoni));
     v.push_back(Numero("TxtD2_f", "TxtD2_f", G::Conteggio, C::Numero, 4, abbandoni));
     // The total is computed: no key filter of its own.
-    v.push_back(Testo("TxtD2_tot", "TxtD2_Tot", G::Conteggio, C::Numero, 4, abbandoni, 5,
-                      FiltroTasti::Nessuno, true));
+    v.push_back(
+        Testo("TxtD2_tot", "TxtD2_Tot", G::Conteggio, C::Numero, 4, abbandoni, 5, std::nullopt, true));
     v.push_back(Lungo("TxtD2_1", "TxtD2_1", G::TestoRifilato, C::Rifilato, 4, "Indicare i motivi"));
     v.push_back(Numero("TxtD3", "TxtD3", G::NumeroTesto, C::RegolaZero, 4,
                        "Quanti destinatari  potranno essere raggiunti in futuro, dagli effetti del progetto? "
@@ -237,6 +239,21 @@ qint64 NumeroIniziale(const QString& testo)
     return numero;
 }
 
+std::optional<NumeroRifiutato> VerificaNumeriFinali(const ValoriFinali& valori)
+{
+    for (const VoceFinale& voce : VociSchedaFinale()) {
+        if (voce.genere != GenereFinale::Conteggio && voce.genere != GenereFinale::NumeroTesto) {
+            continue;
+        }
+        const QString messaggio = frame::VerificaNumeroIntero(
+            valori.value(voce.nome).toString(), frame::IntervalloIntero(voce.didascalia.trimmed()));
+        if (!messaggio.isEmpty()) {
+            return NumeroRifiutato{voce.nome, messaggio};
+        }
+    }
+    return std::nullopt;
+}
+
 QVariant ValoreFinaleDaSalvare(const VoceFinale& voce, const QVariant& schermo)
 {
     switch (voce.genere) {
@@ -277,6 +294,10 @@ bool DifferisceFinale(const VoceFinale& voce, const QVariant& schermo, const QVa
     case Confronto::Serie:
         return schermo.toBool() != (salvato.toLongLong() != 0);
     case Confronto::Numero:
+        // A text that is no number the column holds cannot equal the stored one.
+        if (!frame::VerificaNumeroIntero(testo, frame::IntervalloIntero(voce.didascalia)).isEmpty()) {
+            return true;
+        }
         return static_cast<qint64>(frame::ValoreNumerico(testo)) != salvato.toLongLong();
     case Confronto::Rifilato:
         return testo.trimmed() != ComeTesto(salvato);

@@ -46,7 +46,7 @@ struct VoceFinale
     int lunghezza = 0;  // maximum length of a box
     bool multiriga = false;
     bool chiusa = false; // a box closed (disabled, grey) when the window opens
-    FiltroTasti filtro = FiltroTasti::Nessuno;
+    std::optional<frame::TipoFiltro> filtro = std::nullopt;
 };
 
 // The 83 stored values, in the order in which the load fills their controls.
@@ -59,6 +59,10 @@ QString ElementoSerie(const QString& serie, int i);
 // The screen value of a control: bool for a check box; for a pair true ("SI"), false ("NO") or
 // an invalid QVariant when neither is chosen; the text for boxes and the list.
 using ValoriFinali = QVariantMap;
+
+// The first count box of the sheet holding anything but digits, or a number too large for its
+// column; found before any conversion. nullopt when every box can be stored.
+std::optional<NumeroRifiutato> VerificaNumeriFinali(const ValoriFinali& valori);
 
 // The stored form of a screen value. Throws platform::Errore 13 (or 6) when a count box does not
 // hold a whole number.

@@ -44,7 +44,7 @@ VoceScheda Conteggio(const char* nome, int scheda, const char* contenitore, int 
             5,
             {},
             colonna,
-            FiltroTasti::SoloNumeri};
+            frame::TipoFiltro::SoloNumeri};
 }
 
 VoceScheda Descrizione(const char* nome, int scheda, const char* contenitore, int lunghezza = 50)
@@ -57,7 +57,7 @@ VoceScheda Descrizione(const char* nome, int scheda, const char* contenitore, in
             lunghezza,
             {},
             3,
-            FiltroTasti::Nessuno};
+            std::nullopt};
 }
 
 VoceScheda TestoLungo(const char* nome, int scheda, const char* didascalia)
@@ -70,7 +70,7 @@ VoceScheda TestoLungo(const char* nome, int scheda, const char* didascalia)
             250,
             {},
             0,
-            FiltroTasti::NoCancelletto};
+            frame::TipoFiltro::TestoLungo};
 }
 
 const char* const kDonne = "di cui donne n°";
@@ -105,7 +105,7 @@ std::vector<VoceScheda> CostruisciVoci()
                  3,
                  {},
                  0,
-                 FiltroTasti::SoloNumeri});
+                 frame::TipoFiltro::SoloNumeri});
 
     // Tab 1.
     v.push_back(Spunta("ck2_1", 1, "", "Consigliere di parità - n°", {"txt2_1"}));
@@ -241,6 +241,31 @@ QString ProprietarioCasella(const QString& casella)
         }
     }
     return {};
+}
+
+std::optional<NumeroRifiutato> VerificaNumeri(const ValoriSchermo& valori)
+{
+    for (const VoceScheda& voce : VociScheda()) {
+        if (voce.genere != Genere::Conteggio && voce.genere != Genere::Percentuale) {
+            continue;
+        }
+        // A count on a check box's line is named by the question of that line.
+        QString linea = ProprietarioCasella(voce.nome);
+        if (linea.isEmpty() && voce.nome.startsWith(QLatin1String("txt3_2"))) {
+            linea = QStringLiteral("ck3_2i");
+        }
+        const VoceScheda* domanda = linea.isEmpty() ? nullptr : TrovaVoce(linea);
+        const QString nome =
+            domanda == nullptr
+                ? voce.didascalia.trimmed()
+                : (domanda->didascalia.trimmed() + QLatin1Char(' ') + voce.didascalia.trimmed()).trimmed();
+        const QString messaggio =
+            frame::VerificaNumeroIntero(valori.value(voce.nome).toString(), frame::IntervalloIntero(nome));
+        if (!messaggio.isEmpty()) {
+            return NumeroRifiutato{voce.nome, messaggio};
+        }
+    }
+    return std::nullopt;
 }
 
 QVariant ValoreDaSalvare(const VoceScheda& voce, const QVariant& schermo)

@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include "frame/RegoleFiltri.h"
+
 namespace questionnaires {
 
 // What a control of the semi-annual answer sheet is, and so how its column is stored.
@@ -21,13 +23,6 @@ enum class Genere
     TestoLungo   // multi-line description, stored as typed
 };
 
-enum class FiltroTasti
-{
-    Nessuno,      // every character passes
-    SoloNumeri,   // digits and Backspace
-    NoCancelletto // "#" and Enter refused
-};
-
 // One control of the sheet: its name is also its column of Corsi_QuestionarioTab.
 struct VoceScheda
 {
@@ -39,7 +34,9 @@ struct VoceScheda
     int lunghezza = 0;   // maximum length of a box
     QStringList caselle; // boxes a check box or option opens, in opening order
     int colonna = 0;     // place on the line of its check box: 1 count, 2 women count, 3 description
-    FiltroTasti filtro = FiltroTasti::Nessuno;
+    // The box's key filter (counts: digits only; long descriptions: no "#" nor Enter); none
+    // lets every character pass.
+    std::optional<frame::TipoFiltro> filtro = std::nullopt;
 };
 
 // The 106 controls in the order in which they are loaded and saved.
@@ -50,6 +47,17 @@ QString ProprietarioCasella(const QString& casella);
 
 // The value a control shows: bool for check boxes and options, the text for boxes.
 using ValoriSchermo = QVariantMap;
+
+// A number box whose text is no whole number its column can hold: the control and the message
+// that names the field.
+struct NumeroRifiutato
+{
+    QString controllo;
+    QString messaggio;
+};
+// The first count or percentage box of the sheet holding anything but digits, or a number too
+// large for its column; found before any conversion. nullopt when every box can be stored.
+std::optional<NumeroRifiutato> VerificaNumeri(const ValoriSchermo& valori);
 
 // Stored form of a control's screen value. Counts and the percentage are whole numbers with 0
 // kept as 0 and Null only for an empty box; a text that is not a whole number throws

@@ -50,8 +50,17 @@ QString MessaggioQuotaAperta(const DatiSalvataggio& d)
 
 } // namespace
 
+frame::IntervalloCampo IntervalloImportoQuota()
+{
+    return frame::IntervalloImporto(NomeImportoQuota);
+}
+
 std::optional<double> LeggiImportoQuota(const QString& testo)
 {
+    // A number beyond the range would overflow the sums in cents.
+    if (!frame::VerificaIntervallo(testo, IntervalloImportoQuota()).isEmpty()) {
+        return std::nullopt;
+    }
     bool ok = false;
     const double valore = frame::LeggiNumeroDigitato(testo, &ok);
     if (!ok) {
@@ -62,8 +71,8 @@ std::optional<double> LeggiImportoQuota(const QString& testo)
 
 namespace {
 
-// The typed amount of a save, or the refusal of an empty box or of a text that is no number (a
-// pasted text the key filter never saw).
+// The typed amount of a save, or the refusal of an empty box, of a number too large for the field
+// (checked before it is read) or of a text that is no number.
 struct ImportoDigitato
 {
     EsitoVerifica rifiuto;
@@ -75,6 +84,10 @@ ImportoDigitato LeggiImportoDigitato(const QString& testo)
         return {
             Critico(QStringLiteral("Attenzione manca l'importo della quota parte ."), VerificaDati, Importo),
             0};
+    }
+    const QString troppo = frame::VerificaIntervallo(testo, IntervalloImportoQuota());
+    if (!troppo.isEmpty()) {
+        return {Critico(troppo, QStringLiteral("Importo in Euro"), Importo), 0};
     }
     const std::optional<double> letto = LeggiImportoQuota(testo);
     if (!letto) {

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "frame/RegoleFiltri.h"
 #include "platform/Messaggi.h"
 
 // The checks of the share commands, as plain functions: each returns the first refusal, in the
@@ -49,7 +50,12 @@ struct DatiSalvataggio
     QString testoVoce;
 };
 
-// The amount typed in the amount box (decimal comma); nullopt when it is not a number.
+// The share's amount box as its label names it, and the range of the amounts it takes.
+inline const QString NomeImportoQuota = QStringLiteral("Imp. Quota Parte");
+frame::IntervalloCampo IntervalloImportoQuota();
+
+// The amount typed in the amount box (decimal comma); nullopt when it is not a number or is a
+// number beyond the range.
 std::optional<double> LeggiImportoQuota(const QString& testo);
 
 // The save's checks (empty, not a number, 0, the remaining amount, the sum of shares, the

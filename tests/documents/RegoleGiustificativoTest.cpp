@@ -129,6 +129,14 @@ TEST(RegoleGiustificativo, OgniRegolaRifiutaConIlSuoCampo)
         {"9b", [](DatiEditor& d) { d.imponibile = "0,0"; }, "txtImponibileTotEuro"},
         {"9b", [](DatiEditor& d) { d.imponibile = "00"; }, "txtImponibileTotEuro"},
         {"9a", [](DatiEditor& d) { d.iva = "x"; }, "txtIVATotEuro"},
+        // Too large for the field: named before any reading, whatever comes before it.
+        {"9c", [](DatiEditor& d) { d.imponibile = "12345678901234567890"; }, "txtImponibileTotEuro"},
+        {"9c",
+         [](DatiEditor& d) {
+             d.imponibile = "12a";
+             d.altriOneri = "99999999999999";
+         },
+         "txtAltriOneriEuro"},
         {"10", [](DatiEditor& d) { d.codPag = "5 - Altro"; }, "TxtAltroPag"},
         {"10b",
          [](DatiEditor& d) {

@@ -43,33 +43,6 @@ protected:
 
 } // namespace
 
-TEST(SedeGiustificativoPrefissi, CaricamentoEVerifica)
-{
-    QString pref = "06";
-    QString tel = "12345";
-    PrefissoAlCaricamento(pref, tel);
-    EXPECT_EQ(pref, "06");
-    EXPECT_EQ(tel, "0612345");
-    EXPECT_TRUE(UnisciPrefisso(pref, tel));
-    EXPECT_EQ(pref, "");
-    EXPECT_EQ(tel, "0612345");
-
-    pref = "06";
-    tel = "0612345";
-    PrefissoAlCaricamento(pref, tel);
-    EXPECT_EQ(pref, "");
-
-    pref = "0123";
-    tel = QString(16, '5');
-    EXPECT_TRUE(UnisciPrefisso(pref, tel));
-    EXPECT_EQ(tel.size(), 20);
-    pref = "0123";
-    tel = QString(17, '5');
-    EXPECT_FALSE(UnisciPrefisso(pref, tel));
-    EXPECT_EQ(pref, "0123");
-    EXPECT_EQ(tel, QString(17, '5'));
-}
-
 TEST(SedeGiustificativoVerifica, OrdineDeiControlliEFax)
 {
     struct Caso

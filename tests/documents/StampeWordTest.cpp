@@ -196,10 +196,28 @@ TEST_F(StampeWord, LeDateDiTestataEIGuasti)
     c->StampaEseguita = true;
     EXPECT_TRUE(documents::StampaRegistroWord(*c, QDate(2024, 1, 1), QDate(2024, 12, 31)).isEmpty());
     EXPECT_FALSE(c->StampaEseguita);
-    EXPECT_EQ(c.messaggi.Ultimo().testo, "Err_StAnagraficaGiustificativi");
+    EXPECT_EQ(c.messaggi.Ultimo().testo, "Impossibile preparare il registro dei giustificativi.\n"
+                                         "Segnaposto non trovato nel modello: <DataDa>");
+    EXPECT_EQ(c.messaggi.Ultimo().icona, platform::Icona::Critico);
     QFile::remove(c.cartella.File(documents::ModelloRegistro));
     EXPECT_TRUE(documents::StampaRegistroWord(*c, QDate(2024, 1, 1), QDate(2024, 12, 31)).isEmpty());
-    EXPECT_EQ(c.messaggi.Ultimo().testo, "Err_StAnagraficaGiustificativi");
+    EXPECT_EQ(c.messaggi.Ultimo().testo,
+              "Impossibile preparare il registro dei giustificativi.\nFile non trovato: " +
+                  QDir::toNativeSeparators(c.cartella.File(documents::ModelloRegistro)));
+}
+
+TEST_F(StampeWord, IlRegistroDiUnPeriodoApertoSenzaGiustificativiLoDiceInItaliano)
+{
+    // No document at all: no bounds to show, and the question of an empty register.
+    c.messaggi.Rispondi(platform::Risposta::Si);
+    const QString percorso = documents::StampaRegistroWord(*c, QDate(1601, 1, 1), QDate(2999, 1, 1));
+    ASSERT_FALSE(percorso.isEmpty());
+    EXPECT_TRUE(c->StampaEseguita);
+    EXPECT_TRUE(DocumentoWord(percorso).Testo().contains("Periodo dal - al -"));
+    ASSERT_GE(c.messaggi.Mostrati().size(), 2u);
+    EXPECT_EQ(c.messaggi.Mostrati()[0].testo,
+              "Per il periodo selezionato non sono stati immessi giustificativi\r\n"
+              "Continuare comunque?\r\n (verrà stampato un modello vuoto)");
 }
 
 // Two activities; holders A7 (the operator) and B8 (a partner); three macro cost items and the
@@ -314,7 +332,8 @@ TEST_F(QuotePartner, SenzaAttivitaNullaEConUnModelloGuastoLaStampaFallisce)
     QFile::copy(c.cartella.File(documents::ModelloQQPPCoda), c.cartella.File(documents::ModelloQQPPSezione));
     EXPECT_TRUE(documents::StampaQQPP_Partner(*c).isEmpty());
     EXPECT_FALSE(c->StampaEseguita);
-    EXPECT_EQ(c.messaggi.Ultimo().testo, "5941 - Segnaposto non trovato nel modello: <tag-dmv>");
+    EXPECT_EQ(c.messaggi.Ultimo().testo, "Impossibile stampare le quote parte dei partner.\n"
+                                         "Segnaposto non trovato nel modello: <tag-dmv>");
     EXPECT_TRUE(c.apritoreUrl.Aperti().empty());
 
     // An operator whose commune is unknown: the front page stays unfilled, the report goes on.
@@ -326,7 +345,9 @@ TEST_F(QuotePartner, SenzaAttivitaNullaEConUnModelloGuastoLaStampaFallisce)
     const QStringList scritti = documents::StampaQQPP_Partner(*c);
     EXPECT_TRUE(c->StampaEseguita);
     ASSERT_EQ(scritti.size(), 2);
-    EXPECT_EQ(c.messaggi.Mostrati().front().testo, "Err_Apertura_RST_Compila_Frontespizio");
+    EXPECT_EQ(c.messaggi.Mostrati().front().testo,
+              "Impossibile compilare il frontespizio: l'operatore o il comune della sua sede legale non sono "
+              "presenti in base dati.");
     EXPECT_TRUE(DocumentoWord(scritti[0]).Testo().contains("<n2>"));
 }
 

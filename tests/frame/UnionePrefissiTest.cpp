@@ -46,6 +46,41 @@ protected:
     supporto::DatabaseDiProva d;
 };
 
+TEST(UnionePrefissi, UnaRegolaAlCaricamentoEAllaVerifica)
+{
+    using frame::MomentoUnione;
+    struct Caso
+    {
+        const char* prefisso;
+        QString numero;
+        MomentoUnione momento;
+        bool unito;
+        const char* prefissoDopo;
+        QString numeroDopo;
+    };
+    const QString diciassette = QStringLiteral("12345678901234567");
+    const QString sedici = diciassette.left(16);
+    const Caso casi[] = {
+        {"", "12345", MomentoUnione::Caricamento, true, "", "12345"},
+        {"06", "12345", MomentoUnione::Caricamento, true, "06", "0612345"},
+        {"06", "12345", MomentoUnione::Verifica, true, "", "0612345"},
+        {"06", "0612345", MomentoUnione::Caricamento, true, "", "0612345"},
+        {"06", "0612345", MomentoUnione::Verifica, true, "", "0612345"},
+        // 4 + 16 = 20 characters fit; 4 + 17 do not, and no digit is lost.
+        {"0123", sedici, MomentoUnione::Caricamento, true, "0123", "0123" + sedici},
+        {"0123", sedici, MomentoUnione::Verifica, true, "", "0123" + sedici},
+        {"0123", diciassette, MomentoUnione::Caricamento, false, "0123", diciassette},
+        {"0123", diciassette, MomentoUnione::Verifica, false, "0123", diciassette},
+    };
+    for (const Caso& caso : casi) {
+        QString prefisso = QString::fromLatin1(caso.prefisso);
+        QString numero = caso.numero;
+        EXPECT_EQ(frame::UnisciPrefisso(prefisso, numero, caso.momento), caso.unito) << caso.prefisso;
+        EXPECT_EQ(prefisso, QString::fromLatin1(caso.prefissoDopo)) << caso.prefisso;
+        EXPECT_EQ(numero, caso.numeroDopo) << caso.prefisso;
+    }
+}
+
 TEST_F(UnionePrefissiTest, UnisceIPrefissiESegnalaINumeriTroppoLunghi)
 {
     // Legal seat: joined; legal fax: already prefixed; office: 4 + 16 = 20 characters, joined;

@@ -66,9 +66,9 @@ TEST(SchedaFinale, ListaDelleVociConLeSerieEIValoriDiPartenza)
     EXPECT_EQ(Voce("TxtA1").lunghezza, 250);
     EXPECT_EQ(Voce("txtB_31").lunghezza, 100);
     EXPECT_EQ(Voce("TxtG_a").lunghezza, 50);
-    EXPECT_EQ(Voce("TxtD3").filtro, FiltroTasti::SoloNumeri);
-    EXPECT_EQ(Voce("TxtH").filtro, FiltroTasti::NoCancelletto);
-    EXPECT_EQ(Voce("TxtD_a").filtro, FiltroTasti::Nessuno);
+    EXPECT_EQ(Voce("TxtD3").filtro, frame::TipoFiltro::SoloNumeri);
+    EXPECT_EQ(Voce("TxtH").filtro, frame::TipoFiltro::TestoLungo);
+    EXPECT_FALSE(Voce("TxtD_a").filtro);
 }
 
 TEST(SchedaFinale, FormeSalvateEMostrate)
@@ -133,6 +133,8 @@ TEST(SchedaFinale, TipiDiConfronto)
         {"txtB_0", QStringLiteral("007"), qlonglong(7), false},
         {"txtB_0", QString(), qlonglong(0), false},
         {"TxtD2_tot", QStringLiteral("3"), qlonglong(4), true},
+        // A text that is no number differs, instead of failing the check.
+        {"txtB_0", QStringLiteral("1a"), qlonglong(1), true},
         // The zero rule.
         {"TxtD3", QString(), QStringLiteral("0"), false},
         {"TxtD3", QStringLiteral("0"), QStringLiteral("0"), false},
@@ -157,6 +159,21 @@ TEST(SchedaFinale, TipiDiConfronto)
     EXPECT_TRUE(DifferisceDaIniziale(Voce("OptA2"), false));
     EXPECT_TRUE(DifferisceDaIniziale(Voce("TxtH"), QStringLiteral(" ")));
     EXPECT_FALSE(DifferisceDaIniziale(Voce("ChkB(1)"), false));
+}
+
+TEST(SchedaFinale, UnConteggioIlleggibileSiNominaPrimaDiConvertirlo)
+{
+    ValoriFinali valori;
+    EXPECT_FALSE(VerificaNumeriFinali(valori));
+    valori.insert("TxtD3", QStringLiteral(" 12 "));
+    EXPECT_FALSE(VerificaNumeriFinali(valori));
+    valori.insert("TxtD2_f", QStringLiteral("1a"));
+    const std::optional<NumeroRifiutato> rifiuto = VerificaNumeriFinali(valori);
+    ASSERT_TRUE(rifiuto);
+    EXPECT_EQ(rifiuto->controllo, "TxtD2_f");
+    EXPECT_EQ(rifiuto->messaggio,
+              "Il campo \"Destinatari che hanno abbandonato il percorso (da compilare solo "
+              "per i progetti dell'azione 3.1)\" può contenere solo cifre.");
 }
 
 TEST(SchedaFinale, AzioniRealizzateInParteONon)

@@ -89,6 +89,34 @@ TEST(SchedaSemestraleValori, FormeSalvateEMostrate)
                                                                               : caso.schermo.toString());
     }
     EXPECT_THROW(ValoreDaSalvare(conteggio, QString("1a")), platform::Errore);
+    // ... which the save never reaches: the box is named first, by the question of its line.
+    ValoriSchermo valori = ValoriIniziali();
+    EXPECT_FALSE(VerificaNumeri(valori));
+    struct Numero
+    {
+        const char* casella;
+        const char* testo;
+        const char* messaggio;
+    };
+    const Numero numeri[] = {
+        {"txt3_1di", "1a",
+         "Il campo \"Personale amministrativo e di segreteria - n° di cui donne n°\" può contenere solo "
+         "cifre."},
+        {"txt3_2i", "-1",
+         "Il campo \"Personale per la direzione e il coordinamento - n°\" può contenere solo "
+         "cifre."},
+        {"txt1_2Perc", "99999999999",
+         "Il numero indicato nel campo \"Indicare la percentuale di realizzazione del progetto\" supera il "
+         "massimo ammesso (2.147.483.647)."},
+    };
+    for (const Numero& numero : numeri) {
+        ValoriSchermo guasti = valori;
+        guasti.insert(numero.casella, QString::fromLatin1(numero.testo));
+        const std::optional<NumeroRifiutato> rifiuto = VerificaNumeri(guasti);
+        ASSERT_TRUE(rifiuto) << numero.casella;
+        EXPECT_EQ(rifiuto->controllo, numero.casella);
+        EXPECT_EQ(rifiuto->messaggio, QString::fromUtf8(numero.messaggio));
+    }
     // Older files store yes as -1.
     EXPECT_TRUE(ValoreDaMostrare(spunta, QVariant(qlonglong(-1))).toBool());
     // The change test: Null never differs; "007" differs from a stored 7.

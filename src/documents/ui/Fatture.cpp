@@ -41,12 +41,12 @@ QLineEdit* Casella(QWidget* genitore, const QString& nome, int lunghezza)
     return casella;
 }
 
-// "descriptive filter, then upper case": the descriptive filter sees the key first (it is
-// installed last) and refuses "#" and Enter with its message; the upper-case one turns letters.
-void FiltroDescrittivoMaiuscolo(QWidget* casella, platform::Messaggi& messaggi)
+// "descriptive filter, then upper case": the descriptive filter refuses "#" and Enter with its
+// message; the upper-case one turns what it keeps into capitals.
+frame::FiltroTasti* FiltroDescrittivoMaiuscolo(QWidget* casella, platform::Messaggi& messaggi)
 {
-    casella->installEventFilter(new frame::FiltroTasti(messaggi, frame::TipoFiltro::Maiuscolo, casella));
-    casella->installEventFilter(new frame::FiltroTasti(messaggi, frame::TipoFiltro::Descrittivo, casella));
+    return frame::InstallaFiltroTasti(casella, messaggi,
+                                      {frame::TipoFiltro::Descrittivo, frame::TipoFiltro::Maiuscolo});
 }
 
 // A stored amount as the editor shows it; FormattaImporto leaves a NULL empty.
@@ -179,20 +179,23 @@ Fatture::Fatture(platform::Contesto& ctx, QWidget* parent) : QDialog(parent), m_
     txtProgrGiustificativo->setMinimumWidth(
         txtProgrGiustificativo->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 16);
 
-    for (QWidget* casella :
-         std::initializer_list<QWidget*>{txtNumFattura, Txt_descr, txt_Fornitore, TxtAltroPag,
-                                         txtNumFatturaRif, txtRiferimento_CodFisc}) {
+    for (QWidget* casella : std::initializer_list<QWidget*>{txtNumFattura, txt_Fornitore, TxtAltroPag,
+                                                            txtNumFatturaRif, txtRiferimento_CodFisc}) {
         FiltroDescrittivoMaiuscolo(casella, ctx.messaggi);
     }
-    txtMeseRif->installEventFilter(
-        new frame::FiltroTasti(ctx.messaggi, frame::TipoFiltro::Descrittivo, txtMeseRif));
+    FiltroDescrittivoMaiuscolo(Txt_descr, ctx.messaggi)->ImpostaLunghezzaMassima(LunghezzaDescrizione);
+    frame::InstallaFiltroTasti(txtMeseRif, ctx.messaggi, frame::TipoFiltro::Descrittivo);
     for (QLineEdit* data : {MaskData, maskDataQuietanza}) {
         frame::InstallaFiltroTasti(data, ctx.messaggi, frame::TipoFiltro::Numerico);
         data->installEventFilter(this);
         frame::CursoreDataAlClic(data);
     }
-    for (QLineEdit* importo : {txtImponibileTotEuro, txtIVATotEuro, txtAltriOneriEuro}) {
-        frame::InstallaFiltroTasti(importo, ctx.messaggi, frame::TipoFiltro::Importo);
+    const std::pair<QLineEdit*, QString> importi[] = {{txtImponibileTotEuro, lblImponibile->text()},
+                                                      {txtIVATotEuro, m_lblIVA->text()},
+                                                      {txtAltriOneriEuro, QStringLiteral("Altri oneri")}};
+    for (const auto& [importo, nome] : importi) {
+        frame::InstallaFiltroTasti(importo, ctx.messaggi, frame::TipoFiltro::Importo)
+            ->ImpostaIntervallo(frame::IntervalloImporto(nome));
         importo->installEventFilter(this);
         connect(importo, &QLineEdit::textChanged, this, &Fatture::CalcolaTotale);
     }
@@ -443,6 +446,9 @@ void Fatture::ImpostaCampiPerTipo(int codice)
     cmdCercaFattura->setEnabled(nota);
     lblImponibile->setText(documento ? QStringLiteral("Imponibile totale")
                                      : QStringLiteral("Costo Aziendale"));
+    // A number too large is refused under the name the box shows.
+    txtImponibileTotEuro->findChild<frame::FiltroTasti*>()->ImpostaIntervallo(
+        frame::IntervalloImporto(lblImponibile->text()));
     m_lblIVA->setEnabled(documento);
     imposta(txtIVATotEuro, documento);
 }
@@ -497,16 +503,8 @@ void Fatture::txtProgrGiustificativo_Change()
 
 void Fatture::Txt_descr_Change()
 {
+    // The key filter keeps the description within its length.
     const QString testo = Txt_descr->toPlainText();
-    if (testo.size() > LunghezzaDescrizione) {
-        QTextCursor cursore = Txt_descr->textCursor();
-        const int posizione = std::min(cursore.position(), LunghezzaDescrizione);
-        Txt_descr->setPlainText(testo.left(LunghezzaDescrizione));
-        cursore = Txt_descr->textCursor();
-        cursore.setPosition(posizione);
-        Txt_descr->setTextCursor(cursore);
-        return;
-    }
     const bool forfettario = testo.contains(DescrizioneForfettariaPartner);
     Frame1->setEnabled(!forfettario);
     cmdIntest->setEnabled(!forfettario);
@@ -572,7 +570,12 @@ void Fatture::UscitaImporto(QLineEdit* casella)
         frame::FormattaCasellaImporto(casella, FormatoImporto);
         return;
     }
-    m_ctx.messaggi.Mostra(QStringLiteral("Formato dell'importo non valido"),
+    // A number too large is named with the box's field, as its key filter names it.
+    const auto* filtro = casella->findChild<frame::FiltroTasti*>();
+    const QString troppo = filtro != nullptr && filtro->Intervallo()
+                               ? frame::VerificaIntervallo(casella->text(), *filtro->Intervallo())
+                               : QString();
+    m_ctx.messaggi.Mostra(troppo.isEmpty() ? QStringLiteral("Formato dell'importo non valido") : troppo,
                           QStringLiteral("Importo in Euro"), platform::Icona::Critico);
     casella->setFocus();
 }

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "frame/UnionePrefissi.h"
 #include "frame/ui/CostruzioneFinestre.h"
 #include "frame/ui/FiltroTasti.h"
 #include "frame/ui/Immagini.h"
@@ -146,9 +147,9 @@ SedeGiust::SedeGiust(platform::Contesto& ctx, const QString& progr, QWidget* par
     TxtCap = Casella(sede, QStringLiteral("TxtCap"), 5);
     TxtIndir = Casella(sede, QStringLiteral("TxtIndir"), 50);
     TxtPref = Casella(sede, QStringLiteral("TxtPref"), 4);
-    TxtTel = Casella(sede, QStringLiteral("TxtTel"), 20);
+    TxtTel = Casella(sede, QStringLiteral("TxtTel"), frame::LunghezzaMassimaNumero);
     TxtPrefFax = Casella(sede, QStringLiteral("TxtPrefFax"), 4);
-    TxtFax = Casella(sede, QStringLiteral("TxtFax"), 20);
+    TxtFax = Casella(sede, QStringLiteral("TxtFax"), frame::LunghezzaMassimaNumero);
     TxtPersona = Casella(sede, QStringLiteral("TxtPersona"), 80);
     txtEMail = Casella(sede, QStringLiteral("txtEMail"), 80);
     cmdRicerca = Controllo(new QPushButton(QStringLiteral("Ricerca"), sede), QStringLiteral("cmdRicerca"));
@@ -219,7 +220,7 @@ SedeGiust::SedeGiust(platform::Contesto& ctx, const QString& progr, QWidget* par
     CaricaDati();
     QString prefisso = TxtPref->text();
     QString numero = TxtTel->text();
-    PrefissoAlCaricamento(prefisso, numero);
+    frame::UnisciPrefisso(prefisso, numero, frame::MomentoUnione::Caricamento);
     TxtPref->setText(prefisso);
     TxtTel->setText(numero);
     CmdAnnul->setEnabled(ctx.UscitaSedeConsentita);

@@ -13,7 +13,6 @@
 
 #include "frame/ui/ControlliCampo.h"
 #include "frame/ui/FiltroTasti.h"
-#include "questionnaires/ui/FiltroTestoLungo.h"
 
 namespace questionnaires {
 
@@ -154,8 +153,10 @@ void SchedaRisposte::Costruisci(QWidget* const (&pagine)[6])
         case Genere::Testo: {
             auto* casella = new QLineEdit(contenitore);
             casella->setMaxLength(voce.lunghezza);
-            if (voce.filtro == FiltroTasti::SoloNumeri) {
-                frame::InstallaFiltroTasti(casella, m_messaggi, frame::TipoFiltro::SoloNumeri);
+            if (voce.filtro) {
+                frame::InstallaFiltroTasti(casella, m_messaggi, *voce.filtro);
+            }
+            if (voce.filtro == frame::TipoFiltro::SoloNumeri) {
                 casella->setFixedWidth(LarghezzaConteggio(casella, voce.lunghezza));
             } else {
                 casella->setMinimumWidth(
@@ -198,7 +199,10 @@ void SchedaRisposte::Costruisci(QWidget* const (&pagine)[6])
             casella->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             casella->setTabChangesFocus(true);
             casella->setFixedHeight(casella->fontMetrics().lineSpacing() * 4 + 12);
-            new FiltroTestoLungo(m_messaggi, casella, voce.lunghezza);
+            // A text area has no length of its own: the filter keeps it, with or without a rule.
+            frame::InstallaFiltroTasti(casella, m_messaggi,
+                                       voce.filtro ? frame::TipiFiltro{*voce.filtro} : frame::TipiFiltro{})
+                ->ImpostaLunghezzaMassima(voce.lunghezza);
             QGridLayout* griglia = grigliaDi(contenitore);
             if (voce.nome == QLatin1String("txt5_1Modif")) {
                 griglia->addWidget(Etichetta(QStringLiteral("Se la risposta è NO"), contenitore),

@@ -13,7 +13,6 @@
 
 #include "frame/ui/ControlliCampo.h"
 #include "frame/ui/FiltroTasti.h"
-#include "questionnaires/ui/FiltroTestoLungo.h"
 #include "questionnaires/ui/SchedaRisposte.h"
 
 namespace questionnaires {
@@ -110,7 +109,10 @@ QWidget* SchedaRisposteFinale::Crea(const VoceFinale& voce, QWidget* genitore)
             casella->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             casella->setTabChangesFocus(true);
             casella->setFixedHeight(casella->fontMetrics().lineSpacing() * 4 + 12);
-            new FiltroTestoLungo(m_messaggi, casella, voce.lunghezza);
+            // A text area has no length of its own: the filter keeps it, with or without a rule.
+            frame::InstallaFiltroTasti(casella, m_messaggi,
+                                       voce.filtro ? frame::TipiFiltro{*voce.filtro} : frame::TipiFiltro{})
+                ->ImpostaLunghezzaMassima(voce.lunghezza);
             controllo = casella;
         } else {
             auto* casella = new QLineEdit(genitore);
@@ -121,8 +123,8 @@ QWidget* SchedaRisposteFinale::Crea(const VoceFinale& voce, QWidget* genitore)
                 casella->setMinimumWidth(
                     casella->fontMetrics().horizontalAdvance(QString(24, QLatin1Char('x'))));
             }
-            if (voce.filtro == FiltroTasti::SoloNumeri) {
-                frame::InstallaFiltroTasti(casella, m_messaggi, frame::TipoFiltro::SoloNumeri);
+            if (voce.filtro) {
+                frame::InstallaFiltroTasti(casella, m_messaggi, *voce.filtro);
             }
             controllo = casella;
         }

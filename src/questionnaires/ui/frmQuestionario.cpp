@@ -356,6 +356,16 @@ bool frmQuestionario::UnSoloObiettivo(const QString& codice)
 
 void frmQuestionario::cmdSalva_Click()
 {
+    // A box that holds no number its column takes is named before anything is read.
+    if (const std::optional<NumeroRifiutato> rifiuto = VerificaNumeri(m_scheda->Valori())) {
+        const VoceScheda* voce = TrovaVoce(rifiuto->controllo);
+        if (voce->contenitore == QLatin1String("frmStrumenti")) {
+            MostraStrumenti();
+        }
+        Errore(voce->scheda, rifiuto->messaggio, rifiuto->controllo);
+        m_salvataggioRiuscito = false;
+        return;
+    }
     if (!VerifRec()) {
         m_salvataggioRiuscito = false;
         return;

@@ -336,6 +336,11 @@ void frmQuestionarioFinale::cmdSalva_Click()
         MessaggioRendiconto();
         return;
     }
+    // A box that holds no number its column takes is named before anything is read.
+    if (const std::optional<NumeroRifiutato> rifiuto = VerificaNumeriFinali(m_scheda->Valori())) {
+        Errore(TrovaVoceFinale(rifiuto->controllo)->scheda, rifiuto->messaggio, rifiuto->controllo);
+        return;
+    }
     if (!VerifRec()) {
         return;
     }

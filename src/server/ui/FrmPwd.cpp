@@ -101,7 +101,8 @@ FrmPwd::FrmPwd(platform::Contesto& ctx, QWidget* parent) : QDialog(parent), m_ct
     layout->addLayout(pulsanti);
 
     frame::InstallaFiltroTasti(txtGRupo, ctx.messaggi, frame::TipoFiltro::Maiuscolo);
-    frame::InstallaFiltroTasti(TxtOper, ctx.messaggi, frame::TipoFiltro::Intero);
+    frame::InstallaFiltroTasti(TxtOper, ctx.messaggi, frame::TipoFiltro::Intero)
+        ->ImpostaIntervallo(frame::IntervalloIntero(QStringLiteral("Operatore")));
 
     connect(cmdConferma, &QPushButton::clicked, this, &FrmPwd::cmdConferma_Click);
     connect(CmdEsci, &QPushButton::clicked, this, &FrmPwd::CmdEsci_Click);
@@ -147,7 +148,7 @@ bool FrmPwd::ControllaOperatore()
                               platform::Messaggi::TitoloApplicazione);
         return false;
     }
-    // A pasted number passes no key filter: it is checked here.
+    // A number that reached the box without the key filter (set by the program) is checked here.
     static const QRegularExpression cifre(QStringLiteral("^\\d+$"));
     const QString numero = TxtOper->text().trimmed();
     bool convertito = false;

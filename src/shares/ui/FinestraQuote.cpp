@@ -196,8 +196,9 @@ bool UscitaCasellaImporto(platform::Messaggi& messaggi, QLineEdit* casella)
         frame::FormattaCasellaImporto(casella, FormatoImportoQuota);
         return true;
     }
-    messaggi.Mostra(QStringLiteral("Formato dell'importo non valido"), QStringLiteral("Importo in Euro"),
-                    platform::Icona::Critico);
+    const QString troppo = frame::VerificaIntervallo(casella->text(), IntervalloImportoQuota());
+    messaggi.Mostra(troppo.isEmpty() ? QStringLiteral("Formato dell'importo non valido") : troppo,
+                    QStringLiteral("Importo in Euro"), platform::Icona::Critico);
     casella->setFocus();
     return false;
 }

@@ -155,7 +155,8 @@ Rendicon::Rendicon(platform::Contesto& ctx, ApritoriRendicon apritori, QWidget* 
         casella->setMinimumWidth(
             casella->fontMetrics().horizontalAdvance(QStringLiteral("NOTA DI CREDITO  ")));
     }
-    frame::InstallaFiltroTasti(txt_importoEuro, ctx.messaggi, frame::TipoFiltro::Importo);
+    frame::InstallaFiltroTasti(txt_importoEuro, ctx.messaggi, frame::TipoFiltro::Importo)
+        ->ImpostaIntervallo(IntervalloImportoQuota());
     txt_importoEuro->installEventFilter(this);
     lblStato = Controllo(new QLabel(NonQuietanzato, q), QStringLiteral("lblStato"));
     maskDataQuietanza = Casella(q, QStringLiteral("maskDataQuietanza"));

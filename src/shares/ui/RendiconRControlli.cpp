@@ -145,7 +145,8 @@ RendiconR::RendiconR(platform::Contesto& ctx, ApritoriRendiconR apritori, QWidge
         casella->setMinimumWidth(
             casella->fontMetrics().horizontalAdvance(QStringLiteral("999.999.999,99  ")));
     }
-    frame::InstallaFiltroTasti(txt_importoEuro, ctx.messaggi, frame::TipoFiltro::Numerico);
+    frame::InstallaFiltroTasti(txt_importoEuro, ctx.messaggi, frame::TipoFiltro::Numerico)
+        ->ImpostaIntervallo(IntervalloImportoQuota());
     txt_importoEuro->installEventFilter(this);
     lblIdAttivita = Controllo(new QLabel(q), QStringLiteral("lblIdAttivita"));
     lblIdAttivita->hide();

@@ -207,6 +207,15 @@ TEST_F(FinestraFatture, PagamentoCodiceCinqueEFiltriDeiTasti)
     supporto::ExpectMessaggio(c.messaggi, "Formato dell'importo non valido", "Importo in Euro",
                               platform::Icona::Critico);
     EXPECT_EQ(QApplication::focusWidget(), f->txtAltriOneriEuro);
+    // Too large: named with its field on leaving the box, and the total does not fail.
+    f->txtAltriOneriEuro->setText("12345678901234567890");
+    EXPECT_EQ(f->txt_importoEuro->text(), "1.235,00");
+    c.messaggi.Azzera();
+    f->txtNumFattura->setFocus();
+    supporto::ExpectMessaggio(
+        c.messaggi,
+        "Il numero indicato nel campo \"Altri oneri\" supera il massimo ammesso (9.999.999.999.999,99).",
+        "Importo in Euro", platform::Icona::Critico);
 }
 
 TEST_F(FinestraFatture, DataConMascheraSoloNelCampo)
@@ -389,6 +398,10 @@ TEST_F(FinestraFatture, RifiutiLascianoLaBaseDatiEIlFocusSulCampo)
          "Attenzione l'IMPONIBILE TOTALE del giustificativo non può essere 0", "txtImponibileTotEuro"},
         {"incollato", [](Fatture& f) { f.txtImponibileTotEuro->setText("12a"); },
          "Formato dell'importo non valido", "txtImponibileTotEuro"},
+        // Twenty digits: the total does not fail, the save names the field.
+        {"troppo grande", [](Fatture& f) { f.txtIVATotEuro->setText("12345678901234567890"); },
+         "Il numero indicato nel campo \"IVA totale\" supera il massimo ammesso (9.999.999.999.999,99).",
+         "txtIVATotEuro"},
         {"altro", [](Fatture& f) { Scegli(f.CmbCodPag, "5"); },
          "Per la modalità di pagamento selezionata è obbligatorio specificare qualcosa nel campo ALTRO.",
          "TxtAltroPag"},

@@ -74,6 +74,21 @@ TEST_F(FinestraSede, PrefissiUnitiAllaConferma)
     EXPECT_EQ(Sede("000001"), QStringList{"Z|9001|ZZ0001||0612345||02999"});
 }
 
+TEST_F(FinestraSede, UnPrefissoCheNonCiStaNonSiUnisceAlCaricamento)
+{
+    Esegui("UPDATE Giustificativi SET PrefSede = '0123', TelSede = '12345678901234567' "
+           "WHERE ProgrGiustificativo = '000001'");
+    SedeGiust finestra(*c, "000001");
+    finestra.show();
+    EXPECT_EQ(finestra.TxtPref->text(), "0123");
+    EXPECT_EQ(finestra.TxtTel->text(), "12345678901234567");
+    supporto::Clicca(finestra, "CmdConfer");
+    supporto::ExpectMessaggio(c.messaggi, "errore", "TORVEXIN", platform::Icona::Critico);
+    EXPECT_EQ(finestra.result(), QDialog::Accepted);
+    // Saved apart, every digit kept.
+    EXPECT_EQ(Sede("000001"), QStringList{"Z|9001|ZZ0001|0123|12345678901234567||02999"});
+}
+
 TEST_F(FinestraSede, ControlliInOrdineEFocus)
 {
     SedeGiust finestra(*c, "000002");

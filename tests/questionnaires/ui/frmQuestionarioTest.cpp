@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -487,6 +488,42 @@ TEST_F(FinestraQuestionario, FiltriDeiTasti)
     auto* lungo = static_cast<QPlainTextEdit*>(w->Controllo("txt5_4Att"));
     lungo->insertPlainText(QString(300, 'x'));
     EXPECT_EQ(lungo->toPlainText().size(), 250);
+}
+
+TEST_F(FinestraQuestionario, IncollatoComeDigitatoEUnNumeroIlleggibileNominaIlCampo)
+{
+    auto w = Apri();
+    Compila(*w);
+    Ck(*w, "ck2_1")->setChecked(true);
+    c.messaggi.Azzera();
+    QGuiApplication::clipboard()->setText("1a");
+    QTest::keyClick(w->Controllo("txt2_1"), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Testo(*w, "txt2_1"), "1");
+    supporto::ExpectMessaggio(c.messaggi, "Carattere non numerico o numero minore di 1", "Campo Numerico",
+                              Icona::Informazione);
+    QGuiApplication::clipboard()->setText("prima riga\r\n#seconda");
+    QTest::keyClick(w->Controllo("txt5_4Att"), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Testo(*w, "txt5_4Att"), "prima rigaseconda");
+    ASSERT_EQ(c.messaggi.Mostrati().size(), 2u);
+    supporto::ExpectMessaggio(c.messaggi, "Carattere non ammesso.", "TORVEXIN", Icona::Informazione);
+    supporto::Clicca(*w, "cmdSalva");
+    supporto::ExpectMessaggio(c.messaggi, "Questionario salvato", "TORVEXIN", Icona::Informazione);
+    EXPECT_EQ(Conta("SELECT txt2_1 FROM Corsi_QuestionarioTab"), 1);
+
+    // A text no filter saw is named, with its field, before anything is read or written.
+    Scrivi(*w, "txt2_1", "1a");
+    w->SSTab1->setCurrentIndex(0);
+    c.messaggi.Azzera();
+    supporto::Clicca(*w, "cmdSalva");
+    ASSERT_EQ(c.messaggi.Mostrati().size(), 1u);
+    supporto::ExpectMessaggio(c.messaggi, "Il campo \"Consigliere di parità - n°\" può contenere solo cifre.",
+                              "TORVEXIN", Icona::Critico);
+    EXPECT_EQ(w->SSTab1->currentIndex(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), w->Controllo("txt2_1"));
+    EXPECT_FALSE(w->SalvataggioRiuscito());
+    EXPECT_EQ(Conta("SELECT txt2_1 FROM Corsi_QuestionarioTab"), 1);
+    Risposte({Risposta::No});
+    w->CmdEsci_Click();
 }
 
 TEST_F(FinestraQuestionario, VerifRecPassoPerPasso)

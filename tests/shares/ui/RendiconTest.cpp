@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFileInfo>
 #include <QUrl>
 #include <QFocusEvent>
@@ -383,6 +384,38 @@ TEST_F(FinestraQuote, ImportoIncollatoNonNumericoRifiutatoAllUscita)
     QApplication::sendEvent(f->txt_importoEuro, &uscita);
     supporto::ExpectMessaggio(c.messaggi, QStringLiteral("Formato dell'importo non valido"),
                               QStringLiteral("Importo in Euro"), platform::Icona::Critico);
+}
+
+TEST_F(FinestraQuote, UnImportoTroppoGrandeRifiutatoNominandoIlCampo)
+{
+    const QString troppo =
+        QStringLiteral("Il numero indicato nel campo \"Imp. Quota Parte\" supera il massimo "
+                       "ammesso (9.999.999.999.999,99).");
+    auto f = Apri();
+    f->Cmd_Inserzione_Click();
+    // Typed: the fourteenth whole digit is refused.
+    QTest::keyClicks(f->txt_importoEuro, QStringLiteral("12345678901234567890"));
+    EXPECT_EQ(f->txt_importoEuro->text(), QStringLiteral("1234567890123"));
+    supporto::ExpectMessaggio(c.messaggi, troppo, QStringLiteral("Campo Numerico"),
+                              platform::Icona::Informazione);
+    // Pasted: refused whole.
+    f->txt_importoEuro->clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("12345678901234567890"));
+    QTest::keyClick(f->txt_importoEuro, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f->txt_importoEuro->text(), QString());
+    // Put there by other means: named at the save and on leaving the box, never an overflow.
+    f->txt_importoEuro->setText(QStringLiteral("12345678901234567890"));
+    c.messaggi.Azzera();
+    f->Cmd_Salva_Click();
+    supporto::ExpectMessaggio(c.messaggi, troppo, QStringLiteral("Importo in Euro"),
+                              platform::Icona::Critico);
+    EXPECT_EQ(c.messaggi.Mostrati().size(), 1u);
+    EXPECT_EQ(f->ModalitaOperazione, QStringLiteral("Inserzione"));
+    EXPECT_EQ(Righe(QStringLiteral("SELECT count(*) FROM QuoteParte")), QStringList{QStringLiteral("0")});
+    QFocusEvent uscita(QEvent::FocusOut);
+    QApplication::sendEvent(f->txt_importoEuro, &uscita);
+    supporto::ExpectMessaggio(c.messaggi, troppo, QStringLiteral("Importo in Euro"),
+                              platform::Icona::Critico);
 }
 
 TEST_F(FinestraQuote, ModificaDiUnDocumentoForfetarioSenzaLimite)
