@@ -6,7 +6,6 @@
 // side starts from its own copy of the same database; the two alternate five times. Prints the
 // medians and, last, "ratio: X" (program over baseline).
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +19,7 @@
 #include <sqlite3.h>
 
 #include "ContestoSenzaFinestre.h"
+#include "Misure.h"
 #include "platform/Database.h"
 #include "platform/Errore.h"
 #include "schema/Modello.h"
@@ -34,17 +34,8 @@ constexpr int NumeroNoteDiCredito = 1000;
 constexpr int NumeroVoci = 300;
 constexpr int NumeroGiri = 5;
 
-double Mediana(std::vector<double> tempi)
-{
-    std::sort(tempi.begin(), tempi.end());
-    const std::size_t meta = tempi.size() / 2;
-    return tempi.size() % 2 == 1 ? tempi[meta] : (tempi[meta - 1] + tempi[meta]) / 2.0;
-}
-
-double Secondi(std::chrono::steady_clock::time_point inizio)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
-}
+using banco::Mediana;
+using banco::Secondi;
 
 QString Progressivo(int numero)
 {
@@ -63,20 +54,27 @@ void CreaDatabase(const QString& percorso)
     schema::ScriviRigheModello(db);
     platform::Transazione transazione(db);
     const auto esegui = [&](const char* sql) { db.Esegui(QString::fromUtf8(sql)); };
-    esegui("INSERT INTO Operatore (GrupOpe, Operatore, Denominazione, TipoOper, CodComSL, CAPSL, IndirSL, TelSL, "
-           "FaxSL, RiferimentoSL, EmailSL, ContIntCCSL, ContNumCCSL, ABIBancaSL, ContDesBancaSL, CABBancaSL) "
-           "VALUES ('Z', 9001, 'ENTE DEL BANCO DI PROVA', 'EF', 'ZZ0001', '00001', 'VIA DEL BANCO 1', '123456', "
-           "'123457', 'REFERENTE', 'ente@banco.example', 'ENTE DEL BANCO', '000099', '01234', 'BANCA', '05678')");
-    esegui("INSERT INTO Corsi (IdAttivita, GrupOpe, Operatore, CodDiret, AnnGest, NumPratica, DenCorso, "
-           "ProgrAttivita, AnnoInizio, ProgrAccorp, DataInizio, DataFine, NumDetermina, DataDetermina, "
-           "ProgrConvenzione, NumProtAtto, DataProtAtto, Sportello, IdOperazione, DataStampa) VALUES (501, 'Z', "
-           "9001, 40, '2016', 'P1', 'CORSO DEL BANCO', 1, 2016, 0, '2016-09-01', '2017-06-30', '12/2016', "
-           "'05/03/2016', 7, 'PR 1', '12/04/2016', 1, 9001, '18/07/2024')");
-    esegui("INSERT INTO Periodi_Dichiarazione (CodDiret, AnnGest, Periodo) VALUES (40, '2016', 1), (40, '2016', 2)");
+    esegui(
+        "INSERT INTO Operatore (GrupOpe, Operatore, Denominazione, TipoOper, CodComSL, CAPSL, IndirSL, "
+        "TelSL, "
+        "FaxSL, RiferimentoSL, EmailSL, ContIntCCSL, ContNumCCSL, ABIBancaSL, ContDesBancaSL, CABBancaSL) "
+        "VALUES ('Z', 9001, 'ENTE DEL BANCO DI PROVA', 'EF', 'ZZ0001', '00001', 'VIA DEL BANCO 1', '123456', "
+        "'123457', 'REFERENTE', 'ente@banco.example', 'ENTE DEL BANCO', '000099', '01234', 'BANCA', "
+        "'05678')");
+    esegui(
+        "INSERT INTO Corsi (IdAttivita, GrupOpe, Operatore, CodDiret, AnnGest, NumPratica, DenCorso, "
+        "ProgrAttivita, AnnoInizio, ProgrAccorp, DataInizio, DataFine, NumDetermina, DataDetermina, "
+        "ProgrConvenzione, NumProtAtto, DataProtAtto, Sportello, IdOperazione, DataStampa) VALUES (501, 'Z', "
+        "9001, 40, '2016', 'P1', 'CORSO DEL BANCO', 1, 2016, 0, '2016-09-01', '2017-06-30', '12/2016', "
+        "'05/03/2016', 7, 'PR 1', '12/04/2016', 1, 9001, '18/07/2024')");
+    esegui("INSERT INTO Periodi_Dichiarazione (CodDiret, AnnGest, Periodo) VALUES (40, '2016', 1), (40, "
+           "'2016', 2)");
     esegui("INSERT INTO Dichiarazioni_Stampate (GrupOpe, Operatore, AnnoSolare, Periodo, CodDiret, AnnGest, "
            "NumPratica, DataStampa) VALUES ('Z', 9001, '2024', '1', 40, '2016', 'P1', '15/07/2024')");
-    esegui("INSERT INTO Voci_Costo_QuoteParte VALUES (17, 0, 'MACRO 17'), (29, 0, 'MACRO 29'), (60, 0, 'MACRO 60')");
-    esegui("INSERT INTO VociCostoDirettivaSportello (CodDiret, AnnGest, CodSportello, Cod_MacroVoce, Cod_VoceCosto) "
+    esegui("INSERT INTO Voci_Costo_QuoteParte VALUES (17, 0, 'MACRO 17'), (29, 0, 'MACRO 29'), (60, 0, "
+           "'MACRO 60')");
+    esegui("INSERT INTO VociCostoDirettivaSportello (CodDiret, AnnGest, CodSportello, Cod_MacroVoce, "
+           "Cod_VoceCosto) "
            "VALUES (40, '2016', 1, 17, 1), (40, '2016', 1, 29, 1), (40, '2016', 1, 60, 1)");
     esegui("INSERT INTO QuoteParteMV VALUES (501, 17, 1000), (501, 29, 2000), (501, 60, 300)");
     esegui("INSERT INTO Rendiconti (GrupOpe, Operatore, AnnGest, NumPratica, TotaleAnticipiEuro, IdRevisore, "
@@ -85,19 +83,23 @@ void CreaDatabase(const QString& percorso)
     esegui("INSERT INTO Rendiconti_Frontespizio_Sez3 (GrupOpe, Operatore, AnnGest, NumPratica, CodComRend, "
            "CAPSedeRend, IndirSedeRend, ContDesBanca) VALUES ('Z', 9001, '2016', 'P1', 'ZZ0001', '00001', "
            "'VIA DEL BANCO 1', 'BANCA DEL BANCO DI PROVA')");
-    esegui("INSERT INTO RevisoreAnagrafica (IdRevisore, CodiceFiscale, Nome, Cognome, Num_DM_Iscrizione, "
-           "Data_DM_Iscrizione, Num_Pubbli_Iscrizione, RevisoreRegionale) VALUES ('00001', 'RVSBNC70A01Z000X', "
-           "'REVISORE', 'DEL BANCO', '123', '1999-04-21', '45', 'N')");
-    esegui("INSERT INTO OperazioneNumCheckList (IdOperazione, Periodo, NumCheckList, AssePor4, IdConvenzione, "
-           "Denominazione, ImportoApprovato) VALUES (9001, '1', 5, 'ASSE I', 777, 'OPERAZIONE DEL BANCO', 1000)");
+    esegui(
+        "INSERT INTO RevisoreAnagrafica (IdRevisore, CodiceFiscale, Nome, Cognome, Num_DM_Iscrizione, "
+        "Data_DM_Iscrizione, Num_Pubbli_Iscrizione, RevisoreRegionale) VALUES ('00001', 'RVSBNC70A01Z000X', "
+        "'REVISORE', 'DEL BANCO', '123', '1999-04-21', '45', 'N')");
+    esegui(
+        "INSERT INTO OperazioneNumCheckList (IdOperazione, Periodo, NumCheckList, AssePor4, IdConvenzione, "
+        "Denominazione, ImportoApprovato) VALUES (9001, '1', 5, 'ASSE I', 777, 'OPERAZIONE DEL BANCO', "
+        "1000)");
 
     platform::Istruzione documento(
-        db, QStringLiteral("INSERT INTO Giustificativi (GrupOpe, Operatore, ProgrGiustificativo, TipoGiustif, "
-                           "NumFattura, Data, Descrizione, Riferimento, Riferimento_CodFisc, DataQuietanza, "
-                           "ImponibileTotEuro, IVATotEuro, ImportoTotaleEuro, CodPag, CodComSede, CAPSede, "
-                           "IndirSede, TelSede, RiferimentoSede, Accredito_ProgrGiustificativo) VALUES ('Z', 9001, "
-                           "?, ?, ?, ?, ?, ?, 'RSSMRA70A01Z000Y', ?, ?, ?, ?, 1, 'ZZ0002', '00002', "
-                           "'VIA DEI DOCUMENTI 4', '234567', 'ARCHIVIO', ?)"));
+        db, QStringLiteral(
+                "INSERT INTO Giustificativi (GrupOpe, Operatore, ProgrGiustificativo, TipoGiustif, "
+                "NumFattura, Data, Descrizione, Riferimento, Riferimento_CodFisc, DataQuietanza, "
+                "ImponibileTotEuro, IVATotEuro, ImportoTotaleEuro, CodPag, CodComSede, CAPSede, "
+                "IndirSede, TelSede, RiferimentoSede, Accredito_ProgrGiustificativo) VALUES ('Z', 9001, "
+                "?, ?, ?, ?, ?, ?, 'RSSMRA70A01Z000Y', ?, ?, ?, ?, 1, 'ZZ0002', '00002', "
+                "'VIA DEI DOCUMENTI 4', '234567', 'ARCHIVIO', ?)"));
     const QDate inizio(2023, 1, 2);
     for (int i = 1; i <= NumeroDocumenti + NumeroNoteDiCredito; ++i) {
         const bool nota = i > NumeroDocumenti;
@@ -116,9 +118,10 @@ void CreaDatabase(const QString& percorso)
             .Esegui();
     }
     platform::Istruzione quota(
-        db, QStringLiteral("INSERT INTO QuoteParte (GrupOpe, Operatore, ProgrGiustificativo, IdAttivita, "
-                           "Cod_MacroVoce, Cod_VoceCosto, QuotaParteEuro, PeriodoStampato, ImportoRiconosciuto, "
-                           "NumDocVidimati) VALUES ('Z', 9001, ?, 501, ?, 1, ?, ?, ?, 1)"));
+        db,
+        QStringLiteral("INSERT INTO QuoteParte (GrupOpe, Operatore, ProgrGiustificativo, IdAttivita, "
+                       "Cod_MacroVoce, Cod_VoceCosto, QuotaParteEuro, PeriodoStampato, ImportoRiconosciuto, "
+                       "NumDocVidimati) VALUES ('Z', 9001, ?, 501, ?, 1, ?, ?, ?, 1)"));
     const char* const periodi[] = {"20232", "20241", "VUOTO", "20241"};
     const int macroVoci[] = {17, 29, 60};
     for (int i = 1; i <= NumeroDocumenti; ++i) {
@@ -133,12 +136,13 @@ void CreaDatabase(const QString& percorso)
         }
     }
     platform::Istruzione voce(
-        db, QStringLiteral("INSERT INTO OperazioneCheckList (IdOperazione, Periodo, CodItem, DescControllo, "
-                           "NumSequenzaItem, IdIndice, CodIndice, IdIndicatore, CodIndicatore, NumCheckList, "
-                           "CodTipoCheckList, FlagLuogoControllo, DataCreazione, Id_Convenzione, Verifica, Esito, "
-                           "Motivazione, FlagStampata, FlagBloccante, VoceCompleta, DataStampaTX) VALUES (9001, "
-                           "'1', ?, ?, ?, 1, '01', 1, '0001', 5, 'OPE', 'U', '2024-06-01', 0, 'SI', 'OK', ?, 'N', "
-                           "'N', 'S', '')"));
+        db, QStringLiteral(
+                "INSERT INTO OperazioneCheckList (IdOperazione, Periodo, CodItem, DescControllo, "
+                "NumSequenzaItem, IdIndice, CodIndice, IdIndicatore, CodIndicatore, NumCheckList, "
+                "CodTipoCheckList, FlagLuogoControllo, DataCreazione, Id_Convenzione, Verifica, Esito, "
+                "Motivazione, FlagStampata, FlagBloccante, VoceCompleta, DataStampaTX) VALUES (9001, "
+                "'1', ?, ?, ?, 1, '01', 1, '0001', 5, 'OPE', 'U', '2024-06-01', 0, 'SI', 'OK', ?, 'N', "
+                "'N', 'S', '')"));
     for (int i = NumeroVoci; i >= 1; --i) {
         voce.Lega(1, i)
             .Lega(2, QStringLiteral("Controllo numero %1 sulla documentazione della spesa").arg(i))
@@ -258,43 +262,50 @@ double CreaDiretta(const QString& cartella, const QString& percorso)
     const QByteArray documenti = QByteArray("SELECT ") + ColonneDocumento;
     const QByteArray note = QByteArray("SELECT ") + ColonneNota;
     QByteArray dichiarazione;
-    Scrivi(db, dichiarazione, "SELECT count(*) FROM Periodi_Dichiarazione WHERE CodDiret = 40 AND AnnGest = '2016'");
+    Scrivi(db, dichiarazione,
+           "SELECT count(*) FROM Periodi_Dichiarazione WHERE CodDiret = 40 AND AnnGest = '2016'");
     Scrivi(db, dichiarazione, "SELECT NumInstall FROM Installazione");
     Scrivi(db, dichiarazione,
            "SELECT DataStampa FROM Dichiarazioni_Stampate WHERE GrupOpe = 'Z' AND Operatore = 9001 AND "
            "AnnoSolare = '2024' AND Periodo = '1'");
     Scrivi(db, dichiarazione, "SELECT * FROM Operatore WHERE GrupOpe = 'Z' AND Operatore = 9001");
     Scrivi(db, dichiarazione,
-           (note + " FROM Qry_Giustificativi AS G WHERE G.TipoGiustif = 4 AND G.GrupOpe = 'Z' AND G.Operatore = "
-                   "9001 AND G.Accredito_ProgrGiustificativo IS NOT NULL")
+           (note +
+            " FROM Qry_Giustificativi AS G WHERE G.TipoGiustif = 4 AND G.GrupOpe = 'Z' AND G.Operatore = "
+            "9001 AND G.Accredito_ProgrGiustificativo IS NOT NULL")
                .constData());
     Scrivi(db, dichiarazione,
-           (documenti + " FROM Qry_RiepilogoQuoteParte AS R WHERE R.NumPratica = 'P1' AND R.PeriodoStampato <= "
-                        "'20241' GROUP BY " +
+           (documenti +
+            " FROM Qry_RiepilogoQuoteParte AS R WHERE R.NumPratica = 'P1' AND R.PeriodoStampato <= "
+            "'20241' GROUP BY " +
             ColonneDocumento)
                .constData());
-    Scrivi(db, dichiarazione,
-           "SELECT ProgrGiustificativo, Cod_MacroVoce, Cod_VoceCosto, IdAttivita, QuotaParteEuro, NumDetermina, "
-           "DataDetermina FROM Qry_RiepilogoQuoteParte WHERE NumPratica = 'P1' AND PeriodoStampato <= '20241' AND "
-           "Cod_MacroVoce <> 60 GROUP BY 1, 2, 3, 4, 5, 6, 7");
+    Scrivi(
+        db, dichiarazione,
+        "SELECT ProgrGiustificativo, Cod_MacroVoce, Cod_VoceCosto, IdAttivita, QuotaParteEuro, NumDetermina, "
+        "DataDetermina FROM Qry_RiepilogoQuoteParte WHERE NumPratica = 'P1' AND PeriodoStampato <= '20241' "
+        "AND "
+        "Cod_MacroVoce <> 60 GROUP BY 1, 2, 3, 4, 5, 6, 7");
     Salva(cartella + QStringLiteral("/diretta.dps"), dichiarazione);
 
     QByteArray rendiconto;
     Controlla(db, sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr));
-    Controlla(db, sqlite3_exec(db,
-                               "DELETE FROM R1_2_184060; INSERT INTO R1_2_184060 (NumPratica, Cod_MacroVoce, "
-                               "Descrizione, Tot_Euro40, Tot_Euro60) SELECT 'P1', V.Cod_MacroVoce, V.Descrizione, "
-                               "(SELECT sum(QuotaParteEuro) FROM QuoteParte Q WHERE Q.IdAttivita = 501 AND "
-                               "Q.Cod_MacroVoce = V.Cod_MacroVoce), (SELECT ImportoRiconosciutoMV FROM QuoteParteMV "
-                               "M WHERE M.IdAttivita = 501 AND M.Cod_MacroVoce = V.Cod_MacroVoce) FROM "
-                               "Voci_Costo_QuoteParte V WHERE V.Cod_VoceCosto = 0 ORDER BY V.Cod_MacroVoce",
-                               nullptr, nullptr, nullptr));
-    Controlla(db, sqlite3_exec(db,
-                               "UPDATE OperazioneCheckList SET FlagStampata = 'S', DataStampa = '2024-07-20', "
-                               "DataStampaTX = '20240720' WHERE IdOperazione IN (SELECT IdOperazione FROM Corsi "
-                               "WHERE NumPratica = 'P1') AND FlagStampata <> 'S'; UPDATE OperazioneCheckList SET "
-                               "Id_Convenzione = 777 WHERE IdOperazione = 9001",
-                               nullptr, nullptr, nullptr));
+    Controlla(db, sqlite3_exec(
+                      db,
+                      "DELETE FROM R1_2_184060; INSERT INTO R1_2_184060 (NumPratica, Cod_MacroVoce, "
+                      "Descrizione, Tot_Euro40, Tot_Euro60) SELECT 'P1', V.Cod_MacroVoce, V.Descrizione, "
+                      "(SELECT sum(QuotaParteEuro) FROM QuoteParte Q WHERE Q.IdAttivita = 501 AND "
+                      "Q.Cod_MacroVoce = V.Cod_MacroVoce), (SELECT ImportoRiconosciutoMV FROM QuoteParteMV "
+                      "M WHERE M.IdAttivita = 501 AND M.Cod_MacroVoce = V.Cod_MacroVoce) FROM "
+                      "Voci_Costo_QuoteParte V WHERE V.Cod_VoceCosto = 0 ORDER BY V.Cod_MacroVoce",
+                      nullptr, nullptr, nullptr));
+    Controlla(db,
+              sqlite3_exec(db,
+                           "UPDATE OperazioneCheckList SET FlagStampata = 'S', DataStampa = '2024-07-20', "
+                           "DataStampaTX = '20240720' WHERE IdOperazione IN (SELECT IdOperazione FROM Corsi "
+                           "WHERE NumPratica = 'P1') AND FlagStampata <> 'S'; UPDATE OperazioneCheckList SET "
+                           "Id_Convenzione = 777 WHERE IdOperazione = 9001",
+                           nullptr, nullptr, nullptr));
     Scrivi(db, rendiconto, "SELECT * FROM Corsi WHERE NumPratica = 'P1'");
     Scrivi(db, rendiconto, "SELECT * FROM Rendiconti WHERE NumPratica = 'P1'");
     Scrivi(db, rendiconto, "SELECT * FROM Rendiconti_Frontespizio_Sez3 WHERE NumPratica = 'P1'");
@@ -302,20 +313,23 @@ double CreaDiretta(const QString& cartella, const QString& percorso)
     Scrivi(db, rendiconto, "SELECT sum(QuotaParteEuro) FROM Qry_RiepilogoQuoteParte WHERE NumPratica = 'P1'");
     Scrivi(db, rendiconto, "SELECT sum(ImportoRiconosciutoMV) FROM QuoteParteMV WHERE IdAttivita = 501");
     Scrivi(db, rendiconto,
-           (documenti + " FROM Qry_RiepilogoQuoteParte AS R INNER JOIN Corsi AS C ON C.IdAttivita = R.IdAttivita "
-                        "WHERE C.NumPratica = 'P1' GROUP BY " +
+           (documenti +
+            " FROM Qry_RiepilogoQuoteParte AS R INNER JOIN Corsi AS C ON C.IdAttivita = R.IdAttivita "
+            "WHERE C.NumPratica = 'P1' GROUP BY " +
             ColonneDocumento)
                .constData());
     Scrivi(db, rendiconto,
            (note + " FROM Qry_Giustificativi AS G WHERE G.Accredito_ProgrGiustificativo IN (SELECT "
                    "ProgrGiustificativo FROM QuoteParte WHERE IdAttivita = 501)")
                .constData());
-    Scrivi(db, rendiconto,
-           "SELECT ProgrGiustificativo, Cod_MacroVoce, Cod_VoceCosto, IdAttivita, QuotaParteEuro, NumDetermina, "
-           "DataDetermina, ImportoRiconosciuto, NumDocVidimati FROM Qry_RiepilogoQuoteParte WHERE NumPratica = "
-           "'P1' GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9");
+    Scrivi(
+        db, rendiconto,
+        "SELECT ProgrGiustificativo, Cod_MacroVoce, Cod_VoceCosto, IdAttivita, QuotaParteEuro, NumDetermina, "
+        "DataDetermina, ImportoRiconosciuto, NumDocVidimati FROM Qry_RiepilogoQuoteParte WHERE NumPratica = "
+        "'P1' GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9");
     Scrivi(db, rendiconto, "SELECT NumPratica, Cod_MacroVoce, Tot_Euro60 FROM R1_2_184060");
-    Scrivi(db, rendiconto, "SELECT * FROM OperazioneCheckList WHERE IdOperazione = 9001 ORDER BY NumSequenzaItem");
+    Scrivi(db, rendiconto,
+           "SELECT * FROM OperazioneCheckList WHERE IdOperazione = 9001 ORDER BY NumSequenzaItem");
     Salva(cartella + QStringLiteral("/diretta.r1"), rendiconto);
     Controlla(db, sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr));
     sqlite3_close_v2(db);

@@ -42,7 +42,8 @@ QString ProssimaTrasmissione(platform::Database& db, const QString& sql, const Q
 
 QString LeggiNumInstall(platform::Database& db)
 {
-    platform::Istruzione query(db, QStringLiteral("SELECT NumInstall FROM Installazione ORDER BY rowid LIMIT 1"));
+    platform::Istruzione query(db,
+                               QStringLiteral("SELECT NumInstall FROM Installazione ORDER BY rowid LIMIT 1"));
     const QString numero = query.Avanza() ? query.Testo(0).trimmed() : QString();
     if (numero.isEmpty()) {
         throw AllegatoNonCreato{QStringLiteral("Manca il numero d'installazione (tabella Installazione).")};
@@ -55,9 +56,10 @@ void PreparaFile(Costruzione& c)
 {
     if (c.ctx.ModalitaDebug()) {
         c.nomeAllegato = PrefissoDebug + c.nomeAllegato;
-        c.ctx.messaggi.Mostra(QStringLiteral("Il nome dell'allegato è stato modificato ( ") + c.nomeAllegato +
-                                  QStringLiteral(" ) in modo che possa essere inviato ma che non venga acquisito."),
-                              QStringLiteral("Modalità DEBUG"), platform::Icona::Informazione);
+        c.ctx.messaggi.Mostra(
+            QStringLiteral("Il nome dell'allegato è stato modificato ( ") + c.nomeAllegato +
+                QStringLiteral(" ) in modo che possa essere inviato ma che non venga acquisito."),
+            QStringLiteral("Modalità DEBUG"), platform::Icona::Informazione);
     }
     // The name is built from stored values: it must stay a bare name in the program folder.
     if (c.nomeAllegato.contains(QLatin1Char('/')) || c.nomeAllegato.contains(QLatin1Char('\\'))) {
@@ -79,7 +81,8 @@ void ScriviFile(Costruzione& c, const QByteArray& testo)
 
 QString MotivoErrore(const platform::Errore& errore)
 {
-    return QStringLiteral("Errore durante la creazione dell'allegato: ") + platform::NumeroEDescrizione(errore);
+    return QStringLiteral("Errore durante la creazione dell'allegato: ") +
+           platform::NumeroEDescrizione(errore);
 }
 
 EsitoAllegato Esegui(platform::Contesto& ctx, const std::function<QString()>& costruisci)
@@ -192,8 +195,7 @@ Costruzione::Costruzione(platform::Contesto& contesto, QByteArray& testo)
       dataOggi(DataCompatta(oggi)),
       codDiret(NumeroSelezione(contesto.CodDiret, QStringLiteral("Il numero del bando"))),
       operatore(NumeroSelezione(contesto.Operatore, QStringLiteral("Il codice dell'operatore")))
-{
-}
+{}
 
 void Costruzione::PreparaChiavi()
 {
@@ -203,8 +205,9 @@ void Costruzione::PreparaChiavi()
         {QStringLiteral("CodDiret"), QStringLiteral("AnnGest"), QStringLiteral("GrupOpe"),
          QStringLiteral("Operatore"), QStringLiteral("NumPratica")},
         'Z', oggetto, 2);
-    periodo = RecordAllegato::Codifica({ctx.AnnoSolare, ctx.Periodo},
-                                       {QStringLiteral("AnnoSolare"), QStringLiteral("Periodo")}, 'Z', oggetto, 7);
+    periodo =
+        RecordAllegato::Codifica({ctx.AnnoSolare, ctx.Periodo},
+                                 {QStringLiteral("AnnoSolare"), QStringLiteral("Periodo")}, 'Z', oggetto, 7);
     installazioneTrasmissione = RecordAllegato::Codifica(
         {numInstall, numTrasm}, {QStringLiteral("NumInstall"), QStringLiteral("NumTrasm")}, 'Z', oggetto, 7);
     trasmissioneInstallazione = RecordAllegato::Codifica(

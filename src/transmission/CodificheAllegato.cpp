@@ -22,23 +22,11 @@ bool Testo(const QVariant& valore)
     return valore.typeId() == QMetaType::QString;
 }
 
+// Numbers come from the database as 64-bit integers or doubles.
 bool Numerico(const QVariant& valore)
 {
-    switch (valore.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
+    const int tipo = valore.typeId();
+    return tipo == QMetaType::LongLong || tipo == QMetaType::Int || tipo == QMetaType::Double;
 }
 
 bool FormaGiornoMeseAnno(const QString& testo)

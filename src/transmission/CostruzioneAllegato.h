@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstddef>
+
 #include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include "platform/Contesto.h"
 #include "platform/Database.h"
@@ -53,6 +56,17 @@ struct Costruzione
     QByteArray trasmissioneInstallazione;
     QByteArray data;
 };
+
+// The columns of a list joined for a SELECT; the writers read them by position and name the
+// fields of a refusal after them.
+template <std::size_t N> QString ElencoColonne(const char* const (&colonne)[N])
+{
+    QStringList nomi;
+    for (const char* colonna : colonne) {
+        nomi << QLatin1String(colonna);
+    }
+    return nomi.join(QStringLiteral(", "));
+}
 
 // "pratica 2016/45", what the records of the whole project describe.
 QString OggettoPratica(const Costruzione& c);

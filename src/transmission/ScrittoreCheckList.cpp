@@ -22,12 +22,13 @@ constexpr qsizetype LunghezzaControllo = 200;
 const QString RighePratica =
     QStringLiteral(" WHERE IdOperazione IN (SELECT IdOperazione FROM Corsi WHERE NumPratica = ?)");
 
-const char* const ColonneVoce[] = {"IdOperazione",   "Periodo",         "CodItem",       "DescControllo",
-                                   "NumSequenzaItem", "IdIndice",       "CodIndice",     "IdIndicatore",
-                                   "CodIndicatore",  "NumCheckList",    "CodTipoCheckList", "FlagLuogoControllo",
-                                   "DataCreazione",  "Id_Convenzione",  "Verifica",      "Esito",
-                                   "Motivazione",    "Raccomandazioni", "FlagStampata",  "DataStampaTX",
-                                   "DataStampa"};
+const char* const ColonneVoce[] = {"IdOperazione",  "Periodo",          "CodItem",
+                                   "DescControllo", "NumSequenzaItem",  "IdIndice",
+                                   "CodIndice",     "IdIndicatore",     "CodIndicatore",
+                                   "NumCheckList",  "CodTipoCheckList", "FlagLuogoControllo",
+                                   "DataCreazione", "Id_Convenzione",   "Verifica",
+                                   "Esito",         "Motivazione",      "Raccomandazioni",
+                                   "FlagStampata",  "DataStampaTX",     "DataStampa"};
 enum
 {
     vIdOperazione,
@@ -96,9 +97,10 @@ long Convenzione(Costruzione& c, long operazione)
             throw;
         }
     }
-    throw AllegatoNonCreato{QStringLiteral("Manca l'intestazione della check list dell'operazione %1 (tabella "
-                                           "OperazioneNumCheckList).")
-                                .arg(operazione)};
+    throw AllegatoNonCreato{
+        QStringLiteral("Manca l'intestazione della check list dell'operazione %1 (tabella "
+                       "OperazioneNumCheckList).")
+            .arg(operazione)};
 }
 
 // Marks the project's rows: printed today unless already printed, and a transmission date where
@@ -106,9 +108,10 @@ long Convenzione(Costruzione& c, long operazione)
 // print date on every row.
 void SegnaStampate(Costruzione& c, long operazione)
 {
-    platform::Istruzione prima(c.db, QStringLiteral("SELECT DataStampa, DataStampaTX FROM OperazioneCheckList "
-                                                    "WHERE IdOperazione = ? ORDER BY NumSequenzaItem, CodItem, "
-                                                    "Periodo LIMIT 1"));
+    platform::Istruzione prima(c.db,
+                               QStringLiteral("SELECT DataStampa, DataStampaTX FROM OperazioneCheckList "
+                                              "WHERE IdOperazione = ? ORDER BY NumSequenzaItem, CodItem, "
+                                              "Periodo LIMIT 1"));
     prima.Lega(1, static_cast<qlonglong>(operazione));
     if (!prima.Avanza()) {
         throw AllegatoNonCreato{
@@ -125,7 +128,8 @@ void SegnaStampate(Costruzione& c, long operazione)
         c.db.Esegui(QStringLiteral("UPDATE OperazioneCheckList SET DataStampa = ?") + RighePratica,
                     {dataStampa, pratica});
     }
-    c.db.Esegui(QStringLiteral("UPDATE OperazioneCheckList SET FlagStampata = 'S', DataStampa = ?, DataStampaTX = ?") +
+    c.db.Esegui(QStringLiteral(
+                    "UPDATE OperazioneCheckList SET FlagStampata = 'S', DataStampa = ?, DataStampaTX = ?") +
                     RighePratica + QStringLiteral(" AND FlagStampata <> 'S'"),
                 {c.oggi, c.dataOggi, pratica});
     c.db.Esegui(QStringLiteral("UPDATE OperazioneCheckList SET DataStampaTX = ?") + RighePratica +
@@ -143,23 +147,21 @@ void ScriviTipoX_R1(Costruzione& c)
     c.db.Esegui(QStringLiteral("UPDATE OperazioneCheckList SET Id_Convenzione = ? WHERE IdOperazione = ?"),
                 {static_cast<qlonglong>(convenzione), static_cast<qlonglong>(operazione)});
 
-    QStringList colonne;
-    for (const char* colonna : ColonneVoce) {
-        colonne << QLatin1String(colonna);
-    }
-    platform::Istruzione voci(c.db, QStringLiteral("SELECT %1 FROM OperazioneCheckList WHERE IdOperazione = ? ORDER "
-                                                   "BY IdOperazione, NumSequenzaItem, CodItem, Periodo")
-                                        .arg(colonne.join(QStringLiteral(", "))));
+    platform::Istruzione voci(
+        c.db, QStringLiteral("SELECT %1 FROM OperazioneCheckList WHERE IdOperazione = ? ORDER "
+                             "BY IdOperazione, NumSequenzaItem, CodItem, Periodo")
+                  .arg(ElencoColonne(ColonneVoce)));
     voci.Lega(1, static_cast<qlonglong>(operazione));
     while (voci.Avanza()) {
         const QVariant dataStampa = voci.Valore(vDataStampa);
         const std::optional<QString> stampata = CampoData(dataStampa);
         if (!stampata) {
-            throw AllegatoNonCreato{QStringLiteral("La voce %1 della check list dell'operazione %2 ha una data di "
-                                                   "stampa che non si può leggere (\"%3\").")
-                                        .arg(CampoSemplice(voci.Valore(vCodItem)))
-                                        .arg(operazione)
-                                        .arg(dataStampa.toString())};
+            throw AllegatoNonCreato{
+                QStringLiteral("La voce %1 della check list dell'operazione %2 ha una data di "
+                               "stampa che non si può leggere (\"%3\").")
+                    .arg(CampoSemplice(voci.Valore(vCodItem)))
+                    .arg(operazione)
+                    .arg(dataStampa.toString())};
         }
         // A print date after today means the clock was put back since an earlier build.
         if (Vuoto(voci.Valore(vDataStampaTX)) || *stampata > c.dataOggi) {

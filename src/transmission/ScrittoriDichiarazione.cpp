@@ -24,9 +24,9 @@ AllegatoNonCreato OperatoreMancante(const Costruzione& c)
     return {QStringLiteral("Manca l'%1 nella tabella Operatore.").arg(OggettoOperatore(c))};
 }
 
-const char* const ColonneSedeLegale[] = {"CodComSL",    "CAPSL",       "IndirSL",        "TelSL",
-                                         "FaxSL",       "RiferimentoSL", "EmailSL",      "ContIntCCSL",
-                                         "ContNumCCSL", "ABIBancaSL",  "ContDesBancaSL", "CABBancaSL",
+const char* const ColonneSedeLegale[] = {"CodComSL",    "CAPSL",         "IndirSL",        "TelSL",
+                                         "FaxSL",       "RiferimentoSL", "EmailSL",        "ContIntCCSL",
+                                         "ContNumCCSL", "ABIBancaSL",    "ContDesBancaSL", "CABBancaSL",
                                          "ContAgeSL",   "ContIndirAgeSL"};
 
 } // namespace
@@ -37,17 +37,19 @@ void ScriviTipoA_spese(Costruzione& c)
     QVariant letta;
     {
         platform::Istruzione stampa(
-            c.db, QStringLiteral("SELECT DataStampa FROM Dichiarazioni_Stampate WHERE GrupOpe = ? AND Operatore = ? "
-                                 "AND AnnoSolare = ? AND Periodo = ? AND CodDiret = ? AND AnnGest = ? AND "
-                                 "NumPratica = ? LIMIT 1"));
-        stampa.LegaTutti({c.ctx.GrupOpe, c.operatore, c.ctx.AnnoSolare, c.ctx.Periodo, c.codDiret, c.ctx.AnnGest,
-                          c.ctx.NumPratica});
+            c.db, QStringLiteral(
+                      "SELECT DataStampa FROM Dichiarazioni_Stampate WHERE GrupOpe = ? AND Operatore = ? "
+                      "AND AnnoSolare = ? AND Periodo = ? AND CodDiret = ? AND AnnGest = ? AND "
+                      "NumPratica = ? LIMIT 1"));
+        stampa.LegaTutti({c.ctx.GrupOpe, c.operatore, c.ctx.AnnoSolare, c.ctx.Periodo, c.codDiret,
+                          c.ctx.AnnGest, c.ctx.NumPratica});
         // A period whose print is not registered is sent with an empty print date.
         if (stampa.Avanza()) {
             letta = stampa.Valore(0);
             if (!letta.isValid() || letta.toString().trimmed().isEmpty()) {
                 throw AllegatoNonCreato{
-                    QStringLiteral("La stampa registrata della %1 non ha la data di stampa.").arg(OggettoDichiarazione(c))};
+                    QStringLiteral("La stampa registrata della %1 non ha la data di stampa.")
+                        .arg(OggettoDichiarazione(c))};
             }
             dataStampa = CampoDataTesto(letta);
             stampa.Reimposta();
@@ -70,18 +72,17 @@ void ScriviTipoA_spese(Costruzione& c)
 
 void ScriviTipoB_spese(Costruzione& c)
 {
-    QStringList colonne;
-    for (const char* colonna : ColonneSedeLegale) {
-        colonne << QLatin1String(colonna);
-    }
-    platform::Istruzione operatore(c.db, QStringLiteral("SELECT %1 FROM Operatore WHERE GrupOpe = ? AND Operatore = ? "
-                                                        "LIMIT 1")
-                                             .arg(colonne.join(QStringLiteral(", "))));
+    platform::Istruzione operatore(
+        c.db, QStringLiteral("SELECT %1 FROM Operatore WHERE GrupOpe = ? AND Operatore = ? "
+                             "LIMIT 1")
+                  .arg(ElencoColonne(ColonneSedeLegale)));
     operatore.LegaTutti({c.ctx.GrupOpe, c.operatore});
     if (!operatore.Avanza()) {
         throw OperatoreMancante(c);
     }
-    const auto semplice = [&](int i) { c.record.Campo(CampoSemplice(operatore.Valore(i)), ColonneSedeLegale[i]); };
+    const auto semplice = [&](int i) {
+        c.record.Campo(CampoSemplice(operatore.Valore(i)), ColonneSedeLegale[i]);
+    };
 
     c.PrefissoDPS('B', OggettoOperatore(c));
     for (int i = 0; i <= 2; ++i) {

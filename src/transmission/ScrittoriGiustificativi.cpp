@@ -14,14 +14,34 @@ namespace transmission::interno {
 namespace {
 
 // The 28 document columns the D records are grouped by, in the order the statements select them.
-const char* const ColonneDocumento[] = {
-    "ProgrGiustificativo", "TipoGiustif",   "NumFattura",       "Data",
-    "Accredito_NumFattura", "Accredito_Data", "Descrizione",     "MeseRiferimento",
-    "Riferimento",         "Riferimento_CodFisc", "DataQuietanza", "ImponibileTotEuro",
-    "IVATotEuro",          "AltriOneriEuro", "ImportoTotaleEuro", "CodPag",
-    "AltroPag",            "GrupOpePartner", "OperatorePartner", "CodComSede",
-    "CAPSede",             "IndirSede",     "PrefSede",         "TelSede",
-    "PrefFaxSede",         "FaxSede",       "RiferimentoSede",  "EmailSede"};
+const char* const ColonneDocumento[] = {"ProgrGiustificativo",
+                                        "TipoGiustif",
+                                        "NumFattura",
+                                        "Data",
+                                        "Accredito_NumFattura",
+                                        "Accredito_Data",
+                                        "Descrizione",
+                                        "MeseRiferimento",
+                                        "Riferimento",
+                                        "Riferimento_CodFisc",
+                                        "DataQuietanza",
+                                        "ImponibileTotEuro",
+                                        "IVATotEuro",
+                                        "AltriOneriEuro",
+                                        "ImportoTotaleEuro",
+                                        "CodPag",
+                                        "AltroPag",
+                                        "GrupOpePartner",
+                                        "OperatorePartner",
+                                        "CodComSede",
+                                        "CAPSede",
+                                        "IndirSede",
+                                        "PrefSede",
+                                        "TelSede",
+                                        "PrefFaxSede",
+                                        "FaxSede",
+                                        "RiferimentoSede",
+                                        "EmailSede"};
 enum
 {
     dProgrGiustificativo,
@@ -63,14 +83,15 @@ QString ColonneDocumentoDi(const QString& alias, bool riepilogo)
     for (const char* colonna : ColonneDocumento) {
         const QString nome = QLatin1String(colonna);
         colonne << alias + QLatin1Char('.') +
-                       (riepilogo && nome == QLatin1String("Descrizione") ? QStringLiteral("\"Qry_Giustificativi.Descrizione\"")
-                                                                          : nome);
+                       (riepilogo && nome == QLatin1String("Descrizione")
+                            ? QStringLiteral("\"Qry_Giustificativi.Descrizione\"")
+                            : nome);
     }
     return colonne.join(QStringLiteral(", "));
 }
 
-const char* const ColonneQuota[] = {"ProgrGiustificativo", "Cod_MacroVoce", "Cod_VoceCosto",
-                                    "IdAttivita",          "QuotaParteEuro", "NumDetermina",
+const char* const ColonneQuota[] = {"ProgrGiustificativo", "Cod_MacroVoce",       "Cod_VoceCosto",
+                                    "IdAttivita",          "QuotaParteEuro",      "NumDetermina",
                                     "DataDetermina",       "ImportoRiconosciuto", "NumDocVidimati"};
 enum
 {
@@ -85,13 +106,34 @@ enum
     qNumDocVidimati
 };
 
-QString ColonneQuotaDi(int numero)
+// The share columns up to the last one named.
+QString ColonneQuotaFinoA(int ultima)
 {
     QStringList colonne;
-    for (int i = 0; i < numero; ++i) {
+    for (int i = 0; i <= ultima; ++i) {
         colonne << QLatin1String(ColonneQuota[i]);
     }
     return colonne.join(QStringLiteral(", "));
+}
+
+// Fields 9 to 15 of both E layouts; importoFisso, when given, stands for the share amount.
+void ScriviCampiQuota(Costruzione& c, const platform::Istruzione& quote,
+                      const QString& importoFisso = QString())
+{
+    const auto testo = [&](int i) { c.record.Campo(FormattaCampoTesto(quote.Valore(i)), ColonneQuota[i]); };
+    testo(qProgrGiustificativo);
+    testo(qCod_MacroVoce);
+    testo(qCod_VoceCosto);
+    testo(qIdAttivita);
+    if (importoFisso.isNull()) {
+        const QVariant importo = quote.Valore(qQuotaParteEuro);
+        c.record.Campo(CampoImporto(importo), ColonneQuota[qQuotaParteEuro], importo);
+    } else {
+        c.record.Campo(importoFisso, ColonneQuota[qQuotaParteEuro]);
+    }
+    testo(qNumDetermina);
+    const QVariant determina = quote.Valore(qDataDetermina);
+    c.record.Campo(CampoData(determina), ColonneQuota[qDataDetermina], determina);
 }
 
 enum class FormaD
@@ -191,16 +233,18 @@ void ScriviTipoD_spese(Costruzione& c)
     QHash<QString, QVariantList> noteDiCredito;
     {
         platform::Istruzione note(
-            c.db, QStringLiteral("SELECT %1, G.Accredito_ProgrGiustificativo FROM Qry_Giustificativi AS G WHERE "
-                                 "G.TipoGiustif = 4 AND G.GrupOpe = ? AND G.Operatore = ? AND "
-                                 "G.Accredito_ProgrGiustificativo IS NOT NULL ORDER BY "
-                                 "G.Accredito_ProgrGiustificativo, G.ProgrGiustificativo")
-                      .arg(ColonneDocumentoDi(QStringLiteral("G"), false)));
+            c.db,
+            QStringLiteral("SELECT %1, G.Accredito_ProgrGiustificativo FROM Qry_Giustificativi AS G WHERE "
+                           "G.TipoGiustif = 4 AND G.GrupOpe = ? AND G.Operatore = ? AND "
+                           "G.Accredito_ProgrGiustificativo IS NOT NULL ORDER BY "
+                           "G.Accredito_ProgrGiustificativo, G.ProgrGiustificativo")
+                .arg(ColonneDocumentoDi(QStringLiteral("G"), false)));
         note.LegaTutti({c.ctx.GrupOpe, c.operatore});
         while (note.Avanza()) {
             const QString fattura = note.Testo(dNumeroColonne);
             if (!noteDiCredito.contains(fattura)) {
-                noteDiCredito.insert(fattura, CopiaRiga([&](int i) { return note.Valore(i); }, dNumeroColonne));
+                noteDiCredito.insert(fattura,
+                                     CopiaRiga([&](int i) { return note.Valore(i); }, dNumeroColonne));
             }
         }
     }
@@ -230,10 +274,11 @@ void ScriviTipoD_R1(Costruzione& c)
     {
         const QString colonne = ColonneDocumentoDi(QStringLiteral("R"), true);
         platform::Istruzione documenti(
-            c.db, QStringLiteral("SELECT %1 FROM Qry_RiepilogoQuoteParte AS R INNER JOIN Corsi AS CorsiRendicontati "
-                                 "ON CorsiRendicontati.IdAttivita = R.IdAttivita WHERE "
-                                 "CorsiRendicontati.NumPratica = ? AND CorsiRendicontati.AnnGest = ? AND "
-                                 "CorsiRendicontati.CodDiret = ? GROUP BY %1 ORDER BY %1")
+            c.db, QStringLiteral(
+                      "SELECT %1 FROM Qry_RiepilogoQuoteParte AS R INNER JOIN Corsi AS CorsiRendicontati "
+                      "ON CorsiRendicontati.IdAttivita = R.IdAttivita WHERE "
+                      "CorsiRendicontati.NumPratica = ? AND CorsiRendicontati.AnnGest = ? AND "
+                      "CorsiRendicontati.CodDiret = ? GROUP BY %1 ORDER BY %1")
                       .arg(colonne));
         documenti.LegaTutti({c.ctx.NumPratica, c.ctx.AnnGest, c.codDiret});
         while (documenti.Avanza()) {
@@ -243,12 +288,13 @@ void ScriviTipoD_R1(Costruzione& c)
     // Then the credit notes of the documents charged to the current activity, after all documents.
     const QString colonne = ColonneDocumentoDi(QStringLiteral("G"), false);
     platform::Istruzione note(
-        c.db, QStringLiteral("SELECT DISTINCT %1 FROM (SELECT DISTINCT F.NumFattura AS NumFattura, "
-                             "F.ProgrGiustificativo AS ProgrGiustificativo FROM Giustificativi AS F INNER JOIN "
-                             "QuoteParte AS Q ON Q.GrupOpe = F.GrupOpe AND Q.Operatore = F.Operatore AND "
-                             "Q.ProgrGiustificativo = F.ProgrGiustificativo WHERE Q.IdAttivita = ?) AS Fatture "
-                             "INNER JOIN Qry_Giustificativi AS G ON G.Accredito_NumFattura = Fatture.NumFattura AND "
-                             "G.Accredito_ProgrGiustificativo = Fatture.ProgrGiustificativo ORDER BY %1")
+        c.db, QStringLiteral(
+                  "SELECT DISTINCT %1 FROM (SELECT DISTINCT F.NumFattura AS NumFattura, "
+                  "F.ProgrGiustificativo AS ProgrGiustificativo FROM Giustificativi AS F INNER JOIN "
+                  "QuoteParte AS Q ON Q.GrupOpe = F.GrupOpe AND Q.Operatore = F.Operatore AND "
+                  "Q.ProgrGiustificativo = F.ProgrGiustificativo WHERE Q.IdAttivita = ?) AS Fatture "
+                  "INNER JOIN Qry_Giustificativi AS G ON G.Accredito_NumFattura = Fatture.NumFattura AND "
+                  "G.Accredito_ProgrGiustificativo = Fatture.ProgrGiustificativo ORDER BY %1")
                   .arg(colonne));
     note.Lega(1, static_cast<qlonglong>(c.ctx.IdAttivita));
     while (note.Avanza()) {
@@ -258,31 +304,24 @@ void ScriviTipoD_R1(Costruzione& c)
 
 void ScriviTipoE_spese(Costruzione& c)
 {
-    const QString colonne = ColonneQuotaDi(qDataDetermina + 1);
-    platform::Istruzione quote(c.db, QStringLiteral("SELECT %1 FROM Qry_RiepilogoQuoteParte WHERE NumPratica = ? AND "
-                                                    "PeriodoStampato <= ? GROUP BY %1 ORDER BY %1")
-                                         .arg(colonne));
+    const QString colonne = ColonneQuotaFinoA(qDataDetermina);
+    platform::Istruzione quote(
+        c.db, QStringLiteral("SELECT %1 FROM Qry_RiepilogoQuoteParte WHERE NumPratica = ? AND "
+                             "PeriodoStampato <= ? GROUP BY %1 ORDER BY %1")
+                  .arg(colonne));
     quote.LegaTutti({c.ctx.NumPratica, declaration::CodicePeriodo(c.ctx)});
     // Shares on macro cost item 60 are declared only by the projects of action E1.3.4.
-    const bool con60 = c.ctx.CodAsse + QLatin1Char('.') + c.ctx.CodMisura + QLatin1Char('.') + c.ctx.CodAzione ==
-                       QLatin1String("E1.3.4");
+    const bool con60 =
+        c.ctx.CodAsse + QLatin1Char('.') + c.ctx.CodMisura + QLatin1Char('.') + c.ctx.CodAzione ==
+        QLatin1String("E1.3.4");
     while (quote.Avanza()) {
         const QVariant macroVoce = quote.Valore(qCod_MacroVoce);
         if (!con60 && MacroVoce(macroVoce, 60)) {
             continue;
         }
-        const QVariant progr = quote.Valore(qProgrGiustificativo);
-        const QVariant voce = quote.Valore(qCod_VoceCosto);
-        c.PrefissoDPS('E', OggettoQuota(progr, macroVoce, voce));
-        c.record.Campo(FormattaCampoTesto(progr), ColonneQuota[qProgrGiustificativo]);
-        c.record.Campo(FormattaCampoTesto(macroVoce), ColonneQuota[qCod_MacroVoce]);
-        c.record.Campo(FormattaCampoTesto(voce), ColonneQuota[qCod_VoceCosto]);
-        c.record.Campo(FormattaCampoTesto(quote.Valore(qIdAttivita)), ColonneQuota[qIdAttivita]);
-        const QVariant importo = quote.Valore(qQuotaParteEuro);
-        c.record.Campo(CampoImporto(importo), ColonneQuota[qQuotaParteEuro], importo);
-        c.record.Campo(FormattaCampoTesto(quote.Valore(qNumDetermina)), ColonneQuota[qNumDetermina]);
-        const QVariant determina = quote.Valore(qDataDetermina);
-        c.record.Campo(CampoData(determina), ColonneQuota[qDataDetermina], determina);
+        c.PrefissoDPS(
+            'E', OggettoQuota(quote.Valore(qProgrGiustificativo), macroVoce, quote.Valore(qCod_VoceCosto)));
+        ScriviCampiQuota(c, quote);
         c.CodaDPS();
         c.record.Chiudi();
     }
@@ -290,31 +329,19 @@ void ScriviTipoE_spese(Costruzione& c)
 
 void ScriviTipoE_R1(Costruzione& c)
 {
-    const QString colonne = ColonneQuotaDi(qNumDocVidimati + 1);
-    platform::Istruzione quote(c.db, QStringLiteral("SELECT %1 FROM Qry_RiepilogoQuoteParte WHERE NumPratica = ? "
-                                                    "GROUP BY %1 ORDER BY %1")
-                                         .arg(colonne));
+    const QString colonne = ColonneQuotaFinoA(qNumDocVidimati);
+    platform::Istruzione quote(c.db,
+                               QStringLiteral("SELECT %1 FROM Qry_RiepilogoQuoteParte WHERE NumPratica = ? "
+                                              "GROUP BY %1 ORDER BY %1")
+                                   .arg(colonne));
     quote.Lega(1, c.ctx.NumPratica);
     // Call 71 of 2016 declares nothing on macro cost item 62: its shares are sent as 0.
     const bool senza62 = c.codDiret == 71 && c.ctx.AnnGest.trimmed().toInt() == 2016;
     while (quote.Avanza()) {
-        const QVariant progr = quote.Valore(qProgrGiustificativo);
         const QVariant macroVoce = quote.Valore(qCod_MacroVoce);
-        const QVariant voce = quote.Valore(qCod_VoceCosto);
-        c.PrefissoR1('E', OggettoQuota(progr, macroVoce, voce));
-        c.record.Campo(FormattaCampoTesto(progr), ColonneQuota[qProgrGiustificativo]);
-        c.record.Campo(FormattaCampoTesto(macroVoce), ColonneQuota[qCod_MacroVoce]);
-        c.record.Campo(FormattaCampoTesto(voce), ColonneQuota[qCod_VoceCosto]);
-        c.record.Campo(FormattaCampoTesto(quote.Valore(qIdAttivita)), ColonneQuota[qIdAttivita]);
-        const QVariant importo = quote.Valore(qQuotaParteEuro);
-        if (senza62 && MacroVoce(macroVoce, 62)) {
-            c.record.Campo(QStringLiteral("0.00"), ColonneQuota[qQuotaParteEuro]);
-        } else {
-            c.record.Campo(CampoImporto(importo), ColonneQuota[qQuotaParteEuro], importo);
-        }
-        c.record.Campo(FormattaCampoTesto(quote.Valore(qNumDetermina)), ColonneQuota[qNumDetermina]);
-        const QVariant determina = quote.Valore(qDataDetermina);
-        c.record.Campo(CampoData(determina), ColonneQuota[qDataDetermina], determina);
+        c.PrefissoR1(
+            'E', OggettoQuota(quote.Valore(qProgrGiustificativo), macroVoce, quote.Valore(qCod_VoceCosto)));
+        ScriviCampiQuota(c, quote, senza62 && MacroVoce(macroVoce, 62) ? QStringLiteral("0.00") : QString());
         const QVariant riconosciuto = quote.Valore(qImportoRiconosciuto);
         c.record.Campo(CampoImporto(riconosciuto), ColonneQuota[qImportoRiconosciuto], riconosciuto);
         c.record.Campo(FormattaCampoTesto(quote.Valore(qNumDocVidimati)), ColonneQuota[qNumDocVidimati]);

@@ -2,8 +2,6 @@
 // page, auditor, bank account, totals), C record (the first activity), I records (recognised
 // amount per macro cost item) and L record (the balance-release record).
 
-#include <cstddef>
-
 #include "frame/RoutineComuni.h"
 #include "frame/SelezioneCorrente.h"
 #include "platform/Centesimi.h"
@@ -23,26 +21,14 @@ bool Vuoto(const QVariant& valore)
     return !valore.isValid() || valore.isNull() || valore.toString().trimmed().isEmpty();
 }
 
-// A statement over the columns of a list, read by position; the list also names the fields of
-// a refusal.
-template <std::size_t N>
-QString Colonne(const char* const (&colonne)[N])
-{
-    QStringList nomi;
-    for (const char* colonna : colonne) {
-        nomi << QLatin1String(colonna);
-    }
-    return nomi.join(QStringLiteral(", "));
-}
-
 const char* const ColonneAttivita[] = {"DataStampa",       "NumDetermina", "DataDetermina",
                                        "ProgrConvenzione", "NumProtAtto",  "DataProtAtto"};
 
 const char* const ColonneFrontespizio[] = {
-    "CodComRend",   "CAPSedeRend", "IndirSedeRend", "TelSedeRend",  "FaxSedeRend", "RiferimentoRend",
-    "EmailRend",    "CodComAmmRend", "CAPAmmRend",  "IndirAmmRend", "TelAmmRend",  "FaxAmmRend",
-    "RiferAmmRend", "EmailAmmRend", "ContIntCC",    "ContNumCC",    "ABIBanca",    "ContDesBanca",
-    "CABBanca",     "ContAge",     "ContIndirAge"};
+    "CodComRend",   "CAPSedeRend",   "IndirSedeRend", "TelSedeRend",  "FaxSedeRend", "RiferimentoRend",
+    "EmailRend",    "CodComAmmRend", "CAPAmmRend",    "IndirAmmRend", "TelAmmRend",  "FaxAmmRend",
+    "RiferAmmRend", "EmailAmmRend",  "ContIntCC",     "ContNumCC",    "ABIBanca",    "ContDesBanca",
+    "CABBanca",     "ContAge",       "ContIndirAge"};
 enum
 {
     fCodComRend,
@@ -68,13 +54,20 @@ enum
     fContIndirAge
 };
 
-const char* const ColonneRevisore[] = {"CodiceFiscale",     "Nome",
-                                       "Cognome",           "Societa",
-                                       "Cod_Comune",        "Indirizzo",
-                                       "Numero_Tel",        "Numero_Fax",
-                                       "E_mail",            "Num_DM_Iscrizione",
-                                       "Data_DM_Iscrizione", "Num_Pubbli_Iscrizione",
-                                       "Data_Pubbli_Iscrizione", "RevisoreRegionale"};
+const char* const ColonneRevisore[] = {"CodiceFiscale",
+                                       "Nome",
+                                       "Cognome",
+                                       "Societa",
+                                       "Cod_Comune",
+                                       "Indirizzo",
+                                       "Numero_Tel",
+                                       "Numero_Fax",
+                                       "E_mail",
+                                       "Num_DM_Iscrizione",
+                                       "Data_DM_Iscrizione",
+                                       "Num_Pubbli_Iscrizione",
+                                       "Data_Pubbli_Iscrizione",
+                                       "RevisoreRegionale"};
 enum
 {
     rCodiceFiscale,
@@ -132,7 +125,8 @@ Totali LeggiTotali(Costruzione& c)
 
 AllegatoNonCreato RendicontoMancante(const Costruzione& c)
 {
-    return {QStringLiteral("Manca il rendiconto della pratica %1 (tabella Rendiconti).").arg(c.ctx.NumPratica)};
+    return {
+        QStringLiteral("Manca il rendiconto della pratica %1 (tabella Rendiconti).").arg(c.ctx.NumPratica)};
 }
 
 } // namespace
@@ -142,7 +136,7 @@ void ScriviTipoA_R1(Costruzione& c)
     platform::Istruzione attivita(
         c.db, QStringLiteral("SELECT %1 FROM Corsi WHERE GrupOpe = ? AND Operatore = ? AND CodDiret = ? AND "
                              "AnnGest = ? AND NumPratica = ? %2 LIMIT 1")
-                  .arg(Colonne(ColonneAttivita), frame::OrdinePrimaAttivita));
+                  .arg(ElencoColonne(ColonneAttivita), frame::OrdinePrimaAttivita));
     attivita.LegaTutti({c.ctx.GrupOpe, c.operatore, c.codDiret, c.ctx.AnnGest, c.ctx.NumPratica});
     if (!attivita.Avanza()) {
         throw AllegatoNonCreato{
@@ -161,12 +155,14 @@ void ScriviTipoA_R1(Costruzione& c)
                 .arg(c.ctx.NumPratica)};
     }
     platform::Istruzione operatore(
-        c.db, QStringLiteral("SELECT Denominazione, TipoOper FROM Operatore WHERE GrupOpe = ? AND Operatore = ? "
-                             "LIMIT 1"));
+        c.db,
+        QStringLiteral("SELECT Denominazione, TipoOper FROM Operatore WHERE GrupOpe = ? AND Operatore = ? "
+                       "LIMIT 1"));
     operatore.LegaTutti({c.ctx.GrupOpe, c.operatore});
     if (!operatore.Avanza()) {
-        throw AllegatoNonCreato{
-            QStringLiteral("Manca l'operatore %1 %2 nella tabella Operatore.").arg(c.ctx.GrupOpe).arg(c.operatore)};
+        throw AllegatoNonCreato{QStringLiteral("Manca l'operatore %1 %2 nella tabella Operatore.")
+                                    .arg(c.ctx.GrupOpe)
+                                    .arg(c.operatore)};
     }
 
     c.record.Inizia('A', OggettoPratica(c));
@@ -190,8 +186,9 @@ void ScriviTipoB_R1(Costruzione& c)
 {
     const Totali totali = LeggiTotali(c);
 
-    platform::Istruzione rendiconto(c.db, QStringLiteral("SELECT TotaleAnticipiEuro, IdRevisore FROM Rendiconti "
-                                                         "WHERE NumPratica = ? ORDER BY rowid LIMIT 1"));
+    platform::Istruzione rendiconto(c.db,
+                                    QStringLiteral("SELECT TotaleAnticipiEuro, IdRevisore FROM Rendiconti "
+                                                   "WHERE NumPratica = ? ORDER BY rowid LIMIT 1"));
     rendiconto.Lega(1, c.ctx.NumPratica);
     if (!rendiconto.Avanza()) {
         throw RendicontoMancante(c);
@@ -205,13 +202,15 @@ void ScriviTipoB_R1(Costruzione& c)
     }
     if (idRevisore.isEmpty()) {
         throw AllegatoNonCreato{
-            QStringLiteral("Non è stato scelto il revisore del rendiconto della pratica %1.").arg(c.ctx.NumPratica)};
+            QStringLiteral("Non è stato scelto il revisore del rendiconto della pratica %1.")
+                .arg(c.ctx.NumPratica)};
     }
 
     platform::Istruzione frontespizio(
-        c.db, QStringLiteral("SELECT %1 FROM Rendiconti_Frontespizio_Sez3 WHERE GrupOpe = ? AND Operatore = ? AND "
-                             "AnnGest = ? AND NumPratica = ? ORDER BY rowid LIMIT 1")
-                  .arg(Colonne(ColonneFrontespizio)));
+        c.db,
+        QStringLiteral("SELECT %1 FROM Rendiconti_Frontespizio_Sez3 WHERE GrupOpe = ? AND Operatore = ? AND "
+                       "AnnGest = ? AND NumPratica = ? ORDER BY rowid LIMIT 1")
+            .arg(ElencoColonne(ColonneFrontespizio)));
     frontespizio.LegaTutti({c.ctx.GrupOpe, c.operatore, c.ctx.AnnGest, c.ctx.NumPratica});
     if (!frontespizio.Avanza()) {
         throw AllegatoNonCreato{QStringLiteral("Manca il frontespizio del rendiconto della pratica %1 "
@@ -219,9 +218,10 @@ void ScriviTipoB_R1(Costruzione& c)
                                     .arg(c.ctx.NumPratica)};
     }
 
-    platform::Istruzione revisore(c.db, QStringLiteral("SELECT %1 FROM RevisoreAnagrafica WHERE IdRevisore = ? "
-                                                       "LIMIT 1")
-                                            .arg(Colonne(ColonneRevisore)));
+    platform::Istruzione revisore(c.db,
+                                  QStringLiteral("SELECT %1 FROM RevisoreAnagrafica WHERE IdRevisore = ? "
+                                                 "LIMIT 1")
+                                      .arg(ElencoColonne(ColonneRevisore)));
     revisore.Lega(1, idRevisore);
     if (!revisore.Avanza()) {
         throw AllegatoNonCreato{
@@ -239,8 +239,12 @@ void ScriviTipoB_R1(Costruzione& c)
         }
     }
 
-    const auto sede = [&](int i) { c.record.Campo(CampoSemplice(frontespizio.Valore(i)), ColonneFrontespizio[i]); };
-    const auto sedeStr = [&](int i) { c.record.Campo(CampoStr(frontespizio.Valore(i)), ColonneFrontespizio[i]); };
+    const auto sede = [&](int i) {
+        c.record.Campo(CampoSemplice(frontespizio.Valore(i)), ColonneFrontespizio[i]);
+    };
+    const auto sedeStr = [&](int i) {
+        c.record.Campo(CampoStr(frontespizio.Valore(i)), ColonneFrontespizio[i]);
+    };
     const auto revisoreStr = [&](int i) { c.record.Campo(CampoStr(revisore.Valore(i)), ColonneRevisore[i]); };
     const auto vuoto = [&](const char* nome) { c.record.Campo(QString(), nome); };
 
@@ -274,7 +278,8 @@ void ScriviTipoB_R1(Costruzione& c)
     vuoto("Prefisso_Fax");
     revisoreStr(rNumero_Fax);
     revisoreStr(rE_mail);
-    for (const int i : {rNum_DM_Iscrizione, rData_DM_Iscrizione, rNum_Pubbli_Iscrizione, rData_Pubbli_Iscrizione}) {
+    for (const int i :
+         {rNum_DM_Iscrizione, rData_DM_Iscrizione, rNum_Pubbli_Iscrizione, rData_Pubbli_Iscrizione}) {
         if (regionale) {
             vuoto(ColonneRevisore[i]);
         } else if (i == rData_DM_Iscrizione || i == rData_Pubbli_Iscrizione) {
@@ -305,8 +310,9 @@ void ScriviTipoB_R1(Costruzione& c)
 void ScriviTipoC_R1(Costruzione& c)
 {
     const long id = frame::PrimaAttivitaPratica(c.db, c.ctx.NumPratica);
-    platform::Istruzione attivita(c.db, QStringLiteral("SELECT IdAttivita, ProgrAttivita, AnnoInizio, ProgrAccorp, "
-                                                       "DataInizio, DataFine FROM Corsi WHERE IdAttivita = ?"));
+    platform::Istruzione attivita(c.db,
+                                  QStringLiteral("SELECT IdAttivita, ProgrAttivita, AnnoInizio, ProgrAccorp, "
+                                                 "DataInizio, DataFine FROM Corsi WHERE IdAttivita = ?"));
     attivita.Lega(1, static_cast<qlonglong>(id));
     if (id == 0 || !attivita.Avanza()) {
         throw AllegatoNonCreato{
@@ -334,14 +340,16 @@ void ScriviTipoI_R1(Costruzione& c)
     platform::Istruzione righe(
         c.db, QStringLiteral("SELECT NumPratica, Cod_MacroVoce, Tot_Euro60 FROM R1_2_184060 ORDER BY rowid"));
     if (!righe.Avanza()) {
-        throw AllegatoNonCreato{QStringLiteral("La tabella di stampa del rendiconto (R1_2_184060) non ha righe "
-                                               "per la pratica %1: il bando non ha macro voci nello sportello "
-                                               "dell'attività.")
-                                    .arg(c.ctx.NumPratica)};
+        throw AllegatoNonCreato{
+            QStringLiteral("La tabella di stampa del rendiconto (R1_2_184060) non ha righe "
+                           "per la pratica %1: il bando non ha macro voci nello sportello "
+                           "dell'attività.")
+                .arg(c.ctx.NumPratica)};
     }
     const QString praticaTabella = righe.Testo(0);
     frame::MostraMessaggioDebug(c.ctx, QStringLiteral("Pratica Selezionata=") + c.ctx.NumPratica +
-                                           QStringLiteral("    pratica Tabella R1_2_184060 =") + praticaTabella);
+                                           QStringLiteral("    pratica Tabella R1_2_184060 =") +
+                                           praticaTabella);
     // Only the first row is compared: the table is filled for one project at a time.
     if (praticaTabella != c.ctx.NumPratica) {
         throw ArrestoAllegato{
@@ -363,10 +371,10 @@ void ScriviTipoI_R1(Costruzione& c)
 
 void ScriviTipoL_R1(Costruzione& c)
 {
-    platform::Istruzione verbale(c.db,
-                                 QStringLiteral("SELECT NumVerbale, DataVerbale, NoteVerbale, Esito FROM Rendiconti "
-                                                "WHERE GrupOpe = ? AND Operatore = ? AND AnnGest = ? AND "
-                                                "NumPratica = ? ORDER BY rowid LIMIT 1"));
+    platform::Istruzione verbale(
+        c.db, QStringLiteral("SELECT NumVerbale, DataVerbale, NoteVerbale, Esito FROM Rendiconti "
+                             "WHERE GrupOpe = ? AND Operatore = ? AND AnnGest = ? AND "
+                             "NumPratica = ? ORDER BY rowid LIMIT 1"));
     verbale.LegaTutti({c.ctx.GrupOpe, c.operatore, c.ctx.AnnGest, c.ctx.NumPratica});
     if (!verbale.Avanza()) {
         throw RendicontoMancante(c);

@@ -18,24 +18,29 @@ class DichiarazioneDiProva : public prova::ProgettoAllegati
 public:
     DichiarazioneDiProva()
     {
-        Esegui("INSERT INTO Dichiarazioni_Trasmesse (GrupOpe, Operatore, AnnoSolare, Periodo, CodDiret, AnnGest, "
-               "NumPratica, NumTrasm) VALUES ('A', 123, '2024', '1', 40, '2016', '2016/45', 1), ('A', 123, '2024', "
+        Esegui("INSERT INTO Dichiarazioni_Trasmesse (GrupOpe, Operatore, AnnoSolare, Periodo, CodDiret, "
+               "AnnGest, "
+               "NumPratica, NumTrasm) VALUES ('A', 123, '2024', '1', 40, '2016', '2016/45', 1), ('A', 123, "
+               "'2024', "
                "'1', 40, '2016', '2016/45', 2), ('A', 123, '2023', '2', 40, '2016', '2016/45', 5)");
-        Esegui("INSERT INTO Dichiarazioni_Stampate (GrupOpe, Operatore, AnnoSolare, Periodo, CodDiret, AnnGest, "
-               "NumPratica, DataStampa) VALUES ('A', 123, '2024', '1', 40, '2016', '2016/45', '15/07/2024')");
+        Esegui(
+            "INSERT INTO Dichiarazioni_Stampate (GrupOpe, Operatore, AnnoSolare, Periodo, CodDiret, AnnGest, "
+            "NumPratica, DataStampa) VALUES ('A', 123, '2024', '1', 40, '2016', '2016/45', '15/07/2024')");
         Documento("000001", 1,
-                  {" FT 12 ", QDate(2024, 2, 10), QStringLiteral("Noleggio macchina per caffè"), "FORNITORE UNO SRL",
-                   QDate(2024, 3, 1), 1000.0, 220.0, 1220.0, 1});
+                  {" FT 12 ", QDate(2024, 2, 10), QStringLiteral("Noleggio macchina per caffè"),
+                   "FORNITORE UNO SRL", QDate(2024, 3, 1), 1000.0, 220.0, 1220.0, 1});
         Documento("000002", 2,
-                  {"CED 1", QVariant(), "Stipendio docente\r\nmese di dicembre", "ROSSI MARIO", QDate(2024, 1, 15),
-                   1500.0, QVariant(), 1500.0, 2});
-        Esegui("UPDATE Giustificativi SET MeseRiferimento = '12/2023', CodComSede = 'ZZ0002', CAPSede = '00002', "
-               "IndirSede = 'VIA DEI DOCUMENTI 4', PrefSede = '0002', TelSede = '345678', PrefFaxSede = '0002', "
-               "FaxSede = '345679', RiferimentoSede = 'ANNA BIANCHI', EmailSede = 'archivio@prova.example' "
-               "WHERE ProgrGiustificativo = '000002'");
+                  {"CED 1", QVariant(), "Stipendio docente\r\nmese di dicembre", "ROSSI MARIO",
+                   QDate(2024, 1, 15), 1500.0, QVariant(), 1500.0, 2});
+        Esegui(
+            "UPDATE Giustificativi SET MeseRiferimento = '12/2023', CodComSede = 'ZZ0002', CAPSede = "
+            "'00002', "
+            "IndirSede = 'VIA DEI DOCUMENTI 4', PrefSede = '0002', TelSede = '345678', PrefFaxSede = '0002', "
+            "FaxSede = '345679', RiferimentoSede = 'ANNA BIANCHI', EmailSede = 'archivio@prova.example' "
+            "WHERE ProgrGiustificativo = '000002'");
         Documento("000003", 4,
-                  {"NC 1", QDate(2024, 3, 10), "Storno parziale", "FORNITORE UNO SRL", QDate(2024, 3, 15), 100.0,
-                   22.0, 122.0, 1, "000001"});
+                  {"NC 1", QDate(2024, 3, 10), "Storno parziale", "FORNITORE UNO SRL", QDate(2024, 3, 15),
+                   100.0, 22.0, 122.0, 1, "000001"});
         Documento("000004", 4,
                   {"NC 2", QDate(2024, 4, 1), "Secondo storno", "FORNITORE UNO SRL", QDate(2024, 4, 2), 50.0,
                    11.0, 61.0, 1, "000001"});
@@ -53,7 +58,6 @@ public:
 class AllegatoDPS : public ::testing::Test, public DichiarazioneDiProva
 {
 protected:
-
     QStringList Documenti(const QString& nome)
     {
         QStringList documenti;
@@ -86,16 +90,17 @@ TEST_F(AllegatoDPS, OgniRecordHaISuoiCampi)
     for (const QStringList& campi : Record(NomeEsempio)) {
         forme << campi.value(0) + QString::number(campi.size());
     }
-    EXPECT_EQ(forme, QStringList({"Z14", "A15", "B26", "D37", "D39", "D37", "D37", "E18", "E18", "E18", "Z3"}));
+    EXPECT_EQ(forme,
+              QStringList({"Z14", "A15", "B26", "D37", "D39", "D37", "D37", "E18", "E18", "E18", "Z3"}));
     const QList<QStringList> record = Record(NomeEsempio);
     EXPECT_EQ(record.first().mid(0, 2), QStringList({"Z", "KMV_ALLEGATO_TORVEXIN_DSP"}));
     EXPECT_EQ(record.last(), QStringList({"Z", "EOF", "20240720"}));
     // A: the print date, the tail and the file's own name.
-    EXPECT_EQ(record.at(1).mid(8), QStringList({"ENTE DI PROVA ORVALDA", "ente@prova.example", "20240715", "7", "3",
-                                                "20240720", NomeEsempio}));
+    EXPECT_EQ(record.at(1).mid(8), QStringList({"ENTE DI PROVA ORVALDA", "ente@prova.example", "20240715",
+                                                "7", "3", "20240720", NomeEsempio}));
     // B: field 12 empty between the address and the telephone, the fax right after it.
-    EXPECT_EQ(record.at(2).mid(8, 8), QStringList({"ZZ0001", "00001", "VIA DELLE PROVE 1", "", "234567", "234568",
-                                                   "MARIO ROSSI", "sede@prova.example"}));
+    EXPECT_EQ(record.at(2).mid(8, 8), QStringList({"ZZ0001", "00001", "VIA DELLE PROVE 1", "", "234567",
+                                                   "234568", "MARIO ROSSI", "sede@prova.example"}));
 }
 
 TEST_F(AllegatoDPS, PeriodiDichiaratiFinoAlCorrente)
@@ -134,13 +139,14 @@ TEST_F(AllegatoDPS, MacroVoce60SoloPerLAzioneE134)
     c->CodMisura = "3";
     c->CodAzione = "4";
     ASSERT_TRUE(transmission::CreaAllegatoDPS(c.ctx()).Riuscito());
-    EXPECT_EQ(voci(), QStringList({"000001:17:600.00", "000001:60:400.00", "000002:29:1500.00", "000003:17:100.00"}));
+    EXPECT_EQ(voci(),
+              QStringList({"000001:17:600.00", "000001:60:400.00", "000002:29:1500.00", "000003:17:100.00"}));
 }
 
 TEST(LetteraPeriodo, DalNumeroDiPeriodiDelBando)
 {
-    const std::pair<qlonglong, const char*> casi[] = {{1, ""},  {2, "S"}, {3, "Q"}, {4, "T"},
-                                                      {5, ""},  {6, "B"}, {12, ""}, {0, ""}};
+    const std::pair<qlonglong, const char*> casi[] = {{1, ""}, {2, "S"}, {3, "Q"}, {4, "T"},
+                                                      {5, ""}, {6, "B"}, {12, ""}, {0, ""}};
     for (const auto& [periodi, lettera] : casi) {
         EXPECT_EQ(transmission::LetteraPeriodo(periodi), lettera) << periodi;
     }
@@ -154,12 +160,14 @@ TEST_F(AllegatoDPS, NumeroDiTrasmissioneENomeDelFile)
         const char* nome;
     };
     const Caso casi[] = {
-        {"DELETE FROM Dichiarazioni_Trasmesse WHERE AnnoSolare = '2024'", "TORVEXIN_DPS_S20241_2016-45_71.A123"},
+        {"DELETE FROM Dichiarazioni_Trasmesse WHERE AnnoSolare = '2024'",
+         "TORVEXIN_DPS_S20241_2016-45_71.A123"},
         {"INSERT INTO Dichiarazioni_Trasmesse (GrupOpe, Operatore, AnnoSolare, Periodo, CodDiret, AnnGest, "
          "NumPratica, NumTrasm) VALUES ('A', 123, '2024', '1', 40, '2016', '2016/45', 12)",
          "TORVEXIN_DPS_S20241_2016-45_713.A123"},
         // A call with a number of periods that has no letter: the year follows directly.
-        {"INSERT INTO Periodi_Dichiarazione (CodDiret, AnnGest, Periodo) VALUES (40, '2016', 3), (40, '2016', 4), "
+        {"INSERT INTO Periodi_Dichiarazione (CodDiret, AnnGest, Periodo) VALUES (40, '2016', 3), (40, "
+         "'2016', 4), "
          "(40, '2016', 5)",
          "TORVEXIN_DPS_20241_2016-45_713.A123"},
         {"UPDATE Installazione SET NumInstall = '71'", "TORVEXIN_DPS_20241_2016-45_7113.A123"},
@@ -186,8 +194,9 @@ TEST_F(AllegatoDPS, UnFileDelloStessoNomeVieneSostituito)
 TEST(AllegatoDPSDebug, IlNomeConDEBUGERestituitoScrittoENelRecordA)
 {
     prova::ProgettoAllegati p({QStringLiteral("DEBUG")});
-    p.Esegui("INSERT INTO Dichiarazioni_Stampate (GrupOpe, Operatore, AnnoSolare, Periodo, CodDiret, AnnGest, "
-             "NumPratica, DataStampa) VALUES ('A', 123, '2024', '1', 40, '2016', '2016/45', '05/03/2024')");
+    p.Esegui(
+        "INSERT INTO Dichiarazioni_Stampate (GrupOpe, Operatore, AnnoSolare, Periodo, CodDiret, AnnGest, "
+        "NumPratica, DataStampa) VALUES ('A', 123, '2024', '1', 40, '2016', '2016/45', '05/03/2024')");
     const transmission::EsitoAllegato esito = transmission::CreaAllegatoDPS(p.c.ctx());
     EXPECT_EQ(esito.nomeFile, "DEBUG_TORVEXIN_DPS_S20241_2016-45_71.A123");
     EXPECT_EQ(p.FileCartella(), QStringList({esito.nomeFile}));
@@ -196,8 +205,9 @@ TEST(AllegatoDPSDebug, IlNomeConDEBUGERestituitoScrittoENelRecordA)
     EXPECT_EQ(a.value(10), "20240305");
     ASSERT_EQ(p.c.messaggi.Mostrati().size(), 1u);
     const supporto::MessaggioMostrato& messaggio = p.c.messaggi.Ultimo();
-    EXPECT_EQ(messaggio.testo, "Il nome dell'allegato è stato modificato ( DEBUG_TORVEXIN_DPS_S20241_2016-45_71.A123 "
-                               ") in modo che possa essere inviato ma che non venga acquisito.");
+    EXPECT_EQ(messaggio.testo,
+              "Il nome dell'allegato è stato modificato ( DEBUG_TORVEXIN_DPS_S20241_2016-45_71.A123 "
+              ") in modo che possa essere inviato ma che non venga acquisito.");
     EXPECT_EQ(messaggio.titolo, "Modalità DEBUG");
     EXPECT_EQ(messaggio.icona, platform::Icona::Informazione);
 }
@@ -219,16 +229,19 @@ TEST(AllegatoDPSNonCreato, UnaCreazioneNonRiuscitaNonLasciaFile)
          "Il record D (giustificativo 000002) non può essere scritto: il campo 15 (Descrizione) contiene il "
          "carattere \"#\", che nell'allegato separa i campi."},
         {"UPDATE Giustificativi SET Riferimento = 'FORNITORE Ω' WHERE ProgrGiustificativo = '000003'",
-         "Il record D (giustificativo 000003) non può essere scritto: il campo 17 (Riferimento) contiene il carattere "
+         "Il record D (giustificativo 000003) non può essere scritto: il campo 17 (Riferimento) contiene il "
+         "carattere "
          "\"Ω\", che l'allegato (codifica windows-1252) non può rappresentare."},
         {"UPDATE Operatore SET IndirSL = 'VIA' || char(10) || 'PROVE'",
-         "Il record B (operatore A 123) non può essere scritto: il campo 11 (IndirSL) contiene un ritorno a capo."},
+         "Il record B (operatore A 123) non può essere scritto: il campo 11 (IndirSL) contiene un ritorno a "
+         "capo."},
         {"UPDATE Giustificativi SET Data = 'ieri' WHERE ProgrGiustificativo = '000001'",
-         "Il record D (giustificativo 000001) non può essere scritto: il campo 12 (Data) contiene un valore che non "
+         "Il record D (giustificativo 000001) non può essere scritto: il campo 12 (Data) contiene un valore "
+         "che non "
          "si può leggere (\"ieri\")."},
-        {"UPDATE Corsi SET NumPratica = '2016#45'",
-         "Il record Z (pratica 2016#45) non può essere scritto: il campo 6 (NumPratica) contiene il carattere "
-         "\"#\", che nell'allegato separa i campi."},
+        {"UPDATE Corsi SET NumPratica = '2016#45'", "Il record Z (pratica 2016#45) non può essere scritto: "
+                                                    "il campo 6 (NumPratica) contiene il carattere "
+                                                    "\"#\", che nell'allegato separa i campi."},
     };
     for (const Caso& caso : casi) {
         DichiarazioneDiProva p;

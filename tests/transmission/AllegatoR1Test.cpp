@@ -34,17 +34,17 @@ public:
     explicit RendicontoDiProva(const QStringList& argomenti = {}) : prova::ProgettoAllegati(argomenti)
     {
         Documento("000001", 1,
-                  {" FT 12 ", QDate(2024, 2, 10), QStringLiteral("Noleggio macchina per caffè"), "FORNITORE UNO SRL",
-                   QDate(2024, 3, 1), 1000.0, 220.0, 1220.0, 1});
+                  {" FT 12 ", QDate(2024, 2, 10), QStringLiteral("Noleggio macchina per caffè"),
+                   "FORNITORE UNO SRL", QDate(2024, 3, 1), 1000.0, 220.0, 1220.0, 1});
         Documento("000003", 4,
-                  {"NC 1", QDate(2024, 3, 10), "Storno parziale", "FORNITORE UNO SRL", QDate(2024, 3, 15), 100.0,
-                   22.0, 122.0, 1, "000001"});
+                  {"NC 1", QDate(2024, 3, 10), "Storno parziale", "FORNITORE UNO SRL", QDate(2024, 3, 15),
+                   100.0, 22.0, 122.0, 1, "000001"});
         Documento("000004", 4,
                   {"NC 2", QDate(2024, 4, 1), "Secondo storno", "FORNITORE UNO SRL", QDate(2024, 4, 2), 50.0,
                    11.0, 61.0, 1, "000001"});
         Documento("000007", 3,
-                  {"R 60", QDate(2024, 5, 1), "Spese generali", "ENTE DI PROVA ORVALDA", QDate(2024, 5, 2), 80.0,
-                   QVariant(), 80.0, 4});
+                  {"R 60", QDate(2024, 5, 1), "Spese generali", "ENTE DI PROVA ORVALDA", QDate(2024, 5, 2),
+                   80.0, QVariant(), 80.0, 4});
         Quota("000001", 17, 1, 600.0, "20241", 550.0, 1);
         Quota("000001", 18, 2, 400.0, "VUOTO", 400.0, 1);
         Quota("000003", 17, 1, 100.0, "20241", 100.0, 1);
@@ -52,29 +52,36 @@ public:
         Esegui("INSERT INTO QuoteParteMV VALUES (501, 17, 450), (501, 18, 400), (501, 60, 80.5)");
         Esegui("INSERT INTO Voci_Costo_QuoteParte VALUES (17, 0, 'MACRO 17'), (18, 0, 'MACRO 18'), "
                "(60, 0, 'MACRO 60'), (62, 0, 'MACRO 62')");
-        Esegui("INSERT INTO VociCostoDirettivaSportello (CodDiret, AnnGest, CodSportello, Cod_MacroVoce, "
-               "Cod_VoceCosto) VALUES (40, '2016', 1, 60, 1), (40, '2016', 1, 17, 1), (40, '2016', 1, 18, 2)");
-        Esegui("INSERT INTO Rendiconti (GrupOpe, Operatore, AnnGest, NumPratica, TotaleAnticipiEuro, IdRevisore, "
-               "NumVerbale, DataVerbale, NoteVerbale, Esito) VALUES ('A', 123, '2016', '2016/45', 1500, '00001', 42, "
+        Esegui(
+            "INSERT INTO VociCostoDirettivaSportello (CodDiret, AnnGest, CodSportello, Cod_MacroVoce, "
+            "Cod_VoceCosto) VALUES (40, '2016', 1, 60, 1), (40, '2016', 1, 17, 1), (40, '2016', 1, 18, 2)");
+        Esegui("INSERT INTO Rendiconti (GrupOpe, Operatore, AnnGest, NumPratica, TotaleAnticipiEuro, "
+               "IdRevisore, "
+               "NumVerbale, DataVerbale, NoteVerbale, Esito) VALUES ('A', 123, '2016', '2016/45', 1500, "
+               "'00001', 42, "
                "'2024-06-30', 'Verifica conclusa' || char(13, 10) || 'senza rilievi', 'P')");
-        Esegui("INSERT INTO Rendiconti_Frontespizio_Sez3 (GrupOpe, Operatore, AnnGest, NumPratica, CodComRend, "
-               "CAPSedeRend, IndirSedeRend, PrefSedeRend, TelSedeRend, PrefFaxSedeRend, FaxSedeRend, "
-               "RiferimentoRend, EmailRend, CodComAmmRend, CAPAmmRend, IndirAmmRend, PrefAmmRend, TelAmmRend, "
-               "PrefFaxAmmRend, FaxAmmRend, RiferAmmRend, EmailAmmRend, ContIntCC, ContNumCC, ABIBanca, "
-               "ContDesBanca, CABBanca, ContAge, ContIndirAge) VALUES ('A', 123, '2016', '2016/45', 'ZZ0001', "
-               "'00001', 'VIA DELLE PROVE 1', '0001', '234567', '0001', '234568', 'MARIO ROSSI', "
-               "'sede@prova.example', 'ZZ0003', '00003', 'VIA AMMINISTRATIVA 9', '0003', '456789', '0003', "
-               "'456780', 'LUCIA VERDI', 'amm@prova.example', 'ENTE DI PROVA ORVALDA', '000012345678', '01234', "
-               "'BANCA DI PROVA', '05678', 'AGENZIA 3', 'PIAZZA DEL CONTO 2')");
-        Esegui("INSERT INTO RevisoreAnagrafica VALUES ('00001', 'RSSGNN70A01Z000X', 'GIOVANNI', 'REVISORI', "
-               "'STUDIO REVISIONI', 'VIA DEI CONTI 5', 'ZZ0002', '00002', '0002', '111222', '0002', '111223', "
-               "'revisore@prova.example', '12345', '1999-04-21', '678', '21/05/1999', 'N')");
-        Esegui("INSERT INTO OperazioneNumCheckList (IdOperazione, Periodo, NumCheckList, AssePor4, IdConvenzione, "
-               "Denominazione, ImportoApprovato) VALUES (9001, '1', 5, 'ASSE I', 777, 'OPERAZIONE DI PROVA', 1000)");
+        Esegui(
+            "INSERT INTO Rendiconti_Frontespizio_Sez3 (GrupOpe, Operatore, AnnGest, NumPratica, CodComRend, "
+            "CAPSedeRend, IndirSedeRend, PrefSedeRend, TelSedeRend, PrefFaxSedeRend, FaxSedeRend, "
+            "RiferimentoRend, EmailRend, CodComAmmRend, CAPAmmRend, IndirAmmRend, PrefAmmRend, TelAmmRend, "
+            "PrefFaxAmmRend, FaxAmmRend, RiferAmmRend, EmailAmmRend, ContIntCC, ContNumCC, ABIBanca, "
+            "ContDesBanca, CABBanca, ContAge, ContIndirAge) VALUES ('A', 123, '2016', '2016/45', 'ZZ0001', "
+            "'00001', 'VIA DELLE PROVE 1', '0001', '234567', '0001', '234568', 'MARIO ROSSI', "
+            "'sede@prova.example', 'ZZ0003', '00003', 'VIA AMMINISTRATIVA 9', '0003', '456789', '0003', "
+            "'456780', 'LUCIA VERDI', 'amm@prova.example', 'ENTE DI PROVA ORVALDA', '000012345678', '01234', "
+            "'BANCA DI PROVA', '05678', 'AGENZIA 3', 'PIAZZA DEL CONTO 2')");
+        Esegui(
+            "INSERT INTO RevisoreAnagrafica VALUES ('00001', 'RSSGNN70A01Z000X', 'GIOVANNI', 'REVISORI', "
+            "'STUDIO REVISIONI', 'VIA DEI CONTI 5', 'ZZ0002', '00002', '0002', '111222', '0002', '111223', "
+            "'revisore@prova.example', '12345', '1999-04-21', '678', '21/05/1999', 'N')");
+        Esegui("INSERT INTO OperazioneNumCheckList (IdOperazione, Periodo, NumCheckList, AssePor4, "
+               "IdConvenzione, "
+               "Denominazione, ImportoApprovato) VALUES (9001, '1', 5, 'ASSE I', 777, 'OPERAZIONE DI PROVA', "
+               "1000)");
         Voce(9001, 3, "Verifica del registro presenze", "", "Conservare i fogli firma");
         Voce(9001, 1, QString(250, QLatin1Char('C')), "", "");
-        Voce(9001, 2, "Verifica dei giustificativi di spesa", "Due fatture" + QStringLiteral("\r\n") + "senza timbro",
-             "");
+        Voce(9001, 2, "Verifica dei giustificativi di spesa",
+             "Due fatture" + QStringLiteral("\r\n") + "senza timbro", "");
         // An older print table of another project, refilled by the build.
         Esegui("INSERT INTO R1_2_184060 (NumPratica, Cod_MacroVoce, Tot_Euro60) VALUES ('VECCHIA', 1, 9)");
     }
@@ -83,18 +90,22 @@ public:
     void Voce(qlonglong operazione, int codice, const QString& controllo, const QString& motivazione,
               const QString& raccomandazioni)
     {
-        Esegui("INSERT INTO OperazioneCheckList (IdOperazione, Periodo, CodItem, DescControllo, NumSequenzaItem, "
-               "IdIndice, CodIndice, IdIndicatore, CodIndicatore, NumCheckList, CodTipoCheckList, "
-               "FlagLuogoControllo, DataCreazione, Id_Convenzione, Verifica, Esito, Motivazione, Raccomandazioni, "
-               "FlagStampata, FlagBloccante, VoceCompleta, DataStampaTX) VALUES (?, '1', ?, ?, ?, 1, '01', ?, "
-               "'0001', 5, 'OPE', 'U', '2024-06-01', 0, 'SI', 'OK', ?, ?, 'N', 'N', 'S', '')",
-               {operazione, codice, controllo, codice, codice, motivazione, raccomandazioni});
+        Esegui(
+            "INSERT INTO OperazioneCheckList (IdOperazione, Periodo, CodItem, DescControllo, "
+            "NumSequenzaItem, "
+            "IdIndice, CodIndice, IdIndicatore, CodIndicatore, NumCheckList, CodTipoCheckList, "
+            "FlagLuogoControllo, DataCreazione, Id_Convenzione, Verifica, Esito, Motivazione, "
+            "Raccomandazioni, "
+            "FlagStampata, FlagBloccante, VoceCompleta, DataStampaTX) VALUES (?, '1', ?, ?, ?, 1, '01', ?, "
+            "'0001', 5, 'OPE', 'U', '2024-06-01', 0, 'SI', 'OK', ?, ?, 'N', 'N', 'S', '')",
+            {operazione, codice, controllo, codice, codice, motivazione, raccomandazioni});
     }
 
     QStringList CheckList()
     {
-        return Righe(db(), QStringLiteral("SELECT IdOperazione, CodItem, FlagStampata, DataStampa, DataStampaTX, "
-                                          "Id_Convenzione FROM OperazioneCheckList ORDER BY IdOperazione, CodItem"));
+        return Righe(
+            db(), QStringLiteral("SELECT IdOperazione, CodItem, FlagStampata, DataStampa, DataStampaTX, "
+                                 "Id_Convenzione FROM OperazioneCheckList ORDER BY IdOperazione, CodItem"));
     }
     QStringList TabelleStampa()
     {
@@ -112,14 +123,14 @@ public:
 };
 
 class AllegatoR1 : public ::testing::Test, public RendicontoDiProva
-{
-};
+{};
 
 } // namespace
 
 TEST(AllegatoR1Esempio, ByteAByteConLaMacchinaItalianaEQuellaInglese)
 {
-    for (const QLocale& locale : {supporto::LocaleTemporaneo::Italia(), supporto::LocaleTemporaneo::RegnoUnito()}) {
+    for (const QLocale& locale :
+         {supporto::LocaleTemporaneo::Italia(), supporto::LocaleTemporaneo::RegnoUnito()}) {
         supporto::LocaleTemporaneo macchina(locale);
         RendicontoDiProva p;
         const transmission::EsitoAllegato esito = transmission::CreaAllegatoR1(p.c.ctx());
@@ -168,7 +179,8 @@ TEST_F(AllegatoR1, Bando71Del2016MandaZeroSulla62SoloNelRendiconto)
     c->CodDiret = "71";
     Esegui("UPDATE Corsi SET CodDiret = 71");
     Esegui("UPDATE Periodi_Dichiarazione SET CodDiret = 71");
-    Esegui("INSERT INTO VociCostoDirettivaSportello (CodDiret, AnnGest, CodSportello, Cod_MacroVoce, Cod_VoceCosto) "
+    Esegui("INSERT INTO VociCostoDirettivaSportello (CodDiret, AnnGest, CodSportello, Cod_MacroVoce, "
+           "Cod_VoceCosto) "
            "VALUES (71, '2016', 1, 17, 1), (71, '2016', 1, 62, 1)");
     Documento("000008", 3, {"R 62", QDate(2024, 5, 1), "Costi indiretti", "", QDate(2024, 5, 2), 35.0});
     Quota("000008", 62, 1, 35.0, "20241", 30.0);
@@ -239,20 +251,22 @@ TEST(AllegatoR1NonCreato, NessunFileENessunaModifica)
         {"UPDATE Rendiconti SET TotaleAnticipiEuro = NULL",
          "Manca il totale degli anticipi ricevuti della pratica 2016/45 (Rendiconti.TotaleAnticipiEuro)."},
         {"DELETE FROM Rendiconti", "Manca il rendiconto della pratica 2016/45 (tabella Rendiconti)."},
-        {"UPDATE Rendiconti SET IdRevisore = ''", "Non è stato scelto il revisore del rendiconto della pratica 2016/45."},
-        {"DELETE FROM Rendiconti_Frontespizio_Sez3",
-         "Manca il frontespizio del rendiconto della pratica 2016/45 (tabella Rendiconti_Frontespizio_Sez3)."},
+        {"UPDATE Rendiconti SET IdRevisore = ''",
+         "Non è stato scelto il revisore del rendiconto della pratica 2016/45."},
+        {"DELETE FROM Rendiconti_Frontespizio_Sez3", "Manca il frontespizio del rendiconto della pratica "
+                                                     "2016/45 (tabella Rendiconti_Frontespizio_Sez3)."},
         {"DELETE FROM RevisoreAnagrafica",
          "Manca il revisore 00001 nell'anagrafica dei revisori (tabella RevisoreAnagrafica)."},
         {"UPDATE RevisoreAnagrafica SET Num_Pubbli_Iscrizione = NULL",
          "Manca il dato Num_Pubbli_Iscrizione del revisore 00001, che non è un revisore regionale."},
-        {"DELETE FROM VociCostoDirettivaSportello",
-         "La tabella di stampa del rendiconto (R1_2_184060) non ha righe per la pratica 2016/45: il bando non ha "
-         "macro voci nello sportello dell'attività."},
-        {"UPDATE Corsi SET IdOperazione = NULL",
-         "La prima attività della pratica 2016/45 non ha un'operazione: la check list non può essere trasmessa."},
+        {"DELETE FROM VociCostoDirettivaSportello", "La tabella di stampa del rendiconto (R1_2_184060) non "
+                                                    "ha righe per la pratica 2016/45: il bando non ha "
+                                                    "macro voci nello sportello dell'attività."},
+        {"UPDATE Corsi SET IdOperazione = NULL", "La prima attività della pratica 2016/45 non ha "
+                                                 "un'operazione: la check list non può essere trasmessa."},
         {"UPDATE OperazioneCheckList SET IdOperazione = 9002",
-         "La check list dell'operazione 9001 non ha voci (tabella OperazioneCheckList): il rendiconto non può essere "
+         "La check list dell'operazione 9001 non ha voci (tabella OperazioneCheckList): il rendiconto non "
+         "può essere "
          "trasmesso senza."},
         {"DELETE FROM OperazioneNumCheckList",
          "Manca l'intestazione della check list dell'operazione 9001 (tabella OperazioneNumCheckList)."},
@@ -293,8 +307,9 @@ TEST_F(AllegatoR1, SegniDellaCheckListSuDueGiorni)
     EXPECT_EQ(prima.value(0), "9001|1|N|<NULL>||0");
 
     ASSERT_TRUE(transmission::CreaAllegatoR1(c.ctx()).Riuscito());
-    EXPECT_EQ(CheckList(), QStringList({"9001|1|S|2024-07-20|20240720|777", "9001|2|S|2024-07-20|20240720|777",
-                                        "9001|3|S|2024-07-20|20240720|777", "9002|1|S|2024-07-20|20240720|0"}));
+    EXPECT_EQ(CheckList(),
+              QStringList({"9001|1|S|2024-07-20|20240720|777", "9001|2|S|2024-07-20|20240720|777",
+                           "9001|3|S|2024-07-20|20240720|777", "9002|1|S|2024-07-20|20240720|0"}));
     EXPECT_EQ(Colonna("X", 28), QStringList({"S", "S", "S"}));
     EXPECT_EQ(Colonna("X", 29), QStringList({"20240720", "20240720", "20240720"}));
     EXPECT_EQ(Colonna("X", 23), QStringList({"777", "777", "777"}));
@@ -318,13 +333,16 @@ TEST_F(AllegatoR1, SegniDellaCheckListSuDueGiorni)
 
 TEST_F(AllegatoR1, UnaCheckListStampataPrimaDellaDataDiTrasmissioneSiAllinea)
 {
-    Esegui("UPDATE OperazioneCheckList SET FlagStampata = 'S', DataStampa = '2024-07-02', DataStampaTX = NULL "
-           "WHERE CodItem = 1");
-    Esegui("UPDATE OperazioneCheckList SET FlagStampata = 'S', DataStampa = '2024-07-05', DataStampaTX = NULL "
-           "WHERE CodItem <> 1");
+    Esegui(
+        "UPDATE OperazioneCheckList SET FlagStampata = 'S', DataStampa = '2024-07-02', DataStampaTX = NULL "
+        "WHERE CodItem = 1");
+    Esegui(
+        "UPDATE OperazioneCheckList SET FlagStampata = 'S', DataStampa = '2024-07-05', DataStampaTX = NULL "
+        "WHERE CodItem <> 1");
     ASSERT_TRUE(transmission::CreaAllegatoR1(c.ctx()).Riuscito());
-    EXPECT_EQ(CheckList(), QStringList({"9001|1|S|2024-07-02|20240720|777", "9001|2|S|2024-07-02|20240720|777",
-                                        "9001|3|S|2024-07-02|20240720|777"}));
+    EXPECT_EQ(CheckList(),
+              QStringList({"9001|1|S|2024-07-02|20240720|777", "9001|2|S|2024-07-02|20240720|777",
+                           "9001|3|S|2024-07-02|20240720|777"}));
 }
 
 TEST(AllegatoR1Debug, IlNomeRestituitoEQuelloDelRecordAEDelFile)
@@ -346,8 +364,9 @@ TEST(AllegatoR1Arresto, TabellaDiStampaDiUnAltroProgetto)
 {
     RendicontoDiProva p;
     // Something outside the build writes another project's number into the refilled table.
-    p.Esegui("CREATE TRIGGER AltraPratica AFTER INSERT ON R1_2_184060 BEGIN UPDATE R1_2_184060 SET NumPratica = "
-             "'ALTRA'; END");
+    p.Esegui(
+        "CREATE TRIGGER AltraPratica AFTER INSERT ON R1_2_184060 BEGIN UPDATE R1_2_184060 SET NumPratica = "
+        "'ALTRA'; END");
     const QStringList checkList = p.CheckList();
     const QStringList tabelle = p.TabelleStampa();
     try {
@@ -378,9 +397,10 @@ TEST(AllegatoR1Arresto, DataDiStampaDellaCheckListDopoOggi)
     const QStringList checkList = p.CheckList();
     EXPECT_THROW(transmission::CreaAllegatoR1(p.c.ctx()), platform::FineProgramma);
     const supporto::MessaggioMostrato& messaggio = p.c.messaggi.Ultimo();
-    EXPECT_EQ(messaggio.testo, "Si è verificato un errore di incoerenza nella data della checklist!\r\n"
-                               "Contattare l'assistenza aiuto@prova.example riportando questo messaggio eallegando "
-                               "la base dati.\r\nL'applicativo si chiuderà automaticamente.");
+    EXPECT_EQ(messaggio.testo,
+              "Si è verificato un errore di incoerenza nella data della checklist!\r\n"
+              "Contattare l'assistenza aiuto@prova.example riportando questo messaggio eallegando "
+              "la base dati.\r\nL'applicativo si chiuderà automaticamente.");
     EXPECT_EQ(messaggio.titolo, "Controllo Data Stampa check List");
     EXPECT_EQ(p.FileCartella(), QStringList());
     EXPECT_EQ(p.CheckList(), checkList);

@@ -17,9 +17,10 @@ TEST(CodificheAllegato, ImportiConPuntoEDueDecimaliSuOgniMacchina)
         const char* atteso;
     };
     const Caso casi[] = {
-        {1234.5, "1234.50"}, {0, "0.00"},          {12.5, "12.50"},        {1000000, "1000000.00"},
-        {-3, "-3.00"},       {-0.004, "0.00"},     {1234.565, "1234.57"},  {-1.005, "-1.01"},
-        {0.1 + 0.2, "0.30"}, {99999999.99, "99999999.99"},
+        {1234.5, "1234.50"},          {0, "0.00"},       {12.5, "12.50"},
+        {1000000, "1000000.00"},      {-3, "-3.00"},     {-0.004, "0.00"},
+        {1234.565, "1234.57"},        {-1.005, "-1.01"}, {0.1 + 0.2, "0.30"},
+        {99999999.99, "99999999.99"},
     };
     for (const QLocale& locale : {LocaleTemporaneo::Italia(), LocaleTemporaneo::RegnoUnito()}) {
         LocaleTemporaneo macchina(locale);
@@ -58,7 +59,8 @@ TEST(CodificheAllegato, DateInOttoCifre)
     };
     for (const Caso& caso : casi) {
         EXPECT_EQ(transmission::CampoData(caso.valore), caso.data) << caso.valore.toString().toStdString();
-        EXPECT_EQ(transmission::CampoDataTesto(caso.valore), caso.dataTesto) << caso.valore.toString().toStdString();
+        EXPECT_EQ(transmission::CampoDataTesto(caso.valore), caso.dataTesto)
+            << caso.valore.toString().toStdString();
     }
 }
 
@@ -102,16 +104,19 @@ TEST(RecordAllegato, RifiutaCiòCheLaRigaNonPuòPortare)
         QString valore;
         QString motivo;
     };
-    const QString inizio = QStringLiteral("Il record E (quota parte del giustificativo 000001) non può essere scritto: il "
-                                          "campo 3 (Descrizione) ");
+    const QString inizio =
+        QStringLiteral("Il record E (quota parte del giustificativo 000001) non può essere scritto: il "
+                       "campo 3 (Descrizione) ");
     const Caso casi[] = {
         {QStringLiteral("A#B"), inizio + "contiene il carattere \"#\", che nell'allegato separa i campi."},
         {QStringLiteral("uno\ndue"), inizio + "contiene un ritorno a capo."},
         {QStringLiteral("uno\rdue"), inizio + "contiene un ritorno a capo."},
-        {QStringLiteral("Ω"), inizio + "contiene il carattere \"Ω\", che l'allegato (codifica windows-1252) non può "
-                                       "rappresentare."},
-        {QStringLiteral("x😀"), inizio + "contiene il carattere \"😀\", che l'allegato (codifica windows-1252) non "
-                                        "può rappresentare."},
+        {QStringLiteral("Ω"),
+         inizio + "contiene il carattere \"Ω\", che l'allegato (codifica windows-1252) non può "
+                  "rappresentare."},
+        {QStringLiteral("x😀"), inizio +
+                                   "contiene il carattere \"😀\", che l'allegato (codifica windows-1252) non "
+                                   "può rappresentare."},
     };
     for (const Caso& caso : casi) {
         QByteArray uscita;
@@ -132,11 +137,13 @@ TEST(RecordAllegato, RifiutaCiòCheLaRigaNonPuòPortare)
         record.Campo(std::nullopt, "Data", QStringLiteral("ieri"));
         ADD_FAILURE() << "accettata una data illeggibile";
     } catch (const transmission::AllegatoNonCreato& rifiuto) {
-        EXPECT_EQ(rifiuto.motivo, "Il record D (giustificativo 000002) non può essere scritto: il campo 2 (Data) "
-                                  "contiene un valore che non si può leggere (\"ieri\").");
+        EXPECT_EQ(rifiuto.motivo,
+                  "Il record D (giustificativo 000002) non può essere scritto: il campo 2 (Data) "
+                  "contiene un valore che non si può leggere (\"ieri\").");
     }
     // The key fields are checked when they are encoded.
-    EXPECT_THROW(transmission::RecordAllegato::Codifica({QStringLiteral("2016#45")}, {QStringLiteral("NumPratica")},
-                                                        'Z', QStringLiteral("pratica"), 6),
+    EXPECT_THROW(transmission::RecordAllegato::Codifica({QStringLiteral("2016#45")},
+                                                        {QStringLiteral("NumPratica")}, 'Z',
+                                                        QStringLiteral("pratica"), 6),
                  transmission::AllegatoNonCreato);
 }

@@ -59,6 +59,7 @@ TEST(NomiFile, FormattaCampoTestoScriveINumeriColPunto)
         {QStringLiteral("1,5"), "1,5"},
     };
     for (const Caso& caso : casi) {
-        EXPECT_EQ(transmission::FormattaCampoTesto(caso.valore), caso.atteso) << caso.valore.toString().toStdString();
+        EXPECT_EQ(transmission::FormattaCampoTesto(caso.valore), caso.atteso)
+            << caso.valore.toString().toStdString();
     }
 }

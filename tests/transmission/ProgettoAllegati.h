@@ -45,12 +45,13 @@ public:
         c->CodAzione = QStringLiteral("1");
 
         Esegui("UPDATE Installazione SET NumInstall = '7'");
-        Esegui("INSERT INTO Operatore (GrupOpe, Operatore, Denominazione, TipoOper, CodComSL, CAPSL, IndirSL, "
-               "PrefSL, TelSL, PrefFaxSL, FaxSL, RiferimentoSL, EmailSL, ContIntCCSL, ContNumCCSL, ABIBancaSL, "
-               "ContDesBancaSL, CABBancaSL, ContAgeSL, ContIndirAgeSL) VALUES ('A', 123, 'ENTE DI PROVA "
-               "ORVALDA', 'EF', 'ZZ0001', '00001', 'VIA DELLE PROVE 1', '0001', '234567', '0001', '234568', "
-               "'MARIO ROSSI', 'sede@prova.example', 'ENTE DI PROVA ORVALDA', '000012345678', '01234', "
-               "'BANCA DI PROVA', '05678', 'AGENZIA 3', 'PIAZZA DEL CONTO 2')");
+        Esegui(
+            "INSERT INTO Operatore (GrupOpe, Operatore, Denominazione, TipoOper, CodComSL, CAPSL, IndirSL, "
+            "PrefSL, TelSL, PrefFaxSL, FaxSL, RiferimentoSL, EmailSL, ContIntCCSL, ContNumCCSL, ABIBancaSL, "
+            "ContDesBancaSL, CABBancaSL, ContAgeSL, ContIndirAgeSL) VALUES ('A', 123, 'ENTE DI PROVA "
+            "ORVALDA', 'EF', 'ZZ0001', '00001', 'VIA DELLE PROVE 1', '0001', '234567', '0001', '234568', "
+            "'MARIO ROSSI', 'sede@prova.example', 'ENTE DI PROVA ORVALDA', '000012345678', '01234', "
+            "'BANCA DI PROVA', '05678', 'AGENZIA 3', 'PIAZZA DEL CONTO 2')");
         Esegui("INSERT INTO Corsi (IdAttivita, GrupOpe, Operatore, CodDiret, AnnGest, NumPratica, DenCorso, "
                "ProgrAttivita, AnnoInizio, ProgrAccorp, DataInizio, DataFine, NumDetermina, DataDetermina, "
                "ProgrConvenzione, NumProtAtto, DataProtAtto, Sportello, IdOperazione, DataStampa, "
@@ -77,11 +78,12 @@ public:
         while (riga.size() < 12) {
             riga << QVariant();
         }
-        Esegui("INSERT INTO Giustificativi (GrupOpe, Operatore, ProgrGiustificativo, TipoGiustif, NumFattura, "
-               "Data, Descrizione, Riferimento, DataQuietanza, ImponibileTotEuro, IVATotEuro, "
-               "ImportoTotaleEuro, CodPag, Accredito_ProgrGiustificativo) VALUES ('A', 123, ?, ?, ?, ?, ?, ?, "
-               "?, ?, ?, ?, ?, ?)",
-               riga);
+        Esegui(
+            "INSERT INTO Giustificativi (GrupOpe, Operatore, ProgrGiustificativo, TipoGiustif, NumFattura, "
+            "Data, Descrizione, Riferimento, DataQuietanza, ImponibileTotEuro, IVATotEuro, "
+            "ImportoTotaleEuro, CodPag, Accredito_ProgrGiustificativo) VALUES ('A', 123, ?, ?, ?, ?, ?, ?, "
+            "?, ?, ?, ?, ?, ?)",
+            riga);
     }
     // A share of a document on activity 501 (or the one given).
     void Quota(const QString& progr, int macroVoce, int voce, double importo, const QString& periodo,
@@ -126,7 +128,8 @@ public:
             const QString copia = QCoreApplication::applicationDirPath() + QLatin1Char('/') + nome +
                                   QStringLiteral(".ottenuto");
             supporto::ScriviByte(copia, ottenuto);
-            ADD_FAILURE() << nome.toStdString() << " differs from the expected file; written " << copia.toStdString();
+            ADD_FAILURE() << nome.toStdString() << " differs from the expected file; written "
+                          << copia.toStdString();
         }
     }
 
