@@ -144,6 +144,8 @@ TEST(AllegatoR1Esempio, ByteAByteConLaMacchinaItalianaEQuellaInglese)
 
 TEST_F(AllegatoR1, OgniRecordHaISuoiCampi)
 {
+    Esegui("UPDATE OperazioneCheckList SET DescControllo = 'Verifica del registro' || char(13, 10) || 'presenze' "
+           "WHERE CodItem = 3");
     ASSERT_TRUE(transmission::CreaAllegatoR1(c.ctx()).Riuscito());
     QStringList forme;
     for (const QStringList& campi : Record(NomeR1)) {
@@ -164,6 +166,7 @@ TEST_F(AllegatoR1, OgniRecordHaISuoiCampi)
     EXPECT_EQ(DiTipo(NomeR1, "L").value(0).value(10), "Verifica conclusa  senza rilievi");
     EXPECT_EQ(Colonna("X", 12), QStringList({"1", "2", "3"}));
     EXPECT_EQ(Colonna("X", 13).value(0), QString(200, QLatin1Char('C')));
+    EXPECT_EQ(Colonna("X", 13).value(2), "Verifica del registro  presenze");
     EXPECT_EQ(Colonna("X", 26).value(1), "Due fatture  senza timbro");
     EXPECT_EQ(TabelleStampa().value(0), "2016/45|17|MACRO 17|0|500|450");
 }
