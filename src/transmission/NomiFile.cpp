@@ -1,5 +1,7 @@
 #include "transmission/NomiFile.h"
 
+#include "frame/Formattazione.h"
+
 namespace transmission {
 
 QString SostituisciBarre(const QString& testo)
@@ -14,6 +16,24 @@ QString SostituisciACapo(const QString& testo)
     QString risultato = testo;
     risultato.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     return risultato;
+}
+
+QString SostituisciVirgole(const QString& testo)
+{
+    QString risultato = testo;
+    risultato.replace(QLatin1Char(','), QLatin1Char('.'));
+    return risultato;
+}
+
+QString FormattaCampoTesto(const QVariant& valore)
+{
+    if (!valore.isValid() || valore.isNull()) {
+        return QString();
+    }
+    if (valore.typeId() == QMetaType::QString) {
+        return valore.toString();
+    }
+    return frame::TestoNumeroInvariante(valore);
 }
 
 } // namespace transmission

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QVariant>
+
 TEST(NomiFile, SostituisciBarreTogliePercorsiDalNumeroDiPratica)
 {
     struct Caso
@@ -28,4 +30,36 @@ TEST(NomiFile, SostituisciACapoMetteUnoSpazioPerOgniFineRiga)
     EXPECT_EQ(transmission::SostituisciACapo("uno\r\ndue\ntre\rquattro"), "uno  due tre quattro");
     EXPECT_EQ(transmission::SostituisciACapo(""), "");
     EXPECT_EQ(transmission::SostituisciACapo("senza\tinvio"), "senza\tinvio");
+}
+
+TEST(NomiFile, SostituisciVirgoleCambiaOgniVirgola)
+{
+    EXPECT_EQ(transmission::SostituisciVirgole("1234,50"), "1234.50");
+    EXPECT_EQ(transmission::SostituisciVirgole("1.234,50"), "1.234.50");
+    EXPECT_EQ(transmission::SostituisciVirgole(",a,,b,"), ".a..b.");
+    EXPECT_EQ(transmission::SostituisciVirgole(""), "");
+}
+
+TEST(NomiFile, FormattaCampoTestoScriveINumeriColPunto)
+{
+    struct Caso
+    {
+        QVariant valore;
+        QString atteso;
+    };
+    const Caso casi[] = {
+        {QVariant(), ""},
+        {QVariant(QMetaType::fromType<QString>()), ""},
+        {12, "12"},
+        {qlonglong(-7), "-7"},
+        {12.5, "12.5"},
+        {0.1 + 0.2, "0.3"},
+        // A text comes back as it is, blanks and commas included.
+        {QStringLiteral("  000123 "), "  000123 "},
+        {QStringLiteral("1,5"), "1,5"},
+    };
+    for (const Caso& caso : casi) {
+        EXPECT_EQ(transmission::FormattaCampoTesto(caso.valore), caso.atteso)
+            << caso.valore.toString().toStdString();
+    }
 }
