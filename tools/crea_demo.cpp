@@ -16,6 +16,7 @@
 #include "basedata/InstallaAggiorna.h"
 #include "basedata/TabelleDecodifica.h"
 #include "frame/CorrezioniAvvio.h"
+#include "platform/Convenzioni.h"
 #include "platform/Errore.h"
 #include "platform/Impostazioni.h"
 #include "schema/Modello.h"
@@ -62,6 +63,8 @@ void CaricaDemo(platform::Contesto& ctx, const QString& cartella)
 int main(int argc, char* argv[])
 {
     QCoreApplication applicazione(argc, argv);
+    // Whatever it writes as text follows the program's numbers and dates.
+    platform::ImpostaLocaleProgramma();
     QCommandLineParser parametri;
     parametri.setApplicationDescription(
         QStringLiteral("Scrive la base dati dimostrativa dai file di resources/demo."));

@@ -14,7 +14,7 @@ FiltroTasti::FiltroTasti(platform::Messaggi& messaggi, TipoFiltro tipo, QObject*
     : QObject(parent), m_messaggi(messaggi), m_tipo(tipo)
 {}
 
-int FiltroTasti::Filtra(int codice)
+int FiltroTasti::Filtra(int codice, bool tastierino)
 {
     switch (m_tipo) {
     case TipoFiltro::Descrittivo:
@@ -24,7 +24,7 @@ int FiltroTasti::Filtra(int codice)
     case TipoFiltro::Numerico:
         return FiltraTastoNumerico(m_messaggi, codice);
     case TipoFiltro::Importo:
-        return FiltraTastoImporto(m_messaggi, codice);
+        return FiltraTastoImporto(m_messaggi, codice, tastierino);
     case TipoFiltro::Intero:
         return FiltraTastoIntero(m_messaggi, codice);
     case TipoFiltro::SoloNumeri:
@@ -59,7 +59,7 @@ bool FiltroTasti::eventFilter(QObject* oggetto, QEvent* evento)
         return false;
     }
 
-    const int risultato = Filtra(codice);
+    const int risultato = Filtra(codice, tasto->modifiers().testFlag(Qt::KeypadModifier));
     if (risultato == 0) {
         return true;
     }

@@ -21,7 +21,7 @@ enum class TipoFiltro
 
 // Runs the typed characters of a box through one of the key filters: a printable character,
 // Backspace or Enter is kept, swallowed, or replaced by the character the filter gives back
-// ("." becomes "," in an amount box). Keys without text and shortcuts with Ctrl, Alt or Meta
+// (the keypad's "." becomes "," in an amount box). Keys without text and shortcuts with Ctrl, Alt or Meta
 // pass untouched.
 class FiltroTasti : public QObject
 {
@@ -36,7 +36,8 @@ protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
-    int Filtra(int codice);
+    // tastierino: the key comes from the numeric keypad.
+    int Filtra(int codice, bool tastierino = false);
 
     platform::Messaggi& m_messaggi;
     TipoFiltro m_tipo;
