@@ -92,22 +92,30 @@ const QStringList kStradaCompleta{"MostraSplash",
 
 TEST(SequenzaAvvio, StradaCompletaNellOrdineEPercorsoScrittoQuandoIlDatabaseStaNelProgramma)
 {
-    LocaleTemporaneo locale(LocaleTemporaneo::Italia());
-    ContestoDiProva c({}, Ini(QString()));
-    CreaDatabase(c.cartella.File("TORVEXIN.mdb"), kChiave);
-    Registrazione r;
+    // The number-format check is on the program's own format, so no machine's format stops the
+    // start, not even one the check refuses (French and Swiss groupings).
+    std::vector<QLocale> macchine = LocaleTemporaneo::Macchine();
+    macchine.push_back(QLocale(QLocale::French, QLocale::France));
+    macchine.push_back(QLocale(QLocale::German, QLocale::Switzerland));
+    for (const QLocale& macchina : macchine) {
+        SCOPED_TRACE(macchina.name().toStdString());
+        LocaleTemporaneo locale(macchina);
+        ContestoDiProva c({}, Ini(QString()));
+        CreaDatabase(c.cartella.File("TORVEXIN.mdb"), kChiave);
+        Registrazione r;
 
-    frame::EseguiAvvio(*c, r.Servizi());
+        frame::EseguiAvvio(*c, r.Servizi());
 
-    EXPECT_EQ(r.passi, kStradaCompleta);
-    EXPECT_TRUE(c.messaggi.Mostrati().empty());
-    EXPECT_EQ(LeggiIni(c, "BaseDati", "Database"), QDir::toNativeSeparators(c.cartella.File("TORVEXIN.mdb")));
-    ASSERT_TRUE(c->DatabaseAperto && c->DatabaseAperto->Aperto());
-    EXPECT_EQ(c->VersioneProgramma, frame::VersioneProgramma());
-    EXPECT_TRUE(c->VersioneProgramma.startsWith("Ver. "));
-    EXPECT_EQ(c->SeparatoreDecimale, QStringLiteral(","));
-    // The database beside the program makes its folder the data folder.
-    EXPECT_EQ(c->CartellaDati, QDir::toNativeSeparators(c.cartella.Percorso()));
+        EXPECT_EQ(r.passi, kStradaCompleta);
+        EXPECT_TRUE(c.messaggi.Mostrati().empty());
+        EXPECT_EQ(LeggiIni(c, "BaseDati", "Database"), QDir::toNativeSeparators(c.cartella.File("TORVEXIN.mdb")));
+        ASSERT_TRUE(c->DatabaseAperto && c->DatabaseAperto->Aperto());
+        EXPECT_EQ(c->VersioneProgramma, frame::VersioneProgramma());
+        EXPECT_TRUE(c->VersioneProgramma.startsWith("Ver. "));
+        EXPECT_EQ(c->SeparatoreDecimale, QStringLiteral(","));
+        // The database beside the program makes its folder the data folder.
+        EXPECT_EQ(c->CartellaDati, QDir::toNativeSeparators(c.cartella.Percorso()));
+    }
 }
 
 TEST(SequenzaAvvio, RigaDiComandoEModalitaDebug)
@@ -178,9 +186,10 @@ TEST(SequenzaAvvio, FileDelleImpostazioniMancante)
     EXPECT_EQ(r.passi, QStringList{"MostraSplash"});
 }
 
-TEST(SequenzaAvvio, FormatoNumericoDellaMacchinaNonFermaLAvvio)
+TEST(SequenzaAvvio, FormatoNumericoAmmessoConPuntoOVirgolaDelleMigliaia)
 {
-    // The rule stays: the two writings the program's amount readers were made for.
+    // The two writings the program's amount readers were made for; the start applies the rule to
+    // the program's own format (see the full road above).
     const struct
     {
         QLocale locale;
@@ -193,22 +202,6 @@ TEST(SequenzaAvvio, FormatoNumericoDellaMacchinaNonFermaLAvvio)
     for (const auto& caso : casi) {
         EXPECT_EQ(frame::FormatoNumericoAmmesso(caso.locale), caso.ammesso)
             << caso.locale.name().toStdString();
-    }
-
-    // It is applied to the program's format, so no machine's format stops the start any more.
-    std::vector<QLocale> macchine = LocaleTemporaneo::Macchine();
-    macchine.push_back(QLocale(QLocale::French, QLocale::France));
-    macchine.push_back(QLocale(QLocale::German, QLocale::Switzerland));
-    for (const QLocale& macchina : macchine) {
-        SCOPED_TRACE(macchina.name().toStdString());
-        LocaleTemporaneo locale(macchina);
-        ContestoDiProva c({}, Ini(QString()));
-        CreaDatabase(c.cartella.File("TORVEXIN.mdb"), kChiave);
-        Registrazione r;
-        frame::EseguiAvvio(*c, r.Servizi());
-        EXPECT_EQ(r.passi, kStradaCompleta);
-        EXPECT_TRUE(c.messaggi.Mostrati().empty());
-        EXPECT_EQ(c->SeparatoreDecimale, QStringLiteral(","));
     }
 }
 
