@@ -534,7 +534,8 @@ bool Compila_frontespizio(platform::Contesto& ctx, DocumentoWord& documento, con
                                                      QStringLiteral("Mod. R/1 ") + ctx.TipoStampa,
                                                      intestazione) > 0,
                  QStringLiteral("<intestazione>"));
-        const QString data = ctx.DataStampa.isEmpty() ? ctx.Oggi().toString(platform::FormatoData) : ctx.DataStampa;
+        const QString data =
+            ctx.DataStampa.isEmpty() ? ctx.Oggi().toString(platform::FormatoData) : ctx.DataStampa;
         bool numero = false;
         const long codDiret = ctx.CodDiret.trimmed().toLong(&numero);
         const QString righe[] = {

@@ -343,9 +343,9 @@ TEST_F(StampeWord, IlRegistroHaGliStessiTestiSuOgniMacchina)
         const auto tabelle = documento.Tabelle();
         ASSERT_FALSE(tabelle.empty());
         ASSERT_EQ(tabelle[0].size(), 2U);
-        EXPECT_EQ(tabelle[0][1], (QStringList{"F00001", "F-1", "10/01/2024", "FORNITORE", "", "SPESA",
-                                              "BONIFICO BANCARIO", "€ 1.234,50", "€ 271,59", "€ 1,50",
-                                              "02/05/2024"}));
+        EXPECT_EQ(tabelle[0][1],
+                  (QStringList{"F00001", "F-1", "10/01/2024", "FORNITORE", "", "SPESA", "BONIFICO BANCARIO",
+                               "€ 1.234,50", "€ 271,59", "€ 1,50", "02/05/2024"}));
     }
 }
 

@@ -64,7 +64,8 @@ TEST(Formattazione, LeggeINumeriDigitatiComeLiMostraSuOgniMacchina)
             bool ok = !caso.ok;
             const double letto = frame::LeggiNumeroDigitato(caso.testo, &ok);
             EXPECT_EQ(ok, caso.ok) << Nome(macchina).toStdString() << " " << caso.testo.toStdString();
-            EXPECT_DOUBLE_EQ(letto, caso.atteso) << Nome(macchina).toStdString() << " " << caso.testo.toStdString();
+            EXPECT_DOUBLE_EQ(letto, caso.atteso)
+                << Nome(macchina).toStdString() << " " << caso.testo.toStdString();
         }
     }
 }

@@ -108,7 +108,8 @@ TEST(SequenzaAvvio, StradaCompletaNellOrdineEPercorsoScrittoQuandoIlDatabaseStaN
 
         EXPECT_EQ(r.passi, kStradaCompleta);
         EXPECT_TRUE(c.messaggi.Mostrati().empty());
-        EXPECT_EQ(LeggiIni(c, "BaseDati", "Database"), QDir::toNativeSeparators(c.cartella.File("TORVEXIN.mdb")));
+        EXPECT_EQ(LeggiIni(c, "BaseDati", "Database"),
+                  QDir::toNativeSeparators(c.cartella.File("TORVEXIN.mdb")));
         ASSERT_TRUE(c->DatabaseAperto && c->DatabaseAperto->Aperto());
         EXPECT_EQ(c->VersioneProgramma, frame::VersioneProgramma());
         EXPECT_TRUE(c->VersioneProgramma.startsWith("Ver. "));

@@ -104,7 +104,8 @@ TEST_F(ReportTest, IlPdfRaggruppaETotalizzaAlCentesimoNelFormatoDellaMacchina)
 TEST_F(ReportTest, GliStessiTestiSuOgniMacchina)
 {
     // A half cent, rounded away from zero as the program adds amounts up.
-    c->DatabaseAperto->Esegui(QStringLiteral("INSERT INTO Spese VALUES (2, 'B-3', '2026-04-03', 'Alfa', 1.005)"));
+    c->DatabaseAperto->Esegui(
+        QStringLiteral("INSERT INTO Spese VALUES (2, 'B-3', '2026-04-03', 'Alfa', 1.005)"));
     report.ImpostaParametro(1, "TITOLO;Elenco spese;True");
     QStringList primi;
     for (const QLocale& macchina : supporto::LocaleTemporaneo::Macchine()) {
