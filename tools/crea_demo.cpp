@@ -22,6 +22,7 @@
 #include "basedata/InstallaAggiorna.h"
 #include "basedata/TabelleDecodifica.h"
 #include "frame/CorrezioniAvvio.h"
+#include "platform/Convenzioni.h"
 #include "platform/Errore.h"
 #include "platform/Impostazioni.h"
 #include "schema/Modello.h"
@@ -94,6 +95,8 @@ int main(int argc, char* argv[])
 {
     strumenti::SenzaSchermo();
     QGuiApplication applicazione(argc, argv);
+    // Whatever it writes as text follows the program's numbers and dates.
+    platform::ImpostaLocaleProgramma();
     QCommandLineParser parametri;
     parametri.setApplicationDescription(
         QStringLiteral("Scrive la base dati dimostrativa dai file di resources/demo, o quella grande di prova."));

@@ -6,6 +6,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include "platform/Convenzioni.h"
 #include "platform/Errore.h"
 #include "platform/Impostazioni.h"
 #include "schema/Modello.h"
@@ -13,6 +14,8 @@
 int main(int argc, char* argv[])
 {
     QCoreApplication applicazione(argc, argv);
+    // Whatever it writes as text follows the program's numbers and dates.
+    platform::ImpostaLocaleProgramma();
     QCommandLineParser parametri;
     parametri.setApplicationDescription(QStringLiteral("Scrive il modello vuoto della base dati."));
     parametri.addHelpOption();

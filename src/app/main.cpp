@@ -31,6 +31,7 @@
 #include "frame/ui/frmBackup.h"
 #include "home/ui/Main.h"
 #include "platform/Contesto.h"
+#include "platform/Convenzioni.h"
 #include "platform/Errore.h"
 #include "platform/FileSicuro.h"
 #include "platform/FineProgramma.h"
@@ -261,6 +262,8 @@ int main(int argc, char** argv)
 {
     platform::PreparaBrowser();
     QApplication applicazione(argc, argv);
+    // Italian numbers and dates whatever the machine's locale, before any window is built.
+    platform::ImpostaLocaleProgramma();
     // Requests to the region's services go through the system's proxy settings.
     QNetworkProxyFactory::setUseSystemConfiguration(true);
     QApplication::setApplicationName(QStringLiteral("Orvalda"));

@@ -234,7 +234,7 @@ std::int64_t InteroDaValore(const QString& campo, const char* colonna, std::int6
 
 double Numero(const QString& campo, const char* colonna)
 {
-    // Read without the locale (the program runs under the machine's) and without allocating:
+    // Read without any locale (downloaded fields have their own fixed format) and without allocating:
     // these fields come by the hundred thousand.
     char testo[64];
     int n = 0;

@@ -12,6 +12,8 @@ namespace declaration {
 
 namespace {
 
+const QString FormatoImporto = QStringLiteral("###,##0.00");
+
 // The last day of the period: the date the period window left, or its text when only that is set.
 QVariant UltimoGiornoPeriodo(const platform::Contesto& ctx)
 {
@@ -36,14 +38,13 @@ QString RigaCostiSostenuti::TestoDescrizione() const
 
 QString RigaCostiSostenuti::TestoApprovato() const
 {
-    return approvato ? frame::SostituisciVuotoConZero(platform::DaCentesimi(*approvato))
+    return approvato ? frame::FormattaImporto(platform::DaCentesimi(*approvato), FormatoImporto)
                      : QStringLiteral("0");
 }
 
 QString RigaCostiSostenuti::TestoCosti() const
 {
-    return costi > 0 ? frame::FormattaImporto(platform::DaCentesimi(costi), QStringLiteral("###,##0.00"))
-                     : QStringLiteral("0.00");
+    return frame::FormattaImporto(platform::DaCentesimi(costi > 0 ? costi : 0), FormatoImporto);
 }
 
 std::vector<RigaCostiSostenuti> CaricaCostiIstruttoria(platform::Contesto& ctx, long idAttivita)
@@ -136,12 +137,12 @@ QString TotaleCostiSostenuti(const std::vector<RigaCostiSostenuti>& righe)
     }
     std::int64_t totale = 0;
     for (const RigaCostiSostenuti& riga : righe) {
-        // Costs not above 0 (credit notes) are shown as "0.00" and left out.
+        // Costs not above 0 (credit notes) are shown as "0,00" and left out.
         if (riga.costi > 0) {
             totale += riga.costi;
         }
     }
-    return frame::FormattaImporto(platform::DaCentesimi(totale), QStringLiteral("###,##0.00"));
+    return frame::FormattaImporto(platform::DaCentesimi(totale), FormatoImporto);
 }
 
 QString DenominazioneProgetto(platform::Contesto& ctx, long idAttivita)

@@ -28,9 +28,10 @@ struct RigaCostiSostenuti
     QString TestoCodice() const;
     // "0" for an unknown macro-voce, as for any empty value.
     QString TestoDescrizione() const;
-    // The plain number in the machine's writing ("0,5"), "0" without an approved amount.
+    // "###,##0.00" ("2.500,50"), as its total and the costs beside it; "0" without an approved
+    // amount.
     QString TestoApprovato() const;
-    // "###,##0.00" when above 0, otherwise the literal "0.00" whatever the machine's format.
+    // "###,##0.00"; "0,00" when not above 0 (the program writes every amount its one way, zero too).
     QString TestoCosti() const;
 };
 

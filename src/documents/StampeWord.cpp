@@ -8,6 +8,7 @@
 #include "documents/StampeGiustificativi.h"
 #include "frame/Formattazione.h"
 #include "platform/Centesimi.h"
+#include "platform/Convenzioni.h"
 #include "platform/Database.h"
 #include "platform/Errore.h"
 
@@ -21,7 +22,6 @@ using platform::DocumentoWord;
 using platform::RigaWord;
 
 const QString Crlf = QStringLiteral("\r\n");
-const QString FormatoData = QStringLiteral("dd/MM/yyyy");
 const QString FormatoImporto = QStringLiteral("###,##0.00");
 const QString TimesNewRoman = QStringLiteral("times new roman");
 const CarattereWord Testo12{.nome = TimesNewRoman, .dimensione = 12};
@@ -87,7 +87,7 @@ QDate Data(const QVariant& valore)
 
 QString TestoData(const QVariant& valore)
 {
-    return Data(valore).toString(FormatoData);
+    return Data(valore).toString(platform::FormatoData);
 }
 
 QString DataRichiesta(const QVariant& valore)
@@ -107,9 +107,13 @@ QString ImportoRichiesto(const QVariant& valore)
     return Importo(valore);
 }
 
+// A field as it reads; a number with decimals in the program's writing ("12,5").
 QString Testo(const QVariant& valore)
 {
-    return Nullo(valore) ? QString() : valore.toString();
+    if (Nullo(valore)) {
+        return QString();
+    }
+    return valore.typeId() == QMetaType::Double ? frame::TestoNumeroMacchina(valore) : valore.toString();
 }
 
 // Shows the finished document and waits for the user's OK; debug mode says it is only shown.
@@ -415,11 +419,11 @@ QString StampaRegistroWord(platform::Contesto& ctx, const QDate& inizio, const Q
         QString dataDa;
         QString dataA;
         if (inizio != InizioPeriodoAperto) {
-            dataDa = inizio.toString(FormatoData);
-            dataA = fine != FinePeriodoAperta ? fine.toString(FormatoData) : QStringLiteral("-");
+            dataDa = inizio.toString(platform::FormatoData);
+            dataA = fine != FinePeriodoAperta ? fine.toString(platform::FormatoData) : QStringLiteral("-");
         } else if (fine != FinePeriodoAperta) {
             dataDa = QStringLiteral("-");
-            dataA = fine.toString(FormatoData);
+            dataA = fine.toString(platform::FormatoData);
         } else {
             // Every row of the table counts here, whatever its operator; a register without dated
             // documents has no bounds to show, and the question below tells it is empty.
@@ -545,7 +549,8 @@ bool Compila_frontespizio(platform::Contesto& ctx, DocumentoWord& documento, con
                                                      QStringLiteral("Mod. R/1 ") + ctx.TipoStampa,
                                                      intestazione) > 0,
                  QStringLiteral("<intestazione>"));
-        const QString data = ctx.DataStampa.isEmpty() ? ctx.Oggi().toString(FormatoData) : ctx.DataStampa;
+        const QString data =
+            ctx.DataStampa.isEmpty() ? ctx.Oggi().toString(platform::FormatoData) : ctx.DataStampa;
         bool numero = false;
         const long codDiret = ctx.CodDiret.trimmed().toLong(&numero);
         const QString righe[] = {

@@ -1,15 +1,13 @@
 #include "frame/FiltriInput.h"
 
-#include <algorithm>
 #include <array>
 #include <limits>
-#include <utility>
 
 #include <QDate>
 #include <QFile>
-#include <QLocale>
 #include <QRegularExpression>
 
+#include "platform/Convenzioni.h"
 #include "platform/Errore.h"
 #include "platform/TestoAnsi.h"
 
@@ -92,9 +90,12 @@ int FiltraTastoNumerico(platform::Messaggi& messaggi, int codice)
                        QStringLiteral("Campo Numerico"));
 }
 
-int FiltraTastoImporto(platform::Messaggi& messaggi, int& codice)
+int FiltraTastoImporto(platform::Messaggi& messaggi, int& codice, bool tastierino)
 {
     if (codice == kPunto) {
+        if (!tastierino) {
+            return codice;
+        }
         codice = kVirgola;
     }
     return FiltraTastoNumerico(messaggi, codice);
@@ -196,8 +197,8 @@ qint32 ValoreNumerico(const QString& testo)
             throw platform::Errore::Traboccamento();
         }
     } else {
-        // A whole number written with the machine's thousands separator ("1.234").
-        valore = QLocale().toLongLong(pulito, &ok);
+        // A whole number written with the program's thousands point ("1.234").
+        valore = platform::LocaleProgramma().toLongLong(pulito, &ok);
         if (!ok) {
             throw platform::Errore::Conversione(testo);
         }
@@ -254,21 +255,13 @@ bool VerificaDataTesto(const QString& testo)
     if (!parti.hasMatch()) {
         return false;
     }
-    // The order of day, month and year follows the machine's short date format.
-    const QString formato = QLocale().dateFormat(QLocale::ShortFormat);
-    std::array<std::pair<qsizetype, int>, 3> ordine = {{{formato.indexOf(QLatin1Char('d')), 0},
-                                                        {formato.indexOf(QLatin1Char('M')), 1},
-                                                        {formato.indexOf(QLatin1Char('y')), 2}}};
-    if (ordine[0].first < 0 || ordine[1].first < 0 || ordine[2].first < 0) {
-        ordine = {{{0, 0}, {1, 1}, {2, 2}}};
-    }
-    std::sort(ordine.begin(), ordine.end());
+    // Day, month and year, in the program's date order whatever the machine's.
     std::array<int, 3> valori{}; // day, month, year
     std::array<int, 3> lunghezze{};
     for (int i = 0; i < 3; ++i) {
         const QString parte = parti.captured(i + 1);
-        valori[ordine[i].second] = parte.toInt();
-        lunghezze[ordine[i].second] = static_cast<int>(parte.size());
+        valori[i] = parte.toInt();
+        lunghezze[i] = static_cast<int>(parte.size());
     }
     int anno = valori[2];
     if (lunghezze[2] <= 2) {

@@ -18,9 +18,10 @@ int FiltraTastoDescrittivo(platform::Messaggi& messaggi, int codice);
 int FiltraTastoMaiuscolo(platform::Messaggi& messaggi, int codice);
 // Digits, the decimal comma and Backspace.
 int FiltraTastoNumerico(platform::Messaggi& messaggi, int codice);
-// As the numeric filter after turning "." into ","; the caller's code changes too, so that a
-// point typed on the keypad arrives in the box as a comma.
-int FiltraTastoImporto(platform::Messaggi& messaggi, int& codice);
+// An amount typed as the boxes show it ("1.234,56"): the numeric filter's digits and decimal comma,
+// and the thousands point. The keypad's decimal key (tastierino) gives the comma, as Italian users
+// expect of it; the caller's code changes too, so that it arrives in the box as a comma.
+int FiltraTastoImporto(platform::Messaggi& messaggi, int& codice, bool tastierino = false);
 // Digits and Backspace.
 int FiltraTastoIntero(platform::Messaggi& messaggi, int codice);
 // Digits and Backspace, with the questionnaires' own message.
@@ -42,8 +43,8 @@ qint32 ValoreNumerico(const QString& testo);
 // cannot be opened or read.
 bool ConfrontaFile(const QString& percorso1, const QString& percorso2);
 
-// True when the text of a masked date box reads as a date in the machine's date order with a
-// year of 1900 or later. Mask placeholders ("_") and impossible days do not read as a date.
+// True when the text of a masked date box reads as a date, day first whatever the machine's date
+// order, with a year of 1900 or later. Mask placeholders ("_") and impossible days do not read as a date.
 bool VerificaDataTesto(const QString& testo);
 
 } // namespace frame

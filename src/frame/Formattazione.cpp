@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTime>
 
+#include "platform/Convenzioni.h"
 #include "platform/Errore.h"
 #include "platform/TestoAnsi.h"
 
@@ -17,8 +18,6 @@ namespace frame {
 namespace {
 
 using platform::Errore;
-
-const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 
 enum class Esito
 {
@@ -113,16 +112,14 @@ Esito LeggiItaliano(const QString& testo, double& risultato)
     return Esito::Numero;
 }
 
+// A typed or shown amount: the Italian writing, where a point may only stand between groups of
+// three digits before the comma ("1.234,56"), so that "12.50" is refused rather than read as 1250.
 Esito LeggiDigitato(const QString& testo, double& risultato)
 {
-    const QLocale macchina;
-    if (macchina.decimalPoint() == QLatin1String(".") && testo.contains(QLatin1Char('.'))) {
-        bool ok = false;
-        const double valore = macchina.toDouble(testo, &ok);
-        if (ok && std::isfinite(valore)) {
-            risultato = valore == 0.0 ? 0.0 : valore;
-            return Esito::Numero;
-        }
+    static const QRegularExpression raggruppato(
+        QStringLiteral(R"(^\s*[+-]?\s*[0-9]{1,3}(?:\.[0-9]{3})+(?:[,eE].*)?$)"));
+    if (testo.contains(QLatin1Char('.')) && !raggruppato.match(testo).hasMatch()) {
+        return Esito::NonNumero;
     }
     return LeggiItaliano(testo, risultato);
 }
@@ -256,10 +253,10 @@ QVariant DataDi(const QVariant& valore)
 QString TestoData(const QVariant& data)
 {
     const QDate giorno = data.typeId() == QMetaType::QDateTime ? data.toDateTime().date() : data.toDate();
-    return giorno.toString(kFormatoData);
+    return giorno.toString(platform::FormatoData);
 }
 
-// The value as text (the run time's CStr): numbers in the machine's format, booleans as words,
+// The value as text (the run time's CStr): numbers in the program's writing, booleans as words,
 // dates as "dd/mm/yyyy" followed by the time when there is one.
 QString TestoValore(const QVariant& valore)
 {
@@ -275,12 +272,12 @@ QString TestoValore(const QVariant& valore)
     if (valore.typeId() == QMetaType::QDateTime) {
         const QDateTime momento = valore.toDateTime();
         if (momento.time() == QTime(0, 0)) {
-            return momento.date().toString(kFormatoData);
+            return momento.date().toString(platform::FormatoData);
         }
-        return momento.toString(kFormatoData + QStringLiteral(" HH:mm:ss"));
+        return momento.toString(platform::FormatoData + QStringLiteral(" HH:mm:ss"));
     }
     if (valore.typeId() == QMetaType::QDate) {
-        return valore.toDate().toString(kFormatoData);
+        return valore.toDate().toString(platform::FormatoData);
     }
     if (EnIntero(valore) || EnReale(valore)) {
         return TestoNumeroMacchina(valore);
@@ -462,13 +459,13 @@ QString TestoNumeroInvariante(const QVariant& valore)
     if (EnIntero(valore)) {
         return QString::number(valore.toLongLong());
     }
-    return TestoReale(ValoreNumerico(valore, LeggiDigitato), 15);
+    return TestoReale(ValoreNumerico(valore, LeggiItaliano), 15);
 }
 
 QString TestoNumeroMacchina(const QVariant& valore)
 {
     QString testo = TestoNumeroInvariante(valore);
-    testo.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    testo.replace(QLatin1Char('.'), platform::LocaleProgramma().decimalPoint());
     return testo;
 }
 
@@ -538,7 +535,7 @@ double ConvertiDouble(const QVariant& valore)
     if (EnNullo(valore) || EnTestoVuoto(valore)) {
         return 0.0;
     }
-    return ValoreNumerico(valore, LeggiDigitato);
+    return ValoreNumerico(valore, LeggiItaliano);
 }
 
 QVariant ConvertiValore(const QVariant& valore, const QString& codice)
@@ -691,7 +688,7 @@ QString NormalizzaTestoTrasmissione(QString& testo)
 
 QString FormatoDataLocale()
 {
-    return QLocale().dateFormat(QLocale::ShortFormat);
+    return platform::FormatoData;
 }
 
 QString ConvertiDataLocale(const QString& testo, const QDate& oggi)
@@ -758,7 +755,7 @@ QString FormattaImporto(const QVariant& valore, const QString& modello)
     const unsigned long long intero = assoluto / potenza;
     const unsigned long long frazione = assoluto % potenza;
 
-    const QLocale locale;
+    const QLocale locale = platform::LocaleProgramma();
     QString cifre = intero == 0 ? QString() : QString::number(intero);
     while (cifre.size() < cifreMinime) {
         cifre.prepend(QLatin1Char('0'));

@@ -12,7 +12,8 @@
 //
 // Two writings of a number are used throughout:
 // - invariant number text: "-", digits, "." as decimal separator, no grouping (SQL and files);
-// - machine number text: the same with the machine's decimal separator (screens).
+// - the program's number text: the same with the decimal comma of platform::LocaleProgramma
+//   (screens, prints), whatever the machine's locale.
 // Field values are QVariant: NULL is an invalid QVariant, dates are QDate / QDateTime.
 namespace frame {
 
@@ -25,12 +26,10 @@ struct NonImpostato
 
 bool EnNonImpostato(const QVariant& valore);
 
-// Reads a number typed in a box or shown by the program. Typed amounts use the decimal comma
-// whatever the machine (the key filters let only digits and the comma through): "." between
-// thousands is dropped, "," is the decimal separator, an optional sign and surrounding blanks
-// are allowed. On a machine whose decimal separator is "." a text holding a "." is a value the
-// program formatted itself ("1,234.50") and is read in the machine's format.
-// Gives 0 and sets *ok to false when the text is not a number.
+// Reads a number typed in a box or shown by the program, in the Italian writing the boxes show
+// ("1.234,56"): "," is the decimal separator, a "." may only stand between groups of three digits
+// before it (so "12.50" is not a number rather than 1250), an optional sign and surrounding blanks
+// are allowed. Gives 0 and sets *ok to false when the text is not a number.
 double LeggiNumeroDigitato(const QString& testo, bool* ok = nullptr);
 // Reads a number in the Italian writing only ("1.234,56"), whatever the machine: the stated
 // format of downloaded data.
@@ -40,7 +39,7 @@ double LeggiNumeroItaliano(const QString& testo, bool* ok = nullptr);
 // QDateTime when a time is given, or an invalid QVariant when the text is not a date.
 QVariant LeggiData(const QString& testo);
 
-// The invariant and the machine number text of a number, a boolean (-1 / 0), a date (its
+// The invariant and the program's number text of a number, a boolean (-1 / 0), a date (its
 // serial number: days since 30/12/1899, the time as fraction) or a text read with
 // LeggiNumeroDigitato. Throws the conversion error for anything else.
 QString TestoNumeroInvariante(const QVariant& valore);
@@ -51,8 +50,8 @@ QString FormattaCampoPerTipo(const QVariant& valore, const QString& tipo);
 QString FormattaNumero(const QVariant& valore);
 // An amount in a display pattern ("###,##0.00", "###,##.00", "#,###,##0", "0.00"): as many
 // decimals as the pattern has after its ".", grouping when it holds a ",", at least as many
-// integer digits as it has "0" before the "." (so "###,##.00" shows 0.5 as ",50"), the machine's
-// separators, half away from zero. NULL and the empty text give the empty text.
+// integer digits as it has "0" before the "." (so "###,##.00" shows 0.5 as ",50"), the program's
+// separators ("1.234,56"), half away from zero. NULL and the empty text give the empty text.
 QString FormattaImporto(const QVariant& valore, const QString& modello);
 QString SostituisciVuotoConZero(const QVariant& valore);
 double ConvertiDouble(const QVariant& valore);
@@ -81,8 +80,10 @@ QString SostituisciBackslash(const QString& testo);
 // vowels become vowel and apostrophe) and returns the plain text.
 QString NormalizzaTestoTrasmissione(QString& testo);
 
+// The program's date format, "dd/MM/yyyy" (platform::FormatoData), whatever the machine's.
 QString FormatoDataLocale();
-// Puts a "dd/mm/yyyy" date text into the machine's date order; oggi is today's date.
+// Puts a "dd/mm/yyyy" date text into the program's date order (day first, so the text comes back
+// as it is unless it is today's date with day and month swapped); oggi is today's date.
 QString ConvertiDataLocale(const QString& testo, const QDate& oggi);
 
 } // namespace frame

@@ -10,7 +10,7 @@ namespace frame {
 
 namespace {
 
-int FiltraCodice(platform::Messaggi& messaggi, TipoFiltro tipo, int codice)
+int FiltraCodice(platform::Messaggi& messaggi, TipoFiltro tipo, int codice, bool tastierino)
 {
     switch (tipo) {
     case TipoFiltro::Descrittivo:
@@ -20,7 +20,7 @@ int FiltraCodice(platform::Messaggi& messaggi, TipoFiltro tipo, int codice)
     case TipoFiltro::Numerico:
         return FiltraTastoNumerico(messaggi, codice);
     case TipoFiltro::Importo:
-        return FiltraTastoImporto(messaggi, codice);
+        return FiltraTastoImporto(messaggi, codice, tastierino);
     case TipoFiltro::Intero:
         return FiltraTastoIntero(messaggi, codice);
     case TipoFiltro::SoloNumeri:
@@ -108,10 +108,10 @@ QChar CarattereCodice(int codice)
     return codice <= 255 ? platform::TestoAnsi::CarattereAnsi(codice) : QChar(static_cast<char16_t>(codice));
 }
 
-int FiltraCodice(platform::Messaggi& messaggi, const TipiFiltro& tipi, int codice)
+int FiltraCodice(platform::Messaggi& messaggi, const TipiFiltro& tipi, int codice, bool tastierino)
 {
     for (const TipoFiltro tipo : tipi) {
-        codice = FiltraCodice(messaggi, tipo, codice);
+        codice = FiltraCodice(messaggi, tipo, codice, tastierino);
         if (codice == 0) {
             break;
         }

@@ -30,8 +30,9 @@ int CodiceCarattere(QChar carattere);
 QChar CarattereCodice(int codice);
 
 // Runs a key's code through the filters in turn, as the box's key-press handler does: the code
-// to keep, possibly changed, or 0 as soon as one filter cancels it.
-int FiltraCodice(platform::Messaggi& messaggi, const TipiFiltro& tipi, int codice);
+// to keep, possibly changed, or 0 as soon as one filter cancels it. tastierino: the key comes
+// from the numeric keypad (its decimal key gives the comma in an amount box).
+int FiltraCodice(platform::Messaggi& messaggi, const TipiFiltro& tipi, int codice, bool tastierino = false);
 
 // A text that reaches a box without being typed (pasted, dropped, composed by an input method):
 // each character goes through the filters as a typed key would, a line break as Enter; other

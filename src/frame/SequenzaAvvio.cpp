@@ -2,11 +2,11 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
 
 #include "frame/Manutenzione.h"
 #include "frame/PuliziaAvvio.h"
 #include "frame/RoutineComuni.h"
+#include "platform/Convenzioni.h"
 #include "platform/Errore.h"
 #include "platform/FineProgramma.h"
 #include "platform/Percorsi.h"
@@ -122,7 +122,9 @@ void AzzeraIniBaseDati(platform::Contesto& ctx)
 void InizializzaProcedura(platform::Contesto& ctx, const ServiziAvvio& servizi)
 {
     try {
-        const QLocale locale;
+        // The program writes and reads numbers in its own convention, never in the machine's, so
+        // the check is on that convention: the machine's format no longer stops the start.
+        const QLocale locale = platform::LocaleProgramma();
         if (!FormatoNumericoAmmesso(locale)) {
             ctx.ChiudiSplashSeVisibile();
             ctx.messaggi.Mostra(

@@ -35,7 +35,7 @@ struct ServiziAvvio
 // throwing platform::FineProgramma; any other error leaves it as a platform::Errore.
 void EseguiAvvio(platform::Contesto& ctx, const ServiziAvvio& servizi);
 
-// The initialisation: number format, credential, version, data folder, database path, the lock
+// The initialisation: the program's number format, credential, version, data folder, database path, the lock
 // and exclusive open of the database, and the removal of what killed runs left behind. Any error
 // shows its message and ends the program; the database settings are blanked only when the
 // database file does not exist (a file in use, unreadable, read-only, damaged or with another key
@@ -45,7 +45,9 @@ void InizializzaProcedura(platform::Contesto& ctx, const ServiziAvvio& servizi);
 // Blanks the database settings, so that the next start asks for the database again.
 void AzzeraIniBaseDati(platform::Contesto& ctx);
 
-// The number-format check: the thousands separator must be a point or a comma.
+// The number-format check: the thousands separator must be a point or a comma, the writings the
+// program's amount readers were made for. The start applies it to the program's own locale
+// (platform::LocaleProgramma), which every number shown or typed follows, not to the machine's.
 bool FormatoNumericoAmmesso(const QLocale& locale);
 
 // "Ver. " + major.minor.revision of this build.

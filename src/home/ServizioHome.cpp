@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "frame/SelezioneCorrente.h"
+#include "platform/Convenzioni.h"
 #include "platform/Database.h"
 #include "rules/StatoRendiconto.h"
 
@@ -16,11 +17,11 @@ QString Testo(const QVariant& valore)
     return valore.isValid() && !valore.isNull() ? valore.toString() : QString();
 }
 
-// A date field as the machine shows dates; any other value as its text.
+// A date field as the program shows dates (dd/mm/yyyy); any other value as its text.
 QString TestoData(const QVariant& valore)
 {
     if (valore.typeId() == QMetaType::QDate) {
-        return QLocale().toString(valore.toDate(), QLocale::ShortFormat);
+        return platform::TestoData(valore.toDate());
     }
     return Testo(valore);
 }

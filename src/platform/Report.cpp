@@ -7,7 +7,6 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -20,6 +19,7 @@
 #include <kainjow/mustache.hpp>
 
 #include "platform/Centesimi.h"
+#include "platform/Convenzioni.h"
 #include "platform/Database.h"
 #include "platform/FileSicuro.h"
 
@@ -78,6 +78,13 @@ std::string Chiave(const QString& nome)
     return QString(nome).replace(QLatin1Char('.'), QLatin1Char('_')).toStdString();
 }
 
+// Amounts in the program's writing ("1.234,56"), whatever the machine's locale.
+QString FormattaCentesimi(qint64 centesimi)
+{
+    return LocaleProgramma().toString(static_cast<double>(centesimi) / 100.0, 'f', 2);
+}
+
+// Amounts are rounded to cents as the program adds them up, so a cell and its total agree.
 QString Formatta(const QVariant& valore)
 {
     if (!valore.isValid() || valore.isNull()) {
@@ -85,19 +92,14 @@ QString Formatta(const QVariant& valore)
     }
     switch (valore.typeId()) {
     case QMetaType::QDate:
-        return valore.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        return TestoData(valore.toDate());
     case QMetaType::QDateTime:
-        return valore.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
+        return TestoData(valore.toDateTime().date());
     case QMetaType::Double:
-        return QLocale().toString(valore.toDouble(), 'f', 2);
+        return FormattaCentesimi(InCentesimi(valore.toDouble()));
     default:
         return valore.toString();
     }
-}
-
-QString FormattaCentesimi(qint64 centesimi)
-{
-    return QLocale().toString(static_cast<double>(centesimi) / 100.0, 'f', 2);
 }
 
 struct Riga
@@ -549,7 +551,7 @@ QString Report::GeneraHtml(const DefinizioneReport& definizione)
     gruppi.clear();
     dati.set("totali", DatiTotali(0, righe.size()));
     dati.set("numeroRighe", std::to_string(righe.size()));
-    dati.set("dataStampa", m_ctx.Oggi().toString(QStringLiteral("dd/MM/yyyy")).toStdString());
+    dati.set("dataStampa", TestoData(m_ctx.Oggi()).toStdString());
 
     km::mustache modello(definizione.modello.toStdString());
     if (!modello.is_valid()) {

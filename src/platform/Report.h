@@ -50,8 +50,8 @@ using SelezioneReport = std::vector<CondizioneSelezione>;
 // The template sees: each parameter by name; "righe" (every row); "gruppi" (each with the
 // fields of its first row, "righe", "totali" and "numeroRighe"; without a group column one
 // group holds every row); "totali"; "numeroRighe"; "dataStampa". A column named "A.B" is
-// {{A_B}}. Numbers with decimals show in the machine's format "###,##0.00", dates as
-// dd/mm/yyyy, NULL as nothing.
+// {{A_B}}. Numbers with decimals show as amounts in the program's writing ("1.234,56", rounded to
+// cents), dates as dd/mm/yyyy, NULL as nothing, whatever the machine's locale.
 struct DefinizioneReport
 {
     QString query;

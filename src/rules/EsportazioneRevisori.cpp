@@ -6,9 +6,9 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 
 #include "frame/Formattazione.h"
+#include "platform/Convenzioni.h"
 #include "platform/FoglioCalcolo.h"
 #include "platform/Messaggi.h"
 #include "platform/TestoAnsi.h"
@@ -69,7 +69,7 @@ QString Semplice(const QVariant& valore)
     return valore.toString();
 }
 
-// The machine's short date, with the year in four digits (dd/mm/yyyy in the Italian settings).
+// The program's date, dd/mm/yyyy.
 QString DataBreve(const QVariant& valore)
 {
     if (Nullo(valore)) {
@@ -79,11 +79,7 @@ QString DataBreve(const QVariant& valore)
     if (!data.isValid()) {
         return valore.toString();
     }
-    QString formato = QLocale().dateFormat(QLocale::ShortFormat);
-    if (!formato.contains(QLatin1String("yyyy"))) {
-        formato.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    }
-    return QLocale().toString(data, formato);
+    return platform::TestoData(data);
 }
 
 QString NumeroMacchina(const QVariant& valore)

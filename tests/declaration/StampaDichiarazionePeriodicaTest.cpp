@@ -121,27 +121,21 @@ TEST_F(StampaDichiarazionePeriodicaTest, CopertinaEUnAllegatoPerAttivitaConLeRig
     EXPECT_EQ(c->IdAttivita, 10);
 }
 
-TEST_F(StampaDichiarazionePeriodicaTest, SenzaQuoteIlTotaleEZeroConLaVirgolaInOgniFormato)
+TEST_F(StampaDichiarazionePeriodicaTest, GliImportiSonoItalianiSuOgniMacchinaEZeroSenzaQuote)
 {
     Quota("000001", 20, 1234.5, "20241", 2, 1);
     Esegui("UPDATE Operatore SET GrupOpe = 'A'");
     c->GrupOpe = QStringLiteral("A");
-    struct Caso
-    {
-        QLocale locale;
-        QString importo;
-    };
-    for (const Caso& caso : {Caso{supporto::LocaleTemporaneo::Italia(), "1.234,50"},
-                             Caso{supporto::LocaleTemporaneo::RegnoUnito(), "1,234.50"}}) {
-        supporto::LocaleTemporaneo locale(caso.locale);
+    for (const QLocale& macchina : supporto::LocaleTemporaneo::Macchine()) {
+        SCOPED_TRACE(macchina.name().toStdString());
+        supporto::LocaleTemporaneo locale(macchina);
         const QStringList scritti = StampaDichiarazionePeriodica(*c);
         ASSERT_EQ(scritti.size(), 3);
         EXPECT_TRUE(DocumentoWord(scritti[0]).Testo().contains("(soggetti attuatori del gruppo A)"));
         EXPECT_TRUE(DocumentoWord(scritti[1]).Testo().contains("Soggetto attuatore: A9001 - ENTE PROVA"));
         EXPECT_EQ(Righe(scritti[1]), Attese({"|TOTALE COSTI SOSTENUTI|0,00"}));
-        EXPECT_EQ(Righe(scritti[2]),
-                  Attese({"A|Spese generali|" + caso.importo, "A.1|Affitti|" + caso.importo,
-                          "|TOTALE COSTI SOSTENUTI|" + caso.importo}));
+        EXPECT_EQ(Righe(scritti[2]), Attese({"A|Spese generali|1.234,50", "A.1|Affitti|1.234,50",
+                                             "|TOTALE COSTI SOSTENUTI|1.234,50"}));
     }
 }
 

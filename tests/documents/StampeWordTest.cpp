@@ -351,9 +351,28 @@ TEST_F(QuotePartner, SenzaAttivitaNullaEConUnModelloGuastoLaStampaFallisce)
     EXPECT_TRUE(DocumentoWord(scritti[0]).Testo().contains("<n2>"));
 }
 
+TEST_F(StampeWord, IlRegistroHaGliStessiTestiSuOgniMacchina)
+{
+    Documento("F00001", 1, "F-1", QDate(2024, 1, 10), QVariant(), 1234.5);
+    for (const QLocale& macchina : supporto::LocaleTemporaneo::Macchine()) {
+        SCOPED_TRACE(macchina.name().toStdString());
+        supporto::LocaleTemporaneo guardia(macchina);
+        const QString percorso = documents::StampaRegistroWord(*c, QDate(2024, 1, 1), QDate(2024, 1, 31));
+        ASSERT_FALSE(percorso.isEmpty()) << c.messaggi.Ultimo().testo.toStdString();
+        const DocumentoWord documento(percorso);
+        EXPECT_TRUE(documento.Testo().contains("Periodo dal 01/01/2024 al 31/01/2024"));
+        const auto tabelle = documento.Tabelle();
+        ASSERT_FALSE(tabelle.empty());
+        ASSERT_EQ(tabelle[0].size(), 2U);
+        EXPECT_EQ(tabelle[0][1],
+                  (QStringList{"F00001", "F-1", "10/01/2024", "FORNITORE", "", "SPESA", "BONIFICO BANCARIO",
+                               "€ 1.234,50", "€ 271,59", "€ 1,50", "02/05/2024"}));
+    }
+}
+
 TEST_F(StampeWord, LaSezioneGenericaScriveOgniColonnaComeTesto)
 {
-    Documento("000002", 3, "X-2", QDate(2024, 3, 1), QVariant(), 50.0);
+    Documento("000002", 3, "X-2", QDate(2024, 3, 1), QVariant(), 50.25);
     Documento("000001", 1, "F-1", QDate(2024, 2, 1), QVariant(), 100.0);
     DocumentoWord documento(c.cartella.File(documents::ModelloRegistro));
     EXPECT_TRUE(documents::CompilaSezioneGenerica(
@@ -371,7 +390,8 @@ TEST_F(StampeWord, LaSezioneGenericaScriveOgniColonnaComeTesto)
     }
     ASSERT_EQ(righe.size(), 2);
     EXPECT_EQ(righe[0], (QStringList{"000001", "F-1", "", "100", ""}));
-    EXPECT_EQ(righe[1], (QStringList{"000002", "X-2", "", "50", ""}));
+    // A number with decimals in the program's writing.
+    EXPECT_EQ(righe[1], (QStringList{"000002", "X-2", "", "50,25", ""}));
     EXPECT_FALSE(documents::CompilaSezioneGenerica(*c, documento, QStringLiteral("<nessuna>"),
                                                    QStringLiteral("SELECT 1"), {}));
 }

@@ -39,7 +39,7 @@ Filtro FiltroDi(const QString& nome)
         {"Descrittivo", Semplice(frame::FiltraTastoDescrittivo)},
         {"Maiuscolo", Semplice(frame::FiltraTastoMaiuscolo)},
         {"Numerico", Semplice(frame::FiltraTastoNumerico)},
-        {"Importo", frame::FiltraTastoImporto},
+        {"Importo", [](platform::Messaggi& m, int& codice) { return frame::FiltraTastoImporto(m, codice); }},
         {"Intero", Semplice(frame::FiltraTastoIntero)},
         {"SoloNumeri", Semplice(frame::SoloNumeri)},
     };
@@ -70,7 +70,8 @@ TEST(FiltriTasti, TengonoCambianoORifiutanoOgniTasto)
         {"Numerico", 13, 0, "", ""},
         {"Numerico", '.', 0, nonNumerico, "Campo Numerico"},
         {"Numerico", 'a', 0, nonNumerico, "Campo Numerico"},
-        {"Importo", '.', ',', "", ""},
+        {"Importo", '.', '.', "", ""}, // the thousands point, as the boxes show it
+        {"Importo", ',', ',', "", ""},
         {"Importo", '0', '0', "", ""},
         {"Importo", 13, 0, "", ""},
         {"Importo", '-', 0, nonNumerico, "Campo Numerico"},
@@ -102,12 +103,18 @@ TEST(FiltriTasti, TengonoCambianoORifiutanoOgniTasto)
     }
 }
 
-TEST(FiltriTasti, ImportoCambiaAncheIlCodiceDelChiamante)
+TEST(FiltriTasti, IlPuntoDelTastierinoDiventaVirgolaAncheNelCodiceDelChiamante)
 {
     supporto::MessaggiScriptati messaggi;
     int codice = '.';
-    frame::FiltraTastoImporto(messaggi, codice);
+    EXPECT_EQ(frame::FiltraTastoImporto(messaggi, codice, true), ',');
     EXPECT_EQ(codice, ',');
+    codice = '.';
+    EXPECT_EQ(frame::FiltraTastoImporto(messaggi, codice, false), '.');
+    EXPECT_EQ(codice, '.');
+    codice = '5';
+    EXPECT_EQ(frame::FiltraTastoImporto(messaggi, codice, true), '5');
+    EXPECT_TRUE(messaggi.Mostrati().empty());
 }
 
 TEST(IndirizzoEmail, OgniRegolaHaIlSuoMessaggio)
@@ -161,7 +168,8 @@ TEST(TestiECifre, InvioECifre)
 
 TEST(ValoreNumerico, InteriAConTrentaDueBitOErrore)
 {
-    supporto::LocaleTemporaneo locale(supporto::LocaleTemporaneo::Italia());
+    // The thousands point is the program's, on a machine that groups with a comma too.
+    supporto::LocaleTemporaneo locale(supporto::LocaleTemporaneo::RegnoUnito());
     EXPECT_EQ(frame::ValoreNumerico(QString()), 0);
     EXPECT_EQ(frame::ValoreNumerico(QStringLiteral("42")), 42);
     EXPECT_EQ(frame::ValoreNumerico(QStringLiteral(" -7 ")), -7);
@@ -233,33 +241,25 @@ TEST_F(ConfrontoFile, FileMancanteEErrore)
     }
 }
 
-TEST(DataTesto, DateDellaMascheraNellOrdineDellaMacchina)
+TEST(DataTesto, DateDellaMascheraColGiornoPrimaSuOgniMacchina)
 {
     const struct
     {
-        QLocale locale;
         const char* testo;
         bool valida;
     } casi[] = {
-        {supporto::LocaleTemporaneo::Italia(), "29/02/2020", true},
-        {supporto::LocaleTemporaneo::Italia(), "31/02/2021", false},
-        {supporto::LocaleTemporaneo::Italia(), "29/02/2021", false},
-        {supporto::LocaleTemporaneo::Italia(), "01/01/1900", true},
-        {supporto::LocaleTemporaneo::Italia(), "31/12/1899", false},
-        {supporto::LocaleTemporaneo::Italia(), "01/01/1899", false},
-        {supporto::LocaleTemporaneo::Italia(), "__/__/____", false},
-        {supporto::LocaleTemporaneo::Italia(), "12/03/20__", false},
-        {supporto::LocaleTemporaneo::Italia(), "//", false},
-        {supporto::LocaleTemporaneo::Italia(), "", false},
-        {supporto::LocaleTemporaneo::RegnoUnito(), "31/12/2021", true},
-        {supporto::LocaleTemporaneo::RegnoUnito(), "12/31/2021", false},
-        {QLocale(QLocale::English, QLocale::UnitedStates), "12/31/2021", true},
-        {QLocale(QLocale::English, QLocale::UnitedStates), "31/12/2021", false},
+        {"29/02/2020", true},  {"31/02/2021", false}, {"29/02/2021", false}, {"01/01/1900", true},
+        {"31/12/1899", false}, {"01/01/1899", false}, {"__/__/____", false}, {"12/03/20__", false},
+        {"//", false},         {"", false},           {"31/12/2021", true},  {"12/31/2021", false},
     };
-    for (const auto& caso : casi) {
-        SCOPED_TRACE(caso.locale.name().toStdString() + " " + caso.testo);
-        supporto::LocaleTemporaneo locale(caso.locale);
-        EXPECT_EQ(frame::VerificaDataTesto(QString::fromUtf8(caso.testo)), caso.valida);
+    std::vector<QLocale> macchine = supporto::LocaleTemporaneo::Macchine();
+    macchine.push_back(QLocale(QLocale::English, QLocale::UnitedStates));
+    for (const QLocale& macchina : macchine) {
+        supporto::LocaleTemporaneo locale(macchina);
+        for (const auto& caso : casi) {
+            SCOPED_TRACE(macchina.name().toStdString() + " " + caso.testo);
+            EXPECT_EQ(frame::VerificaDataTesto(QString::fromUtf8(caso.testo)), caso.valida);
+        }
     }
 }
 

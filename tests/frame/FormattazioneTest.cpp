@@ -28,38 +28,45 @@ const QLocale kRegnoUnito = LocaleTemporaneo::RegnoUnito();
 
 } // namespace
 
-TEST(Formattazione, LeggeINumeriDigitatiConLaVirgolaDecimaleSuOgniMacchina)
+TEST(Formattazione, LeggeINumeriDigitatiComeLiMostraSuOgniMacchina)
 {
     struct Caso
     {
-        QLocale locale;
         QString testo;
         bool ok;
         double atteso;
     };
     const Caso casi[] = {
-        {kItalia, "12,5", true, 12.5},
-        {kItalia, "1.234,56", true, 1234.56},
-        {kItalia, " -3,25 ", true, -3.25},
-        {kItalia, "+7", true, 7.0},
-        {kItalia, "12.5", true, 125.0}, // "." is the thousands separator
-        {kItalia, "abc", false, 0.0},
-        {kItalia, "", false, 0.0},
-        {kItalia, "1,2,3", false, 0.0},
-        {kItalia, ",", false, 0.0},
-        {kRegnoUnito, "12,5", true, 12.5},
-        {kRegnoUnito, "1.234,5", true, 1234.5},
-        {kRegnoUnito, "1,234.50", true, 1234.5}, // shown by the program on this machine
-        {kRegnoUnito, "0.5", true, 0.5},
-        {kRegnoUnito, "1,2.5", false, 0.0},
+        {"12,5", true, 12.5},
+        {"1.234,56", true, 1234.56},
+        {"1.234", true, 1234.0},
+        {"1.234.567,5", true, 1234567.5},
+        {" -1.234,56 ", true, -1234.56},
+        {",50", true, 0.5}, // "###,##.00" shows half a euro so
+        {"+7", true, 7.0},
+        // A point only between thousands: a decimal point is refused, not read 100 times larger.
+        {"12.5", false, 0.0},
+        {"12.50", false, 0.0},
+        {"1234.5", false, 0.0},
+        {"1,234.50", false, 0.0},
+        {"1.2345", false, 0.0},
+        {"1234.567", false, 0.0},
+        {".5", false, 0.0},
+        {"1,2.5", false, 0.0},
+        {"abc", false, 0.0},
+        {"", false, 0.0},
+        {"1,2,3", false, 0.0},
+        {",", false, 0.0},
     };
-    for (const Caso& caso : casi) {
-        LocaleTemporaneo guardia(caso.locale);
-        bool ok = !caso.ok;
-        const double letto = frame::LeggiNumeroDigitato(caso.testo, &ok);
-        EXPECT_EQ(ok, caso.ok) << Nome(caso.locale).toStdString() << " " << caso.testo.toStdString();
-        EXPECT_DOUBLE_EQ(letto, caso.atteso)
-            << Nome(caso.locale).toStdString() << " " << caso.testo.toStdString();
+    for (const QLocale& macchina : LocaleTemporaneo::Macchine()) {
+        LocaleTemporaneo guardia(macchina);
+        for (const Caso& caso : casi) {
+            bool ok = !caso.ok;
+            const double letto = frame::LeggiNumeroDigitato(caso.testo, &ok);
+            EXPECT_EQ(ok, caso.ok) << Nome(macchina).toStdString() << " " << caso.testo.toStdString();
+            EXPECT_DOUBLE_EQ(letto, caso.atteso)
+                << Nome(macchina).toStdString() << " " << caso.testo.toStdString();
+        }
     }
 }
 
@@ -99,7 +106,8 @@ TEST(Formattazione, FormattaCampoScriveDateNumeriETesti)
         {kItalia, QString("5/2018"), "str", "5/2018"},
         {kItalia, QString("1/2/2020"), "str", "1/2/2020"},
         {kItalia, QString(""), "str", ""},
-        {kRegnoUnito, 12.5, "str", "12.5"},
+        {kRegnoUnito, 12.5, "str", "12,5"},
+        {QLocale::c(), 12.5, "str", "12,5"},
         {kRegnoUnito, 12.5, "num", "12.5"},
         {kRegnoUnito, QString("5/2018"), "str", "5/2018"},
         {kRegnoUnito, QString("12,5"), "num", "12.5"},
@@ -136,9 +144,9 @@ TEST(Formattazione, FormattaCampoPerTipoNonCercaDateFuoriDalTipoData)
               platform::Errore::TipoNonCorrispondente);
 }
 
-TEST(Formattazione, NumeriVuotiEZeriSuEntrambeLeMacchine)
+TEST(Formattazione, NumeriVuotiEZeriSuOgniMacchina)
 {
-    for (const QLocale& locale : {kItalia, kRegnoUnito}) {
+    for (const QLocale& locale : LocaleTemporaneo::Macchine()) {
         LocaleTemporaneo guardia(locale);
         SCOPED_TRACE(Nome(locale).toStdString());
         EXPECT_EQ(frame::FormattaNumero(QVariant()), "0");
@@ -163,14 +171,11 @@ TEST(Formattazione, NumeriVuotiEZeriSuEntrambeLeMacchine)
         EXPECT_EQ(supporto::NumeroErrore([] { frame::ConvertiDouble(QString("1E999")); }),
                   platform::Errore::Overflow);
     }
-    {
-        LocaleTemporaneo guardia(kItalia);
-        EXPECT_EQ(frame::SostituisciVuotoConZero(12.5), "12,5");
+    for (const QLocale& macchina : LocaleTemporaneo::Macchine()) {
+        LocaleTemporaneo guardia(macchina);
+        EXPECT_EQ(frame::SostituisciVuotoConZero(12.5), "12,5") << Nome(macchina).toStdString();
+        EXPECT_EQ(frame::TestoNumeroMacchina(-1234.5), "-1234,5") << Nome(macchina).toStdString();
     }
-    LocaleTemporaneo guardia(kRegnoUnito);
-    EXPECT_EQ(frame::SostituisciVuotoConZero(12.5), "12.5");
-    EXPECT_EQ(frame::FormattaNumero(QString("1,234.50")), "1234.5");
-    EXPECT_EQ(frame::ConvertiDouble(QString("1,234.50")), 1234.5);
 }
 
 TEST(Formattazione, ConvertiValoreLeggeIDatiScaricatiNellaScritturaItaliana)
@@ -222,7 +227,7 @@ TEST(Formattazione, ConvertiValoreLeggeIDatiScaricatiNellaScritturaItaliana)
         {QString("25/12/2020 24:00"), "D", nullo, platform::Errore::TipoNonCorrispondente},
         {QString("5/2018"), "D", nullo, platform::Errore::TipoNonCorrispondente},
     };
-    for (const QLocale& locale : {kItalia, kRegnoUnito}) {
+    for (const QLocale& locale : LocaleTemporaneo::Macchine()) {
         LocaleTemporaneo guardia(locale);
         for (const Caso& caso : casi) {
             const std::string traccia = Nome(locale).toStdString() + " " +
@@ -351,34 +356,32 @@ TEST(Formattazione, NormalizzaTestoTrasmissioneLasciaSolo7Bit)
     }
 }
 
-TEST(Formattazione, ConvertiDataLocaleSegueLOrdineDellaMacchina)
+TEST(Formattazione, ConvertiDataLocaleTieneIlGiornoPrimaSuOgniMacchina)
 {
     struct Caso
     {
-        QLocale locale;
         QString testo;
-        QDate oggi;
         QString atteso;
     };
-    const QDate unGiorno(2021, 3, 10);
+    const QDate oggi(2021, 3, 10);
     const Caso casi[] = {
-        {kItalia, "25/12/2020", unGiorno, "25/12/2020"},
-        {kRegnoUnito, "25/12/2020", unGiorno, "25/12/2020"},
-        {QLocale(QLocale::English, QLocale::UnitedStates), "25/12/2020", unGiorno, "12/25/2020"},
-        {QLocale(QLocale::Swedish, QLocale::Sweden), "25/12/2020", unGiorno, "2020/12/25"},
-        // Today's date is returned as it is, on every machine.
-        {QLocale(QLocale::Swedish, QLocale::Sweden), "10/03/2021", unGiorno, "10/03/2021"},
+        {"25/12/2020", "25/12/2020"},
+        {"10/03/2021", "10/03/2021"},
         // Day and month of today swapped come back as today's date.
-        {QLocale(QLocale::Swedish, QLocale::Sweden), "03/10/2021", unGiorno, "10/03/2021"},
-        {kItalia, "03/10/2019", unGiorno, "10/03/2019"},
+        {"03/10/2021", "10/03/2021"},
+        {"03/10/2019", "10/03/2019"},
     };
-    for (const Caso& caso : casi) {
-        LocaleTemporaneo guardia(caso.locale);
-        EXPECT_EQ(frame::ConvertiDataLocale(caso.testo, caso.oggi), caso.atteso)
-            << Nome(caso.locale).toStdString() << " " << caso.testo.toStdString();
+    std::vector<QLocale> macchine = LocaleTemporaneo::Macchine();
+    macchine.push_back(QLocale(QLocale::English, QLocale::UnitedStates));
+    macchine.push_back(QLocale(QLocale::Swedish, QLocale::Sweden));
+    for (const QLocale& macchina : macchine) {
+        LocaleTemporaneo guardia(macchina);
+        for (const Caso& caso : casi) {
+            EXPECT_EQ(frame::ConvertiDataLocale(caso.testo, oggi), caso.atteso)
+                << Nome(macchina).toStdString() << " " << caso.testo.toStdString();
+        }
+        EXPECT_EQ(frame::FormatoDataLocale(), "dd/MM/yyyy") << Nome(macchina).toStdString();
     }
-    LocaleTemporaneo guardia(kRegnoUnito);
-    EXPECT_EQ(frame::FormatoDataLocale(), "dd/MM/yyyy");
 }
 
 TEST(Formattazione, FormattaImportoNeiModelliDelleFinestre)
@@ -387,29 +390,28 @@ TEST(Formattazione, FormattaImportoNeiModelliDelleFinestre)
     {
         double valore;
         const char* modello;
-        const char* italia;
-        const char* regnoUnito;
+        const char* atteso;
     };
     const Caso casi[] = {
-        {1234567.891, "###,##0.00", "1.234.567,89", "1,234,567.89"},
-        {0.5, "###,##0.00", "0,50", "0.50"},
-        {0.5, "###,##.00", ",50", ".50"},
-        {0, "###,##.00", ",00", ".00"},
-        {1234.565, "###,##0.00", "1.234,57", "1,234.57"},
-        {-1234.565, "###,##0.00", "-1.234,57", "-1,234.57"},
-        {-0.004, "###,##0.00", "0,00", "0.00"},
-        {1234567.5, "#,###,##0", "1.234.568", "1,234,568"},
-        {-2.5, "#,###,##0", "-3", "-3"},
-        {1234.5, "0.00", "1234,50", "1234.50"},
-        {999.995, "0.00", "1000,00", "1000.00"},
+        {1234567.891, "###,##0.00", "1.234.567,89"},
+        {0.5, "###,##0.00", "0,50"},
+        {0.5, "###,##.00", ",50"},
+        {0, "###,##.00", ",00"},
+        {1234.565, "###,##0.00", "1.234,57"},
+        {-1234.565, "###,##0.00", "-1.234,57"},
+        {-0.004, "###,##0.00", "0,00"},
+        {1234567.5, "#,###,##0", "1.234.568"},
+        {-2.5, "#,###,##0", "-3"},
+        {1234.5, "0.00", "1234,50"},
+        {999.995, "0.00", "1000,00"},
     };
-    for (const auto& [locale, italiano] : {std::pair{supporto::LocaleTemporaneo::Italia(), true},
-                                           std::pair{supporto::LocaleTemporaneo::RegnoUnito(), false}}) {
+    // The program's writing whatever the machine's locale.
+    for (const QLocale& locale : supporto::LocaleTemporaneo::Macchine()) {
         supporto::LocaleTemporaneo macchina(locale);
         for (const Caso& caso : casi) {
             EXPECT_EQ(frame::FormattaImporto(caso.valore, QString::fromLatin1(caso.modello)).toStdString(),
-                      italiano ? caso.italia : caso.regnoUnito)
-                << caso.valore << " " << caso.modello;
+                      caso.atteso)
+                << Nome(locale).toStdString() << " " << caso.valore << " " << caso.modello;
         }
         EXPECT_EQ(frame::FormattaImporto(QVariant(), QStringLiteral("0.00")), QString());
     }

@@ -92,22 +92,31 @@ const QStringList kStradaCompleta{"MostraSplash",
 
 TEST(SequenzaAvvio, StradaCompletaNellOrdineEPercorsoScrittoQuandoIlDatabaseStaNelProgramma)
 {
-    LocaleTemporaneo locale(LocaleTemporaneo::Italia());
-    ContestoDiProva c({}, Ini(QString()));
-    CreaDatabase(c.cartella.File("TORVEXIN.mdb"), kChiave);
-    Registrazione r;
+    // The number-format check is on the program's own format, so no machine's format stops the
+    // start, not even one the check refuses (French and Swiss groupings).
+    std::vector<QLocale> macchine = LocaleTemporaneo::Macchine();
+    macchine.push_back(QLocale(QLocale::French, QLocale::France));
+    macchine.push_back(QLocale(QLocale::German, QLocale::Switzerland));
+    for (const QLocale& macchina : macchine) {
+        SCOPED_TRACE(macchina.name().toStdString());
+        LocaleTemporaneo locale(macchina);
+        ContestoDiProva c({}, Ini(QString()));
+        CreaDatabase(c.cartella.File("TORVEXIN.mdb"), kChiave);
+        Registrazione r;
 
-    frame::EseguiAvvio(*c, r.Servizi());
+        frame::EseguiAvvio(*c, r.Servizi());
 
-    EXPECT_EQ(r.passi, kStradaCompleta);
-    EXPECT_TRUE(c.messaggi.Mostrati().empty());
-    EXPECT_EQ(LeggiIni(c, "BaseDati", "Database"), QDir::toNativeSeparators(c.cartella.File("TORVEXIN.mdb")));
-    ASSERT_TRUE(c->DatabaseAperto && c->DatabaseAperto->Aperto());
-    EXPECT_EQ(c->VersioneProgramma, frame::VersioneProgramma());
-    EXPECT_TRUE(c->VersioneProgramma.startsWith("Ver. "));
-    EXPECT_EQ(c->SeparatoreDecimale, QStringLiteral(","));
-    // The database beside the program makes its folder the data folder.
-    EXPECT_EQ(c->CartellaDati, QDir::toNativeSeparators(c.cartella.Percorso()));
+        EXPECT_EQ(r.passi, kStradaCompleta);
+        EXPECT_TRUE(c.messaggi.Mostrati().empty());
+        EXPECT_EQ(LeggiIni(c, "BaseDati", "Database"),
+                  QDir::toNativeSeparators(c.cartella.File("TORVEXIN.mdb")));
+        ASSERT_TRUE(c->DatabaseAperto && c->DatabaseAperto->Aperto());
+        EXPECT_EQ(c->VersioneProgramma, frame::VersioneProgramma());
+        EXPECT_TRUE(c->VersioneProgramma.startsWith("Ver. "));
+        EXPECT_EQ(c->SeparatoreDecimale, QStringLiteral(","));
+        // The database beside the program makes its folder the data folder.
+        EXPECT_EQ(c->CartellaDati, QDir::toNativeSeparators(c.cartella.Percorso()));
+    }
 }
 
 TEST(SequenzaAvvio, RigaDiComandoEModalitaDebug)
@@ -123,7 +132,8 @@ TEST(SequenzaAvvio, RigaDiComandoEModalitaDebug)
         bool termina;
     } casi[] = {
         {{"DEBUG"},
-         {annuncio, "Impostazioni internazionali: REGNO UNITO",
+         // The program's own format, on a British machine too.
+         {annuncio, "Impostazioni internazionali: ITALIA",
           "Dopo avere aggiornato le tabelle di decodifica devo rimuovere alcune voci non più previste"},
          "MostraFinestraPrincipale",
          false},
@@ -177,32 +187,23 @@ TEST(SequenzaAvvio, FileDelleImpostazioniMancante)
     EXPECT_EQ(r.passi, QStringList{"MostraSplash"});
 }
 
-TEST(SequenzaAvvio, FormatoNumericoNonPrevisto)
+TEST(SequenzaAvvio, FormatoNumericoAmmessoConPuntoOVirgolaDelleMigliaia)
 {
+    // The two writings the program's amount readers were made for; the start applies the rule to
+    // the program's own format (see the full road above).
     const struct
     {
         QLocale locale;
         bool ammesso;
     } casi[] = {{LocaleTemporaneo::Italia(), true},
                 {LocaleTemporaneo::RegnoUnito(), true},
+                {QLocale::c(), true},
                 {QLocale(QLocale::French, QLocale::France), false},
                 {QLocale(QLocale::German, QLocale::Switzerland), false}};
     for (const auto& caso : casi) {
         EXPECT_EQ(frame::FormatoNumericoAmmesso(caso.locale), caso.ammesso)
             << caso.locale.name().toStdString();
     }
-
-    LocaleTemporaneo locale(QLocale(QLocale::French, QLocale::France));
-    ContestoDiProva c({}, Ini(QString()));
-    Registrazione r;
-    EXPECT_THROW(frame::EseguiAvvio(*c, r.Servizi()), platform::FineProgramma);
-    ASSERT_EQ(c.messaggi.Mostrati().size(), 1u);
-    EXPECT_TRUE(c.messaggi.Ultimo().testo.startsWith(
-        "Attenzione: è stata rilevata una impostazione non prevista del formato dei valori numerici.\n"
-        "Questo applicativo prevede esclusivamente il formato Italia 123.456,78 o Regno Unito 123,456.78\n"));
-    EXPECT_EQ(c.messaggi.Ultimo().titolo,
-              "Chiusura automatica applicativo -  Impostazioni Internazionali non previste.");
-    EXPECT_EQ(c.messaggi.Ultimo().icona, Icona::Informazione);
 }
 
 TEST(SequenzaAvvio, DatabaseMancanteOInutilizzabile)

@@ -101,6 +101,30 @@ TEST_F(ReportTest, IlPdfRaggruppaETotalizzaAlCentesimoNelFormatoDellaMacchina)
     EXPECT_LT(testo.indexOf("A-3"), testo.indexOf("Tipo 2"));
 }
 
+TEST_F(ReportTest, GliStessiTestiSuOgniMacchina)
+{
+    // A half cent, rounded away from zero as the program adds amounts up.
+    c->DatabaseAperto->Esegui(
+        QStringLiteral("INSERT INTO Spese VALUES (2, 'B-3', '2026-04-03', 'Alfa', 1.005)"));
+    report.ImpostaParametro(1, "TITOLO;Elenco spese;True");
+    QStringList primi;
+    for (const QLocale& macchina : supporto::LocaleTemporaneo::Macchine()) {
+        SCOPED_TRACE(macchina.name().toStdString());
+        supporto::LocaleTemporaneo guardia(macchina);
+        report.Esegui();
+        const QStringList pagine = Pagine();
+        ASSERT_EQ(pagine.size(), 1);
+        for (const char* atteso : {"05/03/2026", "1.234,50", "1,01", "Totale tipo 1: 1.234,80 (3)",
+                                   "Totale tipo 2: 18,26 (3)", "Totale generale: 1.253,06"}) {
+            EXPECT_TRUE(pagine.first().contains(QLatin1String(atteso))) << atteso;
+        }
+        if (primi.isEmpty()) {
+            primi = pagine;
+        }
+        EXPECT_EQ(pagine, primi);
+    }
+}
+
 TEST_F(ReportTest, LaSelezioneEIParametriCambianoLaStampa)
 {
     report.selezione = {{"Operatore", QStringLiteral("O'Hara")}};

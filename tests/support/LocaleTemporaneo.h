@@ -1,10 +1,14 @@
 #pragma once
 
+#include <vector>
+
 #include <QLocale>
 
 namespace supporto {
 
-// Sets the machine's number and date format for the life of a test ("on an Italian machine").
+// Runs part of a test as on a machine with another locale: the process's default locale, which the
+// harness sets to the program's own at start as the program does, is this one until the guard
+// ends. The program's texts must not change with it.
 class LocaleTemporaneo
 {
 public:
@@ -15,6 +19,8 @@ public:
 
     static QLocale Italia() { return QLocale(QLocale::Italian, QLocale::Italy); }
     static QLocale RegnoUnito() { return QLocale(QLocale::English, QLocale::UnitedKingdom); }
+    // The machines the program's texts are checked on: C, en_GB and it_IT.
+    static std::vector<QLocale> Macchine() { return {QLocale::c(), RegnoUnito(), Italia()}; }
 
 private:
     QLocale m_precedente;

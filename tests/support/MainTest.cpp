@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "platform/Convenzioni.h"
 #include "platform/ui/TraduzioniQt.h"
 
 // Every test binary runs inside an offscreen application, so that window tests and the
@@ -17,6 +18,8 @@ int main(int argc, char** argv)
     }
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication applicazione(argc, argv);
+    // The program's numbers and dates, as the program sets them at start.
+    platform::ImpostaLocaleProgramma();
     // Qt's own buttons and pickers in Italian, as the program shows them.
     platform::CaricaTraduzioniQt(applicazione);
     ::testing::InitGoogleTest(&argc, argv);

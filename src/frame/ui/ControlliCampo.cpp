@@ -9,7 +9,6 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -19,6 +18,7 @@
 
 #include "frame/FiltriInput.h"
 #include "frame/Formattazione.h"
+#include "platform/Errore.h"
 
 namespace frame {
 
@@ -205,14 +205,12 @@ void FormattaCasellaImporto(QLineEdit* casella, const QString& formato)
     bool ok = false;
     const double valore = LeggiNumeroDigitato(casella->text(), &ok);
     if (ok) {
-        // "###,##0.00": grouped, with as many decimals as the zeros after the point.
-        const qsizetype punto = formato.indexOf(QLatin1Char('.'));
-        const int decimali = punto < 0 ? 0 : static_cast<int>(formato.mid(punto + 1).count(QLatin1Char('0')));
-        QLocale locale;
-        if (!formato.contains(QLatin1Char(','))) {
-            locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+        try {
+            casella->setText(FormattaImporto(valore, formato));
+        } catch (const platform::Errore&) {
+            // Beyond what an amount can hold: left as typed, for the checks to refuse.
+            return;
         }
-        casella->setText(locale.toString(valore, 'f', decimali));
     } else {
         casella->clear();
     }

@@ -32,9 +32,9 @@ void CursoreDataAlClic(QLineEdit* casella);
 // Sets ctx.EMailValida; a refused address is reported (information icon, title
 // "Indirizzo e-mail") and the box takes the focus.
 void ControllaIndirizzoEmail(platform::Contesto& ctx, QLineEdit* casella);
-// Shows the amount typed in the box in the machine's number format with two decimals and
-// moves the caret past the thousands separators put in; a text that is not a number empties
-// the box. The only format the windows use is "###,##0.00".
+// Shows the amount typed in the box in a display pattern of frame::FormattaImporto ("1.234,56"
+// for "###,##0.00", the only one the windows use) and moves the caret past the thousands points
+// put in; a text that is not a number empties the box, one too large for an amount stays as typed.
 void FormattaCasellaImporto(QLineEdit* casella, const QString& formato);
 // Centres the window on the screen it is on.
 void CentraForm(QWidget* finestra);

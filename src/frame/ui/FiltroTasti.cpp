@@ -119,7 +119,8 @@ bool FiltroTasti::Tasto(QObject* oggetto, QKeyEvent* tasto)
         return false;
     }
 
-    const int risultato = FiltraCodice(m_messaggi, m_tipi, codice);
+    const int risultato =
+        FiltraCodice(m_messaggi, m_tipi, codice, tasto->modifiers().testFlag(Qt::KeypadModifier));
     if (risultato == 0) {
         return true;
     }

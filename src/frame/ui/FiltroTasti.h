@@ -22,7 +22,7 @@ namespace frame {
 // The key filters of a box, for every way text gets into it: typed keys, paste (Ctrl+V,
 // Shift+Insert, the context menu, the middle button), drop and input methods all meet the same
 // rules (frame/RegoleFiltri.h). A typed character is kept, swallowed, or replaced by the
-// character the filters give back ("." becomes "," in an amount box); a text that arrives whole
+// character the filters give back (the keypad's "." becomes "," in an amount box); a text that arrives whole
 // keeps what the same rules keep, and the first refusal is told once. A number box with a range
 // refuses whatever would make its number too large for the field. Keys without text and other
 // shortcuts with Ctrl, Alt or Meta pass untouched.

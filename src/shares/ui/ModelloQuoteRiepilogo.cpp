@@ -2,9 +2,9 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QLocale>
 
 #include "frame/Formattazione.h"
+#include "platform/Convenzioni.h"
 #include "shares/ui/ColoriGriglia.h"
 
 namespace shares {
@@ -35,17 +35,17 @@ int Allineamento(int colonna)
     return int((colonna >= 11 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
 }
 
-// Dates in the machine's short form; anything else as stored.
+// Dates as the program shows them (dd/mm/yyyy); anything else as stored.
 QString TestoValore(const QVariant& valore)
 {
     if (!valore.isValid() || valore.isNull()) {
         return QString();
     }
     if (valore.typeId() == QMetaType::QDate) {
-        return QLocale().toString(valore.toDate(), QLocale::ShortFormat);
+        return platform::TestoData(valore.toDate());
     }
     if (valore.typeId() == QMetaType::QDateTime) {
-        return QLocale().toString(valore.toDateTime().date(), QLocale::ShortFormat);
+        return platform::TestoData(valore.toDateTime().date());
     }
     return valore.toString();
 }

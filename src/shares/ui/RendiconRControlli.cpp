@@ -145,7 +145,8 @@ RendiconR::RendiconR(platform::Contesto& ctx, ApritoriRendiconR apritori, QWidge
         casella->setMinimumWidth(
             casella->fontMetrics().horizontalAdvance(QStringLiteral("999.999.999,99  ")));
     }
-    frame::InstallaFiltroTasti(txt_importoEuro, ctx.messaggi, frame::TipoFiltro::Numerico)
+    // The amount keys, as in every box that shows an amount: it can be typed as it is shown.
+    frame::InstallaFiltroTasti(txt_importoEuro, ctx.messaggi, frame::TipoFiltro::Importo)
         ->ImpostaIntervallo(IntervalloImportoQuota());
     txt_importoEuro->installEventFilter(this);
     lblIdAttivita = Controllo(new QLabel(q), QStringLiteral("lblIdAttivita"));

@@ -487,9 +487,8 @@ void RiepilogoCosti::CalcolaTotaleSpese()
     }
     try {
         const std::optional<double> totale = m_servizio.CalcolaTotaleSpese(id, m_criteri);
-        // An empty total is written with a point whatever the machine's format.
-        lblCosti->setText(totale ? frame::FormattaImporto(*totale, QStringLiteral("###,##0.00"))
-                                 : QStringLiteral("0.00"));
+        // An empty total is a zero amount, written as every other ("0,00").
+        lblCosti->setText(frame::FormattaImporto(totale.value_or(0.0), QStringLiteral("###,##0.00")));
     } catch (const platform::Errore& errore) {
         lblCosti->clear();
         m_ctx.messaggi.Mostra(QStringLiteral("Errore in Form.RiepilogoCosti::CalcolaTotaleSpese :") +

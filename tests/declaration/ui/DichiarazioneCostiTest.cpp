@@ -101,10 +101,10 @@ TEST_F(FinestraCosti, CaricamentoMostraCriteriGrigliaETotali)
     ASSERT_EQ(modello->rowCount(), 2);
     EXPECT_EQ(QStringList({Cella(finestra, 0, 1), Cella(finestra, 0, 2), Cella(finestra, 0, 3),
                            Cella(finestra, 0, 4)}),
-              (QStringList{"2", "ATTREZZATURE", "0", "0.00"}));
+              (QStringList{"2", "ATTREZZATURE", "0", "0,00"}));
     EXPECT_EQ(QStringList({Cella(finestra, 1, 1), Cella(finestra, 1, 2), Cella(finestra, 1, 3),
                            Cella(finestra, 1, 4)}),
-              (QStringList{"1", "PERSONALE", "1500,5", "1.234,50"}));
+              (QStringList{"1", "PERSONALE", "1.500,50", "1.234,50"}));
     EXPECT_EQ(finestra.lblDatoTotaledellapraticaIstruttoria->text(), "1.500,50");
     EXPECT_EQ(finestra.lblCosti->text(), "1.234,50");
 
@@ -267,9 +267,9 @@ TEST_F(FinestraCosti, CostiIllegibiliRiprovatiUnaVoltaSola)
     finestra.Form_Load();
     ASSERT_EQ(c.messaggi.Mostrati().size(), 2U);
     EXPECT_TRUE(c.messaggi.Ultimo().testo.contains("rstCostiSostenutiRiprovare?"));
-    // The approved amounts stay; the costs show the literal zero and no total.
-    EXPECT_EQ(Cella(finestra, 1, 3), "1500,5");
-    EXPECT_EQ(Cella(finestra, 1, 4), "0.00");
+    // The approved amounts stay; the costs show zero and no total.
+    EXPECT_EQ(Cella(finestra, 1, 3), "1.500,50");
+    EXPECT_EQ(Cella(finestra, 1, 4), "0,00");
     EXPECT_EQ(finestra.lblCosti->text(), "");
 }
 

@@ -193,15 +193,16 @@ TEST_F(FinestraFatture, PagamentoCodiceCinqueEFiltriDeiTasti)
     EXPECT_EQ(f->TxtAltroPag->text(), "");
     EXPECT_TRUE(Grigio(f->TxtAltroPag));
 
-    // Amounts: "." becomes ",", the total follows every change, leaving formats the amount.
+    // Amounts are typed as shown, the total follows every change, leaving formats the amount.
     f->txtImponibileTotEuro->setFocus();
-    QTest::keyClicks(f->txtImponibileTotEuro, "1234.5");
-    EXPECT_EQ(f->txtImponibileTotEuro->text(), "1234,5");
+    QTest::keyClicks(f->txtImponibileTotEuro, "1.234,5");
+    EXPECT_EQ(f->txtImponibileTotEuro->text(), "1.234,5");
     f->txtIVATotEuro->setText("0,5");
     EXPECT_EQ(f->txt_importoEuro->text(), "1.235,00");
     f->txtAltriOneriEuro->setFocus();
     EXPECT_EQ(f->txtImponibileTotEuro->text(), "1.234,50");
-    f->txtAltriOneriEuro->setText("1x");
+    // A decimal point is no thousands point: refused, not read as 125.
+    f->txtAltriOneriEuro->setText("12.5");
     c.messaggi.Azzera();
     f->txtNumFattura->setFocus();
     supporto::ExpectMessaggio(c.messaggi, "Formato dell'importo non valido", "Importo in Euro",
@@ -216,6 +217,29 @@ TEST_F(FinestraFatture, PagamentoCodiceCinqueEFiltriDeiTasti)
         c.messaggi,
         "Il numero indicato nel campo \"Altri oneri\" supera il massimo ammesso (9.999.999.999.999,99).",
         "Importo in Euro", platform::Icona::Critico);
+}
+
+TEST_F(FinestraFatture, GliImportiSonoItalianiSuOgniMacchina)
+{
+    for (const QLocale& macchina : supporto::LocaleTemporaneo::Macchine()) {
+        SCOPED_TRACE(macchina.name().toStdString());
+        supporto::LocaleTemporaneo guardia(macchina);
+        auto f = Apri(false, "000001", "1 - FATTURA");
+        EXPECT_EQ(f->txtImponibileTotEuro->text(), "1.000,00");
+        EXPECT_EQ(f->txtIVATotEuro->text(), "0,00");
+        EXPECT_EQ(f->txt_importoEuro->text(), "1.000,00");
+        // Typed as the box shows it; the keypad's decimal key gives the comma.
+        f->txtImponibileTotEuro->setFocus();
+        f->txtImponibileTotEuro->clear();
+        QTest::keyClicks(f->txtImponibileTotEuro, "1.000");
+        QTest::keyClick(f->txtImponibileTotEuro, Qt::Key_Period, Qt::KeypadModifier);
+        QTest::keyClicks(f->txtImponibileTotEuro, "01");
+        EXPECT_EQ(f->txtImponibileTotEuro->text(), "1.000,01");
+        EXPECT_EQ(f->txt_importoEuro->text(), "1.000,01");
+        f->txtIVATotEuro->setFocus();
+        EXPECT_EQ(f->txtImponibileTotEuro->text(), "1.000,01");
+        EXPECT_TRUE(c.messaggi.Mostrati().empty()) << c.messaggi.Ultimo().testo.toStdString();
+    }
 }
 
 TEST_F(FinestraFatture, DataConMascheraSoloNelCampo)

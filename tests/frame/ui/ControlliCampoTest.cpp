@@ -183,36 +183,38 @@ TEST(DataMaschera, UnClicSullaCasellaVuotaPermetteDiScrivereLaData)
     EXPECT_EQ(data.cursorPosition(), 10);
 }
 
-TEST(CasellaImporto, FormatoDellaMacchinaECursore)
+TEST(CasellaImporto, ScritturaItalianaECursoreSuOgniMacchina)
 {
     const struct
     {
-        QLocale locale;
         const char* testo;
         int cursore;
         const char* atteso;
         int cursoreAtteso;
     } casi[] = {
-        {supporto::LocaleTemporaneo::Italia(), "1234", 4, "1.234,00", 5},
-        {supporto::LocaleTemporaneo::Italia(), "999,5", 3, "999,50", 3},
-        {supporto::LocaleTemporaneo::Italia(), "-1234", 2, "-1.234,00", 6},
-        {supporto::LocaleTemporaneo::Italia(), "1234567,5", 1, "1.234.567,50", 3},
-        {supporto::LocaleTemporaneo::Italia(), "abc", 2, "", 0},
-        {supporto::LocaleTemporaneo::Italia(), "", 0, "", 0},
-        // Typed amounts take the decimal comma on every machine; the UK shows them its own way.
-        {supporto::LocaleTemporaneo::RegnoUnito(), "1234,5", 4, "1,234.50", 5},
-        {supporto::LocaleTemporaneo::RegnoUnito(), "1,234.50", 2, "1,234.50", 3},
-        {supporto::LocaleTemporaneo::RegnoUnito(), "0,5", 1, "0.50", 1},
+        {"1234", 4, "1.234,00", 5},
+        {"999,5", 3, "999,50", 3},
+        {"-1234", 2, "-1.234,00", 6},
+        {"1234567,5", 1, "1.234.567,50", 3},
+        // Typed as the box shows it.
+        {"1.234,5", 5, "1.234,50", 6},
+        {"0,5", 1, "0,50", 1},
+        {"abc", 2, "", 0},
+        {"", 0, "", 0},
+        // More than an amount can hold: left for the checks to refuse.
+        {"99999999999999999999", 3, "99999999999999999999", 3},
     };
-    for (const auto& caso : casi) {
-        SCOPED_TRACE(caso.locale.name().toStdString() + " " + caso.testo);
-        supporto::LocaleTemporaneo locale(caso.locale);
-        QLineEdit importo;
-        importo.setText(caso.testo);
-        importo.setCursorPosition(caso.cursore);
-        frame::FormattaCasellaImporto(&importo, "###,##0.00");
-        EXPECT_EQ(importo.text(), caso.atteso);
-        EXPECT_EQ(importo.cursorPosition(), caso.cursoreAtteso);
+    for (const QLocale& macchina : supporto::LocaleTemporaneo::Macchine()) {
+        supporto::LocaleTemporaneo locale(macchina);
+        for (const auto& caso : casi) {
+            SCOPED_TRACE(macchina.name().toStdString() + " " + caso.testo);
+            QLineEdit importo;
+            importo.setText(caso.testo);
+            importo.setCursorPosition(caso.cursore);
+            frame::FormattaCasellaImporto(&importo, "###,##0.00");
+            EXPECT_EQ(importo.text(), caso.atteso);
+            EXPECT_EQ(importo.cursorPosition(), caso.cursoreAtteso);
+        }
     }
 }
 

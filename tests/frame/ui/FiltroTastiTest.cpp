@@ -68,13 +68,13 @@ TEST_F(FiltroSuCasella, MaiuscoloScriveLaLetteraMaiuscola)
     EXPECT_TRUE(m_messaggi.Mostrati().empty());
 }
 
-TEST_F(FiltroSuCasella, ImportoMetteLaVirgolaAncheDalTastierino)
+TEST_F(FiltroSuCasella, ImportoTieneIlPuntoDelleMigliaiaEDalTastierinoMetteLaVirgola)
 {
     QLineEdit* casella = Casella(TipoFiltro::Importo);
-    QTest::keyClicks(casella, "12.5");
+    QTest::keyClicks(casella, "1.234");
     QTest::keyClick(casella, Qt::Key_Period, Qt::KeypadModifier);
-    QTest::keyClicks(casella, "x");
-    EXPECT_EQ(casella->text(), "12,5,");
+    QTest::keyClicks(casella, "5x");
+    EXPECT_EQ(casella->text(), "1.234,5");
     ASSERT_EQ(m_messaggi.Mostrati().size(), 1u);
     EXPECT_EQ(m_messaggi.Ultimo().testo, "Carattere non numerico");
     EXPECT_EQ(m_messaggi.Ultimo().titolo, "Campo Numerico");

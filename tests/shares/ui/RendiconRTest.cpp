@@ -439,16 +439,20 @@ TEST_F(FinestraRipartizione, AnnullaRipristinaVoceEQuota)
     f->CmbVocediSpesa_Click();
     EXPECT_EQ(f->CodiceMacroVoce, QStringLiteral("2"));
     EXPECT_EQ(Elenco(*f), QStringList{"10 20"});
-    // The amount box takes digits and the comma only.
-    QTest::keyClicks(f->txt_importoEuro, QStringLiteral("1.5"));
-    EXPECT_EQ(f->txt_importoEuro->text(), QStringLiteral("15"));
+    // The amount box takes the amount keys: digits, the comma and the thousands point.
+    QTest::keyClicks(f->txt_importoEuro, QStringLiteral("1.5x"));
+    EXPECT_EQ(f->txt_importoEuro->text(), QStringLiteral("1.5"));
     supporto::ExpectMessaggio(c.messaggi, QStringLiteral("Carattere non numerico"),
                               QStringLiteral("Campo Numerico"), Icona::Informazione);
+    // A point that is no thousands point is refused on leaving, as any other malformed amount.
     QFocusEvent uscita(QEvent::FocusOut);
-    f->txt_importoEuro->setText(QStringLiteral("1,2,3"));
-    QApplication::sendEvent(f->txt_importoEuro, &uscita);
-    supporto::ExpectMessaggio(c.messaggi, QStringLiteral("Formato dell'importo non valido"),
-                              QStringLiteral("Importo in Euro"), Icona::Critico);
+    for (const char* testo : {"1.5", "1,2,3"}) {
+        c.messaggi.Azzera();
+        f->txt_importoEuro->setText(QString::fromLatin1(testo));
+        QApplication::sendEvent(f->txt_importoEuro, &uscita);
+        supporto::ExpectMessaggio(c.messaggi, QStringLiteral("Formato dell'importo non valido"),
+                                  QStringLiteral("Importo in Euro"), Icona::Critico);
+    }
     c.messaggi.Rispondi(Risposta::Si);
     f->cmd_Annulla_Click();
     EXPECT_EQ(f->CmbVocediSpesa->currentText(), QStringLiteral("A1 - DIREZIONE"));

@@ -155,8 +155,11 @@ TEST_F(FinestraQuote, InserimentoDaDocumentoScelto)
     EXPECT_EQ(f->ModalitaOperazione, QStringLiteral("Inserzione"));
     EXPECT_EQ(f->txt_importoEuro->text(), QStringLiteral("300"));
 
+    // The keypad's decimal key gives the decimal comma.
     f->txt_importoEuro->clear();
-    QTest::keyClicks(f->txt_importoEuro, QStringLiteral("100.5"));
+    QTest::keyClicks(f->txt_importoEuro, QStringLiteral("100"));
+    QTest::keyClick(f->txt_importoEuro, Qt::Key_Period, Qt::KeypadModifier);
+    QTest::keyClicks(f->txt_importoEuro, QStringLiteral("5"));
     EXPECT_EQ(f->txt_importoEuro->text(), QStringLiteral("100,5"));
     f->chkCostiPersonale->setChecked(true);
     f->Cmd_Salva_Click();
@@ -275,6 +278,21 @@ TEST_F(FinestraQuote, QuotaMostrataDopoLaCancellazione)
     f->Cmd_Cancella_Click();
     EXPECT_EQ(NumeroQuote(), 1);
     EXPECT_EQ(f->lblNumRec->text(), QStringLiteral("1 di 1"));
+}
+
+TEST_F(FinestraQuote, GliImportiSonoItalianiSuOgniMacchina)
+{
+    db().Esegui(QStringLiteral("DELETE FROM Giustificativi"));
+    Documento("000001", 2500, 1265.5, "FATTURA GRANDE");
+    QuotaEsistente("000001", 1234.5);
+    for (const QLocale& macchina : supporto::LocaleTemporaneo::Macchine()) {
+        SCOPED_TRACE(macchina.name().toStdString());
+        supporto::LocaleTemporaneo guardia(macchina);
+        auto f = Apri();
+        EXPECT_EQ(f->txt_importoEuro->text(), QStringLiteral("1.234,50"));
+        EXPECT_EQ(f->txt_ImportoTotale->text(), QStringLiteral("2.500,00"));
+        EXPECT_EQ(f->txt_QuotaRimanenteEuro->text(), QStringLiteral("1.265,50"));
+    }
 }
 
 TEST_F(FinestraQuote, NavigazioneSenzaAndareOltreGliEstremi)

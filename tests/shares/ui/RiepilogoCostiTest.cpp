@@ -125,7 +125,7 @@ TEST_F(RiepilogoCostiTest, DalMenuGiustificativiMostraIlPrimoProgettoConLeSueQuo
         EXPECT_EQ(w.Quote().headerData(8, Qt::Horizontal).toString(),
                   "Identificativo interno del giustificativo");
         EXPECT_EQ(w.Quote().Testo(1, 3), "F-1");
-        EXPECT_EQ(w.Quote().Testo(1, 10), QLocale().toString(QDate(2023, 3, 15), QLocale::ShortFormat));
+        EXPECT_EQ(w.Quote().Testo(1, 10), "15/03/2023");
         EXPECT_EQ(w.Quote().Testo(1, 12), "1.000,00");
         EXPECT_EQ(w.lblCosti->text(), "246,00");
         supporto::VerificaImpaginazione(w, "giustificativi");
@@ -145,6 +145,21 @@ TEST_F(RiepilogoCostiTest, DalMenuGiustificativiMostraIlPrimoProgettoConLeSueQuo
     EXPECT_TRUE(aperta);
     EXPECT_EQ(c->IdAttivitaRiepilogo, 21);
     EXPECT_EQ(c->AreaLavoro, "GIUSTIFICATIVI");
+}
+
+TEST_F(RiepilogoCostiTest, GliStessiTestiSuOgniMacchina)
+{
+    for (const QLocale& macchina : supporto::LocaleTemporaneo::Macchine()) {
+        SCOPED_TRACE(macchina.name().toStdString());
+        supporto::LocaleTemporaneo guardia(macchina);
+        auto w = Apri(AperturaRiepilogo::DaRendicon(c.ctx()));
+        EXPECT_EQ(Riepilogo(*w),
+                  QStringList({"20|1|PROGETTAZIONE|7,00", "20|1|PROGETTAZIONE|150,00", "20|2|DOCENZA|70,00",
+                               "20||PREPARAZIONE|227,00", "62|1|FORFAIT|8,00", "62||COSTI INDIRETTI|8,00"}));
+        EXPECT_EQ(w->Quote().Testo(1, 10), "15/03/2023");
+        EXPECT_EQ(w->Quote().Testo(1, 12), "1.000,00");
+        EXPECT_EQ(w->lblCosti->text(), "246,00");
+    }
 }
 
 TEST_F(RiepilogoCostiTest, LeMosseDellUtenteApronoLeQuoteQuelleDelProgrammaNo)
@@ -194,11 +209,11 @@ TEST_F(RiepilogoCostiTest, IlTotaleSegueIlProgettoMostrato)
     EXPECT_EQ(w->lblCosti->text(), "35,00");
     w->cmbProgetto->setCurrentIndex(0);
     EXPECT_EQ(w->lblCosti->text(), "246,00");
-    // A project without shares: one empty row in each grid and a total written with a point.
+    // A project without shares: one empty row in each grid and a zero total.
     w->cmbProgetto->setCurrentIndex(3);
     EXPECT_EQ(Riepilogo(*w), QStringList({"|||"}));
     EXPECT_EQ(Documenti(*w), QStringList({"//"}));
-    EXPECT_EQ(w->lblCosti->text(), "0.00");
+    EXPECT_EQ(w->lblCosti->text(), "0,00");
     // The program-wide starting project is left as the opener set it.
     EXPECT_EQ(c->IdAttivitaRiepilogo, 22);
     EXPECT_TRUE(c.messaggi.Mostrati().empty());
