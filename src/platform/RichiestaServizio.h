@@ -49,7 +49,7 @@ bool ContieneParolaErrore(const QString& risposta, ParoleErrore parole);
 // The data of a download: the answer after its first "#" (the whole answer without one). An
 // answer that declares its size (a whole number before that "#") must bring exactly that many
 // characters after it (windows-1252: one per byte); one cut on the way or padded is no data at all
-// (std::nullopt), so that no part of it is ever written or loaded.
+// (std::nullopt), so that none of it is ever written or loaded.
 std::optional<QString> CaricoUtile(const QString& risposta);
 
 // One request of a window.
