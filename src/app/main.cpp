@@ -30,6 +30,7 @@
 #include "frame/ui/SplashScreen.h"
 #include "frame/ui/frmBackup.h"
 #include "home/ui/Main.h"
+#include "platform/CicloProgramma.h"
 #include "platform/Contesto.h"
 #include "platform/Convenzioni.h"
 #include "platform/Errore.h"
@@ -46,6 +47,7 @@
 #include "schema/AggiornaQuery.h"
 #include "schema/AggiornaStruttura.h"
 #include "server/ListaPratiche.h"
+#include "server/Ricarica.h"
 #include "server/ui/BrowserAssistenza.h"
 #include "server/ui/FrmListPrat.h"
 #include "shares/ui/Rendicon.h"
@@ -154,7 +156,7 @@ documents::ApritoriGiustificativi ApritoriGiustificativi(platform::Contesto& ctx
     return apritori;
 }
 
-home::ApritoriMain ApritoriHome(platform::Contesto& ctx)
+home::ApritoriMain ApritoriHome(platform::Contesto& ctx, platform::CicloProgramma& ciclo)
 {
     home::ApritoriMain apritori;
     apritori.Main_DichiarazionePeriodica = [&ctx] {
@@ -173,11 +175,11 @@ home::ApritoriMain ApritoriHome(platform::Contesto& ctx)
         finestra->setAttribute(Qt::WA_DeleteOnClose);
         finestra->show();
     };
-    apritori.Termina = [](int codice) { QApplication::exit(codice); };
+    apritori.Termina = [&ciclo](int codice) { ciclo.Termina(codice); };
     return apritori;
 }
 
-frame::ServiziAvvio Servizi(platform::Contesto& ctx, Finestre& finestre)
+frame::ServiziAvvio Servizi(platform::Contesto& ctx, Finestre& finestre, platform::CicloProgramma& ciclo)
 {
     frame::ServiziAvvio servizi;
     servizi.Attendi = [] { QCoreApplication::processEvents(); };
@@ -203,6 +205,8 @@ frame::ServiziAvvio Servizi(platform::Contesto& ctx, Finestre& finestre)
         frame::Frm_Impostazioni::Apri(ctx, ctx.ModalitaImpostazioni);
     };
     servizi.LeggiForfaitCIF = [&ctx] { basedata::LeggiForfaitCIF(ctx); };
+    servizi.CompletaRicarica = [&ctx] { server::CompletaRicaricaInterrotta(ctx); };
+    servizi.ApriRipristino = [&ctx] { ApriRipristino(ctx); };
     servizi.AggiornaStrutturaDB = [&ctx] { return schema::AggiornaStrutturaDB(ctx); };
     servizi.AggiornaQuery = [&ctx] { return schema::AggiornaQuery(ctx); };
     servizi.CorreggiSportello71 = [&ctx] { frame::VerificaSportello71(ctx); };
@@ -237,10 +241,14 @@ frame::ServiziAvvio Servizi(platform::Contesto& ctx, Finestre& finestre)
     };
     servizi.SvuotaBaseDati = [&ctx] { frame::SvuotaBaseDati(ctx); };
     servizi.CompattaBaseDati = [&ctx] { frame::CompattaBaseDati(ctx, [&ctx] { ApriRipristino(ctx); }); };
-    servizi.MostraFinestraPrincipale = [&ctx, &finestre] {
-        finestre.sfondo = std::make_unique<frame::MDI_Main>([&ctx, &finestre] {
+    servizi.MostraFinestraPrincipale = [&ctx, &finestre, &ciclo] {
+        finestre.sfondo = std::make_unique<frame::MDI_Main>([&ctx, &finestre, &ciclo] {
+            // The home window closed: it is not shown again while the program ends.
+            if (ciclo.Terminato()) {
+                return;
+            }
             if (!finestre.principale) {
-                finestre.principale = std::make_unique<home::Main>(ctx, ApritoriHome(ctx));
+                finestre.principale = std::make_unique<home::Main>(ctx, ApritoriHome(ctx, ciclo));
             }
             ctx.ChiudiSplashSeVisibile();
             finestre.principale->show();
@@ -278,9 +286,10 @@ int main(int argc, char** argv)
         QStringList argomenti = QCoreApplication::arguments();
         argomenti.removeFirst();
         platform::Contesto ctx(CartellaProgramma(), argomenti, messaggi, registro, selettori, apritoreUrl);
+        platform::CicloProgramma ciclo;
         Finestre finestre;
-        frame::EseguiAvvio(ctx, Servizi(ctx, finestre));
-        return QApplication::exec();
+        frame::EseguiAvvio(ctx, Servizi(ctx, finestre, ciclo));
+        return ciclo.Esegui();
     } catch (const platform::FineProgramma& fine) {
         return fine.codice;
     } catch (const platform::Errore& errore) {

@@ -156,6 +156,7 @@ void Ripristina(CorsaCaricamento& corsa, const std::vector<PassoCaricamento>& pa
         try {
             platform::FileSicuro::OpzioniSostituzione opzioni;
             opzioni.sposta = true;
+            opzioni.soloProprietario = true;
             opzioni.sonda = ctx.SondaFile;
             platform::FileSicuro::Sostituisci(copia, ctx.PercorsoDatabase, opzioni);
         } catch (const platform::Errore& errore) {

@@ -173,9 +173,9 @@ void SostituisciBaseDati(platform::Contesto& ctx, const QString& nuovo, const QS
     // The new content is staged beside the database, checked with the key, and renamed over it
     // in one step: the database file is at every moment the old one or the new one, whole.
     platform::FileSicuro::OpzioniSostituzione opzioni;
+    opzioni.soloProprietario = true;
     opzioni.sonda = ctx.SondaFile;
     opzioni.verifica = [&ctx](const QString& preparato) {
-        QFile::setPermissions(preparato, SoloProprietario);
         platform::Database prova;
         prova.Apri(preparato, ChiaveBaseDati(ctx));
         prova.Chiudi();

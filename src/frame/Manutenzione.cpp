@@ -1,5 +1,7 @@
 #include "frame/Manutenzione.h"
 
+#include <optional>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -149,6 +151,7 @@ void RipristinaECompatta(platform::Contesto& ctx)
         // step; the work file goes afterwards.
         platform::FileSicuro::OpzioniSostituzione opzioni;
         opzioni.sposta = true;
+        opzioni.soloProprietario = true;
         opzioni.sonda = ctx.SondaFile;
         platform::FileSicuro::Sostituisci(lavoro, ctx.PercorsoDatabase, opzioni);
         RiapriBaseDati(ctx);
@@ -159,6 +162,27 @@ void RipristinaECompatta(platform::Contesto& ctx)
             RiapriBaseDati(ctx);
         }
         throw;
+    }
+}
+
+void VerificaRapidaBaseDati(platform::Contesto& ctx, const std::function<void()>& apriRipristino)
+{
+    std::optional<platform::Errore> danno;
+    try {
+        const QStringList problemi = ctx.BaseDatiAperta().ProblemiIntegrita(true);
+        if (!problemi.isEmpty()) {
+            danno = platform::Database::ErroreMotore(platform::Database::ErroreDanneggiato,
+                                                     ctx.PercorsoDatabase, problemi.join(QLatin1Char('\n')));
+        }
+    } catch (const platform::Errore& errore) {
+        if (!Danneggiata(errore)) {
+            throw;
+        }
+        danno = errore;
+    }
+    if (danno) {
+        ctx.ChiudiSplashSeVisibile();
+        BaseDatiDanneggiata(ctx, *danno, apriRipristino);
     }
 }
 

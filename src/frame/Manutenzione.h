@@ -52,6 +52,12 @@ void RiapriBaseDati(platform::Contesto& ctx);
 // gone and the database is open again (unless the reopening itself fails).
 void RipristinaECompatta(platform::Contesto& ctx);
 
+// The engine's quick check of the open database, run at every start whether or not the daily
+// maintenance runs: a damaged file is not used further (TestoBaseDatiDanneggiata with the offer of
+// apriRipristino, as the maintenance does); the start goes on only when the file passes the full
+// check after it, otherwise the program ends (throws platform::FineProgramma).
+void VerificaRapidaBaseDati(platform::Contesto& ctx, const std::function<void()>& apriRipristino = {});
+
 // The daily maintenance: runs RipristinaECompatta at the first start of each day (the registry
 // date is not today's, or cannot be read) and then records today. A failure is shown as
 // "Compattazione - number - description" and leaves the registry date as it was; when the

@@ -34,6 +34,15 @@ QStringList RimuoviResiduiAvvio(platform::Contesto& ctx)
                             QFileInfo(platform::PercorsoInterno(ctx.PercorsoDatabase)).absolutePath(),
                             platform::PercorsoInterno(ctx.registro.Leggi(
                                 platform::Registro::SezionePrincipale, ChiaveCartellaUltimoArchivio))};
+    // The archive folders of the loads, where a killed run may have left the temporary file of a
+    // failed database kept aside ("BAD/TORVEXIN.bad") or of a file being archived.
+    for (const QString& base : {ctx.CartellaProgramma(), platform::PercorsoInterno(ctx.CartellaDati)}) {
+        if (!base.isEmpty()) {
+            for (const QString& archivio : CartelleArchivioCaricamenti) {
+                cartelle << QDir(base).filePath(archivio);
+            }
+        }
+    }
     QStringList viste;
     for (const QString& cartella : cartelle) {
         if (cartella.isEmpty()) {

@@ -150,9 +150,13 @@ void InizializzaProcedura(platform::Contesto& ctx, const ServiziAvvio& servizi)
         RisolviPercorsoDatabase(ctx, servizi);
 
         RiapriBaseDati(ctx);
+        // The day's maintenance checks the whole file once a day; a file damaged since then is
+        // caught here, before anything reads or writes it.
+        VerificaRapidaBaseDati(ctx, servizi.ApriRipristino);
         // Under the database's lock no other copy works on these files: what is left of a killed
         // run can go.
         RimuoviResiduiAvvio(ctx);
+        Esegui(servizi.CompletaRicarica);
 
         MostraMessaggioDebug(ctx, QStringLiteral("Dopo avere aggiornato le tabelle di decodifica devo "
                                                  "rimuovere alcune voci non più previste"));
@@ -160,9 +164,9 @@ void InizializzaProcedura(platform::Contesto& ctx, const ServiziAvvio& servizi)
     } catch (const platform::Errore& errore) {
         ctx.ChiudiSplashSeVisibile();
         // Only a database file that is not there is forgotten; for one that is there but cannot
-        // be used the user is told which file it is, and the settings keep it.
+        // be used (a folder too) the user is told which it is, and the settings keep it.
         const bool mancante = ctx.PercorsoDatabase.isEmpty() ||
-                              !QFileInfo(platform::PercorsoInterno(ctx.PercorsoDatabase)).isFile();
+                              !QFileInfo::exists(platform::PercorsoInterno(ctx.PercorsoDatabase));
         QString testo = platform::TestoErrore(errore);
         if (!mancante && errore.Numero() != platform::Database::ErroreInUso) {
             testo += QStringLiteral("\n\nBase dati: ") + QDir::toNativeSeparators(ctx.PercorsoDatabase);

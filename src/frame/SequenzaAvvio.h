@@ -17,6 +17,8 @@ struct ServiziAvvio
     std::function<void()> MostraSplash;        // shows the splash screen, sets ctx.NascondiSplash
     std::function<void()> ApriImpostazioni;    // the database-choice window, modal; may end the program
     std::function<void()> LeggiForfaitCIF;     // the operator's flat-rate choice
+    std::function<void()> CompletaRicarica;    // what a killed project reload left (database open)
+    std::function<void()> ApriRipristino;      // the restore of a backup, offered for a damaged database
     std::function<bool()> AggiornaStrutturaDB; // false: the structure could not be brought up to date
     std::function<bool()> AggiornaQuery;       // false: the stored queries could not be brought up to date
     std::function<void()> CorreggiSportello71; // the call-window correction; may end the program
@@ -35,10 +37,11 @@ struct ServiziAvvio
 // throwing platform::FineProgramma; any other error leaves it as a platform::Errore.
 void EseguiAvvio(platform::Contesto& ctx, const ServiziAvvio& servizi);
 
-// The initialisation: the program's number format, credential, version, data folder, database path, the lock
-// and exclusive open of the database, and the removal of what killed runs left behind. Any error
-// shows its message and ends the program; the database settings are blanked only when the
-// database file does not exist (a file in use, unreadable, read-only, damaged or with another key
+// The initialisation: the program's number format, credential, version, data folder, database path,
+// the lock and exclusive open of the database, its quick check (a damaged file is offered the restore
+// of a backup, or the program ends), and the removal of what killed runs left behind. Any error shows
+// its message and ends the program; the database settings are blanked only when nothing is at the
+// database's path (a file in use, unreadable, read-only, damaged or with another key, or a folder,
 // is named in the message and kept).
 void InizializzaProcedura(platform::Contesto& ctx, const ServiziAvvio& servizi);
 

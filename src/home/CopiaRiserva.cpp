@@ -1,8 +1,11 @@
 #include "home/CopiaRiserva.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QStringList>
 
 #include "platform/Errore.h"
 #include "platform/FileSicuro.h"
@@ -11,21 +14,44 @@ namespace home {
 
 namespace {
 
-// The marker written last: only the three markers count (a stray "004.lst" would otherwise stall
-// the rotation), names compared without regard to case; of several, the newest.
-QFileInfo MarcatoreTrovato(const QDir& cartella)
+const QStringList Numeri = {QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("003")};
+
+// The markers present, by number ("001" to "003"), with their file: only the three markers count (a
+// stray "004.lst" would otherwise stall the rotation), names compared without regard to case.
+QMap<QString, QFileInfo> MarcatoriPresenti(const QDir& cartella)
 {
-    QFileInfo trovato;
-    const QFileInfoList file = cartella.entryInfoList(QDir::Files, QDir::Time);
-    for (const QFileInfo& info : file) {
+    QMap<QString, QFileInfo> presenti;
+    for (const QFileInfo& info : cartella.entryInfoList(QDir::Files)) {
         const QString nome = info.fileName().toUpper();
-        if (nome == QLatin1String("001.LST") || nome == QLatin1String("002.LST") ||
-            nome == QLatin1String("003.LST")) {
-            trovato = info;
-            break;
+        for (const QString& numero : Numeri) {
+            if (nome == numero + QLatin1String(".LST")) {
+                presenti.insert(numero, info);
+            }
         }
     }
-    return trovato;
+    return presenti;
+}
+
+// The number of the copy written last. The new marker is written before the old one is removed,
+// so a run killed in between leaves two markers that follow each other in the rotation: the later
+// of the two names the last copy. Otherwise the newest marker counts.
+QString UltimaCopia(const QMap<QString, QFileInfo>& presenti)
+{
+    if (presenti.size() == 2) {
+        const QString primo = presenti.firstKey();
+        const QString secondo = presenti.lastKey();
+        return Numeri.at((Numeri.indexOf(primo) + 1) % 3) == secondo ? secondo : primo;
+    }
+    QString ultima;
+    QDateTime quando;
+    for (auto it = presenti.cbegin(); it != presenti.cend(); ++it) {
+        const QDateTime modifica = it.value().lastModified();
+        if (ultima.isEmpty() || modifica > quando) {
+            ultima = it.key();
+            quando = modifica;
+        }
+    }
+    return ultima;
 }
 
 } // namespace
@@ -40,28 +66,31 @@ void CreaCopiaRiserva(platform::Contesto& ctx)
     const QDir cartella(
         QDir::fromNativeSeparators(cartellaDati).replace(QLatin1Char('\\'), QLatin1Char('/')));
     try {
-        const QFileInfo marcatore = MarcatoreTrovato(cartella);
-        const QString trovato = marcatore.fileName().toUpper();
-        QString numero = QStringLiteral("001");
-        if (trovato == QLatin1String("001.LST")) {
-            numero = QStringLiteral("002");
-        } else if (trovato == QLatin1String("002.LST")) {
-            numero = QStringLiteral("003");
-        }
-        if (!trovato.isEmpty() && !QFile::remove(marcatore.absoluteFilePath())) {
-            throw platform::Errore(
-                platform::Errore::ErroreAccessoFile,
-                QStringLiteral("Impossibile eliminare il file %1").arg(marcatore.fileName()));
-        }
+        const QMap<QString, QFileInfo> presenti = MarcatoriPresenti(cartella);
+        const QString ultima = UltimaCopia(presenti);
+        const QString numero =
+            ultima.isEmpty() ? Numeri.first() : Numeri.at((Numeri.indexOf(ultima) + 1) % 3);
         const QString origine = ctx.PercorsoDatabase;
         if (!QFileInfo::exists(origine)) {
             throw platform::Errore(platform::Errore::FileNonTrovato, QStringLiteral("File non trovato"));
         }
+        // The oldest copy is replaced, whole or not at all; only then does the marker move, and the
+        // old marker goes last, so that a kill at any step never makes the next exit replace a copy
+        // a round early.
         const QString copia = cartella.filePath(QStringLiteral("backup.") + numero);
-        platform::FileSicuro::Copia(origine, copia);
+        platform::FileSicuro::Copia(origine, copia, ctx.SondaFile);
         // A whole copy of the user's data: readable by its owner only, like the database.
         QFile::setPermissions(copia, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        platform::FileSicuro::Scrivi(cartella.filePath(numero + QStringLiteral(".lst")), ContenutoMarcatore);
+        platform::FileSicuro::Scrivi(cartella.filePath(numero + QStringLiteral(".lst")), ContenutoMarcatore,
+                                     ctx.SondaFile);
+        for (auto it = presenti.cbegin(); it != presenti.cend(); ++it) {
+            if (it.key() != numero && !QFile::remove(it.value().absoluteFilePath())) {
+                throw platform::Errore(
+                    platform::Errore::ErroreAccessoFile,
+                    QStringLiteral("Impossibile eliminare il file %1").arg(it.value().fileName()));
+            }
+        }
+        platform::FileSicuro::SincronizzaCartella(cartella.absolutePath());
     } catch (const platform::Errore& errore) {
         ctx.messaggi.Mostra(platform::TestoErrore(errore), QStringLiteral("Errore nella copia di riserva"),
                             platform::Icona::Esclamazione);

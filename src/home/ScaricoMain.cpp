@@ -39,8 +39,8 @@ bool ScaricaDatiPratica(platform::Contesto& ctx, platform::PaginaWeb& pagina, co
         return false;
     }
     const QString bundle = ctx.PercorsoInCartellaProgramma(server::FileBundleScaricato);
-    platform::FileSicuro::Scrivi(bundle, platform::TestoAnsi::Codifica(platform::CaricoUtile(esito.risposta) +
-                                                                       QStringLiteral("\r\n")));
+    platform::FileSicuro::Scrivi(bundle,
+                                 platform::TestoAnsi::Codifica(esito.carico + QStringLiteral("\r\n")));
     const bool scompattato = server::ScompattaFileRicevuti(ctx);
     QFile::remove(bundle);
     return scompattato;

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 
@@ -19,6 +20,12 @@ QString Canonico(const QString& percorso)
     const QFileInfo info(PercorsoInterno(percorso));
     const QString canonico = info.canonicalFilePath();
     return canonico.isEmpty() ? info.absoluteFilePath() : canonico;
+}
+
+bool LeggibileOAssente(const QString& percorso)
+{
+    QFile file(percorso);
+    return file.open(QIODevice::ReadOnly) || !QFileInfo::exists(percorso);
 }
 
 } // namespace
@@ -45,6 +52,12 @@ void BloccoBaseDati::Prendi(const QString& percorsoDatabase)
     if (!blocco->tryLock(0)) {
         switch (blocco->error()) {
         case QLockFile::LockFailedError:
+            // A lock file this user cannot read cannot tell whether its copy still runs: the
+            // user is told which file it is rather than that the database is in use.
+            if (!LeggibileOAssente(PercorsoBlocco(percorsoDatabase))) {
+                throw Errore(Errore::PermessoNegato,
+                             TestoBloccoIlleggibile.arg(PercorsoNativo(PercorsoBlocco(percorsoDatabase))));
+            }
             throw Database::ErroreBaseDatiInUso();
         case QLockFile::PermissionError:
             throw Errore::DaSistema(EACCES, QFileInfo(database).absolutePath(),

@@ -8,6 +8,12 @@ class QLockFile;
 
 namespace platform {
 
+// The lock file that this user cannot read; %1 is the file.
+inline const QString TestoBloccoIlleggibile = QStringLiteral(
+    "Il file di blocco della base dati %1 non può essere letto: non è possibile sapere se la base dati è "
+    "già aperta da un'altra copia dell'applicativo. Verificare i permessi del file; se nessuna copia "
+    "dell'applicativo è in uso, il file può essere eliminato.");
+
 // One copy of the program per database file: an operating-system lock file beside the database,
 // held from the first open to the end of the program, across every close and reopen of the
 // database in between (backup, restore, compaction, loads). The lock of a process that no longer
@@ -22,8 +28,9 @@ public:
 
     // Takes the lock of the database file, unless it is already held for that file; a lock held
     // for another file is let go first. Throws platform::Errore Database::ErroreInUso with the
-    // message of a database in use when another running copy holds it, or the file error when
-    // the lock cannot be written beside the database.
+    // message of a database in use when another running copy holds it, Errore::PermessoNegato with
+    // TestoBloccoIlleggibile when the lock file is there but this user cannot read it, or the file
+    // error when the lock cannot be written beside the database.
     void Prendi(const QString& percorsoDatabase);
     void Rilascia();
     bool Preso() const { return m_blocco != nullptr; }

@@ -598,6 +598,12 @@ void Database::ApriFile(const QString& percorso, const QByteArray& chiave, bool 
                 codice, percorso,
                 QString::fromUtf8(db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(codice)));
         case SQLITE_CANTOPEN:
+            if (QFileInfo(percorso).isDir()) {
+                return Errore(ErroreNonApribile,
+                              QStringLiteral("Il percorso indicato per la base dati è una cartella, non un "
+                                             "file: ") +
+                                  PercorsoNativo(percorso));
+            }
             return Errore(ErroreNonApribile,
                           QStringLiteral("Il file della base dati non esiste o non può essere aperto: ") +
                               PercorsoNativo(percorso));
@@ -765,9 +771,10 @@ bool Database::EsisteColonna(const QString& tabella, const QString& colonna)
     return false;
 }
 
-QStringList Database::ProblemiIntegrita()
+QStringList Database::ProblemiIntegrita(bool rapida)
 {
-    Istruzione verifica(*this, QStringLiteral("PRAGMA integrity_check"));
+    Istruzione verifica(*this, rapida ? QStringLiteral("PRAGMA quick_check")
+                                      : QStringLiteral("PRAGMA integrity_check"));
     QStringList problemi;
     while (verifica.Avanza()) {
         problemi.append(verifica.Testo(0));

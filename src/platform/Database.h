@@ -149,8 +149,9 @@ public:
     bool EsisteVista(const QString& nome);
     bool EsisteColonna(const QString& tabella, const QString& colonna);
 
-    // The engine's integrity check: the problems it finds, none for a sound file.
-    QStringList ProblemiIntegrita();
+    // The engine's integrity check: the problems it finds, none for a sound file. The quick check
+    // reads every page but skips the comparison of the indexes with their tables.
+    QStringList ProblemiIntegrita(bool rapida = false);
 
     // Writes a compacted copy of the whole database, with the same key, into a new file.
     void CompattaIn(const QString& percorsoNuovo);

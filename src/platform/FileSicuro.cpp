@@ -61,11 +61,31 @@ bool ScriviSuDisco(QFile& file)
 #endif
 }
 
+constexpr QFileDevice::Permissions SoloProprietario = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// Gives the file that is about to replace destinazione its mode: owner-only when asked, otherwise
+// the mode of the file it replaces (a new file: readable by all, writable by its owner).
+void ImpostaPermessi(const QString& percorso, const QString& destinazione, bool soloProprietario)
+{
+    QFileDevice::Permissions permessi =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    if (soloProprietario) {
+        permessi = SoloProprietario;
+    } else if (QFileInfo::exists(destinazione)) {
+        permessi = QFile::permissions(destinazione);
+    }
+    errno = 0;
+    if (!QFile::setPermissions(percorso, permessi) && soloProprietario) {
+        // The user's database must never land readable by others.
+        throw Errore::DaSistema(UltimoErrore(), percorso, QStringLiteral("proteggere il file"));
+    }
+}
+
 // A temporary file beside the destination, removed unless it was renamed into place.
 class Temporaneo
 {
 public:
-    explicit Temporaneo(const QString& destinazione) : m_destinazione(destinazione)
+    Temporaneo(const QString& destinazione, bool soloProprietario) : m_destinazione(destinazione)
     {
         QTemporaryFile riserva(PrefissoTemporaneo(destinazione) + QStringLiteral("XXXXXX") +
                                SuffissoTemporaneo);
@@ -77,12 +97,12 @@ public:
         }
         m_percorso = riserva.fileName();
         riserva.close();
-        // The new file keeps the permissions of the one it replaces.
-        if (QFileInfo::exists(destinazione)) {
-            QFile::setPermissions(m_percorso, QFile::permissions(destinazione));
-        } else {
-            QFile::setPermissions(m_percorso, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                  QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        // Set before any byte is written, so that the content is never readable by more users.
+        try {
+            ImpostaPermessi(m_percorso, destinazione, soloProprietario);
+        } catch (const Errore&) {
+            QFile::remove(m_percorso);
+            throw;
         }
         m_file.setFileName(m_percorso);
         errno = 0;
@@ -207,6 +227,7 @@ void Sostituisci(const QString& origine, const QString& destinazione, const Opzi
     }
     if (opzioni.sposta && CartellaCanonica(da) == CartellaCanonica(a)) {
         // Already beside the destination: its own rename is the atomic step.
+        ImpostaPermessi(da, a, opzioni.soloProprietario);
         if (opzioni.verifica) {
             opzioni.verifica(da);
         }
@@ -221,7 +242,7 @@ void Sostituisci(const QString& origine, const QString& destinazione, const Opzi
         const int numero = UltimoErrore();
         throw Errore::DaSistema(numero, da, kLeggere, sorgente.errorString());
     }
-    Temporaneo temporaneo(a);
+    Temporaneo temporaneo(a, opzioni.soloProprietario);
     // Databases can be large: copy in blocks rather than reading the whole file.
     while (!sorgente.atEnd()) {
         errno = 0;
@@ -243,7 +264,7 @@ void Sostituisci(const QString& origine, const QString& destinazione, const Opzi
 void Scrivi(const QString& destinazione, const QByteArray& contenuto, const Sonda& sonda)
 {
     const QString a = PercorsoInterno(destinazione);
-    Temporaneo temporaneo(a);
+    Temporaneo temporaneo(a, false);
     for (qsizetype inizio = 0; inizio < contenuto.size(); inizio += kBlocco) {
         temporaneo.Scrivi(contenuto.mid(inizio, kBlocco), sonda);
     }

@@ -30,6 +30,9 @@ struct OpzioniSostituzione
     // Origine is gone afterwards: renamed in place when it is in the destination's folder,
     // otherwise copied and then removed.
     bool sposta = false;
+    // The new file is readable and writable by its owner only (the user's database), whatever the
+    // mode of the file it replaces; otherwise it keeps that file's mode.
+    bool soloProprietario = false;
     // Called with the complete temporary file before the rename; whatever it throws leaves the
     // destination as it was and the temporary file removed.
     std::function<void(const QString& temporaneo)> verifica = {};

@@ -1,5 +1,7 @@
 #include "platform/RichiestaServizio.h"
 
+#include <algorithm>
+
 #include <QUrl>
 
 #include "platform/Errore.h"
@@ -98,10 +100,71 @@ bool ContieneParolaErrore(const QString& risposta, ParoleErrore parole)
     return false;
 }
 
-QString CaricoUtile(const QString& risposta)
+namespace {
+
+// The size an answer declares before its first "#"; none when there is no "#" or no whole number
+// before it.
+std::optional<qint64> DimensioneDichiarata(const QString& risposta, qsizetype cancelletto)
+{
+    if (cancelletto < 0) {
+        return std::nullopt;
+    }
+    const QString testo = risposta.left(cancelletto).trimmed();
+    if (testo.isEmpty() ||
+        !std::all_of(testo.begin(), testo.end(), [](QChar carattere) { return carattere.isDigit(); })) {
+        return std::nullopt;
+    }
+    bool numero = false;
+    const qint64 dimensione = testo.toLongLong(&numero);
+    return numero ? std::optional<qint64>(dimensione) : std::optional<qint64>(-1);
+}
+
+} // namespace
+
+std::optional<QString> CaricoUtile(const QString& risposta)
 {
     const qsizetype cancelletto = risposta.indexOf(QLatin1Char('#'));
-    return cancelletto < 0 ? risposta : risposta.mid(cancelletto + 1);
+    if (cancelletto < 0) {
+        return risposta;
+    }
+    QString carico = risposta.mid(cancelletto + 1);
+    const std::optional<qint64> dichiarata = DimensioneDichiarata(risposta, cancelletto);
+    if (dichiarata && *dichiarata != carico.size()) {
+        return std::nullopt;
+    }
+    return carico;
+}
+
+QString TestoDatiIncompleti(qint64 annunciati, qint64 ricevuti)
+{
+    return QStringLiteral("I dati scaricati sono incompleti: il server ha annunciato %1 caratteri e ne "
+                          "sono arrivati %2. Non è stato scritto né caricato nulla: la base dati non è "
+                          "stata modificata.")
+        .arg(annunciati)
+        .arg(ricevuti);
+}
+
+QString CitazioneRisposta(const QString& risposta)
+{
+    constexpr qsizetype Massimo = 40;
+    const auto controllo = [](QChar carattere) {
+        return !carattere.isPrint() && carattere != QLatin1Char('\r') && carattere != QLatin1Char('\n') &&
+               carattere != QLatin1Char('\t');
+    };
+    if (std::none_of(risposta.begin(), risposta.end(), controllo)) {
+        return risposta;
+    }
+    QString citazione;
+    for (const QChar carattere : risposta) {
+        if (!carattere.isPrint()) {
+            continue;
+        }
+        if (citazione.size() == Massimo) {
+            return citazione + QStringLiteral("...");
+        }
+        citazione += carattere;
+    }
+    return citazione;
 }
 
 EsitoServizio EseguiRichiesta(Contesto& ctx, const RichiestaServizio& richiesta,
@@ -114,8 +177,23 @@ EsitoServizio EseguiRichiesta(Contesto& ctx, const RichiestaServizio& richiesta,
     EsitoServizio esito;
     Trasferimento trasferimento(SecondiAttesaServizi(ctx));
     esito.trasferimento = trasferimento.Posta(QUrl(richiesta.indirizzo), richiesta.corpo, osservatore);
-    ctx.EsitoTrasferimento = esito.trasferimento.esito ? QStringLiteral("True") : QStringLiteral("False");
     esito.risposta = TestoAnsi::Decodifica(esito.trasferimento.risposta);
+    std::optional<QString> carico;
+    if (esito.trasferimento.esito) {
+        // Data cut by a server or a proxy on a line end arrive as a complete transfer: only the
+        // size the answer declares tells them apart.
+        carico = CaricoUtile(esito.risposta);
+        if (!carico) {
+            const qsizetype cancelletto = esito.risposta.indexOf(QLatin1Char('#'));
+            esito.trasferimento.esito = false;
+            esito.trasferimento.codiceErrore = Trasferimento::ErroreConnessioneInterrotta;
+            esito.trasferimento.descrizioneErrore =
+                TestoDatiIncompleti(DimensioneDichiarata(esito.risposta, cancelletto).value_or(-1),
+                                    esito.risposta.size() - cancelletto - 1);
+            esito.trasferimento.risposta.clear();
+        }
+    }
+    ctx.EsitoTrasferimento = esito.trasferimento.esito ? QStringLiteral("True") : QStringLiteral("False");
 
     if (!esito.trasferimento.esito) {
         // A transfer error is reported once; the certificate's message says all there is to say.
@@ -146,6 +224,7 @@ EsitoServizio EseguiRichiesta(Contesto& ctx, const RichiestaServizio& richiesta,
         return esito;
     }
     esito.riuscita = true;
+    esito.carico = std::move(*carico);
     return esito;
 }
 
@@ -184,7 +263,7 @@ void MostraErroreServer(Contesto& ctx, const QString& risposta)
     ctx.messaggi.Mostra(
         QStringLiteral("Operazione non riuscita (servizio: ") + ctx.NomeServizio +
             QStringLiteral("). Il server ha restituito il seguente messaggio di errore: ") +
-            QStringLiteral("\n\n") + risposta + QStringLiteral("\n\n") +
+            QStringLiteral("\n\n") + CitazioneRisposta(risposta) + QStringLiteral("\n\n") +
             QStringLiteral("Controllare i dati immessi e ritentare l'operazione, oppure "
                            "contattare il servizio di assistenza KMV riportando questo messaggio."),
         QStringLiteral("Errore restituito dal Server"), Icona::Critico);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QByteArray>
 #include <QString>
 
@@ -44,8 +46,11 @@ enum class ParoleErrore
 // An answer that is an HTML page: any "<h" or "<H".
 bool RispostaHtml(const QString& risposta);
 bool ContieneParolaErrore(const QString& risposta, ParoleErrore parole);
-// The data of a download: the answer after its first "#" (the whole answer without one).
-QString CaricoUtile(const QString& risposta);
+// The data of a download: the answer after its first "#" (the whole answer without one). An
+// answer that declares its size (a whole number before that "#") must bring exactly that many
+// characters after it (windows-1252: one per byte); one cut on the way or padded is no data at all
+// (std::nullopt), so that none of it is ever written or loaded.
+std::optional<QString> CaricoUtile(const QString& risposta);
 
 // One request of a window.
 struct RichiestaServizio
@@ -65,15 +70,23 @@ struct EsitoServizio
     bool riuscita = false;
     EsitoTrasferimento trasferimento;
     QString risposta; // the answer text (windows-1252 decoded)
+    QString carico;   // the data of the answer (CaricoUtile), whole
 };
 
 // Posts the request (setting UrlServizio, CorpoRichiesta and NomeServizio), judges the answer
-// and, on a failure, reports it once with the convention's messages. Nothing of a failed
+// and, on a failure, reports it once with the convention's messages. An answer whose data do not
+// match the size it declares is a transfer error (TestoDatiIncompleti). Nothing of a failed
 // request is kept but "ErrServer.html".
 EsitoServizio EseguiRichiesta(Contesto& ctx, const RichiestaServizio& richiesta,
                               const OsservatoreTrasferimento& osservatore = {});
 
 // --- failure reports ---
+
+// The description of the transfer error of an answer whose data differ from their declared size.
+QString TestoDatiIncompleti(qint64 annunciati, qint64 ricevuti);
+// What a message quotes of an answer: a text as it came; an answer holding control characters
+// (binary data) by its first 40 printable characters only, followed by "..." when there are more.
+QString CitazioneRisposta(const QString& risposta);
 
 // Transfer error: "Errore di trasmissione" with the code and its description.
 void MostraErroreTrasmissione(Contesto& ctx, const EsitoTrasferimento& esito, const QString& indirizzo);

@@ -135,6 +135,7 @@ void AggiungiConCopia(platform::Contesto& contesto, const char* nomeTabella,
             // Copied beside the database and renamed over it in one step: never a moment without it.
             platform::FileSicuro::OpzioniSostituzione opzioni;
             opzioni.sposta = true;
+            opzioni.soloProprietario = true;
             opzioni.sonda = contesto.SondaFile;
             platform::FileSicuro::Sostituisci(copia, percorso, opzioni);
             contesto.DatabaseAperto->Riapri();

@@ -20,6 +20,8 @@ namespace {
 
 const QString kTitolo = QStringLiteral("CARICA TXT RENDICONTO");
 const QString kCopia = QStringLiteral("TORVEXIN.ren");
+// Beside the copy from the commit until the files are archived.
+const QString kSegnoRicarica = QStringLiteral("TORVEXIN.ricaricato");
 const QString kDatabaseScartato = QStringLiteral("TORVEXIN.bad");
 
 QString TestoFallimento(const QString& motivo)
@@ -62,6 +64,19 @@ QStringList Archivia(platform::Contesto& ctx, const QString& cartella, const QSt
         }
     }
     return nonSpostati;
+}
+
+// Archives the loaded files and then drops the mark of the committed reload; a file that cannot
+// be moved is reported, and the mark stays so that the next start tries again.
+void ConcludiRicarica(platform::Contesto& ctx, const QString& segno)
+{
+    const QStringList nonSpostati = Archivia(ctx, QStringLiteral("CARICATI"), QStringLiteral(".CAR"));
+    if (!nonSpostati.isEmpty()) {
+        basedata::SegnalaNonSpostati(ctx, nonSpostati, QStringLiteral("CARICATI"), kTitolo);
+        return;
+    }
+    QFile::remove(segno);
+    platform::FileSicuro::SincronizzaCartella(QFileInfo(segno).absolutePath());
 }
 
 // Opens the database again; a file that cannot be opened is reported by the caller's trap.
@@ -169,9 +184,16 @@ bool CaricaTxtRendiconto(CorsaRicarica& corsa)
     }
 
     if (caricato) {
+        // From here the reload is in the database: the mark has the next start archive the files,
+        // should this run be killed, as the start-up load's mark does.
+        const QString segno = basedata::CartellaConSeparatore(ctx.CartellaDati) + kSegnoRicarica;
+        try {
+            platform::FileSicuro::Scrivi(segno, QByteArray(), ctx.SondaFile);
+        } catch (const platform::Errore&) {
+            // Without the mark the next start only removes what is left: nothing is lost.
+        }
         QFile::remove(copia);
-        basedata::SegnalaNonSpostati(ctx, Archivia(ctx, QStringLiteral("CARICATI"), QStringLiteral(".CAR")),
-                                     QStringLiteral("CARICATI"), kTitolo);
+        ConcludiRicarica(ctx, segno);
         return true;
     }
 
@@ -189,6 +211,7 @@ bool CaricaTxtRendiconto(CorsaRicarica& corsa)
     try {
         platform::FileSicuro::OpzioniSostituzione opzioni;
         opzioni.sposta = true;
+        opzioni.soloProprietario = true;
         opzioni.sonda = ctx.SondaFile;
         platform::FileSicuro::Sostituisci(copia, ctx.PercorsoDatabase, opzioni);
     } catch (const platform::Errore& errore) {
@@ -217,6 +240,49 @@ QString LeggiConnessione(platform::Contesto& ctx, const QString& sezione, const 
 }
 
 } // namespace
+
+bool CompletaRicaricaInterrotta(platform::Contesto& ctx)
+{
+    // Every download unpacks its bundle and removes it before it returns: one found at start is a
+    // killed run's.
+    const QString bundle = ctx.PercorsoInCartellaProgramma(FileBundleScaricato);
+    if (QFileInfo(bundle).isFile()) {
+        QFile::remove(bundle);
+    }
+    const QString cartellaDati = basedata::CartellaConSeparatore(ctx.CartellaDati);
+    const QString copia = cartellaDati + kCopia;
+    const QString segno = cartellaDati + kSegnoRicarica;
+    const bool confermata = QFileInfo(segno).isFile();
+    if (!confermata && !QFileInfo(copia).isFile()) {
+        return false;
+    }
+    if (confermata) {
+        // Killed after its commit: the files are in the database and go to "CARICATI".
+        ConcludiRicarica(ctx, segno);
+    } else {
+        // Killed between its copy and its commit: the database is as it was, the files loaded
+        // nothing and are of no further use.
+        for (const QString& nome : FileRicarica()) {
+            const QString file = ctx.PercorsoInCartellaProgramma(nome);
+            if (QFileInfo(file).isFile()) {
+                QFile::remove(file);
+            }
+        }
+    }
+    // The copy is the user's data as they were before the reload: it goes only when the database
+    // is known to be whole.
+    bool intera = false;
+    try {
+        intera = ctx.BaseDatiAperta().ProblemiIntegrita().isEmpty();
+    } catch (const platform::Errore&) {
+        intera = false;
+    }
+    if (intera) {
+        QFile::remove(copia);
+    }
+    platform::FileSicuro::SincronizzaCartella(QFileInfo(copia).absolutePath());
+    return true;
+}
 
 platform::RichiestaServizio RichiestaRicarica(platform::Contesto& ctx, const QString& idZelmo)
 {
@@ -290,9 +356,7 @@ bool ScaricoDati(CorsaRicarica& corsa, const FinestreRicarica& finestre)
             return false;
         }
         platform::FileSicuro::Scrivi(
-            bundle,
-            platform::TestoAnsi::Codifica(platform::CaricoUtile(esito.risposta) + QStringLiteral("\r\n")),
-            ctx.SondaFile);
+            bundle, platform::TestoAnsi::Codifica(esito.carico + QStringLiteral("\r\n")), ctx.SondaFile);
         corsa.avanzamento.MostraFinestra(QString(), QString(),
                                          QStringLiteral("Elaborazione dati scaricati in corso ..."));
         const bool scompattato = ScompattaFileRicevuti(ctx);

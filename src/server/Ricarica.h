@@ -70,12 +70,21 @@ QStringList FileRicarica();
 // Loads the reload's files of the program folder into the database (ctx.DatabaseAperto open).
 // The database file is copied to "TORVEXIN.ren" of the data folder first, and all the loaders run
 // in one transaction: a failure (or a killed process) leaves the database as it was. On success
-// the files go to "CARICATI" (".CAR"), the unprinted confirmations of the project are dropped and
-// true is returned; on a failure the user is told, the failed database is kept as
-// "BAD/TORVEXIN.bad" of the data folder, the copy is put back and the files go to "BAD" (".BAD").
+// the files go to "CARICATI" (".CAR"), with the mark "TORVEXIN.ricaricato" of the data folder
+// between the commit and their archiving (CompletaRicaricaInterrotta), the unprinted confirmations
+// of the project are dropped and true is returned; on a failure the user is told, the failed
+// database is kept as "BAD/TORVEXIN.bad" of the data folder, the copy is put back and the files go
+// to "BAD" (".BAD").
 // A bundle lacking any file is reported by name, the files that came go to "BAD" and nothing is
 // loaded. The database is open again in every case before any message.
 bool CaricaTxtRendiconto(CorsaRicarica& corsa);
+
+// What a killed reload left, at start (ctx.DatabaseAperto open, under the database's lock): the
+// downloaded bundle "tmpFiles.tx1" is removed; a reload killed after its commit (its mark
+// "TORVEXIN.ricaricato" in the data folder) has its files archived in "CARICATI" and the mark
+// removed, one killed before its commit has its fourteen files removed; the copy "TORVEXIN.ren"
+// goes only when the database passes the integrity check. True when a reload was left.
+bool CompletaRicaricaInterrotta(platform::Contesto& ctx);
 
 // The reload's request: posted to the bridge (CONNESSIONE/PONTE), whose body names the target
 // (CONNESSIONE/SERVIZIO) followed by "?" and the form. In debug mode both keys are read from

@@ -347,6 +347,7 @@ TEST_P(FileCattivi, MessaggioBaseDatiIntattaFileAccantonati)
     EXPECT_EQ(supporto::ContenutoDatabase(*c->DatabaseAperto), prima);
     EXPECT_EQ(supporto::LeggiByte(db.Percorso()), byteDatabase)
         << "the database is the copy taken before the run";
+    EXPECT_TRUE(supporto::SoloDelProprietario(db.Percorso())) << "the put-back is for its owner only";
     EXPECT_FALSE(QFileInfo::exists(c.cartella.File("CAR")));
     // The failed database was rolled back before it was set aside.
     platform::Database scartato;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,9 +15,11 @@
 #include "frame/Manutenzione.h"
 #include "platform/BloccoBaseDati.h"
 #include "platform/Database.h"
+#include "platform/Errore.h"
 #include "platform/cFileINI.h"
 #include "support/CartellaProgramma.h"
 #include "support/ContestoDiProva.h"
+#include "support/FileDiProva.h"
 
 namespace {
 
@@ -102,6 +107,62 @@ TEST_F(BloccoBaseDati, IlBloccoDiUnaCopiaTerminataVieneRipreso)
     frame::RiapriBaseDati(*m_c);
     EXPECT_TRUE(m_c->DatabaseAperto->Aperto());
     EXPECT_TRUE(m_c->BloccoDatabase.Preso());
+}
+
+// What taking the lock tells a user who cannot read the lock file. Root reads every file, so the
+// attempt is made by a child process that runs as the unprivileged user "nobody" when the tests run
+// as root; otherwise the file's mode denies the reading to its owner too.
+QString PresaSenzaLettura(const QString& cartella, const QString& database)
+{
+    const QString blocco = platform::BloccoBaseDati::PercorsoBlocco(database);
+    supporto::ScriviByte(blocco, "4194303\nfiglio_avvio\naltro-computer\n");
+    const bool root = ::geteuid() == 0;
+    QFile::setPermissions(blocco, root ? QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                       : QFileDevice::Permissions());
+    // The unprivileged user reaches the folder, not the file.
+    QFile::setPermissions(cartella, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                        QFileDevice::ReadOther | QFileDevice::WriteOther |
+                                        QFileDevice::ExeOther);
+    int tubo[2];
+    if (::pipe(tubo) != 0) {
+        return QStringLiteral("pipe");
+    }
+    const pid_t figlio = ::fork();
+    if (figlio == 0) {
+        ::close(tubo[0]);
+        QByteArray esito = "PRESO";
+        if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            esito = "UTENTE";
+        } else {
+            try {
+                platform::BloccoBaseDati presa;
+                presa.Prendi(database);
+            } catch (const platform::Errore& errore) {
+                esito = platform::TestoErrore(errore).toUtf8();
+            }
+        }
+        const ssize_t scritti = ::write(tubo[1], esito.constData(), static_cast<size_t>(esito.size()));
+        ::_exit(scritti == esito.size() ? 0 : 1);
+    }
+    ::close(tubo[1]);
+    QByteArray letto;
+    char blocchetto[512];
+    for (ssize_t n; (n = ::read(tubo[0], blocchetto, sizeof blocchetto)) > 0;) {
+        letto.append(blocchetto, n);
+    }
+    ::close(tubo[0]);
+    int stato = 0;
+    ::waitpid(figlio, &stato, 0);
+    QFile::setPermissions(blocco, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return QString::fromUtf8(letto);
+}
+
+TEST_F(BloccoBaseDati, UnFileDiBloccoIlleggibileVieneNominato)
+{
+    const QString esito = PresaSenzaLettura(m_c.cartella.Percorso(), m_database);
+
+    EXPECT_EQ(esito, "Errore 70 -> " + platform::TestoBloccoIlleggibile.arg(QDir::toNativeSeparators(
+                                           platform::BloccoBaseDati::PercorsoBlocco(m_database))));
 }
 
 } // namespace

@@ -101,6 +101,20 @@ TEST_F(CopiaSicurezza, LaSostituzioneRimetteIlVecchioFileSeIlNuovoNonSiApre)
     EXPECT_EQ(Contenuto(m_dir.filePath("dati")), QStringList{"TORVEXIN.mdb"});
 }
 
+TEST_F(CopiaSicurezza, IlRipristinoLasciaLaBaseDatiLeggibileSoloDalProprietario)
+{
+    const frame::EsitoCopia backup = frame::EseguiBackup(*m_c, Archivio());
+    ASSERT_TRUE(backup.riuscito) << backup.motivo.toStdString();
+    archivi::CreaBaseDati(m_c->PercorsoDatabase, QStringLiteral("Cambiata"));
+    supporto::RendiLeggibileATutti(m_c->PercorsoDatabase);
+
+    const frame::EsitoCopia ripristino = frame::RipristinaBackup(*m_c, Archivio(), false);
+
+    ASSERT_TRUE(ripristino.riuscito) << ripristino.motivo.toStdString();
+    EXPECT_EQ(archivi::Denominazione(m_c->PercorsoDatabase), "Attuale");
+    EXPECT_TRUE(supporto::SoloDelProprietario(m_c->PercorsoDatabase));
+}
+
 // A kill at a named step of the restore's replacement, reached through the seam.
 struct Interruzione
 {};

@@ -1,5 +1,6 @@
 #include "frame/Manutenzione.h"
 #include "frame/CopiaSicurezza.h"
+#include "frame/SequenzaAvvio.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "platform/Database.h"
 #include "platform/FineProgramma.h"
 #include "support/ContestoDiProva.h"
+#include "support/DatabaseDiProva.h"
 #include "support/FileDiProva.h"
 
 using platform::Icona;
@@ -51,6 +53,18 @@ protected:
     void InserisciOperatore()
     {
         db().Esegui("INSERT INTO Operatore (GrupOpe, Operatore, Denominazione) VALUES ('A', 1, 'ENTE')");
+    }
+
+    // An operator, then the file closed and damaged; returns the path of a sound copy taken before.
+    QString DanneggiaConservandoUnaCopia()
+    {
+        InserisciOperatore();
+        supporto::AggiungiZavorra(db());
+        db().Chiudi();
+        const QString sana = m_dati.filePath(QStringLiteral("sana.mdb"));
+        EXPECT_TRUE(QFile::copy(ctx().PercorsoDatabase, sana));
+        supporto::Danneggia(ctx().PercorsoDatabase);
+        return sana;
     }
 
     // Rows that make the file large, then go, so that compaction has something to give back.
@@ -178,33 +192,11 @@ TEST_F(Manutenzione, UnaCompattazioneInterrottaLasciaUnaBaseDatiIntera)
     }
 }
 
-// A table filled last takes the file's final pages: damage there leaves the header and the
-// schema whole, however large the schema grows.
-void AggiungiZavorra(platform::Database& database)
-{
-    database.Esegui("CREATE TABLE Zavorra (Dati BLOB)");
-    for (int i = 0; i < 64; ++i) {
-        database.Esegui("INSERT INTO Zavorra VALUES (randomblob(1000))");
-    }
-}
-
-// Damages a page of the ballast near the end of the file (see AggiungiZavorra).
-QByteArray Danneggia(const QString& percorso)
-{
-    QByteArray contenuto = supporto::LeggiByte(percorso);
-    const qsizetype meta = contenuto.size() - 8192;
-    for (qsizetype i = meta; i < meta + 512; ++i) {
-        contenuto[i] = static_cast<char>(contenuto[i] ^ 0x5A);
-    }
-    supporto::ScriviByte(percorso, contenuto);
-    return contenuto;
-}
-
 TEST_F(Manutenzione, UnaBaseDatiDanneggiataNonVieneUsataOltre)
 {
-    AggiungiZavorra(db());
+    supporto::AggiungiZavorra(db());
     db().Chiudi();
-    const QByteArray contenuto = Danneggia(ctx().PercorsoDatabase);
+    const QByteArray contenuto = supporto::Danneggia(ctx().PercorsoDatabase);
     frame::RiapriBaseDati(ctx());
     m_ctx.messaggi.Rispondi(platform::Risposta::No);
 
@@ -225,12 +217,7 @@ TEST_F(Manutenzione, UnaBaseDatiDanneggiataNonVieneUsataOltre)
 
 TEST_F(Manutenzione, DopoIlRipristinoDiUnaCopiaSaneLAvvioProsegue)
 {
-    InserisciOperatore();
-    AggiungiZavorra(db());
-    db().Chiudi();
-    const QString sana = m_dati.filePath(QStringLiteral("sana.mdb"));
-    ASSERT_TRUE(QFile::copy(ctx().PercorsoDatabase, sana));
-    Danneggia(ctx().PercorsoDatabase);
+    const QString sana = DanneggiaConservandoUnaCopia();
     frame::RiapriBaseDati(ctx());
     m_ctx.messaggi.Rispondi(platform::Risposta::Si);
 
@@ -247,10 +234,10 @@ TEST_F(Manutenzione, IlDettaglioDelControlloSoloInModalitaDebug)
 {
     supporto::ContestoDiProva debug({QStringLiteral("DEBUG")});
     debug->PercorsoDatabase = ctx().PercorsoDatabase;
-    AggiungiZavorra(db());
+    supporto::AggiungiZavorra(db());
     db().Chiudi();
     ctx().BloccoDatabase.Rilascia();
-    Danneggia(ctx().PercorsoDatabase);
+    supporto::Danneggia(ctx().PercorsoDatabase);
     frame::RiapriBaseDati(*debug);
 
     EXPECT_THROW(frame::CompattaBaseDati(*debug), platform::FineProgramma);
@@ -259,6 +246,64 @@ TEST_F(Manutenzione, IlDettaglioDelControlloSoloInModalitaDebug)
     EXPECT_EQ(debug.messaggi.Mostrati().front().pulsanti, Pulsanti::Ok) << "nothing to restore with";
     EXPECT_EQ(debug.messaggi.Ultimo().titolo, "DEBUG");
     EXPECT_FALSE(debug.messaggi.Ultimo().testo.isEmpty());
+}
+
+TEST_F(Manutenzione, UnaBaseDatiDanneggiataSiVedeAOgniAvvio)
+{
+    // The day's maintenance already ran: only the quick check at the open sees the damage.
+    m_ctx.registro->Scrivi("TORVEXIN", "Data_Ultima_Compattazione", "2026-03-14");
+    const QString sana = DanneggiaConservandoUnaCopia();
+    int ripristini = 0;
+    frame::ServiziAvvio servizi;
+    servizi.ApriRipristino = [&] {
+        ++ripristini;
+        frame::SostituisciBaseDati(ctx(), sana, ctx().PercorsoDatabase);
+    };
+
+    // Refused: the program ends without using the file.
+    m_ctx.messaggi.Rispondi(platform::Risposta::No);
+    EXPECT_THROW(frame::InizializzaProcedura(ctx(), servizi), platform::FineProgramma);
+    ASSERT_EQ(m_ctx.messaggi.Mostrati().size(), 1u);
+    EXPECT_EQ(m_ctx.messaggi.Ultimo().testo, frame::TestoBaseDatiDanneggiata.arg(ctx().PercorsoDatabase) +
+                                                 "\n\nRipristinare ora una copia di sicurezza?");
+    EXPECT_EQ(m_ctx.messaggi.Ultimo().titolo, frame::TitoloManutenzione);
+    EXPECT_EQ(ripristini, 0);
+    EXPECT_FALSE(db().Aperto());
+
+    // Accepted: the restored copy is checked and the start goes on with it.
+    m_ctx.messaggi.Azzera();
+    m_ctx.messaggi.Rispondi(platform::Risposta::Si);
+    frame::InizializzaProcedura(ctx(), servizi);
+    EXPECT_EQ(ripristini, 1);
+    ASSERT_TRUE(db().Aperto());
+    EXPECT_EQ(Conta("Operatore"), 1);
+}
+
+TEST_F(Manutenzione, LaBaseDatiCompattataELeggibileSoloDalProprietario)
+{
+    // Beside the compaction's work file (renamed in place) or in a folder of its own (copied), and
+    // whatever mode the file had.
+    const QString nelProgramma = ctx().PercorsoInCartellaProgramma(QStringLiteral("TORVEXIN.mdb"));
+    for (const QString& percorso : {ctx().PercorsoDatabase, nelProgramma}) {
+        SCOPED_TRACE(percorso.toStdString());
+        if (percorso == nelProgramma) {
+            db().Chiudi();
+            ASSERT_TRUE(QFile::copy(ctx().PercorsoDatabase, nelProgramma));
+            ctx().PercorsoDatabase = nelProgramma;
+            frame::RiapriBaseDati(ctx());
+            ASSERT_TRUE(
+                QFile::setPermissions(nelProgramma, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        } else {
+            supporto::RendiLeggibileATutti(percorso);
+        }
+        m_ctx.registro->Elimina("TORVEXIN", "Data_Ultima_Compattazione");
+
+        frame::Compattazione(ctx());
+
+        EXPECT_TRUE(m_ctx.messaggi.Mostrati().empty());
+        EXPECT_EQ(Registrata(), "2026-03-14");
+        EXPECT_TRUE(supporto::SoloDelProprietario(percorso));
+    }
 }
 
 TEST_F(Manutenzione, LaCompattazioneSuRichiestaLoDiceENonToccaLaData)

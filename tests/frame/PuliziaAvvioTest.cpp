@@ -59,6 +59,12 @@ TEST(PuliziaAvvio, AllAvvioSparisconoIResiduiDelleCorseUcciseENientAltro)
     supporto::ScriviByte(c.cartella.File("dati/TORVEXIN.mdb." + morto + "-cccccc.tmp"), "mezza");
     supporto::ScriviByte(c.cartella.File("copie/TORVEXIN.zip." + morto + "-dddddd.tmp"), "mezzo archivio");
     supporto::ScriviByte(c.cartella.File("copie/note.txt"), "dell'utente");
+    // A load killed while it kept the failed database aside, and one killed while archiving.
+    ASSERT_TRUE(QDir(programma).mkpath("BAD"));
+    ASSERT_TRUE(QDir(programma).mkpath("CAR"));
+    supporto::ScriviByte(c.cartella.File("BAD/TORVEXIN.bad." + morto + "-eeeeee.tmp"), "copia intera");
+    supporto::ScriviByte(c.cartella.File("BAD/qv_oper.bad"), "messo da parte");
+    supporto::ScriviByte(c.cartella.File("CAR/qv_oper.car." + morto + "-ffffff.tmp"), "mezzo");
 
     frame::InizializzaProcedura(*c, {});
 
@@ -69,6 +75,8 @@ TEST(PuliziaAvvio, AllAvvioSparisconoIResiduiDelleCorseUcciseENientAltro)
     EXPECT_TRUE(QFileInfo::exists(c.cartella.File("DBUnzip-" + vivo + "-bbbbbb"))) << "a running copy's";
     EXPECT_EQ(Contenuto(c.cartella.File("dati")), QStringList({"TORVEXIN.mdb", "TORVEXIN.mdb.lock"}));
     EXPECT_EQ(Contenuto(c.cartella.File("copie")), QStringList({"TORVEXIN.zip", "note.txt"}));
+    EXPECT_EQ(Contenuto(c.cartella.File("BAD")), QStringList({"qv_oper.bad"}));
+    EXPECT_EQ(Contenuto(c.cartella.File("CAR")), QStringList());
 }
 
 } // namespace

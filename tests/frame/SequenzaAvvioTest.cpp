@@ -219,6 +219,7 @@ TEST(SequenzaAvvio, DatabaseMancanteOInutilizzabile)
         const char* primoMessaggio;
         long numeroErrore;
         const char* contenuto = nullptr; // bytes written in place of a database
+        bool cartella = false;           // a folder where the database should be
     } casi[] = {
         {"configurato e mancante", true, false, "",
          "Primo avvio dell'applicativo o base dati non presente nella cartella ",
@@ -228,6 +229,7 @@ TEST(SequenzaAvvio, DatabaseMancanteOInutilizzabile)
         {"altra chiave", true, true, "altra-chiave", nullptr, platform::Database::ErroreNonDatabase},
         {"file danneggiato", true, true, "", nullptr, platform::Database::ErroreNonDatabase,
          "questo non e' una base dati, ma il file dell'utente c'e'"},
+        {"una cartella", true, false, "", nullptr, platform::Database::ErroreNonApribile, nullptr, true},
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.nome);
@@ -235,7 +237,9 @@ TEST(SequenzaAvvio, DatabaseMancanteOInutilizzabile)
         const QString percorso = c.cartella.File("dati/TORVEXIN.mdb");
         QDir(c.cartella.Percorso()).mkdir("dati");
         c.cartella.ScriviIni(Ini(caso.configurato ? percorso : QString()));
-        if (caso.contenuto != nullptr) {
+        if (caso.cartella) {
+            ASSERT_TRUE(QDir().mkpath(percorso));
+        } else if (caso.contenuto != nullptr) {
             supporto::ScriviByte(percorso, QByteArray(4096, 'x').prepend(caso.contenuto));
         } else if (caso.crea) {
             CreaDatabase(percorso, QString::fromUtf8(caso.chiave));
@@ -260,7 +264,13 @@ TEST(SequenzaAvvio, DatabaseMancanteOInutilizzabile)
         EXPECT_EQ(errore.titolo, titolo);
         EXPECT_EQ(errore.icona, Icona::Esclamazione);
         EXPECT_TRUE(mostrati.back().testo.startsWith("DEBUG"));
-        if (!caso.crea) {
+        if (caso.cartella) {
+            EXPECT_EQ(errore.testo, "Errore 14 -> Il percorso indicato per la base dati è una cartella, non "
+                                    "un file: " +
+                                        QDir::toNativeSeparators(percorso) +
+                                        "\n\nBase dati: " + QDir::toNativeSeparators(percorso));
+        }
+        if (!caso.crea && !caso.cartella) {
             EXPECT_EQ(LeggiIni(c, "BaseDati", "Database"), QString())
                 << "the next start asks for the database";
             EXPECT_EQ(LeggiIni(c, "BaseDati", "NFileDB"), QString());

@@ -9,6 +9,7 @@
 #include "ArchiviDiProva.h"
 #include "platform/Archivio.h"
 #include "support/ContestoDiProva.h"
+#include "support/FileDiProva.h"
 
 using archivi::Contenuto;
 using archivi::Leggi;
@@ -80,11 +81,15 @@ TEST_F(TrasferimentoDatabase, InstallaSoloLeVociAttesePuliteDaVisteEstranee)
     archivi::ScriviZip(Pacchetto(), {{"TORVEXIN.mdb", Leggi(m_baseDati)},
                                      {"TORVEXIN.ini", "[BaseDati]\r\n"},
                                      {"leggimi.txt", "non installato"}});
+    // A database already there, readable by everyone, is replaced by one for its owner only.
+    supporto::ScriviByte(Destinazione("TORVEXIN.mdb"), "vecchia");
+    supporto::RendiLeggibileATutti(Destinazione("TORVEXIN.mdb"));
     QString motivo;
     ASSERT_TRUE(frame::InstallaPacchetto(*m_c, Cartelle(), &motivo)) << motivo.toStdString();
 
     EXPECT_EQ(Contenuto(Destinazione()), QStringList({"TORVEXIN.ini", "TORVEXIN.mdb"}));
     EXPECT_EQ(archivi::Denominazione(Destinazione("TORVEXIN.mdb")), "Operatore di prova");
+    EXPECT_TRUE(supporto::SoloDelProprietario(Destinazione("TORVEXIN.mdb")));
     platform::Database db;
     db.Apri(Destinazione("TORVEXIN.mdb"), archivi::Chiave);
     EXPECT_FALSE(db.EsisteVista("Estranea"));

@@ -102,8 +102,65 @@ TEST_F(CopiaRiserva, UnaCopiaFallitaLasciaIntatteLeCopiePrecedenti)
     EXPECT_EQ(Leggi(File("backup.001")), "vecchia uno");
     EXPECT_EQ(Leggi(File("backup.002")), "vecchia due");
     EXPECT_FALSE(QFile::exists(File("backup.002.tmp")));
-    // The marker found had already gone: the next exit writes backup.001 again.
-    EXPECT_TRUE(Marcatori().isEmpty());
+    // The marker stays until a new copy is in place: the next exit goes on with backup.002.
+    EXPECT_EQ(Marcatori(), QStringList{"001.lst"});
+}
+
+// What a kill at a step of a file replacement looks like to the code around it.
+struct Interruzione
+{};
+
+TEST_F(CopiaRiserva, UnUscitaUccisaAOgniPassoNonSostituisceUnaCopiaInAnticipo)
+{
+    int uccisioni = 0;
+    for (int punto = 1;; ++punto) {
+        SCOPED_TRACE(punto);
+        // Three copies; backup.002 is the newest, so this exit writes backup.003.
+        for (const QString& marcatore : Marcatori()) {
+            QFile::remove(cartella.filePath(marcatore));
+        }
+        Scrivi(File("backup.001"), "uno");
+        Scrivi(File("backup.002"), "due");
+        Scrivi(File("backup.003"), "tre");
+        Scrivi(File("002.lst"), "x");
+        Scrivi(c->PercorsoDatabase, "nuova");
+        int passi = 0;
+        c->SondaFile = [&](const QString&, const QString&) -> int {
+            if (++passi == punto) {
+                throw Interruzione{};
+            }
+            return 0;
+        };
+        bool uccisa = false;
+        try {
+            home::CreaCopiaRiserva(*c);
+        } catch (const Interruzione&) {
+            uccisa = true;
+            ++uccisioni;
+        }
+        c->SondaFile = {};
+
+        // The next exit replaces the oldest copy, never the newest one.
+        Scrivi(c->PercorsoDatabase, "dopo");
+        home::CreaCopiaRiserva(*c);
+        EXPECT_EQ(Leggi(File("backup.002")), "due");
+        // Killed after its marker moved: the next exit goes on with backup.001.
+        const bool marcatoreSpostato = Leggi(File("backup.003")) == "nuova";
+        if (marcatoreSpostato) {
+            EXPECT_EQ(Leggi(File("backup.001")), "dopo");
+            EXPECT_EQ(Marcatori(), QStringList{"001.lst"});
+        } else {
+            EXPECT_EQ(Leggi(File("backup.003")), "dopo");
+            EXPECT_EQ(Leggi(File("backup.001")), "uno");
+            EXPECT_EQ(Marcatori(), QStringList{"003.lst"});
+        }
+        EXPECT_TRUE(c.messaggi.Mostrati().empty());
+        if (!uccisa) {
+            break;
+        }
+    }
+    // The copy and the new marker, three steps each, were each the last thing done once.
+    EXPECT_EQ(uccisioni, 6);
 }
 
 } // namespace

@@ -72,3 +72,18 @@ TEST_F(ScaricoMain, UnaRispostaDErroreONessunAccessoNonScriveNulla)
     EXPECT_EQ(RichiestePratica(), 2);
     EXPECT_FALSE(Scritto("qv_oper.txt"));
 }
+
+TEST_F(ScaricoMain, UnaPraticaTagliataOConUnByteInPiuNonScriveNulla)
+{
+    for (const Comportamento comportamento :
+         {Comportamento::TagliatoDopoRiga, Comportamento::TagliatoDopoNome, Comportamento::ByteInPiu}) {
+        SCOPED_TRACE(static_cast<int>(comportamento));
+        s.servizi.ImpostaComportamento("pratica", comportamento);
+        EXPECT_FALSE(home::ScaricaDatiPratica(s.ctx(), s.pagina, QStringLiteral("P1")));
+        EXPECT_EQ(s.c->messaggi.Ultimo().titolo, "Errore di trasmissione");
+        EXPECT_TRUE(s.c->messaggi.Ultimo().testo.contains("I dati scaricati sono incompleti"));
+        EXPECT_EQ(
+            QDir(s.ctx().CartellaProgramma()).entryList({"*.txt", "*.TXT", "tmpFiles.tx1"}, QDir::Files),
+            QStringList());
+    }
+}

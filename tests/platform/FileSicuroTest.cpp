@@ -108,6 +108,48 @@ TEST(FileSicuro, SpostareNellaStessaCartellaEUnaSolaRinomina)
     EXPECT_EQ(QDir(cartella.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"TORVEXIN.mdb"});
 }
 
+TEST(FileSicuro, IlFileSostituitoTieneIlModoOppureSoloIlProprietario)
+{
+    const QFileDevice::Permissions soloLettura = QFileDevice::ReadOwner | QFileDevice::ReadGroup;
+    const struct
+    {
+        const char* nome;
+        bool stessaCartella; // renamed in place, or copied from elsewhere
+        bool soloProprietario;
+    } casi[] = {
+        {"rinomina", true, false},
+        {"copia", false, false},
+        {"rinomina, solo il proprietario", true, true},
+        {"copia, solo il proprietario", false, true},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        QTemporaryDir cartella;
+        QTemporaryDir altrove;
+        const QString origine =
+            (caso.stessaCartella ? cartella : altrove).filePath(QStringLiteral("nuovo.mdb"));
+        const QString destinazione = cartella.filePath(QStringLiteral("TORVEXIN.mdb"));
+        supporto::ScriviByte(origine, "nuovo");
+        supporto::RendiLeggibileATutti(origine);
+        supporto::ScriviByte(destinazione, "vecchio");
+        ASSERT_TRUE(QFile::setPermissions(destinazione, soloLettura | QFileDevice::WriteOwner));
+        FileSicuro::OpzioniSostituzione opzioni;
+        opzioni.sposta = true;
+        opzioni.soloProprietario = caso.soloProprietario;
+
+        FileSicuro::Sostituisci(origine, destinazione, opzioni);
+
+        EXPECT_EQ(supporto::LeggiByte(destinazione), QByteArray("nuovo"));
+        if (caso.soloProprietario) {
+            EXPECT_TRUE(supporto::SoloDelProprietario(destinazione));
+        } else {
+            EXPECT_EQ(QFile::permissions(destinazione) &
+                          ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+                      soloLettura | QFileDevice::WriteOwner);
+        }
+    }
+}
+
 TEST(FileSicuro, UnaVerificaFallitaLasciaLaDestinazione)
 {
     QTemporaryDir cartella;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+
 #include <QFile>
 
 #include "ServiziRegioneProva.h"
@@ -68,9 +71,43 @@ TEST(GiudizioRisposta, ParoleDErroreEPagineHtml)
         EXPECT_EQ(platform::ContieneParolaErrore(risposta, ParoleErrore::ErroreDuePunti), caso.duePunti);
         EXPECT_EQ(platform::RispostaHtml(risposta), caso.html);
     }
-    EXPECT_EQ(platform::CaricoUtile("12#a#b"), "a#b");
-    EXPECT_EQ(platform::CaricoUtile("senza"), "senza");
-    EXPECT_EQ(platform::CaricoUtile(""), "");
+}
+
+TEST(CaricoUtile, DatiSoloSeCorrispondonoAllaDimensioneDichiarata)
+{
+    const struct
+    {
+        const char* risposta;
+        std::optional<QString> carico;
+    } casi[] = {
+        {"3#a#b", QStringLiteral("a#b")},
+        {" 3 #a#b", QStringLiteral("a#b")},
+        {"0#", QString()},
+        {"12#a#b", std::nullopt}, // cut on the way
+        {"2#a#b", std::nullopt},  // one byte too many
+        {"99999999999999999999#a", std::nullopt},
+        {"senza", QStringLiteral("senza")},
+        {"", QString()},
+        {"#a", QStringLiteral("a")},          // no size declared
+        {"pratica 1#a", QStringLiteral("a")}, // no size declared
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.risposta);
+        EXPECT_EQ(platform::CaricoUtile(QString::fromUtf8(caso.risposta)), caso.carico);
+    }
+}
+
+TEST(CitazioneRisposta, UnTestoRestaDeiDatiBinariQuarantaCaratteriStampabili)
+{
+    EXPECT_EQ(platform::CitazioneRisposta("ERRORE: operatore non abilitato al servizio\r\nriga\tdue"),
+              "ERRORE: operatore non abilitato al servizio\r\nriga\tdue");
+    QString binaria = QStringLiteral("PK");
+    binaria += QChar(3);
+    binaria += QChar(4);
+    binaria += QChar(0);
+    binaria += QStringLiteral("ERRORE") + QString(60, QLatin1Char('x')) + QChar(0x1b);
+    EXPECT_EQ(platform::CitazioneRisposta(binaria), "PKERRORE" + QString(32, QLatin1Char('x')) + "...");
+    EXPECT_EQ(platform::CitazioneRisposta(QStringLiteral("a") + QChar(0) + QStringLiteral("b")), "ab");
 }
 
 namespace {
@@ -86,10 +123,11 @@ struct Richiesta
         c = std::make_unique<ContestoDiProva>(
             QStringList(), "[CONNESSIONE]\n" + servizi.SezioneConnessione() + "AttesaServizi=1\n");
     }
-    platform::EsitoServizio Esegui(bool messaggioConnessione = false)
+    platform::EsitoServizio Esegui(bool messaggioConnessione = false,
+                                   const QString& servizio = "serTORVEXIN_ListaPratiche.jsp")
     {
         platform::RichiestaServizio richiesta;
-        richiesta.indirizzo = servizi.BasePath() + "TORVEXIN/serTORVEXIN_ListaPratiche.jsp";
+        richiesta.indirizzo = servizi.BasePath() + "TORVEXIN/" + servizio;
         richiesta.nomeServizio = platform::NomeServizioDi(richiesta.indirizzo);
         richiesta.corpo = "gruppo=A";
         richiesta.collegamentoFallito = true;
@@ -176,6 +214,68 @@ TEST(EseguiRichiesta, TestiEsattiDelServerEDellaPaginaDErrore)
     ASSERT_TRUE(pagina.open(QIODevice::ReadOnly));
     EXPECT_EQ(pagina.readAll(), "<html><body><h1>Errore interno del server</h1></body></html>\r\n");
     EXPECT_EQ(r.c->apritoreUrl.Aperti().back(), QUrl::fromLocalFile(r.c->cartella.File("ErrServer.html")));
+}
+
+TEST(EseguiRichiesta, UnBundleTagliatoOConUnByteInPiuEUnErroreDiTrasmissione)
+{
+    Richiesta r;
+    const qsizetype intero = r.servizi.BundlePratica().size();
+    const struct
+    {
+        const char* nome;
+        Comportamento comportamento;
+        qsizetype arrivati; // -1: the whole bundle, loaded
+    } casi[] = {
+        {"tagliato dopo una riga", Comportamento::TagliatoDopoRiga, -2},
+        {"tagliato dopo il nome di un file", Comportamento::TagliatoDopoNome, -2},
+        {"un byte in più", Comportamento::ByteInPiu, intero + 1},
+        {"intero", Comportamento::Normale, -1},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        r.c->messaggi.Azzera();
+        r.servizi.ImpostaComportamento("pratica", caso.comportamento);
+        const auto esito = r.Esegui(false, "serTORVEXIN_ScaricoPratica.jsp");
+        if (caso.arrivati == -1) {
+            EXPECT_TRUE(esito.riuscita);
+            EXPECT_EQ(esito.carico, QString::fromLatin1(r.servizi.BundlePratica()));
+            EXPECT_TRUE(r.c->messaggi.Mostrati().empty());
+            continue;
+        }
+        EXPECT_FALSE(esito.riuscita);
+        EXPECT_TRUE(esito.carico.isEmpty());
+        EXPECT_EQ(r.c->ctx().EsitoTrasferimento, "False");
+        ASSERT_EQ(r.c->messaggi.Mostrati().size(), 1u);
+        EXPECT_EQ(r.c->messaggi.Ultimo().titolo, "Errore di trasmissione");
+        const QString inizio = "Si è verificato un errore in trasmissione, 12030 : I dati scaricati sono "
+                               "incompleti: il server ha annunciato " +
+                               QString::number(intero) + " caratteri e ne sono arrivati ";
+        EXPECT_TRUE(r.c->messaggi.Ultimo().testo.startsWith(inizio))
+            << r.c->messaggi.Ultimo().testo.toStdString();
+        if (caso.arrivati >= 0) {
+            EXPECT_EQ(r.c->messaggi.Ultimo().testo, platform::TestoDatiIncompleti(intero, caso.arrivati)
+                                                        .prepend("Si è verificato un errore in trasmissione, "
+                                                                 "12030 : "));
+        }
+        EXPECT_TRUE(r.c->messaggi.Ultimo().testo.endsWith("la base dati non è stata modificata."));
+    }
+}
+
+TEST(EseguiRichiesta, UnaRispostaBinariaRifiutataECitataInBreve)
+{
+    ContestoDiProva c;
+    QString binaria;
+    for (int i = 0; i < 2000; ++i) {
+        binaria += QChar(i % 256);
+    }
+    binaria += QStringLiteral("ERRORE");
+    platform::MostraErroreServer(*c, binaria);
+    const QString testo = c.messaggi.Ultimo().testo;
+    const qsizetype inizio = testo.indexOf("\n\n") + 2;
+    const QString citazione = testo.mid(inizio, testo.indexOf("\n\n", inizio) - inizio);
+    EXPECT_EQ(citazione.size(), 43) << citazione.toStdString();
+    EXPECT_TRUE(citazione.endsWith("..."));
+    EXPECT_TRUE(std::all_of(citazione.begin(), citazione.end(), [](QChar ch) { return ch.isPrint(); }));
 }
 
 TEST(EseguiRichiesta, IlServerSpentoPuoAggiungereIlMessaggioDiConnessione)

@@ -155,6 +155,7 @@ TEST(AggiornaStrutturaDB, UnAggiuntaFallitaRimetteIlFileComEraETerminaIlProgramm
         EXPECT_EQ(base.Messaggi()[1].icona, Icona::Critico);
         EXPECT_EQ(base.Messaggi()[1].pulsanti, Pulsanti::Ok);
         EXPECT_EQ(supporto::LeggiByte(base.percorso), prima);
+        EXPECT_TRUE(supporto::SoloDelProprietario(base.percorso)) << "the put-back is for its owner only";
         EXPECT_FALSE(QFile::exists(base.CopiaLavoro()));
 
         // The next start, without the obstacle, makes the same addition.

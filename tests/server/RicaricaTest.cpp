@@ -11,6 +11,7 @@
 #include "server/Ricarica.h"
 #include "support/ContestoDiProva.h"
 #include "support/DatabaseDiProva.h"
+#include "support/FileDiProva.h"
 
 inline void PrintTo(const QString& testo, std::ostream* os)
 {
@@ -19,6 +20,7 @@ inline void PrintTo(const QString& testo, std::ostream* os)
 
 namespace {
 
+using strumenti::Comportamento;
 using supporto::ContestoDiProva;
 using supporto::DatabaseDiProva;
 
@@ -219,12 +221,97 @@ TEST_F(Ricarica, UnaRigaErrataAMetaFileRipristinaLaBaseDatiEMetteIFileInBad)
     }
     EXPECT_TRUE(QFileInfo::exists(cartellaDati + "/BAD/TORVEXIN.bad"));
     EXPECT_FALSE(QFileInfo::exists(cartellaDati + "/TORVEXIN.ren"));
+    EXPECT_TRUE(supporto::SoloDelProprietario(percorso)) << "the put-back is for its owner only";
 
     // A second failed reload replaces what the first set aside.
     c.messaggi.Azzera();
     EXPECT_FALSE(Carica());
     EXPECT_EQ(Tutto(), prima);
     EXPECT_TRUE(InCartella("BAD", "QV_PERS.BAD"));
+}
+
+// What a kill at a step of a file replacement looks like to the code around it.
+struct Interruzione
+{};
+
+struct PuntoUccisione
+{
+    const char* nome;
+    const char* passo;
+    const char* file; // the end of the path of the file being replaced
+    bool confermata;  // the reload had committed
+};
+
+void PrintTo(const PuntoUccisione& punto, std::ostream* uscita)
+{
+    *uscita << punto.nome;
+}
+
+class RicaricaUccisa : public Ricarica, public ::testing::WithParamInterface<PuntoUccisione>
+{};
+
+TEST_P(RicaricaUccisa, LAvvioSeguenteToglieIResiduiEArchiviaCioCheEStatoCaricato)
+{
+    const PuntoUccisione& punto = GetParam();
+    const QStringList prima = Tutto();
+    Scrivi();
+    supporto::ScriviByte(c.cartella.File("tmpFiles.tx1"), "il bundle scaricato");
+    c->SondaFile = [&](const QString& passo, const QString& percorso) -> int {
+        if (passo == QLatin1String(punto.passo) &&
+            QDir::fromNativeSeparators(percorso).endsWith(QLatin1String(punto.file))) {
+            throw Interruzione{};
+        }
+        return 0;
+    };
+    EXPECT_THROW(server::CaricaTxtRendiconto(corsa), Interruzione);
+    c->SondaFile = {};
+
+    // The next start, with the database open under its lock.
+    if (!db().Aperto()) {
+        db().Riapri();
+    }
+    EXPECT_TRUE(server::CompletaRicaricaInterrotta(*c));
+
+    if (punto.confermata) {
+        EXPECT_NE(Tutto(), prima);
+        for (const QString& nome : server::FileRicarica()) {
+            EXPECT_TRUE(InCartella("CARICATI", QFileInfo(nome).completeBaseName() + ".CAR"))
+                << nome.toStdString();
+        }
+    } else {
+        EXPECT_EQ(Tutto(), prima);
+        EXPECT_FALSE(QFileInfo::exists(c.cartella.File("CARICATI")));
+    }
+    for (const QString& nome : server::FileRicarica()) {
+        EXPECT_FALSE(QFileInfo::exists(c.cartella.File(nome))) << nome.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(c.cartella.File("tmpFiles.tx1")));
+    EXPECT_FALSE(QFileInfo::exists(cartellaDati + "/TORVEXIN.ren"));
+    EXPECT_FALSE(QFileInfo::exists(cartellaDati + "/TORVEXIN.ricaricato"));
+    EXPECT_TRUE(c.messaggi.Mostrati().size() <= 1u) << "at most the final-statement warning";
+    EXPECT_FALSE(server::CompletaRicaricaInterrotta(*c)) << "nothing left to do";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ricarica, RicaricaUccisa,
+    ::testing::Values(PuntoUccisione{"dopo_la_copia", "rinominato", "/TORVEXIN.ren", false},
+                      PuntoUccisione{"dopo_il_conferma", "rinominato", "/TORVEXIN.ricaricato", true},
+                      PuntoUccisione{"durante_l_archiviazione", "copiato", "CARICATI/QV_PERS.CAR", true}),
+    [](const ::testing::TestParamInfo<PuntoUccisione>& info) { return std::string(info.param.nome); });
+
+TEST_F(Ricarica, LaCopiaDiUnaRicaricaUccisaRestaSeLaBaseDatiNonEIntera)
+{
+    Scrivi();
+    supporto::AggiungiZavorra(db());
+    db().Chiudi();
+    supporto::ScriviByte(cartellaDati + "/TORVEXIN.ren", "la base dati prima della ricarica");
+    supporto::Danneggia(percorso);
+    db().Riapri();
+
+    EXPECT_TRUE(server::CompletaRicaricaInterrotta(*c));
+
+    EXPECT_EQ(supporto::LeggiByte(cartellaDati + "/TORVEXIN.ren"), "la base dati prima della ricarica");
+    EXPECT_FALSE(QFileInfo::exists(c.cartella.File("QV_PERS.TXT")));
 }
 
 TEST_F(Ricarica, UnBundleIncompletoNonCaricaNullaENominaIFileMancanti)
@@ -406,6 +493,43 @@ TEST_F(RicaricaDalServizio, UnaRigaErrataNelBundleLasciaLaBaseDatiComEra)
     EXPECT_TRUE(QFileInfo::exists(s.c->cartella.File("BAD/QV_SINTETA.BAD")));
     EXPECT_TRUE(QFileInfo::exists(cartellaDati + "/BAD/TORVEXIN.bad"));
     EXPECT_FALSE(QFileInfo::exists(s.c->cartella.File("tmpFiles.tx1")));
+}
+
+TEST_F(RicaricaDalServizio, UnBundleTagliatoOConUnByteInPiuNonScriveNeCaricaNulla)
+{
+    for (const Comportamento comportamento :
+         {Comportamento::TagliatoDopoRiga, Comportamento::TagliatoDopoNome, Comportamento::ByteInPiu}) {
+        SCOPED_TRACE(static_cast<int>(comportamento));
+        s.c->messaggi.Azzera();
+        s.servizi.ImpostaComportamento("ricarica", comportamento);
+        s.c->messaggi.Rispondi(platform::Risposta::Ok);
+        EXPECT_FALSE(server::ScaricoDati(corsa, finestre));
+
+        ASSERT_TRUE(ctx().DatabaseAperto->Aperto());
+        EXPECT_EQ(Valore("SELECT DenCorso FROM Corsi WHERE IdAttivita = 1001").toString(), "VECCHIO");
+        EXPECT_EQ(Valore("SELECT count(*) FROM Corsi").toInt(), 1);
+        EXPECT_EQ(Valore("SELECT count(*) FROM PersoneIscrizioni").toInt(), 0);
+        // The transfer error says that nothing changed, then the connection's advice.
+        const auto& mostrati = s.c->messaggi.Mostrati();
+        ASSERT_EQ(mostrati.size(), 3u);
+        EXPECT_EQ(mostrati[1].titolo, "Errore di trasmissione");
+        EXPECT_TRUE(mostrati[1].testo.contains("I dati scaricati sono incompleti: il server ha annunciato "))
+            << mostrati[1].testo.toStdString();
+        EXPECT_TRUE(mostrati[1].testo.endsWith("la base dati non è stata modificata."));
+        EXPECT_EQ(mostrati[2].titolo, "Errore di connessione");
+        // Nothing was written: no bundle, no file of the reload, no archive.
+        EXPECT_EQ(QDir(s.c->cartella.Percorso()).entryList({"QV_*", "qv_*", "tmpFiles.tx1"}, QDir::Files),
+                  QStringList());
+        EXPECT_FALSE(QFileInfo::exists(s.c->cartella.File("CARICATI")));
+        EXPECT_FALSE(QFileInfo::exists(s.c->cartella.File("BAD")));
+        EXPECT_FALSE(QFileInfo::exists(cartellaDati + "/TORVEXIN.ren"));
+    }
+
+    // The whole bundle loads.
+    s.servizi.ImpostaComportamento("ricarica", Comportamento::Normale);
+    s.c->messaggi.Rispondi(platform::Risposta::Ok);
+    EXPECT_TRUE(server::ScaricoDati(corsa, finestre));
+    EXPECT_EQ(Valore("SELECT count(*) FROM Corsi").toInt(), 2);
 }
 
 TEST_F(RicaricaDalServizio, SenzaConfermaOIdentitaNonSiScaricaNulla)

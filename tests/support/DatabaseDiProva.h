@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -29,5 +30,13 @@ private:
     QString m_percorso;
     std::unique_ptr<platform::Database> m_database;
 };
+
+// A table filled last takes the file's final pages: damage there leaves the header and the
+// schema whole, however large the schema grows.
+void AggiungiZavorra(platform::Database& database);
+
+// Damages a page of the ballast near the end of the closed file (see AggiungiZavorra); returns the
+// bytes written.
+QByteArray Danneggia(const QString& percorso);
 
 } // namespace supporto

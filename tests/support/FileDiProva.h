@@ -27,6 +27,25 @@ inline QByteArray LeggiByte(const QString& percorso)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<file non leggibile>");
 }
 
+// A file as a run that ignored its mode would leave it: readable by everyone (-rw-r--r--).
+inline void RendiLeggibileATutti(const QString& percorso)
+{
+    ASSERT_TRUE(QFile::setPermissions(percorso, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                    QFileDevice::ReadGroup | QFileDevice::ReadOther))
+        << percorso.toStdString();
+}
+
+// Whether the file is readable and writable by its owner only (-rw-------).
+inline bool SoloDelProprietario(const QString& percorso)
+{
+    const QFileDevice::Permissions altri = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                           QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                           QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QFileDevice::Permissions permessi = QFile::permissions(percorso);
+    return (permessi & altri) == QFileDevice::Permissions() && permessi.testFlag(QFileDevice::ReadOwner) &&
+           permessi.testFlag(QFileDevice::WriteOwner);
+}
+
 // The error an action throws; a test failure (and error 0) when it throws none.
 inline platform::Errore ErroreDi(const std::function<void()>& azione)
 {

@@ -67,6 +67,36 @@ std::string ConDimensione(const QByteArray& carico)
     return std::to_string(carico.size()) + "#" + carico.toStdString();
 }
 
+// A bundle as a server or a proxy that truncates or pads its own output sends it: the whole
+// bundle's size announced, then one byte more, or the data cut at a line end: right after the name
+// line of the last file, or after the first record line of the last file that has one.
+std::string Alterato(const QByteArray& bundle, Comportamento comportamento)
+{
+    const std::string annunciata = std::to_string(bundle.size()) + "#";
+    if (comportamento == Comportamento::ByteInPiu) {
+        return annunciata + bundle.toStdString() + "\n";
+    }
+    qsizetype taglio = 0;
+    // What the next line is: a file's name, its first record line, or a later one.
+    enum
+    {
+        Nome,
+        PrimaRiga,
+        AltraRiga
+    } attesa = Nome;
+    for (qsizetype inizio = 0; inizio < bundle.size();) {
+        const qsizetype fine = bundle.indexOf(Crlf, inizio) + 2;
+        const bool eof = bundle.mid(inizio, fine - inizio) == "EOF\r\n";
+        if ((attesa == Nome && comportamento == Comportamento::TagliatoDopoNome) ||
+            (attesa == PrimaRiga && !eof && comportamento == Comportamento::TagliatoDopoRiga)) {
+            taglio = fine;
+        }
+        attesa = eof ? Nome : attesa == Nome ? PrimaRiga : AltraRiga;
+        inizio = fine;
+    }
+    return annunciata + bundle.left(taglio).toStdString();
+}
+
 } // namespace
 
 ServiziRegioneProva::ServiziRegioneProva(const QString& cartellaDemo)
@@ -306,6 +336,11 @@ void ServiziRegioneProva::Registra()
                                               });
                 return;
             }
+            case Comportamento::TagliatoDopoRiga:
+            case Comportamento::TagliatoDopoNome:
+            case Comportamento::ByteInPiu:
+                risposta.set_content(Alterato(dati, ComportamentoDi(servizio)), testo);
+                return;
             case Comportamento::Lento:
                 for (int i = 0; i < 600 && !m_fermo; ++i) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(50));

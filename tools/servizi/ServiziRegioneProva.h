@@ -30,7 +30,12 @@ enum class Comportamento
     NomePercorso,        // a bundle that names "../" and an absolute path
     NomeSconosciuto,     // a bundle that names a file no program reads
     CollegamentoFallito, // the list service's own failure text
-    Rifiutato            // the identity page: a refusal instead of "RISPOSTA: OK"
+    Rifiutato,           // the identity page: a refusal instead of "RISPOSTA: OK"
+    // A bundle whose transfer completes but whose content was cut or padded on the way; the size
+    // announced is the whole bundle's.
+    TagliatoDopoRiga, // cut at the end of the first record line of its last file
+    TagliatoDopoNome, // cut right after the name line of its last file
+    ByteInPiu         // one byte more than announced
 };
 
 // One request as the stand-in received it.

@@ -118,7 +118,7 @@ Main::Main(platform::Contesto& ctx, ApritoriMain apritori, QWidget* parent)
         m_etichette << etichetta;
         m_etichettaDi.insert(pulsante, etichetta->objectName());
         AggiungiVoceMenu(
-            this, menu, riga++, pulsante, etichetta, [this, comando] { (this->*comando)(); },
+            this, menu, riga++, pulsante, etichetta, [this, comando] { Comanda(comando); },
             [this](const QString& nome) { EvidenziaVoceMenu(nome); });
     };
     voce(CmdSeleDB, "CmdSeleDB", lblSeleDB, "lblSeleDB",
@@ -164,8 +164,8 @@ Main::Main(platform::Contesto& ctx, ApritoriMain apritori, QWidget* parent)
         Controllo(new QPushButton(QStringLiteral("Sblocca R1"), this), QStringLiteral("cmdSbloccaR1"));
     CmdProveDebug =
         Controllo(new QPushButton(QStringLiteral("Prove Debug"), this), QStringLiteral("CmdProveDebug"));
-    connect(cmdVerbale, &QPushButton::clicked, this, &Main::cmdVerbale_Click);
-    connect(cmdSbloccaR1, &QPushButton::clicked, this, &Main::cmdSbloccaR1_Click);
+    connect(cmdVerbale, &QPushButton::clicked, this, [this] { Comanda(&Main::cmdVerbale_Click); });
+    connect(cmdSbloccaR1, &QPushButton::clicked, this, [this] { Comanda(&Main::cmdSbloccaR1_Click); });
     auto* prove = new QHBoxLayout;
     prove->addWidget(cmdSbloccaR1);
     prove->addWidget(cmdVerbale);
@@ -221,21 +221,42 @@ void Main::Form_Activate()
     if (m_attivazioneInCorso || m_chiusa) {
         return;
     }
-    m_attivazioneInCorso = true;
-    struct Fine
     {
-        bool& flag;
-        ~Fine() { flag = false; }
-    } fine{m_attivazioneInCorso};
+        m_attivazioneInCorso = true;
+        struct Fine
+        {
+            bool& flag;
+            ~Fine() { flag = false; }
+        } fine{m_attivazioneInCorso};
 
-    update();
-    try {
-        Attiva();
-    } catch (const platform::Errore& errore) {
-        // A failure of the database here leaves nothing the program could work on.
-        m_ctx.messaggi.Mostra(platform::TestoErrore(errore), QString(), platform::Icona::Critico);
-        Termina(1);
+        update();
+        try {
+            Attiva();
+        } catch (const platform::Errore& errore) {
+            // A failure of the database here leaves nothing the program could work on.
+            m_ctx.messaggi.Mostra(platform::TestoErrore(errore), QString(), platform::Icona::Critico);
+            Termina(1);
+        }
     }
+    // What the user chose while the activation worked runs now, in order, on the open database.
+    while (!m_comandiInAttesa.isEmpty() && !m_chiusa && !m_attivazioneInCorso) {
+        const auto comando = m_comandiInAttesa.takeFirst();
+        (this->*comando)();
+    }
+}
+
+void Main::Comanda(void (Main::*comando)())
+{
+    if (m_chiusa) {
+        return;
+    }
+    // The activation lets the windows paint while it works, so a click can arrive before it has
+    // reopened the database: the command waits for it.
+    if (m_attivazioneInCorso) {
+        m_comandiInAttesa.append(comando);
+        return;
+    }
+    (this->*comando)();
 }
 
 void Main::Attiva()
@@ -480,6 +501,12 @@ void Main::CmdEsci_Click()
 
 void Main::closeEvent(QCloseEvent* evento)
 {
+    if (m_attivazioneInCorso && !m_chiusa) {
+        // The close box during the activation: the window closes as soon as the activation is done.
+        evento->ignore();
+        m_comandiInAttesa.append(&Main::CmdEsci_Click);
+        return;
+    }
     evento->accept();
     if (m_chiusa) {
         return;

@@ -59,8 +59,8 @@ protected:
 // The home window: the program's menu, open for the whole run. It shows the operator, the current
 // project and call, and at every activation (its first showing and the return from each window it
 // opens modally) reopens the database, refreshes its labels, forces the front-page windows open
-// while their data are missing and refreshes the flat-rate documents. Closing it makes the rotating
-// backup and ends the program.
+// while their data are missing and refreshes the flat-rate documents; a command chosen meanwhile
+// runs once the activation is done. Closing it makes the rotating backup and ends the program.
 class Main : public QWidget
 {
     Q_OBJECT
@@ -147,6 +147,8 @@ private:
     void ApriModale(const std::function<void()>& apri, const QString& funzione);
     void NonDisponibile(const QString& funzione);
     void Termina(int codice);
+    // Runs a command of the menu, or queues it while the activation is at work.
+    void Comanda(void (Main::*comando)());
 
     platform::Contesto& m_ctx;
     ApritoriMain m_apritori;
@@ -158,6 +160,7 @@ private:
     bool m_mostrata = false;
     bool m_attivazioneInCorso = false;
     bool m_chiusa = false;
+    QList<void (Main::*)()> m_comandiInAttesa;
 };
 
 } // namespace home

@@ -65,9 +65,8 @@ bool FrmAggTabDecod::ScaricaTabelle()
     }
     const QString bundle = m_ctx.PercorsoInCartellaProgramma(FileBundleScaricato);
     try {
-        platform::FileSicuro::Scrivi(
-            bundle,
-            platform::TestoAnsi::Codifica(platform::CaricoUtile(esito.risposta) + QStringLiteral("\r\n")));
+        platform::FileSicuro::Scrivi(bundle,
+                                     platform::TestoAnsi::Codifica(esito.carico + QStringLiteral("\r\n")));
     } catch (const platform::Errore& errore) {
         m_ctx.messaggi.Mostra(platform::TestoErrore(errore), platform::Messaggi::TitoloApplicazione,
                               platform::Icona::Critico);

@@ -217,11 +217,10 @@ void FrmListPrat::Command1_Click()
     reject();
 }
 
-bool FrmListPrat::ScompattaRisposta(const QString& risposta)
+bool FrmListPrat::ScompattaRisposta(const QString& carico)
 {
     const QString bundle = m_ctx.PercorsoInCartellaProgramma(FileBundleScaricato);
-    platform::FileSicuro::Scrivi(
-        bundle, platform::TestoAnsi::Codifica(platform::CaricoUtile(risposta) + QStringLiteral("\r\n")));
+    platform::FileSicuro::Scrivi(bundle, platform::TestoAnsi::Codifica(carico + QStringLiteral("\r\n")));
     PanAttesa->MostraInformazione(QStringLiteral("Elaborazione dati scaricati in corso ..."));
     const bool scompattato = ScompattaFileRicevuti(m_ctx);
     PanAttesa->MostraInformazione(QStringLiteral("Elaborazione dati scaricati completata."));
@@ -251,7 +250,7 @@ bool FrmListPrat::ScaricaTabelleDecodifica()
         platform::EseguiRichiesta(m_ctx, RichiestaTabelleDecodifica(m_ctx), PanAttesa->Osservatore());
     bool scaricate = false;
     if (esito.riuscita) {
-        scaricate = ScompattaRisposta(esito.risposta);
+        scaricate = ScompattaRisposta(esito.carico);
     }
     if (!scaricate) {
         // The window stays open for another choice, without the wait panel.
@@ -280,7 +279,7 @@ void FrmListPrat::Scarica_Pratica(const QString& voce)
     const platform::EsitoServizio esito = platform::EseguiRichiesta(
         m_ctx, RichiestaPratica(m_ctx, letta.numPratica, id), PanAttesa->Osservatore());
     if (esito.riuscita) {
-        ScompattaRisposta(esito.risposta);
+        ScompattaRisposta(esito.carico);
     }
     accept();
 }

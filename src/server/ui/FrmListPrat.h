@@ -54,8 +54,9 @@ protected:
     void keyPressEvent(QKeyEvent* evento) override;
 
 private:
-    // Writes the payload as the bundle file, unpacks it and removes it; false when nothing was unpacked.
-    bool ScompattaRisposta(const QString& risposta);
+    // Writes the data of an answer as the bundle file, unpacks it and removes it; false when nothing
+    // was unpacked.
+    bool ScompattaRisposta(const QString& carico);
     void AbilitaComandi(bool abilita);
 
     platform::Contesto& m_ctx;

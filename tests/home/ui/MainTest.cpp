@@ -13,8 +13,10 @@
 #include <QToolButton>
 
 #include "../ProgettoHome.h"
+#include "frame/ui/frmBackup.h"
 #include "frame/ui/frmImportExport.h"
 #include "home/ui/frmPeriodo.h"
+#include "platform/CicloProgramma.h"
 #include "support/ControlloImpaginazione.h"
 #include "support/FinestreDiProva.h"
 
@@ -377,6 +379,105 @@ TEST_F(MainTest, DichiarazioneApertaSoloConAnnoEPeriodoScelti)
     EXPECT_EQ(c->AnnoSolare, "2019");
     EXPECT_EQ(c->Periodo, "2");
     EXPECT_EQ(c->FinePeriodo, "30/04/2020");
+}
+
+} // namespace
+
+namespace {
+
+// A click posted as the first event after the window shows, as by a user who clicks at once: the
+// activation's own waits deliver it while the activation is still at work.
+class ClicAllaComparsa : public QObject
+{
+public:
+    ClicAllaComparsa(QWidget& finestra, QAbstractButton* pulsante) : m_pulsante(pulsante)
+    {
+        finestra.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Show && m_pulsante != nullptr) {
+            const QPointF centro = QRectF(m_pulsante->rect()).center();
+            const QPointF schermo = m_pulsante->mapToGlobal(centro);
+            QCoreApplication::postEvent(m_pulsante, new QMouseEvent(QEvent::MouseButtonPress, centro, schermo,
+                                                                    Qt::LeftButton, Qt::LeftButton, {}));
+            QCoreApplication::postEvent(m_pulsante,
+                                        new QMouseEvent(QEvent::MouseButtonRelease, centro, schermo,
+                                                        Qt::LeftButton, Qt::NoButton, {}));
+            m_pulsante = nullptr;
+        }
+        return false;
+    }
+
+private:
+    QAbstractButton* m_pulsante;
+};
+
+class ClicPrecoce : public MainTest
+{
+protected:
+    home::ApritoriMain ApritoriDelProgramma()
+    {
+        home::ApritoriMain apritori = Apritori();
+        // The flat-rate refresh reads the database, as the program's own does.
+        apritori.CreaGiustificativiCIF = [this] {
+            aperte << "CIF";
+            Valore("SELECT count(*) FROM Corsi");
+        };
+        apritori.Termina = [this](int codice) {
+            termine = codice;
+            ciclo.Termina(codice);
+        };
+        return apritori;
+    }
+
+    platform::CicloProgramma ciclo;
+};
+
+TEST_F(ClicPrecoce, EsciAllaComparsaChiudeDopoLAttivazioneEIlProgrammaFinisce)
+{
+    home::Main finestra(*c, ApritoriDelProgramma());
+    ClicAllaComparsa clic(finestra, finestra.CmdEsci);
+    finestra.show();
+
+    // The program's loop, started after the start-up, returns at once instead of running on.
+    QTimer guardia;
+    guardia.setSingleShot(true);
+    QObject::connect(&guardia, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guardia.start(10000);
+    EXPECT_EQ(ciclo.Esegui(), 0);
+    EXPECT_EQ(termine, 0);
+    EXPECT_TRUE(c.messaggi.Mostrati().empty()) << c.messaggi.Ultimo().testo.toStdString();
+    EXPECT_EQ(aperte.count("CIF"), 1) << "the activation finished on the open database first";
+    EXPECT_FALSE(finestra.isVisible());
+    EXPECT_FALSE(c->DatabaseAperto->Aperto());
+    EXPECT_TRUE(QFile::exists(QDir(c->CartellaDati).filePath("backup.001")));
+}
+
+TEST_F(ClicPrecoce, SalvataggioDatiAllaComparsaAspettaLaBaseDatiAperta)
+{
+    home::Main finestra(*c, ApritoriDelProgramma());
+    ClicAllaComparsa clic(finestra, finestra.cmdBackup);
+    finestra.show();
+
+    EXPECT_TRUE(c.messaggi.Mostrati().empty()) << c.messaggi.Ultimo().testo.toStdString();
+    EXPECT_EQ(aperte.count("CIF"), 1);
+    EXPECT_FALSE(termine.has_value());
+    frame::frmBackup* backup = nullptr;
+    for (QWidget* aperta : QApplication::topLevelWidgets()) {
+        if (auto* trovata = qobject_cast<frame::frmBackup*>(aperta);
+            trovata != nullptr && trovata->isVisible()) {
+            backup = trovata;
+        }
+    }
+    ASSERT_NE(backup, nullptr);
+    EXPECT_TRUE(backup->isVisible());
+    // The backup window holds the database closed while it is open, and gives it back.
+    EXPECT_FALSE(c->DatabaseAperto->Aperto());
+    supporto::Clicca(*backup, "cmdEsci_0");
+    EXPECT_TRUE(c->DatabaseAperto->Aperto());
 }
 
 } // namespace
