@@ -1,5 +1,6 @@
 #include "support/ControlloImpaginazione.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -320,6 +321,21 @@ void VerificaImpaginazione(QWidget& finestra, const QString& modo)
 
     Cattura(finestra, modo);
     VerificaSchede(finestra, finestra, modo, intestazione);
+}
+
+QStringList DifettiImpaginazione(QWidget& finestra, const QString& modo)
+{
+    ::testing::TestPartResultArray risultati;
+    {
+        const ::testing::ScopedFakeTestPartResultReporter intercetta(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &risultati);
+        VerificaImpaginazione(finestra, modo);
+    }
+    QStringList difetti;
+    for (int i = 0; i < risultati.size(); ++i) {
+        difetti << QString::fromUtf8(risultati.GetTestPartResult(i).message());
+    }
+    return difetti;
 }
 
 CaratteriIngranditi::CaratteriIngranditi() : m_normale(QApplication::font())

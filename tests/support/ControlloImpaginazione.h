@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -25,6 +26,10 @@ namespace support {
 // virtual display).
 void VerificaImpaginazione(QWidget& finestra, const QString& modo = {});
 
+// The same check, its failures returned instead of added to the running test: for the tests that
+// show the check finds a fault.
+QStringList DifettiImpaginazione(QWidget& finestra, const QString& modo = {});
+
 // While alive, the application font is one and a half times its normal size, as on a machine set
 // to larger texts; the normal font comes back at the end of the scope. Windows built inside the
 // scope start with the large font.
@@ -44,5 +49,6 @@ private:
 
 namespace supporto {
 using support::CaratteriIngranditi;
+using support::DifettiImpaginazione;
 using support::VerificaImpaginazione;
 } // namespace supporto

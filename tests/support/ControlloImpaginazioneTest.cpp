@@ -1,6 +1,5 @@
 #include "support/ControlloImpaginazione.h"
 
-#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -18,22 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// The failures the check adds while it looks at the window, kept from the running test.
-QStringList Difetti(QWidget& finestra, const QString& modo)
-{
-    ::testing::TestPartResultArray risultati;
-    {
-        ::testing::ScopedFakeTestPartResultReporter intercetta(
-            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &risultati);
-        support::VerificaImpaginazione(finestra, modo);
-    }
-    QStringList difetti;
-    for (int i = 0; i < risultati.size(); ++i) {
-        difetti << QString::fromUtf8(risultati.GetTestPartResult(i).message());
-    }
-    return difetti;
-}
 
 QLabel* Etichetta(const QString& nome, const QString& testo, QWidget* genitore)
 {
@@ -63,7 +46,7 @@ TEST(ControlloImpaginazione, UnaFinestraConIlSuoLayoutPassa)
     auto* nascosta = Etichetta(QStringLiteral("lblNascosta"), Lungo, &finestra);
     nascosta->setGeometry(0, 0, 10, 10);
     nascosta->hide();
-    EXPECT_EQ(Difetti(finestra, QString()), QStringList());
+    EXPECT_EQ(support::DifettiImpaginazione(finestra, QString()), QStringList());
 }
 
 // Each fault is found and named: the window, the mode, the control and what is wrong.
@@ -88,7 +71,7 @@ TEST(ControlloImpaginazione, TestiTagliatiSovrapposizioniEControlliFuoriFinestra
     riquadro->setObjectName(QStringLiteral("fraVisualizzazione"));
     riquadro->setGeometry(10, 200, 60, 60);
 
-    const QStringList difetti = Difetti(finestra, QStringLiteral("di prova"));
+    const QStringList difetti = support::DifettiImpaginazione(finestra, QStringLiteral("di prova"));
     ASSERT_EQ(difetti.size(), 5) << difetti.join('\n').toStdString();
     for (const QString& difetto : difetti) {
         EXPECT_TRUE(difetto.contains(QStringLiteral("Cattiva"))) << difetto.toStdString();
@@ -122,7 +105,7 @@ TEST(ControlloImpaginazione, PannelloSchiacciatoSottoIlSuoMinimo)
     griglia->addWidget(percentuale, 4, 0);
     pannello->setGeometry(10, 10, 300, 60);
 
-    const QStringList difetti = Difetti(finestra, QStringLiteral("strumenti"));
+    const QStringList difetti = support::DifettiImpaginazione(finestra, QStringLiteral("strumenti"));
     EXPECT_TRUE(difetti.filter(QStringLiteral("frmStrumenti \"Strumenti utilizzati\" è schiacciato")).size() == 1)
         << difetti.join('\n').toStdString();
     EXPECT_EQ(difetti.filter(QStringLiteral("txt1_2Perc è schiacciato")).size(), 1)
@@ -133,7 +116,7 @@ TEST(ControlloImpaginazione, PannelloSchiacciatoSottoIlSuoMinimo)
 
     // The same panel with the room its layout asks for passes.
     pannello->resize(pannello->minimumSizeHint().expandedTo(QSize(300, 0)));
-    EXPECT_EQ(Difetti(finestra, QStringLiteral("strumenti")), QStringList());
+    EXPECT_EQ(support::DifettiImpaginazione(finestra, QStringLiteral("strumenti")), QStringList());
 }
 
 // Every page of a tab control is looked at, the hidden ones too, inside their scroll areas; the
@@ -167,7 +150,7 @@ TEST(ControlloImpaginazione, OgniSchedaEIlContenutoDelleAreeDiScorrimento)
     int cambi = 0;
     QObject::connect(schede, &QTabWidget::currentChanged, [&cambi] { ++cambi; });
 
-    const QStringList difetti = Difetti(finestra, QStringLiteral("schede"));
+    const QStringList difetti = support::DifettiImpaginazione(finestra, QStringLiteral("schede"));
     ASSERT_EQ(difetti.size(), 2) << difetti.join('\n').toStdString();
     EXPECT_TRUE(difetti[0].contains(QStringLiteral("scheda \"Seconda\"")) &&
                 difetti[0].contains(QStringLiteral("si sovrappongono")))
@@ -196,7 +179,7 @@ TEST(ControlloImpaginazione, IntestazioniDelleGriglie)
     griglia.setColumnWidth(2, 4);
     griglia.resize(600, 200);
 
-    const QStringList difetti = Difetti(griglia, QStringLiteral("griglia"));
+    const QStringList difetti = support::DifettiImpaginazione(griglia, QStringLiteral("griglia"));
     ASSERT_EQ(difetti.size(), 1) << difetti.join('\n').toStdString();
     EXPECT_TRUE(difetti[0].contains(
         QStringLiteral("l'intestazione \"Importo rimanente\" di FlexGrGiustificativi mostra meno del suo testo")))

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 
@@ -249,6 +250,25 @@ TEST_F(FinestraQuestionario, ImpaginazioneInOgniStatoEBloccata)
         w->CmdEsci_Click();
         EXPECT_FALSE(w->isVisible());
     }
+}
+
+// The tools panel laid into a first page that cannot grow for it (as when the page does not follow
+// its contents): the check finds the panel and its rows crushed; with the page free, nothing.
+TEST_F(FinestraQuestionario, IlControlloTrovaIlPannelloStrumentiSchiacciato)
+{
+    auto w = Apri();
+    QWidget* pagina = w->findChild<QWidget*>(QStringLiteral("TabPagina0"));
+    ASSERT_NE(pagina, nullptr);
+    pagina->setFixedHeight(pagina->height());
+    supporto::Clicca(*w, "cmdVisStrum");
+    const QStringList difetti = supporto::DifettiImpaginazione(*w, QStringLiteral("pagina bloccata"));
+    EXPECT_EQ(difetti.filter(QStringLiteral("frmStrumenti \"Strumenti utilizzati\" è schiacciato")).size(), 1)
+        << difetti.join('\n').toStdString();
+    EXPECT_FALSE(difetti.filter(QRegularExpression(QStringLiteral("ck1_\\d+ .*mostra meno del suo testo"))).isEmpty())
+        << difetti.join('\n').toStdString();
+    pagina->setMinimumHeight(0);
+    pagina->setMaximumHeight(QWIDGETSIZE_MAX);
+    EXPECT_EQ(supporto::DifettiImpaginazione(*w, QStringLiteral("pagina libera")), QStringList());
 }
 
 TEST_F(FinestraQuestionario, SenzaAttivitaSoloIlMessaggio)
