@@ -289,8 +289,8 @@ void VerificaSchede(QWidget& finestra, QWidget& ambito, const QString& modo, con
                 schede->setCurrentIndex(pagina);
             }
             AssestaLayout(finestra);
-            const QString qui = intestazione + QStringLiteral(", scheda \"") + schede->tabText(pagina) +
-                                QLatin1Char('"');
+            const QString qui =
+                intestazione + QStringLiteral(", scheda \"") + schede->tabText(pagina) + QLatin1Char('"');
             const QString modoPagina = modo + QStringLiteral(" %1 %2").arg(schede->objectName()).arg(pagina);
             VerificaFigli(*schede->widget(pagina), qui);
             Cattura(finestra, modoPagina);

@@ -106,12 +106,12 @@ TEST(ControlloImpaginazione, PannelloSchiacciatoSottoIlSuoMinimo)
     pannello->setGeometry(10, 10, 300, 60);
 
     const QStringList difetti = support::DifettiImpaginazione(finestra, QStringLiteral("strumenti"));
-    EXPECT_TRUE(difetti.filter(QStringLiteral("frmStrumenti \"Strumenti utilizzati\" è schiacciato")).size() == 1)
+    EXPECT_EQ(difetti.filter(QStringLiteral("frmStrumenti \"Strumenti utilizzati\" è schiacciato")).size(), 1)
         << difetti.join('\n').toStdString();
     EXPECT_EQ(difetti.filter(QStringLiteral("txt1_2Perc è schiacciato")).size(), 1)
         << difetti.join('\n').toStdString();
-    EXPECT_EQ(difetti.filter(QRegularExpression(QStringLiteral("ck1_\\d .* mostra meno del suo testo"))).size(),
-              4);
+    EXPECT_EQ(
+        difetti.filter(QRegularExpression(QStringLiteral("ck1_\\d .* mostra meno del suo testo"))).size(), 4);
     EXPECT_TRUE(difetti.filter(QStringLiteral("si sovrappongono")).isEmpty());
 
     // The same panel with the room its layout asks for passes.
@@ -181,8 +181,8 @@ TEST(ControlloImpaginazione, IntestazioniDelleGriglie)
 
     const QStringList difetti = support::DifettiImpaginazione(griglia, QStringLiteral("griglia"));
     ASSERT_EQ(difetti.size(), 1) << difetti.join('\n').toStdString();
-    EXPECT_TRUE(difetti[0].contains(
-        QStringLiteral("l'intestazione \"Importo rimanente\" di FlexGrGiustificativi mostra meno del suo testo")))
+    EXPECT_TRUE(difetti[0].contains(QStringLiteral(
+        "l'intestazione \"Importo rimanente\" di FlexGrGiustificativi mostra meno del suo testo")))
         << difetti[0].toStdString();
 }
 

@@ -104,7 +104,8 @@ private:
         layout->activate();
         const int altezza = layout->hasHeightForWidth() ? layout->totalHeightForWidth(m_finestra.width())
                                                         : layout->totalSizeHint().height();
-        if (altezza > 0 && (altezza > m_finestra.height() || (!m_soloCrescita && altezza < m_finestra.height()))) {
+        if (altezza > 0 &&
+            (altezza > m_finestra.height() || (!m_soloCrescita && altezza < m_finestra.height()))) {
             m_finestra.resize(m_finestra.width(), std::max(altezza, m_finestra.minimumHeight()));
         }
     }

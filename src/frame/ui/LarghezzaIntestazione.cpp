@@ -20,10 +20,11 @@ int LarghezzaTesto(const QHeaderView& intestazioni, int colonna, const QString& 
     opzione.orientation = intestazioni.orientation();
     opzione.text = testo;
     const QVariant carattere = modello->headerData(colonna, intestazioni.orientation(), Qt::FontRole);
-    opzione.fontMetrics = QFontMetrics(carattere.canConvert<QFont>()
-                                           ? carattere.value<QFont>().resolve(intestazioni.font())
-                                           : intestazioni.font());
-    opzione.icon = modello->headerData(colonna, intestazioni.orientation(), Qt::DecorationRole).value<QIcon>();
+    opzione.fontMetrics =
+        QFontMetrics(carattere.canConvert<QFont>() ? carattere.value<QFont>().resolve(intestazioni.font())
+                                                   : intestazioni.font());
+    opzione.icon =
+        modello->headerData(colonna, intestazioni.orientation(), Qt::DecorationRole).value<QIcon>();
     if (intestazioni.isSortIndicatorShown() && intestazioni.sortIndicatorSection() == colonna) {
         opzione.sortIndicator = QStyleOptionHeader::SortDown;
     }

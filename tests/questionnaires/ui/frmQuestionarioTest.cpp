@@ -264,7 +264,8 @@ TEST_F(FinestraQuestionario, IlControlloTrovaIlPannelloStrumentiSchiacciato)
     const QStringList difetti = supporto::DifettiImpaginazione(*w, QStringLiteral("pagina bloccata"));
     EXPECT_EQ(difetti.filter(QStringLiteral("frmStrumenti \"Strumenti utilizzati\" è schiacciato")).size(), 1)
         << difetti.join('\n').toStdString();
-    EXPECT_FALSE(difetti.filter(QRegularExpression(QStringLiteral("ck1_\\d+ .*mostra meno del suo testo"))).isEmpty())
+    EXPECT_FALSE(
+        difetti.filter(QRegularExpression(QStringLiteral("ck1_\\d+ .*mostra meno del suo testo"))).isEmpty())
         << difetti.join('\n').toStdString();
     pagina->setMinimumHeight(0);
     pagina->setMaximumHeight(QWIDGETSIZE_MAX);
