@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QPdfDocument>
 #include <QPdfSelection>
+#include <QRegularExpression>
 #include <QTextDocument>
 
 #include "schema/Modello.h"
@@ -273,6 +274,17 @@ QString TestoPdf(const QString& percorso)
     return testo;
 }
 
+// Whether each word stands whole in the text read back from a PDF, not broken across two lines.
+void ExpectParoleIntere(const QString& testo, std::initializer_list<const char*> parole)
+{
+    for (const char* parola : parole) {
+        const QRegularExpression intera(QStringLiteral("(^|\\s)") +
+                                        QRegularExpression::escape(QString::fromUtf8(parola)) +
+                                        QStringLiteral("(\\s|$)"));
+        EXPECT_TRUE(testo.contains(intera)) << parola << "\n" << testo.toStdString();
+    }
+}
+
 // One operator with a partner; a project of two activities, the first by ProgrAttivita being the
 // one with the higher key; documents around the end of February 2024 and shares of both holders.
 class StampeGiustificativi : public ::testing::Test
@@ -344,6 +356,9 @@ TEST_F(StampeGiustificativi, IlRegistroDiMarzoComprendeIlPrimoMaNonIl29Febbraio)
     for (const char* assente : {"F-FEB", "29/02/2024", "F-APR"}) {
         EXPECT_FALSE(testo.contains(QString::fromUtf8(assente))) << assente;
     }
+    // No heading is broken inside a word, even in a landscape page of thirteen columns.
+    ExpectParoleIntere(testo, {"Progr.", "Riferimento", "Codice", "fiscale", "Descrizione", "Modalità",
+                               "pagamento", "Imponibile", "Altri", "oneri", "Importo"});
     documents::MostraEsitoStampa(*c);
     EXPECT_EQ(c.messaggi.Ultimo().testo, "Stampa conclusa.");
     EXPECT_EQ(c.messaggi.Ultimo().titolo, "Stampe Rilevazione Giustificativi");
@@ -391,6 +406,8 @@ TEST_F(StampeGiustificativi, GliElenchiDelProgettoStampanoLaPrimaAttivitaPerInte
         for (const QString& assente : caso.assenti) {
             EXPECT_FALSE(testo.contains(assente)) << assente.toStdString();
         }
+        ExpectParoleIntere(testo, {"Macrovoce", "Riferimento", "Importo", "Quota", "parte", "Imponibile",
+                                   "oneri", "diversi", "pagamento", "Modalità"});
     }
     // The operator's own documents come before the partner's.
     const QString tutti = TestoPdf(crpt.pdf.first());

@@ -1,21 +1,30 @@
 #include "support/ControlloImpaginazione.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QSignalBlocker>
 #include <QSizeGrip>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QWidget>
+
+#include "frame/ui/LarghezzaIntestazione.h"
 
 namespace support {
 
@@ -63,6 +72,38 @@ bool Interno(const QWidget& controllo)
            qobject_cast<const QSizeGrip*>(&controllo) != nullptr;
 }
 
+// A control that a grid lays over one of its cells (an editor, a list) takes the cell's size.
+bool InCella(const QWidget& genitore)
+{
+    const auto* vista = qobject_cast<const QAbstractItemView*>(genitore.parentWidget());
+    return vista != nullptr && vista->viewport() == &genitore;
+}
+
+// The least room a layout gives a control when its window has room enough: the minimum size
+// hint, or the size hint where the control may not shrink, or the minimum set by the program.
+QSize MinimoGarantito(const QWidget& controllo)
+{
+    const QSizePolicy politica = controllo.sizePolicy();
+    const QSize suggerita = controllo.sizeHint();
+    const QSize minimo = controllo.minimumSizeHint();
+    auto lato = [](QSizePolicy::Policy regola, int suggerito, int minimo) {
+        if (regola == QSizePolicy::Ignored) {
+            return 0;
+        }
+        return (regola & QSizePolicy::ShrinkFlag) != 0 ? minimo : std::max(suggerito, minimo);
+    };
+    QSize garantito(lato(politica.horizontalPolicy(), suggerita.width(), minimo.width()),
+                    lato(politica.verticalPolicy(), suggerita.height(), minimo.height()));
+    garantito = garantito.boundedTo(controllo.maximumSize());
+    if (controllo.minimumWidth() > 0) {
+        garantito.setWidth(controllo.minimumWidth());
+    }
+    if (controllo.minimumHeight() > 0) {
+        garantito.setHeight(controllo.minimumHeight());
+    }
+    return garantito.expandedTo(QSize(0, 0));
+}
+
 // What is wrong with the room a text control has, or an empty text when it has enough.
 QString SpazioMancante(const QWidget& controllo)
 {
@@ -105,24 +146,52 @@ QString SpazioMancante(const QWidget& controllo)
     return {};
 }
 
-// Lets every pending layout request run, innermost first, until the window no longer changes.
+// The headings of a grid narrower than their words (the blanks that pad some headings may be cut).
+void VerificaIntestazioni(const QHeaderView& intestazioni, const QString& intestazione)
+{
+    const QAbstractItemModel* modello = intestazioni.model();
+    if (modello == nullptr || intestazioni.orientation() != Qt::Horizontal) {
+        return;
+    }
+    for (int colonna = 0; colonna < intestazioni.count(); ++colonna) {
+        const int serve = frame::LarghezzaIntestazione(intestazioni, colonna);
+        const int disponibile = intestazioni.sectionSize(colonna);
+        if (!intestazioni.isSectionHidden(colonna) && disponibile < serve) {
+            ADD_FAILURE() << qPrintable(intestazione) << ": l'intestazione \""
+                          << qPrintable(modello->headerData(colonna, Qt::Horizontal).toString().trimmed())
+                          << "\" di " << qPrintable(Nome(*intestazioni.parentWidget()))
+                          << " mostra meno del suo testo: serve " << serve << " in " << disponibile;
+        }
+    }
+}
+
+// A page laid into a scroll area that follows its width must never need to be scrolled sideways:
+// what lies beyond the right edge is cut for the user.
+void VerificaScorrimento(const QScrollArea& area, const QString& intestazione)
+{
+    const QWidget* contenuto = area.widget();
+    if (!area.widgetResizable() || contenuto == nullptr || !contenuto->isVisible()) {
+        return;
+    }
+    const int larghezza = std::max(contenuto->width(), MinimoGarantito(*contenuto).width());
+    if (larghezza > area.viewport()->width()) {
+        ADD_FAILURE() << qPrintable(intestazione) << ": " << qPrintable(Nome(area)) << " taglia a destra "
+                      << qPrintable(Nome(*contenuto)) << ": largo " << larghezza << " in "
+                      << area.viewport()->width();
+    }
+}
+
+// Delivers the pending events (layout requests, resizes, the queued calls that show or hide
+// scroll bars), as the event loop would before the window paints, until the window no longer
+// changes. Layouts are not forced: a control whose layout is never asked to run is seen as the
+// user would see it. Timers do not run, so a test's own scheduled steps keep their turn.
 void AssestaLayout(QWidget& finestra)
 {
     for (int giro = 0; giro < 5; ++giro) {
         const QSize prima = finestra.size();
-        // The list has every control before the controls inside it.
-        const QList<QWidget*> figli = finestra.findChildren<QWidget*>();
-        for (auto figlio = figli.crbegin(); figlio != figli.crend(); ++figlio) {
-            if ((*figlio)->layout() != nullptr) {
-                (*figlio)->layout()->activate();
-            }
-        }
-        if (finestra.layout() != nullptr) {
-            finestra.layout()->activate();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::Resize);
+        QCoreApplication::sendPostedEvents();
         if (finestra.size() == prima) {
+            QCoreApplication::sendPostedEvents();
             return;
         }
     }
@@ -130,9 +199,16 @@ void AssestaLayout(QWidget& finestra)
 
 void VerificaFigli(const QWidget& genitore, const QString& intestazione)
 {
+    if (const auto* intestazioni = qobject_cast<const QHeaderView*>(&genitore)) {
+        VerificaIntestazioni(*intestazioni, intestazione);
+    }
+    if (const auto* area = qobject_cast<const QScrollArea*>(&genitore)) {
+        VerificaScorrimento(*area, intestazione);
+    }
     // Qt's own parts (the pages' stack of a tab control, the viewport of a scroll area) are not
     // checked themselves, but what the program put inside them is.
     const bool composto = Composto(genitore);
+    const bool cella = InCella(genitore);
     // What a scroll area shows may be larger than its viewport: that is what scrolling is for.
     const bool scorrevole = genitore.parentWidget() != nullptr &&
                             qobject_cast<const QAbstractScrollArea*>(genitore.parentWidget()) != nullptr;
@@ -151,6 +227,12 @@ void VerificaFigli(const QWidget& genitore, const QString& intestazione)
         if (const QString mancante = SpazioMancante(*figlio); !mancante.isEmpty()) {
             ADD_FAILURE() << qPrintable(intestazione) << ": " << qPrintable(Nome(*figlio))
                           << " mostra meno del suo testo: serve " << qPrintable(mancante);
+        } else if (const QSize minimo = MinimoGarantito(*figlio);
+                   !cella && (figlio->width() < minimo.width() || figlio->height() < minimo.height())) {
+            // A crushed control draws over its neighbours even when the rectangles do not overlap.
+            ADD_FAILURE() << qPrintable(intestazione) << ": " << qPrintable(Nome(*figlio))
+                          << " è schiacciato sotto il suo minimo: serve " << qPrintable(Dimensioni(minimo))
+                          << " in " << qPrintable(Dimensioni(figlio->size()));
         }
         const bool testo = qobject_cast<const QLabel*>(figlio) != nullptr ||
                            qobject_cast<const QAbstractButton*>(figlio) != nullptr;
@@ -171,6 +253,57 @@ void VerificaFigli(const QWidget& genitore, const QString& intestazione)
     }
 }
 
+// To look at the windows as a user would: ORVALDA_CATTURE names a folder that receives a picture
+// of each window checked, one for each page of its tab controls.
+void Cattura(QWidget& finestra, const QString& modo)
+{
+    const QString catture = qEnvironmentVariable("ORVALDA_CATTURE");
+    if (catture.isEmpty()) {
+        return;
+    }
+    QString nome = QStringLiteral("%1 %2 %3pt")
+                       .arg(Nome(finestra).section(QLatin1Char(' '), 0, 0), modo)
+                       .arg(QApplication::font().pointSizeF());
+    nome.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.]+")), QStringLiteral("_"));
+    QDir().mkpath(catture);
+    finestra.grab().save(QDir(catture).filePath(nome + QStringLiteral(".png")));
+}
+
+// Every page of each tab control in reach that the user can bring to the front, not only the one
+// shown: each is brought forward in turn (the window's own handlers of the change are not told, so
+// that the check changes nothing), checked with the tab controls it holds, and the shown page put back.
+void VerificaSchede(QWidget& finestra, QWidget& ambito, const QString& modo, const QString& intestazione)
+{
+    const QList<QTabWidget*> tutte = ambito.findChildren<QTabWidget*>();
+    for (const QPointer<QTabWidget> schede : tutte) {
+        if (schede == nullptr || !schede->isVisible()) {
+            continue;
+        }
+        const int mostrata = schede->currentIndex();
+        for (int pagina = 0; pagina < schede->count(); ++pagina) {
+            if (pagina == mostrata || !schede->isTabEnabled(pagina) || !schede->isTabVisible(pagina)) {
+                continue;
+            }
+            {
+                const QSignalBlocker muta(schede.data());
+                schede->setCurrentIndex(pagina);
+            }
+            AssestaLayout(finestra);
+            const QString qui =
+                intestazione + QStringLiteral(", scheda \"") + schede->tabText(pagina) + QLatin1Char('"');
+            const QString modoPagina = modo + QStringLiteral(" %1 %2").arg(schede->objectName()).arg(pagina);
+            VerificaFigli(*schede->widget(pagina), qui);
+            Cattura(finestra, modoPagina);
+            VerificaSchede(finestra, *schede->widget(pagina), modoPagina, qui);
+        }
+        {
+            const QSignalBlocker muta(schede.data());
+            schede->setCurrentIndex(mostrata);
+        }
+        AssestaLayout(finestra);
+    }
+}
+
 } // namespace
 
 void VerificaImpaginazione(QWidget& finestra, const QString& modo)
@@ -186,17 +319,23 @@ void VerificaImpaginazione(QWidget& finestra, const QString& modo)
     intestazione += QStringLiteral(", carattere %1 pt").arg(QApplication::font().pointSizeF());
     VerificaFigli(finestra, intestazione);
 
-    // To look at the windows as a user would: ORVALDA_CATTURE names a folder that receives a
-    // picture of each window checked.
-    const QString catture = qEnvironmentVariable("ORVALDA_CATTURE");
-    if (!catture.isEmpty()) {
-        QString nome = QStringLiteral("%1 %2 %3pt")
-                           .arg(Nome(finestra).section(QLatin1Char(' '), 0, 0), modo)
-                           .arg(QApplication::font().pointSizeF());
-        nome.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.]+")), QStringLiteral("_"));
-        QDir().mkpath(catture);
-        finestra.grab().save(QDir(catture).filePath(nome + QStringLiteral(".png")));
+    Cattura(finestra, modo);
+    VerificaSchede(finestra, finestra, modo, intestazione);
+}
+
+QStringList DifettiImpaginazione(QWidget& finestra, const QString& modo)
+{
+    ::testing::TestPartResultArray risultati;
+    {
+        const ::testing::ScopedFakeTestPartResultReporter intercetta(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &risultati);
+        VerificaImpaginazione(finestra, modo);
     }
+    QStringList difetti;
+    for (int i = 0; i < risultati.size(); ++i) {
+        difetti << QString::fromUtf8(risultati.GetTestPartResult(i).message());
+    }
+    return difetti;
 }
 
 CaratteriIngranditi::CaratteriIngranditi() : m_normale(QApplication::font())

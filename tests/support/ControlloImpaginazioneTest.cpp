@@ -1,32 +1,22 @@
 #include "support/ControlloImpaginazione.h"
 
-#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
-
-// The failures the check adds while it looks at the window, kept from the running test.
-QStringList Difetti(QWidget& finestra, const QString& modo)
-{
-    ::testing::TestPartResultArray risultati;
-    {
-        ::testing::ScopedFakeTestPartResultReporter intercetta(
-            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &risultati);
-        support::VerificaImpaginazione(finestra, modo);
-    }
-    QStringList difetti;
-    for (int i = 0; i < risultati.size(); ++i) {
-        difetti << QString::fromUtf8(risultati.GetTestPartResult(i).message());
-    }
-    return difetti;
-}
 
 QLabel* Etichetta(const QString& nome, const QString& testo, QWidget* genitore)
 {
@@ -56,7 +46,7 @@ TEST(ControlloImpaginazione, UnaFinestraConIlSuoLayoutPassa)
     auto* nascosta = Etichetta(QStringLiteral("lblNascosta"), Lungo, &finestra);
     nascosta->setGeometry(0, 0, 10, 10);
     nascosta->hide();
-    EXPECT_EQ(Difetti(finestra, QString()), QStringList());
+    EXPECT_EQ(support::DifettiImpaginazione(finestra, QString()), QStringList());
 }
 
 // Each fault is found and named: the window, the mode, the control and what is wrong.
@@ -81,7 +71,7 @@ TEST(ControlloImpaginazione, TestiTagliatiSovrapposizioniEControlliFuoriFinestra
     riquadro->setObjectName(QStringLiteral("fraVisualizzazione"));
     riquadro->setGeometry(10, 200, 60, 60);
 
-    const QStringList difetti = Difetti(finestra, QStringLiteral("di prova"));
+    const QStringList difetti = support::DifettiImpaginazione(finestra, QStringLiteral("di prova"));
     ASSERT_EQ(difetti.size(), 5) << difetti.join('\n').toStdString();
     for (const QString& difetto : difetti) {
         EXPECT_TRUE(difetto.contains(QStringLiteral("Cattiva"))) << difetto.toStdString();
@@ -93,6 +83,107 @@ TEST(ControlloImpaginazione, TestiTagliatiSovrapposizioniEControlliFuoriFinestra
     EXPECT_TRUE(difetti.filter(QStringLiteral("lblSopra")).join("").contains("si sovrappongono"));
     EXPECT_TRUE(difetti.filter(QStringLiteral("lblFuori")).join("").contains("esce da"));
     EXPECT_TRUE(difetti.filter(QStringLiteral("fraVisualizzazione")).join("").contains("meno"));
+}
+
+// A panel revealed into a parent that keeps its old size: its rows are pressed together, the
+// check boxes lose their text and the percentage box its height, with no two rectangles overlapping.
+TEST(ControlloImpaginazione, PannelloSchiacciatoSottoIlSuoMinimo)
+{
+    QWidget finestra;
+    finestra.setObjectName(QStringLiteral("Questionario"));
+    finestra.resize(400, 300);
+    auto* pannello = new QGroupBox(QStringLiteral("Strumenti utilizzati"), &finestra);
+    pannello->setObjectName(QStringLiteral("frmStrumenti"));
+    auto* griglia = new QGridLayout(pannello);
+    for (int riga = 0; riga < 4; ++riga) {
+        auto* spunta = new QCheckBox(QStringLiteral("Strumento %1").arg(riga + 1), pannello);
+        spunta->setObjectName(QStringLiteral("ck1_%1").arg(riga + 1));
+        griglia->addWidget(spunta, riga, 0);
+    }
+    auto* percentuale = new QLineEdit(pannello);
+    percentuale->setObjectName(QStringLiteral("txt1_2Perc"));
+    griglia->addWidget(percentuale, 4, 0);
+    pannello->setGeometry(10, 10, 300, 60);
+
+    const QStringList difetti = support::DifettiImpaginazione(finestra, QStringLiteral("strumenti"));
+    EXPECT_EQ(difetti.filter(QStringLiteral("frmStrumenti \"Strumenti utilizzati\" è schiacciato")).size(), 1)
+        << difetti.join('\n').toStdString();
+    EXPECT_EQ(difetti.filter(QStringLiteral("txt1_2Perc è schiacciato")).size(), 1)
+        << difetti.join('\n').toStdString();
+    EXPECT_EQ(
+        difetti.filter(QRegularExpression(QStringLiteral("ck1_\\d .* mostra meno del suo testo"))).size(), 4);
+    EXPECT_TRUE(difetti.filter(QStringLiteral("si sovrappongono")).isEmpty());
+
+    // The same panel with the room its layout asks for passes.
+    pannello->resize(pannello->minimumSizeHint().expandedTo(QSize(300, 0)));
+    EXPECT_EQ(support::DifettiImpaginazione(finestra, QStringLiteral("strumenti")), QStringList());
+}
+
+// Every page of a tab control is looked at, the hidden ones too, inside their scroll areas; the
+// shown page comes back and the window's handlers hear of no change.
+TEST(ControlloImpaginazione, OgniSchedaEIlContenutoDelleAreeDiScorrimento)
+{
+    QWidget finestra;
+    finestra.setObjectName(QStringLiteral("Schede"));
+    auto* layout = new QVBoxLayout(&finestra);
+    auto* schede = new QTabWidget(&finestra);
+    schede->setObjectName(QStringLiteral("SSTab1"));
+    layout->addWidget(schede);
+    schede->addTab(Etichetta(QStringLiteral("lblPrima"), QStringLiteral("Prima pagina"), nullptr),
+                   QStringLiteral("Prima"));
+    // The second page overlaps two labels.
+    auto* seconda = new QWidget;
+    Etichetta(QStringLiteral("lblUno"), QStringLiteral("Uno"), seconda)->setGeometry(0, 0, 100, 30);
+    Etichetta(QStringLiteral("lblDue"), QStringLiteral("Due"), seconda)->setGeometry(50, 10, 100, 30);
+    schede->addTab(seconda, QStringLiteral("Seconda"));
+    // The third scrolls, and its page is wider than what it shows.
+    auto* scorrimento = new QScrollArea;
+    scorrimento->setObjectName(QStringLiteral("Tab2"));
+    scorrimento->setWidgetResizable(true);
+    auto* larga = new QWidget;
+    larga->setObjectName(QStringLiteral("TabPagina2"));
+    auto* riga = new QHBoxLayout(larga);
+    riga->addWidget(Etichetta(QStringLiteral("lblLunga"), Lungo, larga));
+    scorrimento->setWidget(larga);
+    schede->addTab(scorrimento, QStringLiteral("Terza"));
+    finestra.resize(300, 200);
+    int cambi = 0;
+    QObject::connect(schede, &QTabWidget::currentChanged, [&cambi] { ++cambi; });
+
+    const QStringList difetti = support::DifettiImpaginazione(finestra, QStringLiteral("schede"));
+    ASSERT_EQ(difetti.size(), 2) << difetti.join('\n').toStdString();
+    EXPECT_TRUE(difetti[0].contains(QStringLiteral("scheda \"Seconda\"")) &&
+                difetti[0].contains(QStringLiteral("si sovrappongono")))
+        << difetti[0].toStdString();
+    EXPECT_TRUE(difetti[1].contains(QStringLiteral("scheda \"Terza\"")) &&
+                difetti[1].contains(QStringLiteral("Tab2 taglia a destra TabPagina2")))
+        << difetti[1].toStdString();
+    EXPECT_EQ(schede->currentIndex(), 0);
+    EXPECT_EQ(cambi, 0);
+}
+
+// A grid's heading narrower than its words is cut; blanks that pad a heading are not words.
+TEST(ControlloImpaginazione, IntestazioniDelleGriglie)
+{
+    QStandardItemModel modello(1, 3);
+    modello.setHorizontalHeaderLabels({QStringLiteral("Importo rimanente"),
+                                       QStringLiteral("Descrizione") + QString(40, QLatin1Char(' ')),
+                                       QString(10, QLatin1Char(' '))});
+    QTableView griglia;
+    griglia.setObjectName(QStringLiteral("FlexGrGiustificativi"));
+    griglia.setModel(&modello);
+    griglia.horizontalHeader()->setStretchLastSection(false);
+    const QFontMetrics misure(griglia.horizontalHeader()->font());
+    griglia.setColumnWidth(0, misure.horizontalAdvance(QStringLiteral("Importo")));
+    griglia.setColumnWidth(1, misure.horizontalAdvance(QStringLiteral("Descrizione")) * 2);
+    griglia.setColumnWidth(2, 4);
+    griglia.resize(600, 200);
+
+    const QStringList difetti = support::DifettiImpaginazione(griglia, QStringLiteral("griglia"));
+    ASSERT_EQ(difetti.size(), 1) << difetti.join('\n').toStdString();
+    EXPECT_TRUE(difetti[0].contains(QStringLiteral(
+        "l'intestazione \"Importo rimanente\" di FlexGrGiustificativi mostra meno del suo testo")))
+        << difetti[0].toStdString();
 }
 
 TEST(ControlloImpaginazione, CaratteriIngranditiPerLaDurataDelloScope)

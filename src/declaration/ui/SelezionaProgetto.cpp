@@ -250,6 +250,8 @@ void SelezionaProgetto::CostruisciControlli()
         misura = misura.boundedTo(schermo->availableGeometry().size());
     }
     resize(misura.expandedTo(minimumSizeHint()));
+    // The completed declaration's notice wraps on several lines: the window grows to keep the totals whole.
+    new frame::AltezzaAdattata(*this, true);
 
     connect(CmbSelezioneProgetto, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_riempimento) {

@@ -176,6 +176,9 @@ Fatture::Fatture(platform::Contesto& ctx, QWidget* parent) : QDialog(parent), m_
     for (QLineEdit* importo : {txtImponibileTotEuro, txtIVATotEuro, txtAltriOneriEuro, txt_importoEuro}) {
         importo->setMinimumWidth(larghezzaImporto);
     }
+    // A tax code has 16 characters, letters among them: the widest still show whole.
+    txtRiferimento_CodFisc->setMinimumWidth(
+        txtRiferimento_CodFisc->fontMetrics().horizontalAdvance(QStringLiteral("WWWWWW00W00W000W")) + 16);
     txtProgrGiustificativo->setMinimumWidth(
         txtProgrGiustificativo->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 16);
 

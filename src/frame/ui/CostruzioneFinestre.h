@@ -74,11 +74,13 @@ public:
 // Fits the height of a shown window to its contents each time they change (a row that appears or
 // goes, a longer word-wrapped text), keeping its width. Qt by itself grows a window only to its
 // layout's minimum size, which leaves out the lines of word-wrapped texts: they would be cut and
-// overlap the controls below them.
+// overlap the controls below them. A window opened taller than it needs (its grids take the
+// spare room) may ask only to grow.
 class AltezzaAdattata : public QObject
 {
 public:
-    explicit AltezzaAdattata(QWidget& finestra) : QObject(&finestra), m_finestra(finestra)
+    explicit AltezzaAdattata(QWidget& finestra, bool soloCrescita = false)
+        : QObject(&finestra), m_finestra(finestra), m_soloCrescita(soloCrescita)
     {
         finestra.installEventFilter(this);
     }
@@ -102,12 +104,14 @@ private:
         layout->activate();
         const int altezza = layout->hasHeightForWidth() ? layout->totalHeightForWidth(m_finestra.width())
                                                         : layout->totalSizeHint().height();
-        if (altezza > 0 && altezza != m_finestra.height()) {
+        if (altezza > 0 &&
+            (altezza > m_finestra.height() || (!m_soloCrescita && altezza < m_finestra.height()))) {
             m_finestra.resize(m_finestra.width(), std::max(altezza, m_finestra.minimumHeight()));
         }
     }
 
     QWidget& m_finestra;
+    bool m_soloCrescita;
 };
 
 // The failure message: the fixed text, and on a second line what went wrong when it is known.

@@ -1,5 +1,6 @@
 #include "home/ui/SelezionaComponente.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QDir>
@@ -15,6 +16,7 @@
 #include "frame/RoutineComuni.h"
 #include "frame/ui/CostruzioneFinestre.h"
 #include "frame/ui/Immagini.h"
+#include "frame/ui/LarghezzaIntestazione.h"
 #include "home/ServizioHome.h"
 #include "home/ui/ModelloRighe.h"
 
@@ -101,9 +103,11 @@ SelezionaComponente::SelezionaComponente(platform::Contesto& ctx, CampiSede& cam
     connect(cmdAnnulla, &QPushButton::clicked, this, &SelezionaComponente::cmdAnnulla_Click);
     connect(cmdAiuto, &QToolButton::clicked, this, &SelezionaComponente::cmdAiuto_Click);
 
+    // The blanks after a heading give its column room; the bold heading itself must fit too.
     const QFontMetrics misure(FlexComponenti->font());
-    for (const QString& intestazione : Intestazioni) {
-        m_iniziali << misure.horizontalAdvance(intestazione) + 12;
+    for (int colonna = 0; colonna < Intestazioni.size(); ++colonna) {
+        m_iniziali << std::max(misure.horizontalAdvance(Intestazioni.at(colonna)) + 12,
+                               frame::LarghezzaIntestazione(*FlexComponenti->horizontalHeader(), colonna));
     }
     Righe righe = SediOperatore(ctx);
     if (righe.isEmpty()) {

@@ -167,22 +167,19 @@ void SchedaRisposteFinale::Costruisci(QWidget* const (&pagine)[6])
         v->addWidget(crea(QStringLiteral("TxtA4"), p));
         v->addStretch(1);
     }
-    // Tab 2: two columns of products, the counts and the description beside their boxes.
+    // Tab 2: one column of products, the counts and the description beside their boxes. Two
+    // columns side by side would need a window wider than most screens at a large font.
     {
         QWidget* p = pagine[2];
         auto* v = new QVBoxLayout(p);
         auto* g = new QGridLayout;
         for (int i = 0; i < 32; ++i) {
-            const int riga = i % 16;
-            const int colonna = i < 16 ? 0 : 2;
-            g->addWidget(crea(ElementoSerie(QStringLiteral("ChkB"), i), p), riga, colonna);
-            if (i <= 6) {
-                g->addWidget(crea(QStringLiteral("txtB_%1").arg(i), p), riga, colonna + 1);
-            } else if (i == 31) {
-                g->addWidget(crea(QStringLiteral("txtB_31"), p), riga, colonna + 1);
+            g->addWidget(crea(ElementoSerie(QStringLiteral("ChkB"), i), p), i, 0);
+            if (i <= 6 || i == 31) {
+                g->addWidget(crea(QStringLiteral("txtB_%1").arg(i), p), i, 1);
             }
         }
-        g->setColumnStretch(3, 1);
+        g->setColumnStretch(1, 1);
         v->addLayout(g);
         v->addStretch(1);
     }

@@ -1,5 +1,7 @@
 #include "questionnaires/ui/TestataQuestionario.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -9,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -95,11 +98,51 @@ void MostraSelezione(const TestataQuestionario& t, const platform::Contesto& ctx
     t.lblNProt->setText(ctx.NumProtAtto);
 }
 
+namespace {
+
+// A tab page that scrolls down but never sideways: its width is part of the window's minimum, so
+// nothing on it is ever cut on the right.
+class ScorrimentoVerticale : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+
+    QSize minimumSizeHint() const override
+    {
+        QSize minimo = QScrollArea::minimumSizeHint();
+        if (widget() != nullptr) {
+            const int bordi = frameWidth() * 2 + verticalScrollBar()->sizeHint().width();
+            minimo.setWidth(std::max(minimo.width(), widget()->minimumSizeHint().width() + bordi));
+        }
+        return minimo;
+    }
+
+    QSize sizeHint() const override
+    {
+        QSize suggerita = QScrollArea::sizeHint();
+        suggerita.setWidth(std::max(suggerita.width(), minimumSizeHint().width()));
+        return suggerita;
+    }
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override
+    {
+        // A page that grows wider (a frame shown) widens the window's minimum.
+        if (oggetto == widget() && evento->type() == QEvent::LayoutRequest) {
+            updateGeometry();
+        }
+        return QScrollArea::eventFilter(oggetto, evento);
+    }
+};
+
+} // namespace
+
 QTabWidget* CreaSchede(QWidget* finestra, const QString (&titoli)[6], QWidget* (&pagine)[6])
 {
     auto* SSTab1 = frame::Controllo(new QTabWidget(finestra), "SSTab1");
     for (int i = 0; i < 6; ++i) {
-        auto* scorrimento = new QScrollArea(SSTab1);
+        auto* scorrimento = new ScorrimentoVerticale(SSTab1);
+        scorrimento->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scorrimento->setObjectName(QStringLiteral("Tab%1").arg(i));
         scorrimento->setWidgetResizable(true);
         scorrimento->setFrameShape(QFrame::NoFrame);

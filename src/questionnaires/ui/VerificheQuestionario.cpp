@@ -138,7 +138,7 @@ bool frmQuestionario::VerifRec()
             }
         }
         if (Spuntato(QStringLiteral("ck1_12a")) && TestoDi(QStringLiteral("txt1_1a")).trimmed().isEmpty()) {
-            frmStrumenti->show();
+            MostraStrumenti();
             Errore(0, kDescrizioneCampo, QStringLiteral("txt1_1a"));
             return false;
         }

@@ -1,8 +1,11 @@
 #include "shares/ui/GrigliaFrazioni.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QHeaderView>
+
+#include "frame/ui/LarghezzaIntestazione.h"
 
 namespace shares {
 
@@ -26,9 +29,21 @@ void GrigliaFrazioni::Dimensiona()
     if (model() == nullptr) {
         return;
     }
-    const int colonne = std::min(static_cast<int>(m_frazioni.size()), model()->columnCount());
-    for (int c = 0; c < colonne; ++c) {
-        setColumnWidth(c, static_cast<int>(std::lround(m_frazioni[c] * width())));
+    for (int c = 0; c < model()->columnCount(); ++c) {
+        const int quota = c < static_cast<int>(m_frazioni.size())
+                              ? static_cast<int>(std::lround(m_frazioni[c] * width()))
+                              : columnWidth(c);
+        // A large font may need more than the column's share for its heading: the grid then scrolls.
+        setColumnWidth(c, std::max(quota, frame::LarghezzaIntestazione(*horizontalHeader(), c)));
+    }
+}
+
+void GrigliaFrazioni::setModel(QAbstractItemModel* modello)
+{
+    QTableView::setModel(modello);
+    if (modello != nullptr) {
+        connect(modello, &QAbstractItemModel::headerDataChanged, this, &GrigliaFrazioni::Dimensiona);
+        connect(modello, &QAbstractItemModel::modelReset, this, &GrigliaFrazioni::Dimensiona);
     }
 }
 

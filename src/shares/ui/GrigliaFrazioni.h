@@ -6,12 +6,14 @@
 
 namespace shares {
 
-// A grid whose columns take fixed fractions of the grid's own width, kept as the window is resized.
+// A grid whose columns take fixed fractions of the grid's own width, kept as the window is resized,
+// each at least as wide as its heading.
 class GrigliaFrazioni : public QTableView
 {
 public:
     explicit GrigliaFrazioni(QWidget* parent = nullptr);
 
+    void setModel(QAbstractItemModel* modello) override;
     void ImpostaFrazioni(std::vector<double> frazioni);
     void Dimensiona();
 

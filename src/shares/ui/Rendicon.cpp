@@ -324,9 +324,11 @@ void Rendicon::Form_Load()
 void Rendicon::BloccaComandiModifica()
 {
     const bool attivi = !m_bloccoSolaLettura;
-    for (QPushButton* p : {Cmd_Inserzione, Cmd_Modifica, Cmd_Salva, Cmd_Cancella}) {
+    for (QPushButton* p : {Cmd_Inserzione, Cmd_Modifica, Cmd_Cancella}) {
         p->setEnabled(attivi);
     }
+    // Salva ends an insert or a modification: only those turn it on.
+    Cmd_Salva->setEnabled(false);
 }
 
 void Rendicon::PulsantiAbilitati()

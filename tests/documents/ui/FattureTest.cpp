@@ -116,6 +116,12 @@ TEST_F(FinestraFatture, Impaginazione)
             Scegli(nuovo->cmb_Fattura, tipo);
             supporto::VerificaImpaginazione(*nuovo, QStringLiteral("nuovo tipo ") + QLatin1String(tipo));
         }
+        // A tax code of the widest letters shows whole, from its first character to its last.
+        QLineEdit* codice = nuovo->txtRiferimento_CodFisc;
+        codice->setText(QStringLiteral("WWWWWW00W00W000W"));
+        codice->home(false);
+        EXPECT_EQ(codice->cursorPositionAt(QPoint(codice->width() - 4, codice->height() / 2)), 16)
+            << codice->width();
         nuovo.reset();
         Quota("000001", 1, "2024-03-15", 1, 1, 10, QVariant(), 10, "2019-1");
         auto modifica = Apri(false, "000001", "1 - FATTURA");

@@ -45,6 +45,10 @@ TEST_F(MenuGiustificativi, Impaginazione)
 {
     c->DenominazioneOperatore = QString(81, QLatin1Char('E'));
     Corso(10, 1, "CORSO DI FORMAZIONE PER OPERATORI DELLA RISTORAZIONE E DEL TURISMO");
+    // With the province's logo in its band.
+    QFile::copy(QStringLiteral(ORVALDA_CARTELLA_RISORSE "/province/ZZ.gif"),
+                QDir(c->CartellaProgramma()).filePath(QStringLiteral("ZZ.gif")));
+    c->Prov_Pratica = QStringLiteral("ZZ");
     for (const bool grandi : {false, true}) {
         std::optional<supporto::CaratteriIngranditi> caratteri;
         if (grandi) {
@@ -53,6 +57,7 @@ TEST_F(MenuGiustificativi, Impaginazione)
         Main_Giustificativi finestra(*c, m_apritori);
         finestra.show();
         support::VerificaImpaginazione(finestra, QStringLiteral("menu"));
+        EXPECT_TRUE(finestra.imgProv->isVisible());
     }
 }
 

@@ -83,6 +83,9 @@ TEST_F(FinestraStampe, Impaginazione)
         EXPECT_FALSE(finestra->Fra_Attesa->isVisible());
         EXPECT_FALSE(finestra->cmdStampa[0]->isVisible());
         support::VerificaImpaginazione(*finestra, QStringLiteral("stampe"));
+        finestra->Fra_Attesa->show();
+        support::VerificaImpaginazione(*finestra, QStringLiteral("stampa in corso"));
+        finestra->Fra_Attesa->hide();
         StAnagraficaGiustificativi periodo(*c);
         periodo.show();
         support::VerificaImpaginazione(periodo, QStringLiteral("periodo"));

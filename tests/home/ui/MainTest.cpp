@@ -146,6 +146,13 @@ TEST_F(MainTest, PulsantiSecondoLoStatoDellaBaseDati)
         EXPECT_EQ(ctx.DenominazioneProgetto, caso.titolo);
         EXPECT_EQ(finestra.lblNumPrat->text(), QString::fromLatin1(caso.pratica));
         EXPECT_EQ(finestra.lblAzione->text(), QString::fromLatin1(caso.pratica) == "P9" ? ".." : "A.01.01");
+        // The buttons the call and the debug mode show keep the menu whole, at both font sizes.
+        support::VerificaImpaginazione(finestra, QString::fromUtf8(caso.nome));
+        {
+            support::CaratteriIngranditi grandi;
+            home::Main grande(ctx, apritori);
+            support::VerificaImpaginazione(grande, QString::fromUtf8(caso.nome) + QStringLiteral(" 150%"));
+        }
         aperte.clear();
         contesto.messaggi.Azzera();
         QTest::mouseClick(finestra.CmdRendiconto, Qt::LeftButton);
@@ -276,6 +283,9 @@ TEST_F(MainTest, EvidenziaLaVoceSecondoLeOpzioni)
 
 TEST_F(MainTest, Impaginazione)
 {
+    // The province's logo shows in the heading band, beside the operator's name.
+    QFile::copy(QStringLiteral(ORVALDA_CARTELLA_RISORSE "/province/ZZ.gif"),
+                QDir(c->CartellaProgramma()).filePath(QStringLiteral("ZZ.gif")));
     c->VersioneProgramma = QStringLiteral("Ver. 1.0.0");
     c->DenominazioneOperatore = QStringLiteral(
         "ENTE DI FORMAZIONE ORVALDA - DATI DIMOSTRATIVI FITTIZI SOCIETA' COOPERATIVA SOCIALE ONLUS");
@@ -287,6 +297,7 @@ TEST_F(MainTest, Impaginazione)
         c->ModalitaAvvio.clear();
         home::Main normale(*c, Apritori());
         support::VerificaImpaginazione(normale, QStringLiteral("normale"));
+        EXPECT_TRUE(normale.imgProv->isVisible());
         EXPECT_EQ(normale.lblDenOpe->toolTip(), c->DenominazioneOperatore);
 
         c->ModalitaAvvio = QStringLiteral("Avvio_Importa");

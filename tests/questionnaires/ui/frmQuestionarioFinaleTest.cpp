@@ -175,10 +175,8 @@ TEST_F(FinestraFinale, SiApreTestataElencoGrigliaESchede)
         EXPECT_TRUE(w.grdQuest->isExpanded(w.grdQuest->Modello().IndiceRiga(0)));
         EXPECT_FALSE(w.grdQuest->Combo1()->isVisible());
         EXPECT_TRUE(w.cmdSalva->isEnabled());
-        for (int scheda = 0; scheda < 6; ++scheda) {
-            w.SSTab1->setCurrentIndex(scheda);
-            supporto::VerificaImpaginazione(w, QStringLiteral("modificabile, scheda %1").arg(scheda));
-        }
+        // The check looks at every tab.
+        supporto::VerificaImpaginazione(w, QStringLiteral("modificabile"));
         supporto::Clicca(w, "cmdHelp");
         supporto::ExpectMessaggio(c.messaggi, "File di Aiuto non presente", "Aiuto", Icona::Informazione);
         c.messaggi.Azzera();
@@ -195,10 +193,7 @@ TEST_F(FinestraFinale, ImpaginazioneACaratteriIngranditiESolaLettura)
     {
         supporto::CaratteriIngranditi grandi;
         auto w = Apri();
-        for (int scheda = 0; scheda < 6; ++scheda) {
-            w->SSTab1->setCurrentIndex(scheda);
-            supporto::VerificaImpaginazione(*w, QStringLiteral("modificabile 150%, scheda %1").arg(scheda));
-        }
+        supporto::VerificaImpaginazione(*w, QStringLiteral("modificabile 150%"));
     }
     db().Esegui("UPDATE Corsi_Questionario SET ValComboF = 'Non realizzata' WHERE Codice = '1.1.1.01'");
     c->RendicontoTrasmesso = true;
@@ -224,10 +219,7 @@ TEST_F(FinestraFinale, ImpaginazioneACaratteriIngranditiESolaLettura)
         Clicca(*w, "1.1.1.99", ModelloObiettivi::ColValore);
         Clicca(*w, "1.1.1.01", ModelloObiettivi::ColValore);
         EXPECT_FALSE(w->grdQuest->Combo1()->isVisible());
-        for (int scheda = 0; scheda < 6; ++scheda) {
-            w->SSTab1->setCurrentIndex(scheda);
-            supporto::VerificaImpaginazione(*w, QStringLiteral("sola lettura, scheda %1").arg(scheda));
-        }
+        supporto::VerificaImpaginazione(*w, QStringLiteral("sola lettura"));
         // The save refuses; Exit closes at once, even with a change on the sheet.
         c.messaggi.Azzera();
         w->cmdSalva_Click();

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 
@@ -173,13 +174,8 @@ TEST_F(FinestraQuestionario, SiApreDalMenuETestataElencoESchede)
         w.cmdVisStrum->click();
         EXPECT_TRUE(w.frmStrumenti->isVisible());
         EXPECT_EQ(w.cmdVisStrum->text().toStdString(), "Nascondi strumenti utilizzati <<--");
-        supporto::VerificaImpaginazione(w, "modificabile");
         w.cmdVisStrum->click();
         EXPECT_EQ(w.cmdVisStrum->text().toStdString(), "Visualizza strumenti utilizzati -->>");
-        for (int scheda = 1; scheda < 6; ++scheda) {
-            w.SSTab1->setCurrentIndex(scheda);
-            supporto::VerificaImpaginazione(w, QStringLiteral("modificabile, scheda %1").arg(scheda));
-        }
         // Checks, save and exit from the menu's opening.
         Compila(w);
         supporto::Clicca(w, "cmdSalva");
@@ -198,21 +194,39 @@ TEST_F(FinestraQuestionario, SiApreDalMenuETestataElencoESchede)
               "Completamente realizzata");
 }
 
-TEST_F(FinestraQuestionario, ImpaginazioneACaratteriIngranditiEBloccata)
+// Each state the window's buttons reveal, every tab, at both font sizes: the tools panel hidden,
+// shown by its button, shown by the save's check from another tab, and the locked questionnaire.
+TEST_F(FinestraQuestionario, ImpaginazioneInOgniStatoEBloccata)
 {
-    {
-        supporto::CaratteriIngranditi grandi;
-        auto w = Apri();
-        w->cmdVisStrum_Click();
-        for (int scheda = 0; scheda < 6; ++scheda) {
-            w->SSTab1->setCurrentIndex(scheda);
-            supporto::VerificaImpaginazione(*w, QStringLiteral("modificabile 150%, scheda %1").arg(scheda));
-        }
-    }
     for (bool ingranditi : {false, true}) {
         std::optional<supporto::CaratteriIngranditi> grandi;
         if (ingranditi) {
             grandi.emplace();
+        }
+        {
+            auto w = Apri();
+            supporto::VerificaImpaginazione(*w, QStringLiteral("strumenti nascosti"));
+            supporto::Clicca(*w, "cmdVisStrum");
+            ASSERT_TRUE(w->frmStrumenti->isVisible());
+            supporto::VerificaImpaginazione(*w, QStringLiteral("strumenti visibili"));
+            supporto::Clicca(*w, "cmdVisStrum");
+            // "Altro" ticked without its text: the save shows the panel, and its button says so.
+            Compila(*w);
+            Ck(*w, "ck1_12a")->setChecked(true);
+            w->SSTab1->setCurrentIndex(3);
+            c.messaggi.Azzera();
+            w->cmdSalva_Click();
+            EXPECT_EQ(c.messaggi.Ultimo().testo.toStdString(), "Indicare la descrizione del campo");
+            EXPECT_EQ(w->SSTab1->currentIndex(), 0);
+            ASSERT_TRUE(w->frmStrumenti->isVisible());
+            EXPECT_EQ(w->cmdVisStrum->text().toStdString(), "Nascondi strumenti utilizzati <<--");
+            supporto::VerificaImpaginazione(*w, QStringLiteral("strumenti mostrati dal controllo"));
+            // The value list laid over a ticked action's cell.
+            Clicca(*w, "1.1.1.01", 3);
+            ASSERT_TRUE(w->grdQuest->Combo1()->isVisible());
+            supporto::VerificaImpaginazione(*w, QStringLiteral("lista dei valori"));
+            c.messaggi.Rispondi(Risposta::No);
+            w->CmdEsci_Click();
         }
         c.messaggi.Azzera();
         auto w = Apri(true);
@@ -231,13 +245,32 @@ TEST_F(FinestraQuestionario, ImpaginazioneACaratteriIngranditiEBloccata)
         Espandi(*w, "1.1.1");
         Clicca(*w, "1.1.1.01", 1);
         EXPECT_EQ(RigaDi(*w, "1.1.1.01").segno, "0");
-        for (int scheda = 0; scheda < 6; ++scheda) {
-            w->SSTab1->setCurrentIndex(scheda);
-            supporto::VerificaImpaginazione(*w, QStringLiteral("bloccata, scheda %1").arg(scheda));
-        }
+        supporto::VerificaImpaginazione(*w, QStringLiteral("bloccata"));
+        supporto::Clicca(*w, "cmdVisStrum");
+        supporto::VerificaImpaginazione(*w, QStringLiteral("bloccata, strumenti visibili"));
         w->CmdEsci_Click();
         EXPECT_FALSE(w->isVisible());
     }
+}
+
+// The tools panel laid into a first page that cannot grow for it (as when the page does not follow
+// its contents): the check finds the panel and its rows crushed; with the page free, nothing.
+TEST_F(FinestraQuestionario, IlControlloTrovaIlPannelloStrumentiSchiacciato)
+{
+    auto w = Apri();
+    QWidget* pagina = w->findChild<QWidget*>(QStringLiteral("TabPagina0"));
+    ASSERT_NE(pagina, nullptr);
+    pagina->setFixedHeight(pagina->height());
+    supporto::Clicca(*w, "cmdVisStrum");
+    const QStringList difetti = supporto::DifettiImpaginazione(*w, QStringLiteral("pagina bloccata"));
+    EXPECT_EQ(difetti.filter(QStringLiteral("frmStrumenti \"Strumenti utilizzati\" è schiacciato")).size(), 1)
+        << difetti.join('\n').toStdString();
+    EXPECT_FALSE(
+        difetti.filter(QRegularExpression(QStringLiteral("ck1_\\d+ .*mostra meno del suo testo"))).isEmpty())
+        << difetti.join('\n').toStdString();
+    pagina->setMinimumHeight(0);
+    pagina->setMaximumHeight(QWIDGETSIZE_MAX);
+    EXPECT_EQ(supporto::DifettiImpaginazione(*w, QStringLiteral("pagina libera")), QStringList());
 }
 
 TEST_F(FinestraQuestionario, SenzaAttivitaSoloIlMessaggio)

@@ -52,6 +52,8 @@ TEST(ImpaginazioneServer, OgniFinestraInOgniModo)
             server::FrmAggTabDecod tabelle(s.ctx());
             tabelle.Form_Activate();
             supporto::VerificaImpaginazione(tabelle, QStringLiteral("scarico tabelle"));
+            tabelle.PanAttesa->show();
+            supporto::VerificaImpaginazione(tabelle, QStringLiteral("attesa"));
         }
         {
             server::FrmListPrat lista(s.ctx(), nullptr, &s.pagina);

@@ -125,6 +125,8 @@ TEST_F(FinestraRipartizione, ImpaginazioneInOgniStato)
         f->cmdSelGiustif_Click();
         support::VerificaImpaginazione(*f, QStringLiteral("cedolino"));
         scelta = nullptr;
+        f->Panel_Attesa->show();
+        support::VerificaImpaginazione(*f, QStringLiteral("attesa"));
     }
 }
 

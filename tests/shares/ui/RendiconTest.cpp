@@ -81,25 +81,60 @@ protected:
 
 } // namespace
 
+// Every state the commands reveal: a locked and a free share, an insert of each kind of document
+// (pay statement, invoice not yet paid, another type), a modification, an empty cost item, the wait.
 TEST_F(FinestraQuote, ImpaginazioneInNavigazioneEInInserimento)
 {
     QuotaEsistente("000001", 100, "20242");
+    QuotaEsistente("000001", 20);
     for (const bool grandi : {false, true}) {
         std::optional<support::CaratteriIngranditi> caratteri;
         if (grandi) {
             caratteri.emplace();
         }
         auto f = Apri();
+        ASSERT_TRUE(f->lblBloccaQP->isVisible());
+        support::VerificaImpaginazione(*f, QStringLiteral("navigazione, quota bloccata"));
+        f->cmdSuccessivo_Click();
         support::VerificaImpaginazione(*f, QStringLiteral("navigazione"));
-        scelta->CodTipoGiustif = QStringLiteral("2");
-        scelta->MeseRiferimento = QStringLiteral("11/2018");
-        f->Cmd_Inserzione_Click();
-        support::VerificaImpaginazione(*f, QStringLiteral("inserimento"));
+        f->Cmd_Modifica_Click();
+        support::VerificaImpaginazione(*f, QStringLiteral("modifica"));
+        c.messaggi.Rispondi(Risposta::Si);
+        f->cmd_Annulla_Click();
+        struct Tipo
+        {
+            const char* codice;
+            const char* quietanza;
+            const char* modo;
+        };
+        for (const Tipo& tipo : {Tipo{"2", "01/12/2018", "inserimento cedolino"},
+                                 Tipo{"1", "", "inserimento fattura non quietanzata"},
+                                 Tipo{"5", "01/12/2018", "inserimento altro tipo"}}) {
+            scelta->CodTipoGiustif = QString::fromLatin1(tipo.codice);
+            scelta->MeseRiferimento = QStringLiteral("11/2018");
+            scelta->DataQuietanza = QString::fromLatin1(tipo.quietanza);
+            f->Cmd_Inserzione_Click();
+            ASSERT_EQ(f->ModalitaOperazione, QStringLiteral("Inserzione")) << tipo.modo;
+            support::VerificaImpaginazione(*f, QString::fromLatin1(tipo.modo));
+            c.messaggi.Rispondi(Risposta::Si);
+            f->cmd_Annulla_Click();
+        }
         // A pay statement shows its month, not number and date.
+        scelta->CodTipoGiustif = QStringLiteral("2");
+        f->Cmd_Inserzione_Click();
         EXPECT_TRUE(f->txtMeseRif->isVisible());
         EXPECT_FALSE(f->txtNumFattura->isVisible());
         EXPECT_FALSE(f->MaskData->isVisible());
+        c.messaggi.Rispondi(Risposta::Si);
+        f->cmd_Annulla_Click();
         scelta->CodTipoGiustif = QStringLiteral("1");
+        scelta->DataQuietanza = QStringLiteral("01/12/2018");
+        f->cmbSottoVocediSpesa->setCurrentIndex(1);
+        f->cmbSottoVocediSpesa_Click();
+        ASSERT_EQ(f->lblNumRec->text(), QStringLiteral("0 di 0"));
+        support::VerificaImpaginazione(*f, QStringLiteral("voce senza quote"));
+        f->Panel_Attesa->show();
+        support::VerificaImpaginazione(*f, QStringLiteral("attesa"));
     }
 }
 
@@ -323,12 +358,15 @@ TEST_F(FinestraQuote, StatoDeiComandiConQuotaBloccataEConBloccoR1)
         auto f = Apri();
         EXPECT_TRUE(f->lblBloccaQP->isVisible());
         EXPECT_EQ(f->txtPeriodoTrasmessoVideo->text(), QStringLiteral("2/2024"));
-        EXPECT_TRUE(Spenti({f->Cmd_Modifica, f->Cmd_Cancella, f->cmd_Annulla}));
-        // Without the lock the load leaves Salva on; the list being filled does not turn it off.
-        EXPECT_TRUE(Attivi({f->Cmd_Inserzione, f->Cmd_Salva, f->CmdEsci, f->cmdRiepilogo}));
+        // Salva waits for an insert or a modification, with shares to show as without.
+        EXPECT_TRUE(Spenti({f->Cmd_Modifica, f->Cmd_Cancella, f->Cmd_Salva, f->cmd_Annulla}));
+        EXPECT_TRUE(Attivi({f->Cmd_Inserzione, f->CmdEsci, f->cmdRiepilogo}));
         f->cmdSuccessivo_Click();
         EXPECT_FALSE(f->lblBloccaQP->isVisible());
         EXPECT_TRUE(Attivi({f->Cmd_Modifica, f->Cmd_Cancella, f->Cmd_Inserzione}));
+        EXPECT_FALSE(f->Cmd_Salva->isEnabled());
+        f->Cmd_Modifica_Click();
+        EXPECT_TRUE(Attivi({f->Cmd_Salva, f->cmd_Annulla}));
     }
     c->RendicontoTrasmesso = true;
     auto f = Apri();

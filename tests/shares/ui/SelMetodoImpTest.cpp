@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
@@ -29,6 +31,11 @@ TEST(SelMetodoImp, ConfermaApreLaFinestraDellOpzioneEPoiSiChiude)
 {
     for (const CasoMetodo& caso : {CasoMetodo{"optGsuAF", "Rendicon"}, CasoMetodo{"optAFsuG", "RendiconR"}}) {
         SCOPED_TRACE(caso.opzione);
+        // The second choice runs at the large font: the wait's layout is checked at both sizes.
+        std::optional<supporto::CaratteriIngranditi> ingranditi;
+        if (QLatin1String(caso.opzione) == QLatin1String("optAFsuG")) {
+            ingranditi.emplace();
+        }
         supporto::ContestoDiProva c;
         QString aperta;
         bool attesaVisibile = true;
@@ -36,6 +43,7 @@ TEST(SelMetodoImp, ConfermaApreLaFinestraDellOpzioneEPoiSiChiude)
         auto registra = [&](const char* nome) {
             return [&, nome] {
                 aperta = QString::fromLatin1(nome);
+                supporto::VerificaImpaginazione(*scelta, QStringLiteral("attesa"));
                 // The wait ends once the opened window runs its own event loop.
                 QTest::qWait(0);
                 attesaVisibile = scelta->Panel_Attesa->isVisible();
