@@ -23,11 +23,11 @@ PasswordScaricata ScaricaPasswordRevisore(platform::Contesto& ctx)
     platform::RichiestaServizio richiesta;
     richiesta.indirizzo = IndirizzoPasswordRevisore(ctx);
     richiesta.nomeServizio = platform::NomeServizioDi(richiesta.indirizzo);
-    richiesta.corpo = platform::CorpoModulo()
-                          .Aggiungi(QStringLiteral("gruppo"), ctx.GrupOpe)
-                          .Aggiungi(QStringLiteral("codice"),
-                                    QString::number(rules::interno::Numero(ctx.Operatore)))
-                          .Testo();
+    richiesta.corpo =
+        platform::CorpoModulo()
+            .Aggiungi(QStringLiteral("gruppo"), ctx.GrupOpe)
+            .Aggiungi(QStringLiteral("codice"), QString::number(rules::interno::Numero(ctx.Operatore)))
+            .Testo();
     richiesta.paroleErrore = platform::ParoleErrore::ErroreDuePunti;
     // The messages name the password service's own server.
     ctx.NomeServer = platform::NomeServerDi(richiesta.indirizzo);
@@ -83,11 +83,13 @@ void AccediSezioneRiservata(platform::Contesto& ctx, const ApritoriAccesso& apri
     }
 }
 
-void RichiediRevisore(platform::Contesto& ctx, bool richiestaInviata, const std::function<void()>& apriRichiesta)
+void RichiediRevisore(platform::Contesto& ctx, bool richiestaInviata,
+                      const std::function<void()>& apriRichiesta)
 {
     if (ctx.RigaComando() == QLatin1String("FUNZIONARIO")) {
-        ctx.messaggi.Mostra(QStringLiteral("La modalità 'FUNZIONARIO' non prevede l'accesso a questa sezione."),
-                            QStringLiteral("Modalità funzionario"), platform::Icona::Informazione);
+        ctx.messaggi.Mostra(
+            QStringLiteral("La modalità 'FUNZIONARIO' non prevede l'accesso a questa sezione."),
+            QStringLiteral("Modalità funzionario"), platform::Icona::Informazione);
         return;
     }
     if (ctx.RendicontoTrasmesso) {
@@ -105,9 +107,10 @@ void RichiediRevisore(platform::Contesto& ctx, bool richiestaInviata, const std:
         return;
     }
     if (!rules::VerificaStato40(ctx)) {
-        ctx.messaggi.Mostra(QStringLiteral("Richiesta non permessa: Prima di richiedere un revisore è necessario "
-                                           "compilare completamente la sezione relativa ai dati di consuntivo."),
-                            QStringLiteral("TORVEXIN - Richiesta Revisore."), platform::Icona::Informazione);
+        ctx.messaggi.Mostra(
+            QStringLiteral("Richiesta non permessa: Prima di richiedere un revisore è necessario "
+                           "compilare completamente la sezione relativa ai dati di consuntivo."),
+            QStringLiteral("TORVEXIN - Richiesta Revisore."), platform::Icona::Informazione);
         return;
     }
     if (!rules::EsisteTotaleAnticipi(ctx)) {
@@ -116,12 +119,13 @@ void RichiediRevisore(platform::Contesto& ctx, bool richiestaInviata, const std:
     }
     if (rules::MancanoRatePratica(ctx, ctx.NumPratica) &&
         ctx.messaggi.Mostra(
-            QStringLiteral("Attenzione: si evidenzia che per la pratica selezionata non risulta essere stata "
-                           "erogata alcuna rata di anticipo.\r\n"
-                           "Se questa situazione è corretta, procedere con la richiesta del revisore.\r\n"
-                           "Se invece la rata di acconto è stata percepita, occorre riscaricare la pratica per "
-                           "aggiornare la situazione.\r\n"
-                           "Procedere comunque?"),
+            QStringLiteral(
+                "Attenzione: si evidenzia che per la pratica selezionata non risulta essere stata "
+                "erogata alcuna rata di anticipo.\r\n"
+                "Se questa situazione è corretta, procedere con la richiesta del revisore.\r\n"
+                "Se invece la rata di acconto è stata percepita, occorre riscaricare la pratica per "
+                "aggiornare la situazione.\r\n"
+                "Procedere comunque?"),
             QStringLiteral("Verifica presenza rata di anticipo"), platform::Icona::Nessuna,
             platform::Pulsanti::SiNo) != platform::Risposta::Si) {
         return;

@@ -52,6 +52,7 @@ void AccediSezioneRiservata(platform::Contesto& ctx, const ApritoriAccesso& apri
 // mode, the definitive print, a request already sent, the final statement not compiled, section 4
 // not compiled, no instalment and the answer is not Yes); otherwise the dated copy "RR" and the
 // request window. richiestaInviata: the hub shows a request date. The refusals change nothing.
-void RichiediRevisore(platform::Contesto& ctx, bool richiestaInviata, const std::function<void()>& apriRichiesta);
+void RichiediRevisore(platform::Contesto& ctx, bool richiestaInviata,
+                      const std::function<void()>& apriRichiesta);
 
 } // namespace finalreport

@@ -27,11 +27,12 @@ QVariantList Chiave(platform::Contesto& ctx)
 double SommaSpeseDimostrabili(platform::Contesto& ctx)
 {
     platform::Istruzione query(
-        Db(ctx), QStringLiteral("SELECT Corsi.IdAttivita, SUM(QrySez1_Consuntivo.Consuntivo) AS SommaDiConsuntivo "
-                                "FROM Corsi INNER JOIN QrySez1_Consuntivo "
-                                "ON Corsi.IdAttivita = QrySez1_Consuntivo.IdAttivita "
-                                "WHERE Corsi.GrupOpe = ? AND Corsi.Operatore = ? AND Corsi.AnnGest = ? "
-                                "AND Corsi.NumPratica = ? GROUP BY Corsi.IdAttivita"));
+        Db(ctx),
+        QStringLiteral("SELECT Corsi.IdAttivita, SUM(QrySez1_Consuntivo.Consuntivo) AS SommaDiConsuntivo "
+                       "FROM Corsi INNER JOIN QrySez1_Consuntivo "
+                       "ON Corsi.IdAttivita = QrySez1_Consuntivo.IdAttivita "
+                       "WHERE Corsi.GrupOpe = ? AND Corsi.Operatore = ? AND Corsi.AnnGest = ? "
+                       "AND Corsi.NumPratica = ? GROUP BY Corsi.IdAttivita"));
     query.LegaTutti(Chiave(ctx));
     platform::SommaImporti totale;
     while (query.Avanza()) {
@@ -57,7 +58,8 @@ QString TotaleMostrato(double totale)
 
 std::optional<double> LeggiAnticipi(platform::Contesto& ctx)
 {
-    platform::Istruzione query(Db(ctx), QStringLiteral("SELECT TotaleAnticipiEuro FROM Rendiconti") + CondizioneRendiconto);
+    platform::Istruzione query(Db(ctx), QStringLiteral("SELECT TotaleAnticipiEuro FROM Rendiconti") +
+                                            CondizioneRendiconto);
     query.LegaTutti(Chiave(ctx));
     if (!query.Avanza()) {
         throw NessunRecord();

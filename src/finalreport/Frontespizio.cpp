@@ -29,17 +29,17 @@ QVariantList ValoriOperatore(platform::Contesto& ctx)
     return {ctx.GrupOpe, Numero(ctx.Operatore)};
 }
 
-const QStringList CampiBancariProgetto = {
-    QStringLiteral("ContIntCC"),    QStringLiteral("ContNumCC"), QStringLiteral("ABIBanca"),
-    QStringLiteral("ContDesBanca"), QStringLiteral("CABBanca"),  QStringLiteral("ContAge"),
-    QStringLiteral("ContIndirAge"), QStringLiteral("bancaCIN"),  QStringLiteral("bancaIBAN"),
-    QStringLiteral("bancaBIC")};
+const QStringList CampiBancariProgetto = {QStringLiteral("ContIntCC"),    QStringLiteral("ContNumCC"),
+                                          QStringLiteral("ABIBanca"),     QStringLiteral("ContDesBanca"),
+                                          QStringLiteral("CABBanca"),     QStringLiteral("ContAge"),
+                                          QStringLiteral("ContIndirAge"), QStringLiteral("bancaCIN"),
+                                          QStringLiteral("bancaIBAN"),    QStringLiteral("bancaBIC")};
 // The operator's defaults: seven of its own, then the IBAN parts loaded with its base data.
-const QStringList CampiBancariOperatore = {
-    QStringLiteral("ContIntCCSL"),    QStringLiteral("ContNumCCSL"), QStringLiteral("ABIBancaSL"),
-    QStringLiteral("ContDesBancaSL"), QStringLiteral("CABBancaSL"),  QStringLiteral("ContAgeSL"),
-    QStringLiteral("ContIndirAgeSL"), QStringLiteral("bancaCIN"),    QStringLiteral("bancaIBAN"),
-    QStringLiteral("bancaBIC")};
+const QStringList CampiBancariOperatore = {QStringLiteral("ContIntCCSL"),    QStringLiteral("ContNumCCSL"),
+                                           QStringLiteral("ABIBancaSL"),     QStringLiteral("ContDesBancaSL"),
+                                           QStringLiteral("CABBancaSL"),     QStringLiteral("ContAgeSL"),
+                                           QStringLiteral("ContIndirAgeSL"), QStringLiteral("bancaCIN"),
+                                           QStringLiteral("bancaIBAN"),      QStringLiteral("bancaBIC")};
 constexpr int CampiBancariScrittiOperatore = 7;
 
 struct CampiSede
@@ -54,9 +54,9 @@ const CampiSede& Campi(TipoSede tipo)
         {QStringLiteral("CodComRend"), QStringLiteral("CAPSedeRend"), QStringLiteral("IndirSedeRend"),
          QStringLiteral("PrefSedeRend"), QStringLiteral("TelSedeRend"), QStringLiteral("PrefFaxSedeRend"),
          QStringLiteral("FaxSedeRend"), QStringLiteral("RiferimentoRend"), QStringLiteral("EmailRend")},
-        {QStringLiteral("CodComSL"), QStringLiteral("CAPSL"), QStringLiteral("IndirSL"), QStringLiteral("PrefSL"),
-         QStringLiteral("TelSL"), QStringLiteral("PrefFaxSL"), QStringLiteral("FaxSL"),
-         QStringLiteral("RiferimentoSL"), QStringLiteral("EmailSL")}};
+        {QStringLiteral("CodComSL"), QStringLiteral("CAPSL"), QStringLiteral("IndirSL"),
+         QStringLiteral("PrefSL"), QStringLiteral("TelSL"), QStringLiteral("PrefFaxSL"),
+         QStringLiteral("FaxSL"), QStringLiteral("RiferimentoSL"), QStringLiteral("EmailSL")}};
     static const CampiSede amministrativa = {
         {QStringLiteral("CodComAmmRend"), QStringLiteral("CAPAmmRend"), QStringLiteral("IndirAmmRend"),
          QStringLiteral("PrefAmmRend"), QStringLiteral("TelAmmRend"), QStringLiteral("PrefFaxAmmRend"),
@@ -67,10 +67,11 @@ const CampiSede& Campi(TipoSede tipo)
     return tipo == TipoSede::Legale ? legale : amministrativa;
 }
 
-const QStringList CampiComponente = {
-    QStringLiteral("CodComune"), QStringLiteral("Cap"), QStringLiteral("Indirizzo"),
-    QStringLiteral("Pref"),      QStringLiteral("Tel"), QStringLiteral("PrefFax"),
-    QStringLiteral("Fax"),       QStringLiteral("Rappresentante"), QStringLiteral("Email")};
+const QStringList CampiComponente = {QStringLiteral("CodComune"), QStringLiteral("Cap"),
+                                     QStringLiteral("Indirizzo"), QStringLiteral("Pref"),
+                                     QStringLiteral("Tel"),       QStringLiteral("PrefFax"),
+                                     QStringLiteral("Fax"),       QStringLiteral("Rappresentante"),
+                                     QStringLiteral("Email")};
 
 // The texts of the named fields of the first row the statement returns (NULL as empty), and whether
 // its first field was NULL; nothing when there is no row.
@@ -131,8 +132,8 @@ DatiSede SedeDaTesti(const QStringList& t)
 
 QVariantList TestiDaSede(const DatiSede& s)
 {
-    return {s.codComune.trimmed(), s.cap, s.indirizzo, s.prefisso, s.telefono, s.prefissoFax, s.fax, s.persona,
-            s.email};
+    return {s.codComune.trimmed(), s.cap, s.indirizzo, s.prefisso, s.telefono,
+            s.prefissoFax,         s.fax, s.persona,   s.email};
 }
 
 } // namespace
@@ -184,8 +185,9 @@ SedeCaricata LeggiSede(platform::Contesto& ctx, TipoSede tipo)
             return {SedeDaTesti(componente->testi), true};
         }
     }
-    const Riga operatore = RigaObbligatoria(db, Campi(TipoSede::Legale).operatore, QStringLiteral("Operatore"),
-                                            ChiaveOperatore, ValoriOperatore(ctx));
+    const Riga operatore =
+        RigaObbligatoria(db, Campi(TipoSede::Legale).operatore, QStringLiteral("Operatore"), ChiaveOperatore,
+                         ValoriOperatore(ctx));
     return {SedeDaTesti(operatore.testi), true};
 }
 
@@ -199,8 +201,8 @@ void ScriviSede(platform::Contesto& ctx, TipoSede tipo, const DatiSede& sede)
     campiProgetto.removeAt(5);
     valoriProgetto.removeAt(5);
     platform::Transazione transazione(db);
-    Aggiorna(db, QStringLiteral("Rendiconti_Frontespizio_Sez3"), campiProgetto, valoriProgetto, ChiaveProgetto,
-             ValoriProgetto(ctx));
+    Aggiorna(db, QStringLiteral("Rendiconti_Frontespizio_Sez3"), campiProgetto, valoriProgetto,
+             ChiaveProgetto, ValoriProgetto(ctx));
     Aggiorna(db, QStringLiteral("Operatore"), campi.operatore, TestiDaSede(sede), ChiaveOperatore,
              ValoriOperatore(ctx));
     transazione.Conferma();

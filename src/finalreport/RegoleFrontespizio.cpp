@@ -69,11 +69,13 @@ std::optional<Rifiuto> ControllaDatiBancari(const DatiBancari& dati)
     }
     for (int posizione = 5; posizione <= 14; ++posizione) {
         if (!Cifra(iban.at(posizione))) {
-            return SuIban(QStringLiteral("Nel Codice Iban sono stati inseriti caratteri alfabetici non previsti"));
+            return SuIban(
+                QStringLiteral("Nel Codice Iban sono stati inseriti caratteri alfabetici non previsti"));
         }
     }
     if (Cifra(iban.at(4))) {
-        return SuIban(QStringLiteral("Nel Codice Iban, nella posizione 5 (CIN), deve essere inserita una lettera."));
+        return SuIban(
+            QStringLiteral("Nel Codice Iban, nella posizione 5 (CIN), deve essere inserita una lettera."));
     }
     if (iban.contains(QLatin1Char(' '))) {
         return SuIban(QStringLiteral("Il Codice Iban non deve contenere spazi."));
@@ -82,11 +84,12 @@ std::optional<Rifiuto> ControllaDatiBancari(const DatiBancari& dati)
     const qsizetype bic = dati.bancaBIC.size();
     const bool italiano = iban.startsWith(QLatin1String("IT"));
     if (bic != 8 && bic != 11 && !(italiano && bic == 0)) {
-        return Verifica(QStringLiteral("Il codice BIC deve essere di 8 o 11 caratteri"), QStringLiteral("txtBIC"));
+        return Verifica(QStringLiteral("Il codice BIC deve essere di 8 o 11 caratteri"),
+                        QStringLiteral("txtBIC"));
     }
     const std::pair<const QString*, Rifiuto> obbligatori[] = {
-        {&dati.ContIntCC,
-         Verifica(QStringLiteral("Indicare l'Intestatario del conto corrente"), QStringLiteral("TxtContIntCC"))},
+        {&dati.ContIntCC, Verifica(QStringLiteral("Indicare l'Intestatario del conto corrente"),
+                                   QStringLiteral("TxtContIntCC"))},
         {&dati.ContNumCC,
          Verifica(QStringLiteral("Indicare il Numero del conto corrente"), QStringLiteral("TxtContNumCC"))},
         {&dati.ContDesBanca,
@@ -113,18 +116,19 @@ std::optional<Rifiuto> VerificaDatiSede(TipoSede tipo, DatiSede& sede, bool* pre
     // A seat without its commune would leave the front page incomplete for ever: both seats need it.
     if (sede.codComune.trimmed().isEmpty()) {
         return Verifica(legale ? QStringLiteral("Indicare il Comune della sede legale")
-                              : QStringLiteral("Indicare il Comune della sede amministrativa"),
-                       QStringLiteral("cmdComune"));
+                               : QStringLiteral("Indicare il Comune della sede amministrativa"),
+                        QStringLiteral("cmdComune"));
     }
     if (legale && sede.indirizzo.isEmpty()) {
         return Verifica(QStringLiteral("Indicare l'indirizzo della sede legale"), QStringLiteral("TxtIndir"));
     }
     if (sede.telefono.isEmpty()) {
-        return Verifica(legale ? QStringLiteral("Sede Legale: numero di telefono incompleto o mancante. E' "
-                                               "obbligatorio indicarlo in modo completo")
-                              : QStringLiteral("Sede Amministrativa: numero di telefono incompleto o mancante. "
-                                               "E' obbligatorio indicarlo in modo completo"),
-                       QString());
+        return Verifica(legale
+                            ? QStringLiteral("Sede Legale: numero di telefono incompleto o mancante. E' "
+                                             "obbligatorio indicarlo in modo completo")
+                            : QStringLiteral("Sede Amministrativa: numero di telefono incompleto o mancante. "
+                                             "E' obbligatorio indicarlo in modo completo"),
+                        QString());
     }
     const bool unito = frame::UnisciPrefisso(sede.prefisso, sede.telefono, frame::MomentoUnione::Verifica);
     if (prefissoTroppoLungo != nullptr) {
@@ -132,17 +136,19 @@ std::optional<Rifiuto> VerificaDatiSede(TipoSede tipo, DatiSede& sede, bool* pre
     }
     // The legal representative may not be blanks; the administrative contact only may not be empty.
     if ((legale ? sede.persona.trimmed() : sede.persona).isEmpty()) {
-        return Verifica(legale ? QStringLiteral("Sede Legale: persona di riferimento mancante. E' obbligatorio "
-                                               "indicarla")
-                              : QStringLiteral("Sede Amministrativa: persona di riferimento mancante. E' "
-                                               "obbligatorio indicarla"),
-                       QStringLiteral("TxtPersona"));
+        return Verifica(legale
+                            ? QStringLiteral("Sede Legale: persona di riferimento mancante. E' obbligatorio "
+                                             "indicarla")
+                            : QStringLiteral("Sede Amministrativa: persona di riferimento mancante. E' "
+                                             "obbligatorio indicarla"),
+                        QStringLiteral("TxtPersona"));
     }
     if (sede.email.trimmed().isEmpty()) {
         if (legale) {
             return std::nullopt;
         }
-        return Verifica(QStringLiteral("Inserire un indirizzo di posta elettronica"), QStringLiteral("txtEMail"));
+        return Verifica(QStringLiteral("Inserire un indirizzo di posta elettronica"),
+                        QStringLiteral("txtEMail"));
     }
     const QString errore = frame::VerificaIndirizzoEmail(sede.email);
     if (!errore.isEmpty()) {

@@ -81,7 +81,8 @@ void Pausa(const ServiziStampaR1& servizi, int secondi)
 // The page of section 2 and 3: whether the activity's project is run by a network of partners.
 ChiamataPaginaR1 Pagina3(platform::Contesto& ctx)
 {
-    platform::Istruzione query(Db(ctx), QStringLiteral("SELECT ProgettoInRete FROM Corsi_Exten WHERE IdAttivita = ?"));
+    platform::Istruzione query(Db(ctx),
+                               QStringLiteral("SELECT ProgettoInRete FROM Corsi_Exten WHERE IdAttivita = ?"));
     query.Lega(1, static_cast<qlonglong>(ctx.IdAttivita));
     if (!query.Avanza()) {
         throw rules::interno::NessunRecord();
@@ -202,9 +203,10 @@ EsitoStampaR1 StampaModelloR1(platform::Contesto& ctx, const QString& tipoStampa
                               const ServiziStampaR1& servizi)
 {
     if (ctx.SezioneDaStampare == SezioneDestinatari) {
-        ctx.messaggi.Mostra(QStringLiteral("La sezione 5-A (Elenco destinatari) non ha una pagina nella stampa "
-                                           "del Mod. R/1: non viene stampato nulla."),
-                            QString(), platform::Icona::Informazione);
+        ctx.messaggi.Mostra(
+            QStringLiteral("La sezione 5-A (Elenco destinatari) non ha una pagina nella stampa "
+                           "del Mod. R/1: non viene stampato nulla."),
+            QString(), platform::Icona::Informazione);
         return EsitoStampaR1::NessunaPagina;
     }
     if (ctx.SezioneDaStampare == SezioneTutte) {
@@ -250,8 +252,9 @@ EsitoStampaR1 StampaModelloR1(platform::Contesto& ctx, const QString& tipoStampa
         if (!singola) {
             Mostra(servizi.mostraPagina, TestoCheckList);
             ctx.IdOperazione = rules::LeggiIdOperazione(ctx);
-            completa = StampaCheckList(ctx, servizi, ctx.IdOperazione, QStringLiteral("R"), tipoStampaModulo) &&
-                       completa;
+            completa =
+                StampaCheckList(ctx, servizi, ctx.IdOperazione, QStringLiteral("R"), tipoStampaModulo) &&
+                completa;
             Pausa(servizi, 1);
             Avanza(servizi, 100);
         }
@@ -278,24 +281,26 @@ void AggiornaDocumentiVidimati(platform::Contesto& ctx)
         const QVariant attivita = static_cast<qlonglong>(ctx.IdAttivita);
         platform::Transazione transazione(db);
         db.Esegui(QStringLiteral("DELETE FROM DocumentiVidimatiOper"));
-        db.Esegui(QStringLiteral(
-                      "INSERT INTO DocumentiVidimatiOper (GrupOpePartner, OperatorePartner, ProgrGiustificativo, "
-                      "NumDocVidimati) SELECT DISTINCT Giustificativi.GrupOpePartner, "
-                      "Giustificativi.OperatorePartner, QuoteParte.ProgrGiustificativo, QuoteParte.NumDocVidimati "
-                      "FROM Giustificativi INNER JOIN QuoteParte "
-                      "ON Giustificativi.ProgrGiustificativo = QuoteParte.ProgrGiustificativo "
-                      "AND Giustificativi.Operatore = QuoteParte.Operatore "
-                      "AND Giustificativi.GrupOpe = QuoteParte.GrupOpe "
-                      "WHERE QuoteParte.NumDocVidimati IS NOT NULL AND QuoteParte.IdAttivita = ?"),
-                  {attivita});
+        db.Esegui(
+            QStringLiteral(
+                "INSERT INTO DocumentiVidimatiOper (GrupOpePartner, OperatorePartner, ProgrGiustificativo, "
+                "NumDocVidimati) SELECT DISTINCT Giustificativi.GrupOpePartner, "
+                "Giustificativi.OperatorePartner, QuoteParte.ProgrGiustificativo, QuoteParte.NumDocVidimati "
+                "FROM Giustificativi INNER JOIN QuoteParte "
+                "ON Giustificativi.ProgrGiustificativo = QuoteParte.ProgrGiustificativo "
+                "AND Giustificativi.Operatore = QuoteParte.Operatore "
+                "AND Giustificativi.GrupOpe = QuoteParte.GrupOpe "
+                "WHERE QuoteParte.NumDocVidimati IS NOT NULL AND QuoteParte.IdAttivita = ?"),
+            {attivita});
         // Only this activity's shares take this activity's totals; a holder that no longer states a
         // count keeps no total of an earlier print.
         db.Esegui(QStringLiteral("UPDATE QuoteParte SET NumDocVidimatiTotOper = NULL WHERE IdAttivita = ?"),
                   {attivita});
         platform::Istruzione totali(
-            db, QStringLiteral("SELECT GrupOpePartner, OperatorePartner, SUM(NumDocVidimati) AS TotaleVidimato "
-                               "FROM DocumentiVidimatiOper GROUP BY GrupOpePartner, OperatorePartner "
-                               "ORDER BY GrupOpePartner, OperatorePartner"));
+            db,
+            QStringLiteral("SELECT GrupOpePartner, OperatorePartner, SUM(NumDocVidimati) AS TotaleVidimato "
+                           "FROM DocumentiVidimatiOper GROUP BY GrupOpePartner, OperatorePartner "
+                           "ORDER BY GrupOpePartner, OperatorePartner"));
         platform::Istruzione aggiorna(
             db, QStringLiteral("UPDATE QuoteParte SET NumDocVidimatiTotOper = ? WHERE IdAttivita = ? "
                                "AND EXISTS (SELECT 1 FROM Giustificativi "
@@ -325,26 +330,28 @@ bool SegnaRendicontoStampato(platform::Contesto& ctx)
         const QString condizione =
             QStringLiteral(" WHERE GrupOpe = ? AND Operatore = ? AND AnnGest = ? AND CodDiret = ? "
                            "AND NumPratica = ? AND NumDetermina = ?");
-        const QVariantList chiave = {ctx.GrupOpe,          Numero(ctx.Operatore), ctx.AnnGest,
+        const QVariantList chiave = {ctx.GrupOpe,          Numero(ctx.Operatore),    ctx.AnnGest,
                                      Numero(ctx.CodDiret), ctx.NumPratica.trimmed(), ctx.NumDetermina};
         platform::Transazione transazione(db);
-        const int segnate =
-            db.Esegui(QStringLiteral("UPDATE Corsi SET RendicontoTrasmesso = ?") + condizione, QVariantList{true} + chiave);
-        const int datate =
-            db.Esegui(QStringLiteral("UPDATE Corsi SET DataStampa = ?") + condizione, QVariantList{ctx.DataStampa} + chiave);
+        const int segnate = db.Esegui(QStringLiteral("UPDATE Corsi SET RendicontoTrasmesso = ?") + condizione,
+                                      QVariantList{true} + chiave);
+        const int datate = db.Esegui(QStringLiteral("UPDATE Corsi SET DataStampa = ?") + condizione,
+                                     QVariantList{ctx.DataStampa} + chiave);
         if (segnate == 0 || datate == 0) {
-            ctx.messaggi.Mostra(QStringLiteral("La stampa definitiva del Mod. R/1 non è stata registrata: nessuna "
-                                               "attività della pratica ") +
-                                    ctx.NumPratica + QStringLiteral(" corrisponde alla determina ") +
-                                    ctx.NumDetermina + QStringLiteral(".\r\nContattare il servizio di assistenza "
-                                                                      "K.M.V. riportando questo messaggio."),
-                                QStringLiteral("TORVEXIN"), platform::Icona::Critico);
+            ctx.messaggi.Mostra(
+                QStringLiteral("La stampa definitiva del Mod. R/1 non è stata registrata: nessuna "
+                               "attività della pratica ") +
+                    ctx.NumPratica + QStringLiteral(" corrisponde alla determina ") + ctx.NumDetermina +
+                    QStringLiteral(".\r\nContattare il servizio di assistenza "
+                                   "K.M.V. riportando questo messaggio."),
+                QStringLiteral("TORVEXIN"), platform::Icona::Critico);
             return false;
         }
         transazione.Conferma();
         return true;
     } catch (const platform::Errore& errore) {
-        ctx.messaggi.Mostra(QStringLiteral("SegnaRendicontoStampato - ") + platform::NumeroEDescrizione(errore),
+        ctx.messaggi.Mostra(QStringLiteral("SegnaRendicontoStampato - ") +
+                                platform::NumeroEDescrizione(errore),
                             QStringLiteral("TORVEXIN"), platform::Icona::Critico);
         return false;
     }
@@ -360,9 +367,10 @@ EsitoStampaR1 EseguiStampaR1(platform::Contesto& ctx, const ServiziStampaR1& ser
         ctx.StampaDefinitiva = false;
     }
     if (esito == EsitoStampaR1::Incompleta) {
-        ctx.messaggi.Mostra(QStringLiteral("La stampa del Mod. R/1 non è completa: una o più pagine non sono state "
-                                           "stampate.\r\nRipetere la stampa."),
-                            QStringLiteral("TORVEXIN"), platform::Icona::Esclamazione);
+        ctx.messaggi.Mostra(
+            QStringLiteral("La stampa del Mod. R/1 non è completa: una o più pagine non sono state "
+                           "stampate.\r\nRipetere la stampa."),
+            QStringLiteral("TORVEXIN"), platform::Icona::Esclamazione);
     }
     if (bozza || esito != EsitoStampaR1::Completa) {
         ctx.SezioneDaStampare.clear();
@@ -390,8 +398,9 @@ EsitoStampaR1 EseguiStampaR1(platform::Contesto& ctx, const ServiziStampaR1& ser
     // Only the first definitive print asks whether it came out right.
     if (!ctx.StampaDefinitiva) {
         ctx.StampaDefinitiva = true;
-        if (ctx.messaggi.Mostra(QStringLiteral("La stampa è avvenuta correttamente?"), QStringLiteral("TORVEXIN"),
-                                platform::Icona::Informazione, platform::Pulsanti::SiNo) == platform::Risposta::Si &&
+        if (ctx.messaggi.Mostra(QStringLiteral("La stampa è avvenuta correttamente?"),
+                                QStringLiteral("TORVEXIN"), platform::Icona::Informazione,
+                                platform::Pulsanti::SiNo) == platform::Risposta::Si &&
             SegnaRendicontoStampato(ctx)) {
             ctx.RendicontoTrasmesso = true;
         }

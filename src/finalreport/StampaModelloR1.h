@@ -42,16 +42,16 @@ struct ServiziStampaR1
 {
     EsecutorePaginaR1 esegui;
     std::function<void(int secondi)> attendi = Attendi;
-    std::function<void(const QString& testo)> mostraPagina;   // LblStampaDi
-    std::function<void(const QString& testo)> mostraTipo;     // LblTipStampa
-    std::function<void(int percentuale)> avanzamento;         // PrgBar1
+    std::function<void(const QString& testo)> mostraPagina; // LblStampaDi
+    std::function<void(const QString& testo)> mostraTipo;   // LblTipStampa
+    std::function<void(int percentuale)> avanzamento;       // PrgBar1
 };
 
 enum class EsitoStampaR1
 {
-    Completa,      // every page of the run printed
-    Incompleta,    // a page failed: the run is not the print the user asked for
-    NessunaPagina  // the section asked for has no page in this print
+    Completa,     // every page of the run printed
+    Incompleta,   // a page failed: the run is not the print the user asked for
+    NessunaPagina // the section asked for has no page in this print
 };
 
 // The section keys of the pages, in printing order.

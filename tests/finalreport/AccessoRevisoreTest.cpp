@@ -64,7 +64,8 @@ TEST_F(AccessoRevisoreTest, RisposteDelServizioDellaPassword)
         QString titolo; // of the failure message, empty when none
     };
     const Caso casi[] = {
-        {"password", Risp::Password, true, QString::fromLatin1(strumenti::PasswordRevisoreProva::PasswordDemo), ""},
+        {"password", Risp::Password, true,
+         QString::fromLatin1(strumenti::PasswordRevisoreProva::PasswordDemo), ""},
         {"cancelletto solo", Risp::SoloCancelletto, true, "", ""},
         {"risposta vuota", Risp::Vuota, true, "", ""},
         {"ERRORE", Risp::ParolaErrore, false, "", "Errore restituito dal Server"},
@@ -107,7 +108,8 @@ TEST_F(AccessoRevisoreTest, ServerSpentoOOperatoreSconosciuto)
 
 TEST_F(AccessoRevisoreTest, IndirizzoPredefinitoSulServerDeiServizi)
 {
-    c.cartella.ScriviIni("[CONNESSIONE]\nBasePathServizi=https://servizi.esempio.invalid/vev/rorovaruz-ar/\n");
+    c.cartella.ScriviIni(
+        "[CONNESSIONE]\nBasePathServizi=https://servizi.esempio.invalid/vev/rorovaruz-ar/\n");
     EXPECT_EQ(finalreport::IndirizzoPasswordRevisore(*c),
               "https://servizi.esempio.invalid/vev/rorovaruz-ar/TORVEXIN/serTORVEXIN_PWDREVISORE.jsp");
     c.cartella.ScriviIni("[CONNESSIONE]\nPWDREVISORE=https://altro.esempio.invalid/pwd.jsp\n");
@@ -131,7 +133,8 @@ TEST_F(AccessoRevisoreTest, AccessoSoloConLaPasswordGiusta)
         {"password giusta", giusta, Risp::Password, true, true, ""},
         {"con uno spazio in fondo", giusta + " ", Risp::Password, true, false, "Password non corretta"},
         {"maiuscole diverse", giusta.toLower(), Risp::Password, true, false, "Password non corretta"},
-        {"password del server vuota", "qualcosa", Risp::SoloCancelletto, true, false, "Password non corretta"},
+        {"password del server vuota", "qualcosa", Risp::SoloCancelletto, true, false,
+         "Password non corretta"},
         {"risposta vuota", "qualcosa", Risp::Vuota, true, false, "Password non corretta"},
         {"richiesta fallita", "qualcosa", Risp::ParolaErrore, true, false, "ERRORE"},
     };
@@ -175,11 +178,13 @@ TEST_F(AccessoRevisoreDebug, AncheInModalitaDebugSiChiedeLaPassword)
 
 TEST_F(AccessoRevisoreTest, RichiestaRevisoreIlPrimoControlloCheValeDecide)
 {
-    const QString stampato = QStringLiteral("Per la pratica P1 è già avvenuta la Stampa del modello R1 in originale.\r\n"
-                                            "Non è possibile nè necessario effettuare questa trasmissione.");
-    const QString inviata = QStringLiteral(
-        "Per la pratica P1 la Richiesta del Revisore è già stata inviata,\r\n non è possibile effettuare nuove "
-        "trasmissioni.\r\nEventuali variazioni dovranno essere comunicate direttamente al funzionario competente.");
+    const QString stampato =
+        QStringLiteral("Per la pratica P1 è già avvenuta la Stampa del modello R1 in originale.\r\n"
+                       "Non è possibile nè necessario effettuare questa trasmissione.");
+    const QString inviata = QStringLiteral("Per la pratica P1 la Richiesta del Revisore è già stata "
+                                           "inviata,\r\n non è possibile effettuare nuove "
+                                           "trasmissioni.\r\nEventuali variazioni dovranno essere comunicate "
+                                           "direttamente al funzionario competente.");
     const QString consuntivo =
         QStringLiteral("Richiesta non permessa: Prima di richiedere un revisore è necessario compilare "
                        "completamente la sezione relativa ai dati di consuntivo.");
@@ -195,9 +200,10 @@ TEST_F(AccessoRevisoreTest, RichiestaRevisoreIlPrimoControlloCheValeDecide)
     const Caso casi[] = {
         {"stampato e già inviata: vince la stampa", [this] { c->RendicontoTrasmesso = true; }, true, stampato,
          "TORVEXIN", Icona::Nessuna},
-        {"già inviata e sezione 1 mancante", [this] { c->RendicontoTrasmesso = false; }, true, inviata, "TORVEXIN",
-         Icona::Nessuna},
-        {"sezione 1 mancante", [] {}, false, consuntivo, "TORVEXIN - Richiesta Revisore.", Icona::Informazione},
+        {"già inviata e sezione 1 mancante", [this] { c->RendicontoTrasmesso = false; }, true, inviata,
+         "TORVEXIN", Icona::Nessuna},
+        {"sezione 1 mancante", [] {}, false, consuntivo, "TORVEXIN - Richiesta Revisore.",
+         Icona::Informazione},
         {"sezione 4 mancante",
          [this] { Esegui("INSERT INTO SpeseIter (IdAttivita, StatoAvanzamento) VALUES (10, 40)"); }, false,
          "Attenzione: non è stata compilata la sezione 4.", "TORVEXIN", Icona::Nessuna},

@@ -12,9 +12,11 @@ class AnticipiTest : public prova::PraticaRendiconto
 protected:
     void Quota(int attivita, const char* progr, int tipo, double importo, bool pagata = true)
     {
-        Esegui("INSERT INTO Giustificativi (GrupOpe, Operatore, ProgrGiustificativo, TipoGiustif, ImportoTotaleEuro, "
-               "DataQuietanza) VALUES ('Z', 9001, ?, ?, ?, ?)",
-               {QString::fromLatin1(progr), tipo, importo, pagata ? QVariant(QDate(2019, 3, 1)) : QVariant()});
+        Esegui(
+            "INSERT INTO Giustificativi (GrupOpe, Operatore, ProgrGiustificativo, TipoGiustif, "
+            "ImportoTotaleEuro, "
+            "DataQuietanza) VALUES ('Z', 9001, ?, ?, ?, ?)",
+            {QString::fromLatin1(progr), tipo, importo, pagata ? QVariant(QDate(2019, 3, 1)) : QVariant()});
         Esegui("INSERT INTO QuoteParte (GrupOpe, Operatore, ProgrGiustificativo, IdAttivita, Cod_MacroVoce, "
                "Cod_VoceCosto, QuotaParteEuro) VALUES ('Z', 9001, ?, ?, 1, 1, ?)",
                {QString::fromLatin1(progr), attivita, importo});
@@ -27,8 +29,8 @@ TEST_F(AnticipiTest, SpeseDimostrabiliDiTutteLeAttivitaAlNettoDelleNoteDiCredito
     Quota(10, "000001", 1, 1000000.10);
     Quota(10, "000002", 1, 0.20);
     Quota(11, "000003", 1, 500.00);
-    Quota(11, "000004", 4, 100.00);          // credit note
-    Quota(11, "000005", 1, 999.00, false);   // not paid
+    Quota(11, "000004", 4, 100.00);        // credit note
+    Quota(11, "000005", 1, 999.00, false); // not paid
     EXPECT_DOUBLE_EQ(finalreport::SommaSpeseDimostrabili(*c), 1000400.30);
 }
 
@@ -43,7 +45,8 @@ TEST_F(AnticipiTest, UnaSommaNullaValeZero)
 
 TEST_F(AnticipiTest, TotaliMostratiConLItalianoEConIlRegnoUnito)
 {
-    for (const QLocale& locale : {supporto::LocaleTemporaneo::Italia(), supporto::LocaleTemporaneo::RegnoUnito()}) {
+    for (const QLocale& locale :
+         {supporto::LocaleTemporaneo::Italia(), supporto::LocaleTemporaneo::RegnoUnito()}) {
         supporto::LocaleTemporaneo macchina(locale);
         SCOPED_TRACE(locale.name().toStdString());
         EXPECT_EQ(finalreport::TestoTotaleSpese(0), "0.00");
@@ -69,12 +72,8 @@ TEST_F(AnticipiTest, ImportoDigitatoOppureIlRifiuto)
         bool rifiutato;
     };
     const Caso casi[] = {
-        {"1500", 1500.0, false},
-        {"1.500,25", 1500.25, false},
-        {"0", 0.0, false},
-        {"", 0, true},
-        {"1,2,3", 0, true},
-        {"12345678901234", 0, true},
+        {"1500", 1500.0, false}, {"1.500,25", 1500.25, false}, {"0", 0.0, false},
+        {"", 0, true},           {"1,2,3", 0, true},           {"12345678901234", 0, true},
     };
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.testo.toStdString());
@@ -86,7 +85,8 @@ TEST_F(AnticipiTest, ImportoDigitatoOppureIlRifiuto)
     }
     EXPECT_EQ(finalreport::LeggiAnticipiDigitati("").rifiuto,
               "Specificare l'importo complessivo degli anticipi/acconti.");
-    EXPECT_TRUE(finalreport::LeggiAnticipiDigitati("12345678901234").rifiuto.contains(finalreport::NomeCampoAnticipi));
+    EXPECT_TRUE(finalreport::LeggiAnticipiDigitati("12345678901234")
+                    .rifiuto.contains(finalreport::NomeCampoAnticipi));
 }
 
 TEST_F(AnticipiTest, AnticipiLettiEScrittiNellaRigaDelRendiconto)

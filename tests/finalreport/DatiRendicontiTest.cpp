@@ -12,20 +12,25 @@ TEST(TestoStatoRendiconto, UnTestoPerOgniStato)
         QString testo;
     };
     const QString certificato = QStringLiteral(
-        "La certificazione del riconosciuto è stata compilata. E' possibile stampare il modello R/1 definitivo.\r\n"
+        "La certificazione del riconosciuto è stata compilata. E' possibile stampare il modello R/1 "
+        "definitivo.\r\n"
         "Dopo aver confermato la stampa non saranno permesse modifiche ai dati della pratica.");
     const Caso casi[] = {
-        {10, "Dati di consuntivo non compilati. Il soggetto attuatore deve procedere alla loro compilazione mediante "
+        {10, "Dati di consuntivo non compilati. Il soggetto attuatore deve procedere alla loro compilazione "
+             "mediante "
              "l'apposita sezione."},
-        {20, "I dati di consuntivo sono stati compilati. Il revisore contabile può procedere alla compilazione di "
+        {20, "I dati di consuntivo sono stati compilati. Il revisore contabile può procedere alla "
+             "compilazione di "
              "quelli del riconosciuto."},
         {30, certificato},
         {40, certificato},
         {50, "Il modello R/1 definitivo è stato stampato. E' possibile procedere con la trasmissione del "
              "rendiconto.\r\nNon sono consentite modifiche ai dati della pratica."},
-        {60, "Il modello R/1 definitivo è stato stampato e trasmesso,\r\n(L'avvenuta ricezione dei dati trasmessi è "
-             "garantita solo dalla mail di conferma del server della Regione Ostrevia).\r\nNon sono consentite "
-             "modifiche ai dati della pratica."},
+        {60,
+         "Il modello R/1 definitivo è stato stampato e trasmesso,\r\n(L'avvenuta ricezione dei dati "
+         "trasmessi è "
+         "garantita solo dalla mail di conferma del server della Regione Ostrevia).\r\nNon sono consentite "
+         "modifiche ai dati della pratica."},
     };
     for (const Caso& caso : casi) {
         EXPECT_EQ(finalreport::TestoStatoRendiconto(static_cast<std::uint8_t>(caso.stato)), caso.testo)
@@ -34,8 +39,7 @@ TEST(TestoStatoRendiconto, UnTestoPerOgniStato)
 }
 
 class DatiRendicontiTest : public prova::PraticaRendiconto
-{
-};
+{};
 
 TEST_F(DatiRendicontiTest, DataDellaRichiestaDelRevisore)
 {
@@ -62,9 +66,11 @@ TEST_F(DatiRendicontiTest, QuietanzeEQuoteDellAttivita)
     }
     // Whether the summary query shows a share depends on its joins; the activity selects it.
     EXPECT_EQ(righe, Valore("SELECT count(*) FROM Qry_RiepilogoQuoteParte WHERE IdAttivita = 10").toInt());
-    EXPECT_EQ(finalreport::VerificaQuietanze(*c),
-              Valore("SELECT count(*) FROM Qry_RiepilogoQuoteParte WHERE NumPratica = 'P1' AND DataQuietanza IS NULL")
-                      .toInt() == 0);
+    EXPECT_EQ(
+        finalreport::VerificaQuietanze(*c),
+        Valore(
+            "SELECT count(*) FROM Qry_RiepilogoQuoteParte WHERE NumPratica = 'P1' AND DataQuietanza IS NULL")
+                .toInt() == 0);
     Esegui("DROP VIEW Qry_RiepilogoQuoteParte");
     EXPECT_FALSE(finalreport::VerificaQuietanze(*c));
     EXPECT_EQ(c.messaggi.Ultimo().icona, platform::Icona::Critico);

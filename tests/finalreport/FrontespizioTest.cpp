@@ -9,8 +9,7 @@ using finalreport::DatiSede;
 using finalreport::TipoSede;
 
 class FrontespizioTest : public prova::PraticaRendiconto
-{
-};
+{};
 
 TEST_F(FrontespizioTest, DatiBancariDellOperatoreFinoAlPrimoSalvataggio)
 {
@@ -76,8 +75,8 @@ TEST_F(FrontespizioTest, SedeLegaleDallOperatoreFinCheIlComuneENullo)
 TEST_F(FrontespizioTest, SedeLegaleScrittaNelFrontespizioENellOperatore)
 {
     Esegui("UPDATE Rendiconti_Frontespizio_Sez3 SET PrefFaxSedeRend = '099'");
-    const DatiSede sede{" ZZ0002 ", "00200", "VIA NUOVA 2", "", "0221234", "033", "0339999", "ANNA BIANCHI",
-                        "nuova@esempio.invalid"};
+    const DatiSede sede{" ZZ0002 ", "00200",        "VIA NUOVA 2",          "", "0221234", "033",
+                        "0339999",  "ANNA BIANCHI", "nuova@esempio.invalid"};
     finalreport::ScriviSede(*c, TipoSede::Legale, sede);
     EXPECT_EQ(Valore("SELECT CodComRend FROM Rendiconti_Frontespizio_Sez3").toString(), "ZZ0002");
     EXPECT_EQ(Valore("SELECT RiferimentoRend FROM Rendiconti_Frontespizio_Sez3").toString(), "ANNA BIANCHI");
@@ -94,9 +93,10 @@ TEST_F(FrontespizioTest, SedeAmministrativaDaComponenteOppureDallaSedeLegale)
     EXPECT_TRUE(sede.daOperatore);
     EXPECT_EQ(sede.dati.indirizzo, "VIA LEGALE 1");
 
-    Esegui("INSERT INTO Componenti (GrupOpe, Operatore, Componente, TipoCompo, CodComune, Cap, Indirizzo, Pref, "
-           "Tel, PrefFax, Fax, Rappresentante, Email) VALUES ('Z', 9001, 2, 'SL', 'ZZ0003', '00300', "
-           "'VIA COMPONENTE 3', '033', '3334444', '', '', 'LUCA VERDI', 'comp@esempio.invalid')");
+    Esegui(
+        "INSERT INTO Componenti (GrupOpe, Operatore, Componente, TipoCompo, CodComune, Cap, Indirizzo, Pref, "
+        "Tel, PrefFax, Fax, Rappresentante, Email) VALUES ('Z', 9001, 2, 'SL', 'ZZ0003', '00300', "
+        "'VIA COMPONENTE 3', '033', '3334444', '', '', 'LUCA VERDI', 'comp@esempio.invalid')");
     Esegui("INSERT INTO Componenti (GrupOpe, Operatore, Componente, TipoCompo, Indirizzo) "
            "VALUES ('Z', 9001, 1, 'SO', 'SEDE OPERATIVA')");
     sede = finalreport::LeggiSede(*c, TipoSede::Amministrativa);

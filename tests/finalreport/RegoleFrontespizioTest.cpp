@@ -13,7 +13,8 @@ const QString IbanItaliano = QStringLiteral("IT60X0542811101000000123456");
 
 DatiBancari Validi()
 {
-    return {"ENTE", "000000123456", "05428", "BANCA", "11101", "AGENZIA", "VIA BANCA 1", "X", IbanItaliano, ""};
+    return {"ENTE",    "000000123456", "05428", "BANCA",      "11101",
+            "AGENZIA", "VIA BANCA 1",  "X",     IbanItaliano, ""};
 }
 
 TEST(DividiIban, SoloUnIbanDi27CaratteriCambiaLeCaselle)
@@ -27,7 +28,8 @@ TEST(DividiIban, SoloUnIbanDi27CaratteriCambiaLeCaselle)
     const Caso casi[] = {
         {IbanItaliano, DivisioneIban::Effetto::Italiano, "X", "05428", "11101", "000000123456"},
         // The prefix typed in lower case is split at once.
-        {"it60X0542811101000000123456", DivisioneIban::Effetto::Italiano, "X", "05428", "11101", "000000123456"},
+        {"it60X0542811101000000123456", DivisioneIban::Effetto::Italiano, "X", "05428", "11101",
+         "000000123456"},
         {"DE89370400440532013000AAAAA", DivisioneIban::Effetto::Estero, "", "", "", ""},
         {"IT60X054281110100000012345", DivisioneIban::Effetto::Nessuno, "", "", "", ""},
         {"IT60X05428111010000001234567", DivisioneIban::Effetto::Nessuno, "", "", "", ""},
@@ -93,8 +95,8 @@ TEST(ControllaDatiBancari, PrimoControlloFallitoConMessaggioECasella)
         {"26 caratteri", [](DatiBancari& d) { d.bancaIBAN.chop(1); }, "Indicare il Codice Iban", "txtIban"},
         {"28 caratteri", [](DatiBancari& d) { d.bancaIBAN += "1"; }, "Indicare il Codice Iban", "txtIban"},
         {"lettera tra 6 e 15", [](DatiBancari& d) { d.bancaIBAN[9] = 'A'; }, alfabetici, "txtIban"},
-        {"spazio tra 6 e 15: prima la prova delle cifre", [](DatiBancari& d) { d.bancaIBAN[7] = ' '; }, alfabetici,
-         "txtIban"},
+        {"spazio tra 6 e 15: prima la prova delle cifre", [](DatiBancari& d) { d.bancaIBAN[7] = ' '; },
+         alfabetici, "txtIban"},
         {"cifra al posto del CIN", [](DatiBancari& d) { d.bancaIBAN[4] = '7'; },
          "Nel Codice Iban, nella posizione 5 (CIN), deve essere inserita una lettera.", "txtIban"},
         {"simbolo al posto del CIN", [](DatiBancari& d) { d.bancaIBAN[4] = '-'; }, "", ""},
@@ -109,12 +111,13 @@ TEST(ControllaDatiBancari, PrimoControlloFallitoConMessaggioECasella)
              d.bancaBIC = "ABCDEFGHIJK";
          },
          "", ""},
-        {"intestatario", [](DatiBancari& d) { d.ContIntCC.clear(); }, "Indicare l'Intestatario del conto corrente",
-         "TxtContIntCC"},
+        {"intestatario", [](DatiBancari& d) { d.ContIntCC.clear(); },
+         "Indicare l'Intestatario del conto corrente", "TxtContIntCC"},
         {"intestatario di soli spazi", [](DatiBancari& d) { d.ContIntCC = "  "; }, "", ""},
-        {"numero del conto", [](DatiBancari& d) { d.ContNumCC.clear(); }, "Indicare il Numero del conto corrente",
-         "TxtContNumCC"},
-        {"banca", [](DatiBancari& d) { d.ContDesBanca.clear(); }, "Indicare il Nome della Banca", "TxtContDesBanca"},
+        {"numero del conto", [](DatiBancari& d) { d.ContNumCC.clear(); },
+         "Indicare il Numero del conto corrente", "TxtContNumCC"},
+        {"banca", [](DatiBancari& d) { d.ContDesBanca.clear(); }, "Indicare il Nome della Banca",
+         "TxtContDesBanca"},
         {"agenzia", [](DatiBancari& d) { d.ContAge.clear(); }, "Indicare il Nome dell'Agenzia/Succursale",
          "TxtContAge"},
         {"indirizzo", [](DatiBancari& d) { d.ContIndirAge.clear(); }, "Indicare l'indirizzo della banca",
@@ -160,8 +163,8 @@ TEST(VerificaDatiSede, ControlliDelleDueSediNelLoroOrdine)
     };
     const QString telefonoLegale = QStringLiteral(
         "Sede Legale: numero di telefono incompleto o mancante. E' obbligatorio indicarlo in modo completo");
-    const QString telefonoAmm = QStringLiteral(
-        "Sede Amministrativa: numero di telefono incompleto o mancante. E' obbligatorio indicarlo in modo completo");
+    const QString telefonoAmm = QStringLiteral("Sede Amministrativa: numero di telefono incompleto o "
+                                               "mancante. E' obbligatorio indicarlo in modo completo");
     const Caso casi[] = {
         {"legale valida", TipoSede::Legale, [](DatiSede&) {}, "", ""},
         {"amministrativa valida", TipoSede::Amministrativa, [](DatiSede&) {}, "", ""},
@@ -171,14 +174,16 @@ TEST(VerificaDatiSede, ControlliDelleDueSediNelLoroOrdine)
          "Indicare il Comune della sede amministrativa", "cmdComune"},
         {"legale senza indirizzo", TipoSede::Legale, [](DatiSede& s) { s.indirizzo.clear(); },
          "Indicare l'indirizzo della sede legale", "TxtIndir"},
-        {"amministrativa senza indirizzo", TipoSede::Amministrativa, [](DatiSede& s) { s.indirizzo.clear(); }, "", ""},
-        {"legale senza telefono", TipoSede::Legale, [](DatiSede& s) { s.telefono.clear(); }, telefonoLegale, ""},
+        {"amministrativa senza indirizzo", TipoSede::Amministrativa, [](DatiSede& s) { s.indirizzo.clear(); },
+         "", ""},
+        {"legale senza telefono", TipoSede::Legale, [](DatiSede& s) { s.telefono.clear(); }, telefonoLegale,
+         ""},
         {"amministrativa senza telefono", TipoSede::Amministrativa, [](DatiSede& s) { s.telefono.clear(); },
          telefonoAmm, ""},
         {"legale con rappresentante di spazi", TipoSede::Legale, [](DatiSede& s) { s.persona = "  "; },
          "Sede Legale: persona di riferimento mancante. E' obbligatorio indicarla", "TxtPersona"},
-        {"amministrativa con persona di spazi", TipoSede::Amministrativa, [](DatiSede& s) { s.persona = "  "; }, "",
-         ""},
+        {"amministrativa con persona di spazi", TipoSede::Amministrativa,
+         [](DatiSede& s) { s.persona = "  "; }, "", ""},
         {"amministrativa senza persona", TipoSede::Amministrativa, [](DatiSede& s) { s.persona.clear(); },
          "Sede Amministrativa: persona di riferimento mancante. E' obbligatorio indicarla", "TxtPersona"},
         {"legale senza e-mail", TipoSede::Legale, [](DatiSede& s) { s.email = " "; }, "", ""},

@@ -55,7 +55,8 @@ protected:
     }
     QString CheckList(const QString& tipo) const
     {
-        return "R1_CheckList|IdOperazione=77,Periodo=R|ParDataDiStampa;07/06/2024;True,ParDenomProgetto;  CORSO "
+        return "R1_CheckList|IdOperazione=77,Periodo=R|ParDataDiStampa;07/06/2024;True,ParDenomProgetto;  "
+               "CORSO "
                "UNO;True,ParNumeroDiPratica;P1;True,ParTipoDiCheckList;R;True,ParTipoStampa;" +
                tipo + ";True|5";
     }
@@ -108,7 +109,8 @@ TEST_F(StampaModelloR1Test, PagineSecondoSezioneEGruppo)
         EXPECT_EQ(finalreport::StampaModelloR1(*c, "BOZZA", servizi), EsitoStampaR1::Completa);
         EXPECT_EQ(pagine, caso.pagine);
         EXPECT_EQ(pause, caso.pause);
-        supporto::ExpectMessaggio(c.messaggi, "Stampa completata.", "TORVEXIN", platform::Icona::Informazione);
+        supporto::ExpectMessaggio(c.messaggi, "Stampa completata.", "TORVEXIN",
+                                  platform::Icona::Informazione);
     }
     EXPECT_EQ(c->IdOperazione, 77);
 }
@@ -119,7 +121,8 @@ TEST_F(StampaModelloR1Test, LaSezione5ANonHaPagina)
     c->SezioneDaStampare = finalreport::SezioneDestinatari;
     EXPECT_EQ(finalreport::StampaModelloR1(*c, "BOZZA", servizi), EsitoStampaR1::NessunaPagina);
     EXPECT_TRUE(pagine.isEmpty());
-    EXPECT_TRUE(c.messaggi.Ultimo().testo.startsWith("La sezione 5-A (Elenco destinatari) non ha una pagina"));
+    EXPECT_TRUE(
+        c.messaggi.Ultimo().testo.startsWith("La sezione 5-A (Elenco destinatari) non ha una pagina"));
 }
 
 TEST_F(StampaModelloR1Test, CheckListAssenteSoloAvvisata)
@@ -128,7 +131,8 @@ TEST_F(StampaModelloR1Test, CheckListAssenteSoloAvvisata)
     EXPECT_EQ(pagine.size(), 5);
     EXPECT_FALSE(pagine.join(" ").contains("R1_CheckList"));
     ASSERT_EQ(c.messaggi.Mostrati().size(), 2u);
-    EXPECT_TRUE(c.messaggi.Mostrati().front().testo.startsWith("La stampa della Check List non è ancora disponibile"));
+    EXPECT_TRUE(c.messaggi.Mostrati().front().testo.startsWith(
+        "La stampa della Check List non è ancora disponibile"));
 }
 
 TEST_F(StampaModelloR1Test, DefinitivaConCopiaEConfermaBlocca)
@@ -148,7 +152,8 @@ TEST_F(StampaModelloR1Test, DefinitivaConCopiaEConfermaBlocca)
     EXPECT_TRUE(c->StampaDefinitiva);
     EXPECT_TRUE(c->RendicontoTrasmesso);
     // "0123" matches as the stored text: both activities are marked, with the print date.
-    EXPECT_EQ(Valore("SELECT count(*) FROM Corsi WHERE RendicontoTrasmesso = 1 AND DataStampa = '15/03/2023'").toInt(),
+    EXPECT_EQ(Valore("SELECT count(*) FROM Corsi WHERE RendicontoTrasmesso = 1 AND DataStampa = '15/03/2023'")
+                  .toInt(),
               2);
     EXPECT_EQ(pause.first(), 1);
     EXPECT_TRUE(pause.contains(2));
@@ -190,7 +195,8 @@ TEST_F(StampaModelloR1Test, TabellaDelBlocco)
         EXPECT_TRUE(c.messaggi.RisposteEsaurite());
         EXPECT_EQ(c->StampaDefinitiva, caso.tipo != "Bozza");
         EXPECT_EQ(c->RendicontoTrasmesso, caso.bloccato || caso.stampataPrima);
-        EXPECT_EQ(Valore("SELECT count(*) FROM Corsi WHERE RendicontoTrasmesso = 1").toInt(), caso.bloccato ? 2 : 0);
+        EXPECT_EQ(Valore("SELECT count(*) FROM Corsi WHERE RendicontoTrasmesso = 1").toInt(),
+                  caso.bloccato ? 2 : 0);
     }
 }
 
@@ -203,10 +209,11 @@ TEST_F(StampaModelloR1Test, UnaPaginaFallitaNonChiedeNulla)
     EXPECT_EQ(finalreport::EseguiStampaR1(*c, servizi), EsitoStampaR1::Incompleta);
     // The runner told its failure; the later pages still print.
     EXPECT_EQ(pagine.size(), 5);
-    supporto::ExpectMessaggio(c.messaggi,
-                              "La stampa del Mod. R/1 non è completa: una o più pagine non sono state stampate.\r\n"
-                              "Ripetere la stampa.",
-                              "TORVEXIN", platform::Icona::Esclamazione);
+    supporto::ExpectMessaggio(
+        c.messaggi,
+        "La stampa del Mod. R/1 non è completa: una o più pagine non sono state stampate.\r\n"
+        "Ripetere la stampa.",
+        "TORVEXIN", platform::Icona::Esclamazione);
     EXPECT_FALSE(c->RendicontoTrasmesso);
 
     // An error of a page's own (the activity has no extra data) stops the remaining pages.
@@ -225,8 +232,11 @@ TEST_F(StampaModelloR1Test, DeterminaCheNonCorrispondeNonBlocca)
     c->NumDetermina = "123";
     c->DataStampa = "15/03/2023";
     EXPECT_FALSE(finalreport::SegnaRendicontoStampato(*c));
-    EXPECT_TRUE(c.messaggi.Ultimo().testo.startsWith("La stampa definitiva del Mod. R/1 non è stata registrata"));
-    EXPECT_EQ(Valore("SELECT count(*) FROM Corsi WHERE RendicontoTrasmesso = 1 OR DataStampa IS NOT NULL").toInt(), 0);
+    EXPECT_TRUE(
+        c.messaggi.Ultimo().testo.startsWith("La stampa definitiva del Mod. R/1 non è stata registrata"));
+    EXPECT_EQ(
+        Valore("SELECT count(*) FROM Corsi WHERE RendicontoTrasmesso = 1 OR DataStampa IS NOT NULL").toInt(),
+        0);
     c->NumDetermina = "0123";
     EXPECT_TRUE(finalreport::SegnaRendicontoStampato(*c));
     EXPECT_EQ(Valore("SELECT count(*) FROM Corsi WHERE RendicontoTrasmesso = 1").toInt(), 2);

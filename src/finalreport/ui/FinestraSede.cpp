@@ -51,7 +51,8 @@ FinestraSede::FinestraSede(platform::Contesto& ctx, TipoSede tipo, QWidget* pare
 {
     const bool legale = tipo == TipoSede::Legale;
     setObjectName(legale ? QStringLiteral("SedeLegale") : QStringLiteral("SedeAmministrativa"));
-    setWindowTitle(legale ? QStringLiteral("Sede Legale") : QStringLiteral("Sede dove risiedono i Giustificativi"));
+    setWindowTitle(legale ? QStringLiteral("Sede Legale")
+                          : QStringLiteral("Sede dove risiedono i Giustificativi"));
 
     lblTitolo = Controllo(new QLabel(legale ? QStringLiteral("Indicare i dati anagrafici della sede legale")
                                             : QStringLiteral("Indicare i dati anagrafici dove risiedono i "
@@ -64,7 +65,8 @@ FinestraSede::FinestraSede(platform::Contesto& ctx, TipoSede tipo, QWidget* pare
 
     PanFrontespizio = Controllo(new QFrame(this), QStringLiteral("PanFrontespizio"));
     PanFrontespizio->setFrameShape(QFrame::StyledPanel);
-    cmdComune = Controllo(new QPushButton(QStringLiteral("Comune"), PanFrontespizio), QStringLiteral("cmdComune"));
+    cmdComune =
+        Controllo(new QPushButton(QStringLiteral("Comune"), PanFrontespizio), QStringLiteral("cmdComune"));
     LblComune = Valore(PanFrontespizio, QStringLiteral("LblComune"));
     LblCodIstat = Valore(PanFrontespizio, QStringLiteral("LblCodIstat"));
     LblProv = Valore(PanFrontespizio, QStringLiteral("LblProv"));
@@ -83,8 +85,9 @@ FinestraSede::FinestraSede(platform::Contesto& ctx, TipoSede tipo, QWidget* pare
         frame::InstallaFiltroTasti(casella, ctx.messaggi, frame::TipoFiltro::Numerico);
     }
     for (QLineEdit* casella : {TxtIndir, TxtPersona}) {
-        frame::InstallaFiltroTasti(casella, ctx.messaggi,
-                                   frame::TipiFiltro{frame::TipoFiltro::Descrittivo, frame::TipoFiltro::Maiuscolo});
+        frame::InstallaFiltroTasti(
+            casella, ctx.messaggi,
+            frame::TipiFiltro{frame::TipoFiltro::Descrittivo, frame::TipoFiltro::Maiuscolo});
     }
     frame::InstallaFiltroTasti(txtEMail, ctx.messaggi, frame::TipoFiltro::Descrittivo);
     TxtCap->setMaximumWidth(90);
@@ -126,10 +129,11 @@ FinestraSede::FinestraSede(platform::Contesto& ctx, TipoSede tipo, QWidget* pare
     CmdAnnul = Controllo(new QPushButton(QStringLiteral("Annulla/Esci"), this), QStringLiteral("CmdAnnul"));
     cmdAiuto = Controllo(new QToolButton(this), QStringLiteral("cmdAiuto"));
     cmdAiuto->setIconSize(QSize(24, 24));
-    LblMsg = Controllo(new QLabel(QStringLiteral("Per la pratica selezionata è già stato trasmesso il rendiconto "
-                                                 "finale. Dati non modificabili"),
-                                  this),
-                       QStringLiteral("LblMsg"));
+    LblMsg =
+        Controllo(new QLabel(QStringLiteral("Per la pratica selezionata è già stato trasmesso il rendiconto "
+                                            "finale. Dati non modificabili"),
+                             this),
+                  QStringLiteral("LblMsg"));
     LblMsg->setWordWrap(true);
     QPalette rosso = LblMsg->palette();
     rosso.setColor(QPalette::WindowText, QColor(255, 0, 0));
@@ -212,8 +216,9 @@ void FinestraSede::CaricaDati()
                               TitoloErrori(), platform::Icona::Critico);
         // Debug mode tells the trap's second word and, as everywhere, goes on without repeating.
         if (m_ctx.ModalitaDebug()) {
-            m_ctx.messaggi.Mostra(m_tipo == TipoSede::Legale ? QStringLiteral("Resume Sede Legale - Carica dati")
-                                                             : QStringLiteral("RESUME SedeAmministrativa - CaricaDati"));
+            m_ctx.messaggi.Mostra(m_tipo == TipoSede::Legale
+                                      ? QStringLiteral("Resume Sede Legale - Carica dati")
+                                      : QStringLiteral("RESUME SedeAmministrativa - CaricaDati"));
         }
     }
 }
@@ -241,8 +246,15 @@ void FinestraSede::MostraComune(const QString& codice)
 
 DatiSede FinestraSede::DallaFinestra() const
 {
-    return {LblCodIstat->text().trimmed(), TxtCap->text(), TxtIndir->text(), TxtPref->text(), TxtTel->text(),
-            TxtPrefFax->text(), TxtFax->text(), TxtPersona->text(), txtEMail->text()};
+    return {LblCodIstat->text().trimmed(),
+            TxtCap->text(),
+            TxtIndir->text(),
+            TxtPref->text(),
+            TxtTel->text(),
+            TxtPrefFax->text(),
+            TxtFax->text(),
+            TxtPersona->text(),
+            txtEMail->text()};
 }
 
 bool FinestraSede::VerificaDatiSede()
@@ -310,7 +322,8 @@ void FinestraSede::CmdConfer_Click()
         ScriviSede(m_ctx, m_tipo, DallaFinestra());
     } catch (const platform::Errore& errore) {
         // Neither row was written: the window stays open with what the user typed.
-        m_ctx.messaggi.Mostra(NomeFinestra() + QStringLiteral("(Conferma) - ") + platform::NumeroEDescrizione(errore),
+        m_ctx.messaggi.Mostra(NomeFinestra() + QStringLiteral("(Conferma) - ") +
+                                  platform::NumeroEDescrizione(errore),
                               TitoloErrori(), platform::Icona::Critico);
         return;
     }

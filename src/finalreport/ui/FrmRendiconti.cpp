@@ -42,11 +42,11 @@ namespace {
 
 // The labels the highlighting leaves as they are: the titles and the project's and operator's data.
 const QStringList EtichetteFisse = {
-    QStringLiteral("Label8"),    QStringLiteral("Label9"),     QStringLiteral("Label2"),
-    QStringLiteral("Label3"),    QStringLiteral("LblNumPrat"), QStringLiteral("lblTrasm"),
-    QStringLiteral("lblGrOpe"),  QStringLiteral("lblOpe"),     QStringLiteral("lblDenOpe"),
-    QStringLiteral("lblNumPrat"), QStringLiteral("lblAzione"), QStringLiteral("lblDenProg"),
-    QStringLiteral("Label34"),   QStringLiteral("Label38"),    QStringLiteral("Label10")};
+    QStringLiteral("Label8"),     QStringLiteral("Label9"),     QStringLiteral("Label2"),
+    QStringLiteral("Label3"),     QStringLiteral("LblNumPrat"), QStringLiteral("lblTrasm"),
+    QStringLiteral("lblGrOpe"),   QStringLiteral("lblOpe"),     QStringLiteral("lblDenOpe"),
+    QStringLiteral("lblNumPrat"), QStringLiteral("lblAzione"),  QStringLiteral("lblDenProg"),
+    QStringLiteral("Label34"),    QStringLiteral("Label38"),    QStringLiteral("Label10")};
 
 QLabel* Testo(const QString& testo, const QString& nome, QWidget* genitore)
 {
@@ -67,9 +67,10 @@ FrmRendiconti::FrmRendiconti(platform::Contesto& ctx, ApritoriRendiconti apritor
     titolo.setBold(true);
     titolo.setPointSize(12);
     Label3->setFont(titolo);
-    Label8 = Testo(QStringLiteral("PROGETTI PUBBLICA UTILITA' -  CANTIERI di LAVORO"), QStringLiteral("Label8"), this);
-    Label5 = Testo(QStringLiteral(" Bando Animazione e Disseminazione WELFARE AZIENDALE"), QStringLiteral("Label5"),
-                   this);
+    Label8 = Testo(QStringLiteral("PROGETTI PUBBLICA UTILITA' -  CANTIERI di LAVORO"),
+                   QStringLiteral("Label8"), this);
+    Label5 = Testo(QStringLiteral(" Bando Animazione e Disseminazione WELFARE AZIENDALE"),
+                   QStringLiteral("Label5"), this);
     Image1 = Testo(QString(), QStringLiteral("Image1"), this);
     Image1->setPixmap(frame::Immagini::Immagine(QStringLiteral("imgRendiconto")));
     Image2 = Testo(QString(), QStringLiteral("Image2"), this);
@@ -86,9 +87,11 @@ FrmRendiconti::FrmRendiconti(platform::Contesto& ctx, ApritoriRendiconti apritor
     auto* progetto = new QGridLayout(Frame1);
     progetto->addWidget(Testo(QStringLiteral("Pratica"), QStringLiteral("Label34"), Frame1), 0, 0);
     progetto->addWidget(lblNumPrat, 0, 1);
-    progetto->addWidget(Testo(QStringLiteral("Progetto"), QStringLiteral("Label38"), Frame1), 1, 0, Qt::AlignTop);
+    progetto->addWidget(Testo(QStringLiteral("Progetto"), QStringLiteral("Label38"), Frame1), 1, 0,
+                        Qt::AlignTop);
     progetto->addWidget(lblDenProg, 1, 1);
-    progetto->addWidget(Testo(QStringLiteral("Obiettivo del progetto"), QStringLiteral("Label2"), Frame1), 2, 0);
+    progetto->addWidget(Testo(QStringLiteral("Obiettivo del progetto"), QStringLiteral("Label2"), Frame1), 2,
+                        0);
     progetto->addWidget(lblAzione, 2, 1);
     progetto->setColumnStretch(1, 1);
 
@@ -112,8 +115,8 @@ FrmRendiconti::FrmRendiconti(platform::Contesto& ctx, ApritoriRendiconti apritor
     testata->addLayout(titoli, 1);
     testata->addWidget(riquadroLogo, 0, Qt::AlignTop);
 
-    Label10 = Testo(QStringLiteral(" Dati di consuntivo non confermati dal soggetto attuatore"), QStringLiteral("Label10"),
-                    this);
+    Label10 = Testo(QStringLiteral(" Dati di consuntivo non confermati dal soggetto attuatore"),
+                    QStringLiteral("Label10"), this);
     Label10->setWordWrap(true);
     Label10->setFrameShape(QFrame::StyledPanel);
     Label10->setMargin(4);
@@ -153,12 +156,13 @@ FrmRendiconti::FrmRendiconti(platform::Contesto& ctx, ApritoriRendiconti apritor
 
     auto* sinistra = new QGridLayout;
     voce(sinistra, 0, cmdSez1, LblSez1, "LblSez1",
-         QStringLiteral("Sez. 1: Dati di Consuntivo (compilato dal soggetto attuatore)"), &FrmRendiconti::cmdSez1_Click);
+         QStringLiteral("Sez. 1: Dati di Consuntivo (compilato dal soggetto attuatore)"),
+         &FrmRendiconti::cmdSez1_Click);
     voce(sinistra, 1, cmdSez2, lblSez2, "lblSez2", QStringLiteral("Sez. 2"), &FrmRendiconti::cmdSez2_Click);
     voce(sinistra, 2, cmdSez3, lblSez3, "lblSez3", QStringLiteral("Sez. 3: Estremi per il versamento"),
          &FrmRendiconti::cmdSez3_Click);
-    voce(sinistra, 3, cmdSez4, LblSez3_4, "LblSez3_4", QStringLiteral("Sez. 4: Autocertificazione di Responsabilità"),
-         &FrmRendiconti::cmdSez4_Click);
+    voce(sinistra, 3, cmdSez4, LblSez3_4, "LblSez3_4",
+         QStringLiteral("Sez. 4: Autocertificazione di Responsabilità"), &FrmRendiconti::cmdSez4_Click);
     voce(sinistra, 4, cmdSez5, LblSez5, "LblSez5", QStringLiteral("Sez. 5-A: Allegati  (Elenco destinatari)"),
          &FrmRendiconti::cmdSez5_Click);
     voce(sinistra, 5, cmdRiepCosti, Label1, "Label1", QStringLiteral("Riepilogo Costi"),
@@ -173,7 +177,8 @@ FrmRendiconti::FrmRendiconti(platform::Contesto& ctx, ApritoriRendiconti apritor
     Label9 = Testo(QStringLiteral("Richiesta Revisore"), QStringLiteral("Label9"), this);
     maskDataRichiesta = Controllo(new QLineEdit(this), QStringLiteral("maskDataRichiesta"));
     maskDataRichiesta->setReadOnly(true);
-    maskDataRichiesta->setMaximumWidth(maskDataRichiesta->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
+    maskDataRichiesta->setMaximumWidth(
+        maskDataRichiesta->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
     auto* richiesta = new QVBoxLayout;
     richiesta->addWidget(Label9);
     richiesta->addWidget(maskDataRichiesta);
@@ -199,7 +204,8 @@ FrmRendiconti::FrmRendiconti(platform::Contesto& ctx, ApritoriRendiconti apritor
          &FrmRendiconti::cmdStampaInvia_Click);
     voce(destra, 1, cmdInvia, Label6, "Label6", QStringLiteral("Trasmissione Rendiconto"),
          &FrmRendiconti::cmdInvia_Click);
-    voce(destra, 2, cmdHelp, LblHelp, "LblHelp", QStringLiteral("Aiuto (Tasto F1)"), &FrmRendiconti::cmdHelp_Click);
+    voce(destra, 2, cmdHelp, LblHelp, "LblHelp", QStringLiteral("Aiuto (Tasto F1)"),
+         &FrmRendiconti::cmdHelp_Click);
     voce(destra, 3, CmdEsci, LblEsci, "LblEsci", QStringLiteral("Esci"), &FrmRendiconti::CmdEsci_Click);
     destra->setColumnStretch(1, 1);
 
@@ -232,8 +238,8 @@ FrmRendiconti::FrmRendiconti(platform::Contesto& ctx, ApritoriRendiconti apritor
     layout->addStretch();
     layout->addWidget(SSPanel1);
 
-    for (QWidget* nascosto : std::initializer_list<QWidget*>{cmdSez2, lblSez2, cmdSez5, LblSez5, cmdRiepCosti, Label1,
-                                                              CmdAggiorna, Label4}) {
+    for (QWidget* nascosto : std::initializer_list<QWidget*>{cmdSez2, lblSez2, cmdSez5, LblSez5, cmdRiepCosti,
+                                                             Label1, CmdAggiorna, Label4}) {
         nascosto->hide();
     }
     // Over the background, the pictures, the panels and the operator's data every highlight goes out.
@@ -260,9 +266,10 @@ void FrmRendiconti::Form_Load()
     lblDenOpe->setToolTip(nome.suggerimento);
     MostraLogo();
     if (m_ctx.DirettivaPresente != QLatin1String("S")) {
-        m_ctx.messaggi.Mostra(QStringLiteral("Anomalia: flag «certificazione riconosciuto (S/N)» non valido. Contattare "
-                                             "il servizio di assistenza K.M.V. riportando questo messaggio."),
-                              QStringLiteral("TORVEXIN"), platform::Icona::Critico);
+        m_ctx.messaggi.Mostra(
+            QStringLiteral("Anomalia: flag «certificazione riconosciuto (S/N)» non valido. Contattare "
+                           "il servizio di assistenza K.M.V. riportando questo messaggio."),
+            QStringLiteral("TORVEXIN"), platform::Icona::Critico);
     }
     cmdAutocertificato->setIcon(frame::Immagini::Icona(QStringLiteral("imgAutocertificato")));
     cmdAutocertificato->setEnabled(true);
@@ -296,8 +303,8 @@ void FrmRendiconti::Form_Activate()
             QCoreApplication::processEvents();
             rules::PreselezioniRendiconti(m_ctx);
         }
-        lblAzione->setText(m_ctx.CodAsse + QLatin1Char('.') + m_ctx.CodMisura + QLatin1Char('.') + m_ctx.CodAzione +
-                           QLatin1Char('.') + m_ctx.CodSubAzione);
+        lblAzione->setText(m_ctx.CodAsse + QLatin1Char('.') + m_ctx.CodMisura + QLatin1Char('.') +
+                           m_ctx.CodAzione + QLatin1Char('.') + m_ctx.CodSubAzione);
         const QString titolo = home::TitoloProgetto(*m_ctx.DatabaseAperto, m_ctx.NumPratica);
         lblDenProg->setText(titolo.isNull() ? QString() : QStringLiteral(" ") + titolo);
         lblNumPrat->setText(m_ctx.NumPratica);
@@ -334,7 +341,8 @@ bool FrmRendiconti::eventFilter(QObject* oggetto, QEvent* evento)
 {
     if (evento->type() == QEvent::Enter || evento->type() == QEvent::Leave) {
         if (m_etichettaDi.contains(oggetto)) {
-            EvidenziaVoceMenu(evento->type() == QEvent::Enter ? m_etichettaDi.value(oggetto) : QStringLiteral("XX"));
+            EvidenziaVoceMenu(evento->type() == QEvent::Enter ? m_etichettaDi.value(oggetto)
+                                                              : QStringLiteral("XX"));
         } else if (evento->type() == QEvent::Enter && m_sfondo.contains(oggetto)) {
             TogliEvidenziazione();
         }
@@ -397,8 +405,9 @@ void FrmRendiconti::cmdSez4_Click()
 void FrmRendiconti::cmdRichiediRev_Click()
 {
     Esegui([this] {
-        RichiediRevisore(m_ctx, m_richiestaInviata,
-                         [this] { Apri(m_apritori.RichiestaRevisore, QStringLiteral("Richiesta Revisore")); });
+        RichiediRevisore(m_ctx, m_richiestaInviata, [this] {
+            Apri(m_apritori.RichiestaRevisore, QStringLiteral("Richiesta Revisore"));
+        });
     });
 }
 
@@ -463,15 +472,17 @@ void FrmRendiconti::cmdRiepCosti_Click()
 void FrmRendiconti::CmdAggiorna_Click()
 {
     if (m_ctx.RendicontoTrasmesso) {
-        m_ctx.messaggi.Mostra(QStringLiteral("Pratica già trasmessa. Impossibile effettuare l'aggiornamento."),
-                              QStringLiteral("Aggiornamento Pratica"), platform::Icona::Critico);
+        m_ctx.messaggi.Mostra(
+            QStringLiteral("Pratica già trasmessa. Impossibile effettuare l'aggiornamento."),
+            QStringLiteral("Aggiornamento Pratica"), platform::Icona::Critico);
         return;
     }
     if (m_ctx.messaggi.Mostra(
-            QStringLiteral("Aggiornando i dati della pratica selezionata sarà necessario riconfermare i dati di "
-                           "Rendiconto per tutti i progetti già rendicontati. Inoltre sarà necessario reinserire i "
-                           "dati delle iscrizioni ai progetti per i quali non è stata effettuata la trasmissione di "
-                           "fine corso.\r\nContinuare?"),
+            QStringLiteral(
+                "Aggiornando i dati della pratica selezionata sarà necessario riconfermare i dati di "
+                "Rendiconto per tutti i progetti già rendicontati. Inoltre sarà necessario reinserire i "
+                "dati delle iscrizioni ai progetti per i quali non è stata effettuata la trasmissione di "
+                "fine corso.\r\nContinuare?"),
             QStringLiteral("ATTENZIONE"), platform::Icona::Esclamazione,
             platform::Pulsanti::SiNo) != platform::Risposta::Si) {
         return;
@@ -492,8 +503,8 @@ void FrmRendiconti::CmdAggiorna_Click()
                 WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
                 WebBrowser1->hide();
             }
-            return server::Zelmo2(m_ctx, *WebBrowser1, server::FormaZelmo::Completa, server::PrefissoZelmoModulo,
-                                  [this] {
+            return server::Zelmo2(m_ctx, *WebBrowser1, server::FormaZelmo::Completa,
+                                  server::PrefissoZelmoModulo, [this] {
                                       server::frmMailAggZelmo2 alternativa(m_ctx, this);
                                       alternativa.exec();
                                   });

@@ -152,6 +152,7 @@ private:
 };
 
 // Shows the hub modally, as the home window's final-report button does.
-void ApriFrmRendiconti(platform::Contesto& ctx, const ApritoriRendiconti& apritori, QWidget* parent = nullptr);
+void ApriFrmRendiconti(platform::Contesto& ctx, const ApritoriRendiconti& apritori,
+                       QWidget* parent = nullptr);
 
 } // namespace finalreport

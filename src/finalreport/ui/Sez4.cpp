@@ -91,10 +91,11 @@ void Sez4::Form_Load()
     lblNprat->setText(m_ctx.NumPratica);
     cmdAiuto->setIcon(frame::Immagini::Icona(QStringLiteral("imgHelp")));
     if (m_ctx.RendicontoTrasmesso) {
-        m_ctx.messaggi.Mostra(QStringLiteral("Per l'attività selezionata è già stato stampato il mod. R/1 in "
-                                             "definitivo.\r\nNon sarà pertanto possibile apportare alcuna "
-                                             "modifica alla situazione di rendiconto già dichiarata/certificata"),
-                              QStringLiteral("Rendiconto già trasmesso"), platform::Icona::Informazione);
+        m_ctx.messaggi.Mostra(
+            QStringLiteral("Per l'attività selezionata è già stato stampato il mod. R/1 in "
+                           "definitivo.\r\nNon sarà pertanto possibile apportare alcuna "
+                           "modifica alla situazione di rendiconto già dichiarata/certificata"),
+            QStringLiteral("Rendiconto già trasmesso"), platform::Icona::Informazione);
         FraSez4->setEnabled(false);
         CmdConf->setEnabled(false);
     }

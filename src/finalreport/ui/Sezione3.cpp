@@ -33,7 +33,8 @@ Sezione3::Sezione3(platform::Contesto& ctx, QWidget* parent) : QDialog(parent), 
     setObjectName(QStringLiteral("Sezione3"));
     setWindowTitle(QStringLiteral("Estremi per il versamento (Dati Bancari)"));
 
-    FraSez3 = Controllo(new QGroupBox(QStringLiteral("Estremi per il versamento"), this), QStringLiteral("FraSez3"));
+    FraSez3 = Controllo(new QGroupBox(QStringLiteral("Estremi per il versamento"), this),
+                        QStringLiteral("FraSez3"));
     auto casella = [this](const char* nome, int lunghezza) {
         auto* nuova = Controllo(new QLineEdit(FraSez3), QString::fromLatin1(nome));
         nuova->setMaxLength(lunghezza);
@@ -57,9 +58,11 @@ Sezione3::Sezione3(platform::Contesto& ctx, QWidget* parent) : QDialog(parent), 
     for (QLineEdit* numerica : {txtABI, txtCAB}) {
         frame::InstallaFiltroTasti(numerica, ctx.messaggi, frame::TipoFiltro::Numerico);
     }
-    for (QLineEdit* descrittiva : {TxtContIntCC, TxtContNumCC, TxtContDesBanca, TxtContAge, TxtContIndirAge}) {
-        frame::InstallaFiltroTasti(descrittiva, ctx.messaggi,
-                                   frame::TipiFiltro{frame::TipoFiltro::Descrittivo, frame::TipoFiltro::Maiuscolo});
+    for (QLineEdit* descrittiva :
+         {TxtContIntCC, TxtContNumCC, TxtContDesBanca, TxtContAge, TxtContIndirAge}) {
+        frame::InstallaFiltroTasti(
+            descrittiva, ctx.messaggi,
+            frame::TipiFiltro{frame::TipoFiltro::Descrittivo, frame::TipoFiltro::Maiuscolo});
     }
 
     auto* griglia = new QGridLayout(FraSez3);
@@ -83,17 +86,19 @@ Sezione3::Sezione3(platform::Contesto& ctx, QWidget* parent) : QDialog(parent), 
     riga(5, QStringLiteral("Banca*:"), TxtContDesBanca);
     riga(6, QStringLiteral("Succursale/Agenzia*:"), TxtContAge);
     riga(7, QStringLiteral("Indirizzo*:"), TxtContIndirAge);
-    griglia->addWidget(new QLabel(QStringLiteral("(i campi segnati con * sono obbligatori)"), FraSez3), 8, 0, 1, 2);
+    griglia->addWidget(new QLabel(QStringLiteral("(i campi segnati con * sono obbligatori)"), FraSez3), 8, 0,
+                       1, 2);
     griglia->setColumnStretch(1, 1);
 
     CmdConf = Controllo(new QPushButton(QStringLiteral("Conferma"), this), QStringLiteral("CmdConf"));
     CmdAnn = Controllo(new QPushButton(QStringLiteral("Annulla/Esci"), this), QStringLiteral("CmdAnn"));
     cmdAiuto = Controllo(new QToolButton(this), QStringLiteral("cmdAiuto"));
     cmdAiuto->setIconSize(QSize(24, 24));
-    LblMsg = Controllo(new QLabel(QStringLiteral("Per la pratica selezionata è già stato trasmesso il rendiconto "
-                                                 "finale. Dati non modificabili"),
-                                  this),
-                       QStringLiteral("LblMsg"));
+    LblMsg =
+        Controllo(new QLabel(QStringLiteral("Per la pratica selezionata è già stato trasmesso il rendiconto "
+                                            "finale. Dati non modificabili"),
+                             this),
+                  QStringLiteral("LblMsg"));
     LblMsg->setWordWrap(true);
     QPalette rosso = LblMsg->palette();
     rosso.setColor(QPalette::WindowText, QColor(255, 0, 0));
@@ -163,7 +168,8 @@ void Sezione3::CaricaDati()
         txtIban->setText(dati.bancaIBAN);
         txtBIC->setText(dati.bancaBIC);
     } catch (const platform::Errore& errore) {
-        m_ctx.messaggi.Mostra(QStringLiteral("Sezione3(CaricaDati) - ") + platform::NumeroEDescrizione(errore),
+        m_ctx.messaggi.Mostra(QStringLiteral("Sezione3(CaricaDati) - ") +
+                                  platform::NumeroEDescrizione(errore),
                               TitoloErrori, platform::Icona::Critico);
         // Debug mode says so once and goes on: repeating a failed read would never end.
         if (m_ctx.ModalitaDebug()) {
@@ -200,7 +206,7 @@ bool Sezione3::eventFilter(QObject* oggetto, QEvent* evento)
 
 DatiBancari Sezione3::DallaFinestra() const
 {
-    return {TxtContIntCC->text(), TxtContNumCC->text(), txtABI->text(),  TxtContDesBanca->text(),
+    return {TxtContIntCC->text(), TxtContNumCC->text(), txtABI->text(),          TxtContDesBanca->text(),
             txtCAB->text(),       TxtContAge->text(),   TxtContIndirAge->text(), txtCIN->text(),
             txtIban->text(),      txtBIC->text()};
 }

@@ -24,7 +24,8 @@ StRendiconti_P::StRendiconti_P(platform::Contesto& ctx, QWidget* parent)
     setObjectName(QStringLiteral("StRendiconti_P"));
     setWindowTitle(QStringLiteral("Stampa Mod. R/1 di Rendiconto"));
 
-    Frame6 = Controllo(new QGroupBox(QStringLiteral(" Criteri Selezionati "), this), QStringLiteral("Frame6"));
+    Frame6 =
+        Controllo(new QGroupBox(QStringLiteral(" Criteri Selezionati "), this), QStringLiteral("Frame6"));
     lblAnnoGest = frame::EtichettaValore(QStringLiteral("lblAnnoGest"));
     lblDirettiva = frame::EtichettaValore(QStringLiteral("lblDirettiva"));
     lblNprat = frame::EtichettaValore(QStringLiteral("lblNprat"));
@@ -32,22 +33,24 @@ StRendiconti_P::StRendiconti_P(platform::Contesto& ctx, QWidget* parent)
     lblDataDetermina = frame::EtichettaValore(QStringLiteral("lblDataDetermina"));
     lblNProt = frame::EtichettaValore(QStringLiteral("lblNProt"));
     auto* criteri = new QGridLayout(Frame6);
-    frame::DisponiCoppie(*criteri,
-                         {{frame::Etichetta(QStringLiteral("Anno Gest."), QStringLiteral("Label4")), lblAnnoGest},
-                          {frame::Etichetta(QStringLiteral("Dirett./ Bando"), QStringLiteral("Label1")), lblDirettiva},
-                          {frame::Etichetta(QStringLiteral("N. prat."), QStringLiteral("Label3")), lblNprat},
-                          {frame::Etichetta(QStringLiteral("N.determina"), QStringLiteral("Label11")), lblNumDetermina},
-                          {frame::Etichetta(QStringLiteral("del"), QStringLiteral("Label12")), lblDataDetermina},
-                          {frame::Etichetta(QStringLiteral("N. prot. Atto di Adesione"), QStringLiteral("Label13")),
-                           lblNProt}},
-                         3);
+    frame::DisponiCoppie(
+        *criteri,
+        {{frame::Etichetta(QStringLiteral("Anno Gest."), QStringLiteral("Label4")), lblAnnoGest},
+         {frame::Etichetta(QStringLiteral("Dirett./ Bando"), QStringLiteral("Label1")), lblDirettiva},
+         {frame::Etichetta(QStringLiteral("N. prat."), QStringLiteral("Label3")), lblNprat},
+         {frame::Etichetta(QStringLiteral("N.determina"), QStringLiteral("Label11")), lblNumDetermina},
+         {frame::Etichetta(QStringLiteral("del"), QStringLiteral("Label12")), lblDataDetermina},
+         {frame::Etichetta(QStringLiteral("N. prot. Atto di Adesione"), QStringLiteral("Label13")),
+          lblNProt}},
+        3);
 
-    LblTipStampa = Controllo(new QLabel(QStringLiteral("Tipo stampa :"), this), QStringLiteral("LblTipStampa"));
+    LblTipStampa =
+        Controllo(new QLabel(QStringLiteral("Tipo stampa :"), this), QStringLiteral("LblTipStampa"));
     QFont grassetto = LblTipStampa->font();
     grassetto.setBold(true);
     LblTipStampa->setFont(grassetto);
-    LblStampaDi =
-        Controllo(new QLabel(QStringLiteral("Stampa XXXXXXXXX in corso ..."), this), QStringLiteral("LblStampaDi"));
+    LblStampaDi = Controllo(new QLabel(QStringLiteral("Stampa XXXXXXXXX in corso ..."), this),
+                            QStringLiteral("LblStampaDi"));
     LblPagina = Controllo(new QLabel(QStringLiteral("Pagina"), this), QStringLiteral("LblPagina"));
     PrgBar1 = Controllo(new QProgressBar(this), QStringLiteral("PrgBar1"));
     PrgBar1->setRange(0, 100);

@@ -39,7 +39,8 @@ TEST_F(HubTest, AperturaMostraPraticaStatoEVociNascoste)
     EXPECT_EQ(hub.windowTitle(), " Rendiconto Finale");
     EXPECT_EQ(hub.lblNumPrat->text(), "P1");
     EXPECT_EQ(hub.lblDenProg->text(), " CORSO UNO");
-    EXPECT_EQ(hub.lblAzione->text(), c->CodAsse + "." + c->CodMisura + "." + c->CodAzione + "." + c->CodSubAzione);
+    EXPECT_EQ(hub.lblAzione->text(),
+              c->CodAsse + "." + c->CodMisura + "." + c->CodAzione + "." + c->CodSubAzione);
     EXPECT_EQ(hub.lblGrOpe->text(), "Z");
     EXPECT_EQ(hub.lblOpe->text(), "9001");
     EXPECT_EQ(hub.Label10->text(), finalreport::TestoStatoRendiconto(rules::StatoPratica::NonCompilato));
@@ -48,7 +49,7 @@ TEST_F(HubTest, AperturaMostraPraticaStatoEVociNascoste)
     EXPECT_EQ(Valore("SELECT count(*) FROM Rendiconti WHERE NumPratica = 'P1'").toInt(), 1);
     EXPECT_FALSE(hub.maskDataRichiesta->isVisible());
     for (QWidget* nascosto : std::initializer_list<QWidget*>{hub.cmdSez2, hub.cmdSez5, hub.cmdRiepCosti,
-                                                              hub.CmdAggiorna, hub.PanAttesa}) {
+                                                             hub.CmdAggiorna, hub.PanAttesa}) {
         EXPECT_FALSE(nascosto->isVisible()) << nascosto->objectName().toStdString();
     }
     EXPECT_TRUE(hub.cmdAutocertificato->isEnabled());
@@ -62,10 +63,11 @@ TEST_F(HubTest, AperturaMostraPraticaStatoEVociNascoste)
 
     // A window not built yet says so, and the hub refreshes after it.
     supporto::Clicca(hub, "cmdStampaInvia");
-    supporto::ExpectMessaggio(c.messaggi,
-                              "La funzione \"Stampa Mod. R/1\" non è ancora disponibile in questa versione del "
-                              "programma.",
-                              "TORVEXIN", Icona::Informazione);
+    supporto::ExpectMessaggio(
+        c.messaggi,
+        "La funzione \"Stampa Mod. R/1\" non è ancora disponibile in questa versione del "
+        "programma.",
+        "TORVEXIN", Icona::Informazione);
     QTest::keyClick(&hub, Qt::Key_F1);
     EXPECT_TRUE(c.messaggi.Ultimo().testo.startsWith(
         "Il file della guida, 'NOTE PER LA COMPILAZIONE DEL RENDICONTO.pdf', si trova nella cartella "));
@@ -107,10 +109,11 @@ TEST_F(HubTest, AnomaliaDelBandoEPoiPulsanteAbilitato)
 {
     c->DirettivaPresente = "";
     FrmRendiconti hub(*c, apritori);
-    supporto::ExpectMessaggio(c.messaggi,
-                              "Anomalia: flag «certificazione riconosciuto (S/N)» non valido. Contattare il servizio "
-                              "di assistenza K.M.V. riportando questo messaggio.",
-                              "TORVEXIN", Icona::Critico);
+    supporto::ExpectMessaggio(
+        c.messaggi,
+        "Anomalia: flag «certificazione riconosciuto (S/N)» non valido. Contattare il servizio "
+        "di assistenza K.M.V. riportando questo messaggio.",
+        "TORVEXIN", Icona::Critico);
     EXPECT_TRUE(hub.cmdAutocertificato->isEnabled());
     c->Prov_Pratica = "";
     FrmRendiconti senzaLogo(*c, apritori);
@@ -128,7 +131,8 @@ TEST_F(HubTest, EvidenziazionePerOpzione)
     };
     const Caso casi[] = {{false, 0, 0}, {true, 0, 0}, {false, 1, 0}, {false, 0, 1}, {true, 1, 1}};
     for (const Caso& caso : casi) {
-        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(caso.cambia).arg(caso.aumenta).arg(caso.sottolinea).toStdString());
+        SCOPED_TRACE(
+            QStringLiteral("%1 %2 %3").arg(caso.cambia).arg(caso.aumenta).arg(caso.sottolinea).toStdString());
         c->OptCambia = caso.cambia;
         c->OptAumenta = caso.aumenta;
         c->OptSottolinea = caso.sottolinea;
@@ -172,7 +176,8 @@ TEST_F(HubTest, DataDellaRichiestaDopoLaFinestraDiRichiesta)
     EXPECT_EQ(hub.maskDataRichiesta->text(), "15/03/2023");
     supporto::Clicca(hub, "cmdRichiediRev");
     EXPECT_EQ(aperture, 1);
-    EXPECT_TRUE(c.messaggi.Ultimo().testo.startsWith("Per la pratica P1 la Richiesta del Revisore è già stata"));
+    EXPECT_TRUE(
+        c.messaggi.Ultimo().testo.startsWith("Per la pratica P1 la Richiesta del Revisore è già stata"));
 }
 
 TEST_F(HubTest, SezioneRiservataChiudeIlRendiconto)

@@ -27,8 +27,7 @@ using finalreport::TipoSede;
 using platform::Icona;
 
 class FinestreFrontespizio : public prova::PraticaRendiconto
-{
-};
+{};
 
 TEST_F(FinestreFrontespizio, ImpaginazioneInOgniStato)
 {
@@ -143,12 +142,14 @@ TEST_F(FinestreFrontespizio, DatiBancariDallIbanDellOperatore)
 
     finestra.TxtContIndirAge->clear();
     supporto::Clicca(finestra, "CmdConf");
-    supporto::ExpectMessaggio(c.messaggi, "Indicare l'indirizzo della banca", "Verifica dati", Icona::Critico);
+    supporto::ExpectMessaggio(c.messaggi, "Indicare l'indirizzo della banca", "Verifica dati",
+                              Icona::Critico);
     EXPECT_TRUE(finestra.TxtContIndirAge->hasFocus());
     QTest::keyClicks(finestra.TxtContIndirAge, "via nuova");
     supporto::Clicca(finestra, "CmdConf");
     EXPECT_FALSE(finestra.isVisible());
-    EXPECT_EQ(Valore("SELECT bancaIBAN FROM Rendiconti_Frontespizio_Sez3").toString(), "IT02L1234512345123456789012");
+    EXPECT_EQ(Valore("SELECT bancaIBAN FROM Rendiconti_Frontespizio_Sez3").toString(),
+              "IT02L1234512345123456789012");
     EXPECT_EQ(Valore("SELECT ContIndirAge FROM Rendiconti_Frontespizio_Sez3").toString(), "VIA NUOVA");
     EXPECT_EQ(Valore("SELECT ABIBancaSL FROM Operatore").toString(), "12345");
     EXPECT_EQ(Valore("SELECT bancaIBAN FROM Operatore").toString(), "IT60X0542811101000000123456");
@@ -156,7 +157,8 @@ TEST_F(FinestreFrontespizio, DatiBancariDallIbanDellOperatore)
 
 TEST_F(FinestreFrontespizio, AnticipiConLItalianoEConIlRegnoUnito)
 {
-    for (const QLocale& locale : {supporto::LocaleTemporaneo::Italia(), supporto::LocaleTemporaneo::RegnoUnito()}) {
+    for (const QLocale& locale :
+         {supporto::LocaleTemporaneo::Italia(), supporto::LocaleTemporaneo::RegnoUnito()}) {
         supporto::LocaleTemporaneo macchina(locale);
         SCOPED_TRACE(locale.name().toStdString());
         Esegui("UPDATE Rendiconti SET TotaleAnticipiEuro = NULL");

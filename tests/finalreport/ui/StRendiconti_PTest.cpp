@@ -30,7 +30,8 @@ public:
 protected:
     void MostraAnteprima(std::unique_ptr<QTextDocument> documento, bool orizzontale) override
     {
-        const QString percorso = QDir(m_cartella).filePath(QStringLiteral("pagina%1.pdf").arg(file.size() + 1));
+        const QString percorso =
+            QDir(m_cartella).filePath(QStringLiteral("pagina%1.pdf").arg(file.size() + 1));
         ScriviPdf(*documento, percorso, orizzontale);
         file << percorso;
     }
@@ -64,7 +65,8 @@ TEST(StampaR1Demo, StampaDefinitivaDiOgniPaginaEBlocco)
     frame::CaricaOperatore(*c);
     frame::CaricaImpostazioni(*c);
     // The report files ship in the program folder; the data folder, elsewhere, has none.
-    for (const QString& nome : QDir(QStringLiteral(ORVALDA_CARTELLA_RISORSE "/report")).entryList({"R1_*.rpt"})) {
+    for (const QString& nome :
+         QDir(QStringLiteral(ORVALDA_CARTELLA_RISORSE "/report")).entryList({"R1_*.rpt"})) {
         QFile::copy(QStringLiteral(ORVALDA_CARTELLA_RISORSE "/report/") + nome, c.cartella.File(nome));
     }
     c->CartellaDati = QDir::toNativeSeparators(dati.path());
