@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include "documents/SedeGiustificativo.h"
+#include "frame/Formattazione.h"
 #include "frame/RoutineComuni.h"
 #include "frame/SequenzaAvvio.h"
 #include "frame/StampaReport.h"
@@ -192,6 +194,39 @@ void Attendi(int secondi)
     while (trascorso.elapsed() < durata) {
         QThread::msleep(static_cast<unsigned long>(durata - trascorso.elapsed()));
     }
+}
+
+namespace {
+
+bool NessunCorsoCon(platform::Contesto& ctx, const QString& campo)
+{
+    return !rules::interno::HaRighe(Db(ctx),
+                                    QStringLiteral("SELECT 1 FROM Corsi WHERE GrupOpe = ? AND Operatore = ? "
+                                                   "AND AnnGest = ? AND NumPratica = ? AND ") +
+                                        campo + QStringLiteral(" = 'S'"),
+                                    {ctx.GrupOpe, Numero(ctx.Operatore), ctx.AnnGest, ctx.NumPratica});
+}
+
+} // namespace
+
+bool NessunCorsoCertificato(platform::Contesto& ctx)
+{
+    return NessunCorsoCon(ctx, QStringLiteral("Certificato"));
+}
+
+bool NessunCorsoRendicontato(platform::Contesto& ctx)
+{
+    return NessunCorsoCon(ctx, QStringLiteral("Rendicontato"));
+}
+
+QString TestoNonNullo(const QVariant& valore)
+{
+    return frame::FormattaCampo(valore, QStringLiteral("str"));
+}
+
+QString LeggiDenominazioneComune(platform::Contesto& ctx, const QString& codice)
+{
+    return documents::DecodificaComune(ctx, codice).first;
 }
 
 QString TipoStampaModulo(const platform::Contesto& ctx)

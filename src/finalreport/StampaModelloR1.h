@@ -82,6 +82,15 @@ bool SegnaRendicontoStampato(platform::Contesto& ctx);
 // failed page says the print is incomplete and asks neither question.
 EsitoStampaR1 EseguiStampaR1(platform::Contesto& ctx, const ServiziStampaR1& servizi);
 
+// Checks on the project's activities that no command reaches: true when none of them is certified
+// (Certificato "S"), or reported (Rendicontato "S").
+bool NessunCorsoCertificato(platform::Contesto& ctx);
+bool NessunCorsoRendicontato(platform::Contesto& ctx);
+// "" for a field without a value, otherwise the value as text; no command reaches it.
+QString TestoNonNullo(const QVariant& valore);
+// The name of the commune, "" when the code is unknown; no command reaches it.
+QString LeggiDenominazioneComune(platform::Contesto& ctx, const QString& codice);
+
 // The print type the window shows: "BOZZA" for a draft, otherwise "ORIGINALE".
 QString TipoStampaModulo(const platform::Contesto& ctx);
 

@@ -5,6 +5,7 @@
 
 #include "PraticaRendiconto.h"
 #include "ServiziRegioneProva.h"
+#include "support/FinestreDiProva.h"
 
 namespace {
 

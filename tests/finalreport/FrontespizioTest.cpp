@@ -43,7 +43,9 @@ TEST_F(FrontespizioTest, SalvataggioSenzaRigaOperatoreNonScriveNulla)
     dati.ContIntCC = "ENTE";
     EXPECT_THROW(finalreport::ScriviDatiBancari(*c, dati), platform::Errore);
     EXPECT_FALSE(Valore("SELECT ContIntCC FROM Rendiconti_Frontespizio_Sez3").isValid());
-    EXPECT_THROW(finalreport::ScriviSede(*c, TipoSede::Legale, {"ZZ0001"}), platform::Errore);
+    DatiSede sede;
+    sede.codComune = "ZZ0001";
+    EXPECT_THROW(finalreport::ScriviSede(*c, TipoSede::Legale, sede), platform::Errore);
     EXPECT_FALSE(Valore("SELECT CodComRend FROM Rendiconti_Frontespizio_Sez3").isValid());
 
     Esegui("DELETE FROM Rendiconti_Frontespizio_Sez3");

@@ -35,7 +35,7 @@ protected:
     StampaModelloR1Test()
     {
         Esegui("INSERT INTO Corsi_Exten (IdAttivita, ProgettoInRete) VALUES (10, 1)");
-        Esegui("UPDATE Corsi SET IdOperazione = 77");
+        Esegui("UPDATE Corsi SET IdOperazione = 77, Sportello = 1");
         servizi.esegui = [this](const ChiamataPaginaR1& chiamata) {
             EXPECT_TRUE(c->StampaEseguita);
             pagine << Descrivi(chiamata);
@@ -141,7 +141,10 @@ TEST_F(StampaModelloR1Test, DefinitivaConCopiaEConfermaBlocca)
     c->TipoStampa = "Originale";
     c->DataStampa = "15/03/2023";
     c->StampaDefinitiva = false;
+    // Every message takes the next answer: "Stampa completata." of each run takes an OK.
+    c.messaggi.Rispondi(Risposta::Ok);
     c.messaggi.Rispondi(Risposta::Si); // copy
+    c.messaggi.Rispondi(Risposta::Ok);
     c.messaggi.Rispondi(Risposta::Si); // printed right
     EXPECT_EQ(finalreport::EseguiStampaR1(*c, servizi), EsitoStampaR1::Completa);
     EXPECT_EQ(pagine, (QStringList{Pagina1, Pagina2, Pagina3, Pagina5, Pagina7("Originale", "15/03/2023"),
@@ -161,20 +164,21 @@ TEST_F(StampaModelloR1Test, DefinitivaConCopiaEConfermaBlocca)
 
 TEST_F(StampaModelloR1Test, TabellaDelBlocco)
 {
+    CheckListPresente();
     struct Caso
     {
         const char* nome;
         QString tipo;
         bool stampataPrima;
-        QList<Risposta> risposte; // copy, then printed right
+        QList<Risposta> risposte; // "Stampa completata.", copy, then printed right
         int domande;
         bool bloccato;
     };
     const Caso casi[] = {
         {"bozza", "Bozza", false, {}, 0, false},
-        {"prima definitiva, No", "Originale", false, {Risposta::No, Risposta::No}, 2, false},
-        {"ristampa", "Originale", true, {Risposta::No}, 1, false},
-        {"prima definitiva, Si", "Originale", false, {Risposta::No, Risposta::Si}, 2, true},
+        {"prima definitiva, No", "Originale", false, {Risposta::Ok, Risposta::No, Risposta::No}, 2, false},
+        {"ristampa", "Originale", true, {Risposta::Ok, Risposta::No}, 1, false},
+        {"prima definitiva, Si", "Originale", false, {Risposta::Ok, Risposta::No, Risposta::Si}, 2, true},
     };
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.nome);
@@ -270,6 +274,20 @@ TEST_F(StampaModelloR1Test, DocumentiVidimatiSoloDellAttivitaCorrente)
               "7,7,7,NULL,99");
     EXPECT_EQ(Valore("SELECT count(*) FROM DocumentiVidimatiOper").toInt(), 0);
     EXPECT_TRUE(c.messaggi.Mostrati().empty());
+}
+
+TEST_F(StampaModelloR1Test, RoutineCheNessunComandoRaggiunge)
+{
+    EXPECT_TRUE(finalreport::NessunCorsoCertificato(*c));
+    EXPECT_TRUE(finalreport::NessunCorsoRendicontato(*c));
+    Esegui("UPDATE Corsi SET Certificato = 'S' WHERE IdAttivita = 11");
+    EXPECT_FALSE(finalreport::NessunCorsoCertificato(*c));
+    EXPECT_TRUE(finalreport::NessunCorsoRendicontato(*c));
+    EXPECT_EQ(finalreport::TestoNonNullo(QVariant()), "");
+    EXPECT_EQ(finalreport::TestoNonNullo(QStringLiteral("X")), "X");
+    EXPECT_EQ(finalreport::LeggiDenominazioneComune(*c, "nessuno"), "");
+    EXPECT_EQ(finalreport::LeggiDenominazioneComune(*c, "ZZ0001"),
+              Valore("SELECT Denominazione FROM Comuni WHERE CodComune = 'ZZ0001'").toString());
 }
 
 } // namespace

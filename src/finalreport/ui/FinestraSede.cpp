@@ -47,7 +47,7 @@ QLabel* Valore(QWidget* genitore, const QString& nome)
 } // namespace
 
 FinestraSede::FinestraSede(platform::Contesto& ctx, TipoSede tipo, QWidget* parent)
-    : QDialog(parent), m_ctx(ctx), m_tipo(tipo)
+    : FinestraFrontespizio(ctx, QStringLiteral("CmdConfer"), QStringLiteral("CmdAnnul"), parent), m_tipo(tipo)
 {
     const bool legale = tipo == TipoSede::Legale;
     setObjectName(legale ? QStringLiteral("SedeLegale") : QStringLiteral("SedeAmministrativa"));
@@ -125,20 +125,10 @@ FinestraSede::FinestraSede(platform::Contesto& ctx, TipoSede tipo, QWidget* pare
     griglia->addWidget(TxtPersona, 6, 1);
     griglia->setColumnStretch(1, 1);
 
-    CmdConfer = Controllo(new QPushButton(QStringLiteral("Conferma"), this), QStringLiteral("CmdConfer"));
-    CmdAnnul = Controllo(new QPushButton(QStringLiteral("Annulla/Esci"), this), QStringLiteral("CmdAnnul"));
-    cmdAiuto = Controllo(new QToolButton(this), QStringLiteral("cmdAiuto"));
-    cmdAiuto->setIconSize(QSize(24, 24));
-    LblMsg =
-        Controllo(new QLabel(QStringLiteral("Per la pratica selezionata è già stato trasmesso il rendiconto "
-                                            "finale. Dati non modificabili"),
-                             this),
-                  QStringLiteral("LblMsg"));
-    LblMsg->setWordWrap(true);
-    QPalette rosso = LblMsg->palette();
-    rosso.setColor(QPalette::WindowText, QColor(255, 0, 0));
-    LblMsg->setPalette(rosso);
-    LblMsg->hide();
+    CmdConfer = m_conferma;
+    CmdAnnul = m_annulla;
+    cmdAiuto = m_aiuto;
+    LblMsg = CreaMessaggioBlocco();
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblTitolo);
@@ -148,27 +138,19 @@ FinestraSede::FinestraSede(platform::Contesto& ctx, TipoSede tipo, QWidget* pare
     layout->addWidget(new QLabel(QStringLiteral("(i campi segnati con * sono obbligatori)"), this));
     layout->addWidget(PanFrontespizio);
     layout->addWidget(LblMsg);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addWidget(cmdAiuto);
     if (!legale) {
         cmdComponenti = Controllo(new QPushButton(frame::Immagini::Icona(QStringLiteral("imgGiustificativi")),
                                                   QStringLiteral("Sedi Operatore"), this),
                                   QStringLiteral("cmdComponenti"));
-        pulsanti->addWidget(cmdComponenti);
         connect(cmdComponenti, &QPushButton::clicked, this, &FinestraSede::cmdComponenti_Click);
     }
-    pulsanti->addStretch();
-    pulsanti->addWidget(CmdConfer);
-    pulsanti->addWidget(CmdAnnul);
-    layout->addLayout(pulsanti);
-    resize(640, sizeHint().height());
+    layout->addLayout(RigaPulsanti(cmdComponenti));
 
     connect(cmdComune, &QPushButton::clicked, this, &FinestraSede::cmdComune_Click);
     connect(CmdConfer, &QPushButton::clicked, this, &FinestraSede::CmdConfer_Click);
-    connect(CmdAnnul, &QPushButton::clicked, this, &FinestraSede::CmdAnnul_Click);
-    connect(cmdAiuto, &QToolButton::clicked, this, &FinestraSede::cmdAiuto_Click);
 
     Form_Load();
+    Dimensiona(640);
 }
 
 QString FinestraSede::NomeFinestra() const
@@ -183,7 +165,6 @@ QString FinestraSede::TitoloErrori() const
 
 void FinestraSede::Form_Load()
 {
-    cmdAiuto->setIcon(frame::Immagini::Icona(QStringLiteral("imgHelp")));
     CaricaDati();
     QString prefisso = TxtPref->text();
     QString telefono = TxtTel->text();
@@ -327,36 +308,12 @@ void FinestraSede::CmdConfer_Click()
                               TitoloErrori(), platform::Icona::Critico);
         return;
     }
-    m_chiusuraConsentita = true;
-    accept();
+    ChiudiSalvato();
 }
 
 void FinestraSede::CmdAnnul_Click()
 {
-    m_chiusuraConsentita = true;
-    QDialog::reject();
-}
-
-void FinestraSede::reject()
-{
-    // Esc and the close box leave only as "Annulla/Esci" does.
-    if (m_chiusuraConsentita || CmdAnnul->isEnabled()) {
-        CmdAnnul_Click();
-    }
-}
-
-void FinestraSede::cmdAiuto_Click()
-{
-    frame::MostraPercorsoGuida(m_ctx);
-}
-
-void FinestraSede::keyPressEvent(QKeyEvent* evento)
-{
-    if (evento->key() == Qt::Key_F1) {
-        cmdAiuto_Click();
-        return;
-    }
-    QDialog::keyPressEvent(evento);
+    Esci();
 }
 
 void ApriSedeLegale(platform::Contesto& ctx, QWidget* parent)

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QDialog>
-
 #include "finalreport/Frontespizio.h"
+#include "finalreport/ui/FinestraFrontespizio.h"
 #include "platform/Contesto.h"
 
 class QFrame;
@@ -18,7 +17,7 @@ namespace finalreport {
 // "Conferma" checks the seat and writes it into the project's front page and the operator's row;
 // "Annulla/Esci" is offered when the opener allows leaving without a seat, or when the report is
 // printed in definitive form and the window only shows the data.
-class FinestraSede : public QDialog
+class FinestraSede : public FinestraFrontespizio
 {
     Q_OBJECT
 public:
@@ -52,11 +51,6 @@ public slots:
     void cmdComponenti_Click();
     void CmdConfer_Click();
     void CmdAnnul_Click();
-    void cmdAiuto_Click();
-
-protected:
-    void keyPressEvent(QKeyEvent* evento) override;
-    void reject() override;
 
 private:
     void Form_Load();
@@ -68,9 +62,7 @@ private:
     QString NomeFinestra() const;
     QString TitoloErrori() const;
 
-    platform::Contesto& m_ctx;
     TipoSede m_tipo;
-    bool m_chiusuraConsentita = false;
 };
 
 // Shows the window modally, as the home window, the working criteria and the hub do.

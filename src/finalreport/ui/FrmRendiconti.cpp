@@ -13,6 +13,7 @@
 #include "basedata/Caricamento.h"
 #include "finalreport/AccessoRevisore.h"
 #include "finalreport/DatiRendiconti.h"
+#include "finalreport/ui/FinestraFrontespizio.h"
 #include "finalreport/ui/Sez4.h"
 #include "finalreport/ui/Sezione3.h"
 #include "frame/RoutineComuni.h"
@@ -254,7 +255,7 @@ FrmRendiconti::FrmRendiconti(platform::Contesto& ctx, ApritoriRendiconti apritor
     }
 
     Form_Load();
-    resize(home::Pixel(9600), sizeHint().height());
+    DimensionaFinestra(*this, home::Pixel(9600));
 }
 
 void FrmRendiconti::Form_Load()

@@ -29,7 +29,8 @@ const QString TitoloErrori = QStringLiteral("RENDICONTI");
 
 } // namespace
 
-Sez4::Sez4(platform::Contesto& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
+Sez4::Sez4(platform::Contesto& ctx, QWidget* parent)
+    : FinestraFrontespizio(ctx, QStringLiteral("CmdConf"), QStringLiteral("CmdAnn"), parent)
 {
     setObjectName(QStringLiteral("Sez4"));
     setWindowTitle(QStringLiteral("Sez.4 Autocertificazione di Responsabilità"));
@@ -61,27 +62,19 @@ Sez4::Sez4(platform::Contesto& ctx, QWidget* parent) : QDialog(parent), m_ctx(ct
     grigliaImporti->addWidget(lblTotaleE, 1, 1);
     grigliaImporti->setColumnStretch(1, 1);
 
-    CmdConf = Controllo(new QPushButton(QStringLiteral("Conferma"), this), QStringLiteral("CmdConf"));
-    CmdAnn = Controllo(new QPushButton(QStringLiteral("Annulla/Esci"), this), QStringLiteral("CmdAnn"));
-    cmdAiuto = Controllo(new QToolButton(this), QStringLiteral("cmdAiuto"));
-    cmdAiuto->setIconSize(QSize(24, 24));
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addWidget(cmdAiuto);
-    pulsanti->addStretch();
-    pulsanti->addWidget(CmdConf);
-    pulsanti->addWidget(CmdAnn);
+    CmdConf = m_conferma;
+    CmdAnn = m_annulla;
+    cmdAiuto = m_aiuto;
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(criteri);
     layout->addWidget(FraSez4);
-    layout->addLayout(pulsanti);
-    resize(560, sizeHint().height());
+    layout->addLayout(RigaPulsanti());
 
     TxtAnticipiE->installEventFilter(this);
     connect(CmdConf, &QPushButton::clicked, this, &Sez4::CmdConf_Click);
-    connect(CmdAnn, &QPushButton::clicked, this, &Sez4::CmdAnn_Click);
-    connect(cmdAiuto, &QToolButton::clicked, this, &Sez4::cmdAiuto_Click);
 
     Form_Load();
+    Dimensiona(560);
 }
 
 void Sez4::Form_Load()
@@ -89,7 +82,6 @@ void Sez4::Form_Load()
     lblAnnoGest->setText(m_ctx.AnnGest);
     lblDirettiva->setText(QString::number(m_ctx.CodDiret.trimmed().toInt()));
     lblNprat->setText(m_ctx.NumPratica);
-    cmdAiuto->setIcon(frame::Immagini::Icona(QStringLiteral("imgHelp")));
     if (m_ctx.RendicontoTrasmesso) {
         m_ctx.messaggi.Mostra(
             QStringLiteral("Per l'attività selezionata è già stato stampato il mod. R/1 in "
@@ -139,7 +131,7 @@ bool Sez4::eventFilter(QObject* oggetto, QEvent* evento)
     if (oggetto == TxtAnticipiE && evento->type() == QEvent::FocusOut) {
         TxtAnticipiE_LostFocus();
     }
-    return QDialog::eventFilter(oggetto, evento);
+    return FinestraFrontespizio::eventFilter(oggetto, evento);
 }
 
 void Sez4::CmdConf_Click()
@@ -157,26 +149,12 @@ void Sez4::CmdConf_Click()
                               TitoloErrori, platform::Icona::Critico);
         return;
     }
-    accept();
+    ChiudiSalvato();
 }
 
 void Sez4::CmdAnn_Click()
 {
-    reject();
-}
-
-void Sez4::cmdAiuto_Click()
-{
-    frame::MostraPercorsoGuida(m_ctx);
-}
-
-void Sez4::keyPressEvent(QKeyEvent* evento)
-{
-    if (evento->key() == Qt::Key_F1) {
-        cmdAiuto_Click();
-        return;
-    }
-    QDialog::keyPressEvent(evento);
+    Esci();
 }
 
 void ApriSez4(platform::Contesto& ctx, QWidget* parent)

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QDialog>
-
+#include "finalreport/ui/FinestraFrontespizio.h"
 #include "platform/Contesto.h"
 
 class QGroupBox;
@@ -15,7 +14,7 @@ namespace finalreport {
 // "Sez.4 Autocertificazione di Responsabilità": the advances and payments on account the operator
 // received for the project, beside the project's total of demonstrable expenses. Read-only once the
 // report is printed in definitive form.
-class Sez4 : public QDialog
+class Sez4 : public FinestraFrontespizio
 {
     Q_OBJECT
 public:
@@ -38,18 +37,14 @@ public:
 public slots:
     void CmdConf_Click();
     void CmdAnn_Click();
-    void cmdAiuto_Click();
     void TxtAnticipiE_LostFocus();
 
 protected:
-    void keyPressEvent(QKeyEvent* evento) override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
     void Form_Load();
     void CaricaDati();
-
-    platform::Contesto& m_ctx;
 };
 
 void ApriSez4(platform::Contesto& ctx, QWidget* parent = nullptr);

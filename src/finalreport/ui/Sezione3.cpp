@@ -28,7 +28,8 @@ const QString TitoloErrori = QStringLiteral("Dati Bancari");
 
 } // namespace
 
-Sezione3::Sezione3(platform::Contesto& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
+Sezione3::Sezione3(platform::Contesto& ctx, QWidget* parent)
+    : FinestraFrontespizio(ctx, QStringLiteral("CmdConf"), QStringLiteral("CmdAnn"), parent)
 {
     setObjectName(QStringLiteral("Sezione3"));
     setWindowTitle(QStringLiteral("Estremi per il versamento (Dati Bancari)"));
@@ -90,31 +91,15 @@ Sezione3::Sezione3(platform::Contesto& ctx, QWidget* parent) : QDialog(parent), 
                        1, 2);
     griglia->setColumnStretch(1, 1);
 
-    CmdConf = Controllo(new QPushButton(QStringLiteral("Conferma"), this), QStringLiteral("CmdConf"));
-    CmdAnn = Controllo(new QPushButton(QStringLiteral("Annulla/Esci"), this), QStringLiteral("CmdAnn"));
-    cmdAiuto = Controllo(new QToolButton(this), QStringLiteral("cmdAiuto"));
-    cmdAiuto->setIconSize(QSize(24, 24));
-    LblMsg =
-        Controllo(new QLabel(QStringLiteral("Per la pratica selezionata è già stato trasmesso il rendiconto "
-                                            "finale. Dati non modificabili"),
-                             this),
-                  QStringLiteral("LblMsg"));
-    LblMsg->setWordWrap(true);
-    QPalette rosso = LblMsg->palette();
-    rosso.setColor(QPalette::WindowText, QColor(255, 0, 0));
-    LblMsg->setPalette(rosso);
-    LblMsg->hide();
+    CmdConf = m_conferma;
+    CmdAnn = m_annulla;
+    cmdAiuto = m_aiuto;
+    LblMsg = CreaMessaggioBlocco();
 
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addWidget(cmdAiuto);
-    pulsanti->addStretch();
-    pulsanti->addWidget(CmdConf);
-    pulsanti->addWidget(CmdAnn);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(FraSez3);
     layout->addWidget(LblMsg);
-    layout->addLayout(pulsanti);
-    resize(620, sizeHint().height());
+    layout->addLayout(RigaPulsanti());
 
     setTabOrder(TxtContIntCC, txtIban);
     setTabOrder(txtIban, txtCIN);
@@ -129,17 +114,15 @@ Sezione3::Sezione3(platform::Contesto& ctx, QWidget* parent) : QDialog(parent), 
     connect(txtIban, &QLineEdit::textChanged, this, &Sezione3::txtIban_Change);
     txtIban->installEventFilter(this);
     connect(CmdConf, &QPushButton::clicked, this, &Sezione3::CmdConf_Click);
-    connect(CmdAnn, &QPushButton::clicked, this, &Sezione3::CmdAnn_Click);
-    connect(cmdAiuto, &QToolButton::clicked, this, &Sezione3::cmdAiuto_Click);
 
     Form_Load();
+    Dimensiona(620);
 }
 
 void Sezione3::Form_Load()
 {
     txtABI->setEnabled(false);
     txtCAB->setEnabled(false);
-    cmdAiuto->setIcon(frame::Immagini::Icona(QStringLiteral("imgHelp")));
     CaricaDati();
     const bool bloccato = m_ctx.RendicontoTrasmesso;
     if (bloccato) {
@@ -201,7 +184,7 @@ bool Sezione3::eventFilter(QObject* oggetto, QEvent* evento)
     if (oggetto == txtIban && evento->type() == QEvent::FocusOut) {
         txtIban_LostFocus();
     }
-    return QDialog::eventFilter(oggetto, evento);
+    return FinestraFrontespizio::eventFilter(oggetto, evento);
 }
 
 DatiBancari Sezione3::DallaFinestra() const
@@ -239,36 +222,12 @@ void Sezione3::CmdConf_Click()
                               TitoloErrori, platform::Icona::Critico);
         return;
     }
-    m_chiusuraConsentita = true;
-    accept();
+    ChiudiSalvato();
 }
 
 void Sezione3::CmdAnn_Click()
 {
-    m_chiusuraConsentita = true;
-    QDialog::reject();
-}
-
-void Sezione3::reject()
-{
-    // Esc and the close box leave only as "Annulla/Esci" does.
-    if (m_chiusuraConsentita || CmdAnn->isEnabled()) {
-        CmdAnn_Click();
-    }
-}
-
-void Sezione3::cmdAiuto_Click()
-{
-    frame::MostraPercorsoGuida(m_ctx);
-}
-
-void Sezione3::keyPressEvent(QKeyEvent* evento)
-{
-    if (evento->key() == Qt::Key_F1) {
-        cmdAiuto_Click();
-        return;
-    }
-    QDialog::keyPressEvent(evento);
+    Esci();
 }
 
 void ApriSezione3(platform::Contesto& ctx, QWidget* parent)

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QDialog>
 #include <QVariant>
 
 #include "finalreport/Frontespizio.h"
+#include "finalreport/ui/FinestraFrontespizio.h"
 #include "platform/Contesto.h"
 
 class QGroupBox;
@@ -18,7 +18,7 @@ namespace finalreport {
 // account of the payment. A project without bank data starts from the operator's defaults; an
 // Italian IBAN gives the CIN, ABI, CAB and account number. "Conferma" checks and saves the project's
 // data and the operator's defaults; the report printed in definitive form leaves them read-only.
-class Sezione3 : public QDialog
+class Sezione3 : public FinestraFrontespizio
 {
     Q_OBJECT
 public:
@@ -48,13 +48,10 @@ public:
 public slots:
     void CmdConf_Click();
     void CmdAnn_Click();
-    void cmdAiuto_Click();
     void txtIban_Change();
     void txtIban_LostFocus();
 
 protected:
-    void keyPressEvent(QKeyEvent* evento) override;
-    void reject() override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
@@ -62,8 +59,6 @@ private:
     void CaricaDati();
     DatiBancari DallaFinestra() const;
 
-    platform::Contesto& m_ctx;
-    bool m_chiusuraConsentita = false;
 };
 
 void ApriSezione3(platform::Contesto& ctx, QWidget* parent = nullptr);

@@ -199,4 +199,20 @@ TEST_F(HubTest, SezioneRiservataChiudeIlRendiconto)
     EXPECT_EQ(c.messaggi.Ultimo().titolo, "Errore di trasmissione");
 }
 
+// The hidden reload: refused after the definitive print, and asked before anything else.
+TEST_F(HubTest, AggiornamentoPraticaNascosto)
+{
+    c->RendicontoTrasmesso = true;
+    FrmRendiconti hub(*c, apritori);
+    hub.CmdAggiorna_Click();
+    supporto::ExpectMessaggio(c.messaggi, "Pratica già trasmessa. Impossibile effettuare l'aggiornamento.",
+                              "Aggiornamento Pratica", Icona::Critico);
+    c->RendicontoTrasmesso = false;
+    c.messaggi.Rispondi(platform::Risposta::No);
+    hub.CmdAggiorna_Click();
+    EXPECT_EQ(c.messaggi.Ultimo().titolo, "ATTENZIONE");
+    EXPECT_TRUE(c.messaggi.Ultimo().testo.endsWith("fine corso.\r\nContinuare?"));
+    EXPECT_NE(c->ChiamantePwd, "FrmRendiconti_Aggiornamento");
+}
+
 } // namespace

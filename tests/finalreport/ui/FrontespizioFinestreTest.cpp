@@ -1,6 +1,8 @@
 #include <optional>
 
+#include <QApplication>
 #include <QClipboard>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -27,7 +29,15 @@ using finalreport::TipoSede;
 using platform::Icona;
 
 class FinestreFrontespizio : public prova::PraticaRendiconto
-{};
+{
+};
+
+// The focus leaves the box, as a click elsewhere does.
+void Lascia(QWidget* casella)
+{
+    QFocusEvent uscita(QEvent::FocusOut, Qt::MouseFocusReason);
+    QApplication::sendEvent(casella, &uscita);
+}
 
 TEST_F(FinestreFrontespizio, ImpaginazioneInOgniStato)
 {
@@ -134,17 +144,16 @@ TEST_F(FinestreFrontespizio, DatiBancariDallIbanDellOperatore)
     finestra.txtIban->setText("DE89370400440532013000AAAAA");
     EXPECT_EQ(finestra.txtABI->text(), "");
     EXPECT_TRUE(finestra.TxtContNumCC->isEnabled());
-    finestra.txtIban->setFocus();
     finestra.txtIban->setText("it02l1234512345123456789012");
     EXPECT_EQ(finestra.txtABI->text(), "12345");
-    finestra.txtBIC->setFocus();
+    Lascia(finestra.txtIban);
     EXPECT_EQ(finestra.txtIban->text(), "IT02L1234512345123456789012");
 
     finestra.TxtContIndirAge->clear();
     supporto::Clicca(finestra, "CmdConf");
     supporto::ExpectMessaggio(c.messaggi, "Indicare l'indirizzo della banca", "Verifica dati",
                               Icona::Critico);
-    EXPECT_TRUE(finestra.TxtContIndirAge->hasFocus());
+    EXPECT_EQ(finestra.focusWidget(), finestra.TxtContIndirAge);
     QTest::keyClicks(finestra.TxtContIndirAge, "via nuova");
     supporto::Clicca(finestra, "CmdConf");
     EXPECT_FALSE(finestra.isVisible());
@@ -179,7 +188,7 @@ TEST_F(FinestreFrontespizio, AnticipiConLItalianoEConIlRegnoUnito)
         QTest::keyClick(finestra.TxtAnticipiE, Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(finestra.TxtAnticipiE->text(), "");
         QTest::keyClicks(finestra.TxtAnticipiE, "1500");
-        finestra.CmdConf->setFocus();
+        Lascia(finestra.TxtAnticipiE);
         EXPECT_EQ(finestra.TxtAnticipiE->text(), frame::FormattaImporto(1500.0, "###,##0.00"));
         supporto::Clicca(finestra, "CmdConf");
         EXPECT_FALSE(finestra.isVisible());
@@ -193,6 +202,28 @@ TEST_F(FinestreFrontespizio, AnticipiConLItalianoEConIlRegnoUnito)
     EXPECT_FALSE(bloccata.FraSez4->isEnabled());
     EXPECT_FALSE(bloccata.CmdConf->isEnabled());
     EXPECT_TRUE(bloccata.CmdAnn->isEnabled());
+}
+
+class FinestreFrontespizioDebug : public prova::PraticaRendiconto
+{
+protected:
+    FinestreFrontespizioDebug() : PraticaRendiconto({"DEBUG"}) {}
+};
+
+// Debug mode says a failed load once more and goes on: it never repeats the failed read.
+TEST_F(FinestreFrontespizioDebug, CaricamentoFallitoSenzaRipetizioni)
+{
+    Esegui("DELETE FROM Rendiconti_Frontespizio_Sez3");
+    finalreport::Sezione3 banca(*c);
+    ASSERT_EQ(c.messaggi.Mostrati().size(), 2u);
+    EXPECT_EQ(c.messaggi.Mostrati().front().testo, "Sezione3(CaricaDati) - 3021 - Nessun record corrente.");
+    EXPECT_EQ(c.messaggi.Mostrati().front().titolo, "Dati Bancari");
+    EXPECT_EQ(c.messaggi.Ultimo().testo, "RESUME");
+    c.messaggi.Azzera();
+    FinestraSede sede(*c, TipoSede::Amministrativa);
+    ASSERT_EQ(c.messaggi.Mostrati().size(), 2u);
+    EXPECT_EQ(c.messaggi.Mostrati().front().titolo, "Sede Amministrativa");
+    EXPECT_EQ(c.messaggi.Ultimo().testo, "RESUME SedeAmministrativa - CaricaDati");
 }
 
 } // namespace

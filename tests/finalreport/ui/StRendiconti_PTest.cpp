@@ -1,5 +1,7 @@
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QToolButton>
 #include <QPdfDocument>
 #include <QTemporaryDir>
 #include <QTest>
@@ -83,6 +85,9 @@ TEST(StampaR1Demo, StampaDefinitivaDiOgniPaginaEBlocco)
     finalreport::StRendiconti_P finestra(*c);
     finestra.servizi.esegui = finalreport::EsecutoreProgramma(*c, report);
     finestra.servizi.attendi = [](int) {};
+    // Every message takes the next answer: the check list not yet available, "Stampa completata.".
+    c.messaggi.Rispondi(Risposta::Ok);
+    c.messaggi.Rispondi(Risposta::Ok);
     c.messaggi.Rispondi(Risposta::No); // no copy
     c.messaggi.Rispondi(Risposta::Si); // the print came out right
     finestra.show();
