@@ -1,5 +1,6 @@
 #include "finalreport/Anticipi.h"
 
+#include "finalreport/ChiaveRendiconto.h"
 #include "frame/Formattazione.h"
 #include "frame/RegoleFiltri.h"
 #include "platform/Centesimi.h"
@@ -10,19 +11,6 @@ namespace finalreport {
 
 using rules::interno::Db;
 using rules::interno::NessunRecord;
-using rules::interno::Numero;
-
-namespace {
-
-const QString CondizioneRendiconto =
-    QStringLiteral(" WHERE GrupOpe = ? AND Operatore = ? AND AnnGest = ? AND NumPratica = ?");
-
-QVariantList Chiave(platform::Contesto& ctx)
-{
-    return {ctx.GrupOpe, Numero(ctx.Operatore), ctx.AnnGest, ctx.NumPratica};
-}
-
-} // namespace
 
 double SommaSpeseDimostrabili(platform::Contesto& ctx)
 {
@@ -33,7 +21,7 @@ double SommaSpeseDimostrabili(platform::Contesto& ctx)
                        "ON Corsi.IdAttivita = QrySez1_Consuntivo.IdAttivita "
                        "WHERE Corsi.GrupOpe = ? AND Corsi.Operatore = ? AND Corsi.AnnGest = ? "
                        "AND Corsi.NumPratica = ? GROUP BY Corsi.IdAttivita"));
-    query.LegaTutti(Chiave(ctx));
+    query.LegaTutti(ChiaveRendiconto(ctx));
     platform::SommaImporti totale;
     while (query.Avanza()) {
         totale.Aggiungi(query.Valore(1));
@@ -60,7 +48,7 @@ std::optional<double> LeggiAnticipi(platform::Contesto& ctx)
 {
     platform::Istruzione query(Db(ctx), QStringLiteral("SELECT TotaleAnticipiEuro FROM Rendiconti") +
                                             CondizioneRendiconto);
-    query.LegaTutti(Chiave(ctx));
+    query.LegaTutti(ChiaveRendiconto(ctx));
     if (!query.Avanza()) {
         throw NessunRecord();
     }
@@ -75,7 +63,7 @@ std::optional<double> LeggiAnticipi(platform::Contesto& ctx)
 void ScriviAnticipi(platform::Contesto& ctx, double importo)
 {
     if (Db(ctx).Esegui(QStringLiteral("UPDATE Rendiconti SET TotaleAnticipiEuro = ?") + CondizioneRendiconto,
-                       QVariantList{platform::ArrotondaCentesimi(importo)} + Chiave(ctx)) == 0) {
+                       QVariantList{platform::ArrotondaCentesimi(importo)} + ChiaveRendiconto(ctx)) == 0) {
         throw NessunRecord();
     }
 }

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include "finalreport/ChiaveRendiconto.h"
 #include "platform/Database.h"
 #include "rules/Comune.h"
 
@@ -15,14 +16,7 @@ using rules::interno::Numero;
 
 namespace {
 
-const QString ChiaveProgetto =
-    QStringLiteral(" WHERE GrupOpe = ? AND Operatore = ? AND AnnGest = ? AND NumPratica = ?");
 const QString ChiaveOperatore = QStringLiteral(" WHERE GrupOpe = ? AND Operatore = ?");
-
-QVariantList ValoriProgetto(platform::Contesto& ctx)
-{
-    return {ctx.GrupOpe, Numero(ctx.Operatore), ctx.AnnGest, ctx.NumPratica};
-}
 
 QVariantList ValoriOperatore(platform::Contesto& ctx)
 {
@@ -143,7 +137,7 @@ DatiBancariCaricati LeggiDatiBancari(platform::Contesto& ctx)
     platform::Database& db = Db(ctx);
     DatiBancariCaricati caricati;
     Riga riga = RigaObbligatoria(db, CampiBancariProgetto, QStringLiteral("Rendiconti_Frontespizio_Sez3"),
-                                 ChiaveProgetto, ValoriProgetto(ctx));
+                                 CondizioneRendiconto, ChiaveRendiconto(ctx));
     if (riga.primoNullo) {
         riga = RigaObbligatoria(db, CampiBancariOperatore, QStringLiteral("Operatore"), ChiaveOperatore,
                                 ValoriOperatore(ctx));
@@ -160,8 +154,8 @@ void ScriviDatiBancari(platform::Contesto& ctx, const DatiBancari& d)
     const QVariantList valori = {d.ContIntCC, d.ContNumCC,    d.ABIBanca, d.ContDesBanca, d.CABBanca,
                                  d.ContAge,   d.ContIndirAge, d.bancaCIN, d.bancaIBAN,    d.bancaBIC};
     platform::Transazione transazione(db);
-    Aggiorna(db, QStringLiteral("Rendiconti_Frontespizio_Sez3"), CampiBancariProgetto, valori, ChiaveProgetto,
-             ValoriProgetto(ctx));
+    Aggiorna(db, QStringLiteral("Rendiconti_Frontespizio_Sez3"), CampiBancariProgetto, valori,
+             CondizioneRendiconto, ChiaveRendiconto(ctx));
     Aggiorna(db, QStringLiteral("Operatore"), CampiBancariOperatore.mid(0, CampiBancariScrittiOperatore),
              valori.mid(0, CampiBancariScrittiOperatore), ChiaveOperatore, ValoriOperatore(ctx));
     transazione.Conferma();
@@ -172,7 +166,7 @@ SedeCaricata LeggiSede(platform::Contesto& ctx, TipoSede tipo)
     platform::Database& db = Db(ctx);
     const CampiSede& campi = Campi(tipo);
     const Riga progetto = RigaObbligatoria(db, campi.progetto, QStringLiteral("Rendiconti_Frontespizio_Sez3"),
-                                           ChiaveProgetto, ValoriProgetto(ctx));
+                                           CondizioneRendiconto, ChiaveRendiconto(ctx));
     if (!progetto.primoNullo) {
         return {SedeDaTesti(progetto.testi), false};
     }
@@ -202,7 +196,7 @@ void ScriviSede(platform::Contesto& ctx, TipoSede tipo, const DatiSede& sede)
     valoriProgetto.removeAt(5);
     platform::Transazione transazione(db);
     Aggiorna(db, QStringLiteral("Rendiconti_Frontespizio_Sez3"), campiProgetto, valoriProgetto,
-             ChiaveProgetto, ValoriProgetto(ctx));
+             CondizioneRendiconto, ChiaveRendiconto(ctx));
     Aggiorna(db, QStringLiteral("Operatore"), campi.operatore, TestiDaSede(sede), ChiaveOperatore,
              ValoriOperatore(ctx));
     transazione.Conferma();

@@ -21,7 +21,8 @@ void DimensionaFinestra(QWidget& finestra, int larghezza)
     QLayout* layout = finestra.layout();
     layout->activate();
     const int base = std::max(larghezza, layout->totalSizeHint().width());
-    const int altezza = layout->hasHeightForWidth() ? layout->totalHeightForWidth(base) : layout->totalSizeHint().height();
+    const int altezza =
+        layout->hasHeightForWidth() ? layout->totalHeightForWidth(base) : layout->totalSizeHint().height();
     finestra.resize(base, std::max(altezza, layout->totalMinimumSize().height()));
     new frame::AltezzaAdattata(finestra);
 }
@@ -54,10 +55,11 @@ QHBoxLayout* FinestraFrontespizio::RigaPulsanti(QWidget* altro)
 
 QLabel* FinestraFrontespizio::CreaMessaggioBlocco()
 {
-    auto* messaggio = Controllo(new QLabel(QStringLiteral("Per la pratica selezionata è già stato trasmesso il "
-                                                          "rendiconto finale. Dati non modificabili"),
-                                           this),
-                                QStringLiteral("LblMsg"));
+    auto* messaggio =
+        Controllo(new QLabel(QStringLiteral("Per la pratica selezionata è già stato trasmesso il "
+                                            "rendiconto finale. Dati non modificabili"),
+                             this),
+                  QStringLiteral("LblMsg"));
     messaggio->setWordWrap(true);
     QPalette rosso = messaggio->palette();
     rosso.setColor(QPalette::WindowText, QColor(255, 0, 0));

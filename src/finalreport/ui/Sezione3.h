@@ -58,7 +58,6 @@ private:
     void Form_Load();
     void CaricaDati();
     DatiBancari DallaFinestra() const;
-
 };
 
 void ApriSezione3(platform::Contesto& ctx, QWidget* parent = nullptr);

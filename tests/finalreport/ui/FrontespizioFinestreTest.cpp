@@ -29,8 +29,7 @@ using finalreport::TipoSede;
 using platform::Icona;
 
 class FinestreFrontespizio : public prova::PraticaRendiconto
-{
-};
+{};
 
 // The focus leaves the box, as a click elsewhere does.
 void Lascia(QWidget* casella)

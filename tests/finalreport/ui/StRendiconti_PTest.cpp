@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QToolButton>
 #include <QPdfDocument>
 #include <QTemporaryDir>
@@ -9,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include "finalreport/ui/FinestraSede.h"
+#include "finalreport/ui/FrmRendiconti.h"
 #include "finalreport/ui/StRendiconti_P.h"
+#include "finalreport/ui/Sez4.h"
+#include "finalreport/ui/Sezione3.h"
 #include "frame/SelezioneCorrente.h"
 #include "platform/Database.h"
 #include "platform/Impostazioni.h"
@@ -53,25 +58,40 @@ QString TestoPdf(const QString& percorso)
     return testo;
 }
 
+// The demo database the build writes, copied and opened as the start-up opens it, with the R/1
+// report files in the program folder and the data folder elsewhere.
+class SulDemo : public ::testing::Test
+{
+protected:
+    SulDemo()
+    {
+        const QString percorso = QDir(dati.path()).filePath(QStringLiteral("TORVEXIN.mdb"));
+        EXPECT_TRUE(QFile::copy(QStringLiteral(ORVALDA_DATABASE_DEMO), percorso));
+        c->PercorsoDatabase = percorso;
+        c->DatabaseAperto = std::make_unique<platform::Database>();
+        c->DatabaseAperto->Apri(percorso,
+                                QString::fromUtf8(platform::Impostazioni::ChiaveBaseDati.predefinito));
+        frame::CaricaOperatore(*c);
+        frame::CaricaImpostazioni(*c);
+        for (const QString& nome :
+             QDir(QStringLiteral(ORVALDA_CARTELLA_RISORSE "/report")).entryList({"R1_*.rpt"})) {
+            QFile::copy(QStringLiteral(ORVALDA_CARTELLA_RISORSE "/report/") + nome, c.cartella.File(nome));
+        }
+        c->CartellaDati = QDir::toNativeSeparators(dati.path());
+    }
+    QVariant Valore(const char* sql, const QVariantList& valori = {})
+    {
+        return c->DatabaseAperto->ValoreScalare(QString::fromUtf8(sql), valori);
+    }
+
+    QTemporaryDir dati;
+    supporto::ContestoDiProva c;
+};
+
 // The demo database the build writes: a definitive print of the project's R/1 prints every page of
 // the program's own report files as PDF and, confirmed, locks the report.
-TEST(StampaR1Demo, StampaDefinitivaDiOgniPaginaEBlocco)
+TEST_F(SulDemo, StampaDefinitivaDiOgniPaginaEBlocco)
 {
-    QTemporaryDir dati;
-    const QString percorso = QDir(dati.path()).filePath(QStringLiteral("TORVEXIN.mdb"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ORVALDA_DATABASE_DEMO), percorso));
-    supporto::ContestoDiProva c;
-    c->PercorsoDatabase = percorso;
-    c->DatabaseAperto = std::make_unique<platform::Database>();
-    c->DatabaseAperto->Apri(percorso, QString::fromUtf8(platform::Impostazioni::ChiaveBaseDati.predefinito));
-    frame::CaricaOperatore(*c);
-    frame::CaricaImpostazioni(*c);
-    // The report files ship in the program folder; the data folder, elsewhere, has none.
-    for (const QString& nome :
-         QDir(QStringLiteral(ORVALDA_CARTELLA_RISORSE "/report")).entryList({"R1_*.rpt"})) {
-        QFile::copy(QStringLiteral(ORVALDA_CARTELLA_RISORSE "/report/") + nome, c.cartella.File(nome));
-    }
-    c->CartellaDati = QDir::toNativeSeparators(dati.path());
     c->IdAttivita = frame::PrimaAttivitaPratica(*c->DatabaseAperto, c->NumPratica);
     ASSERT_FALSE(c->RendicontoTrasmesso);
     c->TipoStampa = "Originale";
@@ -119,6 +139,58 @@ TEST(StampaR1Demo, StampaDefinitivaDiOgniPaginaEBlocco)
     EXPECT_TRUE(c.messaggi.RisposteEsaurite());
     supporto::Clicca(finestra, "CmdEsci");
     EXPECT_FALSE(finestra.isVisible());
+
+    // A draft, with the large font.
+    supporto::CaratteriIngranditi caratteri;
+    c->TipoStampa = "Bozza";
+    c->DataStampa.clear();
+    finalreport::StRendiconti_P bozza(*c);
+    bozza.servizi.esegui = [](const finalreport::ChiamataPaginaR1&) { return true; };
+    bozza.servizi.attendi = [](int) {};
+    bozza.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bozza.esito.has_value(); }));
+    EXPECT_EQ(bozza.LblTipStampa->text(), "Tipo stampa : BOZZA");
+    EXPECT_FALSE(c->StampaDefinitiva);
+    support::VerificaImpaginazione(bozza, QStringLiteral("bozza"));
+}
+
+// The hub opens on the demo project; its bank data, seats and advances save.
+TEST_F(SulDemo, RendicontoEFrontespizioSulProgettoDimostrativo)
+{
+    c->IdAttivita = frame::PrimaAttivitaPratica(*c->DatabaseAperto, c->NumPratica);
+    finalreport::FrmRendiconti hub(*c, {});
+    hub.show();
+    EXPECT_EQ(hub.lblNumPrat->text(), "DEMO-55-2018-001");
+    EXPECT_FALSE(hub.lblDenProg->text().trimmed().isEmpty());
+    EXPECT_FALSE(hub.Label10->text().isEmpty());
+
+    supporto::QuandoAperta<finalreport::Sezione3>([](finalreport::Sezione3& finestra) {
+        EXPECT_EQ(finestra.txtIban->text().size(), 27);
+        EXPECT_FALSE(finestra.TxtContIntCC->text().isEmpty());
+        supporto::Clicca(finestra, "CmdConf");
+    });
+    supporto::Clicca(hub, "cmdSez3");
+    supporto::QuandoAperta<finalreport::Sez4>([](finalreport::Sez4& finestra) {
+        QTest::keyClicks(finestra.TxtAnticipiE, "2500");
+        supporto::Clicca(finestra, "CmdConf");
+    });
+    supporto::Clicca(hub, "cmdSez4");
+    for (const finalreport::TipoSede tipo :
+         {finalreport::TipoSede::Legale, finalreport::TipoSede::Amministrativa}) {
+        finalreport::FinestraSede sede(*c, tipo);
+        sede.show();
+        EXPECT_FALSE(sede.LblComune->text().trimmed().isEmpty());
+        supporto::Clicca(sede, "CmdConfer");
+        EXPECT_FALSE(sede.isVisible());
+    }
+    EXPECT_TRUE(c.messaggi.Mostrati().empty());
+    EXPECT_DOUBLE_EQ(
+        Valore("SELECT TotaleAnticipiEuro FROM Rendiconti WHERE NumPratica = ?", {c->NumPratica}).toDouble(),
+        2500.0);
+    // The saves reached the operator's defaults too.
+    EXPECT_EQ(Valore("SELECT count(*) FROM Operatore WHERE RiferAmm IS NOT NULL AND ContIntCCSL IS NOT NULL")
+                  .toInt(),
+              1);
 }
 
 } // namespace
