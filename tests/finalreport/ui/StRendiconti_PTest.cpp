@@ -19,6 +19,7 @@
 #include "platform/Database.h"
 #include "platform/Impostazioni.h"
 #include "rules/StampaR1.h"
+#include "shares/ui/RiepilogoCosti.h"
 #include "support/ContestoDiProva.h"
 #include "support/ControlloImpaginazione.h"
 #include "support/FinestreDiProva.h"
@@ -183,7 +184,15 @@ TEST_F(SulDemo, RendicontoEFrontespizioSulProgettoDimostrativo)
         supporto::Clicca(sede, "CmdConfer");
         EXPECT_FALSE(sede.isVisible());
     }
+    // The hidden buttons' commands still work: the cost summary of the final report.
+    supporto::QuandoAperta<shares::RiepilogoCosti>([this](shares::RiepilogoCosti& finestra) {
+        EXPECT_EQ(c->AreaLavoro, "RENDICONTO");
+        finestra.SSCommandEsci_Click();
+    });
+    hub.cmdRiepCosti_Click();
     EXPECT_TRUE(c.messaggi.Mostrati().empty());
+    hub.cmdSez5_Click();
+    EXPECT_TRUE(c.messaggi.Ultimo().testo.contains("Sez. 5-A: Allegati  (Elenco destinatari)"));
     EXPECT_DOUBLE_EQ(
         Valore("SELECT TotaleAnticipiEuro FROM Rendiconti WHERE NumPratica = ?", {c->NumPratica}).toDouble(),
         2500.0);
