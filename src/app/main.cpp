@@ -18,6 +18,9 @@
 #include "documents/ui/Fatture.h"
 #include "documents/ui/Main_Giustificativi.h"
 #include "documents/ui/StampeGiustificativi.h"
+#include "finalreport/ui/FinestraSede.h"
+#include "finalreport/ui/FrmRendiconti.h"
+#include "finalreport/ui/Sezione3.h"
 #include "frame/CorrezioniAvvio.h"
 #include "frame/Manutenzione.h"
 #include "frame/SelezioneCorrente.h"
@@ -156,9 +159,27 @@ documents::ApritoriGiustificativi ApritoriGiustificativi(platform::Contesto& ctx
     return apritori;
 }
 
+// The windows the final-report hub opens that later parts of the program provide: section 1, the R/1
+// print dialog (which prints its pages through finalreport::ApriStampaModelloR1), the transmission,
+// the participants' annexes, the auditor's prompt, reserved section and request, and the workbook
+// export. Until each is built the hub says that it is not available yet.
+finalreport::ApritoriRendiconti ApritoriRendiconti()
+{
+    return {};
+}
+
 home::ApritoriMain ApritoriHome(platform::Contesto& ctx, platform::CicloProgramma& ciclo)
 {
     home::ApritoriMain apritori;
+    apritori.FrmRendiconti = [&ctx] {
+        finalreport::ApriFrmRendiconti(ctx, ApritoriRendiconti(), QApplication::activeWindow());
+    };
+    // The front-page windows, forced open by the home window and offered by the working criteria.
+    apritori.Frontespizio.Sezione3 = [&ctx] { finalreport::ApriSezione3(ctx, QApplication::activeWindow()); };
+    apritori.Frontespizio.SedeAmministrativa = [&ctx] {
+        finalreport::ApriSedeAmministrativa(ctx, QApplication::activeWindow());
+    };
+    apritori.Frontespizio.SedeLegale = [&ctx] { finalreport::ApriSedeLegale(ctx, QApplication::activeWindow()); };
     apritori.Main_DichiarazionePeriodica = [&ctx] {
         declaration::Main_DichiarazionePeriodica finestra(ctx, ApritoriDichiarazione(ctx),
                                                           QApplication::activeWindow());

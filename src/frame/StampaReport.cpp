@@ -1,6 +1,7 @@
 #include "frame/StampaReport.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace frame {
 
@@ -29,7 +30,17 @@ QString PercorsoInCartellaDati(platform::Contesto& ctx, const QString& nomeRepor
     if (!ctx.CartellaDati.endsWith(QDir::separator())) {
         ctx.CartellaDati += QDir::separator();
     }
-    return ctx.CartellaDati + nomeReport + QStringLiteral(".rpt");
+    const QString nomeFile = nomeReport + QStringLiteral(".rpt");
+    const QString percorso = ctx.CartellaDati + nomeFile;
+    // The report files ship in the program folder; a data folder elsewhere holds only the copies
+    // a user put there.
+    if (!QFileInfo::exists(percorso)) {
+        const QString delProgramma = ctx.PercorsoInCartellaProgramma(nomeFile);
+        if (QFileInfo::exists(delProgramma)) {
+            return delProgramma;
+        }
+    }
+    return percorso;
 }
 
 } // namespace

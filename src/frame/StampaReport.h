@@ -20,8 +20,8 @@ namespace frame {
 void StampaReport(platform::Contesto& ctx, const QString& nomeReport,
                   const platform::SelezioneReport& selezione, platform::Report& crpt,
                   const QStringList& formuleReport);
-// A further page of a run, into the preview window, from the data folder; nothing happens once
-// a page of the run has failed.
+// A further page of a run, into the preview window, from the data folder (from the program folder
+// when the data folder lacks the report); nothing happens once a page of the run has failed.
 void StampaReportSelezione(platform::Contesto& ctx, const QString& nomeReport,
                            const platform::SelezioneReport& selezione, platform::Report& crpt);
 // As StampaReportSelezione, onto the printer; a failure shows only the error.

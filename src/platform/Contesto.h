@@ -160,6 +160,8 @@ public:
     QString ModalitaSezione1;
     QString ModalitaChiamata;
     QString ChiamantePwd;
+    // What the auditor typed in the reserved section's prompt; emptied as soon as it is compared.
+    QString PasswordRevisore;
     QString EsitoDialogo;
     QString DialogoChiuso;
 
@@ -171,6 +173,13 @@ public:
     bool SceltaPeriodoAnnullata = false;
     QString TipoStampa;
     QString DataStampa;
+    // The single section of the final report to print ("" or "Tutte": every page).
+    QString SezioneDaStampare;
+    // At a definitive print of the final report: whether it had been printed in definitive form
+    // before.
+    bool StampaDefinitiva = false;
+    // The operation of the current project's check list.
+    long IdOperazione = 0;
     // Effects on the menu label under the mouse pointer: underline, bold, red.
     int OptSottolinea = 0;
     int OptAumenta = 0;

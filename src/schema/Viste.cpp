@@ -207,6 +207,19 @@ const QString SqlSommaQP = QStringLiteral(R"(SELECT QuoteParte.IdAttivita, Quote
 FROM QuoteParte
 GROUP BY QuoteParte.IdAttivita, QuoteParte.Cod_MacroVoce)");
 
+// The section-1 final cost of each activity per macro cost item: its paid shares, net of paid
+// credit notes, shares matched to their document on the whole key.
+const QString SqlSez1Consuntivo = QStringLiteral(R"(SELECT QuoteParte.IdAttivita,
+ QuoteParte.Cod_MacroVoce AS Cod_Macrovoce,
+ SUM(CASE WHEN Giustificativi.TipoGiustif = 4 THEN -QuoteParte.QuotaParteEuro
+  ELSE QuoteParte.QuotaParteEuro END) AS Consuntivo
+FROM QuoteParte
+ INNER JOIN Giustificativi ON Giustificativi.GrupOpe = QuoteParte.GrupOpe
+  AND Giustificativi.Operatore = QuoteParte.Operatore
+  AND Giustificativi.ProgrGiustificativo = QuoteParte.ProgrGiustificativo
+WHERE Giustificativi.DataQuietanza IS NOT NULL
+GROUP BY QuoteParte.IdAttivita, QuoteParte.Cod_MacroVoce)");
+
 // The documents with their type description, read by document key.
 const QString SqlTipoGiustificativi = QStringLiteral(R"(SELECT Giustificativi.GrupOpe, Giustificativi.Operatore,
  Giustificativi.ProgrGiustificativo, Giustificativi.MeseRiferimento, Giustificativi.NumFattura,
@@ -362,6 +375,7 @@ const std::vector<Vista>& Viste()
         {"QryRiepilogoR", SqlRiepilogoR},
         {"QryStampaAnagraficaGiustificativi", SqlStampaAnagrafica},
         {"QrySommaQP", SqlSommaQP},
+        {"QrySez1_Consuntivo", SqlSez1Consuntivo},
     };
     return viste;
 }

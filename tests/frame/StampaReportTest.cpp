@@ -224,6 +224,21 @@ TEST_F(StampaReportTest, LePagineSeguentiVengonoDallaCartellaDatiCheTieneIlSepar
     EXPECT_FALSE(c->StampaEseguita);
 }
 
+// A data folder away from the program folder holds no report files: every further page of every
+// print is taken from the program folder, where they ship.
+TEST_F(StampaReportTest, UnReportAssenteDallaCartellaDatiVieneDallaCartellaDelProgramma)
+{
+    QTemporaryDir dati;
+    c->StampaEseguita = true;
+    c->CartellaDati = QDir::toNativeSeparators(dati.path());
+    frame::StampaReportSelezione(*c, Elenco, operatore7, crpt);
+    EXPECT_EQ(crpt.nomeFileReport, c->PercorsoInCartellaProgramma("ElencoGiustificativi.rpt"));
+    ASSERT_EQ(crpt.anteprime.size(), 1);
+    EXPECT_TRUE(crpt.anteprime.first().contains("1.112,05"));
+    EXPECT_TRUE(c->StampaEseguita);
+    EXPECT_TRUE(c.messaggi.Mostrati().empty());
+}
+
 TEST_F(StampaReportTest, UnaQueryCheFallisceMostraIlNumeroDelMotore)
 {
     c->DatabaseAperto->Esegui("DROP TABLE TipoGiustif");

@@ -826,6 +826,7 @@ const std::vector<Attesa> VisteAttese = {
       "OperatorePartner",
       "DenominazioneSede"}},
     {"QrySommaQP", {"IdAttivita", "Cod_MacroVoce", "SommaQp"}},
+    {"QrySez1_Consuntivo", {"IdAttivita", "Cod_Macrovoce", "Consuntivo"}},
 };
 
 // Names joined by ", ", so that a failure shows them as text.

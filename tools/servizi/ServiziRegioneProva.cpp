@@ -237,7 +237,9 @@ QString ServiziRegioneProva::SezioneConnessione() const
            QStringLiteral("ELENCOPRATICHECIF40=") + base +
            QStringLiteral("TORVEXIN/serTORVEXIN_ElencoPraticheCIF40.jsp\n") +
            QStringLiteral("SCRIVIFLAGSCELTACIF=") + base +
-           QStringLiteral("TORVEXIN/serTORVEXIN_ScriviFlagSceltaCIF.jsp\n");
+           QStringLiteral("TORVEXIN/serTORVEXIN_ScriviFlagSceltaCIF.jsp\n") +
+           QString::fromLatin1(PasswordRevisoreProva::Chiave) + QLatin1Char('=') + Origine() +
+           QString::fromLatin1(PasswordRevisoreProva::Percorso) + QLatin1Char('\n');
 }
 
 void ServiziRegioneProva::ImpostaFlagSceltaCIF(const std::string& flag)
@@ -415,6 +417,7 @@ void ServiziRegioneProva::Registra()
             risposta.set_content("OK", testo);
         }
     };
+    PasswordRevisore.Registra(server, m_fermo);
     server.Post(base + "TORVEXIN/serTORVEXIN_Ponte.jsp", ponte);
     server.Post(base + "TORVEXIN/serTORVEXIN_ServizioPonte.jsp", ponte);
 

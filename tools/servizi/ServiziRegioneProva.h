@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "PasswordRevisoreProva.h"
+
 namespace httplib {
 class Server;
 }
@@ -94,6 +96,9 @@ public:
     // fictional update of the demo project; a test may replace any file's lines.
     QByteArray BundleRicarica() const;
     void ImpostaFileRicarica(const QString& nome, const QStringList& righe);
+
+    // The auditor-password service (CONNESSIONE/PWDREVISORE).
+    PasswordRevisoreProva PasswordRevisore;
 
 private:
     Comportamento ComportamentoDi(const std::string& servizio) const;

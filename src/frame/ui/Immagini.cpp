@@ -20,7 +20,8 @@ const QStringList& Immagini::Nomi()
         QStringLiteral("imgImpExp"),   QStringLiteral("imgImporta"),        QStringLiteral("imgImportaD"),
         QStringLiteral("ImgDichiar"),  QStringLiteral("imgDichiarD"),       QStringLiteral("imgBackup"),
         QStringLiteral("imgMailHelp"), QStringLiteral("imgHelp"),           QStringLiteral("imgExit"),
-        QStringLiteral("imgExitD"),    QStringLiteral("imgGiustificativi"), QStringLiteral("imgRendiconto")};
+        QStringLiteral("imgExitD"),    QStringLiteral("imgGiustificativi"), QStringLiteral("imgRendiconto"),
+        QStringLiteral("imgNuovo"),    QStringLiteral("imgMail"),           QStringLiteral("imgAutocertificato")};
     return nomi;
 }
 

@@ -309,6 +309,11 @@ void Main::VerificaDatiFrontespizio()
 {
     const StatoFrontespizio stato = home::VerificaFrontespizio(m_ctx);
     m_ctx.UscitaDatiBancariConsentita = stato.datiBancari;
+    // A report printed in definitive form can no longer change its front page: nothing is forced.
+    if (m_ctx.RendicontoTrasmesso) {
+        m_ctx.UscitaDatiBancariConsentita = true;
+        return;
+    }
     if (!stato.datiBancari && m_apritori.Frontespizio.Sezione3) {
         m_apritori.Frontespizio.Sezione3();
     }

@@ -193,6 +193,18 @@ TEST_F(MainTest, AttivazioneForzaIlFrontespizioMancanteUnaSolaVolta)
     EXPECT_TRUE(finestra.imgProv->isVisible());
 }
 
+// A report printed in definitive form keeps its front page as it is: no window is forced open, so
+// the user is never held in a window that can neither save nor be left.
+TEST_F(MainTest, RendicontoStampatoNonForzaIlFrontespizio)
+{
+    c->RendicontoTrasmesso = true;
+    c->UscitaDatiBancariConsentita = false;
+    home::Main finestra(*c, Apritori());
+    finestra.show();
+    EXPECT_EQ(aperte, (QStringList{"CIF"}));
+    EXPECT_TRUE(c->UscitaDatiBancariConsentita);
+}
+
 TEST_F(MainTest, UscitaFaLaCopiaDiRiservaEDTermina)
 {
     home::Main finestra(*c, Apritori());

@@ -1,0 +1,104 @@
+#include "finalreport/Anticipi.h"
+
+#include "PraticaRendiconto.h"
+#include "frame/Formattazione.h"
+#include "platform/Errore.h"
+#include "support/LocaleTemporaneo.h"
+
+namespace {
+
+class AnticipiTest : public prova::PraticaRendiconto
+{
+protected:
+    void Quota(int attivita, const char* progr, int tipo, double importo, bool pagata = true)
+    {
+        Esegui(
+            "INSERT INTO Giustificativi (GrupOpe, Operatore, ProgrGiustificativo, TipoGiustif, "
+            "ImportoTotaleEuro, "
+            "DataQuietanza) VALUES ('Z', 9001, ?, ?, ?, ?)",
+            {QString::fromLatin1(progr), tipo, importo, pagata ? QVariant(QDate(2019, 3, 1)) : QVariant()});
+        Esegui("INSERT INTO QuoteParte (GrupOpe, Operatore, ProgrGiustificativo, IdAttivita, Cod_MacroVoce, "
+               "Cod_VoceCosto, QuotaParteEuro) VALUES ('Z', 9001, ?, ?, 1, 1, ?)",
+               {QString::fromLatin1(progr), attivita, importo});
+    }
+};
+
+TEST_F(AnticipiTest, SpeseDimostrabiliDiTutteLeAttivitaAlNettoDelleNoteDiCredito)
+{
+    EXPECT_EQ(finalreport::SommaSpeseDimostrabili(*c), 0.0);
+    Quota(10, "000001", 1, 1000000.10);
+    Quota(10, "000002", 1, 0.20);
+    Quota(11, "000003", 1, 500.00);
+    Quota(11, "000004", 4, 100.00);        // credit note
+    Quota(11, "000005", 1, 999.00, false); // not paid
+    EXPECT_DOUBLE_EQ(finalreport::SommaSpeseDimostrabili(*c), 1000400.30);
+}
+
+// An activity whose shares have no amount counts 0 instead of emptying the whole total.
+TEST_F(AnticipiTest, UnaSommaNullaValeZero)
+{
+    Quota(10, "000001", 1, 250.00);
+    Quota(11, "000002", 1, 0);
+    Esegui("UPDATE QuoteParte SET QuotaParteEuro = NULL WHERE IdAttivita = 11");
+    EXPECT_DOUBLE_EQ(finalreport::SommaSpeseDimostrabili(*c), 250.0);
+}
+
+TEST_F(AnticipiTest, TotaliMostratiConLItalianoEConIlRegnoUnito)
+{
+    for (const QLocale& locale :
+         {supporto::LocaleTemporaneo::Italia(), supporto::LocaleTemporaneo::RegnoUnito()}) {
+        supporto::LocaleTemporaneo macchina(locale);
+        SCOPED_TRACE(locale.name().toStdString());
+        EXPECT_EQ(finalreport::TestoTotaleSpese(0), "0.00");
+        EXPECT_EQ(finalreport::TestoTotaleSpese(-5), "0.00");
+        const QString milione = frame::FormattaImporto(1234567.5, "##,###,##0.00");
+        EXPECT_EQ(finalreport::TestoTotaleSpese(1234567.5), milione + " ");
+        EXPECT_EQ(finalreport::TotaleMostrato(1234567.5), milione + " ");
+        EXPECT_EQ(finalreport::TotaleMostrato(-5), frame::FormattaImporto(0.0, "###,##0.00") + " ");
+        // What the window shows of a typed amount reads back as the same amount.
+        const finalreport::ImportoDigitato letto =
+            finalreport::LeggiAnticipiDigitati(frame::FormattaImporto(1500.0, "###,##0.00"));
+        EXPECT_TRUE(letto.rifiuto.isEmpty());
+        EXPECT_DOUBLE_EQ(letto.valore, 1500.0);
+    }
+}
+
+TEST_F(AnticipiTest, ImportoDigitatoOppureIlRifiuto)
+{
+    struct Caso
+    {
+        QString testo;
+        double valore;
+        bool rifiutato;
+    };
+    const Caso casi[] = {
+        {"1500", 1500.0, false}, {"1.500,25", 1500.25, false}, {"0", 0.0, false},
+        {"", 0, true},           {"1,2,3", 0, true},           {"12345678901234", 0, true},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.testo.toStdString());
+        const finalreport::ImportoDigitato importo = finalreport::LeggiAnticipiDigitati(caso.testo);
+        EXPECT_EQ(!importo.rifiuto.isEmpty(), caso.rifiutato);
+        if (!caso.rifiutato) {
+            EXPECT_DOUBLE_EQ(importo.valore, caso.valore);
+        }
+    }
+    EXPECT_EQ(finalreport::LeggiAnticipiDigitati("").rifiuto,
+              "Specificare l'importo complessivo degli anticipi/acconti.");
+    EXPECT_TRUE(finalreport::LeggiAnticipiDigitati("12345678901234")
+                    .rifiuto.contains(finalreport::NomeCampoAnticipi));
+}
+
+TEST_F(AnticipiTest, AnticipiLettiEScrittiNellaRigaDelRendiconto)
+{
+    EXPECT_FALSE(finalreport::LeggiAnticipi(*c).has_value());
+    finalreport::ScriviAnticipi(*c, 1500);
+    EXPECT_DOUBLE_EQ(*finalreport::LeggiAnticipi(*c), 1500.0);
+    finalreport::ScriviAnticipi(*c, 0);
+    EXPECT_DOUBLE_EQ(*finalreport::LeggiAnticipi(*c), 0.0);
+    Esegui("DELETE FROM Rendiconti");
+    EXPECT_THROW(finalreport::LeggiAnticipi(*c), platform::Errore);
+    EXPECT_THROW(finalreport::ScriviAnticipi(*c, 1), platform::Errore);
+}
+
+} // namespace

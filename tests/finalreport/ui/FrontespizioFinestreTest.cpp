@@ -1,0 +1,228 @@
+#include <optional>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "../PraticaRendiconto.h"
+#include "finalreport/Anticipi.h"
+#include "finalreport/ui/FinestraSede.h"
+#include "finalreport/ui/Sez4.h"
+#include "finalreport/ui/Sezione3.h"
+#include "frame/Formattazione.h"
+#include "support/ControlloImpaginazione.h"
+#include "support/FinestreDiProva.h"
+#include "support/LocaleTemporaneo.h"
+
+namespace {
+
+using finalreport::FinestraSede;
+using finalreport::TipoSede;
+using platform::Icona;
+
+class FinestreFrontespizio : public prova::PraticaRendiconto
+{};
+
+// The focus leaves the box, as a click elsewhere does.
+void Lascia(QWidget* casella)
+{
+    QFocusEvent uscita(QEvent::FocusOut, Qt::MouseFocusReason);
+    QApplication::sendEvent(casella, &uscita);
+}
+
+TEST_F(FinestreFrontespizio, ImpaginazioneInOgniStato)
+{
+    for (const bool grandi : {false, true}) {
+        std::optional<supporto::CaratteriIngranditi> caratteri;
+        if (grandi) {
+            caratteri.emplace();
+        }
+        for (const bool bloccato : {false, true}) {
+            c->RendicontoTrasmesso = bloccato;
+            const QString stato = bloccato ? QStringLiteral("bloccato") : QStringLiteral("modificabile");
+            for (const TipoSede tipo : {TipoSede::Legale, TipoSede::Amministrativa}) {
+                FinestraSede sede(*c, tipo);
+                sede.show();
+                support::VerificaImpaginazione(sede, stato);
+            }
+            finalreport::Sezione3 banca(*c);
+            banca.show();
+            support::VerificaImpaginazione(banca, stato);
+            c.messaggi.Azzera();
+            finalreport::Sez4 anticipi(*c);
+            anticipi.show();
+            support::VerificaImpaginazione(anticipi, stato);
+        }
+    }
+}
+
+TEST_F(FinestreFrontespizio, SedeLegaleDallOperatoreSalvataInEntrambeLeRighe)
+{
+    c->UscitaSedeLegaleConsentita = true;
+    FinestraSede finestra(*c, TipoSede::Legale);
+    finestra.show();
+    EXPECT_EQ(finestra.windowTitle(), "Sede Legale");
+    EXPECT_EQ(finestra.LblCodIstat->text(), " ZZ0001");
+    EXPECT_FALSE(finestra.LblComune->text().trimmed().isEmpty());
+    // The stored telephone already begins with its prefix: the prefix box is emptied.
+    EXPECT_EQ(finestra.TxtTel->text(), "0111234");
+    EXPECT_EQ(finestra.TxtPref->text(), "");
+    EXPECT_FALSE(finestra.TxtPref->isEnabled());
+    EXPECT_FALSE(finestra.TxtPrefFax->isVisible());
+    EXPECT_TRUE(finestra.CmdAnnul->isEnabled());
+    // A pasted text that is not a number does not reach the telephone box.
+    finestra.TxtTel->selectAll();
+    QGuiApplication::clipboard()->setText("abc");
+    QTest::keyClick(finestra.TxtTel, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(finestra.TxtTel->text(), "0111234");
+    c.messaggi.Azzera();
+
+    finestra.TxtPersona->clear();
+    QTest::keyClicks(finestra.TxtPersona, "anna#");
+    EXPECT_EQ(finestra.TxtPersona->text(), "ANNA");
+    supporto::ExpectMessaggio(c.messaggi, "Carattere non ammesso.", "Campo descrittivo", Icona::Informazione);
+    supporto::Clicca(finestra, "CmdConfer");
+    EXPECT_FALSE(finestra.isVisible());
+    EXPECT_EQ(Valore("SELECT RiferimentoRend FROM Rendiconti_Frontespizio_Sez3").toString(), "ANNA");
+    EXPECT_EQ(Valore("SELECT RiferimentoSL FROM Operatore").toString(), "ANNA");
+    EXPECT_EQ(Valore("SELECT CodComRend FROM Rendiconti_Frontespizio_Sez3").toString(), "ZZ0001");
+}
+
+// A window the home window forces open cannot be left without its seat; once the report is printed
+// in definitive form it only shows the data and can always be left.
+TEST_F(FinestreFrontespizio, ForzataEBloccata)
+{
+    c->UscitaSedeConsentita = false;
+    {
+        FinestraSede forzata(*c, TipoSede::Amministrativa);
+        forzata.show();
+        EXPECT_FALSE(forzata.CmdAnnul->isEnabled());
+        forzata.reject();
+        EXPECT_TRUE(forzata.isVisible());
+        forzata.LblCodIstat->setText(" ");
+        supporto::Clicca(forzata, "CmdConfer");
+        supporto::ExpectMessaggio(c.messaggi, "Indicare il Comune della sede amministrativa", "Verifica dati",
+                                  Icona::Critico);
+        EXPECT_TRUE(forzata.isVisible());
+        EXPECT_FALSE(Valore("SELECT CodComAmmRend FROM Rendiconti_Frontespizio_Sez3").isValid());
+    }
+    c->RendicontoTrasmesso = true;
+    FinestraSede bloccata(*c, TipoSede::Amministrativa);
+    bloccata.show();
+    EXPECT_TRUE(bloccata.LblMsg->isVisible());
+    EXPECT_FALSE(bloccata.PanFrontespizio->isEnabled());
+    EXPECT_FALSE(bloccata.CmdConfer->isEnabled());
+    EXPECT_FALSE(bloccata.cmdComponenti->isVisible());
+    EXPECT_TRUE(bloccata.CmdAnnul->isEnabled());
+    supporto::Clicca(bloccata, "CmdAnnul");
+    EXPECT_FALSE(bloccata.isVisible());
+}
+
+TEST_F(FinestreFrontespizio, DatiBancariDallIbanDellOperatore)
+{
+    c->UscitaDatiBancariConsentita = false;
+    finalreport::Sezione3 finestra(*c);
+    finestra.show();
+    // CIN, ABI, CAB and account number come from the operator's Italian IBAN, not from its defaults.
+    EXPECT_EQ(finestra.txtABI->text(), "05428");
+    EXPECT_EQ(finestra.txtCAB->text(), "11101");
+    EXPECT_EQ(finestra.txtCIN->text(), "X");
+    EXPECT_EQ(finestra.TxtContNumCC->text(), "000000123456");
+    EXPECT_FALSE(finestra.TxtContNumCC->isEnabled());
+    EXPECT_FALSE(finestra.CmdAnn->isEnabled());
+
+    // A foreign IBAN empties them; one typed with a lower-case prefix is split and upper-cased.
+    finestra.txtIban->setText("DE89370400440532013000AAAAA");
+    EXPECT_EQ(finestra.txtABI->text(), "");
+    EXPECT_TRUE(finestra.TxtContNumCC->isEnabled());
+    finestra.txtIban->setText("it02l1234512345123456789012");
+    EXPECT_EQ(finestra.txtABI->text(), "12345");
+    Lascia(finestra.txtIban);
+    EXPECT_EQ(finestra.txtIban->text(), "IT02L1234512345123456789012");
+
+    finestra.TxtContIndirAge->clear();
+    supporto::Clicca(finestra, "CmdConf");
+    supporto::ExpectMessaggio(c.messaggi, "Indicare l'indirizzo della banca", "Verifica dati",
+                              Icona::Critico);
+    EXPECT_EQ(finestra.focusWidget(), finestra.TxtContIndirAge);
+    QTest::keyClicks(finestra.TxtContIndirAge, "via nuova");
+    supporto::Clicca(finestra, "CmdConf");
+    EXPECT_FALSE(finestra.isVisible());
+    EXPECT_EQ(Valore("SELECT bancaIBAN FROM Rendiconti_Frontespizio_Sez3").toString(),
+              "IT02L1234512345123456789012");
+    EXPECT_EQ(Valore("SELECT ContIndirAge FROM Rendiconti_Frontespizio_Sez3").toString(), "VIA NUOVA");
+    EXPECT_EQ(Valore("SELECT ABIBancaSL FROM Operatore").toString(), "12345");
+    EXPECT_EQ(Valore("SELECT bancaIBAN FROM Operatore").toString(), "IT60X0542811101000000123456");
+}
+
+TEST_F(FinestreFrontespizio, AnticipiConLItalianoEConIlRegnoUnito)
+{
+    for (const QLocale& locale :
+         {supporto::LocaleTemporaneo::Italia(), supporto::LocaleTemporaneo::RegnoUnito()}) {
+        supporto::LocaleTemporaneo macchina(locale);
+        SCOPED_TRACE(locale.name().toStdString());
+        Esegui("UPDATE Rendiconti SET TotaleAnticipiEuro = NULL");
+        c.messaggi.Azzera();
+        finalreport::Sez4 finestra(*c);
+        finestra.show();
+        EXPECT_EQ(finestra.lblNprat->text(), "P1");
+        EXPECT_EQ(finestra.lblDirettiva->text(), "55");
+        EXPECT_EQ(finestra.TxtAnticipiE->text(), "");
+        EXPECT_EQ(finestra.lblTotaleE->text(), finalreport::TotaleMostrato(0));
+
+        supporto::Clicca(finestra, "CmdConf");
+        supporto::ExpectMessaggio(c.messaggi, "Specificare l'importo complessivo degli anticipi/acconti.",
+                                  "TORVEXIN", Icona::Critico);
+        // A pasted text that is not a number is refused as a typed one is.
+        finestra.TxtAnticipiE->setFocus();
+        QGuiApplication::clipboard()->setText("abc");
+        QTest::keyClick(finestra.TxtAnticipiE, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(finestra.TxtAnticipiE->text(), "");
+        QTest::keyClicks(finestra.TxtAnticipiE, "1500");
+        Lascia(finestra.TxtAnticipiE);
+        EXPECT_EQ(finestra.TxtAnticipiE->text(), frame::FormattaImporto(1500.0, "###,##0.00"));
+        supporto::Clicca(finestra, "CmdConf");
+        EXPECT_FALSE(finestra.isVisible());
+        EXPECT_DOUBLE_EQ(Valore("SELECT TotaleAnticipiEuro FROM Rendiconti").toDouble(), 1500.0);
+    }
+    // The report printed in definitive form: said at opening, the amount only shown.
+    c->RendicontoTrasmesso = true;
+    c.messaggi.Azzera();
+    finalreport::Sez4 bloccata(*c);
+    EXPECT_EQ(c.messaggi.Mostrati().front().titolo, "Rendiconto già trasmesso");
+    EXPECT_FALSE(bloccata.FraSez4->isEnabled());
+    EXPECT_FALSE(bloccata.CmdConf->isEnabled());
+    EXPECT_TRUE(bloccata.CmdAnn->isEnabled());
+}
+
+class FinestreFrontespizioDebug : public prova::PraticaRendiconto
+{
+protected:
+    FinestreFrontespizioDebug() : PraticaRendiconto({"DEBUG"}) {}
+};
+
+// Debug mode says a failed load once more and goes on: it never repeats the failed read.
+TEST_F(FinestreFrontespizioDebug, CaricamentoFallitoSenzaRipetizioni)
+{
+    Esegui("DELETE FROM Rendiconti_Frontespizio_Sez3");
+    finalreport::Sezione3 banca(*c);
+    ASSERT_EQ(c.messaggi.Mostrati().size(), 2u);
+    EXPECT_EQ(c.messaggi.Mostrati().front().testo, "Sezione3(CaricaDati) - 3021 - Nessun record corrente.");
+    EXPECT_EQ(c.messaggi.Mostrati().front().titolo, "Dati Bancari");
+    EXPECT_EQ(c.messaggi.Ultimo().testo, "RESUME");
+    c.messaggi.Azzera();
+    FinestraSede sede(*c, TipoSede::Amministrativa);
+    ASSERT_EQ(c.messaggi.Mostrati().size(), 2u);
+    EXPECT_EQ(c.messaggi.Mostrati().front().titolo, "Sede Amministrativa");
+    EXPECT_EQ(c.messaggi.Ultimo().testo, "RESUME SedeAmministrativa - CaricaDati");
+}
+
+} // namespace

@@ -1,0 +1,205 @@
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QPdfDocument>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+#include "finalreport/ui/FinestraSede.h"
+#include "finalreport/ui/FrmRendiconti.h"
+#include "finalreport/ui/StRendiconti_P.h"
+#include "finalreport/ui/Sez4.h"
+#include "finalreport/ui/Sezione3.h"
+#include "frame/SelezioneCorrente.h"
+#include "platform/Database.h"
+#include "platform/Impostazioni.h"
+#include "rules/StampaR1.h"
+#include "shares/ui/RiepilogoCosti.h"
+#include "support/ContestoDiProva.h"
+#include "support/ControlloImpaginazione.h"
+#include "support/FinestreDiProva.h"
+
+namespace {
+
+using platform::Risposta;
+
+// The window's report control with its preview replaced by a PDF file per page.
+class ReportPdf : public platform::Report
+{
+public:
+    ReportPdf(platform::Contesto& ctx, QString cartella) : Report(ctx), m_cartella(std::move(cartella)) {}
+    QStringList file;
+
+protected:
+    void MostraAnteprima(std::unique_ptr<QTextDocument> documento, bool orizzontale) override
+    {
+        const QString percorso =
+            QDir(m_cartella).filePath(QStringLiteral("pagina%1.pdf").arg(file.size() + 1));
+        ScriviPdf(*documento, percorso, orizzontale);
+        file << percorso;
+    }
+
+private:
+    QString m_cartella;
+};
+
+QString TestoPdf(const QString& percorso)
+{
+    QPdfDocument pdf;
+    pdf.load(percorso);
+    QString testo;
+    for (int pagina = 0; pagina < pdf.pageCount(); ++pagina) {
+        testo += pdf.getAllText(pagina).text() + QLatin1Char('\n');
+    }
+    return testo;
+}
+
+// The demo database the build writes, copied and opened as the start-up opens it, with the R/1
+// report files in the program folder and the data folder elsewhere.
+class SulDemo : public ::testing::Test
+{
+protected:
+    SulDemo()
+    {
+        const QString percorso = QDir(dati.path()).filePath(QStringLiteral("TORVEXIN.mdb"));
+        EXPECT_TRUE(QFile::copy(QStringLiteral(ORVALDA_DATABASE_DEMO), percorso));
+        c->PercorsoDatabase = percorso;
+        c->DatabaseAperto = std::make_unique<platform::Database>();
+        c->DatabaseAperto->Apri(percorso,
+                                QString::fromUtf8(platform::Impostazioni::ChiaveBaseDati.predefinito));
+        frame::CaricaOperatore(*c);
+        frame::CaricaImpostazioni(*c);
+        for (const QString& nome :
+             QDir(QStringLiteral(ORVALDA_CARTELLA_RISORSE "/report")).entryList({"R1_*.rpt"})) {
+            QFile::copy(QStringLiteral(ORVALDA_CARTELLA_RISORSE "/report/") + nome, c.cartella.File(nome));
+        }
+        c->CartellaDati = QDir::toNativeSeparators(dati.path());
+    }
+    QVariant Valore(const char* sql, const QVariantList& valori = {})
+    {
+        return c->DatabaseAperto->ValoreScalare(QString::fromUtf8(sql), valori);
+    }
+
+    QTemporaryDir dati;
+    supporto::ContestoDiProva c;
+};
+
+// The demo database the build writes: a definitive print of the project's R/1 prints every page of
+// the program's own report files as PDF and, confirmed, locks the report.
+TEST_F(SulDemo, StampaDefinitivaDiOgniPaginaEBlocco)
+{
+    c->IdAttivita = frame::PrimaAttivitaPratica(*c->DatabaseAperto, c->NumPratica);
+    ASSERT_FALSE(c->RendicontoTrasmesso);
+    c->TipoStampa = "Originale";
+    c->DataStampa = "15/03/2024";
+    c->SezioneDaStampare.clear();
+    c->StampaDefinitiva = c->RendicontoTrasmesso;
+    rules::PreparaStampaR1(*c, c->TipoStampa, c->DataStampa);
+
+    QTemporaryDir uscita;
+    ReportPdf report(*c, uscita.path());
+    finalreport::StRendiconti_P finestra(*c);
+    finestra.servizi.esegui = finalreport::EsecutoreProgramma(*c, report);
+    finestra.servizi.attendi = [](int) {};
+    // Every message takes the next answer: the check list not yet available, "Stampa completata.".
+    c.messaggi.Rispondi(Risposta::Ok);
+    c.messaggi.Rispondi(Risposta::Ok);
+    c.messaggi.Rispondi(Risposta::No); // no copy
+    c.messaggi.Rispondi(Risposta::Si); // the print came out right
+    finestra.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finestra.esito.has_value(); }));
+    EXPECT_EQ(*finestra.esito, finalreport::EsitoStampaR1::Completa);
+    EXPECT_TRUE(finestra.CmdEsci->isEnabled());
+    EXPECT_EQ(finestra.LblTipStampa->text(), "Tipo stampa : ORIGINALE");
+    EXPECT_EQ(finestra.LblStampaDi->text(), "Stampa MOD. R/1 eseguita.");
+    EXPECT_EQ(finestra.lblNprat->text(), c->NumPratica);
+    support::VerificaImpaginazione(finestra, QStringLiteral("stampa eseguita"));
+
+    // Front page, section 1, sections 2 and 3, the declaration of the operator's group, section 5-C.
+    ASSERT_EQ(report.file.size(), 5);
+    const QString frontespizio = TestoPdf(report.file[0]);
+    EXPECT_TRUE(frontespizio.contains(c->NumPratica)) << frontespizio.toStdString();
+    EXPECT_TRUE(frontespizio.contains("ORIGINALE") || frontespizio.contains("Originale"));
+    EXPECT_TRUE(TestoPdf(report.file[2]).contains("IBAN"));
+    EXPECT_TRUE(TestoPdf(report.file[4]).contains("15/03/2024"));
+    for (const QString& pagina : report.file) {
+        EXPECT_GT(QFileInfo(pagina).size(), 1000) << pagina.toStdString();
+    }
+    EXPECT_TRUE(c->RendicontoTrasmesso);
+    EXPECT_EQ(c->DatabaseAperto
+                  ->ValoreScalare("SELECT count(*) FROM Corsi WHERE NumPratica = ? AND "
+                                  "(RendicontoTrasmesso = 0 OR DataStampa <> '15/03/2024')",
+                                  {c->NumPratica})
+                  .toInt(),
+              0);
+    EXPECT_TRUE(c.messaggi.RisposteEsaurite());
+    supporto::Clicca(finestra, "CmdEsci");
+    EXPECT_FALSE(finestra.isVisible());
+
+    // A draft, with the large font.
+    supporto::CaratteriIngranditi caratteri;
+    c->TipoStampa = "Bozza";
+    c->DataStampa.clear();
+    finalreport::StRendiconti_P bozza(*c);
+    bozza.servizi.esegui = [](const finalreport::ChiamataPaginaR1&) { return true; };
+    bozza.servizi.attendi = [](int) {};
+    bozza.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bozza.esito.has_value(); }));
+    EXPECT_EQ(bozza.LblTipStampa->text(), "Tipo stampa : BOZZA");
+    EXPECT_FALSE(c->StampaDefinitiva);
+    support::VerificaImpaginazione(bozza, QStringLiteral("bozza"));
+}
+
+// The hub opens on the demo project; its bank data, seats and advances save.
+TEST_F(SulDemo, RendicontoEFrontespizioSulProgettoDimostrativo)
+{
+    c->IdAttivita = frame::PrimaAttivitaPratica(*c->DatabaseAperto, c->NumPratica);
+    finalreport::FrmRendiconti hub(*c, {});
+    hub.show();
+    EXPECT_EQ(hub.lblNumPrat->text(), "DEMO-55-2018-001");
+    EXPECT_FALSE(hub.lblDenProg->text().trimmed().isEmpty());
+    EXPECT_FALSE(hub.Label10->text().isEmpty());
+
+    supporto::QuandoAperta<finalreport::Sezione3>([](finalreport::Sezione3& finestra) {
+        EXPECT_EQ(finestra.txtIban->text().size(), 27);
+        EXPECT_FALSE(finestra.TxtContIntCC->text().isEmpty());
+        supporto::Clicca(finestra, "CmdConf");
+    });
+    supporto::Clicca(hub, "cmdSez3");
+    supporto::QuandoAperta<finalreport::Sez4>([](finalreport::Sez4& finestra) {
+        QTest::keyClicks(finestra.TxtAnticipiE, "2500");
+        supporto::Clicca(finestra, "CmdConf");
+    });
+    supporto::Clicca(hub, "cmdSez4");
+    for (const finalreport::TipoSede tipo :
+         {finalreport::TipoSede::Legale, finalreport::TipoSede::Amministrativa}) {
+        finalreport::FinestraSede sede(*c, tipo);
+        sede.show();
+        EXPECT_FALSE(sede.LblComune->text().trimmed().isEmpty());
+        supporto::Clicca(sede, "CmdConfer");
+        EXPECT_FALSE(sede.isVisible());
+    }
+    // The hidden buttons' commands still work: the cost summary of the final report.
+    supporto::QuandoAperta<shares::RiepilogoCosti>([this](shares::RiepilogoCosti& finestra) {
+        EXPECT_EQ(c->AreaLavoro, "RENDICONTO");
+        finestra.SSCommandEsci_Click();
+    });
+    hub.cmdRiepCosti_Click();
+    EXPECT_TRUE(c.messaggi.Mostrati().empty());
+    hub.cmdSez5_Click();
+    EXPECT_TRUE(c.messaggi.Ultimo().testo.contains("Sez. 5-A: Allegati  (Elenco destinatari)"));
+    EXPECT_DOUBLE_EQ(
+        Valore("SELECT TotaleAnticipiEuro FROM Rendiconti WHERE NumPratica = ?", {c->NumPratica}).toDouble(),
+        2500.0);
+    // The saves reached the operator's defaults too.
+    EXPECT_EQ(Valore("SELECT count(*) FROM Operatore WHERE RiferAmm IS NOT NULL AND ContIntCCSL IS NOT NULL")
+                  .toInt(),
+              1);
+}
+
+} // namespace
