@@ -35,7 +35,7 @@ PasswordScaricata ScaricaPasswordRevisore(platform::Contesto& ctx)
     PasswordScaricata scaricata;
     if (esito.riuscita) {
         scaricata.riuscita = true;
-        scaricata.password = platform::CaricoUtile(esito.risposta);
+        scaricata.password = esito.carico;
     }
     return scaricata;
 }

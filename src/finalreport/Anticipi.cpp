@@ -32,7 +32,7 @@ double SommaSpeseDimostrabili(platform::Contesto& ctx)
 QString TestoTotaleSpese(double totale)
 {
     if (platform::ConfrontaImporti(totale, 0) <= 0) {
-        return QStringLiteral("0.00");
+        return QStringLiteral("0,00");
     }
     return frame::FormattaImporto(totale, QStringLiteral("##,###,##0.00")) + QLatin1Char(' ');
 }

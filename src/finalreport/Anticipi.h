@@ -15,7 +15,7 @@ namespace finalreport {
 double SommaSpeseDimostrabili(platform::Contesto& ctx);
 
 // The total as the advances window's routine returns it: above zero "##,###,##0.00" followed by a
-// blank, otherwise "0.00".
+// blank, otherwise "0,00" (every amount is written the Italian way, zero too).
 QString TestoTotaleSpese(double totale);
 // The total as its label shows it: never below zero, "###,##0.00" followed by a blank.
 QString TotaleMostrato(double totale);

@@ -49,8 +49,8 @@ TEST_F(AnticipiTest, TotaliMostratiConLItalianoEConIlRegnoUnito)
          {supporto::LocaleTemporaneo::Italia(), supporto::LocaleTemporaneo::RegnoUnito()}) {
         supporto::LocaleTemporaneo macchina(locale);
         SCOPED_TRACE(locale.name().toStdString());
-        EXPECT_EQ(finalreport::TestoTotaleSpese(0), "0.00");
-        EXPECT_EQ(finalreport::TestoTotaleSpese(-5), "0.00");
+        EXPECT_EQ(finalreport::TestoTotaleSpese(0), "0,00");
+        EXPECT_EQ(finalreport::TestoTotaleSpese(-5), "0,00");
         const QString milione = frame::FormattaImporto(1234567.5, "##,###,##0.00");
         EXPECT_EQ(finalreport::TestoTotaleSpese(1234567.5), milione + " ");
         EXPECT_EQ(finalreport::TotaleMostrato(1234567.5), milione + " ");
