@@ -18,6 +18,7 @@
 #include "documents/ui/Fatture.h"
 #include "documents/ui/Main_Giustificativi.h"
 #include "documents/ui/StampeGiustificativi.h"
+#include "exchange/ui/Importa.h"
 #include "frame/CorrezioniAvvio.h"
 #include "frame/Manutenzione.h"
 #include "frame/SelezioneCorrente.h"
@@ -166,6 +167,8 @@ home::ApritoriMain ApritoriHome(platform::Contesto& ctx)
     apritori.Main_Giustificativi = [&ctx] {
         documents::ApriMain_Giustificativi(ctx, ApritoriGiustificativi(ctx), nullptr);
     };
+    // The hidden import button opens the import window itself until the exchange menu exists.
+    apritori.ImportaEsporta = [&ctx] { exchange::ApriImporta(ctx, QApplication::activeWindow()); };
     apritori.Browser = [&ctx] {
         // Modeless beside the home window, gone when closed.
         auto* finestra = new server::Browser(ctx);

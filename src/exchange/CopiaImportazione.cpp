@@ -1,0 +1,102 @@
+#include "exchange/CopiaImportazione.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "frame/CopiaSicurezza.h"
+#include "frame/Manutenzione.h"
+#include "platform/Errore.h"
+#include "platform/FileSicuro.h"
+#include "platform/Percorsi.h"
+
+namespace exchange {
+
+namespace {
+
+const QString TitoloCopia = QStringLiteral("DICHIARAZIONE DI SPESA");
+
+void Chiudi(platform::Contesto& ctx)
+{
+    if (ctx.DatabaseAperto) {
+        ctx.DatabaseAperto->Chiudi();
+    }
+}
+
+// After a failure the database is open again, when it can be; a second failure is left to the
+// next use of the database, which reports it.
+void RiapriDopoErrore(platform::Contesto& ctx)
+{
+    if (ctx.DatabaseAperto && ctx.DatabaseAperto->Aperto()) {
+        return;
+    }
+    try {
+        frame::RiapriBaseDati(ctx);
+    } catch (const platform::Errore&) {
+    }
+}
+
+void Rimuovi(const QString& percorso)
+{
+    QFile file(percorso);
+    if (file.exists() && !file.remove()) {
+        throw platform::Errore(platform::Errore::PermessoNegato,
+                               QStringLiteral("Impossibile eliminare il file %1: %2")
+                                   .arg(platform::PercorsoNativo(percorso), file.errorString()));
+    }
+}
+
+} // namespace
+
+QString PercorsoCopiaImport(const QString& percorsoDatabase)
+{
+    return percorsoDatabase + QStringLiteral("_IMPORT");
+}
+
+bool Crea_DB_Backup(CorsaImportazione& corsa, const QString& percorso)
+{
+    platform::Contesto& ctx = corsa.ctx;
+    const QString baseDati = platform::PercorsoInterno(percorso);
+    const QString copia = platform::PercorsoInterno(PercorsoCopiaImport(percorso));
+    corsa.stato.CopiaCompleta = false;
+    try {
+        Chiudi(ctx);
+        // A copy left by an earlier import would put back another state than this run's start.
+        Rimuovi(copia);
+        platform::FileSicuro::Copia(baseDati, copia, ctx.SondaFile);
+        QFile::setPermissions(copia, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        corsa.stato.CopiaCompleta = true;
+        frame::RiapriBaseDati(ctx);
+        return true;
+    } catch (const platform::Errore& errore) {
+        RiapriDopoErrore(ctx);
+        ctx.messaggi.Mostra(QStringLiteral("Crea_DB_Backup - ") + platform::NumeroEDescrizione(errore),
+                            TitoloCopia, platform::Icona::Critico);
+        return false;
+    }
+}
+
+bool Ripristina_DB_Backup(CorsaImportazione& corsa, const QString& percorso)
+{
+    platform::Contesto& ctx = corsa.ctx;
+    // Without this run's complete copy there is nothing to put back: the database file stays.
+    if (!corsa.stato.CopiaCompleta) {
+        return false;
+    }
+    const QString copia = platform::PercorsoInterno(PercorsoCopiaImport(percorso));
+    try {
+        Chiudi(ctx);
+        frame::SostituisciBaseDati(ctx, copia, percorso);
+        corsa.stato.CopiaCompleta = false;
+        // The database is back: a copy that cannot be removed only waits for the next import.
+        QFile::remove(copia);
+        frame::RiapriBaseDati(ctx);
+        return true;
+    } catch (const platform::Errore& errore) {
+        RiapriDopoErrore(ctx);
+        ctx.messaggi.Mostra(QStringLiteral("Ripristina_DB_Backup - ") + platform::NumeroEDescrizione(errore),
+                            TitoloCopia, platform::Icona::Critico);
+        return false;
+    }
+}
+
+} // namespace exchange
