@@ -1,8 +1,7 @@
 #include "exchange/ValidatoriImport.h"
 
 #include <array>
-
-#include <QRegularExpression>
+#include <charconv>
 
 #include "frame/Formattazione.h"
 #include "platform/LettoreRighe.h"
@@ -28,17 +27,52 @@ bool CifraOMaiuscola(QChar c)
 }
 
 // The exporter writes amounts with an optional "-", digits and "." with decimals, and whole numbers
-// as plain digits; nothing else is a number in the file.
-const QRegularExpression& FormaDecimale()
+// as plain digits; nothing else is a number in the file. Scanned by hand: the staging tests several
+// numbers on every line of large files.
+bool Cifre(QStringView testo, qsizetype& posizione)
 {
-    static const QRegularExpression forma(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
-    return forma;
+    const qsizetype inizio = posizione;
+    while (posizione < testo.size() && Cifra(testo[posizione])) {
+        ++posizione;
+    }
+    return posizione > inizio;
 }
 
-const QRegularExpression& FormaIntera()
+bool FormaIntera(QStringView testo)
 {
-    static const QRegularExpression forma(QStringLiteral("^-?[0-9]+$"));
-    return forma;
+    qsizetype posizione = !testo.isEmpty() && testo.front() == QLatin1Char('-') ? 1 : 0;
+    return Cifre(testo, posizione) && posizione == testo.size();
+}
+
+bool FormaDecimale(QStringView testo)
+{
+    qsizetype posizione = !testo.isEmpty() && testo.front() == QLatin1Char('-') ? 1 : 0;
+    if (!Cifre(testo, posizione)) {
+        return false;
+    }
+    if (posizione < testo.size() && testo[posizione] == QLatin1Char('.')) {
+        ++posizione;
+        if (!Cifre(testo, posizione)) {
+            return false;
+        }
+    }
+    return posizione == testo.size();
+}
+
+// The value of a text already in the file's number form. Read as plain characters, without the
+// locale machinery of QString::toDouble, which the staging would pay on every amount of every line.
+double ValoreNumero(QStringView testo)
+{
+    std::array<char, 64> cifre{};
+    if (testo.size() >= static_cast<qsizetype>(cifre.size())) {
+        return testo.toString().toDouble();
+    }
+    for (qsizetype i = 0; i < testo.size(); ++i) {
+        cifre[static_cast<std::size_t>(i)] = static_cast<char>(testo[i].unicode());
+    }
+    double valore = 0;
+    std::from_chars(cifre.data(), cifre.data() + testo.size(), valore);
+    return valore;
 }
 
 qint64 ContaCancelletti(const QString& riga)
@@ -150,13 +184,11 @@ bool ControllaIndirizzoImport(const QString& indirizzo)
 
 double LeggiNumeroFile(const QString& testo, bool* ok)
 {
-    if (!FormaDecimale().match(testo).hasMatch()) {
-        if (ok != nullptr) {
-            *ok = false;
-        }
-        return 0;
+    const bool numero = FormaDecimale(testo);
+    if (ok != nullptr) {
+        *ok = numero;
     }
-    return testo.toDouble(ok);
+    return numero ? ValoreNumero(testo) : 0;
 }
 
 bool ControllaTipoNumerico(const QVariant& valore, const QString& tipo)
@@ -166,14 +198,14 @@ bool ControllaTipoNumerico(const QVariant& valore, const QString& tipo)
     }
     const QString testo = valore.toString();
     if (tipo == QLatin1String("double") || tipo == QLatin1String("single")) {
-        return FormaDecimale().match(testo).hasMatch();
+        return FormaDecimale(testo);
     }
     if (tipo == QLatin1String("long") || tipo == QLatin1String("integer") || tipo == QLatin1String("byte")) {
-        if (!FormaIntera().match(testo).hasMatch()) {
+        if (!FormaIntera(testo)) {
             return false;
         }
         // Compared as a double, so that a long run of digits cannot overflow the test itself.
-        const double numero = testo.toDouble();
+        const double numero = ValoreNumero(testo);
         if (tipo == QLatin1String("integer")) {
             return numero <= 32767;
         }
@@ -246,13 +278,16 @@ bool FormatoCodiceFiscale(const QString& codice)
 
 QDate LeggiDataFile(const QString& data)
 {
-    static const QRegularExpression forma(QStringLiteral("^([0-9]{2})/([0-9]{2})/([0-9]{4})$"));
-    const QRegularExpressionMatch trovata = forma.match(data);
-    if (!trovata.hasMatch()) {
+    // "dd/mm/yyyy" exactly; a month field above 12 refuses a month-first text.
+    if (data.size() != 10 || data.at(2) != QLatin1Char('/') || data.at(5) != QLatin1Char('/')) {
         return {};
     }
-    // The month field above 12 refuses a month-first text.
-    return QDate(trovata.captured(3).toInt(), trovata.captured(2).toInt(), trovata.captured(1).toInt());
+    for (const qsizetype i : {0, 1, 3, 4, 6, 7, 8, 9}) {
+        if (!Cifra(data.at(i))) {
+            return {};
+        }
+    }
+    return QDate(data.mid(6, 4).toInt(), data.mid(3, 2).toInt(), data.left(2).toInt());
 }
 
 bool FormatoData(const QString& data)
