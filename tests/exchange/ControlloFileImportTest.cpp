@@ -5,6 +5,7 @@
 #include "ImportazioneDiProva.h"
 #include "exchange/CopiaImportazione.h"
 #include "exchange/RegistroImportazione.h"
+#include "exchange/ValidatoriImport.h"
 #include "support/FileDiProva.h"
 #include "support/FinestreDiProva.h"
 
@@ -210,6 +211,17 @@ TEST_F(ControlloFile, CopiaFallita)
         EXPECT_EQ(Valore("SELECT COUNT(*) FROM Corsi").toInt(), 3);
         EXPECT_EQ(RigheLog().size(), 7);
     }
+}
+
+// The lookups that nothing calls, on the program's database.
+TEST_F(ControlloFile, ComuneEGiustificativiPresenti)
+{
+    EXPECT_TRUE(exchange::ControllaComune(db(), QStringLiteral("ZZ0001")));
+    EXPECT_FALSE(exchange::ControllaComune(db(), QStringLiteral("ZZ0001' OR '1'='1")));
+    EXPECT_TRUE(exchange::NessunGiustificativo(db()));
+    Esegui(
+        "INSERT INTO Giustificativi (GrupOpe, Operatore, ProgrGiustificativo) VALUES ('A', 123, '000001')");
+    EXPECT_FALSE(exchange::NessunGiustificativo(db()));
 }
 
 TEST(SeparaCampiImport, ComeIlDivisoreDeiRecord)

@@ -108,6 +108,8 @@ Importa::Importa(platform::Contesto& ctx, FasiImportazione fasi, QWidget* parent
     Panel_Attesa->LblInf->setText(QStringLiteral("Importazione in corso, attendere..."));
     Panel_Attesa->LblInf2->hide();
     Panel_Attesa->PrgBar->setObjectName(QStringLiteral("ProgressBar1"));
+    // The bar shows that the run works; it does not advance, so no percentage is shown.
+    Panel_Attesa->PrgBar->setTextVisible(false);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_comandi);

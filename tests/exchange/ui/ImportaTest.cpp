@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "../ImportazioneDiProva.h"
@@ -15,6 +17,7 @@
 #include "frame/SelezioneCorrente.h"
 #include "server/ui/PannelloAttesa.h"
 #include "support/ControlloImpaginazione.h"
+#include "support/FileDiProva.h"
 #include "support/FinestreDiProva.h"
 
 namespace {
@@ -22,6 +25,25 @@ namespace {
 using exchange::Importa;
 using platform::Icona;
 using platform::Risposta;
+
+// Runs the action on the modal window of that class once it shows, however many event rounds the
+// run lets through before opening it.
+template <typename T> void QuandoApertaDurante(std::function<void(T&)> azione)
+{
+    auto* attesa = new QTimer;
+    attesa->setInterval(5);
+    QObject::connect(attesa, &QTimer::timeout, [attesa, azione] {
+        for (QWidget* finestra : QApplication::topLevelWidgets()) {
+            if (auto* trovata = qobject_cast<T*>(finestra); trovata != nullptr && trovata->isVisible()) {
+                attesa->stop();
+                attesa->deleteLater();
+                azione(*trovata);
+                return;
+            }
+        }
+    });
+    attesa->start();
+}
 
 class FinestraImporta : public prova::ImportazioneDiProva
 {
@@ -207,27 +229,54 @@ TEST(ImportaDemo, FileDelProgettoDimostrativo)
     platform::TestoAnsi::ScriviRighe(percorso, righe);
     const auto prima = supporto::ContenutoDatabase(db);
 
-    // The program's own steps: the verdicts are shown in the errors face, and the run stops where
-    // the steps this version lacks begin, putting everything back.
-    prova::OpzioniScriptate opzioni;
-    opzioni.scelte = {exchange::SceltaErrore::No};
-    prova::VisualizzatoreScriptato visualizzatore;
+    // The program's own windows and steps: the verdicts are shown in the errors face, and the run
+    // stops where the steps this version lacks begin, putting everything back.
     c.selettori.RispondiFile(percorso);
-    Importa finestra(*c, exchange::FasiProgramma(), nullptr, &opzioni, &visualizzatore);
+    Importa finestra(*c);
     finestra.show();
     QApplication::processEvents();
     supporto::VerificaImpaginazione(finestra, "progetto dimostrativo");
+    int errori = 0;
+    QuandoApertaDurante<exchange::frmOpzioniImport>([&](exchange::frmOpzioniImport& faccia) {
+        ++errori;
+        // The demo's fictional operator group Z is no group of the region: every document is refused there.
+        EXPECT_TRUE(faccia.lblPeTesto->text().contains("<<Gruppo operatore non corretto>>"));
+        supporto::VerificaImpaginazione(faccia, "errore del progetto dimostrativo");
+        supporto::Clicca(faccia, "cmdPeNo");
+    });
     supporto::Clicca(finestra, "cmdImport");
     EXPECT_EQ(finestra.UltimoEsito(), exchange::EsitoImportazione::Annullata);
-    ASSERT_EQ(opzioni.errori.size(), 1u);
-    // The demo's fictional operator group Z is no group of the region: every document is refused there.
-    EXPECT_TRUE(opzioni.errori[0].contains("<<Gruppo operatore non corretto>>"));
+    EXPECT_EQ(errori, 1);
     EXPECT_EQ(finestra.Stato().contatori.NumRecordA, righe.size() - 2);
     EXPECT_EQ(finestra.Stato().contatori.NumRigheElaborate, righe.size() - 2);
     EXPECT_EQ(supporto::ContenutoDatabase(*c->DatabaseAperto), prima);
     EXPECT_FALSE(QFile::exists(c->PercorsoDatabase + "_IMPORT"));
     const QString log = QDir(cartella.path()).filePath(exchange::SostPunto(nome) + ".log");
     EXPECT_TRUE(QFile::exists(log));
+}
+
+TEST(frmVisLog, IlLogInSolaLettura)
+{
+    QTemporaryDir cartella;
+    const QString log = cartella.filePath("TORVEXIN_1_A1.log");
+    platform::TestoAnsi::ScriviRighe(log, {"mercoledì 15 marzo - 2023", "", "Num Riga:3/ - 4- Gruppo"});
+    exchange::frmVisLog finestra(log);
+    finestra.show();
+    EXPECT_EQ(finestra.windowTitle(), "TORVEXIN_1_A1.log");
+    EXPECT_EQ(finestra.txtLog->toPlainText(), "mercoledì 15 marzo - 2023\n\nNum Riga:3/ - 4- Gruppo");
+    EXPECT_TRUE(finestra.txtLog->isReadOnly());
+    supporto::VerificaImpaginazione(finestra, "log");
+    {
+        supporto::CaratteriIngranditi grandi;
+        exchange::frmVisLog grande(log);
+        supporto::VerificaImpaginazione(grande, "log 150%");
+    }
+    supporto::Clicca(finestra, "cmdChiudi");
+    EXPECT_FALSE(finestra.isVisible());
+
+    exchange::VisualizzatoreLogQt visualizzatore(nullptr);
+    EXPECT_EQ(supporto::NumeroErrore([&] { visualizzatore.Mostra(cartella.filePath("manca.log")); }),
+              platform::Errore::FileNonTrovato);
 }
 
 } // namespace
