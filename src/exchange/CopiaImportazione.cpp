@@ -45,6 +45,25 @@ void Rimuovi(const QString& percorso)
     }
 }
 
+// Closes the database, does the work on its file and opens it again. A failure is shown as
+// "<procedure> - number - description" (critical, "DICHIARAZIONE DI SPESA") with the database open
+// again, and the answer is false.
+template <typename Lavoro>
+bool SulFileChiuso(platform::Contesto& ctx, const QString& procedura, Lavoro&& lavoro)
+{
+    try {
+        Chiudi(ctx);
+        lavoro();
+        frame::RiapriBaseDati(ctx);
+        return true;
+    } catch (const platform::Errore& errore) {
+        RiapriDopoErrore(ctx);
+        ctx.messaggi.Mostra(procedura + QStringLiteral(" - ") + platform::NumeroEDescrizione(errore),
+                            TitoloCopia, platform::Icona::Critico);
+        return false;
+    }
+}
+
 } // namespace
 
 QString PercorsoCopiaImport(const QString& percorsoDatabase)
@@ -54,49 +73,31 @@ QString PercorsoCopiaImport(const QString& percorsoDatabase)
 
 bool Crea_DB_Backup(CorsaImportazione& corsa, const QString& percorso)
 {
-    platform::Contesto& ctx = corsa.ctx;
     const QString baseDati = platform::PercorsoInterno(percorso);
     const QString copia = platform::PercorsoInterno(PercorsoCopiaImport(percorso));
     corsa.stato.CopiaCompleta = false;
-    try {
-        Chiudi(ctx);
+    return SulFileChiuso(corsa.ctx, QStringLiteral("Crea_DB_Backup"), [&] {
         // A copy left by an earlier import would put back another state than this run's start.
         Rimuovi(copia);
-        platform::FileSicuro::Copia(baseDati, copia, ctx.SondaFile);
+        platform::FileSicuro::Copia(baseDati, copia, corsa.ctx.SondaFile);
         QFile::setPermissions(copia, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         corsa.stato.CopiaCompleta = true;
-        frame::RiapriBaseDati(ctx);
-        return true;
-    } catch (const platform::Errore& errore) {
-        RiapriDopoErrore(ctx);
-        ctx.messaggi.Mostra(QStringLiteral("Crea_DB_Backup - ") + platform::NumeroEDescrizione(errore),
-                            TitoloCopia, platform::Icona::Critico);
-        return false;
-    }
+    });
 }
 
 bool Ripristina_DB_Backup(CorsaImportazione& corsa, const QString& percorso)
 {
-    platform::Contesto& ctx = corsa.ctx;
     // Without this run's complete copy there is nothing to put back: the database file stays.
     if (!corsa.stato.CopiaCompleta) {
         return false;
     }
     const QString copia = platform::PercorsoInterno(PercorsoCopiaImport(percorso));
-    try {
-        Chiudi(ctx);
-        frame::SostituisciBaseDati(ctx, copia, percorso);
+    return SulFileChiuso(corsa.ctx, QStringLiteral("Ripristina_DB_Backup"), [&] {
+        frame::SostituisciBaseDati(corsa.ctx, copia, percorso);
         corsa.stato.CopiaCompleta = false;
         // The database is back: a copy that cannot be removed only waits for the next import.
         QFile::remove(copia);
-        frame::RiapriBaseDati(ctx);
-        return true;
-    } catch (const platform::Errore& errore) {
-        RiapriDopoErrore(ctx);
-        ctx.messaggi.Mostra(QStringLiteral("Ripristina_DB_Backup - ") + platform::NumeroEDescrizione(errore),
-                            TitoloCopia, platform::Icona::Critico);
-        return false;
-    }
+    });
 }
 
 } // namespace exchange
