@@ -4,7 +4,9 @@
 #include <chrono>
 #include <vector>
 
-// The two measures every benchmark prints.
+#include <sys/resource.h>
+
+// The measures the benchmarks print.
 namespace banco {
 
 // The median of the times of several runs.
@@ -19,6 +21,14 @@ inline double Mediana(std::vector<double> tempi)
 inline double Secondi(std::chrono::steady_clock::time_point inizio)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
+}
+
+// The process's peak resident memory so far, in kB.
+inline long PiccoMemoriaKb()
+{
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return uso.ru_maxrss;
 }
 
 } // namespace banco

@@ -53,21 +53,24 @@ void DividiCampi(const QString& record, Campi& campi)
     const qsizetype lunghezza = record.size();
     qsizetype posizione = 1;
     std::size_t indice = 0;
+    // One copy per field rather than one append per character: the loaders and the import split
+    // every line of large files.
     while (posizione < lunghezza) {
-        while (posizione < lunghezza && record.at(posizione) != QLatin1Char('#')) {
+        const qsizetype chiusura = record.indexOf(QLatin1Char('#'), posizione);
+        const qsizetype fine = chiusura < 0 ? lunghezza : chiusura;
+        if (fine > posizione) {
             if (indice >= campi.size()) {
                 throw platform::Errore(platform::Errore::IndiceFuoriIntervallo,
                                        QStringLiteral("Record con più di 51 campi"));
             }
-            campi[indice] += record.at(posizione);
-            ++posizione;
+            campi[indice] = record.mid(posizione, fine - posizione);
         }
-        if (posizione >= lunghezza) {
+        if (chiusura < 0) {
             throw platform::Errore(platform::Errore::Overflow,
                                    QStringLiteral("Record con un campo senza il \"#\" di chiusura"));
         }
         // Over the closing "#", the separator and the next opening "#".
-        posizione += 3;
+        posizione = chiusura + 3;
         ++indice;
     }
 }

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include "server/Record.h"
+
+// The values of one import of an exchange file: the file and its log, what the intake checks
+// found, the options and the dialog's answers, and the run counters. The import window keeps one
+// for its whole life; a run starts by emptying what belongs to the run (IniziaCorsa).
+namespace exchange {
+
+// The fourteen counters of a run, printed by the log's closing block (the first five also by the
+// closing message). Wide, so that no file is too long to be counted.
+struct ContatoriImportazione
+{
+    qint64 NumRigheFile = 0;       // every line of the file, blank lines included
+    qint64 NumRecordFile = 0;      // the lines beginning "#A#", "#B#" or "#C#"
+    qint64 NumRigheElaborate = 0;  // rows staged, added by each staging stage at its end
+    qint64 NumRecordAcquisiti = 0; // records merged, every type
+    qint64 NumRigheScartate = 0;   // rejected rows listed, every type
+
+    qint64 NumRecordA = 0; // document lines staged
+    qint64 NumImportatiA = 0;
+    qint64 NumScartatiA = 0;
+    qint64 NumRecordB = 0; // credit-note lines staged
+    qint64 NumImportatiB = 0;
+    qint64 NumScartatiB = 0;
+    qint64 NumRecordC = 0; // share lines staged
+    qint64 NumImportatiC = 0;
+    qint64 NumScartatiC = 0;
+};
+
+// What MessaggioBloccoImport holds once the user stopped the import in the errors face.
+inline const QString BloccaImport = QStringLiteral("BLOCCA IMPORT");
+
+// The answers of the overwrite face, as RispostaSovrascrittura keeps them.
+inline const QString RispostaSi = QStringLiteral("SI");
+inline const QString RispostaNo = QStringLiteral("NO");
+inline const QString RispostaSiTutti = QStringLiteral("SI TUTTI");
+inline const QString RispostaNoTutti = QStringLiteral("NO TUTTI");
+
+// RispostaMsgBox: the answer of the last box of the log kept as the number's text.
+inline const QString RispostaMsgBoxOk = QStringLiteral("1");
+inline const QString RispostaMsgBoxAnnulla = QStringLiteral("2");
+
+struct StatoImportazione
+{
+    // --- the file of the run ---
+    // The full path as the window shows it, and its file name; the name is empty when no file
+    // exists at the path.
+    QString PercorsoFileImport;
+    QString NomeFileImport;
+
+    // --- the log ---
+    QString NomeFileLog;
+    QString PercorsoFileLog;
+    QString RispostaMsgBox;
+
+    // --- what the intake checks found ---
+    // The project as the database stores it, the activity that receives every share of the file
+    // (the project's first activity), the installation number of the file name.
+    QString NumPraticaImport;
+    long IdAttivitaImport = 0;
+    int NumProgrImport = 0;
+    // The fields of the record line last split (slots 0 to 50).
+    server::Campi CampiImport;
+
+    // --- options and the dialog's answers ---
+    bool FermaSuErrore = true;
+    bool FermaSuSovrascrittura = true;
+    QString RispostaSovrascrittura;
+    QString MessaggioBloccoImport;
+
+    // --- the safety copy ---
+    // True once this run made a complete copy of the database file, until a restore consumes it.
+    bool CopiaCompleta = false;
+
+    ContatoriImportazione contatori;
+
+    bool ImportBloccato() const { return MessaggioBloccoImport == BloccaImport; }
+
+    // The start of a run: the options as the window's boxes stand, the file, and every value of
+    // the run before emptied.
+    void IniziaCorsa(const QString& percorso, const QString& nome, bool fermaSuErrore,
+                     bool fermaSuSovrascrittura)
+    {
+        MessaggioBloccoImport.clear();
+        FermaSuErrore = fermaSuErrore;
+        FermaSuSovrascrittura = fermaSuSovrascrittura;
+        RispostaSovrascrittura.clear();
+        PercorsoFileImport = percorso;
+        NomeFileImport = nome;
+        NomeFileLog.clear();
+        PercorsoFileLog.clear();
+        RispostaMsgBox.clear();
+        NumPraticaImport.clear();
+        IdAttivitaImport = 0;
+        NumProgrImport = 0;
+        CampiImport.fill(QString());
+        CopiaCompleta = false;
+        contatori = {};
+    }
+};
+
+} // namespace exchange

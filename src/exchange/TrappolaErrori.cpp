@@ -1,0 +1,12 @@
+#include "exchange/TrappolaErrori.h"
+
+namespace exchange {
+
+void TrappolaErrori::Segnala(const platform::Errore& errore)
+{
+    m_ctx.messaggi.Mostra(m_procedura + QStringLiteral(" - ") + platform::NumeroEDescrizione(errore) +
+                              QStringLiteral("\r\nImpossibile continuare l'operazione."),
+                          platform::Messaggi::TitoloApplicazione, platform::Icona::Critico);
+}
+
+} // namespace exchange

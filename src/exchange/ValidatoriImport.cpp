@@ -1,0 +1,413 @@
+#include "exchange/ValidatoriImport.h"
+
+#include <array>
+#include <charconv>
+
+#include "frame/Formattazione.h"
+#include "platform/LettoreRighe.h"
+#include "platform/Percorsi.h"
+
+namespace exchange {
+
+namespace {
+
+bool Cifra(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+bool Maiuscola(QChar c)
+{
+    return c >= QLatin1Char('A') && c <= QLatin1Char('Z');
+}
+
+bool CifraOMaiuscola(QChar c)
+{
+    return Cifra(c) || Maiuscola(c);
+}
+
+// The exporter writes amounts with an optional "-", digits and "." with decimals, and whole numbers
+// as plain digits; nothing else is a number in the file. Scanned by hand: the staging tests several
+// numbers on every line of large files.
+bool Cifre(QStringView testo, qsizetype& posizione)
+{
+    const qsizetype inizio = posizione;
+    while (posizione < testo.size() && Cifra(testo[posizione])) {
+        ++posizione;
+    }
+    return posizione > inizio;
+}
+
+bool FormaIntera(QStringView testo)
+{
+    qsizetype posizione = !testo.isEmpty() && testo.front() == QLatin1Char('-') ? 1 : 0;
+    return Cifre(testo, posizione) && posizione == testo.size();
+}
+
+bool FormaDecimale(QStringView testo)
+{
+    qsizetype posizione = !testo.isEmpty() && testo.front() == QLatin1Char('-') ? 1 : 0;
+    if (!Cifre(testo, posizione)) {
+        return false;
+    }
+    if (posizione < testo.size() && testo[posizione] == QLatin1Char('.')) {
+        ++posizione;
+        if (!Cifre(testo, posizione)) {
+            return false;
+        }
+    }
+    return posizione == testo.size();
+}
+
+// The value of a text already in the file's number form. Read as plain characters, without the
+// locale machinery of QString::toDouble, which the staging would pay on every amount of every line.
+double ValoreNumero(QStringView testo)
+{
+    std::array<char, 64> cifre{};
+    if (testo.size() >= static_cast<qsizetype>(cifre.size())) {
+        return testo.toString().toDouble();
+    }
+    for (qsizetype i = 0; i < testo.size(); ++i) {
+        cifre[static_cast<std::size_t>(i)] = static_cast<char>(testo[i].unicode());
+    }
+    double valore = 0;
+    std::from_chars(cifre.data(), cifre.data() + testo.size(), valore);
+    return valore;
+}
+
+qint64 ContaCancelletti(const QString& riga)
+{
+    return riga.count(QLatin1Char('#'));
+}
+
+// The messages of the older monitoring import, by code 1 to 24: B's and C's where they differ.
+struct MessaggioMonitoraggio
+{
+    const char* b;
+    const char* c;
+};
+
+const char* const Sconosciuto = "ERRORE SCONOSCIUTO.";
+
+const std::array<MessaggioMonitoraggio, 24>& MessaggiMonitoraggio()
+{
+    static const std::array<MessaggioMonitoraggio, 24> messaggi = {{
+        {"E' POSSIBILE IMPORTARE DATI ESCLUSIVAMENTE PER ATTIVITA' CONTENUTE NELLE PRATICHE GIA' SCARICATE "
+         "DA "
+         "INTERNET.",
+         nullptr},
+        {"E' POSSIBILE GESTIRE ESCLUSIVAMENTE I QUADRIMESTRI NON INFERIORI AL 3° 2000, E LA CHIUSURA.",
+         "E' POSSIBILE GESTIRE ESCLUSIVAMENTE QUADRIMESTRI non inferiori al 3-2000"},
+        {"IL TOTALE ALLIEVI FREQUENTANTI DEVE ESSERE SUPERIORE A 0.", nullptr},
+        {"IL TOTALE ALLIEVI FREQUENTANTI PER UN INTERVENTO HANDICAP DEVE ESSERE COMPRESO TRA 1 E 3.",
+         nullptr},
+        {"L'IMPORTO SPESE SOSTENUTE NON PUO' ESSERE INFERIORE A 0.", nullptr},
+        {"I DATI RELATIVI ALLA SEDE PRESSO CUI SONO DISPONIBILI I GIUSTIFICATIVI SONO OBBLIGATORI.", nullptr},
+        {"SEDE PRESSO CUI SONO DISPONIBILI I GIUSTIFICATIVI: CODICE ISTAT DEL COMUNE NON VALIDO.", nullptr},
+        {"SEDE PRESSO CUI SONO DISPONIBILI I GIUSTIFICATIVI: IL CAP DEVE ESSERE NUMERICO E DI 5 CIFRE.",
+         nullptr},
+        {"SEDE PRESSO CUI SONO DISPONIBILI I GIUSTIFICATIVI: NUMERO DI TELEFONO NON VALIDO.", nullptr},
+        {Sconosciuto, "CENTRO DI COSTO NON VALIDO."},
+        {"RECORD GIA' PRESENTE NELLA BASE DATI, L'UTENTE HA DECISO DI NON SOVRASCRIVERE.", nullptr},
+        {Sconosciuto, "RECORD SENZA CORRISPONDENTE RECORD DI TIPO B."},
+        {"LE ORE SVOLTE E I VALORI ATTESI DEVONO ESSERE INDICATI PER TUTTI I CENTRI DI COSTO PRESENTI IN "
+         "ISTRUTTORIA",
+         nullptr},
+        {Sconosciuto, "CENTRO DI COSTO NON APPROVATO IN ISTRUTTORIA."},
+        {"IL RECORD CORRISPONDE AD UN CORSO ACCORPATO, NON E' PRESENTE NEL FILE IL RECORD RELATIVO AL CORSO "
+         "PRINCIPALE.",
+         nullptr},
+        {"IL RECORD CORRISPONDE AD UN INTERVENTO HANDICAP, NON E' PRESENTE NEL FILE IL RECORD RELATIVO AL "
+         "CORSO "
+         "IN CUI SI REALIZZA L'INTEGRAZIONE.",
+         nullptr},
+        {"IL RECORD, RELATIVO AD UN CORSO ACCORPATO, VIENE RIFIUTATO IN QUANTO E' STATO RIFIUTATO QUELLO "
+         "RELATIVO AL CORSO PRINCIPALE.",
+         nullptr},
+        {"IL RECORD, RELATIVO AD UN INTERVENTO HANDICAP, VIENE RIFIUTATO IN QUANTO E' STATO RIFIUTATO QUELLO "
+         "RELATIVO AL CORSO IN CUI SI REALIZZA L'INTEGRAZIONE.",
+         nullptr},
+        {"ANOMALIA: CORSO ACCORPATO O INTERVENTO HANDICAP CONTROLLATO PRIMA DEL PRINCIPALE/PADRE!!!",
+         nullptr},
+        {Sconosciuto, "IL VALORE ATTESO SUPERA QUELLO INDICATO IN ISTRUTTORIA SULLO STESSO CENTRO DI COSTO"},
+        {Sconosciuto,
+         "LA SOMMA DEI V.A. ALL'INTERNO DEI CENTRI DI COSTO CHE CONCORRONO AL CALCOLO DEL TOTALE "
+         "ISTRUTTORIA, NON DEVE SUPERARE IL TOTALE ALLIEVI FREQUENTANTI NEL QUADRIMESTRE"},
+        {Sconosciuto,
+         "I SINGOLI V.A. ALL'INTERNO DEI CENTRI DI COSTO CHE NON CONCORRONO AL CALCOLO DEL TOTALE "
+         "ISTRUTTORIA, NON DEVONO SUPERARE IL TOTALE ALLIEVI FREQUENTANTI NEL QUADRIMESTRE"},
+        {Sconosciuto, "LE ORE INDICATE SULLA SPESA 11.3 NON POSSONO SUPERARE IL TOTALE ORE IN ISTRUTTORIA"},
+        {"L'ATTIVITA' FORMATIVA RISULTA GIA' RENDICONTATA IN MODO DEFINITIVO.",
+         "L'ATTIVITA' FORMATIVA RISULTA GIA' RENDICONTATA IN MODO DEFINITIVO"},
+    }};
+    return messaggi;
+}
+
+QString MessaggioErroreRiga(const QString& tipo, const QString& riga, int codice, bool perC)
+{
+    QString messaggio = QString::fromUtf8(Sconosciuto);
+    if (codice >= 1 && codice <= static_cast<int>(MessaggiMonitoraggio().size())) {
+        const MessaggioMonitoraggio& voce = MessaggiMonitoraggio()[static_cast<std::size_t>(codice - 1)];
+        messaggio = QString::fromUtf8(perC && voce.c != nullptr ? voce.c : voce.b);
+    }
+    return QStringLiteral("RIGA: #") + tipo + QStringLiteral("#,") + riga + QStringLiteral("\r\nErr. ") +
+           QString::number(codice) + QStringLiteral(": ") + messaggio + QStringLiteral("\n\r\r\n");
+}
+
+} // namespace
+
+bool ControllaIndirizzoImport(const QString& indirizzo)
+{
+    if (indirizzo == QLatin1String("Mail")) {
+        return true;
+    }
+    if (indirizzo.size() > 80) {
+        return false;
+    }
+    if (indirizzo.isEmpty()) {
+        return true;
+    }
+    if (indirizzo.contains(QLatin1Char(',')) || indirizzo.contains(QLatin1Char(' ')) ||
+        indirizzo.contains(QLatin1Char('/')) || indirizzo.contains(QLatin1String(".."))) {
+        return false;
+    }
+    const qsizetype chiocciola = indirizzo.indexOf(QLatin1Char('@'));
+    if (chiocciola <= 0 || indirizzo.count(QLatin1Char('@')) != 1) {
+        return false;
+    }
+    if (indirizzo.startsWith(QLatin1Char('.'))) {
+        return false;
+    }
+    const qsizetype punto = indirizzo.indexOf(QLatin1Char('.'), chiocciola + 2);
+    return punto >= 0 && punto < indirizzo.size() - 1;
+}
+
+double LeggiNumeroFile(const QString& testo, bool* ok)
+{
+    const bool numero = FormaDecimale(testo);
+    if (ok != nullptr) {
+        *ok = numero;
+    }
+    return numero ? ValoreNumero(testo) : 0;
+}
+
+bool ControllaTipoNumerico(const QVariant& valore, const QString& tipo)
+{
+    if (!valore.isValid()) {
+        return false;
+    }
+    const QString testo = valore.toString();
+    if (tipo == QLatin1String("double") || tipo == QLatin1String("single")) {
+        return FormaDecimale(testo);
+    }
+    if (tipo == QLatin1String("long") || tipo == QLatin1String("integer") || tipo == QLatin1String("byte")) {
+        if (!FormaIntera(testo)) {
+            return false;
+        }
+        // Compared as a double, so that a long run of digits cannot overflow the test itself.
+        const double numero = ValoreNumero(testo);
+        if (tipo == QLatin1String("integer")) {
+            return numero <= 32767;
+        }
+        if (tipo == QLatin1String("byte")) {
+            return numero <= 255;
+        }
+        return true;
+    }
+    return true;
+}
+
+bool SoloCifre(const QString& testo)
+{
+    for (const QChar c : testo) {
+        if (!Cifra(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SoloCifreTelefono(const QString& testo)
+{
+    for (const QChar c : testo) {
+        if (!Cifra(c) && c != QLatin1Char('/') && c != QLatin1Char('\\') && c != QLatin1Char('.') &&
+            c != QLatin1Char(' ')) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool formatoMeseCedolino(const QString& meseAnno, const QDate& oggi)
+{
+    if (meseAnno.size() != 7 || meseAnno.at(2) != QLatin1Char('/')) {
+        return false;
+    }
+    const QString mese = meseAnno.left(2);
+    const QString anno = meseAnno.mid(3);
+    if (!SoloCifre(mese) || mese.toInt() > 12 || !SoloCifre(anno)) {
+        return false;
+    }
+    const int valore = anno.toInt();
+    return valore >= oggi.year() - 10 && valore <= oggi.year() + 10;
+}
+
+bool FormatoCodiceFiscale(const QString& codice)
+{
+    if (codice.size() == 16) {
+        for (int i = 0; i < 16; ++i) {
+            const QChar c = codice.at(i);
+            // Characters 1-6, 9, 12 and 16 are letters; the others a digit or a letter.
+            const bool lettera = i < 6 || i == 8 || i == 11 || i == 15;
+            if (lettera ? !Maiuscola(c) : !CifraOMaiuscola(c)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    if (codice.size() == 11) {
+        for (const QChar c : codice) {
+            if (Maiuscola(c)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    return false;
+}
+
+QDate LeggiDataFile(const QString& data)
+{
+    // "dd/mm/yyyy" exactly; a month field above 12 refuses a month-first text.
+    if (data.size() != 10 || data.at(2) != QLatin1Char('/') || data.at(5) != QLatin1Char('/')) {
+        return {};
+    }
+    for (const qsizetype i : {0, 1, 3, 4, 6, 7, 8, 9}) {
+        if (!Cifra(data.at(i))) {
+            return {};
+        }
+    }
+    return QDate(data.mid(6, 4).toInt(), data.mid(3, 2).toInt(), data.left(2).toInt());
+}
+
+bool FormatoData(const QString& data)
+{
+    return LeggiDataFile(data).isValid();
+}
+
+int CancellettiAttesi(const QString& rigaRifilata)
+{
+    if (rigaRifilata.startsWith(QLatin1String("#A#"))) {
+        return 62;
+    }
+    if (rigaRifilata.startsWith(QLatin1String("#B#"))) {
+        return 64;
+    }
+    if (rigaRifilata.startsWith(QLatin1String("#C#"))) {
+        return 22;
+    }
+    return 0;
+}
+
+ConteggioCampi NumeroCampiRecord(const QString& percorso)
+{
+    return EsaminaFileImport(percorso).campi;
+}
+
+bool SeparatoriRiga(const QString& rigaRifilata, QChar separatore, QChar delimitatore)
+{
+    const qsizetype lunghezza = rigaRifilata.size();
+    if (lunghezza == 0 || rigaRifilata.front() != delimitatore || rigaRifilata.back() != delimitatore) {
+        return false;
+    }
+    qsizetype i = 1;
+    while (i < lunghezza - 1) {
+        if (rigaRifilata.at(i) != delimitatore) {
+            ++i;
+            continue;
+        }
+        if (i + 2 >= lunghezza || rigaRifilata.at(i + 1) != separatore ||
+            rigaRifilata.at(i + 2) != delimitatore) {
+            return false;
+        }
+        i += 3;
+    }
+    return true;
+}
+
+EsameFile EsaminaFileImport(const QString& percorso, QChar separatore, QChar delimitatore)
+{
+    EsameFile esame;
+    platform::LettoreRighe lettore(platform::PercorsoInterno(percorso));
+    QString riga;
+    while (lettore.LeggiRiga(riga)) {
+        ++esame.campi.righe;
+        if (!riga.isEmpty()) {
+            ++esame.righeNonVuote;
+        }
+        riga = frame::TogliSpazi(riga);
+        if (riga.isEmpty()) {
+            continue;
+        }
+        if (esame.separatoriCorretti && !SeparatoriRiga(riga, separatore, delimitatore)) {
+            esame.separatoriCorretti = false;
+        }
+        const int attesi = CancellettiAttesi(riga);
+        if (attesi == 0) {
+            continue;
+        }
+        ++esame.campi.record;
+        if (ContaCancelletti(riga) != attesi) {
+            esame.campi.corretto = false;
+        }
+    }
+    return esame;
+}
+
+ConteggioCampi NumeroCampiRecordOLD(const QString& percorso, int numCampi)
+{
+    ConteggioCampi conteggio;
+    platform::LettoreRighe lettore(platform::PercorsoInterno(percorso));
+    QString riga;
+    while (lettore.LeggiRiga(riga)) {
+        ++conteggio.righe;
+        riga = frame::TogliSpazi(riga);
+        if (riga.isEmpty()) {
+            continue;
+        }
+        ++conteggio.record;
+        if (ContaCancelletti(riga) != 2 * static_cast<qint64>(numCampi)) {
+            conteggio.corretto = false;
+        }
+    }
+    return conteggio;
+}
+
+bool ControllaComune(platform::Database& database, const QString& codice)
+{
+    return database
+        .ValoreScalare(QStringLiteral("SELECT 1 FROM Comuni WHERE CodComune = ? LIMIT 1"), {codice})
+        .isValid();
+}
+
+bool NessunGiustificativo(platform::Database& database)
+{
+    return !database.ValoreScalare(QStringLiteral("SELECT 1 FROM Giustificativi LIMIT 1")).isValid();
+}
+
+QString InvertiGiornoMese(const QString& data)
+{
+    return data.mid(3, 2) + QLatin1Char('/') + data.left(2) + QLatin1Char('/') + data.mid(6, 4);
+}
+
+QString MessaggioErroreRigaB(const QString& riga, int codice)
+{
+    return MessaggioErroreRiga(QStringLiteral("B"), riga, codice, false);
+}
+
+QString MessaggioErroreRigaC(const QString& riga, int codice)
+{
+    return MessaggioErroreRiga(QStringLiteral("C"), riga, codice, true);
+}
+
+} // namespace exchange

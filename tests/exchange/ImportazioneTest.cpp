@@ -1,0 +1,276 @@
+#include "exchange/Importazione.h"
+
+#include <cerrno>
+
+#include "ImportazioneDiProva.h"
+#include "exchange/RegistroImportazione.h"
+#include "support/FinestreDiProva.h"
+
+namespace {
+
+using exchange::CorsaImportazione;
+using exchange::EsitoImportazione;
+using platform::Icona;
+using platform::Pulsanti;
+using platform::Risposta;
+
+const QString TestoAnnullata =
+    "L'operazione di importazione è stata annullata, verrà ripristinata la base dati iniziale.";
+const QString TestoImprevisto = "A seguito dell'errore imprevisto è stata ripristinata la situazione "
+                                "antecedente l'importazione dei dati.";
+
+using Passo = std::function<bool(CorsaImportazione&)>;
+
+// A stage that does what a later stage of the import would (a document written, the staged rows
+// marked) and then answers as told.
+Passo Scrive(bool esito)
+{
+    return [esito](CorsaImportazione& corsa) {
+        corsa.db().Esegui("INSERT INTO Giustificativi (GrupOpe, Operatore, ProgrGiustificativo, TipoGiustif, "
+                          "Descrizione) VALUES ('A', 123, ?, 1, 'IMPORTATO')",
+                          {QString::number(100000 + corsa.db()
+                                                        .ValoreScalare("SELECT COUNT(*) FROM "
+                                                                       "Giustificativi")
+                                                        .toInt())});
+        corsa.db().Esegui("UPDATE GIUSTIFICATIVI_PROVV SET IMPORTABILE = 1 WHERE ERRORE IS NULL");
+        corsa.db().Esegui("INSERT INTO QUOTEPARTE_PROVV (NUM_RIGA, IMPORTABILE) VALUES (99, 0)");
+        return esito;
+    };
+}
+
+class Importazione : public prova::ImportazioneDiProva
+{
+protected:
+    Importazione()
+    {
+        percorso = ScriviFile(
+            {prova::RigaZ(), prova::RigaA(), prova::RigaA({{8, "000002"}, {2, "72"}}), prova::RigaZ()});
+        Esegui(
+            "INSERT INTO Giustificativi (GrupOpe, Operatore, ProgrGiustificativo, TipoGiustif, Descrizione) "
+            "VALUES ('A', 123, '000001', 1, 'ESISTENTE')");
+    }
+
+    // The program's steps, those not built yet answering true, with the given ones in their place.
+    static exchange::FasiImportazione Fasi(const std::map<QString, Passo>& passi = {})
+    {
+        exchange::FasiImportazione fasi = exchange::FasiProgramma();
+        const auto sostituisci = [&passi](exchange::FaseImportazione& fase) {
+            if (const auto trovato = passi.find(fase.nome); trovato != passi.end()) {
+                fase.esegui = trovato->second;
+            } else if (!fase.esegui) {
+                fase.esegui = [](CorsaImportazione&) { return true; };
+            }
+        };
+        for (auto* elenco : {&fasi.giustificativi, &fasi.noteAccredito, &fasi.quoteParte}) {
+            for (exchange::FaseImportazione& fase : *elenco) {
+                sostituisci(fase);
+            }
+        }
+        sostituisci(fasi.importaQuoteParte);
+        return fasi;
+    }
+
+    EsitoImportazione Importa(const exchange::FasiImportazione& fasi, bool fermaSuErrore = false)
+    {
+        return exchange::EseguiImport(corsa, {percorso, fermaSuErrore, fermaSuErrore}, fasi, attesa);
+    }
+    QStringList Testi() const
+    {
+        QStringList testi;
+        for (const auto& messaggio : c.messaggi.Mostrati()) {
+            testi << messaggio.testo;
+        }
+        return testi;
+    }
+    QStringList CodaLog(qsizetype quante) { return RigheLog().mid(RigheLog().size() - quante); }
+
+    QString percorso;
+    QStringList eventi;
+    exchange::AttesaImportazione attesa{[this] { eventi << "mostra"; }, [this] { eventi << "nascondi"; },
+                                        [this] { eventi << "cedi"; }};
+};
+
+TEST_F(Importazione, CorsaCompleta)
+{
+    Risposte(
+        {Risposta::Ok, Risposta::Ok, Risposta::Annulla}); // the copy's boxes, the summary's offer of the log
+    EXPECT_EQ(Importa(Fasi({{"ImportaGiustificativi", Scrive(true)}})), EsitoImportazione::Completata);
+
+    EXPECT_EQ(Testi().mid(0, 2), (QStringList{"Creazione della copia di backup della base dati.",
+                                              "Copia base dati effettuata"}));
+    supporto::ExpectMessaggio(c.messaggi,
+                              "Fine Elaborazione.\r\nSintesi dell'esito dell'elaborazione:\r\n \r\n"
+                              "Numero righe presenti nel file: 4\r\nNumero Record presenti nel file: 2\r\n"
+                              "Numero righe elaborate: 2\r\nNumero Record importati: 0\r\n"
+                              "Numero righe scartate: 1\r\n \r\nSi vuole visualizzare il file .log \r\n"
+                              "TORVEXIN_71_2016_12-2016_2_A123.log\r\n"
+                              "contenente le informazioni sull'esito dell'elaborazione",
+                              "importazione terminata.", Icona::Nessuna, Pulsanti::OkAnnulla);
+    EXPECT_EQ(c.messaggi.Mostrati().size(), 3u);
+    EXPECT_EQ(eventi, (QStringList{"mostra", "cedi", "nascondi", "cedi"}));
+
+    const QStringList log = RigheLog();
+    EXPECT_EQ(log.mid(7, 7),
+              (QStringList{"", QString(47, '*'), "    Errori relativi ai Giustificativi          ",
+                           QString(47, '*'), "", "Num Riga:3/ - 2- Direttiva non corretta", ""}));
+    EXPECT_TRUE(log.contains("Numero record Giustificativi (Tipo #A#): 2"));
+    EXPECT_TRUE(log.contains("Numero record Giustificativi Scartati  : 1"));
+    EXPECT_EQ(log.last(), "Ora fine Elaborazione: 10:20:30");
+
+    EXPECT_EQ(Valore("SELECT COUNT(*) FROM Giustificativi WHERE Descrizione = 'IMPORTATO'").toInt(), 1);
+    // Only the importable document rows stay staged; the share rows are gone.
+    EXPECT_EQ(Valore("SELECT group_concat(NUM_RIGA) FROM GIUSTIFICATIVI_PROVV").toString(), "2");
+    EXPECT_EQ(Valore("SELECT COUNT(*) FROM QUOTEPARTE_PROVV").toInt(), 0);
+    // The copy stays beside the database until the next import.
+    EXPECT_TRUE(QFile::exists(CopiaImport()));
+}
+
+// A stop in each stage, and a failed share merge: every table as before, the copy consumed.
+TEST_F(Importazione, ArrestoOFallimentoLascianoLaBaseDatiComEra)
+{
+    struct Caso
+    {
+        const char* passo;
+        bool imprevisto;
+    };
+    for (const Caso& caso : {Caso{"ControllaOperatori", false}, Caso{"CollegaNoteAccredito", false},
+                             Caso{"ControllaVociCosto", false}, Caso{"ImportaQQPP", true}}) {
+        SCOPED_TRACE(caso.passo);
+        c.messaggi.Azzera();
+        const auto prima = Contenuto();
+        const EsitoImportazione esito = Importa(
+            Fasi({{"ImportaGiustificativi", Scrive(true)}, {QString::fromUtf8(caso.passo), Scrive(false)}}));
+        EXPECT_EQ(esito,
+                  caso.imprevisto ? EsitoImportazione::ErroreImprevisto : EsitoImportazione::Annullata);
+        EXPECT_EQ(Contenuto(), prima);
+        EXPECT_FALSE(QFile::exists(CopiaImport()));
+        EXPECT_EQ(Testi(), (QStringList{"Creazione della copia di backup della base dati.",
+                                        "Copia base dati effettuata",
+                                        caso.imprevisto ? TestoImprevisto : TestoAnnullata}));
+        const QStringList coda = CodaLog(6);
+        if (caso.imprevisto) {
+            // The share merge's failure writes nothing more.
+            EXPECT_NE(coda.last(), "");
+            EXPECT_FALSE(RigheLog().contains("Nessun record importato."));
+        } else {
+            EXPECT_EQ(coda, (QStringList{"", QString(35, '*'), "Elaborazione annullata dall'utente,",
+                                         "Nessun record importato.", QString(35, '*'), ""}));
+        }
+        EXPECT_FALSE(RigheLog().contains("Ora fine Elaborazione: 10:20:30"));
+        EXPECT_EQ(eventi.last(), "nascondi");
+    }
+}
+
+TEST_F(Importazione, UnPassoCheSollevaUnErrore)
+{
+    const auto prima = Contenuto();
+    const Passo guasto = [](CorsaImportazione& corsa) -> bool {
+        Scrive(true)(corsa);
+        throw platform::Errore(99, QStringLiteral("guasto"));
+    };
+    EXPECT_EQ(Importa(Fasi({{"ControllaImportiEDuplicati", guasto}})), EsitoImportazione::ErroreImprevisto);
+    ASSERT_EQ(c.messaggi.Mostrati().size(), 4u);
+    EXPECT_EQ(c.messaggi.Mostrati()[2].testo, "ControllaImportiEDuplicati - 99 - guasto");
+    EXPECT_EQ(c.messaggi.Mostrati()[2].titolo, "Errore durante l'importazione.");
+    EXPECT_EQ(c.messaggi.Mostrati()[2].icona, Icona::Critico);
+    EXPECT_EQ(c.messaggi.Ultimo().testo, TestoImprevisto);
+    EXPECT_EQ(Contenuto(), prima);
+    EXPECT_FALSE(QFile::exists(CopiaImport()));
+}
+
+TEST_F(Importazione, SenzaCopiaLArrestoAnnullaLaTransazione)
+{
+    const QString copia = CopiaImport();
+    c->SondaFile = [copia](const QString& passo, const QString& file) {
+        return passo == "scrittura" && file == copia ? ENOSPC : 0;
+    };
+    Risposte({Risposta::Ok, Risposta::Ok, Risposta::Si}); // "Si dispone già di un backup dei dati?"
+    const auto prima = Contenuto();
+    EXPECT_EQ(Importa(Fasi({{"ControllaOperatori", Scrive(false)}})), EsitoImportazione::Annullata);
+    EXPECT_EQ(c.messaggi.Ultimo().testo, TestoAnnullata);
+    EXPECT_FALSE(QFile::exists(copia));
+    // The file is there, opens with its key and holds what it held.
+    c->DatabaseAperto->Chiudi();
+    frame::RiapriBaseDati(*c);
+    EXPECT_EQ(Contenuto(), prima);
+}
+
+TEST_F(Importazione, RipristinoFallitoMaTransazioneAnnullata)
+{
+    c->SondaFile = [this](const QString& passo, const QString& file) {
+        return passo == "copiato" && file == c->PercorsoDatabase ? EIO : 0;
+    };
+    const auto prima = Contenuto();
+    EXPECT_EQ(Importa(Fasi({{"ControllaOperatori", Scrive(false)}})), EsitoImportazione::Annullata);
+    const QStringList testi = Testi();
+    ASSERT_EQ(testi.size(), 4);
+    EXPECT_EQ(testi[2], TestoAnnullata);
+    EXPECT_TRUE(testi[3].startsWith("Ripristina_DB_Backup - 57 - ")) << testi[3].toStdString();
+    // The rollback put everything back: no warning of a partial import.
+    EXPECT_EQ(Contenuto(), prima);
+    EXPECT_TRUE(QFile::exists(CopiaImport()));
+}
+
+TEST_F(Importazione, UnPassoNonDisponibileInterrompe)
+{
+    const auto prima = Contenuto();
+    EXPECT_EQ(Importa(exchange::FasiProgramma()), EsitoImportazione::Annullata);
+    const QString testo = "La fase \"ControllaGiustificativi\" dell'importazione non è disponibile in questa "
+                          "versione del programma.";
+    EXPECT_EQ(Testi().mid(2), (QStringList{testo, TestoAnnullata}));
+    EXPECT_EQ(c.messaggi.Mostrati()[2].icona, Icona::Esclamazione);
+    EXPECT_EQ(c.messaggi.Mostrati()[2].titolo, "Importa Dati Esterni");
+    EXPECT_EQ(RigheLog().mid(7, 2), (QStringList{testo, ""}));
+    EXPECT_EQ(Contenuto(), prima);
+    EXPECT_FALSE(QFile::exists(CopiaImport()));
+}
+
+TEST_F(Importazione, FileRifiutato)
+{
+    Esegui("UPDATE Corsi SET RendicontoTrasmesso = 1 WHERE IdAttivita = 5");
+    const auto prima = Contenuto();
+    c.messaggi.Rispondi(Risposta::Annulla);
+    EXPECT_EQ(Importa(Fasi()), EsitoImportazione::FileRifiutato);
+    EXPECT_EQ(c.messaggi.Ultimo().titolo, "Importazione fallita");
+    EXPECT_EQ(c.messaggi.Mostrati().size(), 1u);
+    const QStringList log = RigheLog();
+    EXPECT_EQ(log[7], "Rendiconto già trasmesso per la pratica 12/2016");
+    EXPECT_TRUE(log.contains("Numero record Giustificativi (Tipo #A#): 0"));
+    EXPECT_EQ(log.last(), "Ora fine Elaborazione: 10:20:30");
+    EXPECT_EQ(Contenuto(), prima);
+    EXPECT_FALSE(QFile::exists(CopiaImport()));
+
+    // A file gone after it was chosen has no name: the name check refuses it.
+    QFile::remove(percorso);
+    c.messaggi.Rispondi(Risposta::Annulla);
+    EXPECT_EQ(Importa(Fasi()), EsitoImportazione::FileRifiutato);
+    EXPECT_EQ(stato.NomeFileImport, "");
+    EXPECT_EQ(RigheLog("TORVEXIN_71_2016_12-2016_2.A123.log")[7],
+              "Il nome del file deve rispettare il seguente formato:");
+}
+
+TEST_F(Importazione, LogRifiutatoNonFaNulla)
+{
+    platform::TestoAnsi::ScriviRighe(PercorsoLog(), {"vecchio"});
+    c.messaggi.Rispondi(Risposta::Annulla);
+    EXPECT_EQ(Importa(Fasi(), true), EsitoImportazione::LogNonAperto);
+    EXPECT_EQ(c.messaggi.Mostrati().size(), 1u);
+    EXPECT_EQ(RigheLog(), QStringList{"vecchio"});
+    EXPECT_FALSE(QFile::exists(CopiaImport()));
+    EXPECT_EQ(eventi, (QStringList{"mostra", "cedi", "nascondi"}));
+}
+
+TEST_F(Importazione, ErroriMostratiEBloccoDuranteLoStaging)
+{
+    const auto prima = Contenuto();
+    opzioni.scelte = {exchange::SceltaErrore::Blocca};
+    EXPECT_EQ(Importa(Fasi(), true), EsitoImportazione::Annullata);
+    EXPECT_EQ(opzioni.errori.size(), 1u);
+    EXPECT_EQ(Testi().mid(1),
+              (QStringList{"Creazione della copia di backup della base dati.", "Copia base dati effettuata",
+                           "L'importazione è stata annullata.", TestoAnnullata}));
+    EXPECT_EQ(Contenuto(), prima);
+    EXPECT_FALSE(QFile::exists(CopiaImport()));
+}
+
+} // namespace

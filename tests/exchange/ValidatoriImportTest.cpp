@@ -1,0 +1,208 @@
+#include "exchange/ValidatoriImport.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "platform/TestoAnsi.h"
+#include "support/FileDiProva.h"
+#include "support/LocaleTemporaneo.h"
+
+namespace {
+
+using namespace exchange;
+
+template <typename Funzione>
+void Tabella(Funzione f, std::initializer_list<std::pair<const char*, bool>> casi)
+{
+    for (const auto& [testo, atteso] : casi) {
+        EXPECT_EQ(f(QString::fromUtf8(testo)), atteso) << testo;
+    }
+}
+
+TEST(ValidatoriImport, IndirizzoEmail)
+{
+    const QString lungo = QString(70, 'a') + QStringLiteral("@esempio.it"); // 81 characters
+    EXPECT_FALSE(ControllaIndirizzoImport(lungo));
+    EXPECT_TRUE(ControllaIndirizzoImport(lungo.mid(1)));
+    Tabella(ControllaIndirizzoImport, {{"Mail", true},
+                                       {"", true},
+                                       {"mail", false},
+                                       {"nome@dominio.it", true},
+                                       {"n@d.i", true},
+                                       {"nome@.it", false},
+                                       {"nome@dominio.", false},
+                                       {"nome@d.", false},
+                                       {".nome@dominio.it", false},
+                                       {"@dominio.it", false},
+                                       {"a@b@dominio.it", false},
+                                       {"nome @dominio.it", false},
+                                       {"nome,x@dominio.it", false},
+                                       {"nome/x@dominio.it", false},
+                                       {"nome..x@dominio.it", false},
+                                       {"nomedominio.it", false}});
+}
+
+TEST(ValidatoriImport, TipoNumericoNelleFormeDelFile)
+{
+    struct Caso
+    {
+        QVariant valore;
+        const char* tipo;
+        bool atteso;
+    };
+    const Caso casi[] = {
+        {"12", "long", true},        {"-5", "long", true},          {"12,5", "long", false},
+        {"1.000", "long", false},    {"12.5", "long", false},       {"", "long", false},
+        {"12a", "long", false},      {"32767", "integer", true},    {"32768", "integer", false},
+        {"-40000", "integer", true}, {"255", "byte", true},         {"256", "byte", false},
+        {"12.50", "double", true},   {"-12.50", "double", true},    {"0", "double", true},
+        {"12,50", "double", false},  {"1,234.50", "double", false}, {"12.", "double", false},
+        {".5", "double", false},     {"1e3", "double", false},      {" 12", "double", false},
+        {"3.5", "single", true},     {QVariant(), "long", false},   {QVariant(), "double", false},
+        {QVariant(), "Long", false}, {"x", "Long", true},           {"x", "stringa", true},
+    };
+    // The machine's own writing plays no part.
+    supporto::LocaleTemporaneo italiano(supporto::LocaleTemporaneo::Italia());
+    for (const Caso& caso : casi) {
+        EXPECT_EQ(ControllaTipoNumerico(caso.valore, QString::fromUtf8(caso.tipo)), caso.atteso)
+            << caso.valore.toString().toStdString() << " " << caso.tipo;
+    }
+    bool ok = false;
+    EXPECT_DOUBLE_EQ(LeggiNumeroFile(QStringLiteral("-1234.50"), &ok), -1234.5);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(LeggiNumeroFile(QStringLiteral("12,50"), &ok), 0);
+    EXPECT_FALSE(ok);
+}
+
+TEST(ValidatoriImport, CifreETelefono)
+{
+    Tabella(SoloCifre, {{"", true}, {"0123", true}, {"12a", false}, {"1 2", false}, {"-1", false}});
+    Tabella(SoloCifreTelefono,
+            {{"", true}, {"011/123.45 67", true}, {"011\\123", true}, {"011-123", false}, {"12a/3", false}});
+}
+
+TEST(ValidatoriImport, MeseCedolino)
+{
+    const QDate oggi(2020, 6, 1);
+    const auto mese = [&oggi](const QString& testo) { return formatoMeseCedolino(testo, oggi); };
+    Tabella(mese, {{"07/2020", true},
+                   {"13/2020", false},
+                   {"00/2020", true},
+                   {"7/2020", false},
+                   {"07-2020", false},
+                   {"ab/2020", false},
+                   {"07/2010", true},
+                   {"07/2009", false},
+                   {"07/2030", true},
+                   {"07/2031", false}});
+}
+
+TEST(ValidatoriImport, CodiceFiscale)
+{
+    Tabella(FormatoCodiceFiscale, {{"RSSMRA80A01H501U", true},
+                                   {"RSSMRALLALMHLMMU", true},
+                                   {"RSSMRA80A01H501u", false},
+                                   {"rSSMRA80A01H501U", false},
+                                   {"RSSMRA80A01H5011", false},
+                                   {"RSSMRA80A01H5-1U", false},
+                                   {"RSSMR180A01H501U", false},
+                                   {"RSSMRA80101H501U", false},
+                                   {"12345678901", true},
+                                   {"1234567890A", false},
+                                   {"1234567890Z", false},
+                                   {"1234567890a", true},
+                                   {"123456789012", false},
+                                   {"", false}});
+}
+
+TEST(ValidatoriImport, DataGiornoMeseAnno)
+{
+    supporto::LocaleTemporaneo inglese(supporto::LocaleTemporaneo::RegnoUnito());
+    Tabella(FormatoData, {{"31/12/2020", true},
+                          {"12/31/2020", false},
+                          {"1/1/2020", false},
+                          {"31-12-2020", false},
+                          {"30/02/2020", false},
+                          {"29/02/2020", true},
+                          {"2020-12-31", false},
+                          {"", false}});
+    EXPECT_EQ(LeggiDataFile(QStringLiteral("05/03/2016")), QDate(2016, 3, 5));
+}
+
+TEST(ValidatoriImport, NumeroCampiRecord)
+{
+    QTemporaryDir cartella;
+    const QString percorso = cartella.filePath(QStringLiteral("f"));
+    const auto riga = [](const char* tipo, int campi) {
+        QStringList valori(campi, QStringLiteral("x"));
+        valori[0] = QString::fromUtf8(tipo);
+        return QLatin1Char('#') + valori.join(QStringLiteral("#,#")) + QLatin1Char('#');
+    };
+    platform::TestoAnsi::ScriviRighe(percorso, {riga("Z", 3), riga("A", 31), "", "   ", riga("B", 32),
+                                                riga("C", 11), "  " + riga("A", 31), riga("a", 5)});
+    ConteggioCampi conteggio = NumeroCampiRecord(percorso);
+    EXPECT_TRUE(conteggio.corretto);
+    EXPECT_EQ(conteggio.righe, 8);
+    EXPECT_EQ(conteggio.record, 4);
+
+    for (const QString& sbagliata : {riga("A", 30), riga("B", 31), riga("C", 12)}) {
+        platform::TestoAnsi::ScriviRighe(percorso, {riga("A", 31), sbagliata, riga("Z", 1)});
+        conteggio = NumeroCampiRecord(percorso);
+        EXPECT_FALSE(conteggio.corretto) << sbagliata.toStdString();
+        // Reading goes on to the end.
+        EXPECT_EQ(conteggio.righe, 3);
+    }
+
+    platform::TestoAnsi::ScriviRighe(percorso, {riga("Z", 2), "", riga("A", 2)});
+    conteggio = NumeroCampiRecordOLD(percorso, 2);
+    EXPECT_TRUE(conteggio.corretto);
+    EXPECT_EQ(conteggio.righe, 3);
+    EXPECT_EQ(conteggio.record, 2);
+    EXPECT_FALSE(NumeroCampiRecordOLD(percorso, 3).corretto);
+
+    EXPECT_EQ(supporto::NumeroErrore([&] { NumeroCampiRecord(cartella.filePath(QStringLiteral("manca"))); }),
+              platform::Errore::FileNonTrovato);
+}
+
+TEST(ValidatoriImport, Separatori)
+{
+    const QChar virgola(','), cancelletto('#');
+    Tabella([&](const QString& r) { return SeparatoriRiga(r, virgola, cancelletto); }, {{"#A#,#x#y#", false},
+                                                                                        {"#A#,##,#y#", true},
+                                                                                        {"#A#,#x#", true},
+                                                                                        {"#A#;#x#", false},
+                                                                                        {"A#,#x#", false},
+                                                                                        {"#A#,#x", false},
+                                                                                        {"##", true},
+                                                                                        {"#", true},
+                                                                                        {"#A#,#", true},
+                                                                                        {"#A##", false}});
+}
+
+TEST(ValidatoriImport, RoutineNonChiamate)
+{
+    EXPECT_EQ(InvertiGiornoMese(QStringLiteral("05/03/2016")), QStringLiteral("03/05/2016"));
+    EXPECT_EQ(MessaggioErroreRigaB(QStringLiteral("1,2"), 10),
+              QStringLiteral("RIGA: #B#,1,2\r\nErr. 10: ERRORE SCONOSCIUTO.\n\r\r\n"));
+    EXPECT_EQ(MessaggioErroreRigaC(QStringLiteral("1,2"), 10),
+              QStringLiteral("RIGA: #C#,1,2\r\nErr. 10: CENTRO DI COSTO NON VALIDO.\n\r\r\n"));
+    EXPECT_TRUE(
+        MessaggioErroreRigaC(QString(), 1)
+            .contains(QStringLiteral(
+                "E' POSSIBILE IMPORTARE DATI ESCLUSIVAMENTE PER ATTIVITA' CONTENUTE NELLE PRATICHE")));
+    EXPECT_TRUE(MessaggioErroreRigaB(QString(), 2).contains(QStringLiteral("AL 3° 2000, E LA CHIUSURA.")));
+    EXPECT_TRUE(MessaggioErroreRigaB(QString(), 24).endsWith(QStringLiteral("IN MODO DEFINITIVO.\n\r\r\n")));
+    EXPECT_TRUE(MessaggioErroreRigaC(QString(), 24).endsWith(QStringLiteral("IN MODO DEFINITIVO\n\r\r\n")));
+    EXPECT_TRUE(
+        MessaggioErroreRigaC(QString(), 21)
+            .contains(QStringLiteral("CONCORRONO AL CALCOLO DEL TOTALE ISTRUTTORIA, NON DEVE SUPERARE")));
+    for (int codice : {0, 25, -1}) {
+        EXPECT_TRUE(
+            MessaggioErroreRigaB(QString(), codice).contains(QStringLiteral(": ERRORE SCONOSCIUTO.")));
+        EXPECT_TRUE(
+            MessaggioErroreRigaC(QString(), codice).contains(QStringLiteral(": ERRORE SCONOSCIUTO.")));
+    }
+}
+
+} // namespace

@@ -1,0 +1,282 @@
+#include "exchange/ui/Importa.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "../ImportazioneDiProva.h"
+#include "exchange/ControlloFileImport.h"
+#include "exchange/RegistroImportazione.h"
+#include "frame/Formattazione.h"
+#include "frame/SelezioneCorrente.h"
+#include "server/ui/PannelloAttesa.h"
+#include "support/ControlloImpaginazione.h"
+#include "support/FileDiProva.h"
+#include "support/FinestreDiProva.h"
+
+namespace {
+
+using exchange::Importa;
+using platform::Icona;
+using platform::Risposta;
+
+// Runs the action on the modal window of that class once it shows, however many event rounds the
+// run lets through before opening it.
+template <typename T> void QuandoApertaDurante(std::function<void(T&)> azione)
+{
+    auto* attesa = new QTimer;
+    attesa->setInterval(5);
+    QObject::connect(attesa, &QTimer::timeout, [attesa, azione] {
+        for (QWidget* finestra : QApplication::topLevelWidgets()) {
+            if (auto* trovata = qobject_cast<T*>(finestra); trovata != nullptr && trovata->isVisible()) {
+                attesa->stop();
+                attesa->deleteLater();
+                azione(*trovata);
+                return;
+            }
+        }
+    });
+    attesa->start();
+}
+
+class FinestraImporta : public prova::ImportazioneDiProva
+{
+protected:
+    // The program's steps with those not built yet answering true, and one step run while the
+    // window works.
+    exchange::FasiImportazione Fasi(std::function<bool(exchange::CorsaImportazione&)> durante = {})
+    {
+        exchange::FasiImportazione fasi = exchange::FasiProgramma();
+        for (auto* elenco : {&fasi.giustificativi, &fasi.noteAccredito, &fasi.quoteParte}) {
+            for (exchange::FaseImportazione& fase : *elenco) {
+                if (!fase.esegui) {
+                    fase.esegui = [](exchange::CorsaImportazione&) { return true; };
+                }
+            }
+        }
+        fasi.importaQuoteParte.esegui = durante ? durante : [](exchange::CorsaImportazione&) { return true; };
+        return fasi;
+    }
+    // The window shown; its first activation asks for the file, answered with scelto.
+    std::unique_ptr<Importa> Apri(const QString& scelto, exchange::FasiImportazione fasi)
+    {
+        c.selettori.RispondiFile(scelto);
+        auto finestra = std::make_unique<Importa>(*c, std::move(fasi), nullptr, &opzioni, &visualizzatore);
+        finestra->show();
+        QApplication::processEvents();
+        return finestra;
+    }
+};
+
+TEST_F(FinestraImporta, CaricamentoEPrimaAttivazione)
+{
+    const QString percorso = ScriviFile({prova::RigaZ()});
+    auto finestra = Apri(percorso, Fasi());
+    EXPECT_EQ(finestra->windowTitle(), "Importa Dati Esterni");
+    EXPECT_EQ(c.selettori.TitoliMostrati(),
+              std::vector<QString>{"Seleziona il file contenente i dati da importare..."});
+    EXPECT_EQ(c.selettori.FiltriMostrati(),
+              std::vector<QString>{"File di importazione TORVEXIN ([Tt][Oo][Rr][Vv][Ee][Xx][Ii][Nn]*);;"
+                                   "Tutti i files (*)"});
+    EXPECT_EQ(finestra->lblSelezFile->text(), percorso);
+    EXPECT_EQ(finestra->lblFileSelezionato->text(), "File selezionato:");
+    EXPECT_EQ(finestra->cmdImport->text(), "Importa il file selezionato");
+    EXPECT_EQ(finestra->cmdAiuto->text(), "Aiuto");
+    EXPECT_EQ(finestra->cmdEsci->text(), "Torna alla schermata principale");
+    EXPECT_TRUE(finestra->chkErrMsg->isChecked());
+    EXPECT_EQ(finestra->chkErrMsg->text(), "Arresta ad ogni messaggio di errore");
+    EXPECT_TRUE(finestra->chkSovrascrittura->isChecked());
+    EXPECT_FALSE(finestra->chkSovrascrittura->isEnabled());
+    EXPECT_EQ(finestra->chkSovrascrittura->text(), "Arresta in caso di sovrascrittura.");
+    EXPECT_FALSE(finestra->Panel_Attesa->isVisible());
+    supporto::VerificaImpaginazione(*finestra, "file scelto");
+
+    // A cancelled choice keeps the one before; the activation asks only once.
+    supporto::Clicca(*finestra, "cmdSelezFile");
+    EXPECT_EQ(finestra->lblSelezFile->text(), percorso);
+    finestra->hide();
+    finestra->show();
+    QApplication::processEvents();
+    EXPECT_EQ(c.selettori.TitoliMostrati().size(), 2u);
+
+    // Help from its button and from F1.
+    supporto::Clicca(*finestra, "cmdAiuto");
+    QTest::keyClick(finestra.get(), Qt::Key_F1);
+    ASSERT_EQ(c.messaggi.Mostrati().size(), 2u);
+    EXPECT_EQ(c.messaggi.Ultimo().testo,
+              "Il file della guida, 'NOTE PER LA COMPILAZIONE DEL RENDICONTO.pdf', si trova nella cartella " +
+                  supporto::Nativo(c->CartellaProgramma()));
+
+    supporto::Clicca(*finestra, "cmdEsci");
+    EXPECT_FALSE(finestra->isVisible());
+}
+
+TEST_F(FinestraImporta, NessunFileEOpzioni)
+{
+    auto finestra = Apri(QString(), Fasi());
+    EXPECT_EQ(finestra->lblSelezFile->text(), "nessuno");
+    supporto::VerificaImpaginazione(*finestra, "nessun file");
+    {
+        supporto::CaratteriIngranditi grandi;
+        c.selettori.RispondiFile(QString());
+        Importa grande(*c, Fasi(), nullptr, &opzioni, &visualizzatore);
+        supporto::VerificaImpaginazione(grande, "nessun file 150%");
+    }
+
+    supporto::Clicca(*finestra, "cmdImport");
+    supporto::ExpectMessaggio(c.messaggi, "Selezionare il file con i dati da importare.",
+                              "Importa Dati Esterni", Icona::Critico);
+    EXPECT_EQ(QApplication::focusWidget(), finestra->cmdSelezFile);
+    EXPECT_TRUE(QDir(file.path()).entryList({"*.log"}).isEmpty());
+
+    // Stopping at errors implies asking before overwrites; unticked, the second box is free again.
+    supporto::Clicca(*finestra, "chkErrMsg");
+    EXPECT_FALSE(finestra->chkErrMsg->isChecked());
+    EXPECT_TRUE(finestra->chkSovrascrittura->isEnabled());
+    EXPECT_TRUE(finestra->chkSovrascrittura->isChecked());
+    supporto::Clicca(*finestra, "chkSovrascrittura");
+    EXPECT_FALSE(finestra->chkSovrascrittura->isChecked());
+    supporto::Clicca(*finestra, "chkErrMsg");
+    EXPECT_TRUE(finestra->chkSovrascrittura->isChecked());
+    EXPECT_FALSE(finestra->chkSovrascrittura->isEnabled());
+}
+
+TEST_F(FinestraImporta, ImportazioneDallaFinestra)
+{
+    const QString percorso = ScriviFile({prova::RigaZ(), prova::RigaA(), prova::RigaA({{4, "E"}})});
+    bool durante = false;
+    Importa* aperta = nullptr;
+    auto finestra =
+        Apri(percorso, Fasi([&](exchange::CorsaImportazione&) {
+                 // While the run works the wait panel shows and the commands wait.
+                 durante = true;
+                 EXPECT_TRUE(aperta->Panel_Attesa->isVisible());
+                 EXPECT_EQ(aperta->Panel_Attesa->LblInf->text(), "Importazione in corso, attendere...");
+                 EXPECT_EQ(aperta->Panel_Attesa->PrgBar->objectName(), "ProgressBar1");
+                 EXPECT_EQ(aperta->Panel_Attesa->PrgBar->minimum(), 1);
+                 EXPECT_EQ(aperta->Panel_Attesa->PrgBar->value(), 1);
+                 EXPECT_FALSE(aperta->cmdImport->isEnabled());
+                 supporto::VerificaImpaginazione(*aperta, "importazione in corso");
+                 supporto::CaratteriIngranditi grandi;
+                 supporto::VerificaImpaginazione(*aperta, "importazione in corso 150%");
+                 return true;
+             }));
+    aperta = finestra.get();
+    supporto::Clicca(*finestra, "chkErrMsg");
+    Risposte({Risposta::Ok, Risposta::Ok, Risposta::Ok}); // the copy's boxes; the summary: show the log
+    supporto::Clicca(*finestra, "cmdImport");
+    EXPECT_TRUE(durante);
+    EXPECT_EQ(finestra->UltimoEsito(), exchange::EsitoImportazione::Completata);
+    EXPECT_EQ(c.messaggi.Ultimo().titolo, "importazione terminata.");
+    EXPECT_EQ(visualizzatore.mostrati, std::vector<QString>{PercorsoLog()});
+    EXPECT_FALSE(finestra->Panel_Attesa->isVisible());
+    EXPECT_TRUE(finestra->cmdImport->isEnabled());
+    EXPECT_TRUE(RigheLog().contains("Num Riga:3/ - 4- Gruppo operatore non corretto"));
+    // The options keep their state; a new run can start at once with the same file.
+    EXPECT_FALSE(finestra->chkErrMsg->isChecked());
+    EXPECT_EQ(finestra->lblSelezFile->text(), percorso);
+}
+
+// The demo database the build writes: an exchange file of its project, of the documents the
+// operator keeps, is read as the program reads it, each document line staged with its verdict.
+TEST(ImportaDemo, FileDelProgettoDimostrativo)
+{
+    QTemporaryDir cartella;
+    supporto::ContestoDiProva c;
+    c->PercorsoDatabase = QDir(cartella.path()).filePath(QStringLiteral("TORVEXIN.mdb"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ORVALDA_DATABASE_DEMO), c->PercorsoDatabase));
+    QFile::setPermissions(c->PercorsoDatabase, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    frame::RiapriBaseDati(*c);
+    frame::CaricaOperatore(*c);
+    frame::CaricaImpostazioni(*c);
+    platform::Database& db = *c->DatabaseAperto;
+    const QString installazione = db.ValoreScalare("SELECT NumInstall FROM Installazione").toString();
+
+    // The lines the other installation's export writes for the project's documents.
+    const QStringList testa{"Z",          c->CodDiret,   c->AnnGest,   c->GrupOpe,
+                            c->Operatore, c->NumPratica, installazione};
+    QStringList righe{prova::Riga(testa)};
+    platform::Istruzione documenti(
+        db,
+        "SELECT GrupOpe, Operatore, ProgrGiustificativo, TipoGiustif, NumFattura, Data, Descrizione, "
+        "MeseRiferimento, Riferimento, Riferimento_CodFisc, DataQuietanza, ImponibileTotEuro, IVATotEuro, "
+        "AltriOneriEuro, CodPag, AltroPag, GrupOpePartner, OperatorePartner, CodComSede, CAPSede, IndirSede, "
+        "PrefSede, TelSede, FaxSede, RiferimentoSede, EmailSede FROM Giustificativi "
+        "WHERE TipoGiustif IN (1, 2, 3) ORDER BY GrupOpe, Operatore, ProgrGiustificativo");
+    const auto data = [](const QVariant& v) { return v.toDate().toString("dd/MM/yyyy"); };
+    const auto importo = [](const QVariant& v) { return QString::number(v.toDouble(), 'f', 2); };
+    while (documenti.Avanza()) {
+        QStringList campi{"A",           c->CodDiret,  c->AnnGest, documenti.Testo(0), documenti.Testo(1),
+                          c->NumPratica, installazione};
+        for (int i = 2; i < 26; ++i) {
+            const QVariant v = documenti.Valore(i);
+            campi << (i == 5 || i == 10 ? data(v) : i >= 11 && i <= 13 ? importo(v) : documenti.Testo(i));
+        }
+        righe << prova::Riga(campi);
+    }
+    ASSERT_GT(righe.size(), 10);
+    righe << prova::Riga(testa);
+    const QString nome = "TORVEXIN_" + c->CodDiret + "_" + c->AnnGest + "_" +
+                         exchange::NumPraticaPerFile(c->NumPratica) + "_" + installazione + "." + c->GrupOpe +
+                         c->Operatore;
+    const QString percorso = QDir(cartella.path()).filePath(nome);
+    platform::TestoAnsi::ScriviRighe(percorso, righe);
+    const auto prima = supporto::ContenutoDatabase(db);
+
+    // The program's own windows and steps: the verdicts are shown in the errors face, and the run
+    // stops where the steps this version lacks begin, putting everything back.
+    c.selettori.RispondiFile(percorso);
+    Importa finestra(*c);
+    finestra.show();
+    QApplication::processEvents();
+    supporto::VerificaImpaginazione(finestra, "progetto dimostrativo");
+    int errori = 0;
+    QuandoApertaDurante<exchange::frmOpzioniImport>([&](exchange::frmOpzioniImport& faccia) {
+        ++errori;
+        // The demo's fictional operator group Z is no group of the region: every document is refused there.
+        EXPECT_TRUE(faccia.lblPeTesto->text().contains("<<Gruppo operatore non corretto>>"));
+        supporto::VerificaImpaginazione(faccia, "errore del progetto dimostrativo");
+        supporto::Clicca(faccia, "cmdPeNo");
+    });
+    supporto::Clicca(finestra, "cmdImport");
+    EXPECT_EQ(finestra.UltimoEsito(), exchange::EsitoImportazione::Annullata);
+    EXPECT_EQ(errori, 1);
+    EXPECT_EQ(finestra.Stato().contatori.NumRecordA, righe.size() - 2);
+    EXPECT_EQ(finestra.Stato().contatori.NumRigheElaborate, righe.size() - 2);
+    EXPECT_EQ(supporto::ContenutoDatabase(*c->DatabaseAperto), prima);
+    EXPECT_FALSE(QFile::exists(c->PercorsoDatabase + "_IMPORT"));
+    const QString log = QDir(cartella.path()).filePath(exchange::SostPunto(nome) + ".log");
+    EXPECT_TRUE(QFile::exists(log));
+}
+
+TEST(frmVisLog, IlLogInSolaLettura)
+{
+    QTemporaryDir cartella;
+    const QString log = cartella.filePath("TORVEXIN_1_A1.log");
+    platform::TestoAnsi::ScriviRighe(log, {"mercoledì 15 marzo - 2023", "", "Num Riga:3/ - 4- Gruppo"});
+    exchange::frmVisLog finestra(log);
+    finestra.show();
+    EXPECT_EQ(finestra.windowTitle(), "TORVEXIN_1_A1.log");
+    EXPECT_EQ(finestra.txtLog->toPlainText(), "mercoledì 15 marzo - 2023\n\nNum Riga:3/ - 4- Gruppo");
+    EXPECT_TRUE(finestra.txtLog->isReadOnly());
+    supporto::VerificaImpaginazione(finestra, "log");
+    {
+        supporto::CaratteriIngranditi grandi;
+        exchange::frmVisLog grande(log);
+        supporto::VerificaImpaginazione(grande, "log 150%");
+    }
+    supporto::Clicca(finestra, "cmdChiudi");
+    EXPECT_FALSE(finestra.isVisible());
+
+    exchange::VisualizzatoreLogQt visualizzatore(nullptr);
+    EXPECT_EQ(supporto::NumeroErrore([&] { visualizzatore.Mostra(cartella.filePath("manca.log")); }),
+              platform::Errore::FileNonTrovato);
+}
+
+} // namespace
