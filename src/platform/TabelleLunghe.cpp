@@ -7,10 +7,12 @@
 #include <utility>
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QPageLayout>
+#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -598,9 +600,9 @@ void RaccogliTabelle(QTextFrame& cornice, std::vector<QTextTable*>& tabelle)
     }
 }
 
-// The widths of the sample's columns, each with its padding and borders; empty when a column has
-// no cell of its own.
-std::vector<qreal> LarghezzeColonne(QTextDocument& campione, QTextTable& tabella)
+// The widths of the sample's columns, each with its padding and borders (given in pixels of the
+// screen, laid out scaled to the device); empty when a column has no cell of its own.
+std::vector<qreal> LarghezzeColonne(QTextDocument& campione, QTextTable& tabella, qreal scala)
 {
     QAbstractTextDocumentLayout* impaginazione = campione.documentLayout();
     std::vector<qreal> larghezze(static_cast<std::size_t>(tabella.columns()), -1);
@@ -613,8 +615,8 @@ std::vector<qreal> LarghezzeColonne(QTextDocument& campione, QTextTable& tabella
             }
             const QTextTableCellFormat formato = cella.format().toTableCellFormat();
             larghezza = impaginazione->blockBoundingRect(cella.firstCursorPosition().block()).width() +
-                        formato.leftPadding() + formato.rightPadding() + formato.leftBorder() +
-                        formato.rightBorder();
+                        scala * (formato.leftPadding() + formato.rightPadding() + formato.leftBorder() +
+                                 formato.rightBorder());
         }
     }
     if (std::any_of(larghezze.begin(), larghezze.end(), [](qreal larghezza) { return larghezza <= 0; })) {
@@ -637,13 +639,21 @@ void AllineaColonneTagliate(QTextDocument& documento, const HtmlTagliato& taglia
     }
     std::vector<QTextTable*> tabelle;
     RaccogliTabelle(*documento.rootFrame(), tabelle);
-    // The samples are laid out with no device, where a cell's padding and borders are in the
-    // units of the layout, at the resolution the fonts are measured at without one.
+    // The samples are laid out on a PDF writer at the resolution of the pages, so that their text
+    // measures as on the page. Lengths in the formats are pixels of the screen, which the layout
+    // scales to the device.
+    constexpr int Risoluzione = 1200;
+    QBuffer nulla;
+    nulla.open(QIODevice::WriteOnly);
+    QPdfWriter dispositivo(&nulla);
+    dispositivo.setResolution(Risoluzione);
+    dispositivo.setPageLayout(pagina);
     const QScreen* schermo = QGuiApplication::primaryScreen();
-    const int risoluzione = schermo == nullptr || QCoreApplication::testAttribute(Qt::AA_Use96Dpi)
-                                ? 96
-                                : qRound(schermo->logicalDotsPerInchY());
-    const qreal larghezzaPagina = pagina.paintRectPixels(risoluzione).width();
+    const int risoluzioneSchermo = schermo == nullptr || QCoreApplication::testAttribute(Qt::AA_Use96Dpi)
+                                       ? 96
+                                       : qRound(schermo->logicalDotsPerInchY());
+    const qreal scala = qreal(dispositivo.logicalDpiY()) / risoluzioneSchermo;
+    const qreal larghezzaPagina = pagina.paintRectPixels(dispositivo.logicalDpiX()).width();
 
     for (const TabellaTagliata& tagliata : tagliato.tabelle) {
         std::vector<QTextTable*> pezzi;
@@ -673,27 +683,26 @@ void AllineaColonneTagliate(QTextDocument& documento, const HtmlTagliato& taglia
         campione.setDefaultFont(documento.defaultFont());
         campione.setHtml(tagliato.testa + tagliata.campione);
         Report::SeparaBordiCollassati(campione);
+        // Given after the changes above, each of which would otherwise lay the sample out again.
+        campione.documentLayout()->setPaintDevice(&dispositivo);
         campione.setTextWidth(larghezzaPagina);
         std::vector<QTextTable*> tabelleCampione;
         RaccogliTabelle(*campione.rootFrame(), tabelleCampione);
         if (tabelleCampione.empty() || tabelleCampione.front()->columns() != pezzi.front()->columns()) {
             continue;
         }
-        const std::vector<qreal> larghezze = LarghezzeColonne(campione, *tabelleCampione.front());
+        const std::vector<qreal> larghezze = LarghezzeColonne(campione, *tabelleCampione.front(), scala);
         if (larghezze.empty()) {
             continue;
         }
-        qreal totale = 0;
+        // Fixed widths in the formats' pixels: every piece takes the sample's columns exactly.
+        QList<QTextLength> vincoliPezzi;
         for (const qreal larghezza : larghezze) {
-            totale += larghezza;
-        }
-        QList<QTextLength> percentuali;
-        for (const qreal larghezza : larghezze) {
-            percentuali << QTextLength(QTextLength::PercentageLength, 100.0 * larghezza / totale);
+            vincoliPezzi << QTextLength(QTextLength::FixedLength, larghezza / scala);
         }
         for (QTextTable* pezzo : pezzi) {
             QTextTableFormat formato = pezzo->format();
-            formato.setColumnWidthConstraints(percentuali);
+            formato.setColumnWidthConstraints(vincoliPezzi);
             pezzo->setFormat(formato);
         }
     }

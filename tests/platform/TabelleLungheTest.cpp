@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QPdfDocument>
+#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -189,16 +191,23 @@ TEST(TagliaTabelleLunghe, IPezziHannoLeColonneDellIntera)
         }
         return x;
     };
-    const qreal larghezza = platform::Report::Impaginazione(false).paintRectPixels(96).width();
+    // Laid out as the pages are written.
+    QBuffer nulla;
+    nulla.open(QIODevice::WriteOnly);
+    QPdfWriter dispositivo(&nulla);
+    dispositivo.setResolution(1200);
+    const qreal larghezza = platform::Report::Impaginazione(false).paintRectPixels(1200).width();
 
     QTextDocument intera;
     intera.setHtml(html);
     platform::Report::SeparaBordiCollassati(intera);
+    intera.documentLayout()->setPaintDevice(&dispositivo);
     intera.setTextWidth(larghezza);
     const std::vector<qreal> attese = Colonne(intera, *Tabelle(intera).front());
 
     QTextDocument documento;
     platform::Report::ImpaginaHtml(documento, html, false);
+    documento.documentLayout()->setPaintDevice(&dispositivo);
     documento.setTextWidth(larghezza);
     const std::vector<QTextTable*> pezzi = Tabelle(documento);
     ASSERT_EQ(pezzi.size(), 3U);
