@@ -3,7 +3,7 @@
 // of the sequence into PDF through platform::Report, registration, commit) is timed against, in the
 // same run, the floor of that work: the freeze and the registration as raw set-based statements of the
 // SQLCipher C API in one transaction, plus the same final pages written once into PDF by Qt. Each side
-// starts from its own copy of the same database; the two alternate three times. Prints the medians
+// starts from its own copy of the same database; the two alternate five times. Prints the medians
 // and, last, "ratio: X" (program over floor).
 
 #include <algorithm>
@@ -34,7 +34,7 @@ namespace {
 
 const char* const Chiave = "chiave-del-banco-di-prova";
 constexpr int NumeroQuote = 5000;
-constexpr int NumeroGiri = 3;
+constexpr int NumeroGiri = 5;
 
 double Mediana(std::vector<double> tempi)
 {
