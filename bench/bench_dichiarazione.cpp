@@ -13,10 +13,8 @@
 #include <memory>
 #include <vector>
 
-#include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QGuiApplication>
-#include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -182,7 +180,7 @@ void Esegui(sqlite3* db, const char* sql)
 
 // The least the same work can cost: the freeze and the registration as raw set-based statements in
 // one transaction, and the same final pages, as the runner laid them out before the clock starts,
-// written once into PDF by Qt.
+// painted once by Qt straight into PDF files (no buffer, no safe replacement).
 double StampaMinima(const QString& cartella, const QString& percorso, const std::vector<Pagina>& pagine)
 {
     std::vector<std::unique_ptr<QTextDocument>> documenti;
@@ -211,30 +209,10 @@ double StampaMinima(const QString& cartella, const QString& percorso, const std:
     sqlite3_close_v2(db);
 
     for (std::size_t i = 0; i < pagine.size(); ++i) {
-        QTextDocument& documento = *documenti[i];
         QPdfWriter scrittore(cartella + QStringLiteral("/minima-%1.pdf").arg(i + 1));
         scrittore.setResolution(1200);
         scrittore.setPageLayout(platform::Report::Impaginazione(pagine[i].orizzontale));
-        QPainter pittore(&scrittore);
-        const QRect area = scrittore.pageLayout().paintRectPixels(scrittore.logicalDpiY());
-        const qreal piede = scrittore.logicalDpiY() * 0.35;
-        const QSizeF corpo(area.width(), area.height() - piede);
-        documento.documentLayout()->setPaintDevice(&scrittore);
-        documento.setPageSize(corpo);
-        const int numeroPagine = documento.pageCount();
-        for (int numero = 0; numero < numeroPagine; ++numero) {
-            if (numero > 0) {
-                scrittore.newPage();
-            }
-            pittore.save();
-            pittore.translate(0, -numero * corpo.height());
-            documento.drawContents(&pittore, QRectF(QPointF(0, numero * corpo.height()), corpo));
-            pittore.restore();
-            pittore.drawText(QRectF(0, corpo.height(), corpo.width(), piede), Qt::AlignHCenter | Qt::AlignBottom,
-                             QStringLiteral("Pagina %1 di %2").arg(numero + 1).arg(numeroPagine));
-        }
-        pittore.end();
-        documento.documentLayout()->setPaintDevice(nullptr);
+        platform::Report::DisegnaPagine(*documenti[i], scrittore);
     }
     const double tempo = Secondi(inizio);
     std::printf("floor: %.3f s\n", tempo);
