@@ -1,9 +1,10 @@
 // The first print of a periodic declaration at scale: a project of two activities with 5,000 shares
 // of paid documents (the operator's own and a partner's). The program's print (freeze, every report
 // of the sequence into PDF through platform::Report, registration, commit) is timed against, in the
-// same run, the same statements through the raw SQLCipher C API plus the same pages laid out by
-// QTextDocument straight into PDF. Each side starts from its own copy of the same database; the two
-// alternate three times. Prints the medians and, last, "ratio: X" (program over baseline).
+// same run, the floor of that work: the freeze and the registration as raw set-based statements of the
+// SQLCipher C API in one transaction, plus the same final pages written once into PDF by Qt. Each side
+// starts from its own copy of the same database; the two alternate five times. Prints the medians
+// and, last, "ratio: X" (program over floor).
 
 #include <algorithm>
 #include <chrono>
@@ -14,8 +15,6 @@
 
 #include <QFile>
 #include <QGuiApplication>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -33,7 +32,7 @@ namespace {
 
 const char* const Chiave = "chiave-del-banco-di-prova";
 constexpr int NumeroQuote = 5000;
-constexpr int NumeroGiri = 3;
+constexpr int NumeroGiri = 5;
 
 double Mediana(std::vector<double> tempi)
 {
@@ -174,100 +173,49 @@ void Controlla(sqlite3* db, int esito, int atteso = SQLITE_OK)
     }
 }
 
-// Runs a statement with text parameters to its end, reading every column of every row.
-void Passa(sqlite3* db, const char* sql, const std::vector<QByteArray>& valori)
+void Esegui(sqlite3* db, const char* sql)
 {
-    sqlite3_stmt* istruzione = nullptr;
-    Controlla(db, sqlite3_prepare_v2(db, sql, -1, &istruzione, nullptr));
-    for (std::size_t i = 0; i < valori.size(); ++i) {
-        Controlla(db, sqlite3_bind_text(istruzione, static_cast<int>(i + 1), valori[i].constData(),
-                                        static_cast<int>(valori[i].size()), SQLITE_TRANSIENT));
-    }
-    int esito = 0;
-    while ((esito = sqlite3_step(istruzione)) == SQLITE_ROW) {
-        for (int colonna = 0; colonna < sqlite3_column_count(istruzione); ++colonna) {
-            sqlite3_column_text(istruzione, colonna);
-        }
-    }
-    Controlla(db, esito, SQLITE_DONE);
-    sqlite3_finalize(istruzione);
+    Controlla(db, sqlite3_exec(db, sql, nullptr, nullptr, nullptr));
 }
 
-// The same work by hand: the freeze, the reads of the sequence, the registration, and the same
-// pages laid out into PDF.
-double StampaDiretta(const QString& cartella, const QString& percorso, const std::vector<Pagina>& pagine)
+// The least the same work can cost: the freeze and the registration as raw set-based statements in
+// one transaction, and the same final pages, as the runner laid them out before the clock starts,
+// painted once by Qt straight into PDF files (no buffer, no safe replacement).
+double StampaMinima(const QString& cartella, const QString& percorso, const std::vector<Pagina>& pagine)
 {
+    std::vector<std::unique_ptr<QTextDocument>> documenti;
+    for (const Pagina& pagina : pagine) {
+        documenti.push_back(std::make_unique<QTextDocument>());
+        platform::Report::ImpaginaHtml(*documenti.back(), pagina.html, pagina.orizzontale);
+    }
+
     const auto inizio = std::chrono::steady_clock::now();
     sqlite3* db = nullptr;
     Controlla(db, sqlite3_open_v2(percorso.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr));
     Controlla(db, sqlite3_key(db, Chiave, static_cast<int>(std::strlen(Chiave))));
-    Controlla(db, sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN", nullptr, nullptr, nullptr));
-    const char* condizione =
+    Esegui(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN");
+    const QByteArray condizione =
         " WHERE QuoteParte.IdAttivita = 10 AND QuoteParte.PeriodoStampato = 'VUOTO' AND EXISTS (SELECT 1 "
-        "FROM "
-        "Giustificativi WHERE Giustificativi.GrupOpe = QuoteParte.GrupOpe AND Giustificativi.Operatore = "
+        "FROM Giustificativi WHERE Giustificativi.GrupOpe = QuoteParte.GrupOpe AND Giustificativi.Operatore = "
         "QuoteParte.Operatore AND Giustificativi.ProgrGiustificativo = QuoteParte.ProgrGiustificativo AND "
         "date(Giustificativi.DataQuietanza) <= '2024-03-31')";
-    Passa(db, (QByteArray("SELECT count(*) FROM QuoteParte") + condizione).constData(), {});
-    Passa(
-        db,
-        (QByteArray("INSERT INTO ChiaviQQPPstampate (IdAttivita, CodGiustificativo, PeriodoStampato) SELECT "
-                    "IdAttivita, CodGiustificativo, '20241' FROM QuoteParte") +
-         condizione)
-            .constData(),
-        {});
-    Passa(db, (QByteArray("UPDATE QuoteParte SET PeriodoStampato = '20241'") + condizione).constData(), {});
-    Passa(db, "SELECT QuotaParteEuro FROM QryQPAttivita WHERE IdAttivita = 10 AND PeriodoStampato <= '20241'",
-          {});
-    Passa(db, "SELECT * FROM Operatore WHERE GrupOpe = 'Z' AND Operatore = 9001", {});
-    Passa(db, "SELECT IdAttivita FROM Corsi WHERE NumPratica = 'P1' ORDER BY ProgrAttivita, IdAttivita", {});
-    for (const char* attivita : {"10", "20"}) {
-        Passa(db,
-              "SELECT Giustificativi.GrupOpePartner, Giustificativi.OperatorePartner, "
-              "SUM(QuoteParte.QuotaParteEuro) "
-              "FROM Giustificativi INNER JOIN QuoteParte ON Giustificativi.ProgrGiustificativo = "
-              "QuoteParte.ProgrGiustificativo AND Giustificativi.Operatore = QuoteParte.Operatore AND "
-              "Giustificativi.GrupOpe = QuoteParte.GrupOpe WHERE QuoteParte.IdAttivita = ? AND "
-              "QuoteParte.PeriodoStampato <= '20241' GROUP BY 1, 2",
-              {attivita});
-        QVariantList legati;
-        const QString query = platform::Report::LegaParametriQuery(
-            platform::Report::LeggiDefinizione(PercorsoReport(QStringLiteral("RPT_CONTO_ECONOMICO"))).query,
-            {{QStringLiteral("FINE_PERIODO"), QStringLiteral("2024-03-31")},
-             {QStringLiteral("CODICE_PERIODO"), QStringLiteral("20241")},
-             {QStringLiteral("ESCLUDI_60"), QStringLiteral("1")}},
-            legati);
-        std::vector<QByteArray> valori;
-        for (const QVariant& valore : legati) {
-            valori.push_back(valore.toString().toUtf8());
-        }
-        valori.push_back(attivita);
-        Passa(db,
-              (QStringLiteral("SELECT * FROM (") + query + QStringLiteral(") WHERE IdAttivita = ?"))
-                  .toUtf8()
-                  .constData(),
-              valori);
-    }
-    Passa(db,
-          "INSERT INTO Dichiarazioni_Stampate (GrupOpe, Operatore, AnnoSolare, Periodo, CodDiret, AnnGest, "
-          "NumPratica, DataStampa) VALUES ('Z', 9001, '2024', '1', 55, '2018', 'P1', '05/04/2024')",
-          {});
-    Controlla(db, sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr));
+    Esegui(db, "INSERT INTO ChiaviQQPPstampate (IdAttivita, CodGiustificativo, PeriodoStampato) SELECT "
+               "IdAttivita, CodGiustificativo, '20241' FROM QuoteParte" +
+                   condizione);
+    Esegui(db, "UPDATE QuoteParte SET PeriodoStampato = '20241'" + condizione);
+    Esegui(db, "INSERT INTO Dichiarazioni_Stampate (GrupOpe, Operatore, AnnoSolare, Periodo, CodDiret, AnnGest, "
+               "NumPratica, DataStampa) VALUES ('Z', 9001, '2024', '1', 55, '2018', 'P1', '05/04/2024')");
+    Esegui(db, "COMMIT");
     sqlite3_close_v2(db);
 
-    int numero = 0;
-    for (const Pagina& pagina : pagine) {
-        QTextDocument documento;
-        documento.setUndoRedoEnabled(false);
-        documento.setHtml(pagina.html);
-        QPdfWriter scrittore(cartella + QStringLiteral("/diretta-%1.pdf").arg(++numero));
-        scrittore.setPageLayout(QPageLayout(
-            QPageSize(QPageSize::A4), pagina.orizzontale ? QPageLayout::Landscape : QPageLayout::Portrait,
-            QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
-        documento.print(&scrittore);
+    for (std::size_t i = 0; i < pagine.size(); ++i) {
+        QPdfWriter scrittore(cartella + QStringLiteral("/minima-%1.pdf").arg(i + 1));
+        scrittore.setResolution(1200);
+        scrittore.setPageLayout(platform::Report::Impaginazione(pagine[i].orizzontale));
+        platform::Report::DisegnaPagine(*documenti[i], scrittore);
     }
     const double tempo = Secondi(inizio);
-    std::printf("baseline: %.3f s\n", tempo);
+    std::printf("floor: %.3f s\n", tempo);
     return tempo;
 }
 
@@ -298,16 +246,16 @@ int main(int argc, char* argv[])
         // A first run loads the fonts and warms the caches; it is not counted.
         StampaProgramma(cartella.path(), copia("programma.db"), pagine);
         std::vector<double> programma;
-        std::vector<double> diretta;
+        std::vector<double> minima;
         for (int giro = 0; giro < NumeroGiri; ++giro) {
             programma.push_back(StampaProgramma(cartella.path(), copia("programma.db"), pagine));
-            diretta.push_back(StampaDiretta(cartella.path(), copia("diretta.db"), pagine));
+            minima.push_back(StampaMinima(cartella.path(), copia("minima.db"), pagine));
         }
         const double tempoProgramma = Mediana(programma);
-        const double tempoDiretta = Mediana(diretta);
+        const double tempoMinimo = Mediana(minima);
         std::printf("program (median of %d): %.3f s\n", NumeroGiri, tempoProgramma);
-        std::printf("baseline (median of %d): %.3f s\n", NumeroGiri, tempoDiretta);
-        std::printf("ratio: %.2f\n", tempoProgramma / tempoDiretta);
+        std::printf("floor (median of %d): %.3f s\n", NumeroGiri, tempoMinimo);
+        std::printf("ratio: %.2f\n", tempoProgramma / tempoMinimo);
     } catch (const platform::Errore& errore) {
         std::fprintf(stderr, "bench_dichiarazione: %ld - %s\n", errore.Numero(),
                      qPrintable(errore.Descrizione()));

@@ -15,6 +15,7 @@
 #include "platform/Database.h"
 #include "platform/Errore.h"
 #include "platform/FileSicuro.h"
+#include "platform/Percorsi.h"
 
 namespace basedata {
 
@@ -57,7 +58,7 @@ void Archivia(const QString& origine, const QString& destinazione, const platfor
     if (!QFileInfo(origine).isFile()) {
         return;
     }
-    frame::SpostaFile(origine, destinazione, sonda);
+    frame::SpostaFile(origine, destinazione, sonda, false);
     RendiPrivato(destinazione, false);
 }
 
@@ -128,6 +129,9 @@ QStringList ArchiviaFile(platform::Contesto& ctx, const std::vector<PassoCaricam
             nonSpostati << file + QStringLiteral(": ") + QString::fromLocal8Bit(errore.what());
         }
     }
+    // The files were renamed into the archive one after the other: one flush makes them all durable.
+    platform::FileSicuro::SincronizzaCartella(platform::PercorsoInterno(archivio));
+    platform::FileSicuro::SincronizzaCartella(platform::PercorsoInterno(cartella));
     return nonSpostati;
 }
 

@@ -1,5 +1,6 @@
 #include "basedata/RigheBaseDati.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QFileInfo>
@@ -55,12 +56,37 @@ bool TestoAnsiValido(const QString& riga)
     return true;
 }
 
+// A plain decimal number ("4000.00", "-12", "25."): sign, digits, and a point with digits after it.
+bool NumeroSemplice(QStringView testo)
+{
+    const auto cifra = [&testo](qsizetype i) { return testo.at(i) >= QLatin1Char('0') && testo.at(i) <= QLatin1Char('9'); };
+    qsizetype i = 0;
+    if (i < testo.size() && (testo.at(i) == QLatin1Char('-') || testo.at(i) == QLatin1Char('+'))) {
+        ++i;
+    }
+    const qsizetype inizio = i;
+    while (i < testo.size() && cifra(i)) {
+        ++i;
+    }
+    if (i == inizio) {
+        return false;
+    }
+    if (i < testo.size() && testo.at(i) == QLatin1Char('.')) {
+        ++i;
+        while (i < testo.size() && cifra(i)) {
+            ++i;
+        }
+    }
+    return i == testo.size();
+}
+
 } // namespace
 
 int SeparaCampiRiga(const QString& riga, CampiRecord& campi)
 {
     const int numero = Separa(riga, campi);
-    for (int i = 0; i < kCampiAzzerati; ++i) {
+    // The fields past those read are empty already.
+    for (int i = 0; i < std::min(numero, kCampiAzzerati); ++i) {
         if (campi[i] == QLatin1String("null")) {
             campi[i].truncate(0);
         }
@@ -75,6 +101,14 @@ int SeparaCampiGrezzi(const QString& riga, CampiRecord& campi)
 
 double LeggiImporto(const QString& campo)
 {
+    // The usual field is a plain number, read as it stands.
+    if (NumeroSemplice(campo)) {
+        bool ok = false;
+        const double valore = campo.toDouble(&ok);
+        if (ok && std::isfinite(valore)) {
+            return valore;
+        }
+    }
     QString numero;
     bool cifre = false;
     bool punto = false;

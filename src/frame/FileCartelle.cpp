@@ -22,7 +22,8 @@ constexpr long kPercorsoNonTrovato = 76;
 
 } // namespace
 
-void SpostaFile(const QString& origine, const QString& destinazione, const platform::FileSicuro::Sonda& sonda)
+void SpostaFile(const QString& origine, const QString& destinazione, const platform::FileSicuro::Sonda& sonda,
+                bool sincronizza)
 {
     const QString da = platform::PercorsoInterno(origine);
     const QString a = platform::PercorsoInterno(destinazione);
@@ -45,6 +46,13 @@ void SpostaFile(const QString& origine, const QString& destinazione, const platf
     // Copying a file onto itself and then deleting the "source" would lose it.
     const QString canonicaDestinazione = QFileInfo(a).canonicalFilePath();
     if (!canonicaDestinazione.isEmpty() && canonicaDestinazione == infoOrigine.canonicalFilePath()) {
+        return;
+    }
+    // Within one file system the file is renamed: one step, nothing copied.
+    if (platform::FileSicuro::SpostaRinominando(da, a, sonda)) {
+        if (sincronizza) {
+            platform::FileSicuro::SincronizzaCartella(cartella);
+        }
         return;
     }
     platform::FileSicuro::Copia(da, a, sonda);

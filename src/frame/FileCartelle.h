@@ -12,13 +12,15 @@ namespace frame {
 // built with "\" and both mean the platform's separator.
 
 // Moves a file. A missing source does nothing. The destination folder is created when
-// missing (one level: a missing parent is an error). The source is copied to a temporary file
-// in the destination folder, renamed over the destination and only then deleted, so a failed
-// copy leaves the destination as it was. Moving a file onto itself does nothing.
+// missing (one level: a missing parent is an error). Within one file system the source is renamed
+// over the destination; otherwise it is copied to a temporary file in the destination folder,
+// renamed over the destination and only then deleted, so a failed copy leaves the destination as
+// it was. Moving a file onto itself does nothing. Without sincronizza a rename is left for the
+// caller to make durable (platform::FileSicuro::SincronizzaCartella, once after many moves).
 // Throws platform::Errore: 5 for a destination without folder, 76 for a folder that cannot
 // be created, 53 or 75 for a failed copy or deletion.
 void SpostaFile(const QString& origine, const QString& destinazione,
-                const platform::FileSicuro::Sonda& sonda = {});
+                const platform::FileSicuro::Sonda& sonda = {}, bool sincronizza = true);
 
 // Renames a file in one step, replacing the destination. Throws platform::Errore 75 on failure.
 void RinominaFile(const QString& da, const QString& a);

@@ -399,6 +399,24 @@ double LeggiNumeroItaliano(const QString& testo, bool* ok)
 
 QVariant LeggiData(const QString& testo)
 {
+    // The files' own form, "dd/mm/yyyy", read without the patterns below (they give the same date).
+    if (testo.size() == 10 && testo.at(2) == QLatin1Char('/') && testo.at(5) == QLatin1Char('/')) {
+        int cifre[8];
+        int n = 0;
+        for (const qsizetype i : {0, 1, 3, 4, 6, 7, 8, 9}) {
+            const QChar c = testo.at(i);
+            if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+                n = -1;
+                break;
+            }
+            cifre[n++] = c.unicode() - '0';
+        }
+        if (n == 8) {
+            const int anno = cifre[4] * 1000 + cifre[5] * 100 + cifre[6] * 10 + cifre[7];
+            const QDate data(anno, cifre[2] * 10 + cifre[3], cifre[0] * 10 + cifre[1]);
+            return data.isValid() && anno >= 100 ? QVariant(data) : QVariant();
+        }
+    }
     static const QRegularExpression giornoPrima(QStringLiteral(
         R"(^(\d{1,2})([/.-])(\d{1,2})\2(\d{4}|\d{2})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?)?$)"));
     static const QRegularExpression annoPrima(QStringLiteral(

@@ -280,6 +280,21 @@ void Copia(const QString& origine, const QString& destinazione, const Sonda& son
     Sostituisci(origine, destinazione, opzioni);
 }
 
+bool SpostaRinominando(const QString& origine, const QString& destinazione, const Sonda& sonda)
+{
+    const QString da = PercorsoInterno(origine);
+    const QString a = PercorsoInterno(destinazione);
+    Sonda_(sonda, "copiato", a, kScrivere);
+    std::error_code errore;
+    std::filesystem::rename(std::filesystem::path(da.toStdU16String()), std::filesystem::path(a.toStdU16String()),
+                            errore);
+    if (errore) {
+        return false;
+    }
+    Sonda_(sonda, "rinominato", a, kScrivere);
+    return true;
+}
+
 bool ProcessoAttivo(qint64 pid)
 {
     if (pid <= 0) {

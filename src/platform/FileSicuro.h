@@ -48,6 +48,12 @@ void Sostituisci(const QString& origine, const QString& destinazione,
 void Scrivi(const QString& destinazione, const QByteArray& contenuto, const Sonda& sonda = {});
 void Copia(const QString& origine, const QString& destinazione, const Sonda& sonda = {});
 
+// Moves a file by renaming it over the destination, in one step and without copying it; the seam
+// hears "copiato" before the rename and "rinominato" after. The caller makes the rename durable
+// (SincronizzaCartella, once for many moves). False, with nothing changed, when the system cannot
+// rename it there (another file system, a destination it may not replace): the caller then copies.
+bool SpostaRinominando(const QString& origine, const QString& destinazione, const Sonda& sonda = {});
+
 // Flushes a complete file written by other means (an archive) to the disk before it is renamed
 // into place. Throws platform::Errore when the system cannot.
 void SincronizzaFile(const QString& percorso);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -22,6 +23,7 @@
 #include "platform/Convenzioni.h"
 #include "platform/Database.h"
 #include "platform/FileSicuro.h"
+#include "platform/TabelleLunghe.h"
 
 namespace platform {
 
@@ -107,13 +109,65 @@ struct Riga
     std::vector<QVariant> valori;
 };
 
-km::data DatiRiga(const QStringList& colonne, const Riga& riga)
+// The fields of a row the template shows.
+km::data DatiRiga(const QStringList& colonne, const std::vector<bool>& mostrate, const Riga& riga)
 {
     km::data dati{km::data::type::object};
     for (int i = 0; i < colonne.size(); ++i) {
-        dati.set(Chiave(colonne.at(i)), Formatta(riga.valori.at(static_cast<std::size_t>(i))).toStdString());
+        if (mostrate[static_cast<std::size_t>(i)]) {
+            dati[Chiave(colonne.at(i))] = Formatta(riga.valori.at(static_cast<std::size_t>(i))).toStdString();
+        }
     }
     return dati;
+}
+
+// The template's data has no way to move a value into a list; the list it holds is reached to
+// move each row in rather than copy every field of it.
+km::list& Elementi(km::data& lista)
+{
+    return const_cast<km::list&>(lista.list_value());
+}
+
+// What a template reads: the names of its tags (the first part of a dotted name), whether it reads
+// the rows outside the groups and whether it reads the groups. A template whose tags cannot be
+// told apart (other delimiters, partials) reads everything.
+struct UsoModello
+{
+    bool tutto = false;
+    std::set<std::string> nomi;
+    bool righe = false;
+    bool gruppi = false;
+};
+
+UsoModello LeggiUsoModello(const QString& modello)
+{
+    static const QRegularExpression etichetta(QStringLiteral("\\{\\{\\{?\\s*([#^/&>=!]?)\\s*([^}]*?)\\s*\\}?\\}\\}"));
+    UsoModello uso;
+    std::vector<QString> sezioni;
+    for (const QRegularExpressionMatch& trovata : etichetta.globalMatch(modello)) {
+        const QString tipo = trovata.captured(1);
+        const QString nome = trovata.captured(2).section(QLatin1Char('.'), 0, 0);
+        if (tipo == QLatin1String("!")) {
+            continue;
+        }
+        if (tipo == QLatin1String(">") || tipo == QLatin1String("=")) {
+            return {true, {}, true, true};
+        }
+        if (tipo == QLatin1String("/")) {
+            if (!sezioni.empty()) {
+                sezioni.pop_back();
+            }
+            continue;
+        }
+        uso.nomi.insert(nome.toStdString());
+        const bool neiGruppi = std::find(sezioni.begin(), sezioni.end(), QLatin1String("gruppi")) != sezioni.end();
+        uso.righe = uso.righe || (nome == QLatin1String("righe") && !neiGruppi);
+        uso.gruppi = uso.gruppi || nome == QLatin1String("gruppi");
+        if (tipo == QLatin1String("#") || tipo == QLatin1String("^")) {
+            sezioni.push_back(nome);
+        }
+    }
+    return uso;
 }
 
 int IndiceColonna(const QStringList& colonne, const QString& nome)
@@ -481,16 +535,6 @@ QString Report::GeneraHtml(const DefinizioneReport& definizione)
     for (int i = 0; i < istruzione.NumeroColonne(); ++i) {
         colonne << istruzione.NomeColonna(i);
     }
-    std::vector<Riga> righe;
-    while (istruzione.Avanza()) {
-        Riga riga;
-        riga.valori.reserve(static_cast<std::size_t>(colonne.size()));
-        for (int i = 0; i < colonne.size(); ++i) {
-            riga.valori.push_back(istruzione.Valore(i));
-        }
-        righe.push_back(std::move(riga));
-    }
-
     const int colonnaGruppo = definizione.gruppo.isEmpty() ? -1 : IndiceColonna(colonne, definizione.gruppo);
     if (!definizione.gruppo.isEmpty() && colonnaGruppo < 0) {
         throw Errore(ErroreDefinizione,
@@ -504,6 +548,27 @@ QString Report::GeneraHtml(const DefinizioneReport& definizione)
         }
         colonneTotali.push_back(indice);
     }
+    // A column the template never names is neither read nor formatted (lists read from views of
+    // many columns show a few), unless it forms the groups or the totals.
+    const UsoModello uso = LeggiUsoModello(definizione.modello);
+    std::vector<bool> mostrate(static_cast<std::size_t>(colonne.size()));
+    std::vector<bool> lette(mostrate.size());
+    for (int i = 0; i < colonne.size(); ++i) {
+        const auto indice = static_cast<std::size_t>(i);
+        mostrate[indice] = uso.tutto || uso.nomi.count(Chiave(colonne.at(i))) > 0;
+        lette[indice] = mostrate[indice] || i == colonnaGruppo ||
+                        std::find(colonneTotali.begin(), colonneTotali.end(), i) != colonneTotali.end();
+    }
+    std::vector<Riga> righe;
+    while (istruzione.Avanza()) {
+        Riga riga;
+        riga.valori.reserve(static_cast<std::size_t>(colonne.size()));
+        for (int i = 0; i < colonne.size(); ++i) {
+            riga.valori.push_back(lette[static_cast<std::size_t>(i)] ? istruzione.Valore(i) : QVariant());
+        }
+        righe.push_back(std::move(riga));
+    }
+
     const auto DatiTotali = [&](std::size_t da, std::size_t a) {
         km::data totali{km::data::type::object};
         for (const int indice : colonneTotali) {
@@ -520,16 +585,16 @@ QString Report::GeneraHtml(const DefinizioneReport& definizione)
     for (const auto& [nome, valore] : parametri) {
         dati.set(Chiave(nome), valore.toStdString());
     }
-    // Each row is formatted once; the lists are filled without growing, since the template's
-    // data cannot be moved and every reallocation would copy every row again.
+    // Each row is formatted once and moved into the one list that needs it; it is copied only when
+    // the template reads the rows both in their groups and outside them.
     km::list tutte;
     tutte.reserve(righe.size());
     for (const Riga& riga : righe) {
-        tutte.push_back(DatiRiga(colonne, riga));
+        tutte.push_back(DatiRiga(colonne, mostrate, riga));
     }
-    km::list gruppi;
+    km::data gruppi{km::data::type::list};
     std::size_t inizio = 0;
-    for (std::size_t r = 0; r < righe.size(); ++r) {
+    for (std::size_t r = 0; uso.gruppi && r < righe.size(); ++r) {
         const bool ultima = r + 1 == righe.size();
         const bool cambia = ultima || (colonnaGruppo >= 0 &&
                                        righe[r + 1].valori.at(static_cast<std::size_t>(colonnaGruppo)) !=
@@ -538,17 +603,28 @@ QString Report::GeneraHtml(const DefinizioneReport& definizione)
             continue;
         }
         km::data gruppo = tutte[inizio];
-        gruppo.set("righe", km::data(km::list(tutte.begin() + static_cast<std::ptrdiff_t>(inizio),
-                                              tutte.begin() + static_cast<std::ptrdiff_t>(r + 1))));
-        gruppo.set("totali", DatiTotali(inizio, r + 1));
-        gruppo.set("numeroRighe", std::to_string(r + 1 - inizio));
-        gruppi.push_back(std::move(gruppo));
+        km::data righeGruppo{km::data::type::list};
+        km::list& elenco = Elementi(righeGruppo);
+        elenco.reserve(r + 1 - inizio);
+        for (std::size_t g = inizio; g <= r; ++g) {
+            if (uso.righe) {
+                elenco.push_back(tutte[g]);
+            } else {
+                elenco.push_back(std::move(tutte[g]));
+            }
+        }
+        gruppo["righe"] = std::move(righeGruppo);
+        gruppo["totali"] = DatiTotali(inizio, r + 1);
+        gruppo["numeroRighe"] = std::to_string(r + 1 - inizio);
+        Elementi(gruppi).push_back(std::move(gruppo));
         inizio = r + 1;
     }
-    dati.set("righe", km::data(tutte));
-    tutte.clear();
-    dati.set("gruppi", km::data(gruppi));
-    gruppi.clear();
+    dati["gruppi"] = std::move(gruppi);
+    km::data tutteLeRighe{km::data::type::list};
+    if (uso.righe) {
+        Elementi(tutteLeRighe) = std::move(tutte);
+    }
+    dati["righe"] = std::move(tutteLeRighe);
     dati.set("totali", DatiTotali(0, righe.size()));
     dati.set("numeroRighe", std::to_string(righe.size()));
     dati.set("dataStampa", TestoData(m_ctx.Oggi()).toStdString());
@@ -574,12 +650,7 @@ void Report::Esegui()
     m_ultimoHtml = GeneraHtml(definizione);
 
     auto documento = std::make_unique<QTextDocument>();
-    QFont carattere = documento->defaultFont();
-    carattere.setPointSizeF(9);
-    documento->setDefaultFont(carattere);
-    documento->setUndoRedoEnabled(false);
-    documento->setHtml(m_ultimoHtml);
-    SeparaBordiCollassati(*documento);
+    ImpaginaHtml(*documento, m_ultimoHtml, definizione.orizzontale);
 
     switch (destinazione) {
     case Destinazione::Anteprima:
@@ -595,6 +666,24 @@ void Report::Esegui()
         ScriviPdf(*documento, filePdf, definizione.orizzontale);
         break;
     }
+}
+
+QPageLayout Report::Impaginazione(bool orizzontale)
+{
+    return QPageLayout(QPageSize(QPageSize::A4), orizzontale ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+}
+
+void Report::ImpaginaHtml(QTextDocument& documento, const QString& html, bool orizzontale)
+{
+    QFont carattere = documento.defaultFont();
+    carattere.setPointSizeF(9);
+    documento.setDefaultFont(carattere);
+    documento.setUndoRedoEnabled(false);
+    const HtmlTagliato tagliato = TagliaTabelleLunghe(html);
+    documento.setHtml(tagliato.html);
+    AllineaColonneTagliate(documento, tagliato, Impaginazione(orizzontale));
+    SeparaBordiCollassati(documento);
 }
 
 void Report::MostraAnteprima(std::unique_ptr<QTextDocument> documento, bool orizzontale)
@@ -655,9 +744,7 @@ void Report::ScriviPdf(QTextDocument& documento, const QString& percorso, bool o
         scrittore.setResolution(1200);
         scrittore.setCreator(QStringLiteral("Orvalda"));
         scrittore.setTitle(documento.metaInformation(QTextDocument::DocumentTitle));
-        scrittore.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
-                                            orizzontale ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                            QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+        scrittore.setPageLayout(Impaginazione(orizzontale));
         DisegnaPagine(documento, scrittore);
     }
     FileSicuro::Scrivi(percorso, contenuto.data());

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QString>
+#include <QPageLayout>
 #include <QStringList>
 #include <QVariant>
 
@@ -118,6 +119,11 @@ public:
     // Turns every table with collapsed borders into one with separate borders that draws the
     // same lines, so that long lists are laid out in time proportional to their rows.
     static void SeparaBordiCollassati(QTextDocument& documento);
+    // The page of every print: A4, upright or across, 15 mm margins.
+    static QPageLayout Impaginazione(bool orizzontale);
+    // Lays the page's HTML into the document as every print shows it: its font, long tables cut
+    // into pieces that repeat their header (platform/TabelleLunghe.h), collapsed borders separated.
+    static void ImpaginaHtml(QTextDocument& documento, const QString& html, bool orizzontale);
     static void ScriviPdf(QTextDocument& documento, const QString& percorso, bool orizzontale);
 
 protected:

@@ -1,5 +1,6 @@
 #include "schema/AggiornaStruttura.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -364,7 +365,45 @@ bool AggiornaStrutturaDB(platform::Contesto& contesto)
     if (!EsisteCampo(contesto, QStringLiteral("OperazioneCheckList"), QStringLiteral("DataStampaTX"))) {
         AggiungiCampoOperazioneCheckList(contesto);
     }
-    return true;
+    return ImpostaPredefinitoPeriodoStampato(contesto);
+}
+
+bool ImpostaPredefinitoPeriodoStampato(platform::Contesto& contesto)
+{
+    const QString tabella = QStringLiteral("QuoteParte");
+    const QString campo = QStringLiteral("PeriodoStampato");
+    try {
+        platform::Database& database = DatabaseAperto(contesto);
+        const Tabella* definita = TrovaTabella(tabella);
+        const auto attuale = std::find_if(definita->campi.begin(), definita->campi.end(), [&](const Campo& c) {
+            return campo == QLatin1String(c.nome);
+        });
+        const QString predefinito = QLatin1Char('\'') + QString::fromUtf8(attuale->predefinito) + QLatin1Char('\'');
+        platform::Istruzione info(database, QStringLiteral("PRAGMA table_info(%1)").arg(Identificatore(tabella)));
+        bool presente = false;
+        while (info.Avanza()) {
+            if (info.Testo(1).compare(campo, Qt::CaseInsensitive) == 0) {
+                presente = info.Testo(4) == predefinito;
+            }
+        }
+        if (presente) {
+            return true;
+        }
+        DefinizioneTabella definizione = LeggiDefinizione(database, tabella);
+        const int indice = IndiceVoceColonna(definizione.voci, campo);
+        if (indice < 0) {
+            throw ElementoNonTrovato(campo);
+        }
+        definizione.voci[indice] = SqlCampo(*definita, *attuale);
+        RicostruisciTabella(database, definizione);
+        return true;
+    } catch (const platform::Errore& errore) {
+        contesto.ChiudiSplashSeVisibile();
+        contesto.messaggi.Mostra(QStringLiteral("Errore in aggiornamento tabella %1, campo '%2': ").arg(tabella, campo) +
+                                     platform::NumeroEDescrizione(errore),
+                                 TitoloAggiunta, platform::Icona::Critico);
+        return false;
+    }
 }
 
 bool AggiornaTabelle(platform::Contesto& contesto)

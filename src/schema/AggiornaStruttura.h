@@ -33,9 +33,10 @@ constexpr std::uint8_t EsitoErrore = 2;   // missing table or engine error, mess
 inline const QString NomeCopiaLavoro = QStringLiteral("TORVEXIN.tmp");
 
 // Start-up upgrade of an older file: creates the service tables and the check-list tables that
-// cannot be opened and appends the fields that Corsi, QuoteParte and OperazioneCheckList lack.
-// False when ServiziProgetto or R1_2_ServiziProgetto could not be created (the start-up then shows
-// its own message and ends). A check-list table that cannot be created or a failed field addition
+// cannot be opened, appends the fields that Corsi, QuoteParte and OperazioneCheckList lack and
+// gives QuoteParte.PeriodoStampato its default. False when ServiziProgetto or R1_2_ServiziProgetto
+// could not be created or the default could not be given (the start-up then shows its own message
+// and ends). A check-list table that cannot be created or a failed field addition
 // shows its message and throws platform::FineProgramma, the database file as it was.
 bool AggiornaStrutturaDB(platform::Contesto& contesto);
 
@@ -57,6 +58,12 @@ std::uint8_t AddField(platform::Contesto& contesto, const QString& nomeCampo, in
 // counted from 0), the table's key, indexes and triggers: the table is built again in one transaction.
 std::uint8_t EditFLength(platform::Contesto& contesto, const QString& campo, int posizione,
                          int nuovaDimensione, const QString& tabella, platform::Database& database);
+
+// A share inserted without its period is open: in a file made before QuoteParte.PeriodoStampato had
+// the default "VUOTO", the table is built again with the field as now, every row, index, trigger
+// and counter kept, in one transaction. False (its message shown, the table as it was) when the
+// engine refuses; true when there was nothing to do or it is done.
+bool ImpostaPredefinitoPeriodoStampato(platform::Contesto& contesto);
 
 // The field additions of the start-up, each through a work copy of the file: on failure the copy
 // is put back over the database file and platform::FineProgramma thrown.

@@ -240,7 +240,7 @@ const std::vector<Tabella>& TabelleOperatore()
                    {"Cod_MacroVoce", Numero},
                    {"Cod_VoceCosto", Numero},
                    {"QuotaParteEuro", Doppio},
-                   {"PeriodoStampato", Testo},
+                   {"PeriodoStampato", Testo, 0, false, true, "VUOTO"},
                    {"ImportoRiconosciuto", Doppio},
                    {"NumDocVidimati", Intero},
                    {"NumDocVidimatiTotOper", Lungo},

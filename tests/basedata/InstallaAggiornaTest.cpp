@@ -495,7 +495,7 @@ TEST_F(CorsaDiProva, UnErroreNelMettereDaParteIFileNonTerminaIlProgramma)
     Scrivi("qv_compo.txt", "");
     // The disk fills up while the first file is set aside.
     c->SondaFile = [](const QString& passo, const QString& percorso) {
-        return passo == "scrittura" && percorso.endsWith("qv_oper.bad") ? ENOSPC : 0;
+        return passo == "copiato" && percorso.endsWith("qv_oper.bad") ? ENOSPC : 0;
     };
 
     EXPECT_FALSE(Esegui());

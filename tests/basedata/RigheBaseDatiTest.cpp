@@ -111,7 +111,7 @@ TEST(LeggiImporto, RegolaDegliImporti)
     } casi[] = {
         {"12,50", 12.0}, {"12.50", 12.5}, {" 1 234.5 ", 1234.5}, {"", 0.0},   {"abc", 0.0}, {"-3.25", -3.25},
         {"+7", 7.0},     {"1.2.3", 1.2},  {"1E2", 100.0},        {"1E", 1.0}, {"5kg", 5.0}, {".5", 0.5},
-        {"-", 0.0},
+        {"-", 0.0},      {"4000.00", 4000.0}, {"12.", 12.0},       {"0007", 7.0},
     };
     for (const auto& caso : casi) {
         EXPECT_DOUBLE_EQ(basedata::LeggiImporto(QString::fromLatin1(caso.testo)), caso.valore) << caso.testo;

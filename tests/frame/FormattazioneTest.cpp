@@ -417,3 +417,29 @@ TEST(Formattazione, FormattaImportoNeiModelliDelleFinestre)
     }
     EXPECT_THROW(frame::FormattaImporto(QStringLiteral("abc"), QStringLiteral("0.00")), platform::Errore);
 }
+
+// The files' "dd/mm/yyyy" and the other forms the loaders meet give the same dates.
+TEST(Formattazione, LeggiDataNelleFormeDeiFile)
+{
+    const struct
+    {
+        const char* testo;
+        QVariant atteso;
+    } casi[] = {
+        {"15/03/2024", QDate(2024, 3, 15)},
+        {"29/02/2024", QDate(2024, 2, 29)},
+        {"29/02/2023", QVariant()},
+        {"31/04/2024", QVariant()},
+        {"01/01/0099", QVariant()},
+        {"1/3/2024", QDate(2024, 3, 1)},
+        {" 15/03/2024 ", QDate(2024, 3, 15)},
+        {"15.03.24", QDate(2024, 3, 15)},
+        {"2024-03-15", QDate(2024, 3, 15)},
+        {"15/03/2024 10:30", QDateTime(QDate(2024, 3, 15), QTime(10, 30))},
+        {"15/0a/2024", QVariant()},
+        {"15-03/2024", QVariant()},
+    };
+    for (const auto& caso : casi) {
+        EXPECT_EQ(frame::LeggiData(QString::fromLatin1(caso.testo)), caso.atteso) << caso.testo;
+    }
+}

@@ -16,7 +16,7 @@ struct ScaricoMain : public ::testing::Test
     supporto::ServiziDiProva s;
     ScaricoMain()
     {
-        s.ctx().GrupOpe = QStringLiteral("A");
+        s.ctx().GrupOpe = QStringLiteral("Z");
         s.ctx().Operatore = QStringLiteral("9001");
     }
     bool Scritto(const char* nome) const
@@ -37,17 +37,28 @@ struct ScaricoMain : public ::testing::Test
 
 TEST_F(ScaricoMain, LaPraticaScaricataVieneScompattataNellaCartellaDelProgramma)
 {
-    ASSERT_TRUE(home::ScaricaDatiPratica(s.ctx(), s.pagina, QStringLiteral("P&1=2")));
+    ASSERT_TRUE(home::ScaricaDatiPratica(s.ctx(), s.pagina, QStringLiteral("DEMO-55-2018-001")));
     EXPECT_TRUE(s.c->messaggi.Mostrati().empty());
     EXPECT_TRUE(Scritto("qv_oper.txt"));
     EXPECT_TRUE(Scritto("qv_proge.txt"));
     EXPECT_FALSE(Scritto("tmpFiles.tx1"));
     ASSERT_EQ(RichiestePratica(), 1);
     const auto ricevute = s.servizi.Ricevute();
-    const auto& corpo = ricevute.back().corpo;
-    // Each value travels encoded: the pratica stays one field.
-    EXPECT_NE(corpo.find("gruppo=A&codice=9001&pratica=P%261%3D2&zelmo_id="), std::string::npos) << corpo;
-    EXPECT_NE(corpo.find(strumenti::ServiziRegioneProva::IdAccesso), std::string::npos);
+    EXPECT_NE(ricevute.back().corpo.find(strumenti::ServiziRegioneProva::IdAccesso), std::string::npos);
+}
+
+TEST_F(ScaricoMain, UnaPraticaSconosciutaERifiutataEIlSuoNumeroViaggiaCodificato)
+{
+    EXPECT_FALSE(home::ScaricaDatiPratica(s.ctx(), s.pagina, QStringLiteral("P&1=2")));
+    ASSERT_EQ(s.c->messaggi.Mostrati().size(), 1u);
+    EXPECT_EQ(s.c->messaggi.Ultimo().titolo, "Errore restituito dal Server");
+    EXPECT_TRUE(s.c->messaggi.Ultimo().testo.contains("ERRORE: pratica sconosciuta"))
+        << s.c->messaggi.Ultimo().testo.toStdString();
+    EXPECT_FALSE(Scritto("qv_oper.txt"));
+    ASSERT_EQ(RichiestePratica(), 1);
+    // Each value travels encoded: the project number stays one field.
+    const std::string corpo = s.servizi.Ricevute().back().corpo;
+    EXPECT_NE(corpo.find("gruppo=Z&codice=9001&pratica=P%261%3D2&zelmo_id="), std::string::npos) << corpo;
 }
 
 TEST_F(ScaricoMain, UnaRispostaDErroreONessunAccessoNonScriveNulla)

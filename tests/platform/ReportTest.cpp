@@ -205,6 +205,23 @@ TEST_F(ReportTest, OgniConfrontoDellaSelezioneELegatoComeValore)
     }
 }
 
+// The rows reach the template in their groups and outside them, and a column the template names
+// only as a section is there too; a column it never names changes nothing.
+TEST_F(ReportTest, LeRigheSonoNeiGruppiEFuori)
+{
+    supporto::ScriviByte(percorsoReport, QByteArrayLiteral(
+                                             "-- query: SELECT Tipo, Numero, Operatore, Importo FROM Spese\n"
+                                             "-- ordine: Tipo, Numero\n-- gruppo: Tipo\n-- totali: Importo\n"
+                                             "<p>{{#gruppi}}[{{Tipo}}:{{#righe}}{{Numero}} {{/righe}}{{totali.Importo}}]"
+                                             "{{/gruppi}}</p><p>{{#righe}}{{Numero}}{{#Operatore}}={{Operatore}}"
+                                             "{{/Operatore}} {{/righe}}</p>"));
+    report.Esegui();
+    EXPECT_TRUE(report.UltimoHtml().contains("<p>[1:A-1 A-2 A-3 1.234,80][2:B-1 B-2 17,25]</p>"))
+        << report.UltimoHtml().toStdString();
+    EXPECT_TRUE(report.UltimoHtml().contains("<p>A-1=Alfa A-2=Alfa A-3=Beta B-1=Alfa B-2=O&apos;Hara </p>"))
+        << report.UltimoHtml().toStdString();
+}
+
 TEST_F(ReportTest, LePagineSonoNumerate)
 {
     for (int riga = 0; riga < 120; ++riga) {

@@ -129,7 +129,7 @@ struct Richiesta
         platform::RichiestaServizio richiesta;
         richiesta.indirizzo = servizi.BasePath() + "TORVEXIN/" + servizio;
         richiesta.nomeServizio = platform::NomeServizioDi(richiesta.indirizzo);
-        richiesta.corpo = "gruppo=A";
+        richiesta.corpo = "gruppo=Z&codice=9001";
         richiesta.collegamentoFallito = true;
         richiesta.messaggioConnessione = messaggioConnessione;
         return platform::EseguiRichiesta(c->ctx(), richiesta);
@@ -145,7 +145,7 @@ TEST(EseguiRichiesta, UnaRispostaBuonaPassaEResta)
     EXPECT_TRUE(esito.riuscita);
     EXPECT_EQ(esito.risposta, QString::fromLatin1(r.servizi.ListaPratiche()));
     EXPECT_TRUE(r.c->messaggi.Mostrati().empty());
-    EXPECT_EQ(r.c->ctx().CorpoRichiesta, "gruppo=A");
+    EXPECT_EQ(r.c->ctx().CorpoRichiesta, "gruppo=Z&codice=9001");
     // From the 8th character on: for an http address, the path alone.
     EXPECT_EQ(r.c->ctx().NomeServizio, "vev/rorovaruz-ar/TORVEXIN/serTORVEXIN_ListaPratiche.jsp");
 }

@@ -180,7 +180,8 @@ TEST(Trasferimento, UnCertificatoAggiuntoDalProgrammaVieneAccettato)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     Trasferimento trasferimento(10);
     trasferimento.AggiungiCertificatiCA(QSslCertificate::fromData(file.readAll()));
-    const auto esito = trasferimento.Posta(Servizio(servizi, "serTORVEXIN_ListaPratiche.jsp"), "gruppo=A");
+    const auto esito = trasferimento.Posta(Servizio(servizi, "serTORVEXIN_ListaPratiche.jsp"),
+                                           "gruppo=Z&codice=9001");
     EXPECT_TRUE(esito.esito) << esito.codiceErrore;
     EXPECT_EQ(esito.risposta, servizi.ListaPratiche());
 }

@@ -115,6 +115,105 @@ TEST(AggiornaStrutturaDB, AggiungeSoloCioCheManca)
     EXPECT_FALSE(QFile::exists(base.CopiaLavoro()));
 }
 
+// The shares' rows as the file holds them, in order.
+QStringList RigheQuote(platform::Database& database)
+{
+    platform::Istruzione righe(database, QStringLiteral("SELECT * FROM QuoteParte ORDER BY CodGiustificativo"));
+    QStringList testi;
+    while (righe.Avanza()) {
+        QStringList campi;
+        for (int i = 0; i < righe.NumeroColonne(); ++i) {
+            const QVariant valore = righe.Valore(i);
+            campi << (valore.isNull() ? QStringLiteral("NULL") : valore.toString());
+        }
+        testi << campi.join(QLatin1Char('|'));
+    }
+    return testi;
+}
+
+// QuoteParte as a file made before its period had a default.
+void CostruisciSenzaPredefinito(BaseSuFile& base)
+{
+    prova::CostruisciStruttura(base.db.db(), {}, {{"QuoteParte", [](schema::Tabella& tabella) {
+                                                       for (schema::Campo& campo : tabella.campi) {
+                                                           if (QLatin1String(campo.nome) == "PeriodoStampato") {
+                                                               campo.predefinito = nullptr;
+                                                           }
+                                                       }
+                                                   }}});
+}
+
+QString PeriodoInseritoSenzaCampo(platform::Database& database)
+{
+    database.Esegui("INSERT INTO QuoteParte (GrupOpe, Operatore, ProgrGiustificativo, IdAttivita, Cod_MacroVoce, "
+                    "Cod_VoceCosto, QuotaParteEuro) VALUES ('Z', 9, '000099', 5, 1, 1, 3.5)");
+    return database.ValoreScalare("SELECT PeriodoStampato FROM QuoteParte WHERE ProgrGiustificativo = '000099'")
+        .toString();
+}
+
+// A share inserted without its period is open, in a new file and in an older one, which gains the
+// default at start with every row, the open-share index and the counter kept.
+TEST(AggiornaStrutturaDB, UnaQuotaInseritaSenzaPeriodoEAperta)
+{
+    BaseSuFile nuova;
+    schema::CostruisciSchema(nuova.db.db());
+    EXPECT_EQ(PeriodoInseritoSenzaCampo(nuova.db.db()), "VUOTO");
+
+    BaseSuFile vecchia;
+    CostruisciSenzaPredefinito(vecchia);
+    for (const char* periodo : {"20231", "VUOTO", "20241"}) {
+        prova::InserisciRiga(vecchia.db.db(), "QuoteParte",
+                             {{"CodGiustificativo", QVariant()},
+                              {"PeriodoStampato", periodo},
+                              {"ProgrGiustificativo", "000001"},
+                              {"QuotaParteEuro", 2.5}});
+    }
+    vecchia.db->Esegui("INSERT INTO QuoteParte (GrupOpe, Operatore, ProgrGiustificativo, IdAttivita, "
+                       "Cod_MacroVoce, Cod_VoceCosto) VALUES ('Z', 9, '000002', 5, 1, 1)");
+    vecchia.db->Esegui("DELETE FROM QuoteParte WHERE PeriodoStampato = '20241'");
+    vecchia.Consegna();
+    auto& db = vecchia.Db();
+    const QStringList prima = RigheQuote(db);
+    ASSERT_EQ(prima.size(), 3);
+    EXPECT_TRUE(prima.last().contains("|NULL|")) << "the older file held the share without a period";
+
+    EXPECT_TRUE(schema::AggiornaStrutturaDB(*vecchia.contesto));
+
+    EXPECT_TRUE(vecchia.Messaggi().empty());
+    EXPECT_EQ(RigheQuote(db), prima);
+    // The counter goes on past the deleted row; the open-share index still holds.
+    EXPECT_EQ(PeriodoInseritoSenzaCampo(db), "VUOTO");
+    EXPECT_EQ(db.ValoreScalare("SELECT max(CodGiustificativo) FROM QuoteParte").toInt(), 5);
+    EXPECT_FALSE(prova::Riuscita(db, "INSERT INTO QuoteParte (GrupOpe, Operatore, ProgrGiustificativo, IdAttivita, "
+                                     "Cod_MacroVoce, Cod_VoceCosto) VALUES ('Z', 9, '000099', 5, 1, 1)"));
+
+    // A second start finds the default there and leaves the file as it is.
+    const QByteArray dopo = supporto::LeggiByte(vecchia.percorso);
+    EXPECT_TRUE(schema::AggiornaStrutturaDB(*vecchia.contesto));
+    EXPECT_EQ(supporto::LeggiByte(vecchia.percorso), dopo);
+}
+
+// A rebuild the engine refuses leaves the table as it was and stops the start with its message.
+TEST(AggiornaStrutturaDB, UnaRicostruzioneRifiutataLasciaLaTabellaComEra)
+{
+    BaseSuFile base;
+    CostruisciSenzaPredefinito(base);
+    prova::InserisciRiga(base.db.db(), "QuoteParte", {{"PeriodoStampato", "20231"}});
+    base.db->Esegui("CREATE TABLE QuoteParte_ricostruita (x)");
+    base.Consegna();
+    const QStringList prima = RigheQuote(base.Db());
+
+    EXPECT_FALSE(schema::AggiornaStrutturaDB(*base.contesto));
+
+    ASSERT_EQ(base.Messaggi().size(), 1u);
+    EXPECT_TRUE(base.Messaggi()[0].testo.startsWith(
+        "Errore in aggiornamento tabella QuoteParte, campo 'PeriodoStampato': "))
+        << base.Messaggi()[0].testo.toStdString();
+    EXPECT_EQ(base.Messaggi()[0].icona, Icona::Critico);
+    EXPECT_EQ(RigheQuote(base.Db()), prima);
+    EXPECT_TRUE(PeriodoInseritoSenzaCampo(base.Db()).isEmpty());
+}
+
 TEST(AggiornaStrutturaDB, UnAggiuntaFallitaRimetteIlFileComEraETerminaIlProgramma)
 {
     struct Caso

@@ -460,6 +460,11 @@ TEST_F(RicaricaDalServizio, AttivitaSpesePartnerEPersoneCambiateArrivanoNellaBas
     EXPECT_EQ(Valore("SELECT DenCorso FROM Corsi WHERE IdAttivita = 1001").toString(),
               "TECNICHE DI SALDATURA (CORSO DIMOSTRATIVO AGGIORNATO)");
     EXPECT_EQ(Valore("SELECT count(*) FROM Corsi").toInt(), 2);
+    // The activities keep the axis, measure, action and sub-action codes the demo set gives them.
+    EXPECT_EQ(Valore("SELECT group_concat(CodAsse || '.' || CodMisura || '.' || CodAzione || '.' || CodSubAzione, ' ') "
+                     "FROM (SELECT * FROM Corsi ORDER BY IdAttivita)")
+                  .toString(),
+              "3.A.01.01 3.A.01.01");
     EXPECT_EQ(Valore("SELECT Tot_Euro FROM Corsi_Spese_Approvate WHERE IdAttivita = 1001").toDouble(),
               4321.5);
     EXPECT_EQ(Valore("SELECT Denominazione FROM PartnerOper").toString(), "PARTNER DI PROVA AGGIUNTO");
@@ -530,6 +535,19 @@ TEST_F(RicaricaDalServizio, UnBundleTagliatoOConUnByteInPiuNonScriveNeCaricaNull
     s.c->messaggi.Rispondi(platform::Risposta::Ok);
     EXPECT_TRUE(server::ScaricoDati(corsa, finestre));
     EXPECT_EQ(Valore("SELECT count(*) FROM Corsi").toInt(), 2);
+}
+
+TEST_F(RicaricaDalServizio, UnOperatoreSconosciutoERifiutatoELaBaseDatiRestaComEra)
+{
+    ctx().GrupOpe = "A";
+    ctx().Operatore = "1";
+    s.c->messaggi.Rispondi(platform::Risposta::Ok);
+    EXPECT_FALSE(server::ScaricoDati(corsa, finestre));
+    EXPECT_TRUE(s.c->messaggi.Mostrati().back().testo.contains("ERRORE: operatore sconosciuto"))
+        << s.c->messaggi.Mostrati().back().testo.toStdString();
+    EXPECT_EQ(Valore("SELECT DenCorso FROM Corsi").toString(), "VECCHIO");
+    EXPECT_EQ(Valore("SELECT count(*) FROM Corsi").toInt(), 1);
+    EXPECT_FALSE(QFileInfo::exists(s.c->cartella.File("tmpFiles.tx1")));
 }
 
 TEST_F(RicaricaDalServizio, SenzaConfermaOIdentitaNonSiScaricaNulla)

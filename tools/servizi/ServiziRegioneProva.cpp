@@ -97,10 +97,58 @@ std::string Alterato(const QByteArray& bundle, Comportamento comportamento)
     return annunciata + bundle.left(taglio).toStdString();
 }
 
+// The record lines of a file, without their ends.
+QList<QByteArray> Righe(const QByteArray& contenuto)
+{
+    QList<QByteArray> righe;
+    for (QByteArray riga : contenuto.split('\n')) {
+        if (riga.endsWith('\r')) {
+            riga.chop(1);
+        }
+        if (!riga.isEmpty()) {
+            righe << riga;
+        }
+    }
+    return righe;
+}
+
+// The fields of a record line "#a#,#b#,...".
+QStringList Campi(const QByteArray& riga)
+{
+    QString testo = QString::fromLatin1(riga.trimmed());
+    if (testo.startsWith(QLatin1Char('#'))) {
+        testo.remove(0, 1);
+    }
+    if (testo.endsWith(QLatin1Char('#'))) {
+        testo.chop(1);
+    }
+    return testo.split(QStringLiteral("#,#"));
+}
+
+// The values of a form body ("a=1&b=2"), or of the query a bridge's body carries after its "?".
+std::map<QString, QString> CampiModulo(const std::string& corpo)
+{
+    const std::size_t domanda = corpo.find('?');
+    const QByteArray modulo =
+        QByteArray::fromStdString(domanda == std::string::npos ? corpo : corpo.substr(domanda + 1));
+    std::map<QString, QString> campi;
+    for (const QByteArray& coppia : modulo.split('&')) {
+        const qsizetype uguale = coppia.indexOf('=');
+        if (uguale > 0) {
+            campi[QString::fromLatin1(coppia.left(uguale))] =
+                QString::fromLatin1(QByteArray::fromPercentEncoding(coppia.mid(uguale + 1)));
+        }
+    }
+    return campi;
+}
+
+const char* const TestoSemplice = "text/plain; charset=windows-1252";
+
 } // namespace
 
 ServiziRegioneProva::ServiziRegioneProva(const QString& cartellaDemo)
 {
+    std::vector<std::pair<QString, QByteArray>> filePratica;
     const QDir cartella(cartellaDemo);
     for (const QFileInfo& file : cartella.entryInfoList(QDir::Files, QDir::Name)) {
         if (file.fileName().compare(QLatin1String("LEGGIMI.txt"), Qt::CaseInsensitive) == 0) {
@@ -114,20 +162,70 @@ ServiziRegioneProva::ServiziRegioneProva(const QString& cartellaDemo)
         if (FileTabelle.contains(file.fileName(), Qt::CaseInsensitive)) {
             AggiungiFile(m_tabelle, file.fileName(), contenuto);
         } else {
-            AggiungiFile(m_pratica, file.fileName(), contenuto);
+            filePratica.emplace_back(file.fileName(), contenuto);
         }
     }
     // The flag that has the next start update the reference tables from these files.
     AggiungiFile(m_tabelle, QStringLiteral("aggiorna.tab"), QByteArray());
 
+    // The operators, and the projects with their activities and codes, as the demo files give them.
+    std::map<QString, QString> praticaDi;          // activity -> project
+    std::map<QString, QStringList> codiciAttivita; // activity -> axis, measure, action, sub-action
+    QStringList pratiche;
+    for (const auto& [nome, contenuto] : filePratica) {
+        for (const QByteArray& riga : Righe(contenuto)) {
+            const QStringList campi = Campi(riga);
+            if (nome.compare(QLatin1String("qv_oper.txt"), Qt::CaseInsensitive) == 0 && campi.size() > 1) {
+                m_operatori << QString::number(campi.at(1).toLongLong());
+            } else if (nome.compare(QLatin1String("qv_proge.txt"), Qt::CaseInsensitive) == 0 && campi.size() > 15) {
+                const QString pratica = campi.at(15);
+                praticaDi[campi.at(0)] = pratica;
+                codiciAttivita[campi.at(0)] = campi.mid(8, 4);
+                if (!pratiche.contains(pratica)) {
+                    pratiche << pratica;
+                    m_lista += QStringLiteral("%1-%2 - %3")
+                                   .arg(campi.at(5).toInt(), 2, 10, QLatin1Char('0'))
+                                   .arg(campi.at(6), pratica)
+                                   .toLatin1() +
+                               Crlf;
+                }
+            }
+        }
+    }
+    m_lista += QByteArray("EOF") + Crlf;
+    // A project's bundle holds every file, each without the lines of the other projects: those of
+    // their activities and those that name them.
+    for (const QString& pratica : pratiche) {
+        QByteArray bundle;
+        for (const auto& [nome, contenuto] : filePratica) {
+            QByteArray tenute;
+            for (const QByteArray& riga : Righe(contenuto)) {
+                const QString primo = Campi(riga).value(0);
+                const auto attivita = praticaDi.find(primo);
+                const bool altra = (attivita != praticaDi.end() && attivita->second != pratica) ||
+                                   (pratiche.contains(primo) && primo != pratica);
+                if (!altra) {
+                    tenute += riga + Crlf;
+                }
+            }
+            AggiungiFile(bundle, nome, tenute);
+        }
+        m_pratiche[pratica] = bundle;
+    }
+
     // The reload of the demo project: its activities renamed, a changed cost, a new partner and
-    // a new person, all fictional. Layouts of the reload, not of the start-up load.
-    const auto corso = [](const char* id, const char* nome) {
+    // a new person, all fictional, with the activities' own axis, measure and action codes.
+    // Layouts of the reload, not of the start-up load.
+    const auto corso = [&codiciAttivita](const char* id, const char* nome) {
+        QStringList codici = codiciAttivita[QLatin1String(id)];
+        while (codici.size() < 4) {
+            codici << QStringLiteral("Null");
+        }
         return QStringLiteral(
-                   "#%1#,#C#,##,#%1#,#Z#,#9001#,#%1#,#2018#,#1#,#55#,#2018#,#1#,#%2#,#null#,#null#,"
-                   "#null#,#null#,#DEMO-55-2018-001#,#DET-2018-7#,#20/05/2018#,#1#,#PROT-%1#,#35#,##,"
+                   "#%1#,#C#,##,#%1#,#Z#,#9001#,#%1#,#2018#,#1#,#55#,#2018#,#1#,#%2#,#%3#,"
+                   "#DEMO-55-2018-001#,#DET-2018-7#,#20/05/2018#,#1#,#PROT-%1#,#35#,##,"
                    "#01/10/2018#,#N#,#30/06/2019#,##,##,##,##,##,##,##,##,#15/06/2018#,#ZZ#,##")
-            .arg(QLatin1String(id), QLatin1String(nome));
+            .arg(QLatin1String(id), QLatin1String(nome), codici.join(QStringLiteral("#,#")));
     };
     m_ricarica = {
         {QStringLiteral("QV_OPER.TXT"),
@@ -189,8 +287,7 @@ ServiziRegioneProva::~ServiziRegioneProva()
 
 QByteArray ServiziRegioneProva::ListaPratiche() const
 {
-    return QByteArray("55-2018 - DEMO-55-2018-001") + Crlf + "03-2021 - DEMO-03-2021-001" + Crlf + "EOF" +
-           Crlf;
+    return m_lista;
 }
 
 QByteArray ServiziRegioneProva::BundleTabelle() const
@@ -198,9 +295,37 @@ QByteArray ServiziRegioneProva::BundleTabelle() const
     return m_tabelle;
 }
 
-QByteArray ServiziRegioneProva::BundlePratica() const
+QByteArray ServiziRegioneProva::BundlePratica(const QString& numPratica) const
 {
-    return m_pratica;
+    const auto trovata = m_pratiche.find(numPratica);
+    return trovata == m_pratiche.end() ? QByteArray() : trovata->second;
+}
+
+void ServiziRegioneProva::Annota(const std::string& percorso, const std::string& corpo, const std::string& tipo,
+                                 const std::string& autorizzazione)
+{
+    std::lock_guard<std::mutex> blocco(m_blocco);
+    m_ricevute.push_back({percorso, corpo, tipo, autorizzazione});
+}
+
+std::string ServiziRegioneProva::Rifiuto(const std::string& corpo, bool conPratica) const
+{
+    const std::map<QString, QString> campi = CampiModulo(corpo);
+    const auto valore = [&campi](const char* nome) {
+        const auto trovato = campi.find(QLatin1String(nome));
+        return trovato == campi.end() ? QString() : trovato->second;
+    };
+    // The operator is known by its number: the demo set's group cannot be typed at a new
+    // installation, which takes the groups "A" to "F".
+    bool numero = false;
+    const qlonglong codice = valore("codice").trimmed().toLongLong(&numero);
+    if (!numero || !m_operatori.contains(QString::number(codice))) {
+        return OperatoreSconosciuto;
+    }
+    if (conPratica && m_pratiche.find(valore("pratica")) == m_pratiche.end()) {
+        return PraticaSconosciuta;
+    }
+    return {};
 }
 
 QString ServiziRegioneProva::Origine() const
@@ -355,23 +480,54 @@ void ServiziRegioneProva::Registra()
             }
         };
     };
-    server.Post(base + "TORVEXIN/serTORVEXIN_ListaPratiche.jsp",
-                servizioDati("lista", ListaPratiche(), true));
-    server.Post(base + "TORVEXIN/serTORVEXIN_ListaPraticheNupasi.jsp",
-                servizioDati("lista", ListaPratiche(), true));
-    server.Post(base + "TORVEXIN/serTORVEXIN_ScaricoPratica.jsp", servizioDati("pratica", m_pratica, false));
-    server.Post(base + "TORVEXIN/serTORVEXIN_ScaricoPraticaNupasi.jsp",
-                servizioDati("pratica", m_pratica, false));
+    // In their normal answer the list and the project know the demo set's operator only, and the
+    // project service sends the chosen project.
+    const auto rifiutaSconosciuti = [this](const std::string& servizio, bool conPratica,
+                                           const httplib::Request& richiesta, httplib::Response& risposta) {
+        if (ComportamentoDi(servizio) != Comportamento::Normale) {
+            return false;
+        }
+        const std::string rifiuto = Rifiuto(richiesta.body, conPratica);
+        if (rifiuto.empty()) {
+            return false;
+        }
+        Annota(richiesta.path, richiesta.body, richiesta.get_header_value("Content-Type"),
+               richiesta.get_header_value("Authorization"));
+        risposta.set_content(rifiuto, TestoSemplice);
+        return true;
+    };
+    auto lista = [this, servizioDati, rifiutaSconosciuti](const httplib::Request& richiesta,
+                                                          httplib::Response& risposta) {
+        if (!rifiutaSconosciuti("lista", false, richiesta, risposta)) {
+            servizioDati("lista", ListaPratiche(), true)(richiesta, risposta);
+        }
+    };
+    auto pratica = [this, servizioDati, rifiutaSconosciuti](const httplib::Request& richiesta,
+                                                            httplib::Response& risposta) {
+        if (!rifiutaSconosciuti("pratica", true, richiesta, risposta)) {
+            const auto campi = CampiModulo(richiesta.body);
+            const auto scelta = campi.find(QStringLiteral("pratica"));
+            servizioDati("pratica", BundlePratica(scelta == campi.end() ? QString() : scelta->second),
+                         false)(richiesta, risposta);
+        }
+    };
+    server.Post(base + "TORVEXIN/serTORVEXIN_ListaPratiche.jsp", lista);
+    server.Post(base + "TORVEXIN/serTORVEXIN_ListaPraticheNupasi.jsp", lista);
+    server.Post(base + "TORVEXIN/serTORVEXIN_ScaricoPratica.jsp", pratica);
+    server.Post(base + "TORVEXIN/serTORVEXIN_ScaricoPraticaNupasi.jsp", pratica);
     server.Post(base + "TORVEXIN/serTORVEXIN_AggiornaTabelle.jsp", servizioDati("tabelle", m_tabelle, false));
 
     // The bridges: the body names the target service, then "?" and its query. Besides the
     // flat-rate choice's services, the one target is the project reload, whose bundle is built at
     // each request so that a test may change it after the start.
-    auto ponte = [this, servizioDati](const httplib::Request& richiesta, httplib::Response& risposta) {
+    auto ponte = [this, servizioDati, rifiutaSconosciuti](const httplib::Request& richiesta,
+                                                          httplib::Response& risposta) {
         const std::string& corpo = richiesta.body;
         const std::string obiettivo = corpo.substr(0, corpo.find('?'));
         if (obiettivo.find("CIF") == std::string::npos) {
-            servizioDati("ricarica", BundleRicarica(), false)(richiesta, risposta);
+            if (!rifiutaSconosciuti("ricarica", true, richiesta, risposta)) {
+                servizioDati("ricarica", BundleRicarica(), false)(richiesta, risposta);
+            }
             return;
         }
         {

@@ -55,6 +55,9 @@ struct RichiestaRicevuta
 // choice's flag, and the support form. It listens on 127.0.0.1 only, over http, or over https with a
 // given certificate. Services: "lista", "tabelle", "pratica", "accesso", "ricarica", "leggicif",
 // "elencocif40", "scrivicif" (Rifiutato: the write is answered but not recorded).
+// The list, the project and the reload answer only the demo set's operator (known by its number,
+// 9001, whatever the group typed), with "ERRORE: ..." as the services refuse, and the project service
+// sends the chosen project's files only.
 class ServiziRegioneProva
 {
 public:
@@ -62,6 +65,8 @@ public:
     static constexpr const char* PercorsoAccesso = "/anfp_autzelmo/autenticazione/login.aht";
     static constexpr const char* PercorsoAssistenza = "/cgi-bin/fp/upload/form_allegato_bin_upload.cgi";
     static constexpr const char* IdAccesso = "1234567890123456789";
+    static constexpr const char* OperatoreSconosciuto = "ERRORE: operatore sconosciuto";
+    static constexpr const char* PraticaSconosciuta = "ERRORE: pratica sconosciuta";
 
     explicit ServiziRegioneProva(const QString& cartellaDemo);
     ~ServiziRegioneProva();
@@ -91,7 +96,9 @@ public:
     // The answers of the normal behaviour, as sent.
     QByteArray ListaPratiche() const;
     QByteArray BundleTabelle() const;
-    QByteArray BundlePratica() const;
+    // The files of that project of the demo set: its activities' lines and the operator's own;
+    // empty for a project the set does not hold.
+    QByteArray BundlePratica(const QString& numPratica) const;
     // The bundle of the project reload (the fourteen files in the reload's layouts): by default a
     // fictional update of the demo project; a test may replace any file's lines.
     QByteArray BundleRicarica() const;
@@ -103,6 +110,10 @@ public:
 private:
     Comportamento ComportamentoDi(const std::string& servizio) const;
     void Registra();
+    void Annota(const std::string& percorso, const std::string& corpo, const std::string& tipo,
+                const std::string& autorizzazione);
+    // The refusal the request's operator or project earns ("" when it is one of the demo set's).
+    std::string Rifiuto(const std::string& corpo, bool conPratica) const;
 
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_ascolto;
@@ -115,7 +126,10 @@ private:
     std::string m_flagCIF = "X";
     std::string m_elencoCIF40 = "Via libera";
     QByteArray m_tabelle;
-    QByteArray m_pratica;
+    // The demo set's operators' numbers, its projects' list entries and bundles by project.
+    QStringList m_operatori;
+    QByteArray m_lista;
+    std::map<QString, QByteArray> m_pratiche;
     std::vector<std::pair<QString, QStringList>> m_ricarica;
 };
 

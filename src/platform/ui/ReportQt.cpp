@@ -1,7 +1,6 @@
 #include "platform/ui/ReportQt.h"
 
 #include <QPageLayout>
-#include <QPageSize>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -13,9 +12,7 @@ namespace {
 
 void ImpostaPagina(QPrinter& stampante, bool orizzontale)
 {
-    stampante.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
-                                        orizzontale ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                        QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+    stampante.setPageLayout(Report::Impaginazione(orizzontale));
 }
 
 } // namespace

@@ -28,12 +28,13 @@ namespace {
 
 const std::string Id = ServiziRegioneProva::IdAccesso;
 
-// Identifies as operator A 1 of a new installation, for the calls of the first family.
-void Identificati()
+// Identifies as an operator (by default the demo set's number, which the stand-in knows) of a new
+// installation, for the calls of the first family.
+void Identificati(const QString& gruppo = "A", const QString& operatore = "9001")
 {
-    QuandoVisibile<FrmPwd>([](FrmPwd& finestra) {
-        finestra.txtGRupo->setText("A");
-        finestra.TxtOper->setText("1");
+    QuandoVisibile<FrmPwd>([gruppo, operatore](FrmPwd& finestra) {
+        finestra.txtGRupo->setText(gruppo);
+        finestra.TxtOper->setText(operatore);
         finestra.txtEMail->setText("ente@esempio.it");
         finestra.cmdConferma_Click();
     });
@@ -102,14 +103,23 @@ TEST(FrmListPrat, ElencoEScaricoDiUnaPraticaNuova)
     QFile demo(QStringLiteral(ORVALDA_CARTELLA_DEMO) + "/qv_oper.txt");
     ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
     EXPECT_EQ(oper.readAll(), demo.readAll());
+    // The chosen project's activities only, and its own instalment.
+    QFile progetti(s.c->cartella.File("qv_proge.txt"));
+    ASSERT_TRUE(progetti.open(QIODevice::ReadOnly));
+    const QByteArray attivita = progetti.readAll();
+    EXPECT_TRUE(attivita.startsWith("#2001#")) << attivita.toStdString();
+    EXPECT_FALSE(attivita.contains("DEMO-55-2018-001")) << attivita.toStdString();
+    QFile rate(s.c->cartella.File("QV_PraticaRata.TXT"));
+    ASSERT_TRUE(rate.open(QIODevice::ReadOnly));
+    EXPECT_EQ(rate.readAll(), "#DEMO-03-2021-001#,#A#,#1#,#10/04/2021#,#5000.00#,#502#\r\n");
     // Exactly what each service is sent.
     EXPECT_EQ(s.Corpi(),
               (std::vector<std::string>{
                   "login.aht ",
-                  "serTORVEXIN_ListaPratiche.jsp gruppo=A&codice=1&zelmo_id=" + Id,
+                  "serTORVEXIN_ListaPratiche.jsp gruppo=A&codice=9001&zelmo_id=" + Id,
                   "serTORVEXIN_AggiornaTabelle.jsp ",
                   "login.aht ",
-                  "serTORVEXIN_ScaricoPratica.jsp gruppo=A&codice=1&pratica=DEMO-03-2021-001&zelmo_id=" + Id,
+                  "serTORVEXIN_ScaricoPratica.jsp gruppo=A&codice=9001&pratica=DEMO-03-2021-001&zelmo_id=" + Id,
               }));
 }
 
@@ -181,13 +191,18 @@ TEST(FrmListPrat, ElencoNonOttenuto)
          "Lista pratiche"},
         {"collegamento fallito", "lista", Comportamento::CollegamentoFallito, nullptr,
          "Errore restituito dal Server"},
+        // An operator the services do not know: their refusal, as the program shows it.
+        {"operatore sconosciuto", "", Comportamento::Normale, nullptr, "Errore restituito dal Server"},
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.nome);
         Scarico s;
-        s.servizi.ImpostaComportamento(caso.servizio, caso.comportamento);
+        const bool sconosciuto = std::string(caso.servizio).empty();
+        if (!sconosciuto) {
+            s.servizi.ImpostaComportamento(caso.servizio, caso.comportamento);
+        }
         FrmListPrat finestra(s.ctx(), nullptr, &s.pagina);
-        Identificati();
+        Identificati("A", sconosciuto ? "1" : "9001");
         finestra.Form_Activate();
         EXPECT_EQ(finestra.lstPratiche->count(), 0);
         ASSERT_EQ(s.c->messaggi.Mostrati().size(), 1u);
@@ -195,6 +210,10 @@ TEST(FrmListPrat, ElencoNonOttenuto)
             EXPECT_EQ(s.c->messaggi.Ultimo().testo, QString::fromUtf8(caso.testo));
         }
         EXPECT_EQ(s.c->messaggi.Ultimo().titolo, QString::fromUtf8(caso.titolo));
+        if (sconosciuto) {
+            EXPECT_TRUE(s.c->messaggi.Ultimo().testo.contains("\n\nERRORE: operatore sconosciuto\n\n"))
+                << s.c->messaggi.Ultimo().testo.toStdString();
+        }
         EXPECT_TRUE(finestra.PanAttesa->isHidden());
     }
 }
@@ -264,7 +283,7 @@ TEST(FrmListPrat, AccessoAlternativoUsatoPerLElencoEPoiPerLaPratica)
     FrmListPrat finestra(s.ctx(), nullptr, &s.pagina);
     QuandoVisibile<FrmPwd>([](FrmPwd& pwd) {
         pwd.txtGRupo->setText("A");
-        pwd.TxtOper->setText("1");
+        pwd.TxtOper->setText("9001");
         pwd.txtEMail->setText("ente@esempio.it");
         pwd.cmdConferma_Click();
         QuandoVisibile<server::frmMailAggZelmo2>([](server::frmMailAggZelmo2& alternativa) {
@@ -286,11 +305,12 @@ TEST(FrmListPrat, AccessoAlternativoUsatoPerLElencoEPoiPerLaPratica)
     EXPECT_EQ(s.pagina.aperture, aperture);
     const auto corpi = s.Corpi();
     ASSERT_EQ(corpi.size(), 3u);
-    EXPECT_EQ(corpi[0], "serTORVEXIN_ListaPratiche.jsp gruppo=A&codice=1&zelmo_id=5550001");
+    EXPECT_EQ(corpi[0], "serTORVEXIN_ListaPratiche.jsp gruppo=A&codice=9001&zelmo_id=5550001");
     EXPECT_EQ(corpi[2],
-              "serTORVEXIN_ScaricoPratica.jsp gruppo=A&codice=1&pratica=DEMO-55-2018-001&zelmo_id=5550001");
+              "serTORVEXIN_ScaricoPratica.jsp gruppo=A&codice=9001&pratica=DEMO-55-2018-001&zelmo_id=5550001");
 }
 
+// The project chosen is the one loaded and set as the current one.
 TEST(NuovaInstallazione, ScaricaLaPraticaDimostrativaELaCarica)
 {
     Scarico s;
@@ -308,7 +328,7 @@ TEST(NuovaInstallazione, ScaricaLaPraticaDimostrativaELaCarica)
         Identificati();
         QuandoVisibile<FrmListPrat>(
             [](FrmListPrat& elenco) {
-                Scegli(elenco, "03-2021 - DEMO-03-2021-001");
+                Scegli(elenco, "55-2018 - DEMO-55-2018-001");
                 elenco.CmdScar_Click();
             },
             [](FrmListPrat& elenco) { return elenco.lstPratiche->count() > 0; });
@@ -323,7 +343,9 @@ TEST(NuovaInstallazione, ScaricaLaPraticaDimostrativaELaCarica)
     ASSERT_TRUE(db.Aperto());
     EXPECT_EQ(db.ValoreScalare("SELECT Denominazione FROM Operatore").toString(),
               "ENTE DI FORMAZIONE ORVALDA - DATI DIMOSTRATIVI FITTIZI");
-    EXPECT_EQ(db.ValoreScalare("SELECT count(*) FROM Corsi").toInt(), 4);
-    EXPECT_EQ(db.ValoreScalare("SELECT NumPratica FROM Impostazioni").toString(), "DEMO-03-2021-001");
+    EXPECT_EQ(db.ValoreScalare("SELECT group_concat(IdAttivita) FROM (SELECT IdAttivita FROM Corsi ORDER BY 1)")
+                  .toString(),
+              "1001,1002");
+    EXPECT_EQ(db.ValoreScalare("SELECT NumPratica FROM Impostazioni").toString(), "DEMO-55-2018-001");
     EXPECT_FALSE(QFile::exists(s.c->cartella.File("qv_oper.txt")));
 }
