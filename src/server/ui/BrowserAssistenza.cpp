@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QtWebEngineCore/qtwebenginecoreglobal.h>
 
 #include "frame/ui/Immagini.h"
 #include "platform/ui/Browser.h"
@@ -50,7 +49,8 @@ Browser::Browser(platform::Contesto& ctx, QWidget* parent, std::function<void(co
     } else {
         auto* pagina = new platform::Browser(this);
         WebBrowser1 = pagina;
-        m_naviga = [pagina](const QUrl& indirizzo) { pagina->load(indirizzo); };
+        m_browserMancante = pagina->MotoreMancante();
+        m_naviga = [pagina](const QUrl& indirizzo) { pagina->Carica(indirizzo); };
     }
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
 
@@ -64,9 +64,7 @@ Browser::Browser(platform::Contesto& ctx, QWidget* parent, std::function<void(co
     connect(Command1, &QPushButton::clicked, this, &Browser::Command1_Click);
 
     DescrizioneSistema = server::DescrizioneSistema();
-    VersioneBrowser =
-        DescrizioneBrowser(QString::fromLatin1(qWebEngineVersion()) + QStringLiteral(" (Chromium ") +
-                           QString::fromLatin1(qWebEngineChromiumVersion()) + QLatin1Char(')'));
+    VersioneBrowser = DescrizioneBrowser(platform::VersioneMotore());
     m_naviga(QUrl(QStringLiteral("about:blank")));
     Label1->setText(
         QStringLiteral("Verifica che la connessione a internet sia attiva e premi il pulsante LogIn"));
@@ -74,6 +72,11 @@ Browser::Browser(platform::Contesto& ctx, QWidget* parent, std::function<void(co
 
 void Browser::Command2_Click()
 {
+    if (!m_browserMancante.isEmpty()) {
+        // Without the page there is nowhere to send the archive: none is made.
+        m_ctx.messaggi.Mostra(m_browserMancante, windowTitle(), platform::Icona::Critico);
+        return;
+    }
     Label1->setText(QStringLiteral("Creazione Backup base dati in corso........"));
     PercorsoArchivioAssistenza = ComprimiBaseDati(m_ctx, QDate::currentDate());
     if (PercorsoArchivioAssistenza.isEmpty()) {
