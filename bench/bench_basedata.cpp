@@ -161,6 +161,13 @@ int main(int argc, char* argv[])
     QTemporaryDir cartella;
     try {
         const std::vector<FileGenerato> files = strumenti::FileDatiGrandi();
+        // "--file <folder>": only the generated files, written there (bench_avvio loads them).
+        if (argc == 3 && qstrcmp(argv[1], "--file") == 0) {
+            for (const FileGenerato& file : files) {
+                strumenti::ScriviFile(QString::fromLocal8Bit(argv[2]), file);
+            }
+            return 0;
+        }
         const QString sorgente = cartella.filePath(QStringLiteral("sorgente"));
         QDir().mkpath(sorgente);
         long righeFile = 0;

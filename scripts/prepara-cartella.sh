@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
-# Lays out the program's files in a program folder (argument: the folder), from a finished build in
-# build/: the executable, the template database, the help pages and the guide, the report files, the
-# provinces' logos and the auditors' workbook template. The settings file and the database are the
-# caller's business.
+# Lays out the program's files in a program folder (first argument: the folder), from a finished build
+# (second argument, default build/): the executable and its browser plugin, the template database, the
+# help pages and the guide, the report files, the provinces' logos and the auditors' workbook template.
+# The settings file and the database are the caller's business.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dest="$1"
+compilazione="${2:-build}"
 mkdir -p "$dest"
-cp -f build/src/app/orvalda "$dest/orvalda"
-cp -f build/TORVEXIN.zzz "$dest/TORVEXIN.zzz"
+cp -f "$compilazione/src/app/orvalda" "$dest/orvalda"
+# The embedded browser's engine, loaded from beside the executable when a window shows a page.
+cp -f "$compilazione/src/app/orvalda_browser.so" "$dest/orvalda_browser.so"
+cp -f "$compilazione/TORVEXIN.zzz" "$dest/TORVEXIN.zzz"
 cp -rf resources/HTML "$dest/"
 # The guide the windows' F1 names, made from the help pages at build time.
-cp -f "build/NOTE PER LA COMPILAZIONE DEL RENDICONTO.pdf" "$dest/"
+cp -f "$compilazione/NOTE PER LA COMPILAZIONE DEL RENDICONTO.pdf" "$dest/"
 cp -f resources/report/*.rpt "$dest/"
 # The logos of the provinces, read by the windows that head a project.
 cp -f resources/province/*.gif "$dest/"

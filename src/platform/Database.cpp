@@ -13,6 +13,10 @@
 
 #include <sqlite3.h>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 #include "platform/Percorsi.h"
 
 namespace platform {
@@ -119,6 +123,25 @@ QVariant LeggiData(const char* testo, int byte)
 int FormattaData(char* destinazione, std::size_t spazio, const QDate& data)
 {
     return std::snprintf(destinazione, spazio, "%04d-%02d-%02d", data.year(), data.month(), data.day());
+}
+
+// The device and node of the file at that path; false when it cannot be read. Windows cannot
+// replace a file that is open, so there the path alone tells the file.
+bool IdentitaFile(const QString& percorso, quint64& dispositivo, quint64& nodo)
+{
+#ifdef Q_OS_UNIX
+    struct stat stato = {};
+    if (::stat(QFile::encodeName(percorso).constData(), &stato) != 0) {
+        return false;
+    }
+    dispositivo = static_cast<quint64>(stato.st_dev);
+    nodo = static_cast<quint64>(stato.st_ino);
+    return true;
+#else
+    dispositivo = 0;
+    nodo = 0;
+    return QFileInfo::exists(percorso);
+#endif
 }
 
 } // namespace
@@ -668,10 +691,24 @@ void Database::ApriFile(const QString& percorso, const QByteArray& chiave, bool 
     m_db = db;
     db = nullptr;
     m_percorso = percorso;
+    if (!IdentitaFile(percorso, m_dispositivo, m_nodo)) {
+        m_dispositivo = 0;
+        m_nodo = 0;
+    }
     if (m_chiave != chiave) {
         m_chiave.fill('\0');
         m_chiave = chiave;
     }
+}
+
+bool Database::ApertoSu(const QString& percorso) const
+{
+    if (m_db == nullptr || percorso != m_percorso) {
+        return false;
+    }
+    quint64 dispositivo = 0;
+    quint64 nodo = 0;
+    return IdentitaFile(percorso, dispositivo, nodo) && dispositivo == m_dispositivo && nodo == m_nodo;
 }
 
 void Database::Chiudi()

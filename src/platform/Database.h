@@ -135,6 +135,10 @@ public:
     void Riapri();
     bool Aperto() const { return m_db != nullptr; }
     const QString& Percorso() const { return m_percorso; }
+    // Whether the connection is open on the file that is at that path now: false for another path
+    // or once another file has been renamed over it (a restore, an import), which the open
+    // connection would not see.
+    bool ApertoSu(const QString& percorso) const;
 
     // One statement with bound parameters; returns the number of rows changed.
     int Esegui(const QString& sql, const QVariantList& parametri = {});
@@ -179,6 +183,9 @@ private:
     std::vector<Istruzione*> m_istruzioni;
     QString m_percorso;
     QByteArray m_chiave;
+    // The opened file's identity (device and node), to tell it from a file renamed over it.
+    quint64 m_dispositivo = 0;
+    quint64 m_nodo = 0;
     int m_profonditaTransazione = 0;
     bool m_soloAnnullamento = false;
 };

@@ -280,16 +280,6 @@ pugi::xml_node ParagrafoCon(const pugi::xml_document& documento, const QString& 
     return {};
 }
 
-pugi::xml_node Antenato(pugi::xml_node nodo, const char* nome)
-{
-    for (pugi::xml_node su = nodo.parent(); su; su = su.parent()) {
-        if (Nome(su, nome)) {
-            return su;
-        }
-    }
-    return {};
-}
-
 // The cell's text becomes the given one: its first paragraph stays with its settings and the font
 // of its first run, every other paragraph and run of the cell goes.
 void ScriviCella(pugi::xml_node cella, const CellaWord& contenuto)

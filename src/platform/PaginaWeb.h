@@ -10,6 +10,8 @@ struct TestoPagina
 {
     bool caricata = false; // false: the page could not be shown (no network, refused, time-out)
     QString testo;
+    // Why no page could be shown when the browser itself is missing, in the user's words.
+    QString errore;
 };
 
 // The embedded browser of a window, as the identity login uses it: open an address, wait until

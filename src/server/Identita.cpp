@@ -79,15 +79,24 @@ QString Zelmo2(platform::Contesto& ctx, platform::PaginaWeb& pagina, FormaZelmo 
     try {
         const QString indirizzo = platform::LeggiIndirizzoServizio(ctx, chiave);
         const platform::TestoPagina letta = pagina.Apri(QUrl(indirizzo), platform::SecondiAttesaServizi(ctx));
-        if (letta.caricata && AccessoRiuscito(letta.testo)) {
-            return IdDaRisposta(letta.testo);
-        }
-        if (forma == FormaZelmo::Breve || !PaginaNonVisualizzabile(letta)) {
-            return QString();
-        }
-        MostraAiutoConnessione(ctx);
-        if (forma == FormaZelmo::SoloAiuto) {
-            return QString();
+        if (!letta.errore.isEmpty()) {
+            // Without the embedded browser only the alternative login, in another browser, can
+            // identify the user.
+            ctx.messaggi.Mostra(letta.errore, QStringLiteral("TORVEXIN"), platform::Icona::Critico);
+            if (forma != FormaZelmo::Completa) {
+                return QString();
+            }
+        } else {
+            if (letta.caricata && AccessoRiuscito(letta.testo)) {
+                return IdDaRisposta(letta.testo);
+            }
+            if (forma == FormaZelmo::Breve || !PaginaNonVisualizzabile(letta)) {
+                return QString();
+            }
+            MostraAiutoConnessione(ctx);
+            if (forma == FormaZelmo::SoloAiuto) {
+                return QString();
+            }
         }
         MostraIstruzioniAlternative(ctx);
         if (apriAccessoAlternativo) {

@@ -104,6 +104,25 @@ TEST(Database, CreaUnFileCifratoCheSiRiapreConLaSuaChiave)
     EXPECT_TRUE(altro.Aperto());
 }
 
+TEST(Database, ApertoSuSoloIlFileApertoFinchENonVieneSostituito)
+{
+    DatabaseDiProva prova;
+    EXPECT_TRUE(prova->ApertoSu(prova.Percorso()));
+    EXPECT_FALSE(prova->ApertoSu(prova.Cartella() + QStringLiteral("/altro.db")));
+
+    // A copy renamed over the open file: the connection still reads the old one.
+    const QString copia = prova.Cartella() + QStringLiteral("/copia.db");
+    ASSERT_TRUE(QFile::copy(prova.Percorso(), copia));
+    ASSERT_EQ(std::rename(QFile::encodeName(copia).constData(), QFile::encodeName(prova.Percorso()).constData()),
+              0);
+    EXPECT_FALSE(prova->ApertoSu(prova.Percorso()));
+    prova->Riapri();
+    EXPECT_TRUE(prova->ApertoSu(prova.Percorso()));
+
+    prova->Chiudi();
+    EXPECT_FALSE(prova->ApertoSu(prova.Percorso()));
+}
+
 TEST(Database, RifiutaConUnErroreChiaroIFileCheNonPuoAprire)
 {
     struct Caso

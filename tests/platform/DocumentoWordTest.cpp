@@ -293,7 +293,7 @@ TEST_F(DocumentoWordTest, LIntestazioneDiPaginaSiCompilaESiSalva)
     CreaDocx(modello, Paragrafo("Corpo &lt;int&gt;"), Paragrafo("Mod. &lt;int&gt; / &lt;int&gt;"));
     DocumentoWord documento(modello);
     EXPECT_EQ(
-        documento.SostituisciInIntestazioni("<INT>", "R/1 BOZZA", {.dimensione = 12, .grassetto = true}), 2);
+        documento.SostituisciInIntestazioni("<INT>", "R/1 BOZZA", {.nome = QString(), .dimensione = 12, .grassetto = true}), 2);
     EXPECT_EQ(documento.SostituisciInIntestazioni("<int>", "x", {}), 0);
     EXPECT_EQ(documento.TestoIntestazioni(), "Mod. R/1 BOZZA / R/1 BOZZA");
     // The body keeps its own mark.

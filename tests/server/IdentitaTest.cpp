@@ -13,7 +13,10 @@ namespace {
 class PaginaFissa : public platform::PaginaWeb
 {
 public:
-    explicit PaginaFissa(const QString& testo, bool caricata = true) : m_pagina{caricata, testo} {}
+    explicit PaginaFissa(const QString& testo, bool caricata = true, const QString& errore = QString())
+        : m_pagina{caricata, testo, errore}
+    {
+    }
     platform::TestoPagina Apri(const QUrl&, int) override { return m_pagina; }
 
 private:
@@ -117,4 +120,35 @@ TEST(AccessoAlternativo, UnaRispostaSenzaSuccessoCancellaLIdPrecedente)
     EXPECT_EQ(c->IdZelmoAlternativo, "");
     EXPECT_EQ(server::IndirizzoAccessoAlternativo(*c),
               "https://identita.regione-ostrevia.example/anfp_autzelmo/autenticazione/login.aht?a=a");
+}
+
+TEST(Zelmo2, SenzaIlBrowserLoDiceEOffreSoloLAccessoAlternativo)
+{
+    const QString mancante = QStringLiteral("Il browser integrato non è disponibile: ...");
+    for (const auto forma : {server::FormaZelmo::Completa, server::FormaZelmo::Breve, server::FormaZelmo::SoloAiuto}) {
+        SCOPED_TRACE(static_cast<int>(forma));
+        ContestoDiProva c;
+        PaginaFissa pagina("", false, mancante);
+        c->IdZelmoAlternativo = "vecchio";
+        c.messaggi.Rispondi(platform::Risposta::Ok);
+        c.messaggi.Rispondi(platform::Risposta::Riprova);
+        bool alternativa = false;
+        const QString id = server::Zelmo2(*c, pagina, forma, server::PrefissoZelmoListaPratiche,
+                                          [&] { alternativa = true; });
+        ASSERT_FALSE(c.messaggi.Mostrati().empty());
+        EXPECT_EQ(c.messaggi.Mostrati()[0].testo, mancante);
+        EXPECT_EQ(c.messaggi.Mostrati()[0].titolo, "TORVEXIN");
+        EXPECT_EQ(c.messaggi.Mostrati()[0].icona, platform::Icona::Critico);
+        if (forma == server::FormaZelmo::Completa) {
+            // The connection is not what failed: no help about it, straight to the other browser.
+            ASSERT_EQ(c.messaggi.Mostrati().size(), 2u);
+            EXPECT_EQ(c.messaggi.Mostrati()[1].titolo, QString::fromUtf8("Modalità di autenticazione alternativa."));
+            EXPECT_TRUE(alternativa);
+            EXPECT_EQ(id, "vecchio");
+        } else {
+            EXPECT_EQ(c.messaggi.Mostrati().size(), 1u);
+            EXPECT_FALSE(alternativa);
+            EXPECT_EQ(id, "");
+        }
+    }
 }

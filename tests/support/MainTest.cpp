@@ -16,10 +16,11 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS")) {
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
     }
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication applicazione(argc, argv);
     // The program's numbers and dates, as the program sets them at start.
     platform::ImpostaLocaleProgramma();
+    // The browser's engine, a plugin written beside the program's executable.
+    QCoreApplication::addLibraryPath(QStringLiteral(ORVALDA_CARTELLA_MODULI));
     // Qt's own buttons and pickers in Italian, as the program shows them.
     platform::CaricaTraduzioniQt(applicazione);
     ::testing::InitGoogleTest(&argc, argv);

@@ -278,11 +278,14 @@ void Main::Attiva()
     lblAzione->setText(m_ctx.CodAsse + QLatin1Char('.') + m_ctx.CodMisura + QLatin1Char('.') +
                        m_ctx.CodAzione);
 
-    // The open database is the configured file: a window may have replaced it meanwhile.
-    if (m_ctx.DatabaseAperto) {
-        m_ctx.DatabaseAperto->Chiudi();
+    // The open database is the configured file: a window may have replaced it meanwhile. An open
+    // costs the key's derivation (a tenth of a second), so the file still open is kept.
+    if (!m_ctx.DatabaseAperto || !m_ctx.DatabaseAperto->ApertoSu(m_ctx.PercorsoDatabase)) {
+        if (m_ctx.DatabaseAperto) {
+            m_ctx.DatabaseAperto->Chiudi();
+        }
+        frame::RiapriBaseDati(m_ctx);
     }
-    frame::RiapriBaseDati(m_ctx);
 
     const QString titolo = TitoloProgetto(*m_ctx.DatabaseAperto, m_ctx.NumPratica);
     m_ctx.DenominazioneProgetto = titolo.isNull() ? QString() : QStringLiteral(" ") + titolo;
@@ -613,8 +616,8 @@ void Main::CmdRendiconto_Click()
     m_ctx.IdAttivita = frame::RecuperaIdAttivita(m_ctx);
     const std::optional<int> stato =
         m_ctx.IdAttivita == 0 ? std::nullopt : StatoAvanzamento(*m_ctx.DatabaseAperto, m_ctx.IdAttivita);
-    bool apri = stato.has_value() && *stato >= 35;
-    if (m_ctx.ModalitaDebug() && stato.has_value() && *stato < 35) {
+    bool apri = stato.value_or(0) >= 35;
+    if (m_ctx.ModalitaDebug() && stato.has_value() && !apri) {
         m_ctx.messaggi.Mostra(QStringLiteral("Lo stato avanzamento è <35!!!!!"));
         apri = true;
     }

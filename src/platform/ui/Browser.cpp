@@ -1,123 +1,117 @@
 #include "platform/ui/Browser.h"
 
-#include <memory>
-
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QInputDialog>
-#include <QPointer>
-#include <QSslCertificate>
-#include <QTimer>
-#include <QWebEngineClientCertificateSelection>
-#include <QWebEnginePage>
+#include <QDir>
+#include <QLabel>
+#include <QOpenGLContext>
+#include <QPluginLoader>
+#include <QVBoxLayout>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
 
 #include "platform/Trasferimento.h"
+#include "platform/ui/MotoreBrowser.h"
+
+// Qt Gui's setter of the context that every OpenGL context made afterwards shares with; it is
+// exported, but declared only in a private header that the distribution does not ship.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 namespace platform {
 
 namespace {
 
-QString DescriviCertificato(const QSslCertificate& certificato)
+// The engine draws through OpenGL contexts shared with the program's. Qt makes the shared one at
+// start under Qt::AA_ShareOpenGLContexts, which loads the OpenGL driver into every start (tens of
+// megabytes under X): it is made here instead, once, before the engine is loaded, as Qt would
+// have made it (kept even when no OpenGL is there: the engine then draws without it).
+void PreparaContestoCondiviso()
 {
-    return certificato.subjectInfo(QSslCertificate::CommonName).join(QStringLiteral(", ")) +
-           QStringLiteral(" (") +
-           certificato.issuerInfo(QSslCertificate::CommonName).join(QStringLiteral(", ")) +
-           QStringLiteral(", scade il ") +
-           certificato.expiryDate().date().toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(')');
+    if (QOpenGLContext::globalShareContext() != nullptr) {
+        return;
+    }
+    auto* contesto = new QOpenGLContext(QCoreApplication::instance());
+    contesto->create();
+    qt_gl_set_global_share_context(contesto);
+}
+
+MotoreBrowser* CaricaMotore()
+{
+    PreparaContestoCondiviso();
+    QPluginLoader caricatore(Browser::NomeMotore);
+    auto* motore = qobject_cast<MotoreBrowser*>(caricatore.instance());
+    if (motore == nullptr) {
+        // The loader's own reason (a missing Qt library, a wrong version) is for whoever mends the
+        // installation, not for the user's message.
+        qWarning("orvalda: browser engine not loaded: %s", qUtf8Printable(caricatore.errorString()));
+    }
+    return motore;
 }
 
 } // namespace
 
-Browser::Browser(QWidget* parent) : QWebEngineView(parent)
+QString TestoMotoreMancante()
+{
+#ifdef Q_OS_WIN
+    const QString file = Browser::NomeMotore + QStringLiteral(".dll");
+#else
+    const QString file = Browser::NomeMotore + QStringLiteral(".so");
+#endif
+    return QStringLiteral("Il browser integrato non è disponibile: il modulo \"") + file +
+           QStringLiteral("\" non si trova nella cartella del programma (") +
+           QDir::toNativeSeparators(QCoreApplication::applicationDirPath()) +
+           QStringLiteral(") o non può essere caricato. Reinstallare il programma.");
+}
+
+Browser::Browser(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Browser"));
-    connect(page(), &QWebEnginePage::selectClientCertificate, this,
-            [this](QWebEngineClientCertificateSelection selezione) {
-                const QList<QSslCertificate> certificati = selezione.certificates();
-                if (certificati.isEmpty()) {
-                    selezione.selectNone();
-                    return;
-                }
-                if (certificati.size() == 1) {
-                    selezione.select(certificati.first());
-                    return;
-                }
-                QStringList descrizioni;
-                for (const QSslCertificate& certificato : certificati) {
-                    descrizioni << DescriviCertificato(certificato);
-                }
-                bool scelto = false;
-                const QString scelta = QInputDialog::getItem(
-                    this, QStringLiteral("Certificato digitale"),
-                    QStringLiteral("Scegliere il certificato digitale con cui identificarsi:"), descrizioni,
-                    0, false, &scelto);
-                const qsizetype indice = descrizioni.indexOf(scelta);
-                if (scelto && indice >= 0) {
-                    selezione.select(certificati.at(indice));
-                } else {
-                    selezione.selectNone();
-                }
-            });
+    auto* colonna = new QVBoxLayout(this);
+    colonna->setContentsMargins(0, 0, 0, 0);
+    m_motore = CaricaMotore();
+    if (m_motore != nullptr) {
+        m_pagina = m_motore->CreaPagina(this);
+        colonna->addWidget(m_pagina->Widget());
+        return;
+    }
+    m_mancante = TestoMotoreMancante();
+    m_avviso = new QLabel(m_mancante, this);
+    m_avviso->setObjectName(QStringLiteral("lblMotoreMancante"));
+    m_avviso->setWordWrap(true);
+    m_avviso->setAlignment(Qt::AlignCenter);
+    colonna->addWidget(m_avviso);
 }
 
 TestoPagina Browser::Apri(const QUrl& indirizzo, int secondiAttesa)
 {
     TestoPagina pagina;
+    if (m_pagina == nullptr) {
+        pagina.errore = m_mancante;
+        return pagina;
+    }
     if (!Trasferimento::IndirizzoAmmesso(indirizzo)) {
         return pagina;
     }
-    QEventLoop attesa;
-    QTimer scadenza;
-    scadenza.setSingleShot(true);
-    bool finita = false;
-    bool riuscita = false;
-    const auto caricamento = connect(this, &QWebEngineView::loadFinished, &attesa, [&](bool ok) {
-        finita = true;
-        riuscita = ok;
-        attesa.quit();
-    });
-    connect(&scadenza, &QTimer::timeout, &attesa, &QEventLoop::quit);
-    scadenza.start(secondiAttesa * 1000);
-    load(indirizzo);
-    if (!finita) {
-        attesa.exec();
+    return m_pagina->Apri(indirizzo, secondiAttesa);
+}
+
+void Browser::Carica(const QUrl& indirizzo)
+{
+    if (m_pagina != nullptr) {
+        m_pagina->Carica(indirizzo);
     }
-    disconnect(caricamento);
-    if (!finita) {
-        stop();
-        return pagina;
-    }
-    if (!riuscita) {
-        return pagina;
-    }
-    // The text the page shows: that of its active element, as the login's answer is read. The
-    // answer may come after the time-out, when this wait is gone.
-    struct Lettura
-    {
-        bool letta = false;
-        QString testo;
-    };
-    auto lettura = std::make_shared<Lettura>();
-    QPointer<QEventLoop> ciclo(&attesa);
-    page()->runJavaScript(
-        QStringLiteral("document.activeElement ? document.activeElement.innerText : document.body.innerText"),
-        [lettura, ciclo](const QVariant& risultato) {
-            lettura->testo = risultato.toString();
-            lettura->letta = true;
-            if (ciclo) {
-                ciclo->quit();
-            }
-        });
-    if (!lettura->letta && scadenza.isActive()) {
-        attesa.exec();
-    }
-    pagina.caricata = lettura->letta;
-    pagina.testo = lettura->testo;
-    return pagina;
+}
+
+QString Browser::Versione() const
+{
+    return m_motore != nullptr ? m_motore->Versione() : QString();
+}
+
+QString VersioneMotore()
+{
+    const MotoreBrowser* motore = CaricaMotore();
+    return motore != nullptr ? motore->Versione() : QString();
 }
 
 void PreparaBrowser()
@@ -127,7 +121,6 @@ void PreparaBrowser()
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
     }
 #endif
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
 } // namespace platform

@@ -1,27 +1,56 @@
 #pragma once
 
-#include <QWebEngineView>
+#include <QWidget>
 
 #include "platform/PaginaWeb.h"
 
+class QLabel;
+
 namespace platform {
 
-// The embedded browser on Qt WebEngine. The identity service's page identifies the user by the
-// digital certificate installed for the browser: when the page asks for one, the user picks it
-// as in any browser. Server certificates are always verified; plain http is opened only towards
-// this computer.
-class Browser : public QWebEngineView, public PaginaWeb
+class MotoreBrowser;
+class PaginaMotore;
+
+// The embedded browser. Its engine (Qt WebEngine) is a plugin beside the executable, loaded the
+// first time a browser is made, so that a start that shows no page does not pay for it. Without
+// the plugin the browser shows why in its place and opens nothing. Server certificates are always
+// verified; plain http is opened only towards this computer.
+class Browser : public QWidget, public PaginaWeb
 {
     Q_OBJECT
 
 public:
+    // The plugin's name without its suffix, looked for in Qt's library paths (the executable's
+    // folder first among them).
+    static inline const QString NomeMotore = QStringLiteral("orvalda_browser");
+
     explicit Browser(QWidget* parent = nullptr);
 
     TestoPagina Apri(const QUrl& indirizzo, int secondiAttesa) override;
+    // Shows the address without waiting for it.
+    void Carica(const QUrl& indirizzo);
+
+    bool Disponibile() const { return m_pagina != nullptr; }
+    // Why the browser shows no page ("" when it can).
+    QString MotoreMancante() const { return m_mancante; }
+    // The engine's version; "" without the engine.
+    QString Versione() const;
+
+private:
+    MotoreBrowser* m_motore = nullptr;
+    PaginaMotore* m_pagina = nullptr;
+    QLabel* m_avviso = nullptr;
+    QString m_mancante;
 };
 
+// The message of a browser whose engine cannot be loaded.
+QString TestoMotoreMancante();
+
+// The engine's version without making a page; "" when the engine cannot be loaded.
+QString VersioneMotore();
+
 // Sets up the embedded browser before the application object exists: run as root, its sandbox
-// refuses to start, and it shares its drawing contexts with the windows.
+// refuses to start.
 void PreparaBrowser();
 
 } // namespace platform

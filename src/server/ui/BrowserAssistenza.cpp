@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QtWebEngineCore/qtwebenginecoreglobal.h>
 
 #include "frame/ui/Immagini.h"
 #include "platform/RichiestaServizio.h"
@@ -61,6 +60,7 @@ Browser::Browser(platform::Contesto& ctx, QWidget* parent, std::function<bool(co
         m_naviga = [pagina, &ctx](const QUrl& indirizzo) {
             return pagina->Apri(indirizzo, platform::SecondiAttesaServizi(ctx)).caricata;
         };
+        m_browserMancante = pagina->MotoreMancante();
     }
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
 
@@ -74,15 +74,18 @@ Browser::Browser(platform::Contesto& ctx, QWidget* parent, std::function<bool(co
     connect(Command1, &QPushButton::clicked, this, &Browser::Command1_Click);
 
     DescrizioneSistema = server::DescrizioneSistema();
-    VersioneBrowser =
-        DescrizioneBrowser(QString::fromLatin1(qWebEngineVersion()) + QStringLiteral(" (Chromium ") +
-                           QString::fromLatin1(qWebEngineChromiumVersion()) + QLatin1Char(')'));
+    VersioneBrowser = DescrizioneBrowser(platform::VersioneMotore());
     m_naviga(QUrl(QStringLiteral("about:blank")));
     Label1->setText(TestoIniziale);
 }
 
 void Browser::Command2_Click()
 {
+    if (!m_browserMancante.isEmpty()) {
+        // Without the page there is nowhere to send the archive: none is made.
+        m_ctx.messaggi.Mostra(m_browserMancante, windowTitle(), platform::Icona::Critico);
+        return;
+    }
     // Without the form's address there is no page to send the archive to: none is made.
     if (PaginaAssistenza(m_ctx).isEmpty()) {
         Label1->setText(TestoIniziale);

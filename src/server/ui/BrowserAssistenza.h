@@ -54,6 +54,8 @@ private:
     // window: they are deleted then rather than left in the program folder.
     void EliminaArchivi();
     QStringList m_archivi;
+    // Why the embedded page cannot be shown ("" when it can).
+    QString m_browserMancante;
 
     platform::Contesto& m_ctx;
     std::function<bool(const QUrl&)> m_naviga;

@@ -205,6 +205,26 @@ TEST_F(MainTest, RendicontoStampatoNonForzaIlFrontespizio)
     EXPECT_TRUE(c->UscitaDatiBancariConsentita);
 }
 
+TEST_F(MainTest, AttivazioneTieneApertaLaBaseDatiSalvoCheIlFileSiaStatoSostituito)
+{
+    home::Main finestra(*c, Apritori());
+    finestra.show();
+    // A temporary table lives as long as the connection.
+    Esegui("CREATE TEMP TABLE Connessione (x)");
+    finestra.Form_Activate();
+    EXPECT_EQ(Valore("SELECT COUNT(*) FROM sqlite_temp_master WHERE name = 'Connessione'").toInt(), 1);
+
+    // A copy renamed over the file, as a restore does: the activation opens the new file.
+    const QString copia = QDir(c->CartellaProgramma()).filePath(QStringLiteral("copia.mdb"));
+    ASSERT_TRUE(QFile::copy(c->PercorsoDatabase, copia));
+    Esegui("UPDATE Operatore SET Denominazione = 'SOLO NEL FILE VECCHIO'");
+    QFile::remove(c->PercorsoDatabase);
+    ASSERT_TRUE(QFile::rename(copia, c->PercorsoDatabase));
+    finestra.Form_Activate();
+    EXPECT_EQ(Valore("SELECT Denominazione FROM Operatore").toString(), "ENTE DI PROVA");
+    EXPECT_EQ(Valore("SELECT COUNT(*) FROM sqlite_temp_master WHERE name = 'Connessione'").toInt(), 0);
+}
+
 TEST_F(MainTest, UscitaFaLaCopiaDiRiservaEDTermina)
 {
     home::Main finestra(*c, Apritori());

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+
 #include "ServiziRegioneProva.h"
 #include "platform/ui/Browser.h"
+#include "support/MotoreBrowserAssente.h"
 
 using strumenti::ServiziRegioneProva;
 
@@ -21,4 +26,28 @@ TEST(Browser, LeggeIlTestoDellaPaginaDiAccessoENonMostraUnaPaginaIrraggiungibile
     EXPECT_FALSE(spenta.caricata);
     // Plain http towards another computer is not even tried.
     EXPECT_FALSE(browser.Apri(QUrl("http://identita.regione-ostrevia.example/x"), 30).caricata);
+}
+
+TEST(Browser, SenzaIlModuloDelMotoreLoDiceAlPostoDellaPaginaENonApreNulla)
+{
+    const QString atteso =
+        QString::fromUtf8("Il browser integrato non è disponibile: il modulo \"orvalda_browser.so\" non si trova "
+                          "nella cartella del programma (") +
+        QDir::toNativeSeparators(QCoreApplication::applicationDirPath()) +
+        QString::fromUtf8(") o non può essere caricato. Reinstallare il programma.");
+    for (const bool guasto : {false, true}) {
+        SCOPED_TRACE(guasto ? "modulo guasto" : "modulo mancante");
+        supporto::MotoreBrowserAssente assente(guasto);
+        platform::Browser browser;
+        EXPECT_FALSE(browser.Disponibile());
+        EXPECT_EQ(browser.MotoreMancante(), atteso);
+        const auto* avviso = browser.findChild<QLabel*>("lblMotoreMancante");
+        ASSERT_NE(avviso, nullptr);
+        EXPECT_EQ(avviso->text(), atteso);
+        const platform::TestoPagina letta = browser.Apri(QUrl("https://127.0.0.1:1/accesso"), 1);
+        EXPECT_FALSE(letta.caricata);
+        EXPECT_EQ(letta.errore, atteso);
+        EXPECT_EQ(browser.Versione(), "");
+        EXPECT_EQ(platform::VersioneMotore(), "");
+    }
 }

@@ -15,6 +15,7 @@
 #include "support/ControlloImpaginazione.h"
 #include "support/DatabaseDiProva.h"
 #include "support/FinestreDiProva.h"
+#include "support/MotoreBrowserAssente.h"
 
 using supporto::ContestoDiProva;
 
@@ -130,4 +131,36 @@ TEST(BrowserAssistenza, SenzaIndirizzoOConPaginaNonCaricataNonDiceCollegamentoEf
         }
         EXPECT_TRUE(c->DatabaseAperto->Aperto());
     }
+}
+
+TEST(BrowserAssistenza, SenzaIlMotoreDelBrowserLoDiceENonPreparaLArchivio)
+{
+    ContestoDiProva c({}, "[BaseDati]\nDatabase=\n[CONNESSIONE]\nASSISTENZA=http://127.0.0.1:1/form.cgi\n");
+    supporto::DatabaseDiProva base;
+    schema::CostruisciSchema(base.db());
+    c->PercorsoDatabase = base.Percorso();
+    c->DatabaseAperto = base.Cedi();
+    c->GrupOpe = "A";
+    c->Operatore = "123";
+    supporto::MotoreBrowserAssente assente;
+    server::Browser finestra(*c);
+    finestra.show();
+    const QString mancante = platform::TestoMotoreMancante();
+    // In place of the page.
+    const auto* avviso = finestra.WebBrowser1->findChild<QLabel*>("lblMotoreMancante");
+    ASSERT_NE(avviso, nullptr);
+    EXPECT_TRUE(avviso->isVisible());
+    EXPECT_EQ(avviso->text(), mancante);
+    for (bool grandi : {false, true}) {
+        std::optional<supporto::CaratteriIngranditi> caratteri;
+        if (grandi) {
+            caratteri.emplace();
+        }
+        supporto::VerificaImpaginazione(finestra);
+    }
+
+    finestra.Command2->click();
+    supporto::ExpectMessaggio(c.messaggi, mancante, "Richiesta Assistenza", platform::Icona::Critico);
+    EXPECT_FALSE(QFileInfo::exists(c.cartella.File(server::NomeArchivioAssistenza(QDate::currentDate(), "A", "123"))));
+    EXPECT_TRUE(c->DatabaseAperto->Aperto());
 }

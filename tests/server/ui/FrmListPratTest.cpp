@@ -17,6 +17,7 @@
 #include "server/ui/frmMailAggZelmo2.h"
 #include "support/DatabaseDiProva.h"
 #include "support/FinestreDiProva.h"
+#include "support/MotoreBrowserAssente.h"
 
 using server::FrmListPrat;
 using server::FrmPwd;
@@ -308,6 +309,32 @@ TEST(FrmListPrat, AccessoAlternativoUsatoPerLElencoEPoiPerLaPratica)
     EXPECT_EQ(corpi[0], "serTORVEXIN_ListaPratiche.jsp gruppo=A&codice=9001&zelmo_id=5550001");
     EXPECT_EQ(corpi[2],
               "serTORVEXIN_ScaricoPratica.jsp gruppo=A&codice=9001&pratica=DEMO-55-2018-001&zelmo_id=5550001");
+}
+
+TEST(FrmListPrat, SenzaIlMotoreDelBrowserLoDiceEPassaAllAccessoAlternativo)
+{
+    Scarico s;
+    supporto::MotoreBrowserAssente assente;
+    s.c->messaggi.Rispondi(platform::Risposta::Ok);
+    s.c->messaggi.Rispondi(platform::Risposta::Riprova);
+    // The window's own embedded browser, without its engine.
+    FrmListPrat finestra(s.ctx());
+    QuandoVisibile<FrmPwd>([](FrmPwd& pwd) {
+        pwd.txtGRupo->setText("A");
+        pwd.TxtOper->setText("9001");
+        pwd.txtEMail->setText("ente@esempio.it");
+        pwd.cmdConferma_Click();
+        QuandoVisibile<server::frmMailAggZelmo2>([](server::frmMailAggZelmo2& alternativa) {
+            alternativa.TxtRisposta->setText("Risposta: OK;5550001;1234567890123;AB12");
+            alternativa.imgConferma_Click();
+        });
+    });
+    finestra.Form_Activate();
+    ASSERT_EQ(s.c->messaggi.Mostrati().size(), 2u);
+    EXPECT_EQ(s.c->messaggi.Mostrati()[0].testo, platform::TestoMotoreMancante());
+    EXPECT_EQ(s.c->messaggi.Mostrati()[0].icona, platform::Icona::Critico);
+    EXPECT_EQ(finestra.lstPratiche->count(), 2);
+    EXPECT_EQ(s.Corpi().front(), "serTORVEXIN_ListaPratiche.jsp gruppo=A&codice=9001&zelmo_id=5550001");
 }
 
 // The project chosen is the one loaded and set as the current one.

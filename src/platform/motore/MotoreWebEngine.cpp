@@ -1,0 +1,119 @@
+#include "platform/motore/MotoreWebEngine.h"
+
+#include <memory>
+
+#include <QEventLoop>
+#include <QInputDialog>
+#include <QPointer>
+#include <QSslCertificate>
+#include <QTimer>
+#include <QWebEngineClientCertificateSelection>
+#include <QWebEnginePage>
+#include <QtWebEngineCore/qtwebenginecoreglobal.h>
+
+namespace platform {
+
+namespace {
+
+QString DescriviCertificato(const QSslCertificate& certificato)
+{
+    return certificato.subjectInfo(QSslCertificate::CommonName).join(QStringLiteral(", ")) +
+           QStringLiteral(" (") +
+           certificato.issuerInfo(QSslCertificate::CommonName).join(QStringLiteral(", ")) +
+           QStringLiteral(", scade il ") +
+           certificato.expiryDate().date().toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(')');
+}
+
+} // namespace
+
+PaginaWebEngine::PaginaWebEngine(QWidget* genitore) : QWebEngineView(genitore)
+{
+    connect(page(), &QWebEnginePage::selectClientCertificate, this,
+            [this](QWebEngineClientCertificateSelection selezione) {
+                const QList<QSslCertificate> certificati = selezione.certificates();
+                if (certificati.isEmpty()) {
+                    selezione.selectNone();
+                    return;
+                }
+                if (certificati.size() == 1) {
+                    selezione.select(certificati.first());
+                    return;
+                }
+                QStringList descrizioni;
+                for (const QSslCertificate& certificato : certificati) {
+                    descrizioni << DescriviCertificato(certificato);
+                }
+                bool scelto = false;
+                const QString scelta = QInputDialog::getItem(
+                    this, QStringLiteral("Certificato digitale"),
+                    QStringLiteral("Scegliere il certificato digitale con cui identificarsi:"), descrizioni,
+                    0, false, &scelto);
+                const qsizetype indice = descrizioni.indexOf(scelta);
+                if (scelto && indice >= 0) {
+                    selezione.select(certificati.at(indice));
+                } else {
+                    selezione.selectNone();
+                }
+            });
+}
+
+TestoPagina PaginaWebEngine::Apri(const QUrl& indirizzo, int secondiAttesa)
+{
+    TestoPagina pagina;
+    QEventLoop attesa;
+    QTimer scadenza;
+    scadenza.setSingleShot(true);
+    bool finita = false;
+    bool riuscita = false;
+    const auto caricamento = connect(this, &QWebEngineView::loadFinished, &attesa, [&](bool ok) {
+        finita = true;
+        riuscita = ok;
+        attesa.quit();
+    });
+    connect(&scadenza, &QTimer::timeout, &attesa, &QEventLoop::quit);
+    scadenza.start(secondiAttesa * 1000);
+    load(indirizzo);
+    if (!finita) {
+        attesa.exec();
+    }
+    disconnect(caricamento);
+    if (!finita) {
+        stop();
+        return pagina;
+    }
+    if (!riuscita) {
+        return pagina;
+    }
+    // The text the page shows: that of its active element, as the login's answer is read. The
+    // answer may come after the time-out, when this wait is gone.
+    struct Lettura
+    {
+        bool letta = false;
+        QString testo;
+    };
+    auto lettura = std::make_shared<Lettura>();
+    QPointer<QEventLoop> ciclo(&attesa);
+    page()->runJavaScript(
+        QStringLiteral("document.activeElement ? document.activeElement.innerText : document.body.innerText"),
+        [lettura, ciclo](const QVariant& risultato) {
+            lettura->testo = risultato.toString();
+            lettura->letta = true;
+            if (ciclo) {
+                ciclo->quit();
+            }
+        });
+    if (!lettura->letta && scadenza.isActive()) {
+        attesa.exec();
+    }
+    pagina.caricata = lettura->letta;
+    pagina.testo = lettura->testo;
+    return pagina;
+}
+
+QString MotoreWebEngine::Versione() const
+{
+    return QString::fromLatin1(qWebEngineVersion()) + QStringLiteral(" (Chromium ") +
+           QString::fromLatin1(qWebEngineChromiumVersion()) + QLatin1Char(')');
+}
+
+} // namespace platform
