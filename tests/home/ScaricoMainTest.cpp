@@ -90,7 +90,7 @@ TEST_F(ScaricoMain, UnaPraticaTagliataOConUnByteInPiuNonScriveNulla)
          {Comportamento::TagliatoDopoRiga, Comportamento::TagliatoDopoNome, Comportamento::ByteInPiu}) {
         SCOPED_TRACE(static_cast<int>(comportamento));
         s.servizi.ImpostaComportamento("pratica", comportamento);
-        EXPECT_FALSE(home::ScaricaDatiPratica(s.ctx(), s.pagina, QStringLiteral("P1")));
+        EXPECT_FALSE(home::ScaricaDatiPratica(s.ctx(), s.pagina, QStringLiteral("DEMO-55-2018-001")));
         EXPECT_EQ(s.c->messaggi.Ultimo().titolo, "Errore di trasmissione");
         EXPECT_TRUE(s.c->messaggi.Ultimo().testo.contains("I dati scaricati sono incompleti"));
         EXPECT_EQ(

@@ -124,12 +124,13 @@ struct Richiesta
             QStringList(), "[CONNESSIONE]\n" + servizi.SezioneConnessione() + "AttesaServizi=1\n");
     }
     platform::EsitoServizio Esegui(bool messaggioConnessione = false,
-                                   const QString& servizio = "serTORVEXIN_ListaPratiche.jsp")
+                                   const QString& servizio = "serTORVEXIN_ListaPratiche.jsp",
+                                   const QByteArray& corpo = "gruppo=Z&codice=9001")
     {
         platform::RichiestaServizio richiesta;
         richiesta.indirizzo = servizi.BasePath() + "TORVEXIN/" + servizio;
         richiesta.nomeServizio = platform::NomeServizioDi(richiesta.indirizzo);
-        richiesta.corpo = "gruppo=Z&codice=9001";
+        richiesta.corpo = corpo;
         richiesta.collegamentoFallito = true;
         richiesta.messaggioConnessione = messaggioConnessione;
         return platform::EseguiRichiesta(c->ctx(), richiesta);
@@ -218,8 +219,9 @@ TEST(EseguiRichiesta, TestiEsattiDelServerEDellaPaginaDErrore)
 
 TEST(EseguiRichiesta, UnBundleTagliatoOConUnByteInPiuEUnErroreDiTrasmissione)
 {
+    const QString Pratica = QStringLiteral("DEMO-55-2018-001");
     Richiesta r;
-    const qsizetype intero = r.servizi.BundlePratica().size();
+    const qsizetype intero = r.servizi.BundlePratica(Pratica).size();
     const struct
     {
         const char* nome;
@@ -235,10 +237,11 @@ TEST(EseguiRichiesta, UnBundleTagliatoOConUnByteInPiuEUnErroreDiTrasmissione)
         SCOPED_TRACE(caso.nome);
         r.c->messaggi.Azzera();
         r.servizi.ImpostaComportamento("pratica", caso.comportamento);
-        const auto esito = r.Esegui(false, "serTORVEXIN_ScaricoPratica.jsp");
+        const auto esito = r.Esegui(false, "serTORVEXIN_ScaricoPratica.jsp",
+                                    "gruppo=Z&codice=9001&pratica=" + Pratica.toLatin1());
         if (caso.arrivati == -1) {
             EXPECT_TRUE(esito.riuscita);
-            EXPECT_EQ(esito.carico, QString::fromLatin1(r.servizi.BundlePratica()));
+            EXPECT_EQ(esito.carico, QString::fromLatin1(r.servizi.BundlePratica(Pratica)));
             EXPECT_TRUE(r.c->messaggi.Mostrati().empty());
             continue;
         }
