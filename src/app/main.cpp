@@ -21,7 +21,7 @@
 #include "finalreport/ui/FinestraSede.h"
 #include "finalreport/ui/FrmRendiconti.h"
 #include "finalreport/ui/Sezione3.h"
-#include "exchange/ui/Importa.h"
+#include "exchange/ui/ImportaEsporta.h"
 #include "frame/CorrezioniAvvio.h"
 #include "frame/Manutenzione.h"
 #include "frame/SelezioneCorrente.h"
@@ -191,8 +191,7 @@ home::ApritoriMain ApritoriHome(platform::Contesto& ctx, platform::CicloProgramm
     apritori.Main_Giustificativi = [&ctx] {
         documents::ApriMain_Giustificativi(ctx, ApritoriGiustificativi(ctx), nullptr);
     };
-    // The hidden import button opens the import window itself until the exchange menu exists.
-    apritori.ImportaEsporta = [&ctx] { exchange::ApriImporta(ctx, QApplication::activeWindow()); };
+    apritori.ImportaEsporta = [&ctx] { exchange::ApriImportaEsporta(ctx, QApplication::activeWindow()); };
     apritori.Browser = [&ctx] {
         // Modeless beside the home window, gone when closed.
         auto* finestra = new server::Browser(ctx);

@@ -133,6 +133,9 @@ public:
     QString CorpoRichiesta;
     QString TestoRisposta;
     QString EsitoTrasferimento;
+    // The name (no folder) of the transmission or exchange file last built; "" when the last
+    // build wrote none.
+    QString FileTrasmissione;
     QString NomeServizio;
     QString NomeServer;
     QString IdZelmoAlternativo;

@@ -261,10 +261,10 @@ void Sostituisci(const QString& origine, const QString& destinazione, const Opzi
     }
 }
 
-void Scrivi(const QString& destinazione, const QByteArray& contenuto, const Sonda& sonda)
+void Scrivi(const QString& destinazione, const QByteArray& contenuto, const Sonda& sonda, bool soloProprietario)
 {
     const QString a = PercorsoInterno(destinazione);
-    Temporaneo temporaneo(a, false);
+    Temporaneo temporaneo(a, soloProprietario);
     for (qsizetype inizio = 0; inizio < contenuto.size(); inizio += kBlocco) {
         temporaneo.Scrivi(contenuto.mid(inizio, kBlocco), sonda);
     }

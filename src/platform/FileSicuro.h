@@ -45,7 +45,9 @@ struct OpzioniSostituzione
 void Sostituisci(const QString& origine, const QString& destinazione,
                  const OpzioniSostituzione& opzioni = {});
 
-void Scrivi(const QString& destinazione, const QByteArray& contenuto, const Sonda& sonda = {});
+// soloProprietario as in OpzioniSostituzione (files that hold personal data).
+void Scrivi(const QString& destinazione, const QByteArray& contenuto, const Sonda& sonda = {},
+            bool soloProprietario = false);
 void Copia(const QString& origine, const QString& destinazione, const Sonda& sonda = {});
 
 // Moves a file by renaming it over the destination, in one step and without copying it; the seam

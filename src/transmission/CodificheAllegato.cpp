@@ -112,31 +112,56 @@ std::optional<QString> CampoImporto(const QVariant& valore)
     return std::nullopt;
 }
 
-std::optional<QString> CampoData(const QVariant& valore)
+namespace {
+
+// The day a stored value holds: an invalid date for NULL or the empty text, no value when it is
+// no date.
+std::optional<QDate> GiornoDelCampo(const QVariant& valore)
 {
     if (Nullo(valore)) {
-        return QString();
+        return QDate();
     }
     if (valore.typeId() == QMetaType::QDate) {
-        return DataCompatta(valore.toDate());
+        return valore.toDate();
     }
     if (valore.typeId() == QMetaType::QDateTime) {
-        return DataCompatta(valore.toDateTime().date());
+        return valore.toDateTime().date();
     }
     if (Testo(valore)) {
         const QString testo = valore.toString().trimmed();
         if (testo.isEmpty()) {
-            return QString();
+            return QDate();
         }
         const QVariant data = frame::LeggiData(testo);
         if (data.typeId() == QMetaType::QDate) {
-            return DataCompatta(data.toDate());
+            return data.toDate();
         }
         if (data.typeId() == QMetaType::QDateTime) {
-            return DataCompatta(data.toDateTime().date());
+            return data.toDateTime().date();
         }
     }
     return std::nullopt;
+}
+
+std::optional<QString> CampoGiorno(const QVariant& valore, const QString& formato)
+{
+    const std::optional<QDate> giorno = GiornoDelCampo(valore);
+    if (!giorno) {
+        return std::nullopt;
+    }
+    return giorno->isValid() ? giorno->toString(formato) : QString();
+}
+
+} // namespace
+
+std::optional<QString> CampoData(const QVariant& valore)
+{
+    return CampoGiorno(valore, QStringLiteral("yyyyMMdd"));
+}
+
+std::optional<QString> CampoDataEstesa(const QVariant& valore)
+{
+    return CampoGiorno(valore, QStringLiteral("dd/MM/yyyy"));
 }
 
 std::optional<QString> CampoDataTesto(const QVariant& valore)

@@ -40,6 +40,9 @@ std::optional<QString> CampoImporto(const QVariant& valore);
 // A date as "yyyymmdd", from a date or from a text holding one ("dd/mm/yyyy" or ISO).
 std::optional<QString> CampoData(const QVariant& valore);
 
+// A date as "dd/mm/yyyy" (the exchange file's form), read as CampoData reads it.
+std::optional<QString> CampoDataEstesa(const QVariant& valore);
+
 // A date held as the text "dd/mm/yyyy": its characters 7 to 10, 4 to 5 and 1 to 2 joined. A
 // text in another date writing is read as a date; the empty text gives the empty field.
 std::optional<QString> CampoDataTesto(const QVariant& valore);

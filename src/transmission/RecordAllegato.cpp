@@ -17,7 +17,7 @@ namespace {
 
 // Appends the separator and the value's bytes.
 void Aggiungi(QByteArray& uscita, const QString& valore, char tipo, const QString& oggetto, int campo,
-              QAnyStringView nome)
+              QAnyStringView nome, const DicituraFile& dicitura)
 {
     uscita.append("#,#", 3);
     const QChar* caratteri = valore.constData();
@@ -27,7 +27,7 @@ void Aggiungi(QByteArray& uscita, const QString& valore, char tipo, const QStrin
         if (u < 0x80) {
             if (u == u'#') {
                 Rifiuta(tipo, oggetto, campo, nome,
-                        QStringLiteral("contiene il carattere \"#\", che nell'allegato separa i campi."));
+                        QStringLiteral("contiene il carattere \"#\", che %1 separa i campi.").arg(dicitura.nelFile));
             }
             if (u == u'\r' || u == u'\n') {
                 Rifiuta(tipo, oggetto, campo, nome, QStringLiteral("contiene un ritorno a capo."));
@@ -40,9 +40,9 @@ void Aggiungi(QByteArray& uscita, const QString& valore, char tipo, const QStrin
             // A character beyond the basic plane comes as two halves: both are named.
             const qsizetype quanti = caratteri[i].isHighSurrogate() && i + 1 < lunghezza ? 2 : 1;
             Rifiuta(tipo, oggetto, campo, nome,
-                    QStringLiteral("contiene il carattere \"%1\", che l'allegato (codifica windows-1252) "
+                    QStringLiteral("contiene il carattere \"%1\", che %2 (codifica windows-1252) "
                                    "non può rappresentare.")
-                        .arg(valore.mid(i, quanti)));
+                        .arg(valore.mid(i, quanti), dicitura.ilFile));
         }
         uscita.append(static_cast<char>(codice));
     }
@@ -62,7 +62,7 @@ void RecordAllegato::Inizia(char tipo, const QString& oggetto)
 void RecordAllegato::Campo(const QString& valore, const char* nome)
 {
     ++m_campi;
-    Aggiungi(m_uscita, valore, m_tipo, m_oggetto, m_campi, nome);
+    Aggiungi(m_uscita, valore, m_tipo, m_oggetto, m_campi, nome, m_dicitura);
 }
 
 void RecordAllegato::Campo(const std::optional<QString>& valore, const char* nome, const QVariant& letto)
@@ -86,11 +86,12 @@ void RecordAllegato::Chiudi()
 }
 
 QByteArray RecordAllegato::Codifica(const QStringList& valori, const QStringList& nomi, char tipo,
-                                    const QString& oggetto, int primoCampo)
+                                    const QString& oggetto, int primoCampo, const DicituraFile& dicitura)
 {
     QByteArray uscita;
     for (qsizetype i = 0; i < valori.size(); ++i) {
-        Aggiungi(uscita, valori.at(i), tipo, oggetto, primoCampo + static_cast<int>(i), nomi.value(i));
+        Aggiungi(uscita, valori.at(i), tipo, oggetto, primoCampo + static_cast<int>(i), nomi.value(i),
+                 dicitura);
     }
     return uscita;
 }

@@ -20,11 +20,22 @@ struct AllegatoNonCreato
     QString motivo;
 };
 
+// How a refusal names the file the records go to: "nell'allegato" / "l'allegato" for the
+// attachments, other words for other files of the same record form (the exchange file).
+struct DicituraFile
+{
+    QString nelFile;
+    QString ilFile;
+};
+inline const DicituraFile DicituraAllegato{QStringLiteral("nell'allegato"), QStringLiteral("l'allegato")};
+
 // Appends records to an attachment's bytes.
 class RecordAllegato
 {
 public:
-    explicit RecordAllegato(QByteArray& uscita) : m_uscita(uscita) {}
+    explicit RecordAllegato(QByteArray& uscita, const DicituraFile& dicitura = DicituraAllegato)
+        : m_uscita(uscita), m_dicitura(dicitura)
+    {}
 
     // Opens a record of that kind ('A', 'Z', ...); oggetto says what it describes in a refusal
     // ("giustificativo 000123").
@@ -44,10 +55,12 @@ public:
     // The bytes of fields that follow the first primoCampo - 1 fields of a record, each with its
     // separator, checked as Campo checks them.
     static QByteArray Codifica(const QStringList& valori, const QStringList& nomi, char tipo,
-                               const QString& oggetto, int primoCampo);
+                               const QString& oggetto, int primoCampo,
+                               const DicituraFile& dicitura = DicituraAllegato);
 
 private:
     QByteArray& m_uscita;
+    DicituraFile m_dicitura;
     char m_tipo = ' ';
     QString m_oggetto;
     int m_campi = 0;

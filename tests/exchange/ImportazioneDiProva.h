@@ -142,7 +142,8 @@ inline QString RigaZ()
 class ImportazioneDiProva : public ::testing::Test
 {
 protected:
-    ImportazioneDiProva()
+    // argomenti: the command line of the context ("DEBUG").
+    explicit ImportazioneDiProva(const QStringList& argomenti = {}) : c(argomenti)
     {
         cartellaDati = dati.path();
         c->PercorsoDatabase = QDir(cartellaDati).filePath(QStringLiteral("TORVEXIN.mdb"));
