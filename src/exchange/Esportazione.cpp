@@ -21,7 +21,7 @@ namespace {
 const transmission::DicituraFile DicituraScambio{QStringLiteral("nel file di scambio"),
                                                  QStringLiteral("il file di scambio")};
 
-const char* const TabelleExport[] = {"ExportTipoA", "ExportTipoB", "ExportTipoC",
+const char* const TabelleExport[] = {"ExportTipoA",  "ExportTipoB",  "ExportTipoC",
                                      "ExportTipoA2", "ExportTipoB2", "ExportTipoC2"};
 
 enum class Forma
@@ -159,24 +159,28 @@ void DatIntest(ScritturaExport& s)
     s.record.Chiudi();
 }
 
+// The documents and the credit notes: one line per row of their work table, in the order of the
+// operator and the document's number.
+void ScriviDocumenti(ScritturaExport& s, char tipo, const QString& tabella,
+                     const std::vector<CampoFile>& campi, const QString& descrizione)
+{
+    ScriviRighe(s, tipo,
+                QStringLiteral("SELECT %1 FROM %2 A ORDER BY A.GrupOpe, A.Operatore, A.ProgrGiustificativo")
+                    .arg(Colonne(campi), tabella),
+                campi, descrizione);
+}
+
 void DatGiustificativiExp(ScritturaExport& s)
 {
-    const std::vector<CampoFile> campi(std::begin(CampiDocumento), std::end(CampiDocumento));
-    ScriviRighe(s, 'A',
-                QStringLiteral("SELECT %1 FROM ExportTipoA A ORDER BY A.GrupOpe, A.Operatore, "
-                               "A.ProgrGiustificativo")
-                    .arg(Colonne(campi)),
-                campi, QStringLiteral("giustificativo"));
+    ScriviDocumenti(s, 'A', QStringLiteral("ExportTipoA"),
+                    std::vector<CampoFile>(std::begin(CampiDocumento), std::end(CampiDocumento)),
+                    QStringLiteral("giustificativo"));
 }
 
 void DatNoteAccreditoExp(ScritturaExport& s)
 {
-    const std::vector<CampoFile> campi = CampiNotaAccredito();
-    ScriviRighe(s, 'B',
-                QStringLiteral("SELECT %1 FROM ExportTipoB A ORDER BY A.GrupOpe, A.Operatore, "
-                               "A.ProgrGiustificativo")
-                    .arg(Colonne(campi)),
-                campi, QStringLiteral("nota di accredito"));
+    ScriviDocumenti(s, 'B', QStringLiteral("ExportTipoB"), CampiNotaAccredito(),
+                    QStringLiteral("nota di accredito"));
 }
 
 void DatQuoteParteExp(ScritturaExport& s)
@@ -262,19 +266,11 @@ bool EseguiPasso(platform::Contesto& ctx, const std::function<void()>& fineAttes
 
 SelezioneExport SelezioneCorrenteExport(const platform::Contesto& ctx)
 {
-    const auto numero = [](const QString& testo, const QString& descrizione) {
-        bool ok = false;
-        const qlonglong valore = testo.trimmed().toLongLong(&ok);
-        if (!ok) {
-            throw AllegatoNonCreato{
-                QStringLiteral("%1 della selezione corrente non è un numero (\"%2\").").arg(descrizione, testo)};
-        }
-        return valore;
-    };
     SelezioneExport selezione;
     selezione.grupOpe = ctx.GrupOpe;
-    selezione.operatore = numero(ctx.Operatore, QStringLiteral("Il codice dell'operatore"));
-    selezione.codDiret = numero(ctx.CodDiret, QStringLiteral("Il numero del bando"));
+    selezione.operatore =
+        transmission::NumeroSelezione(ctx.Operatore, QStringLiteral("Il codice dell'operatore"));
+    selezione.codDiret = transmission::NumeroSelezione(ctx.CodDiret, QStringLiteral("Il numero del bando"));
     selezione.annGest = ctx.AnnGest;
     selezione.numPratica = ctx.NumPratica;
     return selezione;
@@ -292,9 +288,10 @@ QString NomeAllegato(platform::Contesto& ctx, const SelezioneExport& selezione)
                                               "il numero d'installazione."));
     }
     ctx.NumInstall = numero;
-    const QString nome = QStringLiteral("TORVEXIN_") + QString::number(selezione.codDiret) + QLatin1Char('_') +
-                         selezione.annGest + QLatin1Char('_') + transmission::SostituisciBarre(selezione.numPratica) +
-                         QLatin1Char('_') + ctx.NumInstall + QLatin1Char('.') + selezione.grupOpe +
+    const QString nome = QStringLiteral("TORVEXIN_") + QString::number(selezione.codDiret) +
+                         QLatin1Char('_') + selezione.annGest + QLatin1Char('_') +
+                         transmission::SostituisciBarre(selezione.numPratica) + QLatin1Char('_') +
+                         ctx.NumInstall + QLatin1Char('.') + selezione.grupOpe +
                          QString::number(selezione.operatore);
     // Every part comes from stored values: the name must stay a bare name in the data folder.
     if (nome.contains(QLatin1Char('/')) || nome.contains(QLatin1Char('\\'))) {
@@ -306,22 +303,25 @@ QString NomeAllegato(platform::Contesto& ctx, const SelezioneExport& selezione)
 
 void CreaTabelleExport(platform::Database& db, const QString& numPratica)
 {
-    db.Esegui(QStringLiteral(
-                  "CREATE TEMP TABLE ExportTipoA AS SELECT DISTINCT Giustificativi.* FROM Giustificativi "
-                  "INNER JOIN QuoteParte ON Giustificativi.ProgrGiustificativo = QuoteParte.ProgrGiustificativo "
-                  "AND Giustificativi.Operatore = QuoteParte.Operatore AND Giustificativi.GrupOpe = "
-                  "QuoteParte.GrupOpe INNER JOIN Corsi ON Corsi.IdAttivita = QuoteParte.IdAttivita "
-                  "WHERE Corsi.NumPratica = ?"),
-              {numPratica});
+    db.Esegui(
+        QStringLiteral(
+            "CREATE TEMP TABLE ExportTipoA AS SELECT DISTINCT Giustificativi.* FROM Giustificativi "
+            "INNER JOIN QuoteParte ON Giustificativi.ProgrGiustificativo = QuoteParte.ProgrGiustificativo "
+            "AND Giustificativi.Operatore = QuoteParte.Operatore AND Giustificativi.GrupOpe = "
+            "QuoteParte.GrupOpe INNER JOIN Corsi ON Corsi.IdAttivita = QuoteParte.IdAttivita "
+            "WHERE Corsi.NumPratica = ?"),
+        {numPratica});
     // A credit note is found by the number of the document it reduces alone.
-    db.Esegui(QStringLiteral("CREATE TEMP TABLE ExportTipoB AS SELECT DISTINCT Giustificativi.* FROM "
-                             "Giustificativi INNER JOIN ExportTipoA ON "
-                             "Giustificativi.Accredito_ProgrGiustificativo = ExportTipoA.ProgrGiustificativo"));
-    db.Esegui(QStringLiteral("CREATE TEMP TABLE ExportTipoC AS SELECT QuoteParte.* FROM Corsi INNER JOIN "
-                             "QuoteParte ON Corsi.IdAttivita = QuoteParte.IdAttivita INNER JOIN ExportTipoA ON "
-                             "QuoteParte.ProgrGiustificativo = ExportTipoA.ProgrGiustificativo AND "
-                             "QuoteParte.Operatore = ExportTipoA.Operatore AND QuoteParte.GrupOpe = "
-                             "ExportTipoA.GrupOpe WHERE Corsi.NumPratica = ? ORDER BY QuoteParte.CodGiustificativo"),
+    db.Esegui(
+        QStringLiteral("CREATE TEMP TABLE ExportTipoB AS SELECT DISTINCT Giustificativi.* FROM "
+                       "Giustificativi INNER JOIN ExportTipoA ON "
+                       "Giustificativi.Accredito_ProgrGiustificativo = ExportTipoA.ProgrGiustificativo"));
+    db.Esegui(QStringLiteral(
+                  "CREATE TEMP TABLE ExportTipoC AS SELECT QuoteParte.* FROM Corsi INNER JOIN "
+                  "QuoteParte ON Corsi.IdAttivita = QuoteParte.IdAttivita INNER JOIN ExportTipoA ON "
+                  "QuoteParte.ProgrGiustificativo = ExportTipoA.ProgrGiustificativo AND "
+                  "QuoteParte.Operatore = ExportTipoA.Operatore AND QuoteParte.GrupOpe = "
+                  "ExportTipoA.GrupOpe WHERE Corsi.NumPratica = ? ORDER BY QuoteParte.CodGiustificativo"),
               {numPratica});
 }
 
@@ -359,7 +359,8 @@ QString ContaRecordExport(platform::Database& db)
     return testo;
 }
 
-QByteArray TestoFileExport(platform::Database& db, const SelezioneExport& selezione, const QString& numInstall)
+QByteArray TestoFileExport(platform::Database& db, const SelezioneExport& selezione,
+                           const QString& numInstall)
 {
     QByteArray testo;
     ScritturaExport s(db, selezione, numInstall, testo);
@@ -420,7 +421,8 @@ QString CartellaConSeparatore(const QString& cartella)
     return nativa.endsWith(QDir::separator()) ? nativa : nativa + QDir::separator();
 }
 
-bool EsportaInCartella(platform::Contesto& ctx, const QString& cartella, const std::function<void()>& fineAttesa)
+bool EsportaInCartella(platform::Contesto& ctx, const QString& cartella,
+                       const std::function<void()>& fineAttesa)
 {
     const QString scelta = CartellaConSeparatore(cartella);
     ctx.FileTrasmissione.clear();
@@ -429,8 +431,8 @@ bool EsportaInCartella(platform::Contesto& ctx, const QString& cartella, const s
         selezione = SelezioneCorrenteExport(ctx);
     } catch (const AllegatoNonCreato& rifiuto) {
         Chiama(fineAttesa);
-        ctx.messaggi.Mostra(QStringLiteral("Esportazione non effettuata.\r\n\r\n") + rifiuto.motivo, QString(),
-                            platform::Icona::Esclamazione);
+        ctx.messaggi.Mostra(QStringLiteral("Esportazione non effettuata.\r\n\r\n") + rifiuto.motivo,
+                            QString(), platform::Icona::Esclamazione);
         return false;
     }
     const QString nome = CreaFileExport(ctx, selezione, fineAttesa);
@@ -463,9 +465,9 @@ bool EsportaInCartella(platform::Contesto& ctx, const QString& cartella, const s
                             QStringLiteral("> è stato salvato nella cartella : \r\n\r\n") + scelta,
                         QStringLiteral("Esportazione"), platform::Icona::Informazione);
     if (altrove && !QFile::remove(origine)) {
-        erroreCopia(platform::Errore(platform::Errore::ErroreAccessoFile,
-                                     QStringLiteral("Impossibile eliminare il file %1.")
-                                         .arg(platform::PercorsoNativo(origine))));
+        erroreCopia(platform::Errore(
+            platform::Errore::ErroreAccessoFile,
+            QStringLiteral("Impossibile eliminare il file %1.").arg(platform::PercorsoNativo(origine))));
     }
     return true;
 }

@@ -48,7 +48,8 @@ QString ContaRecordExport(platform::Database& db);
 // The file's bytes from the work tables: header, documents, credit notes, shares, trailer.
 // Throws transmission::AllegatoNonCreato naming the record and the field when a value holds "#", a
 // line end or a character outside windows-1252, or cannot be read as its field's form.
-QByteArray TestoFileExport(platform::Database& db, const SelezioneExport& selezione, const QString& numInstall);
+QByteArray TestoFileExport(platform::Database& db, const SelezioneExport& selezione,
+                           const QString& numInstall);
 
 // Builds the exchange file of the selection in the data folder (ctx.CartellaDati) and returns its
 // name, or "" after telling the user why none was written (a refused overwrite tells nothing more).

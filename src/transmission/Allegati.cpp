@@ -21,18 +21,6 @@ namespace {
 
 const QString PrefissoDebug = QStringLiteral("DEBUG_");
 
-// A number of the current selection; the build cannot name its records without it.
-qlonglong NumeroSelezione(const QString& testo, const QString& descrizione)
-{
-    bool ok = false;
-    const qlonglong numero = testo.trimmed().toLongLong(&ok);
-    if (!ok) {
-        throw AllegatoNonCreato{
-            QStringLiteral("%1 della selezione corrente non è un numero (\"%2\").").arg(descrizione, testo)};
-    }
-    return numero;
-}
-
 // The next transmission number: the highest registered one plus 1, or 1.
 QString ProssimaTrasmissione(platform::Database& db, const QString& sql, const QVariantList& parametri)
 {

@@ -27,7 +27,8 @@ void Aggiungi(QByteArray& uscita, const QString& valore, char tipo, const QStrin
         if (u < 0x80) {
             if (u == u'#') {
                 Rifiuta(tipo, oggetto, campo, nome,
-                        QStringLiteral("contiene il carattere \"#\", che %1 separa i campi.").arg(dicitura.nelFile));
+                        QStringLiteral("contiene il carattere \"#\", che %1 separa i campi.")
+                            .arg(dicitura.nelFile));
             }
             if (u == u'\r' || u == u'\n') {
                 Rifiuta(tipo, oggetto, campo, nome, QStringLiteral("contiene un ritorno a capo."));
@@ -49,6 +50,17 @@ void Aggiungi(QByteArray& uscita, const QString& valore, char tipo, const QStrin
 }
 
 } // namespace
+
+qlonglong NumeroSelezione(const QString& testo, const QString& descrizione)
+{
+    bool ok = false;
+    const qlonglong numero = testo.trimmed().toLongLong(&ok);
+    if (!ok) {
+        throw AllegatoNonCreato{
+            QStringLiteral("%1 della selezione corrente non è un numero (\"%2\").").arg(descrizione, testo)};
+    }
+    return numero;
+}
 
 void RecordAllegato::Inizia(char tipo, const QString& oggetto)
 {

@@ -20,6 +20,10 @@ struct AllegatoNonCreato
     QString motivo;
 };
 
+// A number of the current selection (the call, the operator): a build cannot name its records
+// without it. Throws AllegatoNonCreato naming it when the text is not a number.
+qlonglong NumeroSelezione(const QString& testo, const QString& descrizione);
+
 // How a refusal names the file the records go to: "nell'allegato" / "l'allegato" for the
 // attachments, other words for other files of the same record form (the exchange file).
 struct DicituraFile

@@ -158,10 +158,12 @@ inline QByteArray FileAtteso()
     const char* const righe[] = {
         "#Z#,#71#,#2016#,#A#,#123#,#12/2016#,#2#",
         "#A#,#71#,#2016#,#A#,#123#,#12/2016#,#2#,#000000#,#3#,#FORFAIT#,#31/01/2023#,"
-        "#Costi indiretti forfettari#,##,#ENTE DI PROVA#,#12345678901#,#31/01/2023#,#50.00#,#22.00#,#0.00#,#1#,##,"
+        "#Costi indiretti forfettari#,##,#ENTE DI "
+        "PROVA#,#12345678901#,#31/01/2023#,#50.00#,#22.00#,#0.00#,#1#,##,"
         "#A#,#123#,#001272#,#00001#,#VIA DEI DOCUMENTI 1#,#011#,#1234567#,##,#MARIO ROSSI#,#info@esempio.it#",
         "#A#,#71#,#2016#,#A#,#123#,#12/2016#,#2#,#000001#,#1#,#FT 12#,#15/03/2023#,"
-        "#Noleggio macchina per caff\xE8#,##,#FORNITORE UNO SRL#,#12345678901#,#20/03/2023#,#1000.00#,#220.00#,"
+        "#Noleggio macchina per caff\xE8#,##,#FORNITORE UNO "
+        "SRL#,#12345678901#,#20/03/2023#,#1000.00#,#220.00#,"
         "#0.00#,#1#,##,#A#,#123#,#001272#,#00001#,#VIA DEI DOCUMENTI 1#,#011#,#1234567#,##,#MARIO ROSSI#,"
         "#info@esempio.it#",
         "#A#,#71#,#2016#,#A#,#123#,#12/2016#,#2#,#000002#,#2#,#CED 1#,#28/02/2023#,#Stipendio docente#,"

@@ -47,7 +47,8 @@ protected:
 // folder, copied into the chosen folder and removed from the data folder after the message.
 TEST_F(Esportazione, FileAttesoByteAByte)
 {
-    for (const QLocale& locale : {supporto::LocaleTemporaneo::Italia(), supporto::LocaleTemporaneo::RegnoUnito()}) {
+    for (const QLocale& locale :
+         {supporto::LocaleTemporaneo::Italia(), supporto::LocaleTemporaneo::RegnoUnito()}) {
         supporto::LocaleTemporaneo macchina(locale);
         c.messaggi.Azzera();
         ASSERT_TRUE(exchange::EsportaInCartella(*c, destinazione.path()));
@@ -62,8 +63,8 @@ TEST_F(Esportazione, FileAttesoByteAByte)
     EXPECT_TRUE(FileDati().isEmpty()) << FileDati().join(", ").toStdString();
     EXPECT_EQ(TabelleTemporanee(), 0);
     // The file holds personal data.
-    EXPECT_EQ(QFile::permissions(Destinazione()),
-              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+    EXPECT_EQ(QFile::permissions(Destinazione()), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                      QFileDevice::ReadUser | QFileDevice::WriteUser);
 }
 
 // The file the export writes passes the import's file checks and its document lines are staged
@@ -83,10 +84,10 @@ TEST_F(Esportazione, GiroCompletoVersoUnAltraInstallazione)
         void TestBody() override {}
         using prova::ImportazioneDiProva::c;
         using prova::ImportazioneDiProva::corsa;
-        using prova::ImportazioneDiProva::stato;
         using prova::ImportazioneDiProva::db;
         using prova::ImportazioneDiProva::Prepara;
         using prova::ImportazioneDiProva::Risposte;
+        using prova::ImportazioneDiProva::stato;
     } altra;
     altra.Prepara(Destinazione());
     altra.Risposte({Risposta::Ok, Risposta::Ok}); // the safety copy's two boxes
@@ -96,10 +97,10 @@ TEST_F(Esportazione, GiroCompletoVersoUnAltraInstallazione)
     ASSERT_TRUE(exchange::Carica_Dati_In_Appoggio_Giustificativi(altra.corsa));
     EXPECT_EQ(altra.stato.contatori.NumRecordA, 3);
     QStringList staged;
-    platform::Istruzione righe(altra.db(),
-                               "SELECT NUM_RIGA, ProgrGiustificativo, TipoGiustif, NumFattura, Data, Descrizione, "
-                               "DataQuietanza, ImponibileTotEuro, IVATotEuro, ERRORE FROM GIUSTIFICATIVI_PROVV "
-                               "ORDER BY NUM_RIGA");
+    platform::Istruzione righe(
+        altra.db(), "SELECT NUM_RIGA, ProgrGiustificativo, TipoGiustif, NumFattura, Data, Descrizione, "
+                    "DataQuietanza, ImponibileTotEuro, IVATotEuro, ERRORE FROM GIUSTIFICATIVI_PROVV "
+                    "ORDER BY NUM_RIGA");
     while (righe.Avanza()) {
         QStringList valori;
         for (int i = 0; i < righe.NumeroColonne(); ++i) {
@@ -107,11 +108,13 @@ TEST_F(Esportazione, GiroCompletoVersoUnAltraInstallazione)
         }
         staged << valori.join('|');
     }
-    EXPECT_EQ(staged, QStringList({"2|000000|3|FORFAIT|2023-01-31|Costi indiretti forfettari|2023-01-31|50.0|22.0|<NULL>",
-                                   "3|000001|1|FT 12|2023-03-15|Noleggio macchina per caffè|2023-03-20|1000.0|"
-                                   "220.0|<NULL>",
-                                   "4|000002|2|CED 1|2023-02-28|Stipendio docente|<NULL>|1500.0|<NULL>|"
-                                   "22- Gruppo operatore partner errato"}));
+    EXPECT_EQ(
+        staged,
+        QStringList({"2|000000|3|FORFAIT|2023-01-31|Costi indiretti forfettari|2023-01-31|50.0|22.0|<NULL>",
+                     "3|000001|1|FT 12|2023-03-15|Noleggio macchina per caffè|2023-03-20|1000.0|"
+                     "220.0|<NULL>",
+                     "4|000002|2|CED 1|2023-02-28|Stipendio docente|<NULL>|1500.0|<NULL>|"
+                     "22- Gruppo operatore partner errato"}));
 }
 
 TEST_F(Esportazione, ProgettoSenzaQuoteDueRigheZ)
@@ -132,20 +135,28 @@ TEST_F(Esportazione, ProgettoSenzaQuoteDueRigheZ)
 TEST_F(Esportazione, Importi)
 {
     const std::vector<std::pair<QVariant, QByteArray>> casi = {
-        {1234.5, "1234.50"},  {0.0, "0.00"},           {-12.3, "-12.30"},      {2.675, "2.68"},
-        {-2.675, "-2.68"},    {0.005, "0.01"},         {99999999999.99, "99999999999.99"},
-        {1e-9, "0.00"},       {QVariant(), ""},
+        {1234.5, "1234.50"},
+        {0.0, "0.00"},
+        {-12.3, "-12.30"},
+        {2.675, "2.68"},
+        {-2.675, "-2.68"},
+        {0.005, "0.01"},
+        {99999999999.99, "99999999999.99"},
+        {1e-9, "0.00"},
+        {QVariant(), ""},
     };
     for (const QLocale& locale : supporto::LocaleTemporaneo::Macchine()) {
         supporto::LocaleTemporaneo macchina(locale);
         for (const auto& [importo, atteso] : casi) {
             Esegui("UPDATE Giustificativi SET ImponibileTotEuro = ? WHERE ProgrGiustificativo = '000001'",
                    {importo});
-            Esegui("UPDATE QuoteParte SET QuotaParteEuro = ? WHERE ProgrGiustificativo = '000002'", {importo});
+            Esegui("UPDATE QuoteParte SET QuotaParteEuro = ? WHERE ProgrGiustificativo = '000002'",
+                   {importo});
             const QList<QByteArray> righe = Righe();
             ASSERT_EQ(righe.size(), 11);
             EXPECT_EQ(righe[2].split(',').value(16), "#" + atteso + "#") << importo.toString().toStdString();
-            EXPECT_EQ(righe[8], "#C#,#71#,#2016#,#A#,#123#,#12/2016#,#2#,#000002#,#29#,#1#,#" + atteso + "#\r");
+            EXPECT_EQ(righe[8],
+                      "#C#,#71#,#2016#,#A#,#123#,#12/2016#,#2#,#000002#,#29#,#1#,#" + atteso + "#\r");
         }
     }
 }
@@ -172,6 +183,15 @@ TEST_F(Esportazione, NomeDelFile)
     EXPECT_TRUE(Righe().value(0).startsWith("#Z#,#71#,#2016#,#A#,#123#,#12/2016\\b#,#2#"));
 }
 
+// The folder as the message shows it: one separator at its end, the root's own included.
+TEST(CartellaEsportazione, UnSoloSeparatoreFinale)
+{
+    const QString s = QDir::separator();
+    EXPECT_EQ(exchange::CartellaConSeparatore("/"), s);
+    EXPECT_EQ(exchange::CartellaConSeparatore("/tmp/export"), s + "tmp" + s + "export" + s);
+    EXPECT_EQ(exchange::CartellaConSeparatore("/tmp/export/"), s + "tmp" + s + "export" + s);
+}
+
 // Without installation number: the error box, then nothing more; no file anywhere.
 TEST_F(Esportazione, SenzaInstallazione)
 {
@@ -179,10 +199,11 @@ TEST_F(Esportazione, SenzaInstallazione)
     c->FileTrasmissione = "VECCHIO";
     EXPECT_FALSE(exchange::EsportaInCartella(*c, destinazione.path()));
     ASSERT_EQ(c.messaggi.Mostrati().size(), 1u);
-    supporto::ExpectMessaggio(c.messaggi,
-                              "3021 - Nessun record corrente: la tabella Installazione non contiene il numero "
-                              "d'installazione.",
-                              "TORVEXIN", Icona::Nessuna);
+    supporto::ExpectMessaggio(
+        c.messaggi,
+        "3021 - Nessun record corrente: la tabella Installazione non contiene il numero "
+        "d'installazione.",
+        "TORVEXIN", Icona::Nessuna);
     EXPECT_EQ(c->FileTrasmissione, "");
     EXPECT_TRUE(FileDati().isEmpty());
     EXPECT_TRUE(QDir(destinazione.path()).isEmpty());
@@ -196,20 +217,25 @@ TEST_F(Esportazione, ValoreCheIlFileNonPuoPortare)
     const QString inizio = "Esportazione non effettuata.\r\n\r\nIl record ";
     const std::vector<std::tuple<QString, QString, QString, QString>> casi = {
         {"Descrizione", "000001", "Caffè #2",
-         "A (giustificativo 000001) non può essere scritto: il campo 12 (Descrizione) contiene il carattere \"#\", "
+         "A (giustificativo 000001) non può essere scritto: il campo 12 (Descrizione) contiene il carattere "
+         "\"#\", "
          "che nel file di scambio separa i campi."},
         {"NumFattura", "000003", "NC\r\n1",
-         "B (nota di accredito 000003) non può essere scritto: il campo 11 (NumFattura) contiene un ritorno a "
+         "B (nota di accredito 000003) non può essere scritto: il campo 11 (NumFattura) contiene un ritorno "
+         "a "
          "capo."},
         {"Riferimento", "000002", "ROSSI Ω",
-         "A (giustificativo 000002) non può essere scritto: il campo 14 (Riferimento) contiene il carattere \"Ω\", "
+         "A (giustificativo 000002) non può essere scritto: il campo 14 (Riferimento) contiene il carattere "
+         "\"Ω\", "
          "che il file di scambio (codifica windows-1252) non può rappresentare."},
         {"Data", "000000", "31/02/2023",
-         "A (giustificativo 000000) non può essere scritto: il campo 11 (Data) contiene un valore che non si può "
+         "A (giustificativo 000000) non può essere scritto: il campo 11 (Data) contiene un valore che non si "
+         "può "
          "leggere (\"31/02/2023\")."},
     };
     for (const auto& [colonna, progr, valore, atteso] : casi) {
-        Esegui("UPDATE Giustificativi SET " + colonna + " = ? WHERE ProgrGiustificativo = ?", {valore, progr});
+        Esegui("UPDATE Giustificativi SET " + colonna + " = ? WHERE ProgrGiustificativo = ?",
+               {valore, progr});
         c.messaggi.Azzera();
         EXPECT_FALSE(exchange::EsportaInCartella(*c, destinazione.path()));
         ASSERT_EQ(c.messaggi.Mostrati().size(), 1u);
@@ -223,8 +249,9 @@ TEST_F(Esportazione, ValoreCheIlFileNonPuoPortare)
     c->NumPratica = "12#2016";
     Esegui("UPDATE Corsi SET NumPratica = ? WHERE NumPratica = '12/2016'", {c->NumPratica});
     EXPECT_FALSE(exchange::EsportaInCartella(*c, destinazione.path()));
-    EXPECT_TRUE(c.messaggi.Ultimo().testo.startsWith(inizio + "Z (pratica 12#2016) non può essere scritto: il "
-                                                              "campo 6 (NumPratica)"));
+    EXPECT_TRUE(c.messaggi.Ultimo().testo.startsWith(inizio +
+                                                     "Z (pratica 12#2016) non può essere scritto: il "
+                                                     "campo 6 (NumPratica)"));
     EXPECT_TRUE(FileDati().isEmpty());
 }
 
@@ -249,7 +276,8 @@ TEST_F(Esportazione, ScritturaFallita)
     ASSERT_EQ(c.messaggi.Mostrati().size(), 1u);
     EXPECT_EQ(c.messaggi.Ultimo().titolo, "Errore sul floppy disk");
     EXPECT_EQ(c.messaggi.Ultimo().icona, Icona::Esclamazione);
-    EXPECT_TRUE(c.messaggi.Ultimo().testo.startsWith("Errore 70\r\n")) << c.messaggi.Ultimo().testo.toStdString();
+    EXPECT_TRUE(c.messaggi.Ultimo().testo.startsWith("Errore 70\r\n"))
+        << c.messaggi.Ultimo().testo.toStdString();
     EXPECT_TRUE(QDir(destinazione.path()).isEmpty());
     EXPECT_EQ(Byte(NelleDati()), prova::FileAtteso());
     EXPECT_EQ(c->FileTrasmissione, NomeAtteso);

@@ -23,20 +23,19 @@ Esporta::Esporta(platform::Contesto& ctx, QWidget* parent) : FinestraScambio(ctx
     lblAnnoGestione = frame::EtichettaValore(QStringLiteral("lblAnnoGestione"));
     lblNumPratica = frame::EtichettaValore(QStringLiteral("lblNumPratica"));
     auto* selezione = new QGridLayout;
-    frame::DisponiCoppie(*selezione,
-                         {{frame::Etichetta(QStringLiteral("Direttiva"), QStringLiteral("Label1")), lblDirettiva},
-                          {frame::Etichetta(QStringLiteral("Anno gestione"), QStringLiteral("Label2")),
-                           lblAnnoGestione},
-                          {frame::Etichetta(QStringLiteral("Num. Pratica"), QStringLiteral("Label3")),
-                           lblNumPratica}},
-                         1);
+    frame::DisponiCoppie(
+        *selezione,
+        {{frame::Etichetta(QStringLiteral("Direttiva"), QStringLiteral("Label1")), lblDirettiva},
+         {frame::Etichetta(QStringLiteral("Anno gestione"), QStringLiteral("Label2")), lblAnnoGestione},
+         {frame::Etichetta(QStringLiteral("Num. Pratica"), QStringLiteral("Label3")), lblNumPratica}},
+        1);
 
     AggiungiVoce(cmdSalva, QStringLiteral("cmdSalva"), lblSalva, QStringLiteral("lblSalva"),
                  QStringLiteral("Avvia export"), QStringLiteral("imgSalva"), [this] { cmdSalva_Click(); });
     AggiungiVoce(cmdAiuto, QStringLiteral("cmdAiuto"), lblAiuto, QStringLiteral("lblAiuto"),
                  QStringLiteral("Aiuto"), QStringLiteral("imgHelp"), [this] { cmdAiuto_Click(); });
-    AggiungiVoce(CmdEsci, QStringLiteral("CmdEsci"), lblEsci, QStringLiteral("lblEsci"), QStringLiteral("Esci"),
-                 QStringLiteral("imgExit"), [this] { CmdEsci_Click(); });
+    AggiungiVoce(CmdEsci, QStringLiteral("CmdEsci"), lblEsci, QStringLiteral("lblEsci"),
+                 QStringLiteral("Esci"), QStringLiteral("imgExit"), [this] { CmdEsci_Click(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(selezione);

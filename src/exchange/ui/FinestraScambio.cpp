@@ -63,7 +63,8 @@ void FinestraScambio::keyPressEvent(QKeyEvent* evento)
 
 bool FinestraScambio::eventFilter(QObject* oggetto, QEvent* evento)
 {
-    if ((evento->type() == QEvent::Enter || evento->type() == QEvent::Leave) && m_etichettaDi.contains(oggetto)) {
+    if ((evento->type() == QEvent::Enter || evento->type() == QEvent::Leave) &&
+        m_etichettaDi.contains(oggetto)) {
         EvidenziaVoce(evento->type() == QEvent::Enter ? m_etichettaDi.value(oggetto) : NessunaVoce);
     }
     return QDialog::eventFilter(oggetto, evento);

@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "../EsportazioneDiProva.h"
+#include "DemoDiProva.h"
 #include "exchange/ControlloFileImport.h"
 #include "exchange/Esportazione.h"
 #include "exchange/ValidatoriImport.h"
@@ -24,12 +25,12 @@ using exchange::Esporta;
 using exchange::ImportaEsporta;
 using platform::Icona;
 
-const QString TestoGuida = "Il file della guida, 'NOTE PER LA COMPILAZIONE DEL RENDICONTO.pdf', si trova nella "
-                           "cartella ";
+const QString TestoGuida =
+    "Il file della guida, 'NOTE PER LA COMPILAZIONE DEL RENDICONTO.pdf', si trova nella "
+    "cartella ";
 
 class FinestreEsportazione : public prova::EsportazioneDiProva
-{
-};
+{};
 
 // The menu: its three commands, the export and import windows opened modally over it, which
 // stays open after each, F1, and only its exit closes it.
@@ -142,24 +143,21 @@ TEST(EsportaDemo, ProgettoDimostrativo)
     QTemporaryDir cartella;
     QTemporaryDir scelta;
     supporto::ContestoDiProva c;
-    c->PercorsoDatabase = QDir(cartella.path()).filePath(QStringLiteral("TORVEXIN.mdb"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ORVALDA_DATABASE_DEMO), c->PercorsoDatabase));
-    QFile::setPermissions(c->PercorsoDatabase, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    frame::RiapriBaseDati(*c);
-    frame::CaricaOperatore(*c);
-    frame::CaricaImpostazioni(*c);
+    ASSERT_TRUE(prova::ApriDemo(c, cartella));
     platform::Database& db = *c->DatabaseAperto;
     const qlonglong documenti =
-        db.ValoreScalare("SELECT count(DISTINCT G.ProgrGiustificativo) FROM Giustificativi G JOIN QuoteParte Q "
-                         "ON Q.GrupOpe = G.GrupOpe AND Q.Operatore = G.Operatore AND Q.ProgrGiustificativo = "
-                         "G.ProgrGiustificativo JOIN Corsi C ON C.IdAttivita = Q.IdAttivita WHERE C.NumPratica = ?",
-                         {c->NumPratica})
+        db.ValoreScalare(
+              "SELECT count(DISTINCT G.ProgrGiustificativo) FROM Giustificativi G JOIN QuoteParte Q "
+              "ON Q.GrupOpe = G.GrupOpe AND Q.Operatore = G.Operatore AND Q.ProgrGiustificativo = "
+              "G.ProgrGiustificativo JOIN Corsi C ON C.IdAttivita = Q.IdAttivita WHERE C.NumPratica = ?",
+              {c->NumPratica})
             .toLongLong();
     ASSERT_GT(documenti, 10);
 
     ImportaEsporta menu(*c);
     menu.show();
     QApplication::processEvents();
+    supporto::VerificaImpaginazione(menu, "menu progetto dimostrativo");
     c.selettori.RispondiCartella(scelta.path());
     supporto::QuandoAperta<Esporta>([&](Esporta& finestra) {
         EXPECT_EQ(finestra.lblNumPratica->text(), c->NumPratica);

@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "../ImportazioneDiProva.h"
+#include "DemoDiProva.h"
 #include "exchange/ControlloFileImport.h"
 #include "exchange/RegistroImportazione.h"
 #include "frame/Formattazione.h"
@@ -189,12 +190,7 @@ TEST(ImportaDemo, FileDelProgettoDimostrativo)
 {
     QTemporaryDir cartella;
     supporto::ContestoDiProva c;
-    c->PercorsoDatabase = QDir(cartella.path()).filePath(QStringLiteral("TORVEXIN.mdb"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ORVALDA_DATABASE_DEMO), c->PercorsoDatabase));
-    QFile::setPermissions(c->PercorsoDatabase, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    frame::RiapriBaseDati(*c);
-    frame::CaricaOperatore(*c);
-    frame::CaricaImpostazioni(*c);
+    ASSERT_TRUE(prova::ApriDemo(c, cartella));
     platform::Database& db = *c->DatabaseAperto;
     const QString installazione = db.ValoreScalare("SELECT NumInstall FROM Installazione").toString();
 
