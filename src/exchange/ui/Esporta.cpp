@@ -1,5 +1,6 @@
 #include "exchange/ui/Esporta.h"
 
+#include <algorithm>
 #include <optional>
 
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include "exchange/Esportazione.h"
 #include "frame/FileCartelle.h"
 #include "frame/ui/CostruzioneFinestre.h"
+#include "home/ui/VociMenu.h"
 
 namespace exchange {
 
@@ -42,6 +44,7 @@ Esporta::Esporta(platform::Contesto& ctx, QWidget* parent) : FinestraScambio(ctx
     layout->addSpacing(12);
     layout->addLayout(Voci());
     layout->addStretch();
+    resize(std::max(sizeHint().width(), home::Pixel(6000)), sizeHint().height());
 
     // The load: the current selection, the call as a plain number.
     bool numero = false;

@@ -1,10 +1,13 @@
 #include "exchange/ui/ImportaEsporta.h"
 
+#include <algorithm>
+
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "exchange/ui/Esporta.h"
 #include "exchange/ui/Importa.h"
+#include "home/ui/VociMenu.h"
 
 namespace exchange {
 
@@ -31,6 +34,7 @@ ImportaEsporta::ImportaEsporta(platform::Contesto& ctx, ApritoriScambio apritori
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(Voci());
     layout->addStretch();
+    resize(std::max(sizeHint().width(), home::Pixel(5400)), sizeHint().height());
 }
 
 void ImportaEsporta::CmdEsporta_Click()
