@@ -1,9 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
 #include <QApplication>
 
 #include "platform/Convenzioni.h"
 #include "platform/ui/TraduzioniQt.h"
+
+// A flush to the disk only guards against a power cut, which no test can make, and on a shared disk
+// each one waits for the other processes' writes: the database engine flushes at every commit. In
+// the test processes these stand in for the system's calls (the engine's library binds to them too):
+// a closed descriptor still fails as before, an open one is left to the system's own writing.
+extern "C" int fsync(int descrittore)
+{
+    return ::fcntl(descrittore, F_GETFD) == -1 ? -1 : 0;
+}
+
+extern "C" int fdatasync(int descrittore)
+{
+    return ::fcntl(descrittore, F_GETFD) == -1 ? -1 : 0;
+}
 
 // Every test binary runs inside an offscreen application, so that window tests and the
 // event loops of waits work without a display.
