@@ -8,11 +8,13 @@
 #include "platform/Database.h"
 #include "platform/Errore.h"
 #include "schema/Modello.h"
+#include "support/ChiaviDerivate.h"
 #include "support/ModelliDiProva.h"
 
 // Writes, into the folder given, the databases the tests start from, for each key they use: the
-// schema alone and the schema with the template's rows. Each file is complete before it takes its
-// name, so an interrupted build leaves none half written.
+// schema alone and the schema with the template's rows, and the key derivations of their files.
+// Each database is complete before it takes its name, so an interrupted build leaves none half
+// written.
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -48,6 +50,10 @@ int main(int argc, char** argv)
                     return 1;
                 }
             }
+        }
+        if (!supporto::ScriviChiaviDerivate(cartella.filePath(supporto::FileChiaviDerivate))) {
+            std::fprintf(stderr, "%s: non scritto\n", qPrintable(supporto::FileChiaviDerivate));
+            return 1;
         }
     } catch (const platform::Errore& errore) {
         std::fprintf(stderr, "%s\n", qPrintable(errore.Descrizione()));

@@ -3,9 +3,11 @@
 #include <fcntl.h>
 
 #include <QApplication>
+#include <QDir>
 
 #include "platform/Convenzioni.h"
 #include "platform/ui/TraduzioniQt.h"
+#include "support/ChiaviDerivate.h"
 
 // A flush to the disk only guards against a power cut, which no test can make, and on a shared disk
 // each one waits for the other processes' writes: the database engine flushes at every commit. In
@@ -39,6 +41,9 @@ int main(int argc, char** argv)
     QCoreApplication::addLibraryPath(QStringLiteral(ORVALDA_CARTELLA_MODULI));
     // Qt's own buttons and pickers in Italian, as the program shows them.
     platform::CaricaTraduzioniQt(applicazione);
+    // The template databases' keys, derived once by the build.
+    supporto::CaricaChiaviDerivate(
+        QDir(QStringLiteral(ORVALDA_MODELLI_PROVA)).filePath(supporto::FileChiaviDerivate));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
