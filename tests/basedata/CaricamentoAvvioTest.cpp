@@ -2,7 +2,6 @@
 
 #include "basedata/CaricamentoAvvio.h"
 #include "platform/FineProgramma.h"
-#include "schema/Modello.h"
 #include "support/ContestoDiProva.h"
 #include "support/DatabaseDiProva.h"
 
@@ -46,8 +45,7 @@ TEST(CaricaBaseDati, DecisioneDiAvvio)
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.nome);
         ContestoDiProva c;
-        DatabaseDiProva db;
-        schema::CostruisciSchema(db.db());
+        DatabaseDiProva db{supporto::Contenuto::Schema};
         if (caso.operatore) {
             db->Esegui(QStringLiteral(
                 "INSERT INTO Operatore (GrupOpe, Operatore, Denominazione) VALUES ('A', 1, 'ENTE')"));
@@ -168,13 +166,12 @@ QStringList Impostazioni(platform::Database& database)
 struct Avvio
 {
     ContestoDiProva c;
-    DatabaseDiProva db{QStringLiteral("TORVEXIN.mdb")};
+    DatabaseDiProva db{supporto::Contenuto::Schema, QStringLiteral("TORVEXIN.mdb")};
     basedata::FinestreCaricamento finestre;
     QStringList attese;
 
     explicit Avvio(bool operatore)
     {
-        schema::CostruisciSchema(db.db());
         if (operatore) {
             db->Esegui("INSERT INTO Operatore (GrupOpe, Operatore, Denominazione) VALUES ('A', 1, 'ENTE')");
             db->Esegui("INSERT INTO Impostazioni (GrupOpe, Operatore, Periodo, AnnoSolare) VALUES ('A', 1, "

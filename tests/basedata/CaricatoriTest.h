@@ -56,7 +56,6 @@ class FixtureCaricatori : public ::testing::Test
 protected:
     explicit FixtureCaricatori(const QStringList& argomenti = {}) : c(argomenti)
     {
-        schema::CostruisciSchema(base.db());
         c->DatabaseAperto = base.Cedi();
         corsa = std::make_unique<basedata::CorsaCaricamento>(
             basedata::CorsaCaricamento{c.ctx(), avanzamento, QString(), QString(), QString(), false});
@@ -98,7 +97,7 @@ protected:
     }
 
     ContestoDiProva c;
-    DatabaseDiProva base;
+    DatabaseDiProva base{supporto::Contenuto::Schema};
     AvanzamentoRegistrato avanzamento;
     std::unique_ptr<basedata::CorsaCaricamento> corsa;
     QTemporaryDir cartella;

@@ -13,7 +13,6 @@
 #include "basedata/RigheBaseDati.h"
 #include "platform/FileSicuro.h"
 #include "platform/FineProgramma.h"
-#include "schema/Modello.h"
 #include "ContenutoDatabase.h"
 #include "support/ContestoDiProva.h"
 #include "support/DatabaseDiProva.h"
@@ -243,7 +242,6 @@ class CorsaDiProva : public ::testing::Test
 public:
     void SetUp() override
     {
-        schema::CostruisciSchema(db.db());
         db->Esegui("INSERT INTO Operatore (GrupOpe, Operatore, Denominazione) VALUES ('A', 1, 'ENTE')");
         db->Esegui("INSERT INTO Cittadinanza_Persone (CodCitt, DescrCitt) VALUES ('000', 'PRIMA')");
         c->PercorsoDatabase = db.Percorso();
@@ -277,7 +275,7 @@ public:
     }
 
     supporto::ContestoDiProva c;
-    supporto::DatabaseDiProva db{QStringLiteral("TORVEXIN.mdb")};
+    supporto::DatabaseDiProva db{supporto::Contenuto::Schema, QStringLiteral("TORVEXIN.mdb")};
     AvanzamentoRegistrato avanzamento;
     Chiamate chiamate;
     std::map<QString, QStringList> prima;
@@ -422,8 +420,7 @@ TEST(PercorsoCopia, EstensioneSostituitaMaiIlDatabaseStesso)
 TEST(PassiCaricamento, UnCaricatoreMancanteFallisceConUnMotivo)
 {
     supporto::ContestoDiProva c;
-    supporto::DatabaseDiProva db(QStringLiteral("TORVEXIN.mdb"));
-    schema::CostruisciSchema(db.db());
+    supporto::DatabaseDiProva db(supporto::Contenuto::Schema, QStringLiteral("TORVEXIN.mdb"));
     c->PercorsoDatabase = db.Percorso();
     c->CartellaDati = c.cartella.Percorso();
     c->DatabaseAperto = db.Cedi();

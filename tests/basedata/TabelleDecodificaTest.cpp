@@ -7,7 +7,6 @@
 
 #include "ContenutoDatabase.h"
 #include "platform/FineProgramma.h"
-#include "schema/Modello.h"
 #include "support/ContestoDiProva.h"
 #include "support/DatabaseDiProva.h"
 #include "support/FileDiProva.h"
@@ -33,7 +32,6 @@ class TabelleDiProva : public ::testing::Test
 public:
     void SetUp() override
     {
-        schema::CostruisciSchema(db.db());
         db->Esegui("INSERT INTO Asse (CodAsse, AnnGest, Descrizione) VALUES ('1', '2018', 'VECCHIO')");
         db->Esegui("INSERT INTO ModPag (CodPag, DesPagVideo, DesPagStampa) VALUES (1, 'ASSEGNO', 'ASSEGNO')");
         db->Esegui("INSERT INTO ModPag (CodPag, DesPagVideo, DesPagStampa) "
@@ -76,7 +74,7 @@ public:
     }
 
     supporto::ContestoDiProva c;
-    supporto::DatabaseDiProva db;
+    supporto::DatabaseDiProva db{supporto::Contenuto::Schema};
     FinestraRegistrata finestra;
     std::map<QString, QStringList> prima;
 };

@@ -19,8 +19,6 @@ class DichiarazioneDiProva : public ::testing::Test
 protected:
     DichiarazioneDiProva()
     {
-        schema::CostruisciSchema(base.db());
-        schema::ScriviRigheModello(base.db());
         c->DatabaseAperto = base.Cedi();
         c->GrupOpe = QStringLiteral("Z");
         c->Operatore = QStringLiteral("9001");
@@ -99,7 +97,7 @@ protected:
     }
 
     supporto::ContestoDiProva c;
-    supporto::DatabaseDiProva base;
+    supporto::DatabaseDiProva base{supporto::Contenuto::SchemaERighe};
 };
 
 } // namespace prova

@@ -9,7 +9,6 @@
 #include <QRegularExpression>
 #include <QTextDocument>
 
-#include "schema/Modello.h"
 #include "schema/Schema.h"
 #include "support/ContestoDiProva.h"
 #include "support/DatabaseDiProva.h"
@@ -292,8 +291,6 @@ class StampeGiustificativi : public ::testing::Test
 protected:
     StampeGiustificativi()
     {
-        schema::CostruisciSchema(db.db());
-        schema::ScriviRigheModello(db.db());
         const QVariant nullo;
         Esegui("INSERT INTO Operatore (GrupOpe, Operatore, Denominazione) VALUES ('A', 7, 'ENTE ALFA')");
         Esegui("INSERT INTO PartnerOper (GrupOpe, Operatore, Denominazione) VALUES ('B', 8, 'PARTNER BETA')");
@@ -333,7 +330,7 @@ protected:
     void Esegui(const char* sql) { db->Esegui(QString::fromUtf8(sql)); }
 
     supporto::LocaleTemporaneo locale{supporto::LocaleTemporaneo::Italia()};
-    supporto::DatabaseDiProva db;
+    supporto::DatabaseDiProva db{supporto::Contenuto::SchemaERighe};
     supporto::ContestoDiProva c;
     ReportInPdf crpt{*c, c.cartella.Percorso()};
 };

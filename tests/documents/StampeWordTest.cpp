@@ -6,7 +6,6 @@
 #include <QFile>
 
 #include "platform/Errore.h"
-#include "schema/Modello.h"
 #include "schema/Schema.h"
 #include "support/ContestoDiProva.h"
 #include "support/DatabaseDiProva.h"
@@ -51,8 +50,6 @@ class StampeWord : public ::testing::Test
 protected:
     StampeWord()
     {
-        schema::CostruisciSchema(db.db());
-        schema::ScriviRigheModello(db.db());
         Esegui("INSERT INTO Operatore (GrupOpe, Operatore, Denominazione, CodComSL) "
                "VALUES ('A', 7, 'ENTE ALFA', 'ZZ0001')");
         Esegui("INSERT INTO ModPag (CodPag, DesPagVideo, DesPagStampa) VALUES (1, 'Bonifico', 'BONIFICO "
@@ -96,7 +93,7 @@ protected:
     }
 
     supporto::LocaleTemporaneo locale{supporto::LocaleTemporaneo::Italia()};
-    supporto::DatabaseDiProva db;
+    supporto::DatabaseDiProva db{supporto::Contenuto::SchemaERighe};
     supporto::ContestoDiProva c;
 };
 

@@ -18,6 +18,7 @@
 #include "platform/TestoAnsi.h"
 #include "schema/Modello.h"
 #include "support/ContestoDiProva.h"
+#include "support/DatabaseDiProva.h"
 
 inline void PrintTo(const QString& testo, std::ostream* os)
 {
@@ -66,13 +67,15 @@ public:
     bool guasto = false;
 };
 
-// The empty database of the program, built once per test binary, with the program's default key.
+// The empty database of the program, as schema::CreaModello writes it, once per test binary, with the
+// program's default key.
 inline const QString& ModelloBaseDati()
 {
     static QTemporaryDir cartella;
     static const QString percorso = [] {
         const QString file = cartella.filePath(QStringLiteral("TORVEXIN.zzz"));
-        schema::CreaModello(file, QString::fromUtf8(platform::Impostazioni::ChiaveBaseDati.predefinito));
+        supporto::ScriviBaseDati(file, QString::fromUtf8(platform::Impostazioni::ChiaveBaseDati.predefinito),
+                                 supporto::Contenuto::SchemaERighe);
         return file;
     }();
     return percorso;

@@ -9,6 +9,7 @@
 #include "platform/Database.h"
 #include "schema/Modello.h"
 #include "support/ContestoDiProva.h"
+#include "support/DatabaseDiProva.h"
 
 namespace prova {
 
@@ -23,10 +24,8 @@ protected:
     {
         c->PercorsoDatabase = QDir(c->CartellaProgramma()).filePath(QStringLiteral("TORVEXIN.mdb"));
         c->CartellaDati = c->CartellaProgramma();
-        c->DatabaseAperto = std::make_unique<platform::Database>();
-        c->DatabaseAperto->Crea(c->PercorsoDatabase, frame::ChiaveBaseDati(*c));
-        schema::CostruisciSchema(db());
-        schema::ScriviRigheModello(db());
+        c->DatabaseAperto = supporto::CreaBaseDati(c->PercorsoDatabase, frame::ChiaveBaseDati(*c),
+                                                   supporto::Contenuto::SchemaERighe);
         Esegui(
             "INSERT INTO Operatore (GrupOpe, Operatore, Denominazione, CodComSL, CAPSL, IndirSL, PrefSL, "
             "TelSL, "

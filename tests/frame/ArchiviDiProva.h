@@ -16,6 +16,7 @@
 #include "platform/Database.h"
 #include "platform/Impostazioni.h"
 #include "schema/Modello.h"
+#include "support/DatabaseDiProva.h"
 
 // Fixtures of the transfer and backup tests: the program's template database and archives
 // written entry by entry, names as given.
@@ -23,13 +24,13 @@ namespace archivi {
 
 inline const QString Chiave = QString::fromUtf8(platform::Impostazioni::ChiaveBaseDati.predefinito);
 
-// The empty database of the program, built once per test binary.
+// The empty database of the program, as schema::CreaModello writes it, once per test binary.
 inline const QString& Modello()
 {
     static QTemporaryDir cartella;
     static const QString percorso = [] {
         const QString file = cartella.filePath(QStringLiteral("TORVEXIN.zzz"));
-        schema::CreaModello(file, Chiave);
+        supporto::ScriviBaseDati(file, Chiave, supporto::Contenuto::SchemaERighe);
         return file;
     }();
     return percorso;

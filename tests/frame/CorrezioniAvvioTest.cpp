@@ -6,7 +6,6 @@
 
 #include "frame/CorrezioniAvvio.h"
 #include "platform/FineProgramma.h"
-#include "schema/Modello.h"
 #include "support/ContestoDiProva.h"
 #include "support/DatabaseDiProva.h"
 #include "support/FileDiProva.h"
@@ -25,7 +24,6 @@ protected:
         // The dated copies go to a folder of the test.
         c->FileINI.SetSezione(QStringLiteral("BaseDati"));
         c->FileINI.Scrivi(QStringLiteral("CartellaCopie"), c.cartella.File(QStringLiteral("BasiDati")));
-        schema::CostruisciSchema(d.db());
         c->PercorsoDatabase = d.Percorso();
         c->DatabaseAperto = d.Cedi();
     }
@@ -70,7 +68,7 @@ protected:
     }
 
     supporto::ContestoDiProva c;
-    supporto::DatabaseDiProva d;
+    supporto::DatabaseDiProva d{supporto::Contenuto::Schema};
 };
 
 // --- call window of call 71-2016 ---

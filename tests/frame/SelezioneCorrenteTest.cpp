@@ -2,7 +2,6 @@
 
 #include "frame/SelezioneCorrente.h"
 #include "platform/FineProgramma.h"
-#include "schema/Modello.h"
 #include "support/ContestoDiProva.h"
 #include "support/DatabaseDiProva.h"
 
@@ -15,7 +14,6 @@ class SelezioneCorrenteTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        schema::CostruisciSchema(d.db());
         c->DatabaseAperto = d.Cedi();
         c->NascondiSplash = [this] { ++splashNascosto; };
         c->SplashVisibile = true;
@@ -50,7 +48,7 @@ protected:
     }
 
     supporto::ContestoDiProva c;
-    supporto::DatabaseDiProva d;
+    supporto::DatabaseDiProva d{supporto::Contenuto::Schema};
     int splashNascosto = 0;
 };
 

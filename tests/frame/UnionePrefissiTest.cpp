@@ -5,7 +5,6 @@
 
 #include "frame/UnionePrefissi.h"
 #include "platform/TestoAnsi.h"
-#include "schema/Modello.h"
 #include "support/ContestoDiProva.h"
 #include "support/DatabaseDiProva.h"
 #include "support/FileDiProva.h"
@@ -29,7 +28,6 @@ class UnionePrefissiTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        schema::CostruisciSchema(d.db());
         c->DatabaseAperto = d.Cedi();
         c->GrupOpe = QStringLiteral("A");
         c->Operatore = QStringLiteral("42");
@@ -43,7 +41,7 @@ protected:
     QString Elenco() { return c.cartella.File(QStringLiteral("ElencoRecordAnomali.txt")); }
 
     supporto::ContestoDiProva c;
-    supporto::DatabaseDiProva d;
+    supporto::DatabaseDiProva d{supporto::Contenuto::Schema};
 };
 
 TEST(UnionePrefissi, UnaRegolaAlCaricamentoEAllaVerifica)

@@ -6,7 +6,7 @@
 
 #include "../server/ServiziDiProva.h"
 #include "frame/Manutenzione.h"
-#include "schema/Modello.h"
+#include "support/DatabaseDiProva.h"
 
 using home::SceltaForfetizzati;
 using home::SceltaNonOperata;
@@ -49,9 +49,8 @@ protected:
     {
         platform::Contesto& ctx = s.ctx();
         ctx.PercorsoDatabase = QDir(ctx.CartellaProgramma()).filePath(QStringLiteral("TORVEXIN.mdb"));
-        ctx.DatabaseAperto = std::make_unique<platform::Database>();
-        ctx.DatabaseAperto->Crea(ctx.PercorsoDatabase, frame::ChiaveBaseDati(ctx));
-        schema::CostruisciSchema(*ctx.DatabaseAperto);
+        ctx.DatabaseAperto = supporto::CreaBaseDati(ctx.PercorsoDatabase, frame::ChiaveBaseDati(ctx),
+                                                    supporto::Contenuto::Schema);
         ctx.DatabaseAperto->Esegui(QStringLiteral("INSERT INTO Operatore (GrupOpe, Operatore, Denominazione, "
                                                   "ForfaitCIF) VALUES ('A', 9001, 'ENTE', 'S')"));
         ctx.GrupOpe = QStringLiteral("A");

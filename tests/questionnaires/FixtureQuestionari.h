@@ -16,8 +16,6 @@ class FixtureQuestionari : public ::testing::Test
 protected:
     FixtureQuestionari()
     {
-        schema::CostruisciSchema(base.db());
-        schema::ScriviRigheModello(base.db());
         percorso = base.Percorso();
         c->DatabaseAperto = base.Cedi();
         db().Esegui("INSERT INTO Corsi (IdAttivita, NumPratica, AnnGest, CodDiret, ProgrAttivita, "
@@ -37,7 +35,7 @@ protected:
     int Conta(const QString& sql) { return db().ValoreScalare(sql).toInt(); }
 
     ContestoDiProva c;
-    DatabaseDiProva base;
+    DatabaseDiProva base{supporto::Contenuto::SchemaERighe};
     QString percorso;
 };
 

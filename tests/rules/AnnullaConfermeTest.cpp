@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "rules/AnnullaConferme.h"
-#include "schema/Modello.h"
 #include "support/ContestoDiProva.h"
 #include "support/DatabaseDiProva.h"
 
@@ -12,7 +11,6 @@ class AnnullaConferme : public ::testing::Test
 protected:
     AnnullaConferme()
     {
-        schema::CostruisciSchema(base.db());
         c->DatabaseAperto = base.Cedi();
         db().Esegui(
             "INSERT INTO Corsi (IdAttivita, NumPratica, AnnGest, CodDiret, ProgrAttivita, DenCorso) VALUES "
@@ -33,7 +31,7 @@ protected:
     }
 
     supporto::ContestoDiProva c;
-    supporto::DatabaseDiProva base;
+    supporto::DatabaseDiProva base{supporto::Contenuto::Schema};
 };
 
 } // namespace

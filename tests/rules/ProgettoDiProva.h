@@ -18,8 +18,6 @@ class ProgettoDiProva : public ::testing::Test
 protected:
     ProgettoDiProva()
     {
-        schema::CostruisciSchema(base.db());
-        schema::ScriviRigheModello(base.db());
         c->DatabaseAperto = base.Cedi();
         c->GrupOpe = QStringLiteral("Z");
         c->Operatore = QStringLiteral("9001");
@@ -70,7 +68,7 @@ protected:
     }
 
     supporto::ContestoDiProva c;
-    supporto::DatabaseDiProva base;
+    supporto::DatabaseDiProva base{supporto::Contenuto::SchemaERighe};
 };
 
 } // namespace prova

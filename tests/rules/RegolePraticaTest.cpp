@@ -3,7 +3,6 @@
 #include <QDate>
 
 #include "rules/RegolePratica.h"
-#include "schema/Modello.h"
 #include "support/DatabaseDiProva.h"
 
 namespace {
@@ -11,8 +10,7 @@ namespace {
 class RegolePraticaTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { schema::CostruisciSchema(d.db()); }
-    supporto::DatabaseDiProva d;
+    supporto::DatabaseDiProva d{supporto::Contenuto::Schema};
 };
 
 TEST_F(RegolePraticaTest, LeggiUltimaDataFinePrendeLaDataPiuRecenteDelleSoleAttivitaDelProgetto)

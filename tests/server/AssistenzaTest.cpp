@@ -7,7 +7,6 @@
 #include "platform/Archivio.h"
 #include "platform/Database.h"
 #include "platform/Registro.h"
-#include "schema/Modello.h"
 #include "server/Assistenza.h"
 #include "support/ContestoDiProva.h"
 #include "support/DatabaseDiProva.h"
@@ -63,8 +62,7 @@ TEST(Assistenza, LaRichiestaCodificaOgniValoreNellOrdineDelModulo)
 TEST(Assistenza, LArchivioContieneLaBaseDatiInUsoELaRiapre)
 {
     ContestoDiProva c;
-    supporto::DatabaseDiProva base;
-    schema::CostruisciSchema(base.db());
+    supporto::DatabaseDiProva base{supporto::Contenuto::Schema};
     c->PercorsoDatabase = base.Percorso();
     c->DatabaseAperto = base.Cedi();
     c->GrupOpe = "A";

@@ -5,7 +5,6 @@
 
 #include "ServiziDiProva.h"
 #include "platform/Errore.h"
-#include "schema/Modello.h"
 #include "server/ListaPratiche.h"
 #include "support/DatabaseDiProva.h"
 
@@ -49,8 +48,7 @@ TEST(ElencoPratiche, RigheVuoteEdEofSonoSaltate)
 TEST(PraticaTrasmessa, SoloUnaPraticaPresenteConIlRendicontoTrasmesso)
 {
     ContestoDiProva c;
-    supporto::DatabaseDiProva db;
-    schema::CostruisciSchema(db.db());
+    supporto::DatabaseDiProva db{supporto::Contenuto::Schema};
     db->Esegui("INSERT INTO Corsi (IdAttivita, GrupOpe, Operatore, AnnGest, NumPratica, RendicontoTrasmesso) "
                "VALUES (1, 'A', 7, '2021', 'P''1', 1), (2, 'A', 7, '2021', 'P2', 0), (3, 'A', 7, '2021', "
                "'P3', NULL)");

@@ -4,7 +4,6 @@
 
 #include "platform/Database.h"
 #include "platform/TestoAnsi.h"
-#include "schema/Modello.h"
 #include "server/Ricarica.h"
 #include "support/ContestoDiProva.h"
 #include "support/DatabaseDiProva.h"
@@ -26,11 +25,7 @@ using supporto::DatabaseDiProva;
 class RicaricaPrecedente : public ::testing::Test
 {
 protected:
-    RicaricaPrecedente()
-    {
-        schema::CostruisciSchema(base.db());
-        c->DatabaseAperto = base.Cedi();
-    }
+    RicaricaPrecedente() { c->DatabaseAperto = base.Cedi(); }
     void File(const QString& nome, const QStringList& righe)
     {
         platform::TestoAnsi::ScriviRighe(c.cartella.File(nome), righe);
@@ -57,7 +52,7 @@ protected:
     }
 
     ContestoDiProva c;
-    DatabaseDiProva base;
+    DatabaseDiProva base{supporto::Contenuto::Schema};
     basedata::AvanzamentoCaricamento avanzamento;
     server::CorsaRicarica corsa{c.ctx(), avanzamento};
 };

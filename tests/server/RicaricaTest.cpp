@@ -7,7 +7,6 @@
 #include "ServiziDiProva.h"
 #include "platform/Database.h"
 #include "platform/TestoAnsi.h"
-#include "schema/Modello.h"
 #include "server/Ricarica.h"
 #include "support/ContestoDiProva.h"
 #include "support/DatabaseDiProva.h"
@@ -59,7 +58,6 @@ class Ricarica : public ::testing::Test
 protected:
     Ricarica()
     {
-        schema::CostruisciSchema(base.db());
         base->Esegui("INSERT INTO Operatore (GrupOpe, Operatore, Denominazione) VALUES ('A', 7, 'VECCHIO')");
         base->Esegui("INSERT INTO Corsi (IdAttivita, GrupOpe, Operatore, AnnGest, NumPratica, DenCorso, "
                      "Rendicontato, RendicontoTrasmesso) VALUES (1, 'A', 7, '2021', 'P1', 'CORSO VECCHIO', "
@@ -138,7 +136,7 @@ protected:
     }
 
     ContestoDiProva c;
-    DatabaseDiProva base;
+    DatabaseDiProva base{supporto::Contenuto::Schema};
     QString percorso, cartellaDati;
     QMap<QString, QStringList> file;
     basedata::AvanzamentoCaricamento avanzamento;
@@ -425,7 +423,6 @@ class RicaricaDalServizio : public ::testing::Test
 protected:
     RicaricaDalServizio()
     {
-        schema::CostruisciSchema(base.db());
         base->Esegui(
             "INSERT INTO Corsi (IdAttivita, GrupOpe, Operatore, AnnGest, NumPratica, DenCorso, "
             "RendicontoTrasmesso) VALUES (1001, 'Z', 9001, '2018', 'DEMO-55-2018-001', 'VECCHIO', 0)");
@@ -446,7 +443,7 @@ protected:
     QVariant Valore(const QString& sql) { return ctx().DatabaseAperto->ValoreScalare(sql, {}); }
 
     supporto::ServiziDiProva s;
-    DatabaseDiProva base;
+    DatabaseDiProva base{supporto::Contenuto::Schema};
     QString cartellaDati;
     basedata::AvanzamentoCaricamento avanzamento;
     server::CorsaRicarica corsa{s.ctx(), avanzamento};

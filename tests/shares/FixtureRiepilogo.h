@@ -27,7 +27,6 @@ class FixtureRiepilogo : public ::testing::Test
 protected:
     FixtureRiepilogo()
     {
-        schema::CostruisciSchema(base.db());
         c->DatabaseAperto = base.Cedi();
         Esegui("INSERT INTO Corsi (IdAttivita, NumPratica, AnnGest, CodDiret, ProgrAttivita, AnnoInizio, "
                "DenCorso, "
@@ -110,7 +109,7 @@ protected:
     }
 
     ContestoDiProva c;
-    DatabaseDiProva base;
+    DatabaseDiProva base{supporto::Contenuto::Schema};
 };
 
 } // namespace supporto

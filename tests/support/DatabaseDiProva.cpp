@@ -2,17 +2,60 @@
 
 #include <stdexcept>
 
+#include <QDir>
+#include <QFile>
+
+#include "schema/Modello.h"
 #include "support/FileDiProva.h"
 
 namespace supporto {
 
-DatabaseDiProva::DatabaseDiProva(const QString& nomeFile)
-    : m_percorso(m_cartella.filePath(nomeFile)), m_database(std::make_unique<platform::Database>())
+namespace {
+
+// Copies the build's template holding contenuto for chiave to percorso; false when there is none.
+bool CopiaModello(const QString& percorso, const QString& chiave, Contenuto contenuto)
+{
+    const QString nome = NomeModelloDiProva(contenuto, chiave);
+    const QString modello = QDir(QStringLiteral(ORVALDA_MODELLI_PROVA)).filePath(nome);
+    return !nome.isEmpty() && QFile::exists(modello) && QFile::copy(modello, percorso);
+}
+
+} // namespace
+
+std::unique_ptr<platform::Database> CreaBaseDati(const QString& percorso, const QString& chiave,
+                                                 Contenuto contenuto)
+{
+    auto database = std::make_unique<platform::Database>();
+    if (CopiaModello(percorso, chiave, contenuto)) {
+        database->Apri(percorso, chiave);
+        return database;
+    }
+    database->Crea(percorso, chiave);
+    if (contenuto != Contenuto::Vuoto) {
+        schema::CostruisciSchema(*database);
+    }
+    if (contenuto == Contenuto::SchemaERighe) {
+        schema::ScriviRigheModello(*database);
+    }
+    return database;
+}
+
+void ScriviBaseDati(const QString& percorso, const QString& chiave, Contenuto contenuto)
+{
+    if (!CopiaModello(percorso, chiave, contenuto)) {
+        CreaBaseDati(percorso, chiave, contenuto)->Chiudi();
+    }
+}
+
+DatabaseDiProva::DatabaseDiProva(const QString& nomeFile) : DatabaseDiProva(Contenuto::Vuoto, nomeFile) {}
+
+DatabaseDiProva::DatabaseDiProva(Contenuto contenuto, const QString& nomeFile)
+    : m_percorso(m_cartella.filePath(nomeFile))
 {
     if (!m_cartella.isValid()) {
         throw std::runtime_error("cartella temporanea non creata");
     }
-    m_database->Crea(m_percorso, Chiave);
+    m_database = CreaBaseDati(m_percorso, Chiave, contenuto);
 }
 
 void AggiungiZavorra(platform::Database& database)

@@ -7,16 +7,26 @@
 #include <QTemporaryDir>
 
 #include "platform/Database.h"
+#include "support/ModelliDiProva.h"
 
 namespace supporto {
 
-// An encrypted database file in a temporary folder, created empty and open.
+// Writes at percorso a database with the given content encrypted with chiave and returns it open.
+// Building the schema costs more than the rest of most tests: the file is a copy of one the build
+// wrote once (see CreaModelliDiProva), and is built here only for a key the build did not use.
+std::unique_ptr<platform::Database> CreaBaseDati(const QString& percorso, const QString& chiave,
+                                                 Contenuto contenuto);
+// The same, the file left closed: with SchemaERighe, what schema::CreaModello writes.
+void ScriviBaseDati(const QString& percorso, const QString& chiave, Contenuto contenuto);
+
+// An encrypted database file in a temporary folder, created empty (or with the content asked) and open.
 class DatabaseDiProva
 {
 public:
-    static inline const QString Chiave = QStringLiteral("chiave-di-prova");
+    static inline const QString Chiave = ChiaveDiProva;
 
     explicit DatabaseDiProva(const QString& nomeFile = QStringLiteral("prova.db"));
+    explicit DatabaseDiProva(Contenuto contenuto, const QString& nomeFile = QStringLiteral("prova.db"));
 
     platform::Database& db() { return *m_database; }
     platform::Database* operator->() { return m_database.get(); }

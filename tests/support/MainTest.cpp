@@ -1,9 +1,27 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
 #include <QApplication>
+#include <QDir>
 
 #include "platform/Convenzioni.h"
 #include "platform/ui/TraduzioniQt.h"
+#include "support/ChiaviDerivate.h"
+
+// A flush to the disk only guards against a power cut, which no test can make, and on a shared disk
+// each one waits for the other processes' writes: the database engine flushes at every commit. In
+// the test processes these stand in for the system's calls (the engine's library binds to them too):
+// a closed descriptor still fails as before, an open one is left to the system's own writing.
+extern "C" int fsync(int descrittore)
+{
+    return ::fcntl(descrittore, F_GETFD) == -1 ? -1 : 0;
+}
+
+extern "C" int fdatasync(int descrittore)
+{
+    return ::fcntl(descrittore, F_GETFD) == -1 ? -1 : 0;
+}
 
 // Every test binary runs inside an offscreen application, so that window tests and the
 // event loops of waits work without a display.
@@ -23,6 +41,9 @@ int main(int argc, char** argv)
     QCoreApplication::addLibraryPath(QStringLiteral(ORVALDA_CARTELLA_MODULI));
     // Qt's own buttons and pickers in Italian, as the program shows them.
     platform::CaricaTraduzioniQt(applicazione);
+    // The template databases' keys, derived once by the build.
+    supporto::CaricaChiaviDerivate(
+        QDir(QStringLiteral(ORVALDA_MODELLI_PROVA)).filePath(supporto::FileChiaviDerivate));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -26,8 +26,6 @@ class ProgettoAllegati
 public:
     explicit ProgettoAllegati(const QStringList& argomenti = {}) : c(argomenti)
     {
-        schema::CostruisciSchema(base.db());
-        schema::ScriviRigheModello(base.db());
         c->DatabaseAperto = base.Cedi();
         c->Adesso = [] { return QDateTime(QDate(2024, 7, 20), QTime(10, 0)); };
         c->GrupOpe = QStringLiteral("A");
@@ -143,7 +141,7 @@ public:
     }
 
     supporto::ContestoDiProva c;
-    supporto::DatabaseDiProva base;
+    supporto::DatabaseDiProva base{supporto::Contenuto::SchemaERighe};
 };
 
 } // namespace prova

@@ -8,7 +8,6 @@
 #include <QUrlQuery>
 
 #include "platform/Database.h"
-#include "schema/Modello.h"
 #include "server/Assistenza.h"
 #include "server/ui/BrowserAssistenza.h"
 #include "support/ContestoDiProva.h"
@@ -24,7 +23,6 @@ namespace {
 // The operator A 123 on a database of the schema, in use.
 void ApriBaseDati(ContestoDiProva& c, supporto::DatabaseDiProva& base)
 {
-    schema::CostruisciSchema(base.db());
     c->PercorsoDatabase = base.Percorso();
     c->DatabaseAperto = base.Cedi();
     c->GrupOpe = "A";
@@ -36,7 +34,7 @@ void ApriBaseDati(ContestoDiProva& c, supporto::DatabaseDiProva& base)
 TEST(BrowserAssistenza, AccediPreparaLArchivioEApreIlModuloDiAssistenza)
 {
     ContestoDiProva c({}, "[BaseDati]\nDatabase=\n[CONNESSIONE]\nASSISTENZA=http://127.0.0.1:1/form.cgi\n");
-    supporto::DatabaseDiProva base;
+    supporto::DatabaseDiProva base{supporto::Contenuto::Schema};
     ApriBaseDati(c, base);
     c->DenominazioneOperatore = "ENTE DI PROVA";
     QList<QUrl> aperti;
@@ -93,7 +91,7 @@ TEST(BrowserAssistenza, SenzaIndirizzoOConPaginaNonCaricataNonDiceCollegamentoEf
         ContestoDiProva c({}, conIndirizzo
                                   ? "[BaseDati]\nDatabase=\n[CONNESSIONE]\nASSISTENZA=http://127.0.0.1:1/form.cgi\n"
                                   : "[BaseDati]\nDatabase=\n[CONNESSIONE]\nASSISTENZA=  \n");
-        supporto::DatabaseDiProva base;
+        supporto::DatabaseDiProva base{supporto::Contenuto::Schema};
         ApriBaseDati(c, base);
         QList<QUrl> aperti;
         server::Browser finestra(*c, nullptr, [&](const QUrl& indirizzo) {
@@ -136,8 +134,7 @@ TEST(BrowserAssistenza, SenzaIndirizzoOConPaginaNonCaricataNonDiceCollegamentoEf
 TEST(BrowserAssistenza, SenzaIlMotoreDelBrowserLoDiceENonPreparaLArchivio)
 {
     ContestoDiProva c({}, "[BaseDati]\nDatabase=\n[CONNESSIONE]\nASSISTENZA=http://127.0.0.1:1/form.cgi\n");
-    supporto::DatabaseDiProva base;
-    schema::CostruisciSchema(base.db());
+    supporto::DatabaseDiProva base{supporto::Contenuto::Schema};
     c->PercorsoDatabase = base.Percorso();
     c->DatabaseAperto = base.Cedi();
     c->GrupOpe = "A";

@@ -10,7 +10,6 @@
 #include "AttesaFinestra.h"
 #include "basedata/CaricamentoAvvio.h"
 #include "basedata/InstallaAggiorna.h"
-#include "schema/Modello.h"
 #include "server/ui/FrmListPrat.h"
 #include "server/ui/FrmPwd.h"
 #include "server/ui/PannelloAttesa.h"
@@ -43,13 +42,9 @@ void Identificati(const QString& gruppo = "A", const QString& operatore = "9001"
 
 struct Scarico : supporto::ServiziDiProva
 {
-    supporto::DatabaseDiProva db;
+    supporto::DatabaseDiProva db{supporto::Contenuto::Schema};
 
-    Scarico()
-    {
-        schema::CostruisciSchema(db.db());
-        ctx().DatabaseAperto = db.Cedi();
-    }
+    Scarico() { ctx().DatabaseAperto = db.Cedi(); }
     // The program folder's files other than the settings and the registry.
     QStringList FileScaricati() const
     {
@@ -341,8 +336,7 @@ TEST(FrmListPrat, SenzaIlMotoreDelBrowserLoDiceEPassaAllAccessoAlternativo)
 TEST(NuovaInstallazione, ScaricaLaPraticaDimostrativaELaCarica)
 {
     Scarico s;
-    supporto::DatabaseDiProva modello(QStringLiteral("TORVEXIN.mdb"));
-    schema::CostruisciSchema(modello.db());
+    supporto::DatabaseDiProva modello(supporto::Contenuto::Schema, QStringLiteral("TORVEXIN.mdb"));
     s.ctx().PercorsoDatabase = modello.Percorso();
     s.ctx().CartellaDati = s.c->cartella.Percorso() + "/";
     s.ctx().DatabaseAperto = modello.Cedi();
