@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -15,14 +17,19 @@
 
 #include <gtest/gtest.h>
 
+#include "finalreport/EsportazioneExcel.h"
 #include "finalreport/ui/AllAnagrafe.h"
 #include "finalreport/ui/AllegatiDestinatari.h"
+#include "finalreport/ui/FrmRendiconti.h"
 #include "finalreport/ui/ServiziDestinatario.h"
 #include "finalreport/ui/ServiziDiGruppo.h"
 #include "finalreport/ui/TipoStampaPercorso.h"
 #include "frame/SelezioneCorrente.h"
 #include "home/ui/ModelloRighe.h"
 #include "platform/Database.h"
+#include "platform/FoglioCalcolo.h"
+#include "platform/PacchettoOffice.h"
+#include "rules/EsportazioneRevisori.h"
 #include "platform/Impostazioni.h"
 #include "support/ContestoDiProva.h"
 #include "support/ControlloImpaginazione.h"
@@ -279,6 +286,56 @@ TEST_F(AllegatiDemo, StampaDelPercorsoCorrenteETutti)
     supporto::Clicca(finestra, "CmdStampaTutti");
     EXPECT_EQ(c.messaggi.Ultimo().testo, "Stampa incompleta: sono state stampate 0 schede su 3.");
     EXPECT_EQ(registro.stampe.size(), 3);
+}
+
+// The demo as the program starts on it, on the project of call 55-2018: the hub's export button writes
+// the project's workbook, which reads back with the shared layout.
+TEST(EsportazioneDemo, IlPulsanteDelRendicontoScriveLaCartellaDellaPratica)
+{
+    QTemporaryDir dati;
+    supporto::ContestoDiProva c;
+    const QString percorso = QDir(dati.path()).filePath(QStringLiteral("TORVEXIN.mdb"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ORVALDA_DATABASE_DEMO), percorso));
+    c->PercorsoDatabase = percorso;
+    c->DatabaseAperto = std::make_unique<platform::Database>();
+    c->DatabaseAperto->Apri(percorso, QString::fromUtf8(platform::Impostazioni::ChiaveBaseDati.predefinito));
+    frame::CaricaOperatore(*c);
+    frame::CaricaImpostazioni(*c);
+    c->IdAttivita = frame::RecuperaIdAttivita(*c);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ORVALDA_CARTELLA_RISORSE "/") + rules::NomeModelloRevisori,
+                            c.cartella.File(rules::NomeModelloRevisori)));
+    const int quote = c->DatabaseAperto
+                          ->ValoreScalare(QStringLiteral("SELECT COUNT(*) FROM QuoteParte WHERE IdAttivita = ? "
+                                                         "AND ProgrGiustificativo <> '000000'"),
+                                          {static_cast<qlonglong>(c->IdAttivita)})
+                          .toInt();
+    ASSERT_GT(quote, 0);
+
+    finalreport::ApritoriRendiconti apritori;
+    apritori.EsportaDatiPraticaExcel = [&c] { finalreport::CmdEsportaExcel(*c); };
+    finalreport::FrmRendiconti hub(*c, apritori);
+    hub.show();
+    c.messaggi.Azzera();
+    c.messaggi.Rispondi(Risposta::Si);
+    supporto::Clicca(hub, "CmdEsportaExcel");
+    EXPECT_TRUE(c.messaggi.Ultimo().testo.contains("\r\nExport_DEMO-55-2018-001.xlsx\r\n"))
+        << c.messaggi.Ultimo().testo.toStdString();
+
+    const QString cartella = c.cartella.File("Export_DEMO-55-2018-001.xlsx");
+    const platform::FoglioCalcolo foglio(cartella);
+    const auto righe = rules::LeggiRigheRevisori(foglio);
+    ASSERT_EQ(static_cast<int>(righe.size()), quote);
+    for (const auto& riga : righe) {
+        EXPECT_EQ(riga.at("IdAttivita"), QVariant(static_cast<double>(c->IdAttivita)));
+        EXPECT_NE(riga.at("ProgrGiustificativo"), QVariant(QStringLiteral("000000")));
+        EXPECT_EQ(riga.at("QuotaParteEuro").typeId(), QMetaType::Double);
+    }
+    const platform::PartiPacchetto parti = platform::LeggiPacchetto(cartella, platform::Errore(1, "x"));
+    for (const char* parte : {"[Content_Types].xml", "_rels/.rels", "xl/workbook.xml", "xl/_rels/workbook.xml.rels",
+                              "xl/worksheets/sheet1.xml"}) {
+        EXPECT_TRUE(std::any_of(parti.begin(), parti.end(), [&](const auto& p) { return p.first == parte; }))
+            << parte;
+    }
 }
 
 // The statistics annex on the demo: both activities reported, 2001 an action for people and 2002
