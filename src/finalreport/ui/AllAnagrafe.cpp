@@ -1,5 +1,7 @@
 #include "finalreport/ui/AllAnagrafe.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -188,7 +190,10 @@ QGroupBox* AllAnagrafe::CreaFrameSintesi(const QString& nome, const QString& suf
                                      this);
     modello->AllineaADestra(3);
     griglia = Griglia(QStringLiteral("grdSint") + suffisso, modello);
-    griglia->setColumnWidth(1, Pixel(5000));
+    // The description takes the room the id, the code and the quantity leave.
+    griglia->horizontalHeader()->setStretchLastSection(false);
+    griglia->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    griglia->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     auto* scelte = new QVBoxLayout;
     for (int i = 0; i < static_cast<int>(QuerieSintesi().size()); ++i) {
         const QuerySintesi& sintesi = QuerieSintesi()[i];
@@ -242,6 +247,12 @@ void AllAnagrafe::CaricaPersone()
 {
     IntestaGrigliaPersone();
     MostraErrore([this] { m_persone->Imposta(finalreport::CaricaPersone(m_ctx, m_idAttivitaScelto)); });
+    // The designed widths, widened where a value needs more (a larger font).
+    for (int colonna = 1; colonna < m_persone->columnCount(); ++colonna) {
+        const int progettata = grdPersone->columnWidth(colonna);
+        grdPersone->resizeColumnToContents(colonna);
+        grdPersone->setColumnWidth(colonna, std::max(progettata, grdPersone->columnWidth(colonna)));
+    }
 }
 
 void AllAnagrafe::AggiornaSintesi(QTableView* griglia, home::ModelloRighe* modello)
@@ -255,7 +266,6 @@ void AllAnagrafe::AggiornaSintesi(QTableView* griglia, home::ModelloRighe* model
         const RigheGriglia righe = finalreport::AggiornaSintesi(m_ctx, m_querySintesi, m_idAttivitaScelto);
         modello->Imposta(righe);
     });
-    frame::AllargaAlleIntestazioni(*griglia->horizontalHeader());
     griglia->viewport()->update();
 }
 

@@ -1,5 +1,6 @@
 #include "finalreport/ui/GrigliaAllegati.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QGroupBox>
@@ -108,7 +109,8 @@ GrigliaAllegati::GrigliaAllegati(platform::Contesto& ctx, const QString& nomeGri
     m_pulsanti->addWidget(SSCommandEsci);
     m_pulsanti->addWidget(SSCommandHelp);
     m_corpo->addLayout(m_pulsanti);
-    resize(820, 480);
+    // Wide enough for the grid's headings also with a large font.
+    resize(std::max(820, fontMetrics().averageCharWidth() * 110), 480);
 }
 
 int GrigliaAllegati::RigaCorrente() const
