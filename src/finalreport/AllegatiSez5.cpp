@@ -1,5 +1,7 @@
 #include "finalreport/AllegatiSez5.h"
 
+#include <optional>
+
 #include "frame/Formattazione.h"
 #include "platform/Centesimi.h"
 #include "platform/Database.h"
@@ -55,15 +57,6 @@ bool EsisteRiga(platform::Contesto& ctx, const QString& sql)
     platform::Istruzione query(Db(ctx), sql);
     query.Lega(1, static_cast<qlonglong>(ctx.IdAttivita));
     return query.Avanza();
-}
-
-// The decoded texts of the print table are 50 characters wide: a longer one (a person enrolled
-// nowhere, a long name) is cut to fit rather than failing the whole print.
-constexpr int LarghezzaTestoStampa = 50;
-
-QString PerStampa(const QString& testo)
-{
-    return testo.left(LarghezzaTestoStampa);
 }
 
 QString Spaziato(const QString& valore)
@@ -171,38 +164,86 @@ QString DescrizionePersona(platform::Contesto& ctx, const QString& codFiscale)
     return codFiscale + QStringLiteral(" - ") + query.Testo(0) + QStringLiteral(" - ") + query.Testo(1);
 }
 
-DatiDestinatario MostraDatiDestinatario(platform::Contesto& ctx)
+namespace {
+
+// A participant's enrolment with its withdrawal and substitutions decoded; a field without a value
+// (or with an empty one) stays an invalid QVariant.
+struct Iscrizione
 {
-    DatiDestinatario dati;
-    dati.codFiscale = QLatin1Char(' ') + ctx.CodFiscaleDestinatario;
+    QVariant cognome;
+    QVariant nome;
+    QVariant dataNascita;
+    QString ritirato;
+    QVariant motivo;
+    QVariant dataRitiro;
+    QVariant sostituitoDa;
+    QVariant sostituisce;
+};
+
+std::optional<Iscrizione> LeggiIscrizione(platform::Contesto& ctx, const QString& codFiscale)
+{
     platform::Istruzione query(Db(ctx), QStringLiteral("SELECT Cognome, Nome, DataNascita, Ritirato, MotivoRitiro, "
                                                        "DataRitiro, SostituitoDa, Sostituisce "
                                                        "FROM PersoneIscrizioni WHERE IdAttivita = ? "
                                                        "AND CodFiscale = ?"));
     query.Lega(1, static_cast<qlonglong>(ctx.IdAttivita));
-    query.Lega(2, ctx.CodFiscaleDestinatario);
+    query.Lega(2, codFiscale);
     if (!query.Avanza()) {
-        return dati;
+        return std::nullopt;
     }
-    dati.cognome = QLatin1Char(' ') + query.Testo(0);
-    dati.nome = QLatin1Char(' ') + query.Testo(1);
-    dati.dataNascita = DataMostrata(query.Valore(2));
-    dati.ritirato = Str(query.Valore(3));
-    const QString motivo = Str(query.Valore(4));
-    if (!motivo.isEmpty()) {
-        dati.motivazione = QLatin1Char(' ') + DescrizioneMotivoRitiro(ctx, motivo);
+    Iscrizione iscrizione;
+    iscrizione.cognome = query.Valore(0);
+    iscrizione.nome = query.Valore(1);
+    iscrizione.dataNascita = query.Valore(2);
+    iscrizione.ritirato = Str(query.Valore(3));
+    if (const QString motivo = Str(query.Valore(4)); !motivo.isEmpty()) {
+        iscrizione.motivo = DescrizioneMotivoRitiro(ctx, motivo);
     }
     if (!Str(query.Valore(5)).isEmpty()) {
-        dati.dataRitiro = DataMostrata(query.Valore(5));
+        iscrizione.dataRitiro = query.Valore(5);
     }
-    const QString sostituitoDa = Str(query.Valore(6));
-    if (!sostituitoDa.isEmpty()) {
-        dati.sostituitoDa = QLatin1Char(' ') + DescrizionePersona(ctx, sostituitoDa);
+    if (const QString persona = Str(query.Valore(6)); !persona.isEmpty()) {
+        iscrizione.sostituitoDa = DescrizionePersona(ctx, persona);
     }
-    const QString sostituisce = Str(query.Valore(7));
-    if (!sostituisce.isEmpty()) {
-        dati.sostituisce = QLatin1Char(' ') + DescrizionePersona(ctx, sostituisce);
+    if (const QString persona = Str(query.Valore(7)); !persona.isEmpty()) {
+        iscrizione.sostituisce = DescrizionePersona(ctx, persona);
     }
+    return iscrizione;
+}
+
+// A decoded text as a label shows it: one blank before it, nothing when there is none.
+QString Etichetta(const QVariant& testo)
+{
+    return testo.isValid() ? QLatin1Char(' ') + testo.toString() : QString();
+}
+
+// The decoded texts of the print table are 50 characters wide: a longer one (a person enrolled
+// nowhere, a long name) is cut to fit rather than failing the whole print.
+QVariant PerStampa(const QVariant& testo)
+{
+    return testo.isValid() ? QVariant(testo.toString().left(50)) : QVariant();
+}
+
+} // namespace
+
+DatiDestinatario MostraDatiDestinatario(platform::Contesto& ctx)
+{
+    DatiDestinatario dati;
+    dati.codFiscale = QLatin1Char(' ') + ctx.CodFiscaleDestinatario;
+    const std::optional<Iscrizione> iscrizione = LeggiIscrizione(ctx, ctx.CodFiscaleDestinatario);
+    if (!iscrizione) {
+        return dati;
+    }
+    dati.cognome = QLatin1Char(' ') + Str(iscrizione->cognome);
+    dati.nome = QLatin1Char(' ') + Str(iscrizione->nome);
+    dati.dataNascita = DataMostrata(iscrizione->dataNascita);
+    dati.ritirato = iscrizione->ritirato;
+    dati.motivazione = Etichetta(iscrizione->motivo);
+    if (iscrizione->dataRitiro.isValid()) {
+        dati.dataRitiro = DataMostrata(iscrizione->dataRitiro);
+    }
+    dati.sostituitoDa = Etichetta(iscrizione->sostituitoDa);
+    dati.sostituisce = Etichetta(iscrizione->sostituisce);
     return dati;
 }
 
@@ -220,10 +261,6 @@ void StampaPercorsi(platform::Contesto& ctx, const QString& tipo)
     if (corrente) {
         servizi.Lega(2, ctx.CodFiscaleDestinatario);
     }
-    platform::Istruzione iscrizione(db, QStringLiteral("SELECT Cognome, Nome, DataNascita, Ritirato, MotivoRitiro, "
-                                                       "DataRitiro, SostituitoDa, Sostituisce "
-                                                       "FROM PersoneIscrizioni WHERE IdAttivita = ? "
-                                                       "AND CodFiscale = ?"));
     platform::Istruzione inserisci(
         db, QStringLiteral("INSERT INTO ServiziDestinatarioStampa (IdAttivita, CodFiscale, ProgrServizio, "
                            "CodServizio, DescServizio, OreServizio, TipoServizio, FlagServizio, Cognome, Nome, "
@@ -235,30 +272,12 @@ void StampaPercorsi(platform::Contesto& ctx, const QString& tipo)
         for (int i = 0; i < 8; ++i) {
             valori << servizi.Valore(i);
         }
-        iscrizione.Reimposta();
-        iscrizione.Lega(1, static_cast<qlonglong>(ctx.IdAttivita));
-        iscrizione.Lega(2, servizi.Testo(1));
         QVariantList persona(8);
-        if (iscrizione.Avanza()) {
-            persona[0] = iscrizione.Valore(0);
-            persona[1] = iscrizione.Valore(1);
-            persona[2] = iscrizione.Valore(2);
-            persona[3] = Str(iscrizione.Valore(3));
-            const QString motivo = Str(iscrizione.Valore(4));
-            if (!motivo.isEmpty()) {
-                persona[4] = PerStampa(DescrizioneMotivoRitiro(ctx, motivo));
-            }
-            if (!Str(iscrizione.Valore(5)).isEmpty()) {
-                persona[5] = iscrizione.Valore(5);
-            }
-            const QString sostituitoDa = Str(iscrizione.Valore(6));
-            if (!sostituitoDa.isEmpty()) {
-                persona[6] = PerStampa(DescrizionePersona(ctx, sostituitoDa));
-            }
-            const QString sostituisce = Str(iscrizione.Valore(7));
-            if (!sostituisce.isEmpty()) {
-                persona[7] = PerStampa(DescrizionePersona(ctx, sostituisce));
-            }
+        if (const std::optional<Iscrizione> iscrizione = LeggiIscrizione(ctx, servizi.Testo(1))) {
+            persona = {iscrizione->cognome,    iscrizione->nome,
+                       iscrizione->dataNascita, iscrizione->ritirato,
+                       PerStampa(iscrizione->motivo), iscrizione->dataRitiro,
+                       PerStampa(iscrizione->sostituitoDa), PerStampa(iscrizione->sostituisce)};
         }
         valori << persona << ctx.NumPratica;
         inserisci.Reimposta();

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "finalreport/AllegatiAnagrafe.h"
+#include "finalreport/ui/CriteriRendiconto.h"
 #include "frame/RoutineComuni.h"
 #include "frame/ui/CostruzioneFinestre.h"
 #include "frame/ui/Immagini.h"
@@ -59,23 +60,16 @@ AllAnagrafe::AllAnagrafe(platform::Contesto& ctx, QWidget* parent) : QDialog(par
     setObjectName(QStringLiteral("AllAnagrafe"));
     setWindowTitle(QStringLiteral(" Sez.5-A: Allegati (Dati Fisici)"));
 
-    lblAnnoGest = frame::EtichettaValore(QStringLiteral("lblAnnoGest"));
-    lblDirettiva = frame::EtichettaValore(QStringLiteral("lblDirettiva"));
-    lblNprat = frame::EtichettaValore(QStringLiteral("lblNprat"));
-    lblNumDetermina = frame::EtichettaValore(QStringLiteral("lblNumDetermina"));
-    lblDataDetermina = frame::EtichettaValore(QStringLiteral("lblDataDetermina"));
-    lblNProt = frame::EtichettaValore(QStringLiteral("lblNProt"));
-    auto* Frame6 = frame::Controllo(new QGroupBox(QStringLiteral(" Criteri Selezionati ")), QStringLiteral("Frame6"));
-    auto* grigliaCriteri = new QGridLayout(Frame6);
-    frame::DisponiCoppie(
-        *grigliaCriteri,
-        {{frame::Etichetta(QStringLiteral("Anno Gest."), QStringLiteral("Label1")), lblAnnoGest},
-         {frame::Etichetta(QStringLiteral("Dirett./ Bando"), QStringLiteral("Label9")), lblDirettiva},
-         {frame::Etichetta(QStringLiteral("N. prat."), QStringLiteral("Label10")), lblNprat},
-         {frame::Etichetta(QStringLiteral("N.determina"), QStringLiteral("Label11")), lblNumDetermina},
-         {frame::Etichetta(QStringLiteral("del"), QStringLiteral("Label12")), lblDataDetermina},
-         {frame::Etichetta(QStringLiteral("N. prot. Atto di Adesione"), QStringLiteral("Label13")), lblNProt}},
-        3);
+    const CriteriRendiconto criteri = CriteriRendiconto::Crea(
+        {QStringLiteral("Label1"), QStringLiteral("Label9"), QStringLiteral("Label10"), QStringLiteral("Label11"),
+         QStringLiteral("Label12"), QStringLiteral("Label13")});
+    QGroupBox* Frame6 = criteri.Frame6;
+    lblAnnoGest = criteri.lblAnnoGest;
+    lblDirettiva = criteri.lblDirettiva;
+    lblNprat = criteri.lblNprat;
+    lblNumDetermina = criteri.lblNumDetermina;
+    lblDataDetermina = criteri.lblDataDetermina;
+    lblNProt = criteri.lblNProt;
 
     cmbCorsi = frame::Controllo(new QComboBox, QStringLiteral("cmbCorsi"));
     cmbCorsi->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -156,12 +150,7 @@ AllAnagrafe::AllAnagrafe(platform::Contesto& ctx, QWidget* parent) : QDialog(par
     };
 
     // The load.
-    lblAnnoGest->setText(m_ctx.AnnGest);
-    lblDirettiva->setText(m_ctx.CodDiret);
-    lblNprat->setText(m_ctx.NumPratica);
-    lblNumDetermina->setText(m_ctx.NumDetermina);
-    lblDataDetermina->setText(m_ctx.DataDetermina);
-    lblNProt->setText(m_ctx.NumProtAtto);
+    criteri.Mostra(m_ctx);
     CaricaProgetti();
     if (cmbCorsi->count() > 0) {
         cmbCorsi->setCurrentIndex(0);
