@@ -17,7 +17,6 @@
 #include <QVBoxLayout>
 
 #include "finalreport/AllegatiAnagrafe.h"
-#include "finalreport/ui/CriteriRendiconto.h"
 #include "frame/RoutineComuni.h"
 #include "frame/ui/CostruzioneFinestre.h"
 #include "frame/ui/Immagini.h"
@@ -60,16 +59,9 @@ AllAnagrafe::AllAnagrafe(platform::Contesto& ctx, QWidget* parent) : QDialog(par
     setObjectName(QStringLiteral("AllAnagrafe"));
     setWindowTitle(QStringLiteral(" Sez.5-A: Allegati (Dati Fisici)"));
 
-    const CriteriRendiconto criteri = CriteriRendiconto::Crea(
-        {QStringLiteral("Label1"), QStringLiteral("Label9"), QStringLiteral("Label10"), QStringLiteral("Label11"),
-         QStringLiteral("Label12"), QStringLiteral("Label13")});
-    QGroupBox* Frame6 = criteri.Frame6;
-    lblAnnoGest = criteri.lblAnnoGest;
-    lblDirettiva = criteri.lblDirettiva;
-    lblNprat = criteri.lblNprat;
-    lblNumDetermina = criteri.lblNumDetermina;
-    lblDataDetermina = criteri.lblDataDetermina;
-    lblNProt = criteri.lblNProt;
+    criteri = CriteriRendiconto::Crea({QStringLiteral("Label1"), QStringLiteral("Label9"), QStringLiteral("Label10"),
+                                       QStringLiteral("Label11"), QStringLiteral("Label12"),
+                                       QStringLiteral("Label13")});
 
     cmbCorsi = frame::Controllo(new QComboBox, QStringLiteral("cmbCorsi"));
     cmbCorsi->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -134,7 +126,7 @@ AllAnagrafe::AllAnagrafe(platform::Contesto& ctx, QWidget* parent) : QDialog(par
     pulsanti->addWidget(cmdAiuto);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Frame6);
+    layout->addWidget(criteri.Frame6);
     layout->addWidget(Frame1);
     layout->addWidget(SSTab1, 1);
     layout->addLayout(pulsanti);

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include "finalreport/ui/CriteriRendiconto.h"
 #include "platform/Contesto.h"
 
 class QComboBox;
@@ -30,12 +31,7 @@ class AllAnagrafe : public QDialog
 public:
     explicit AllAnagrafe(platform::Contesto& ctx, QWidget* parent = nullptr);
 
-    QLabel* lblAnnoGest;
-    QLabel* lblDirettiva;
-    QLabel* lblNprat;
-    QLabel* lblNumDetermina;
-    QLabel* lblDataDetermina;
-    QLabel* lblNProt;
+    CriteriRendiconto criteri;
     QComboBox* cmbCorsi;
     QLabel* lblDataInizio;
     QLabel* lblDataFine;

@@ -357,7 +357,7 @@ TEST_F(AllegatoStatisticoDemo, SchedaSceltaDalTipoDiAzione)
 {
     finalreport::AllAnagrafe finestra(*c);
     EXPECT_EQ(finestra.windowTitle(), " Sez.5-A: Allegati (Dati Fisici)");
-    EXPECT_EQ(finestra.lblNprat->text(), "DEMO-03-2021-001");
+    EXPECT_EQ(finestra.criteri.lblNprat->text(), "DEMO-03-2021-001");
     ASSERT_EQ(finestra.cmbCorsi->count(), 3);
     EXPECT_EQ(finestra.cmbCorsi->itemText(0), "");
     for (int i = 0; i < 3; ++i) {
