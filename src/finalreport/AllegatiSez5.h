@@ -65,6 +65,16 @@ QString DescrizioneMotivoRitiro(platform::Contesto& ctx, const QString& codice);
 // " - Cognome e nome non presenti nella base dati." when the person is enrolled nowhere.
 QString DescrizionePersona(platform::Contesto& ctx, const QString& codFiscale);
 
+// The services window's names for the same two decodings.
+inline QString DecodificaMotivoRitiro(platform::Contesto& ctx, const QString& codice)
+{
+    return DescrizioneMotivoRitiro(ctx, codice);
+}
+inline QString CercaNominativo(platform::Contesto& ctx, const QString& codFiscale)
+{
+    return DescrizionePersona(ctx, codFiscale);
+}
+
 // The labels of the services window for ctx.CodFiscaleDestinatario in the current activity.
 struct DatiDestinatario
 {

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
@@ -154,6 +155,36 @@ TEST_F(AllegatiDemo, ElencoDestinatariConCriteriPulsantiEColori)
     finestra.cmdServizi_Click();
     EXPECT_EQ(aperte, 1);
     EXPECT_EQ(c->CodFiscaleDestinatario, modello.Cella(1, 1));
+}
+
+// The participants list with the cell that its routine without a caller puts back.
+class ElencoConCellaDaRipristinare : public finalreport::AllegatiDestinatari
+{
+public:
+    using AllegatiDestinatari::AllegatiDestinatari;
+    void Tieni(int riga, int colonna)
+    {
+        m_rigaRipristino = riga;
+        m_colonnaRipristino = colonna;
+    }
+};
+
+TEST_F(AllegatiDemo, RoutineSenzaChiamanteDelleGriglie)
+{
+    ElencoConCellaDaRipristinare finestra(*c);
+    finestra.RipristinaCellaGriglia();
+    EXPECT_EQ(finestra.RigaCorrente(), 0) << "nothing kept, nothing made current";
+    finestra.Tieni(3, 2);
+    finestra.RipristinaCellaGriglia();
+    EXPECT_EQ(finestra.RigaCorrente(), 3);
+    EXPECT_EQ(finestra.ColonnaCorrente(), 2);
+    finestra.Tieni(9, 2);
+    finestra.RipristinaCellaGriglia();
+    EXPECT_EQ(finestra.RigaCorrente(), 3) << "a row beyond the grid is left alone";
+
+    finalreport::ServiziDiGruppo gruppi(*c);
+    EXPECT_FALSE(gruppi.findChild<QToolButton*>("SSCommandHelp")->icon().isNull());
+    EXPECT_FALSE(gruppi.findChild<QToolButton*>("SSCommandEsci")->icon().isNull());
 }
 
 TEST_F(AllegatiDemo, LaColonnaUditoreSiVedePerMisura3Azione4EIPulsantiSiSpengono)
@@ -407,6 +438,33 @@ TEST_F(AllegatoStatisticoDemo, SchedaSceltaDalTipoDiAzione)
     EXPECT_EQ(partner, 1);
     EXPECT_EQ(c->IdAttivitaPartner, "2002");
     EXPECT_EQ(c->DescrizioneProgettoPartner, finestra.cmbCorsi->itemText(2));
+
+    // An action for systems shows its own tab, with the first statistics chosen.
+    Esegui("UPDATE Azione SET Cod_Tat = '2' WHERE CodAzione = '2'");
+    finestra.cmbCorsi_Click(2);
+    EXPECT_EQ(finestra.TipoAzioneProgetto(), "2");
+    EXPECT_TRUE(finestra.SSTab1->isTabEnabled(2));
+    EXPECT_FALSE(finestra.SSTab1->isTabEnabled(1));
+    EXPECT_EQ(finestra.SSTab1->currentIndex(), 2);
+    EXPECT_TRUE(finestra.optMFS->isChecked());
+    EXPECT_EQ(finestra.grdSintS->model()->rowCount(), 2);
+    // Any other kind leaves every tab unavailable.
+    Esegui("UPDATE Azione SET Cod_Tat = '7' WHERE CodAzione = '2'");
+    finestra.cmbCorsi_Click(2);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(finestra.SSTab1->isTabEnabled(i)) << i;
+    }
+
+    // Help: the button's topic and, on F1, the window's own.
+    QDir(c->CartellaProgramma()).mkpath(QStringLiteral("HTML"));
+    QFile indice(c.cartella.File(QStringLiteral("HTML/index.html")));
+    ASSERT_TRUE(indice.open(QIODevice::WriteOnly));
+    indice.close();
+    supporto::Clicca(finestra, "cmdAiuto");
+    QTest::keyClick(&finestra, Qt::Key_F1);
+    ASSERT_EQ(c.apritoreUrl.Aperti().size(), 2u);
+    EXPECT_EQ(c.apritoreUrl.Aperti()[0].fragment(), "30000");
+    EXPECT_EQ(c.apritoreUrl.Aperti()[1].fragment(), "30002");
 
     // The empty entry clears the dates but keeps the activity for the partners.
     finestra.cmbCorsi->setCurrentIndex(0);
