@@ -18,6 +18,8 @@
 #include "documents/ui/Fatture.h"
 #include "documents/ui/Main_Giustificativi.h"
 #include "documents/ui/StampeGiustificativi.h"
+#include "finalreport/EsportazioneExcel.h"
+#include "finalreport/ui/AllegatiDestinatari.h"
 #include "finalreport/ui/FinestraSede.h"
 #include "finalreport/ui/FrmRendiconti.h"
 #include "finalreport/ui/Sezione3.h"
@@ -160,20 +162,25 @@ documents::ApritoriGiustificativi ApritoriGiustificativi(platform::Contesto& ctx
     return apritori;
 }
 
-// The windows the final-report hub opens that later parts of the program provide: section 1, the R/1
-// print dialog (which prints its pages through finalreport::ApriStampaModelloR1), the transmission,
-// the participants' annexes, the auditor's prompt, reserved section and request, and the workbook
-// export. Until each is built the hub says that it is not available yet.
-finalreport::ApritoriRendiconti ApritoriRendiconti()
+// The windows the final-report hub opens: the workbook export and the participants' annexes, and those
+// that later parts of the program provide: section 1, the R/1 print dialog (which prints its pages
+// through finalreport::ApriStampaModelloR1), the transmission, the auditor's prompt, reserved section
+// and request. Until each is built the hub says that it is not available yet.
+finalreport::ApritoriRendiconti ApritoriRendiconti(platform::Contesto& ctx)
 {
-    return {};
+    finalreport::ApritoriRendiconti apritori;
+    apritori.EsportaDatiPraticaExcel = [&ctx] { finalreport::CmdEsportaExcel(ctx); };
+    apritori.AllegatiDestinatari = [&ctx] {
+        finalreport::ApriAllegatiDestinatari(ctx, QApplication::activeModalWidget());
+    };
+    return apritori;
 }
 
 home::ApritoriMain ApritoriHome(platform::Contesto& ctx, platform::CicloProgramma& ciclo)
 {
     home::ApritoriMain apritori;
     apritori.FrmRendiconti = [&ctx] {
-        finalreport::ApriFrmRendiconti(ctx, ApritoriRendiconti(), QApplication::activeWindow());
+        finalreport::ApriFrmRendiconti(ctx, ApritoriRendiconti(ctx), QApplication::activeWindow());
     };
     // The front-page windows, forced open by the home window and offered by the working criteria.
     apritori.Frontespizio.Sezione3 = [&ctx] { finalreport::ApriSezione3(ctx, QApplication::activeWindow()); };

@@ -208,6 +208,8 @@ public:
     QString IdAttivitaPartner;
     QString DescrizioneProgettoPartner;
     long IdAttivitaSelezionata = -1;
+    // The participant last chosen in the final report's participants list.
+    QString CodFiscaleDestinatario;
 
     // --- expense documents: lists and pickers ---
     // Set by the lists' load, cleared by their first activation, which then loads the types.

@@ -434,7 +434,7 @@ int FoglioCalcolo::UltimaColonna(int foglio) const
     return ultima;
 }
 
-void FoglioCalcolo::Salva(const QString& percorso) const
+void FoglioCalcolo::Salva(const QString& percorso, const FileSicuro::Sonda& sonda) const
 {
     SalvaPacchetto(percorso, m_parti, [this](const QString& nome, const QByteArray& dati) {
         for (const Foglio& foglio : m_fogli) {
@@ -446,7 +446,7 @@ void FoglioCalcolo::Salva(const QString& percorso) const
             return Serializza(*m_stili);
         }
         return dati;
-    });
+    }, sonda);
 }
 
 } // namespace platform

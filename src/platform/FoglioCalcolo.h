@@ -11,6 +11,8 @@
 
 #include <pugixml.hpp>
 
+#include "platform/FileSicuro.h"
+
 namespace platform {
 
 // An xlsx workbook opened from a file (a template or a workbook made earlier), whose cells are
@@ -40,8 +42,9 @@ public:
     int UltimaRiga(int foglio) const;
     int UltimaColonna(int foglio) const;
 
-    // Writes the workbook; an existing file is replaced only once the new one is complete.
-    void Salva(const QString& percorso) const;
+    // Writes the workbook; an existing file is replaced only once the new one is complete. sonda:
+    // the test seam of the replacement.
+    void Salva(const QString& percorso, const FileSicuro::Sonda& sonda = {}) const;
 
     // Column letters of a column number (1 -> "A", 27 -> "AA") and back; 0 for a bad reference.
     static QString LettereColonna(int colonna);

@@ -42,7 +42,8 @@ PartiPacchetto LeggiPacchetto(const QString& percorso, const Errore& nonValido)
 }
 
 void SalvaPacchetto(const QString& percorso, const PartiPacchetto& parti,
-                    const std::function<QByteArray(const QString& nome, const QByteArray& dati)>& contenuto)
+                    const std::function<QByteArray(const QString& nome, const QByteArray& dati)>& contenuto,
+                    const FileSicuro::Sonda& sonda)
 {
     const Errore nonScritto(
         Errore::ErroreAccessoFile,
@@ -69,7 +70,7 @@ void SalvaPacchetto(const QString& percorso, const PartiPacchetto& parti,
             throw nonScritto;
         }
     }
-    FileSicuro::Scrivi(percorso, pacchetto.data());
+    FileSicuro::Scrivi(percorso, pacchetto.data(), sonda);
 }
 
 } // namespace platform

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "platform/Errore.h"
+#include "platform/FileSicuro.h"
 
 namespace platform {
 
@@ -20,8 +21,10 @@ PartiPacchetto LeggiPacchetto(const QString& percorso, const Errore& nonValido);
 
 // Writes the parts, in their order, as a new package replacing the file at once (temporary file
 // and rename). contenuto gives each part's bytes as saved, from its name and its bytes as read.
-// Throws Errore::ErroreAccessoFile naming the file when it cannot be written.
+// Throws Errore::ErroreAccessoFile naming the file when it cannot be written. sonda: the test seam
+// of the file replacement.
 void SalvaPacchetto(const QString& percorso, const PartiPacchetto& parti,
-                    const std::function<QByteArray(const QString& nome, const QByteArray& dati)>& contenuto);
+                    const std::function<QByteArray(const QString& nome, const QByteArray& dati)>& contenuto,
+                    const FileSicuro::Sonda& sonda = {});
 
 } // namespace platform

@@ -21,38 +21,6 @@ using namespace interno;
 
 namespace {
 
-// Positions of the summary query's columns that the export reads (its select list is fixed).
-enum Colonna
-{
-    ProgrGiustificativo = 3,
-    Descr = 5,
-    Descrizione = 6,
-    NumFattura = 7,
-    Data = 8,
-    Riferimento = 10,
-    DataQuietanza = 12,
-    ImponibileTotEuro = 13,
-    IVATotEuro = 14,
-    AltriOneriEuro = 15,
-    ImportoTotaleEuro = 16,
-    DesPagStampa = 20,
-    GrupOpePartner = 22,
-    OperatorePartner = 23,
-    DenominazioneSede = 24,
-    IdAttivita = 36,
-    Cod_MacroVoce = 49,
-    DescrizioneMacroVoce = 50,
-    Cod_VoceCosto = 51,
-    DescrizioneVoce = 52,
-    CodGiustificativo = 53,
-    QuotaParteEuro = 54,
-    ImportoRiconosciuto = 58,
-    NumDocVidimati = 59,
-    Delegata = 61,
-    CostoPersonale = 62,
-    Cofinanziamento = 63,
-};
-
 bool Nullo(const QVariant& valore)
 {
     return !valore.isValid() || valore.isNull();
@@ -94,37 +62,28 @@ QString NumeroPunto(const QVariant& valore)
 
 QString Riga(const platform::Istruzione& q)
 {
-    const auto v = [&q](int colonna) { return q.Valore(colonna); };
-    const QStringList campi = {
-        Semplice(v(GrupOpePartner)) + QLatin1Char('-') + Semplice(v(OperatorePartner)),
-        Semplice(v(DenominazioneSede)),
-        Semplice(v(Descr)),
-        Semplice(v(CodGiustificativo)),
-        Semplice(v(ProgrGiustificativo)),
-        Semplice(v(IdAttivita)),
-        Semplice(v(Cod_MacroVoce)),
-        Semplice(v(DescrizioneMacroVoce)),
-        Semplice(v(Cod_VoceCosto)),
-        Semplice(v(DescrizioneVoce)),
-        Semplice(v(NumFattura)),
-        Semplice(v(Descrizione)),
-        DataBreve(v(Data)),
-        Semplice(v(Riferimento)),
-        DataBreve(v(DataQuietanza)),
-        NumeroMacchina(v(ImponibileTotEuro)),
-        NumeroMacchina(v(IVATotEuro)),
-        NumeroMacchina(v(AltriOneriEuro)),
-        NumeroMacchina(v(ImportoTotaleEuro)),
-        Semplice(v(DesPagStampa)),
-        NumeroPunto(v(QuotaParteEuro)),
-        NumeroPunto(v(ImportoRiconosciuto)),
-        Semplice(v(NumDocVidimati)),
-        Semplice(v(Delegata)),
-        Semplice(v(CostoPersonale)),
-        Semplice(v(Cofinanziamento)),
-    };
     QString riga;
-    for (const QString& campo : campi) {
+    for (const ColonnaRevisori& colonna : ColonneRevisori()) {
+        const QVariant valore = q.Valore(QLatin1String(colonna.campo));
+        QString campo;
+        switch (colonna.tipo) {
+        case TipoColonnaRevisori::Titolare:
+            campo = Semplice(valore) + QLatin1Char('-') + Semplice(q.Valore(QStringLiteral("OperatorePartner")));
+            break;
+        case TipoColonnaRevisori::Testo:
+        case TipoColonnaRevisori::Numero:
+            campo = Semplice(valore);
+            break;
+        case TipoColonnaRevisori::Data:
+            campo = DataBreve(valore);
+            break;
+        case TipoColonnaRevisori::Importo:
+            campo = NumeroMacchina(valore);
+            break;
+        case TipoColonnaRevisori::ImportoPunto:
+            campo = NumeroPunto(valore);
+            break;
+        }
         riga += campo + QLatin1Char('#');
     }
     return riga;
@@ -132,12 +91,72 @@ QString Riga(const platform::Istruzione& q)
 
 } // namespace
 
-bool VerificaFileRevisori(platform::Contesto& ctx)
+const std::vector<ColonnaRevisori>& ColonneRevisori()
 {
-    const QString percorso = ctx.PercorsoInCartellaProgramma(NomeModelloRevisori);
+    using enum TipoColonnaRevisori;
+    static const std::vector<ColonnaRevisori> colonne = {
+        {"A", "GrupOpePartner", Titolare, true},
+        {"B", "DenominazioneSede", Testo, true},
+        {"C", "Descr", Testo, true},
+        {"D", "CodGiustificativo", Numero, true},
+        {"E", "ProgrGiustificativo", Testo, true},
+        {"F", "IdAttivita", Numero, true},
+        {"G", "Cod_MacroVoce", Numero, true},
+        {"H", "MacroVoci_Costo.Descrizione", Testo, true},
+        {"I", "Cod_VoceCosto", Numero, true},
+        {"J", "Voci_Costo_QuoteParte.Descrizione", Testo, true},
+        {"K", "NumFattura", Testo, true},
+        {"L", "Qry_Giustificativi.Descrizione", Testo, true},
+        {"M", "Data", Data, true},
+        {"N", "Riferimento", Testo, true},
+        {"O", "DataQuietanza", Data, true},
+        {"P", "ImponibileTotEuro", Importo, true},
+        {"Q", "IVATotEuro", Importo, true},
+        {"R", "AltriOneriEuro", Importo, true},
+        {"S", "ImportoTotaleEuro", Importo, true},
+        {"T", "DesPagStampa", Testo, true},
+        {"U", "QuotaParteEuro", ImportoPunto, true},
+        {"V", "ImportoRiconosciuto", ImportoPunto, true},
+        {"W", "NumDocVidimati", Numero, true},
+        {"X", "Delegata", Testo, false},
+        {"Y", "CostoPersonale", Testo, false},
+        {"Z", "Cofinanziamento", Testo, false},
+    };
+    return colonne;
+}
+
+std::vector<std::map<QString, QVariant>> LeggiRigheRevisori(const platform::FoglioCalcolo& foglio)
+{
+    std::vector<std::map<QString, QVariant>> righe;
+    for (int riga = PrimaRigaRevisori;; ++riga) {
+        const QString numero = QString::number(riga);
+        const QVariant titolare = foglio.Cella(1, QStringLiteral("A") + numero);
+        if (!titolare.isValid() || titolare.toString().isEmpty()) {
+            return righe;
+        }
+        std::map<QString, QVariant> campi;
+        for (const ColonnaRevisori& colonna : ColonneRevisori()) {
+            if (!colonna.riletta) {
+                continue;
+            }
+            if (colonna.tipo == TipoColonnaRevisori::Titolare) {
+                const QString testo = titolare.toString();
+                const QString gruppo = testo.left(1) == QLatin1String("-") ? QString() : testo.left(1);
+                const QString operatore = testo.mid(2);
+                campi[QStringLiteral("GrupOpePartner")] = gruppo.isEmpty() ? QVariant() : QVariant(gruppo);
+                campi[QStringLiteral("OperatorePartner")] = operatore.isEmpty() ? QVariant() : QVariant(operatore);
+                continue;
+            }
+            campi[QLatin1String(colonna.campo)] = foglio.Cella(1, QLatin1String(colonna.lettera) + numero);
+        }
+        righe.push_back(std::move(campi));
+    }
+}
+
+void AvvisaModelloRevisoriMancante(platform::Contesto& ctx)
+{
     const QString cartella = ctx.CartellaProgramma();
-    if (!QFileInfo::exists(percorso)) {
-        ctx.messaggi.Mostra(
+    ctx.messaggi.Mostra(
             QStringLiteral("Il file '%1' necessario per effettuare l'esportazione dei dati non è "
                            "presente nella cartella %2\r\n"
                            "Non è possibile precedere alla esportazione dei dati.\r\n"
@@ -146,6 +165,31 @@ bool VerificaFileRevisori(platform::Contesto& ctx)
                            "quindi rieseguire l'operazione")
                 .arg(NomeModelloRevisori, cartella),
             platform::Messaggi::TitoloApplicazione, platform::Icona::Nessuna, platform::Pulsanti::Ok);
+}
+
+bool NomeEsportazioneValido(const QString& nome)
+{
+    return !nome.contains(QLatin1Char('\0')) &&
+           std::none_of(nome.begin(), nome.end(), [](QChar c) { return c.unicode() < 32; }) &&
+           nome.toUtf8().size() <= 255;
+}
+
+bool ConfermaSovrascrittura(platform::Contesto& ctx, const QString& nome)
+{
+    return ctx.messaggi.Mostra(
+               QStringLiteral("E' stata rilevata la presenza di una precedente elaborazione.\r\n"
+                              "Confermando l'elaborazione il precedente file %1 verrà sovrascritto. "
+                              "Procedere?")
+                   .arg(nome),
+               QStringLiteral("Conferma esportazione?"), platform::Icona::Nessuna,
+               platform::Pulsanti::SiNo) == platform::Risposta::Si;
+}
+
+bool VerificaFileRevisori(platform::Contesto& ctx)
+{
+    const QString percorso = ctx.PercorsoInCartellaProgramma(NomeModelloRevisori);
+    if (!QFileInfo::exists(percorso)) {
+        AvvisaModelloRevisoriMancante(ctx);
         return false;
     }
     try {
@@ -162,21 +206,10 @@ QString EsportaQuoteParte(platform::Contesto& ctx)
     const QString nome =
         QStringLiteral("Export") + transmission::SostituisciBarre(ctx.NumPratica) + QStringLiteral(".txt");
     // A project number from the server never leaves the program folder nor carries control characters.
-    const bool nomeValido =
-        !nome.contains(QLatin1Char('\0')) &&
-        std::none_of(nome.begin(), nome.end(), [](QChar c) { return c.unicode() < 32; }) &&
-        nome.toUtf8().size() <= 255;
+    const bool nomeValido = NomeEsportazioneValido(nome);
     const QString percorso = ctx.PercorsoInCartellaProgramma(nome);
-    if (QFileInfo::exists(percorso)) {
-        if (ctx.messaggi.Mostra(
-                QStringLiteral("E' stata rilevata la presenza di una precedente elaborazione.\r\n"
-                               "Confermando l'elaborazione il precedente file %1 verrà sovrascritto. "
-                               "Procedere?")
-                    .arg(nome),
-                QStringLiteral("Conferma esportazione?"), platform::Icona::Nessuna,
-                platform::Pulsanti::SiNo) != platform::Risposta::Si) {
-            return QStringLiteral("annulla");
-        }
+    if (QFileInfo::exists(percorso) && !ConfermaSovrascrittura(ctx, nome)) {
+        return QStringLiteral("annulla");
     }
     // In debug mode a failed step is shown and run again, at most a few times.
     constexpr int RipreseDebug = 3;
@@ -186,10 +219,7 @@ QString EsportaQuoteParte(platform::Contesto& ctx)
                 throw platform::Errore(52, QStringLiteral("Nome o numero di file non valido"));
             }
             QStringList righe;
-            platform::Istruzione quote(
-                Db(ctx), QStringLiteral("SELECT * FROM Qry_RiepilogoQuoteParte WHERE IdAttivita = ? "
-                                        "AND ProgrGiustificativo <> '000000' "
-                                        "ORDER BY Cod_MacroVoce, Cod_VoceCosto, ProgrGiustificativo"));
+            platform::Istruzione quote(Db(ctx), SqlQuoteRevisori);
             quote.Lega(1, static_cast<qlonglong>(ctx.IdAttivita));
             while (quote.Avanza()) {
                 righe << Riga(quote);

@@ -306,6 +306,29 @@ WHERE NOT EXISTS (SELECT 1 FROM Dichiarazioni_Stampate
   AND Dichiarazioni_Stampate.AnnoSolare = QryDichiarazioniConfermate.AnnoSolare
   AND Dichiarazioni_Stampate.Periodo = QryDichiarazioniConfermate.Periodo))");
 
+// The participants' statistics of an activity, each count with the description of its code (a
+// code missing from its table keeps an empty description).
+const QString SqlCorsiSintSogg = QStringLiteral(R"(SELECT CorsiSintSogg.IdAttivita, CorsiSintSogg.Sesso,
+ CASE CorsiSintSogg.Sesso WHEN 'M' THEN 'Maschi' WHEN 'F' THEN 'Femmine' ELSE CorsiSintSogg.Sesso END AS Descrizione,
+ CorsiSintSogg.Qta
+FROM CorsiSintSogg)");
+const QString SqlCorsiSintTitStudio = QStringLiteral(R"(SELECT CorsiSintTitStudio.IdAttivita,
+ CorsiSintTitStudio.TitoloStudio, TitStudio.Descrizione, CorsiSintTitStudio.Qta
+FROM CorsiSintTitStudio
+ LEFT JOIN TitStudio ON TitStudio.TitoloStudio = CorsiSintTitStudio.TitoloStudio)");
+const QString SqlCorsiSintCitt = QStringLiteral(R"(SELECT CorsiSintCitt.IdAttivita, CorsiSintCitt.CodCitt,
+ Cittadinanza_Persone.DescrCitt, CorsiSintCitt.Qta
+FROM CorsiSintCitt
+ LEFT JOIN Cittadinanza_Persone ON Cittadinanza_Persone.CodCitt = CorsiSintCitt.CodCitt)");
+const QString SqlCorsiSintEta = QStringLiteral(R"(SELECT CorsiSintEta.IdAttivita, CorsiSintEta.FascEta,
+ FasciaEta.Descrizione, CorsiSintEta.Qta
+FROM CorsiSintEta
+ LEFT JOIN FasciaEta ON FasciaEta.FascEta = CorsiSintEta.FascEta)");
+const QString SqlCorsiSintOccup = QStringLiteral(R"(SELECT CorsiSintOccup.IdAttivita, CorsiSintOccup.CondAttuale,
+ CondAttuale.DescrCondAtt, CorsiSintOccup.Qta
+FROM CorsiSintOccup
+ LEFT JOIN CondAttuale ON CondAttuale.CondAtt = CorsiSintOccup.CondAttuale)");
+
 } // namespace
 
 QString SqlStampaGiustificativiDelega()
@@ -376,6 +399,11 @@ const std::vector<Vista>& Viste()
         {"QryStampaAnagraficaGiustificativi", SqlStampaAnagrafica},
         {"QrySommaQP", SqlSommaQP},
         {"QrySez1_Consuntivo", SqlSez1Consuntivo},
+        {"QryCorsiSintSogg", SqlCorsiSintSogg},
+        {"QryCorsiSintTitStudio", SqlCorsiSintTitStudio},
+        {"QryCorsiSintCitt", SqlCorsiSintCitt},
+        {"QryCorsiSintEta", SqlCorsiSintEta},
+        {"QryCorsiSintOccup", SqlCorsiSintOccup},
     };
     return viste;
 }

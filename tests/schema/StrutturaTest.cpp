@@ -827,6 +827,11 @@ const std::vector<Attesa> VisteAttese = {
       "DenominazioneSede"}},
     {"QrySommaQP", {"IdAttivita", "Cod_MacroVoce", "SommaQp"}},
     {"QrySez1_Consuntivo", {"IdAttivita", "Cod_Macrovoce", "Consuntivo"}},
+    {"QryCorsiSintSogg", {"IdAttivita", "Sesso", "Descrizione", "Qta"}},
+    {"QryCorsiSintTitStudio", {"IdAttivita", "TitoloStudio", "Descrizione", "Qta"}},
+    {"QryCorsiSintCitt", {"IdAttivita", "CodCitt", "DescrCitt", "Qta"}},
+    {"QryCorsiSintEta", {"IdAttivita", "FascEta", "Descrizione", "Qta"}},
+    {"QryCorsiSintOccup", {"IdAttivita", "CondAttuale", "DescrCondAtt", "Qta"}},
 };
 
 // Names joined by ", ", so that a failure shows them as text.

@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "finalreport/ui/CriteriRendiconto.h"
 #include "frame/ui/CostruzioneFinestre.h"
 #include "frame/ui/Immagini.h"
 #include "platform/ui/ReportQt.h"
@@ -24,25 +25,17 @@ StRendiconti_P::StRendiconti_P(platform::Contesto& ctx, QWidget* parent)
     setObjectName(QStringLiteral("StRendiconti_P"));
     setWindowTitle(QStringLiteral("Stampa Mod. R/1 di Rendiconto"));
 
-    Frame6 =
-        Controllo(new QGroupBox(QStringLiteral(" Criteri Selezionati "), this), QStringLiteral("Frame6"));
-    lblAnnoGest = frame::EtichettaValore(QStringLiteral("lblAnnoGest"));
-    lblDirettiva = frame::EtichettaValore(QStringLiteral("lblDirettiva"));
-    lblNprat = frame::EtichettaValore(QStringLiteral("lblNprat"));
-    lblNumDetermina = frame::EtichettaValore(QStringLiteral("lblNumDetermina"));
-    lblDataDetermina = frame::EtichettaValore(QStringLiteral("lblDataDetermina"));
-    lblNProt = frame::EtichettaValore(QStringLiteral("lblNProt"));
-    auto* criteri = new QGridLayout(Frame6);
-    frame::DisponiCoppie(
-        *criteri,
-        {{frame::Etichetta(QStringLiteral("Anno Gest."), QStringLiteral("Label4")), lblAnnoGest},
-         {frame::Etichetta(QStringLiteral("Dirett./ Bando"), QStringLiteral("Label1")), lblDirettiva},
-         {frame::Etichetta(QStringLiteral("N. prat."), QStringLiteral("Label3")), lblNprat},
-         {frame::Etichetta(QStringLiteral("N.determina"), QStringLiteral("Label11")), lblNumDetermina},
-         {frame::Etichetta(QStringLiteral("del"), QStringLiteral("Label12")), lblDataDetermina},
-         {frame::Etichetta(QStringLiteral("N. prot. Atto di Adesione"), QStringLiteral("Label13")),
-          lblNProt}},
-        3);
+    const CriteriRendiconto criteri =
+        CriteriRendiconto::Crea({QStringLiteral("Label4"), QStringLiteral("Label1"), QStringLiteral("Label3"),
+                                 QStringLiteral("Label11"), QStringLiteral("Label12"), QStringLiteral("Label13")},
+                                this);
+    Frame6 = criteri.Frame6;
+    lblAnnoGest = criteri.lblAnnoGest;
+    lblDirettiva = criteri.lblDirettiva;
+    lblNprat = criteri.lblNprat;
+    lblNumDetermina = criteri.lblNumDetermina;
+    lblDataDetermina = criteri.lblDataDetermina;
+    lblNProt = criteri.lblNProt;
 
     LblTipStampa =
         Controllo(new QLabel(QStringLiteral("Tipo stampa :"), this), QStringLiteral("LblTipStampa"));
@@ -95,12 +88,8 @@ StRendiconti_P::~StRendiconti_P() = default;
 
 void StRendiconti_P::MostraCriteri()
 {
-    lblAnnoGest->setText(m_ctx.AnnGest);
-    lblDirettiva->setText(m_ctx.CodDiret);
-    lblNprat->setText(m_ctx.NumPratica);
-    lblNumDetermina->setText(m_ctx.NumDetermina);
-    lblDataDetermina->setText(m_ctx.DataDetermina);
-    lblNProt->setText(m_ctx.NumProtAtto);
+    CriteriRendiconto{Frame6, lblAnnoGest, lblDirettiva, lblNprat, lblNumDetermina, lblDataDetermina, lblNProt}
+        .Mostra(m_ctx);
 }
 
 void StRendiconti_P::ImpostaAvanzamento(int percentuale)

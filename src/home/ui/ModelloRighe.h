@@ -22,6 +22,12 @@ public:
         endResetModel();
     }
     void AllineaADestra(int colonna) { m_destra << colonna; }
+    void AllineaAlCentro(int colonna) { m_centro << colonna; }
+    void ImpostaIntestazione(int colonna, const QString& testo)
+    {
+        m_intestazioni[colonna] = testo;
+        emit headerDataChanged(Qt::Horizontal, colonna, colonna);
+    }
     void ImpostaCella(int riga, int colonna, const QString& testo)
     {
         m_righe[riga][colonna] = testo;
@@ -53,8 +59,10 @@ public:
             return Cella(indice.row(), indice.column());
         }
         if (ruolo == Qt::TextAlignmentRole) {
-            return QVariant::fromValue(Qt::AlignVCenter |
-                                       (m_destra.contains(indice.column()) ? Qt::AlignRight : Qt::AlignLeft));
+            const Qt::Alignment orizzontale = m_destra.contains(indice.column())   ? Qt::AlignRight
+                                              : m_centro.contains(indice.column()) ? Qt::AlignHCenter
+                                                                                   : Qt::AlignLeft;
+            return QVariant::fromValue(Qt::AlignVCenter | orizzontale);
         }
         return {};
     }
@@ -70,6 +78,7 @@ private:
     QStringList m_intestazioni;
     QList<QStringList> m_righe;
     QList<int> m_destra;
+    QList<int> m_centro;
 };
 
 } // namespace home
