@@ -826,6 +826,11 @@ const std::vector<Attesa> VisteAttese = {
       "OperatorePartner",
       "DenominazioneSede"}},
     {"QrySommaQP", {"IdAttivita", "Cod_MacroVoce", "SommaQp"}},
+    {"Qry_Corsi_Spese_Approvate",
+     {"IdAttivita", "Cod_MacroVoce", "Cod_VoceCosto", "StatoAvanzamentoSpesa", "Cod_Gruppo", "Cod_Spesa",
+      "Tot_Euro", "TotEuro", "Concorre_Calcolo"}},
+    {"QryMacrovoci", {"IdAttivita", "Cod_Gruppo_M", "Cod_Spesa_M"}},
+    {"QrySez1_Preventivo", {"IdAttivita", "Cod_Macrovoce", "Preventivo"}},
     {"QrySez1_Consuntivo", {"IdAttivita", "Cod_Macrovoce", "Consuntivo"}},
 };
 

@@ -21,7 +21,8 @@ const QStringList& Immagini::Nomi()
         QStringLiteral("ImgDichiar"),  QStringLiteral("imgDichiarD"),       QStringLiteral("imgBackup"),
         QStringLiteral("imgMailHelp"), QStringLiteral("imgHelp"),           QStringLiteral("imgExit"),
         QStringLiteral("imgExitD"),    QStringLiteral("imgGiustificativi"), QStringLiteral("imgRendiconto"),
-        QStringLiteral("imgNuovo"),    QStringLiteral("imgMail"),           QStringLiteral("imgAutocertificato")};
+        QStringLiteral("imgNuovo"),    QStringLiteral("imgMail"),           QStringLiteral("imgAutocertificato"),
+        QStringLiteral("ImgAggUno"),   QStringLiteral("ImgRimUno")};
     return nomi;
 }
 
