@@ -407,11 +407,13 @@ long DurataInGiorni(const QString& testo)
 
 QString FormattaDurata(const QString& testo)
 {
-    if (testo.trimmed().isEmpty()) {
-        return QString();
+    // Days are whole: a text with a comma is left as typed, for the check of "Conferma" to judge.
+    if (testo.trimmed().isEmpty() || testo.contains(QLatin1Char(','))) {
+        return testo.trimmed().isEmpty() ? QString() : testo;
     }
+    // A digit typed after a grouped text ("1.234" then "5") regroups the whole number.
     bool ok = false;
-    const double valore = frame::LeggiNumeroDigitato(testo, &ok);
+    const double valore = frame::LeggiNumeroDigitato(QString(testo).remove(QLatin1Char('.')), &ok);
     if (!ok) {
         return testo;
     }

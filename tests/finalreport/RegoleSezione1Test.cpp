@@ -285,6 +285,7 @@ TEST(CaselleDellaFinestra, DurataDateECausali)
     EXPECT_EQ(finalreport::DurataInGiorni(QString()), 0);
     EXPECT_EQ(finalreport::FormattaDurata(QStringLiteral("1234")), "1.234");
     EXPECT_EQ(finalreport::FormattaDurata(QStringLiteral("1.2345")), "12.345");
+    EXPECT_EQ(finalreport::FormattaDurata(QStringLiteral(",5")), ",5");
     EXPECT_EQ(finalreport::FormattaDueCifre(QStringLiteral("7")), "07");
     EXPECT_EQ(finalreport::FormattaDueCifre(QStringLiteral("12")), "12");
     EXPECT_EQ(finalreport::CompletaAnno(QStringLiteral("81")), "1981");

@@ -16,9 +16,11 @@ protected:
     {
         Esegui("INSERT INTO QuoteParte (GrupOpe, Operatore, ProgrGiustificativo, IdAttivita, Cod_MacroVoce, "
                "Cod_VoceCosto, QuotaParteEuro, ImportoRiconosciuto, NumDocVidimati, CostoPersonale) VALUES ('Z', "
-               "9001, '000001', ?, ?, ?, 1, ?, ?, ?)",
-               {attivita, macro, voce, riconosciuto, vidimati, QString::fromLatin1(personale)});
+               "9001, ?, ?, ?, ?, 1, ?, ?, ?)",
+               {QStringLiteral("%1").arg(++m_documenti, 6, 10, QLatin1Char('0')), attivita, macro, voce, riconosciuto,
+                vidimati, QString::fromLatin1(personale)});
     }
+    int m_documenti = 0;
     void Approvato(int attivita, int macro, int voce, double importo)
     {
         Esegui("INSERT INTO Corsi_Spese_Approvate (IdAttivita, Cod_MacroVoce, Cod_VoceCosto, StatoAvanzamentoSpesa, "

@@ -9,6 +9,7 @@
 
 #include "frame/Formattazione.h"
 #include "frame/ui/CostruzioneFinestre.h"
+#include "frame/ui/LarghezzaIntestazione.h"
 
 namespace finalreport {
 
@@ -71,8 +72,13 @@ QTableWidget* CreaGrigliaSpese(const QString& nome, QWidget* parent)
     griglia->setColumnWidth(2, 510);
     griglia->setColumnWidth(3, 130);
     griglia->setColumnWidth(4, 130);
+    frame::AllargaAlleIntestazioni(*griglia->horizontalHeader());
+    int larghezza = 0;
+    for (int colonna = 1; colonna < griglia->columnCount(); ++colonna) {
+        larghezza += griglia->columnWidth(colonna);
+    }
     griglia->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-    griglia->setMinimumWidth(600);
+    griglia->setMinimumWidth(larghezza + 4);
     return griglia;
 }
 
