@@ -3,14 +3,15 @@
 #include <QDate>
 
 #include "finalreport/ChiaveRendiconto.h"
-#include "finalreport/SommeSezione1.h"
 #include "frame/Formattazione.h"
 #include "platform/Centesimi.h"
 #include "platform/Database.h"
+#include "rules/SommeVoci.h"
 #include "rules/StatoRendiconto.h"
 
 namespace finalreport {
 
+using rules::Somma;
 using rules::interno::Db;
 using rules::interno::Numero;
 
@@ -598,6 +599,89 @@ void SvuotaTabelleRiconosciuto(platform::Contesto& ctx)
 QVariant LeggiCampoCorso(platform::Contesto& ctx, long idAttivita, const QString& campo)
 {
     return CampoDiRiga(ctx, idAttivita, campo).value_or(QVariant());
+}
+
+namespace {
+
+const QString ColonneSezione1 =
+    QStringLiteral("IdAttivita, IdCorsoPrincipale, Cod_Gruppo_M, Cod_Spesa_M, Totale_Spesa, Totale_Spesa_Euro");
+
+bool UnoDeiQuattroTipi(const QString& tipoCorso)
+{
+    return tipoCorso == QLatin1String("CORSO PRINCIPALE") || tipoCorso == QLatin1String("CORSO ACCORPATO") ||
+           tipoCorso == QLatin1String("CORSO DI PROGETTO") || tipoCorso == QLatin1String("INTERVENTO HANDICAP");
+}
+
+void SalvaDaProvvisoria(platform::Contesto& ctx, long idAttivita, bool nonRendicontato, const QString& tipoCorso,
+                        const char* finale)
+{
+    if (!nonRendicontato && !UnoDeiQuattroTipi(tipoCorso)) {
+        return;
+    }
+    platform::Database& db = Db(ctx);
+    platform::Transazione transazione(db);
+    Elimina(db, finale, idAttivita);
+    if (nonRendicontato) {
+        Elimina(db, "TblMaturati", idAttivita);
+    } else {
+        db.Esegui(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %1_Provvi WHERE IdAttivita = ?")
+                      .arg(QLatin1String(finale), ColonneSezione1),
+                  {static_cast<qlonglong>(idAttivita)});
+    }
+    transazione.Conferma();
+}
+
+} // namespace
+
+void SalvaConsuntivi(platform::Contesto& ctx, long idAttivita, bool nonRendicontato, const QString& tipoCorso)
+{
+    SalvaDaProvvisoria(ctx, idAttivita, nonRendicontato, tipoCorso, "Consuntivi");
+}
+
+void SalvaRiconosciuti(platform::Contesto& ctx, long idAttivita, bool nonRendicontato, const QString& tipoCorso)
+{
+    SalvaDaProvvisoria(ctx, idAttivita, nonRendicontato, tipoCorso, "Riconosciuti");
+}
+
+void CaricaRiconosciutiProvvi(platform::Contesto& ctx, long idAttivita, const QString& modo, const QString& tipoCorso)
+{
+    platform::Database& db = Db(ctx);
+    const qlonglong id = idAttivita;
+    platform::Transazione transazione(db);
+    db.Esegui(QStringLiteral("DELETE FROM Riconosciuti_Provvi"));
+    if (modo == QLatin1String("Inserisci")) {
+        if (tipoCorso == QLatin1String("CORSO PRINCIPALE") || tipoCorso == QLatin1String("INTERVENTO HANDICAP") ||
+            tipoCorso == QLatin1String("CORSO DI PROGETTO")) {
+            db.Esegui(QStringLiteral("INSERT INTO Riconosciuti_Provvi (IdAttivita, Cod_Gruppo_M, Cod_Spesa_M, "
+                                     "IdCorsoPrincipale) SELECT M.IdAttivita, M.Cod_Gruppo_M, M.Cod_Spesa_M, "
+                                     "Corsi.IdCorsoPrincipale FROM QryMacrovoci M LEFT JOIN Corsi ON Corsi.IdAttivita = "
+                                     "M.IdAttivita WHERE M.IdAttivita = ?"),
+                      {id});
+            ctx.Sezione1Riaperta = false;
+        }
+    } else if (modo == QLatin1String("Modifica")) {
+        db.Esegui(QStringLiteral("INSERT INTO Riconosciuti_Provvi (%1) SELECT %1 FROM Riconosciuti WHERE IdAttivita = ?")
+                      .arg(ColonneSezione1),
+                  {id});
+    }
+    transazione.Conferma();
+}
+
+double SommaTotaleSpesa(platform::Contesto& ctx, long idAttivita, TabellaSezione1 tabella, const QString& valuta,
+                        bool tutte)
+{
+    const int colonna = valuta == QLatin1String("L") ? 0 : valuta == QLatin1String("E") ? 1 : -1;
+    if (colonna < 0) {
+        return 0;
+    }
+    const char* nomi[] = {"Consuntivi", "Consuntivi_Provvi", "Riconosciuti", "Riconosciuti_Provvi"};
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE IdAttivita = ?")
+                      .arg(colonna == 0 ? QStringLiteral("Totale_Spesa") : QStringLiteral("Totale_Spesa_Euro"),
+                           QLatin1String(nomi[static_cast<int>(tabella)]));
+    if (!tutte) {
+        sql += QStringLiteral(" AND Concorre_Calcolo = 'S'");
+    }
+    return Somma(ctx, sql, {static_cast<qlonglong>(idAttivita)});
 }
 
 double CalcolaApprovatoAttivita(platform::Contesto& ctx, long idAttivita)

@@ -133,6 +133,25 @@ void SvuotaTabelleRiconosciuto(platform::Contesto& ctx);
 // Rendicontato or Certificato as stored.
 QVariant LeggiCampoCorso(platform::Contesto& ctx, long idAttivita, const QString& campo);
 
+// The copy of a working table into its final table (SalvaConsuntivi, SalvaRiconosciuti): a withdrawn
+// activity loses its rows (and its accrued ones), any other of the four kinds gets its working rows.
+void SalvaConsuntivi(platform::Contesto& ctx, long idAttivita, bool nonRendicontato, const QString& tipoCorso);
+void SalvaRiconosciuti(platform::Contesto& ctx, long idAttivita, bool nonRendicontato, const QString& tipoCorso);
+// Refills Riconosciuti_Provvi: "Inserisci" one zero row per macro cost pair of the activity (main
+// course, intervention or course of a project), "Modifica" a copy of its Riconosciuti rows.
+void CaricaRiconosciutiProvvi(platform::Contesto& ctx, long idAttivita, const QString& modo, const QString& tipoCorso);
+// The sum of Totale_Spesa ("L") or Totale_Spesa_Euro ("E") of the activity's rows of a section-1
+// table; with `tutte` false only the rows that count ("Concorre_Calcolo" 'S'). Another currency gives 0.
+enum class TabellaSezione1
+{
+    Consuntivi,
+    ConsuntiviProvvi,
+    Riconosciuti,
+    RiconosciutiProvvi
+};
+double SommaTotaleSpesa(platform::Contesto& ctx, long idAttivita, TabellaSezione1 tabella, const QString& valuta,
+                        bool tutte);
+
 // The approved amounts of the activity whose cost-centre group counts in the calculation.
 double CalcolaApprovatoAttivita(platform::Contesto& ctx, long idAttivita);
 

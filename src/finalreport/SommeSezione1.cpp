@@ -9,6 +9,7 @@
 
 namespace finalreport {
 
+using rules::Somma;
 using rules::interno::Db;
 
 namespace {
@@ -27,17 +28,6 @@ int Conta(platform::Contesto& ctx, const char* campo)
 }
 
 } // namespace
-
-double Somma(platform::Contesto& ctx, const QString& sql, const QVariantList& parametri)
-{
-    platform::Istruzione query(Db(ctx), sql);
-    query.LegaTutti(parametri);
-    platform::SommaImporti somma;
-    while (query.Avanza()) {
-        somma.Aggiungi(query.Valore(0));
-    }
-    return somma.Valore();
-}
 
 double LeggiImportoRiconosciutoGruppoMV(platform::Contesto& ctx, GruppoMacroVoci gruppo)
 {

@@ -10,9 +10,6 @@
 // Every sum is made in cents and an empty sum reads 0; a failing query reaches the caller.
 namespace finalreport {
 
-// Adds up the first column of every row of the statement in whole cents; NULL counts 0.
-double Somma(platform::Contesto& ctx, const QString& sql, const QVariantList& parametri);
-
 // The groups of macro cost items of the recognised amounts.
 enum class GruppoMacroVoci
 {

@@ -307,6 +307,38 @@ TEST_F(Sezione1CorsoTest, GrigliaDelleVociEApprovatoCheConcorre)
     EXPECT_DOUBLE_EQ(finalreport::CalcolaApprovatoAttivita(*c, 20), 100.0);
 }
 
+TEST_F(Sezione1CorsoTest, TabelleDiLavoroDelRiconosciutoEDelConsuntivo)
+{
+    // The working rows of the recognised side: the activity's macro cost pairs, its main course.
+    Esegui("UPDATE Corsi SET IdCorsoPrincipale = 7 WHERE IdAttivita = 20");
+    Esegui("INSERT INTO Riconosciuti_Provvi (IdAttivita) VALUES (99)");
+    c->Sezione1Riaperta = true;
+    finalreport::CaricaRiconosciutiProvvi(*c, 20, QStringLiteral("Inserisci"), QStringLiteral("CORSO DI PROGETTO"));
+    EXPECT_EQ(Conta("Riconosciuti_Provvi", 99), 0);
+    EXPECT_EQ(Conta("Riconosciuti_Provvi", 20), 2);
+    EXPECT_EQ(Valore("SELECT MIN(IdCorsoPrincipale) FROM Riconosciuti_Provvi").toInt(), 7);
+    EXPECT_FALSE(c->Sezione1Riaperta);
+    Esegui("UPDATE Riconosciuti_Provvi SET Totale_Spesa = 1, Totale_Spesa_Euro = 10.10");
+    finalreport::SalvaRiconosciuti(*c, 20, false, QStringLiteral("CORSO DI PROGETTO"));
+    EXPECT_EQ(Conta("Riconosciuti", 20), 2);
+    EXPECT_DOUBLE_EQ(finalreport::SommaTotaleSpesa(*c, 20, finalreport::TabellaSezione1::Riconosciuti, "E", true), 20.20);
+    EXPECT_DOUBLE_EQ(finalreport::SommaTotaleSpesa(*c, 20, finalreport::TabellaSezione1::Riconosciuti, "L", true), 2);
+    EXPECT_EQ(finalreport::SommaTotaleSpesa(*c, 20, finalreport::TabellaSezione1::Riconosciuti, "X", true), 0.0);
+    finalreport::CaricaRiconosciutiProvvi(*c, 20, QStringLiteral("Modifica"), QString());
+    EXPECT_DOUBLE_EQ(finalreport::SommaTotaleSpesa(*c, 20, finalreport::TabellaSezione1::RiconosciutiProvvi, "E", true),
+                     20.20);
+
+    // The declared side: a withdrawn activity loses its rows and its accrued amounts.
+    Esegui("INSERT INTO Consuntivi_Provvi (IdAttivita, Cod_Gruppo_M, Cod_Spesa_M, Totale_Spesa_Euro) VALUES (20, 21, 1, 5)");
+    finalreport::InizializzaProgettoConsuntivo(*c, 20);
+    finalreport::SalvaConsuntivi(*c, 20, false, QStringLiteral("CORSO DI PROGETTO"));
+    EXPECT_EQ(Conta("Consuntivi", 20), 1);
+    finalreport::SalvaConsuntivi(*c, 20, false, QStringLiteral("ALTRO"));
+    EXPECT_EQ(Conta("Consuntivi", 20), 1);
+    finalreport::SalvaConsuntivi(*c, 20, true, QString());
+    EXPECT_EQ(Conta("Consuntivi", 20) + Conta("TblMaturati", 20), 0);
+}
+
 TEST_F(Sezione1CorsoTest, TotaliComplessiviDelleAttivitaRendicontate)
 {
     EXPECT_FALSE(finalreport::CaricaDatiComplessivi(*c).attivitaRendicontate);

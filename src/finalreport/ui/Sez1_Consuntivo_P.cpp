@@ -20,7 +20,6 @@
 #include "frame/ui/CostruzioneFinestre.h"
 #include "frame/ui/FiltroTasti.h"
 #include "frame/ui/Immagini.h"
-#include "platform/Convenzioni.h"
 #include "platform/Errore.h"
 
 namespace finalreport {
@@ -36,11 +35,7 @@ const QString Intervento = QStringLiteral("INTERVENTO HANDICAP");
 
 QString TestoData(const QVariant& data)
 {
-    if (data.isNull() || !data.isValid()) {
-        return QString();
-    }
-    const QVariant letta = frame::LeggiData(data.toString());
-    return letta.isValid() ? platform::TestoData(letta.toDate()) : QString();
+    return frame::FormattaCampo(data, QStringLiteral("dat"));
 }
 
 } // namespace
@@ -99,7 +94,8 @@ Sez1_Consuntivo_P::Sez1_Consuntivo_P(platform::Contesto& ctx, Sez1_SelCorso& sel
     chkNonRendicontato = Controllo(new QCheckBox(QStringLiteral("Non Rendicontato")), QStringLiteral("chkNonRendicontato"));
     Label26 = frame::Etichetta(QStringLiteral("Causale"), QStringLiteral("Label26"));
     cmbCausaleSoppr = Controllo(new QComboBox, QStringLiteral("cmbCausaleSoppr"));
-    cmbCausaleSoppr->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    cmbCausaleSoppr->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmbCausaleSoppr->setMinimumContentsLength(30);
     Label25 = frame::Etichetta(QStringLiteral("Data Soppr."), QStringLiteral("Label25"));
     txtDataSopprGG = Controllo(new QLineEdit, QStringLiteral("txtDataSopprGG"));
     txtDataSopprMM = Controllo(new QLineEdit, QStringLiteral("txtDataSopprMM"));
@@ -110,7 +106,7 @@ Sez1_Consuntivo_P::Sez1_Consuntivo_P(platform::Contesto& ctx, Sez1_SelCorso& sel
          {std::pair{txtDataSopprGG, 2}, std::pair{txtDataSopprMM, 2}, std::pair{txtDataSopprAA, 4}}) {
         QLineEdit* casella = data;
         casella->setMaxLength(lunghezza);
-        casella->setMinimumWidth(casella->fontMetrics().horizontalAdvance(QString(lunghezza + 2, QLatin1Char('0'))));
+        casella->setFixedWidth(casella->fontMetrics().horizontalAdvance(QString(lunghezza + 2, QLatin1Char('0'))));
         frame::InstallaFiltroTasti(casella, ctx.messaggi, frame::TipoFiltro::Numerico);
         casella->installEventFilter(this);
         connect(casella, &QLineEdit::textChanged, this, [this, casella] { DataSoppr_Change(casella); });

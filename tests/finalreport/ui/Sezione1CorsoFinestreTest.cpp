@@ -283,3 +283,49 @@ TEST_F(Sezione1Finestre, NonRendicontabileEBloccata)
 }
 
 } // namespace
+
+namespace {
+
+// The auditor's mode lists only the activities handled in the final statement.
+TEST_F(Sezione1Finestre, RiconosciutoSoloPerLeAttivitaConsuntivate)
+{
+    c->ModalitaSezione1 = QStringLiteral("RICONOSCIUTO");
+    c->NumDetermina = QStringLiteral("0123");
+    c->DataDetermina = QStringLiteral("20/05/2018");
+    c->EtichettaAnnGest = QStringLiteral("2017/2018");
+    {
+        Sez1_SelCorso selezione(*c, {});
+        selezione.show();
+        supporto::ExpectMessaggio(c.messaggi,
+                                  "Nessuna attività è ancora stata gestita in Sez.1 - Consuntivo. E' possibile "
+                                  "certificare solo le attività già consuntivate (rendicontate o ritirate).",
+                                  "Funzionalità non disponibile", Icona::Critico);
+        EXPECT_FALSE(selezione.isVisible());
+    }
+    Esegui("UPDATE Corsi SET Rendicontato = 'S' WHERE IdAttivita = 10");
+    Sez1_SelCorso selezione(*c, {});
+    selezione.show();
+    EXPECT_EQ(selezione.windowTitle(), "Sez. 1 - Dati Riconosciuto Certificato -   Selezione Progetto");
+    EXPECT_EQ(selezione.cmbCorsi->count(), 2);
+    EXPECT_TRUE(c.messaggi.Ultimo().testo.startsWith(QStringLiteral("ATTENZIONE: non tutte le attività")));
+    Scegli(selezione, 1);
+    EXPECT_EQ(selezione.lblRendicontato->text(), "ATTIVITA' NON ANCORA CERTIFICATA");
+    // "Avanti" on a course with nothing before it opens section 1, not built yet here.
+    supporto::Clicca(selezione, "CmdConfer");
+    EXPECT_TRUE(c.messaggi.Ultimo().testo.contains(QStringLiteral("non è ancora disponibile")));
+}
+
+// A call whose project structure is unknown is told at closing; nothing changes and the program goes on.
+TEST_F(Sezione1Finestre, StrutturaIgnotaAllaChiusura)
+{
+    c->StrutturaProgetto.clear();
+    Sez1_SelCorso selezione(*c, {});
+    selezione.show();
+    selezione.close();
+    supporto::ExpectMessaggio(c.messaggi,
+                              "Tipo di struttura della direttiva non gestito. Contattare il K.M.V. riportando questo "
+                              "messaggio.",
+                              "TORVEXIN", Icona::Critico);
+}
+
+} // namespace
