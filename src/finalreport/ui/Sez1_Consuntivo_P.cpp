@@ -63,6 +63,10 @@ Sez1_Consuntivo_P::Sez1_Consuntivo_P(platform::Contesto& ctx, Sez1_SelCorso& sel
     lblDataFine = frame::EtichettaValore(QStringLiteral("lblDataFine"));
     lblStatoAvanzam = frame::EtichettaValore(QStringLiteral("lblStatoAvanzam"));
     lblStatoAvanzDesc = frame::EtichettaValore(QStringLiteral("lblStatoAvanzDesc"));
+    // The date boxes keep the width of a date while empty.
+    for (QLabel* data : {lblDataInizio, lblDataFine}) {
+        data->setMinimumWidth(data->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000  ")));
+    }
     auto* grigliaProgetto = new QGridLayout(progetto);
     grigliaProgetto->addWidget(frame::Etichetta(QStringLiteral("Progetto"), QStringLiteral("Label2")), 0, 0);
     grigliaProgetto->addWidget(lblAttivitaFormativa, 0, 1, 1, 5);
