@@ -21,6 +21,8 @@
 #include "frame/ui/FiltroTasti.h"
 #include "frame/ui/Immagini.h"
 #include "platform/Errore.h"
+#include "shares/AperturaRiepilogo.h"
+#include "shares/ui/RiepilogoCosti.h"
 
 namespace finalreport {
 
@@ -564,7 +566,10 @@ void Sez1_Consuntivo_P::cmdRiepilogo_Click()
     m_ctx.IdAttivitaRiepilogo = m_ctx.IdAttivita;
     if (m_riepilogo) {
         m_riepilogo();
+        return;
     }
+    // Only the activity is handed over; the working area stays as it is.
+    shares::ApriRiepilogoCosti(m_ctx, shares::AperturaRiepilogo{std::nullopt, m_ctx.IdAttivita}, this);
 }
 
 void Sez1_Consuntivo_P::cmdAiuto_Click()

@@ -25,7 +25,8 @@ class Sez1_SelCorso;
 // The course-level section 1 of one activity chosen in `selezione`: the activity's data, its macro
 // cost items, its duration and its withdrawal from the report with a suppression cause and date.
 // "Conferma" stores the activity's reporting status; closing writes the status line back into the
-// selection window. No command opens it. `riepilogo` opens the cost summary.
+// selection window. No command opens it. `riepilogo` opens the cost summary (left empty: the
+// program's own, on this activity).
 class Sez1_Consuntivo_P : public QDialog
 {
     Q_OBJECT

@@ -16,6 +16,7 @@
 #include "finalreport/ui/Sez1_Consuntivo_P.h"
 #include "finalreport/ui/Sez1_DatiComplessivi_P.h"
 #include "finalreport/ui/Sez1_SelCorso.h"
+#include "shares/ui/RiepilogoCosti.h"
 #include "frame/Manutenzione.h"
 #include "frame/SelezioneCorrente.h"
 #include "platform/Impostazioni.h"
@@ -326,6 +327,28 @@ TEST_F(Sezione1Finestre, StrutturaIgnotaAllaChiusura)
                               "Tipo di struttura della direttiva non gestito. Contattare il K.M.V. riportando questo "
                               "messaggio.",
                               "TORVEXIN", Icona::Critico);
+}
+
+} // namespace
+
+namespace {
+
+// "Riepilogo Costi" opens the program's cost summary on the activity shown.
+TEST_F(Sezione1SulDemo, RiepilogoCostiSullAttivita)
+{
+    Sez1_SelCorso selezione(*c, {});
+    selezione.show();
+    Scegli(selezione, 2);
+    Sez1_Consuntivo_P finestra(*c, selezione);
+    finestra.show();
+    bool aperto = false;
+    supporto::QuandoAperta<shares::RiepilogoCosti>([&aperto](shares::RiepilogoCosti& riepilogo) {
+        aperto = true;
+        riepilogo.close();
+    });
+    supporto::Clicca(finestra, "cmdRiepilogo");
+    EXPECT_TRUE(aperto);
+    EXPECT_EQ(c->IdAttivitaRiepilogo, c->IdAttivita);
 }
 
 } // namespace
