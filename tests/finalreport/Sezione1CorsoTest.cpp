@@ -361,3 +361,17 @@ TEST_F(Sezione1CorsoTest, TotaliComplessiviDelleAttivitaRendicontate)
 }
 
 } // namespace
+
+namespace {
+
+// An intervention's first load finds the project's final-report row missing: it is made, the
+// program goes on.
+TEST_F(Sezione1CorsoTest, RigaDiRendicontoMancanteCreata)
+{
+    Esegui("DELETE FROM Rendiconti");
+    finalreport::AssicuraRendiconto(*c);
+    finalreport::AssicuraRendiconto(*c);
+    EXPECT_EQ(Valore("SELECT COUNT(*) FROM Rendiconti WHERE NumPratica = 'P1'").toInt(), 1);
+}
+
+} // namespace
