@@ -10,8 +10,9 @@
 // in the project's Rendiconti row, beside the project's total of demonstrable expenses.
 namespace finalreport {
 
-// The sum of the section-1 final costs (QrySez1_Consuntivo) of the project's activities, added up in
-// cents; an activity whose sum is NULL counts 0. Throws platform::Errore.
+// The sum of the section-1 declared amounts (QrySez1_Consuntivo, the course-level Consuntivi) of the
+// project's activities, added up in cents; an activity whose sum is NULL counts 0. Throws
+// platform::Errore.
 double SommaSpeseDimostrabili(platform::Contesto& ctx);
 
 // The total as the advances window's routine returns it: above zero "##,###,##0.00" followed by a

@@ -42,6 +42,17 @@ double DaCentesimi(std::int64_t centesimi)
     return static_cast<double>(centesimi) / 100.0;
 }
 
+double ArrotondaPari2(double importo)
+{
+    if (!std::isfinite(importo) || std::fabs(importo) > 9.0e15) {
+        throw Errore::Traboccamento();
+    }
+    char testo[40];
+    std::snprintf(testo, sizeof testo, "%.15g", importo * 100.0);
+    // nearbyint follows the default rounding mode, to nearest with halves to even.
+    return DaCentesimi(static_cast<std::int64_t>(std::nearbyint(std::strtod(testo, nullptr))));
+}
+
 double ArrotondaCentesimi(double importo)
 {
     return DaCentesimi(InCentesimi(importo));

@@ -17,6 +17,9 @@ std::int64_t InCentesimi(const QVariant& importo);
 double DaCentesimi(std::int64_t centesimi);
 // The amount rounded to cents, half away from zero.
 double ArrotondaCentesimi(double importo);
+// The amount rounded to two decimals with a half going to the even digit, as it reads in decimal:
+// 0.125 gives 0.12, 0.135 gives 0.14, 20.006 gives 20.01.
+double ArrotondaPari2(double importo);
 // -1, 0 or 1 as a is less than, equal to or greater than b, compared in cents.
 int ConfrontaImporti(double a, double b);
 inline bool ImportiUguali(double a, double b)

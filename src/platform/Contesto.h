@@ -248,6 +248,14 @@ public:
     QString AnnoInizio;
     QString DenCorso;
     long IdCorsoPadre = 0;
+    // The course-level section 1: the chosen activity's kind ("CORSO PRINCIPALE", "CORSO ACCORPATO",
+    // "CORSO DI PROGETTO", "INTERVENTO HANDICAP"), its main course (-1 when not merged) and merge
+    // number, and the request to reopen section 1 on the same activity with its running flag.
+    QString TipoCorso;
+    long IdCorsoPrincipale = -1;
+    int ProgrAccorp = 0;
+    bool RiaperturaSezione1 = false;
+    bool Sezione1Riaperta = false;
     QString DescrizioneComponente;
     QString Cod_MacroVoce;
     bool PrimaAttivazioneQP = false;

@@ -9,18 +9,6 @@ using namespace interno;
 
 namespace {
 
-// Adds up the first column of every row in cents.
-double Somma(platform::Contesto& ctx, const QString& sql, const QVariantList& parametri)
-{
-    platform::Istruzione query(Db(ctx), sql);
-    query.LegaTutti(parametri);
-    platform::SommaImporti somma;
-    while (query.Avanza()) {
-        somma.Aggiungi(query.Valore(0));
-    }
-    return somma.Valore();
-}
-
 QVariant Attivita(const platform::Contesto& ctx)
 {
     return static_cast<qlonglong>(ctx.IdAttivita);
@@ -45,6 +33,17 @@ double SommaVoce21(platform::Contesto& ctx, const char* colonna, int voce)
 }
 
 } // namespace
+
+double Somma(platform::Contesto& ctx, const QString& sql, const QVariantList& parametri)
+{
+    platform::Istruzione query(Db(ctx), sql);
+    query.LegaTutti(parametri);
+    platform::SommaImporti somma;
+    while (query.Avanza()) {
+        somma.Aggiungi(query.Valore(0));
+    }
+    return somma.Valore();
+}
 
 double SommaQuoteParteMacroVoce(platform::Contesto& ctx, int codMacroVoce)
 {

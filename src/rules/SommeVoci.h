@@ -9,6 +9,8 @@
 // value reached before an error.
 namespace rules {
 
+// Adds up the first column of every row of the statement in whole cents; NULL counts 0.
+double Somma(platform::Contesto& ctx, const QString& sql, const QVariantList& parametri);
 // Paid shares of the macro cost item, net of paid credit notes (negative when only credit notes).
 double SommaQuoteParteMacroVoce(platform::Contesto& ctx, int codMacroVoce);
 // Recognised amounts of the paid shares of the macro cost item; credit notes left out.

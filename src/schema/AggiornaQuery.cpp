@@ -149,6 +149,12 @@ bool AggiornaQuery(platform::Contesto& contesto)
                                  platform::NumeroEDescrizione(errore));
     }
     try {
+        AggiornaVisteSuperate(DatabaseAperto(contesto));
+    } catch (const platform::Errore& errore) {
+        contesto.messaggi.Mostra(QStringLiteral("Errore in AggiornaVisteSuperate - ") +
+                                 platform::NumeroEDescrizione(errore));
+    }
+    try {
         CreaVisteMancanti(DatabaseAperto(contesto));
     } catch (const platform::Errore& errore) {
         contesto.messaggi.Mostra(QStringLiteral("Errore in CreaVisteMancanti - ") +

@@ -6,8 +6,9 @@ namespace schema {
 
 // Start-up update of the stored queries: creates the three print queries of the delegated, staff
 // and co-financed shares when missing, then rewrites the summary query of the shares with its
-// current text; then every stored query of the schema that the database lacks is created (a
-// failure there is shown and the start goes on). False (after the failing creator's message) makes the
+// current text; then the stored queries whose earlier text computed something else are rewritten and
+// every stored query of the schema that the database lacks is created (a failure there is shown and
+// the start goes on). False (after the failing creator's message) makes the
 // start-up end; a failed rewrite shows its message and the start goes on with the query as it was.
 bool AggiornaQuery(platform::Contesto& contesto);
 

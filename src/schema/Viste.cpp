@@ -1,6 +1,7 @@
 #include "schema/Viste.h"
 
 #include "schema/Definizioni.h"
+#include "schema/Schema.h"
 
 namespace schema {
 
@@ -207,18 +208,35 @@ const QString SqlSommaQP = QStringLiteral(R"(SELECT QuoteParte.IdAttivita, Quote
 FROM QuoteParte
 GROUP BY QuoteParte.IdAttivita, QuoteParte.Cod_MacroVoce)");
 
-// The section-1 final cost of each activity per macro cost item: its paid shares, net of paid
-// credit notes, shares matched to their document on the whole key.
-const QString SqlSez1Consuntivo = QStringLiteral(R"(SELECT QuoteParte.IdAttivita,
- QuoteParte.Cod_MacroVoce AS Cod_Macrovoce,
- SUM(CASE WHEN Giustificativi.TipoGiustif = 4 THEN -QuoteParte.QuotaParteEuro
-  ELSE QuoteParte.QuotaParteEuro END) AS Consuntivo
-FROM QuoteParte
- INNER JOIN Giustificativi ON Giustificativi.GrupOpe = QuoteParte.GrupOpe
-  AND Giustificativi.Operatore = QuoteParte.Operatore
-  AND Giustificativi.ProgrGiustificativo = QuoteParte.ProgrGiustificativo
-WHERE Giustificativi.DataQuietanza IS NOT NULL
-GROUP BY QuoteParte.IdAttivita, QuoteParte.Cod_MacroVoce)");
+// The approved cost lines with whether their cost-centre group counts in the calculation.
+const QString SqlCorsiSpeseApprovate = QStringLiteral(R"(SELECT Corsi_Spese_Approvate.IdAttivita,
+ Corsi_Spese_Approvate.Cod_MacroVoce, Corsi_Spese_Approvate.Cod_VoceCosto,
+ Corsi_Spese_Approvate.StatoAvanzamentoSpesa, Corsi_Spese_Approvate.Cod_Gruppo, Corsi_Spese_Approvate.Cod_Spesa,
+ Corsi_Spese_Approvate.Tot_Euro, Corsi_Spese_Approvate.TotEuro, Centri_di_Costo.Concorre_Calcolo
+FROM Corsi_Spese_Approvate
+ LEFT JOIN Centri_di_Costo ON Centri_di_Costo.Cod_Gruppo = Corsi_Spese_Approvate.Cod_Gruppo)");
+
+// The macro cost pairs of each activity: its approved cost codes mapped through the call's map.
+const QString SqlMacrovoci = QStringLiteral(R"(SELECT DISTINCT Qry_Corsi_Spese_Approvate.IdAttivita,
+ CdC_Ms.Cod_Gruppo_M, CdC_Ms.Cod_Spesa_M
+FROM Qry_Corsi_Spese_Approvate
+ INNER JOIN Corsi ON Corsi.IdAttivita = Qry_Corsi_Spese_Approvate.IdAttivita
+ INNER JOIN CdC_Ms ON CdC_Ms.Cod_Gruppo = Qry_Corsi_Spese_Approvate.Cod_Gruppo
+  AND CdC_Ms.Cod_Spesa = Qry_Corsi_Spese_Approvate.Cod_Spesa
+  AND CdC_Ms.CodDiret = Corsi.CodDiret AND CdC_Ms.AnnGest = Corsi.AnnGest)");
+
+// The approved amount of each activity per macro cost item: the sum of its approved lines.
+const QString SqlSez1Preventivo = QStringLiteral(R"(SELECT Corsi_Spese_Approvate.IdAttivita,
+ Corsi_Spese_Approvate.Cod_MacroVoce AS Cod_Macrovoce, SUM(Corsi_Spese_Approvate.Tot_Euro) AS Preventivo
+FROM Corsi_Spese_Approvate
+GROUP BY Corsi_Spese_Approvate.IdAttivita, Corsi_Spese_Approvate.Cod_MacroVoce)");
+
+// The declared amount of each activity per macro cost item, as the course-level section 1 keeps it
+// in Consuntivi (one row per macro cost pair, the pair's group being the macro cost item).
+const QString SqlSez1Consuntivo = QStringLiteral(R"(SELECT Consuntivi.IdAttivita,
+ Consuntivi.Cod_Gruppo_M AS Cod_Macrovoce, SUM(Consuntivi.Totale_Spesa_Euro) AS Consuntivo
+FROM Consuntivi
+GROUP BY Consuntivi.IdAttivita, Consuntivi.Cod_Gruppo_M)");
 
 // The documents with their type description, read by document key.
 const QString SqlTipoGiustificativi = QStringLiteral(R"(SELECT Giustificativi.GrupOpe, Giustificativi.Operatore,
@@ -398,6 +416,9 @@ const std::vector<Vista>& Viste()
         {"QryRiepilogoR", SqlRiepilogoR},
         {"QryStampaAnagraficaGiustificativi", SqlStampaAnagrafica},
         {"QrySommaQP", SqlSommaQP},
+        {"Qry_Corsi_Spese_Approvate", SqlCorsiSpeseApprovate},
+        {"QryMacrovoci", SqlMacrovoci},
+        {"QrySez1_Preventivo", SqlSez1Preventivo},
         {"QrySez1_Consuntivo", SqlSez1Consuntivo},
         {"QryCorsiSintSogg", SqlCorsiSintSogg},
         {"QryCorsiSintTitStudio", SqlCorsiSintTitStudio},
@@ -420,8 +441,27 @@ const Vista* TrovaVista(const QString& nome)
 
 void CostruisciVista(platform::Database& database, const Vista& vista)
 {
-    database.Esegui(
-        QStringLiteral("CREATE VIEW %1 AS %2").arg(Identificatore(QLatin1String(vista.nome)), vista.sql));
+    database.Esegui(TestoVista(vista));
+}
+
+QString TestoVista(const Vista& vista)
+{
+    return QStringLiteral("CREATE VIEW %1 AS %2").arg(Identificatore(QLatin1String(vista.nome)), vista.sql);
+}
+
+void AggiornaVisteSuperate(platform::Database& database)
+{
+    // An earlier build read the section-1 declared amounts from the paid shares; the course-level
+    // tables hold them.
+    for (const char* nome : {"QrySez1_Consuntivo"}) {
+        const Vista* vista = TrovaVista(QLatin1String(nome));
+        const QVariant testo = database.ValoreScalare(
+            QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'view' AND name = ? COLLATE NOCASE"),
+            {QLatin1String(nome)});
+        if (testo.isValid() && !testo.isNull() && testo.toString() != TestoVista(*vista)) {
+            RiscriviVista(database, QLatin1String(nome), vista->sql);
+        }
+    }
 }
 
 void CreaVisteMancanti(platform::Database& database)

@@ -37,6 +37,13 @@ QString SqlRiepilogoQuotePartePrecedente();
 // Creates the view (it must not exist); throws platform::Errore.
 void CostruisciVista(platform::Database& database, const Vista& vista);
 
+// The statement that creates the view, as the database keeps it.
+QString TestoVista(const Vista& vista);
+
+// Rewrites the stored queries whose earlier text computed something else than the current one
+// (each in its own transaction, the old text kept when the engine refuses). Throws platform::Errore.
+void AggiornaVisteSuperate(platform::Database& database);
+
 // Creates, in one transaction, every stored query of the list that the database lacks, so that a
 // database made by an earlier build gets the queries of later ones. Existing ones keep their text.
 void CreaVisteMancanti(platform::Database& database);

@@ -10,36 +10,42 @@ namespace {
 class AnticipiTest : public prova::PraticaRendiconto
 {
 protected:
-    void Quota(int attivita, const char* progr, int tipo, double importo, bool pagata = true)
+    // A declared amount of the course-level section 1 for the activity's macro cost pair.
+    void Consuntivo(int attivita, int gruppo, int spesa, const QVariant& importo)
     {
-        Esegui(
-            "INSERT INTO Giustificativi (GrupOpe, Operatore, ProgrGiustificativo, TipoGiustif, "
-            "ImportoTotaleEuro, "
-            "DataQuietanza) VALUES ('Z', 9001, ?, ?, ?, ?)",
-            {QString::fromLatin1(progr), tipo, importo, pagata ? QVariant(QDate(2019, 3, 1)) : QVariant()});
+        Esegui("INSERT INTO Consuntivi (IdAttivita, IdCorsoPrincipale, Cod_Gruppo_M, Cod_Spesa_M, Totale_Spesa, "
+               "Totale_Spesa_Euro) VALUES (?, ?, ?, ?, 0, ?)",
+               {attivita, attivita, gruppo, spesa, importo});
+    }
+    // A paid share: the section-1 declared amounts do not come from the shares.
+    void QuotaPagata(int attivita, const char* progr, double importo)
+    {
+        Esegui("INSERT INTO Giustificativi (GrupOpe, Operatore, ProgrGiustificativo, TipoGiustif, "
+               "ImportoTotaleEuro, DataQuietanza) VALUES ('Z', 9001, ?, 1, ?, '2019-03-01')",
+               {QString::fromLatin1(progr), importo});
         Esegui("INSERT INTO QuoteParte (GrupOpe, Operatore, ProgrGiustificativo, IdAttivita, Cod_MacroVoce, "
                "Cod_VoceCosto, QuotaParteEuro) VALUES ('Z', 9001, ?, ?, 1, 1, ?)",
                {QString::fromLatin1(progr), attivita, importo});
     }
 };
 
-TEST_F(AnticipiTest, SpeseDimostrabiliDiTutteLeAttivitaAlNettoDelleNoteDiCredito)
+TEST_F(AnticipiTest, SpeseDimostrabiliSonoIConsuntiviDellaSezione1DelleAttivitaDellaPratica)
 {
+    QuotaPagata(10, "000001", 700.00);
     EXPECT_EQ(finalreport::SommaSpeseDimostrabili(*c), 0.0);
-    Quota(10, "000001", 1, 1000000.10);
-    Quota(10, "000002", 1, 0.20);
-    Quota(11, "000003", 1, 500.00);
-    Quota(11, "000004", 4, 100.00);        // credit note
-    Quota(11, "000005", 1, 999.00, false); // not paid
+    Consuntivo(10, 21, 1, 1000000.10);
+    Consuntivo(10, 21, 2, 0.20);
+    Consuntivo(11, 20, 1, 500.00);
+    Consuntivo(11, 29, 1, -100.00);
+    Consuntivo(99, 21, 1, 999.00); // another project's activity
     EXPECT_DOUBLE_EQ(finalreport::SommaSpeseDimostrabili(*c), 1000400.30);
 }
 
-// An activity whose shares have no amount counts 0 instead of emptying the whole total.
+// An activity whose declared amounts are empty counts 0 instead of emptying the whole total.
 TEST_F(AnticipiTest, UnaSommaNullaValeZero)
 {
-    Quota(10, "000001", 1, 250.00);
-    Quota(11, "000002", 1, 0);
-    Esegui("UPDATE QuoteParte SET QuotaParteEuro = NULL WHERE IdAttivita = 11");
+    Consuntivo(10, 21, 1, 250.00);
+    Consuntivo(11, 21, 1, QVariant());
     EXPECT_DOUBLE_EQ(finalreport::SommaSpeseDimostrabili(*c), 250.0);
 }
 

@@ -54,3 +54,15 @@ TEST(Centesimi, ValoriDiCampo)
     EXPECT_THROW(InCentesimi(QVariant(QStringLiteral("dodici"))), platform::Errore);
     EXPECT_THROW(InCentesimi(std::numeric_limits<double>::infinity()), platform::Errore);
 }
+
+// Explicit rounding to two decimals sends a half to the even digit, reading the amount as written.
+TEST(Centesimi, ArrotondaPari2MandaLaMetaAllaCifraPari)
+{
+    const std::pair<double, double> casi[] = {
+        {0.125, 0.12}, {0.135, 0.14}, {20.006, 20.01}, {2.675, 2.68}, {-0.125, -0.12},
+        {1234.565, 1234.56}, {10000.004, 10000.0}, {9000, 9000}, {0.0049, 0.0},
+    };
+    for (const auto& [importo, atteso] : casi) {
+        EXPECT_DOUBLE_EQ(platform::ArrotondaPari2(importo), atteso) << importo;
+    }
+}

@@ -194,6 +194,52 @@ TEST(AggiornaQuery, CreaOgniQueryDelloSchemaCheLaBaseDatiNonHa)
     EXPECT_FALSE(base.Db().EsisteVista(QStringLiteral("Qry_Val_Att_e_Ore")));
 }
 
+// A database of an earlier build: the course-level tables with their activity alone and the
+// section-1 declared amounts read from the paid shares. The start gives the tables their columns,
+// keeps their rows and reads the declared amounts from Consuntivi.
+TEST(AggiornaQuery, LaSezione1DiCorsoLeggeIConsuntiviNonLeQuotePagate)
+{
+    Base base;
+    for (const char* tabella : {"Consuntivi", "Consuntivi_Provvi", "TblMaturati"}) {
+        base.Db().Esegui(QStringLiteral("DROP TABLE %1").arg(tabella));
+        base.Db().Esegui(QStringLiteral("CREATE TABLE %1 (IdAttivita)").arg(tabella));
+        base.Db().Esegui(QStringLiteral("INSERT INTO %1 (IdAttivita) VALUES (7)").arg(tabella));
+    }
+    base.Db().Esegui(QStringLiteral("DROP VIEW QrySez1_Consuntivo"));
+    base.Db().Esegui(QStringLiteral(
+        "CREATE VIEW QrySez1_Consuntivo AS SELECT QuoteParte.IdAttivita, QuoteParte.Cod_MacroVoce AS "
+        "Cod_Macrovoce, SUM(QuoteParte.QuotaParteEuro) AS Consuntivo FROM QuoteParte INNER JOIN Giustificativi "
+        "ON Giustificativi.ProgrGiustificativo = QuoteParte.ProgrGiustificativo WHERE "
+        "Giustificativi.DataQuietanza IS NOT NULL GROUP BY QuoteParte.IdAttivita, QuoteParte.Cod_MacroVoce"));
+    // A paid share of activity 7 on macro cost item 21.
+    base.Db().Esegui(QStringLiteral("INSERT INTO Giustificativi (GrupOpe, Operatore, ProgrGiustificativo, "
+                                    "TipoGiustif, DataQuietanza) VALUES ('Z', 1, '000001', 1, '2019-01-01')"));
+    base.Db().Esegui(QStringLiteral("INSERT INTO QuoteParte (GrupOpe, Operatore, ProgrGiustificativo, IdAttivita, "
+                                    "Cod_MacroVoce, Cod_VoceCosto, QuotaParteEuro) VALUES ('Z', 1, '000001', 7, "
+                                    "21, 1, 500)"));
+    const char* somma = "SELECT SUM(Consuntivo) FROM QrySez1_Consuntivo WHERE IdAttivita = 7";
+    EXPECT_EQ(base.Db().ValoreScalare(QString::fromLatin1(somma)).toDouble(), 500.0);
+
+    EXPECT_TRUE(schema::AggiornaQuery(*base.contesto));
+    EXPECT_TRUE(base.contesto.messaggi.Mostrati().empty());
+    for (const char* tabella : {"Consuntivi", "Consuntivi_Provvi", "TblMaturati"}) {
+        EXPECT_EQ(base.Db().ValoreScalare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IdAttivita = 7")
+                                              .arg(tabella)).toInt(), 1) << tabella;
+    }
+    base.Db().Esegui(QStringLiteral("DELETE FROM Consuntivi"));
+    base.Db().Esegui(QStringLiteral("INSERT INTO Consuntivi (IdAttivita, IdCorsoPrincipale, Cod_Gruppo_M, "
+                                    "Cod_Spesa_M, Totale_Spesa, Totale_Spesa_Euro) VALUES (7, 7, 21, 1, 0, 120.5), "
+                                    "(7, 7, 21, 2, 0, 30), (7, 7, 20, 1, 0, 10)"));
+    EXPECT_EQ(base.Db().ValoreScalare(QString::fromLatin1(somma)).toDouble(), 160.5);
+    EXPECT_EQ(base.Db().ValoreScalare(QStringLiteral("SELECT Consuntivo FROM QrySez1_Consuntivo "
+                                                     "WHERE IdAttivita = 7 AND Cod_Macrovoce = 21")).toDouble(),
+              150.5);
+    // A second start leaves the current text alone.
+    const QString testo = base.Testo("QrySez1_Consuntivo");
+    EXPECT_TRUE(schema::AggiornaQuery(*base.contesto));
+    EXPECT_EQ(base.Testo("QrySez1_Consuntivo"), testo);
+}
+
 TEST(AggiornaQuery, AggiungeICampiCheUnaBaseDatiPrecedenteNonHa)
 {
     Base base;

@@ -22,7 +22,7 @@ const QStringList& Immagini::Nomi()
         QStringLiteral("imgMailHelp"), QStringLiteral("imgHelp"),           QStringLiteral("imgExit"),
         QStringLiteral("imgExitD"),    QStringLiteral("imgGiustificativi"), QStringLiteral("imgRendiconto"),
         QStringLiteral("imgNuovo"),    QStringLiteral("imgMail"),           QStringLiteral("imgAutocertificato"),
-        QStringLiteral("imgSalva")};
+        QStringLiteral("imgSalva"),    QStringLiteral("ImgAggUno"),         QStringLiteral("ImgRimUno")};
     return nomi;
 }
 
