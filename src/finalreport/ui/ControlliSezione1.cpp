@@ -16,8 +16,8 @@ namespace finalreport {
 CriteriSezione1 CreaCriteriSezione1(QWidget* parent, const QStringList& didascalie, bool segnaposto)
 {
     CriteriSezione1 criteri;
-    criteri.riquadro = new QGroupBox(QStringLiteral(" Criteri Selezionati "), parent);
-    criteri.riquadro->setObjectName(QStringLiteral("Frame6"));
+    criteri.Frame6 = new QGroupBox(QStringLiteral(" Criteri Selezionati "), parent);
+    criteri.Frame6->setObjectName(QStringLiteral("Frame6"));
     const auto valore = [segnaposto](const char* nome, const char* testo) {
         QLabel* etichetta = frame::EtichettaValore(QString::fromLatin1(nome));
         if (segnaposto) {
@@ -34,7 +34,7 @@ CriteriSezione1 CreaCriteriSezione1(QWidget* parent, const QStringList& didascal
     const QStringList testi = {QStringLiteral("Anno Gestione"), QStringLiteral("Direttiva / Bando"),
                                QStringLiteral("Numero pratica"), QStringLiteral("Numero determina"),
                                QStringLiteral("del"), QStringLiteral("Numero protocollo dell' Atto di Adesione")};
-    auto* griglia = new QGridLayout(criteri.riquadro);
+    auto* griglia = new QGridLayout(criteri.Frame6);
     frame::DisponiCoppie(*griglia,
                          {{frame::Etichetta(testi[0], didascalie.value(0)), criteri.lblAnnoGest},
                           {frame::Etichetta(testi[1], didascalie.value(1)), criteri.lblDirettiva},

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "finalreport/Sezione1Corso.h"
+#include "finalreport/ui/CriteriRendiconto.h"
 
 class QGroupBox;
 class QLabel;
@@ -13,18 +14,9 @@ class QWidget;
 
 namespace finalreport {
 
-// The frame " Criteri Selezionati " of the section-1 windows: management year, call, project,
-// determination number and date, protocol of the adhesion act.
-struct CriteriSezione1
-{
-    QGroupBox* riquadro = nullptr;
-    QLabel* lblAnnoGest = nullptr;
-    QLabel* lblDirettiva = nullptr;
-    QLabel* lblNprat = nullptr;
-    QLabel* lblNumDetermina = nullptr;
-    QLabel* lblDataDetermina = nullptr;
-    QLabel* lblNProt = nullptr;
-};
+// The frame " Criteri Selezionati " of the section-1 windows: the R/1 print's six values, with the
+// section-1 captions and layout.
+using CriteriSezione1 = CriteriRendiconto;
 // `didascalie` names the six captions in the order of the values; `segnaposto` fills the values
 // until they are written.
 CriteriSezione1 CreaCriteriSezione1(QWidget* parent, const QStringList& didascalie, bool segnaposto = false);

@@ -147,7 +147,7 @@ Sez1_Consuntivo_P::Sez1_Consuntivo_P(platform::Contesto& ctx, Sez1_SelCorso& sel
     pulsanti->addWidget(CmdAnnul);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_criteri.riquadro);
+    layout->addWidget(m_criteri.Frame6);
     layout->addWidget(progetto);
     layout->addWidget(Frame11, 1);
     layout->addWidget(Frame10);

@@ -64,7 +64,7 @@ Sez1_DatiComplessivi_P::Sez1_DatiComplessivi_P(platform::Contesto& ctx, QWidget*
     pulsanti->addStretch(1);
     pulsanti->addWidget(CmdAnnul);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(criteri.riquadro);
+    layout->addWidget(criteri.Frame6);
     layout->addWidget(spese, 1);
     layout->addLayout(pulsanti);
     connect(CmdAnnul, &QPushButton::clicked, this, &Sez1_DatiComplessivi_P::CmdAnnul_Click);

@@ -96,7 +96,7 @@ Sez1_SelCorso::Sez1_SelCorso(platform::Contesto& ctx, std::function<void()> sezi
     pulsanti->addWidget(CmdAnnul);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(criteri.riquadro);
+    layout->addWidget(criteri.Frame6);
     layout->addWidget(pannello);
     layout->addLayout(pulsanti);
 
