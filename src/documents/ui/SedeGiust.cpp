@@ -162,14 +162,7 @@ SedeGiust::SedeGiust(platform::Contesto& ctx, const QString& progr, QWidget* par
     TxtPref->setMaximumWidth(60);
     TxtPrefFax->setMaximumWidth(60);
     auto* gs = new QGridLayout(sede);
-    auto* comune = new QHBoxLayout;
-    comune->addWidget(cmdComune);
-    comune->addWidget(LblComune, 1);
-    comune->addWidget(new QLabel(QStringLiteral("codice istat"), sede));
-    comune->addWidget(LblCodIstat);
-    comune->addWidget(new QLabel(QStringLiteral("Prov."), sede));
-    comune->addWidget(LblProv);
-    gs->addLayout(comune, 0, 0, 1, 2);
+    gs->addLayout(frame::RigaComune(cmdComune, LblComune, LblCodIstat, LblProv, sede), 0, 0, 1, 2);
     gs->addWidget(new QLabel(QStringLiteral("C.A.P."), sede), 1, 0);
     gs->addWidget(TxtCap, 1, 1, Qt::AlignLeft);
     gs->addWidget(new QLabel(QStringLiteral("Indirizzo*:"), sede), 2, 0);

@@ -94,14 +94,7 @@ FinestraSede::FinestraSede(platform::Contesto& ctx, TipoSede tipo, QWidget* pare
     TxtPref->setMaximumWidth(60);
 
     auto* griglia = new QGridLayout(PanFrontespizio);
-    auto* comune = new QHBoxLayout;
-    comune->addWidget(cmdComune);
-    comune->addWidget(LblComune, 1);
-    comune->addWidget(new QLabel(QStringLiteral("codice istat"), PanFrontespizio));
-    comune->addWidget(LblCodIstat);
-    comune->addWidget(new QLabel(QStringLiteral("Prov."), PanFrontespizio));
-    comune->addWidget(LblProv);
-    griglia->addLayout(comune, 0, 0, 1, 2);
+    griglia->addLayout(frame::RigaComune(cmdComune, LblComune, LblCodIstat, LblProv, PanFrontespizio), 0, 0, 1, 2);
     griglia->addWidget(new QLabel(QStringLiteral("C.A.P."), PanFrontespizio), 1, 0);
     griglia->addWidget(TxtCap, 1, 1, Qt::AlignLeft);
     griglia->addWidget(new QLabel(QStringLiteral("Indirizzo*:"), PanFrontespizio), 2, 0);

@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QString>
@@ -59,6 +60,19 @@ inline void DisponiCoppie(QGridLayout& griglia, const QList<QPair<QLabel*, QLabe
     for (int colonna = 1; colonna < perRiga * 2; colonna += 2) {
         griglia.setColumnStretch(colonna, 1);
     }
+}
+
+// The town row of a seat: the picker button, the town, its ISTAT code and its province.
+inline QHBoxLayout* RigaComune(QWidget* scegli, QLabel* comune, QLabel* codIstat, QLabel* provincia, QWidget* parent)
+{
+    auto* riga = new QHBoxLayout;
+    riga->addWidget(scegli);
+    riga->addWidget(comune, 1);
+    riga->addWidget(new QLabel(QStringLiteral("codice istat"), parent));
+    riga->addWidget(codIstat);
+    riga->addWidget(new QLabel(QStringLiteral("Prov."), parent));
+    riga->addWidget(provincia);
+    return riga;
 }
 
 // The hourglass for as long as the work runs, whatever way it ends.
