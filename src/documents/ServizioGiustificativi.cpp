@@ -106,6 +106,15 @@ QString ProssimoProgressivo(platform::Contesto& ctx)
         {ctx.GrupOpe, NumeroOperatore(ctx.Operatore)}, QStringLiteral("ProgrGiustificativo"), 6);
 }
 
+QString ProssimoProgrGiustificativo(platform::Database& db)
+{
+    return frame::CalcolaProgressivo(
+        db,
+        QStringLiteral("SELECT MAX(CAST(ProgrGiustificativo AS INTEGER)) AS ProgrGiustificativo "
+                       "FROM Giustificativi"),
+        {}, QStringLiteral("ProgrGiustificativo"), 6);
+}
+
 double SommaQuoteParte(platform::Contesto& ctx, const QString& progr)
 {
     return SommaColonna(

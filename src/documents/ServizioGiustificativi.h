@@ -54,6 +54,12 @@ std::optional<Giustificativo> LeggiGiustificativo(platform::Contesto& ctx, const
 // frame::ErroreProgressivoEsaurito after "999999".
 QString ProssimoProgressivo(platform::Contesto& ctx);
 
+// The next six-digit number over the whole table, whatever operator holds the highest one
+// (documents the program makes on the project's behalf, and imported ones, are numbered so).
+// The highest number is taken as a number, not as text. Throws frame::ErroreProgressivoEsaurito
+// after "999999".
+QString ProssimoProgrGiustificativo(platform::Database& db);
+
 // The shares of a document, and the totals of the credit notes that reduce it, in cents.
 double SommaQuoteParte(platform::Contesto& ctx, const QString& progr);
 double SommaNoteAccredito(platform::Contesto& ctx, const QString& progr);

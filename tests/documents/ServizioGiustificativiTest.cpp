@@ -58,6 +58,25 @@ TEST_F(ServizioGiustificativi, NumerazioneDelleOperatore)
     EXPECT_THROW(ProssimoProgressivo(c.ctx()), platform::Errore);
 }
 
+TEST_F(ServizioGiustificativi, NumerazioneDellInteraTabella)
+{
+    EXPECT_EQ(ProssimoProgrGiustificativo(db()), "000001");
+    Documento("000000", 3, 0);
+    EXPECT_EQ(ProssimoProgrGiustificativo(db()), "000001");
+    // Another operator's highest number counts; the maximum is numeric, not textual.
+    db().Esegui(QStringLiteral("INSERT INTO Giustificativi (GrupOpe, Operatore, ProgrGiustificativo, "
+                               "TipoGiustif) VALUES ('B', 12, '000123', 1), ('B', 12, '99', 1)"));
+    EXPECT_EQ(ProssimoProgrGiustificativo(db()), "000124");
+    EXPECT_EQ(ProssimoProgressivo(c.ctx()), "000001");
+    Documento("999999", 1, 0);
+    try {
+        ProssimoProgrGiustificativo(db());
+        ADD_FAILURE() << "a seventh digit was accepted";
+    } catch (const platform::Errore& e) {
+        EXPECT_EQ(e.Numero(), frame::ErroreProgressivoEsaurito);
+    }
+}
+
 TEST_F(ServizioGiustificativi, DuplicatiPerTipoEConEsclusione)
 {
     Documento("000001", 1, 10, "A'B%");
