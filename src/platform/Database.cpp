@@ -565,12 +565,17 @@ sqlite3* Database::Connessione() const
 
 void Database::Apri(const QString& percorso, const QString& chiave)
 {
-    ApriFile(percorso, chiave.toUtf8(), false);
+    ApriFile(percorso, chiave.toUtf8(), Modo::Scrittura);
+}
+
+void Database::ApriSolaLettura(const QString& percorso, const QString& chiave)
+{
+    ApriFile(percorso, chiave.toUtf8(), Modo::SolaLettura);
 }
 
 void Database::Crea(const QString& percorso, const QString& chiave)
 {
-    ApriFile(percorso, chiave.toUtf8(), true);
+    ApriFile(percorso, chiave.toUtf8(), Modo::Creazione);
 }
 
 void Database::Riapri()
@@ -580,11 +585,13 @@ void Database::Riapri()
     }
     const QString percorso = m_percorso;
     const QByteArray chiave = m_chiave;
-    ApriFile(percorso, chiave, false);
+    ApriFile(percorso, chiave, m_solaLettura ? Modo::SolaLettura : Modo::Scrittura);
 }
 
-void Database::ApriFile(const QString& percorso, const QByteArray& chiave, bool crea)
+void Database::ApriFile(const QString& percorso, const QByteArray& chiave, Modo modoApertura)
 {
+    const bool crea = modoApertura == Modo::Creazione;
+    const bool solaLettura = modoApertura == Modo::SolaLettura;
     Chiudi();
     // An empty name would give the engine's private temporary database, not a file.
     if (percorso.isEmpty()) {
@@ -596,7 +603,7 @@ void Database::ApriFile(const QString& percorso, const QByteArray& chiave, bool 
         throw Errore(ErroreFileEsistente, QStringLiteral("Il file esiste già: ") + PercorsoNativo(percorso));
     }
     // Apri never creates: a missing file is an error, not a new empty database.
-    const int modo = SQLITE_OPEN_READWRITE | (crea ? SQLITE_OPEN_CREATE : 0);
+    const int modo = solaLettura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (crea ? SQLITE_OPEN_CREATE : 0);
     sqlite3* db = nullptr;
     int esito = sqlite3_open_v2(percorso.toUtf8().constData(), &db, modo, nullptr);
     struct Chiusura
@@ -676,21 +683,25 @@ void Database::ApriFile(const QString& percorso, const QByteArray& chiave, bool 
     }
     // A file the process cannot write is opened read-only without a word: say so now, rather
     // than at the first change.
-    if (sqlite3_db_readonly(db, "main") == 1) {
+    if (!solaLettura && sqlite3_db_readonly(db, "main") == 1) {
         throw errore(SQLITE_READONLY);
     }
     // Exclusive locking keeps the lock taken by the first write transaction until the connection
     // closes; with no busy timeout another process fails at once. On a new file the same
-    // transaction writes the encrypted first page.
-    for (const char* sql : {"PRAGMA locking_mode=EXCLUSIVE", "BEGIN EXCLUSIVE", "COMMIT"}) {
-        esito = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-        if (esito != SQLITE_OK) {
-            throw errore(esito);
+    // transaction writes the encrypted first page. A file opened only to read takes the engine's
+    // ordinary shared lock at each read instead.
+    if (!solaLettura) {
+        for (const char* sql : {"PRAGMA locking_mode=EXCLUSIVE", "BEGIN EXCLUSIVE", "COMMIT"}) {
+            esito = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+            if (esito != SQLITE_OK) {
+                throw errore(esito);
+            }
         }
     }
     m_db = db;
     db = nullptr;
     m_percorso = percorso;
+    m_solaLettura = solaLettura;
     if (!IdentitaFile(percorso, m_dispositivo, m_nodo)) {
         m_dispositivo = 0;
         m_nodo = 0;
@@ -838,7 +849,7 @@ void Database::CompattaIn(const QString& percorsoNuovo)
     // opened with Apri: the new file is made first, empty and with the same key.
     {
         Database nuovo;
-        nuovo.ApriFile(percorsoNuovo, m_chiave, true);
+        nuovo.ApriFile(percorsoNuovo, m_chiave, Modo::Creazione);
     }
     try {
         {

@@ -127,6 +127,9 @@ public:
     // Opens an existing file exclusively, read-write, with the key (an empty key means a plain,
     // unencrypted file, as SQLCipher's own empty key does).
     void Apri(const QString& percorso, const QString& chiave);
+    // Opens an existing file only to read it, without the exclusive lock: another program's file
+    // that must not change (a file held by another connection is still refused as in use).
+    void ApriSolaLettura(const QString& percorso, const QString& chiave);
     // Creates a new, empty encrypted file (refused when the file exists) and keeps it open.
     void Crea(const QString& percorso, const QString& chiave);
     void Chiudi();
@@ -171,7 +174,13 @@ public:
 private:
     friend class Transazione;
     friend class Istruzione;
-    void ApriFile(const QString& percorso, const QByteArray& chiave, bool crea);
+    enum class Modo
+    {
+        Scrittura,
+        Creazione,
+        SolaLettura,
+    };
+    void ApriFile(const QString& percorso, const QByteArray& chiave, Modo modo);
     void Inizia();
     void Conferma();
     void Annulla();
@@ -188,6 +197,7 @@ private:
     quint64 m_nodo = 0;
     int m_profonditaTransazione = 0;
     bool m_soloAnnullamento = false;
+    bool m_solaLettura = false;
 };
 
 // RAII transaction guard: rolls back in its destructor unless confirmed. A guard opened while

@@ -104,6 +104,33 @@ TEST(Database, CreaUnFileCifratoCheSiRiapreConLaSuaChiave)
     EXPECT_TRUE(altro.Aperto());
 }
 
+TEST(Database, InSolaLetturaLeggeSenzaBloccareENonScrive)
+{
+    DatabaseDiProva prova;
+    prova->Esegui(QStringLiteral("CREATE TABLE Prova (Testo TEXT)"));
+    prova->Esegui(QStringLiteral("INSERT INTO Prova VALUES ('uno')"));
+    prova->Chiudi();
+
+    Database lettura;
+    lettura.ApriSolaLettura(prova.Percorso(), DatabaseDiProva::Chiave);
+    EXPECT_EQ(Righe(lettura, QStringLiteral("SELECT Testo FROM Prova")), QStringList{QStringLiteral("uno")});
+    EXPECT_THROW(lettura.Esegui(QStringLiteral("INSERT INTO Prova VALUES ('due')")), platform::Errore);
+    // Reopening keeps the mode; a wrong key is told as for a writable open.
+    lettura.Riapri();
+    EXPECT_THROW(lettura.Esegui(QStringLiteral("DELETE FROM Prova")), platform::Errore);
+    // No exclusive lock is held between reads.
+    prova->Riapri();
+    prova->Esegui(QStringLiteral("INSERT INTO Prova VALUES ('tre')"));
+    prova->Chiudi();
+    lettura.Chiudi();
+    try {
+        lettura.ApriSolaLettura(prova.Percorso(), QStringLiteral("altra"));
+        ADD_FAILURE() << "opened with another key";
+    } catch (const platform::Errore& e) {
+        EXPECT_EQ(e.Numero(), Database::ErroreNonDatabase);
+    }
+}
+
 TEST(Database, ApertoSuSoloIlFileApertoFinchENonVieneSostituito)
 {
     DatabaseDiProva prova;
