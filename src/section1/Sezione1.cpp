@@ -497,6 +497,15 @@ std::optional<double> LeggiQuotaCIF(platform::Contesto& ctx)
     return q.Reale(0);
 }
 
+double CalcolaImportoCIFRealizzazione(platform::Contesto& ctx)
+{
+    const double r = rules::Somma(ctx,
+                                  QStringLiteral("SELECT ImportoRiconosciuto FROM QuoteParte WHERE IdAttivita = ? AND "
+                                                 "Cod_MacroVoce = 21"),
+                                  {static_cast<qlonglong>(ctx.IdAttivita)});
+    return platform::ArrotondaPari2(r * 20 / 100);
+}
+
 DatiControlloRiconosciuto RaccogliDatiControllo(platform::Contesto& ctx, double s)
 {
     rules::CaricaSportello(ctx);

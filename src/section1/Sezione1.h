@@ -127,6 +127,9 @@ BaseCIF LeggiBaseCIF(platform::Contesto& ctx, double s);
 // item-62 amount set to 0, in one transaction.
 void CreaQuotaCIF(platform::Contesto& ctx, double importo);
 std::optional<double> LeggiQuotaCIF(platform::Contesto& ctx);
+// 20% of the recognised amounts of the shares of macro cost item 21, rounded half to even; nothing
+// invokes it.
+double CalcolaImportoCIFRealizzazione(platform::Contesto& ctx);
 
 // What the validation reads, apart from the window's boxes and grid.
 DatiControlloRiconosciuto RaccogliDatiControllo(platform::Contesto& ctx, double s);

@@ -176,4 +176,28 @@ TEST_F(Sezione1, VociRiconosciutoEDatiDelControllo)
     EXPECT_EQ(d.senzaRiconosciuto, 0);
 }
 
+// What nothing invokes: the final amounts over the approved layout, the copy of an approved service and
+// the flat rate on realisation.
+TEST_F(Sezione1, OperazioniNonInvocate)
+{
+    const GrigliaConsuntivo griglia = PopolaSpesaConsuntivo(*c);
+    ASSERT_EQ(griglia.righe.size(), 3U);
+    EXPECT_EQ(griglia.righe[0].testoImporto, "0.00");
+    EXPECT_EQ(griglia.righe[2].testoImporto, "250,00");
+    EXPECT_DOUBLE_EQ(griglia.totale, 400);
+
+    VerificaCreaServizioProgetto(*c, 40, 1);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM ServiziProgetto"), 0);
+    Esegui("INSERT INTO ServiziProgetto (IdAttivita, StatoAvanzamento, ProgrServizio, CodServizio, DescServizio, "
+           "OreServizio, NumDestServizio, TipoServizio, ImportoServizio, UMservizio, ProdottoOreDestinatari, "
+           "ImportoTotaleServizio) VALUES (10, 18, 1, 'S1', 'INDIVIDUALE', 8, 2, 'I', 12.5, 'O', 16, 200)");
+    VerificaCreaServizioProgetto(*c, 40, 1);
+    VerificaCreaServizioProgetto(*c, 40, 1);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM ServiziProgetto WHERE StatoAvanzamento = 40 AND ProgrServizio = 1 AND "
+                    "CodServizio = 'S1' AND ProdottoOreDestinatari = 0 AND ImportoServizio = 12.5"),
+              1);
+
+    EXPECT_DOUBLE_EQ(CalcolaImportoCIFRealizzazione(*c), 40);
+}
+
 } // namespace

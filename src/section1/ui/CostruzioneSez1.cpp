@@ -71,6 +71,14 @@ protected:
     }
 };
 
+// The five service lines as the second and third tabs caption them.
+std::array<QString, 5> LineeServizi()
+{
+    return {QStringLiteral("Servizi Individuali"), QStringLiteral("Servizi di Gruppo"),
+            QStringLiteral("Servizi di Backoffice"), QStringLiteral("Incentivo Partecipazione"),
+            QStringLiteral("Microcredito")};
+}
+
 } // namespace
 
 void Sez1_Consuntivo::Costruisci()
@@ -165,57 +173,70 @@ void Sez1_Consuntivo::Costruisci()
     connect(CmdEsci, &QPushButton::clicked, this, &Sez1_Consuntivo::CmdEsci_Click);
 }
 
+namespace {
+
+// One of the first two tabs: the grid of a state with its total box, then its parameter boxes.
+struct PaginaSpese
+{
+    QWidget* pagina;
+    QTableView* griglia;
+    QLineEdit* totale;
+    CaselleParametri* parametri;
+};
+
+PaginaSpese CostruisciPaginaSpese(int stato, const QString& titolo, const QString& nomeGriglia,
+                                  const QString& nomeTotale, const QString& didascaliaTotale,
+                                  const std::array<QString, 5>& linee, ModelloSezione1* modello,
+                                  platform::Messaggi& messaggi)
+{
+    PaginaSpese p{new QWidget, nullptr, nullptr, nullptr};
+    auto* layout = new QGridLayout(p.pagina);
+    auto* spese = frame::Controllo(new QGroupBox(titolo, p.pagina), QStringLiteral("FrameSpese") + QString::number(stato));
+    auto* speseLayout = new QGridLayout(spese);
+    p.griglia = Griglia(spese, modello, nomeGriglia);
+    new LarghezzeProporzionali(p.griglia, Larghezze4);
+    p.totale = Totale(spese, nomeTotale);
+    speseLayout->addWidget(p.griglia, 0, 0, 1, 3);
+    if (!didascaliaTotale.isEmpty()) {
+        speseLayout->addWidget(new QLabel(didascaliaTotale), 1, 1, Qt::AlignRight);
+    }
+    speseLayout->addWidget(p.totale, 1, 2);
+    speseLayout->setColumnStretch(0, 1);
+    p.parametri = new CaselleParametri(stato, linee, messaggi, p.pagina);
+    layout->addWidget(spese, 0, 0, 1, 2);
+    layout->addWidget(p.parametri->frameDestinatari, 1, 0);
+    layout->addWidget(p.parametri->frameParametri, 1, 1);
+    layout->setRowStretch(0, 1);
+    return p;
+}
+
+} // namespace
+
 QWidget* Sez1_Consuntivo::CostruisciIstruttoria()
 {
-    auto* pagina = new QWidget;
-    auto* layout = new QGridLayout(pagina);
-    auto* spese = frame::Controllo(new QGroupBox(QStringLiteral(" Spese approvate"), pagina),
-                                   QStringLiteral("FrameSpese18"));
-    auto* speseLayout = new QGridLayout(spese);
     modelloIstruttoria = new ModelloSezione1(FormatoApprovato, this);
-    SpesaIstruttoriaFlexGr = Griglia(spese, modelloIstruttoria, QStringLiteral("SpesaIstruttoriaFlexGr"));
-    new LarghezzeProporzionali(SpesaIstruttoriaFlexGr, Larghezze4);
-    txtTotIstrutt18 = Totale(spese, QStringLiteral("txtTotIstrutt18"));
-    speseLayout->addWidget(SpesaIstruttoriaFlexGr, 0, 0, 1, 3);
-    speseLayout->addWidget(new QLabel(QStringLiteral("Totale:")), 1, 1, Qt::AlignRight);
-    speseLayout->addWidget(txtTotIstrutt18, 1, 2);
-    speseLayout->setColumnStretch(0, 1);
-    parametri18 = new CaselleParametri(18,
-                                       {QStringLiteral("Servizi individuali"), QStringLiteral("Servizi di Gruppo"),
-                                        QStringLiteral("Servizi di Backoffice"),
-                                        QStringLiteral("Incentivo Parteciapzione"), QStringLiteral("Microcredito")},
-                                       m_ctx.messaggi, pagina);
-    layout->addWidget(spese, 0, 0, 1, 2);
-    layout->addWidget(parametri18->frameDestinatari, 1, 0);
-    layout->addWidget(parametri18->frameParametri, 1, 1);
-    layout->setRowStretch(0, 1);
-    return pagina;
+    const PaginaSpese p = CostruisciPaginaSpese(
+        18, QStringLiteral(" Spese approvate"), QStringLiteral("SpesaIstruttoriaFlexGr"),
+        QStringLiteral("txtTotIstrutt18"), QStringLiteral("Totale:"),
+        {QStringLiteral("Servizi individuali"), QStringLiteral("Servizi di Gruppo"), QStringLiteral("Servizi di Backoffice"),
+         QStringLiteral("Incentivo Parteciapzione"), QStringLiteral("Microcredito")},
+        modelloIstruttoria, m_ctx.messaggi);
+    SpesaIstruttoriaFlexGr = p.griglia;
+    txtTotIstrutt18 = p.totale;
+    parametri18 = p.parametri;
+    return p.pagina;
 }
 
 QWidget* Sez1_Consuntivo::CostruisciConsuntivo()
 {
-    auto* pagina = new QWidget;
-    auto* layout = new QGridLayout(pagina);
-    auto* spese = frame::Controllo(new QGroupBox(QStringLiteral(" Spese associate al progetto (quote parte) "), pagina),
-                                   QStringLiteral("FrameSpese40"));
-    auto* speseLayout = new QGridLayout(spese);
     modelloConsuntivo = new ModelloSezione1(FormatoApprovato, this);
-    SpesaConsuntivoFlexGr = Griglia(spese, modelloConsuntivo, QStringLiteral("SpesaConsuntivoFlexGr"));
-    new LarghezzeProporzionali(SpesaConsuntivoFlexGr, Larghezze4);
-    txtTotCons40 = Totale(spese, QStringLiteral("txtTotCons40"));
-    speseLayout->addWidget(SpesaConsuntivoFlexGr, 0, 0, 1, 2);
-    speseLayout->addWidget(txtTotCons40, 1, 1);
-    speseLayout->setColumnStretch(0, 1);
-    parametri40 = new CaselleParametri(40,
-                                       {QStringLiteral("Servizi Individuali"), QStringLiteral("Servizi di Gruppo"),
-                                        QStringLiteral("Servizi di Backoffice"),
-                                        QStringLiteral("Incentivo Partecipazione"), QStringLiteral("Microcredito")},
-                                       m_ctx.messaggi, pagina);
-    layout->addWidget(spese, 0, 0, 1, 2);
-    layout->addWidget(parametri40->frameDestinatari, 1, 0);
-    layout->addWidget(parametri40->frameParametri, 1, 1);
-    layout->setRowStretch(0, 1);
-    return pagina;
+    const PaginaSpese p = CostruisciPaginaSpese(
+        40, QStringLiteral(" Spese associate al progetto (quote parte) "), QStringLiteral("SpesaConsuntivoFlexGr"),
+        QStringLiteral("txtTotCons40"), QString(), LineeServizi(), modelloConsuntivo, m_ctx.messaggi);
+    SpesaConsuntivoFlexGr = p.griglia;
+    txtTotCons40 = p.totale;
+    parametri40 = p.parametri;
+    return p.pagina;
 }
 
 QWidget* Sez1_Consuntivo::CostruisciRiconosciuto()
@@ -305,11 +326,7 @@ QWidget* Sez1_Consuntivo::CostruisciRiconosciuto()
     connect(cmdNotaCIF, &QPushButton::clicked, this, &Sez1_Consuntivo::cmdNotaCIF_Click);
     connect(cmdQPcifFORFAIT, &QPushButton::clicked, this, &Sez1_Consuntivo::cmdQPcifFORFAIT_Click);
 
-    parametri60 = new CaselleParametri(60,
-                                       {QStringLiteral("Servizi Individuali"), QStringLiteral("Servizi di Gruppo"),
-                                        QStringLiteral("Servizi di Backoffice"),
-                                        QStringLiteral("Incentivo Partecipazione"), QStringLiteral("Microcredito")},
-                                       m_ctx.messaggi, pagina);
+    parametri60 = new CaselleParametri(60, LineeServizi(), m_ctx.messaggi, pagina);
     // A change of the recipients' total of the final statement also recomputes the recognised one.
     connect(parametri40->txtF1MF, &QLineEdit::textChanged, parametri60, &CaselleParametri::CalcolaTotaleDestinatari);
     connect(parametri60->txtTotServizi, &QLineEdit::textChanged, this,

@@ -133,7 +133,7 @@ TEST_F(Sez1Finestra, RevisoreInserisceCreaQuotaESalva)
 
     // Above the shares' total by a cent: refused, the entry stays open.
     Riconosci(f, 1, "150,01");
-    supporto::ExpectMessaggio(c.messaggi, section1::MessaggioSuperaQuote, QString(), Icona::Nessuna);
+    supporto::ExpectMessaggio(c.messaggi, section1::MessaggioSuperaQuote, "TORVEXIN", Icona::Nessuna);
     EXPECT_TRUE(f.FrameCompila->isVisible());
     support::VerificaImpaginazione(f, QStringLiteral("entrata"));
     f.txtImportoRicon->setText("150,00");
