@@ -102,9 +102,6 @@ public:
     QString CodMisura;
     QString CodAzione;
     bool RendicontoTrasmesso = false;
-    // Set by the activity loaders of a base-data load: whether the last activity they met was already
-    // printed in definitive form (false for a new one); nothing else resets it.
-    bool RendicontoTrasmessoCaricato = false;
     int Componente = 0;
     QString EtichettaAnnGest;
     QString Valuta;

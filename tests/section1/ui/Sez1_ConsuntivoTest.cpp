@@ -1,4 +1,6 @@
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +11,9 @@
 
 #include "../ProgettoSezione1.h"
 #include "frame/Manutenzione.h"
+#include "frame/SelezioneCorrente.h"
+#include "platform/Impostazioni.h"
+#include "rules/StatoRendiconto.h"
 #include "section1/Sezione1.h"
 #include "section1/ui/CaselleParametri.h"
 #include "section1/ui/ModelloSezione1.h"
@@ -189,6 +194,23 @@ TEST_F(Sez1Finestra, RevisoreBando71QuotaCIFEControllo)
     supporto::Clicca(f, "cmdNotaCIF");
     EXPECT_EQ(c.messaggi.Ultimo().titolo, section1::TitoloNotaCIF);
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM SpeseIter WHERE StatoAvanzamento = 60"), 0);
+
+    // Item 62 shows its amount as ",50" and carries it to the flat-rate share.
+    EXPECT_EQ(f.modelloRiconosciuto->Cella(3, 3), "40,00");
+    Scegli(f, 3);
+    supporto::Clicca(f, "cmdRiconVoce");
+    f.txtImportoRicon->setText("0,5");
+    supporto::Clicca(f, "cmdConferma");
+    EXPECT_EQ(f.txtImportoRicon->text(), ",50");
+    EXPECT_EQ(f.modelloRiconosciuto->Cella(3, 4), "0,50");
+    EXPECT_DOUBLE_EQ(
+        Valore("SELECT ImportoRiconosciuto FROM QuoteParte WHERE ProgrGiustificativo = '000000'").toDouble(), 0.5);
+
+    // With state 60 saved, "Esci" runs the checks and a refusal keeps the window open.
+    section1::SalvaRiconosciuto(*c, {});
+    section1::SalvaRiconosciutoMV(*c, 20, std::nullopt);
+    supporto::Clicca(f, "CmdEsci");
+    EXPECT_TRUE(f.isVisible());
 }
 
 TEST_F(Sez1Finestra, QuoteParteSenzaApritoreEAiuto)
@@ -223,6 +245,39 @@ TEST_F(Sez1Finestra, ImpaginazioneIngrandita)
     Sez1_Consuntivo g(*c, Modalita::Consuntivo, {});
     g.show();
     support::VerificaImpaginazione(g, QStringLiteral("consuntivo"));
+}
+
+// The hub's section 1 on the demo database: the operator saves and cancels the final statement.
+TEST(Sez1Demo, ConsuntivoSalvaECancella)
+{
+    QTemporaryDir dati;
+    supporto::ContestoDiProva c;
+    const QString percorso = QDir(dati.path()).filePath(QStringLiteral("TORVEXIN.mdb"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ORVALDA_DATABASE_DEMO), percorso));
+    QFile(percorso).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    c->PercorsoDatabase = percorso;
+    c->CartellaDati = dati.path();
+    c->DatabaseAperto = std::make_unique<platform::Database>();
+    c->DatabaseAperto->Apri(percorso, QString::fromUtf8(platform::Impostazioni::ChiaveBaseDati.predefinito));
+    frame::CaricaOperatore(*c);
+    frame::CaricaImpostazioni(*c);
+    EXPECT_EQ(c->CodDiret + "-" + c->AnnGest, "55-2018");
+    const QVariant id = c->DatabaseAperto->ValoreScalare(QStringLiteral("SELECT IdAttivita FROM Corsi WHERE IdAttivita = ?"),
+                                                         {static_cast<qlonglong>(c->IdAttivita)});
+    ASSERT_TRUE(id.isValid());
+
+    Sez1_Consuntivo f(*c, Modalita::Consuntivo, {});
+    f.show();
+    EXPECT_GT(f.modelloIstruttoria->rowCount(), 0);
+    EXPECT_GT(f.modelloConsuntivo->rowCount(), 0);
+    const size_t prima = c.messaggi.Mostrati().size();
+    supporto::Clicca(f, "CmdConfer");
+    supporto::ExpectMessaggio(c.messaggi, "Salvataggio dati effettuato.", "TORVEXIN", Icona::Informazione);
+    EXPECT_EQ(c.messaggi.Mostrati().size(), prima + 1);
+    EXPECT_TRUE(rules::VerificaStato40(*c));
+    c.messaggi.Rispondi(Risposta::Si);
+    supporto::Clicca(f, "cmdCancella");
+    EXPECT_FALSE(rules::VerificaStato40(*c));
 }
 
 } // namespace
