@@ -397,7 +397,8 @@ EsitoControlloRiconosciuto ControlloRiconosciuto(const DatiControlloRiconosciuto
 
     // 1. The flat-rate share must match a fresh computation.
     const auto quotaUguale = [&d](double calcolato) {
-        return d.quotaCIF && std::abs(*d.quotaCIF - calcolato) < 0.01;
+        // A cent or more apart refuses; the margin keeps 0.01 from reading as 0.00999...
+        return d.quotaCIF && std::abs(*d.quotaCIF - calcolato) < 0.01 - 1e-9;
     };
     const MessaggioSezione1 messaggio1 =
         Semplice(QStringLiteral("Ricalcolare l'importo della quota parte CIF a forfait tramite il pulsante apposito."));

@@ -49,8 +49,8 @@ protected:
     }
     void Approvato(int codice, double importo, long id = 10)
     {
-        Esegui("INSERT INTO Corsi_Spese_Approvate (IdAttivita, Cod_MacroVoce, Cod_VoceCosto, Tot_Euro) "
-               "VALUES (?, ?, ?, ?)",
+        Esegui("INSERT INTO Corsi_Spese_Approvate (IdAttivita, Cod_MacroVoce, Cod_VoceCosto, StatoAvanzamentoSpesa, "
+               "Tot_Euro) VALUES (?, ?, ?, 18, ?)",
                {static_cast<qlonglong>(id), codice, static_cast<int>(importo) % 97, importo});
     }
     void Quota(int codice, double importo, const QVariant& riconosciuto, long id = 10)

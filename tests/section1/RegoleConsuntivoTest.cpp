@@ -113,7 +113,7 @@ TEST(RegoleConsuntivo, QuotaCIFPerBandoEArrotondamento)
     EXPECT_DOUBLE_EQ(ImportoCIF(CalcoloCIF::Totale40, {0, 0, 0, 250}), 100);
     EXPECT_DOUBLE_EQ(ImportoCIF(CalcoloCIF::Nessuno, {500, 0, 500, 500}), 0);
 
-    EXPECT_EQ(NotaCIF("18-2021", "04").at(1).right(26), QStringLiteral("in modo da rappresentarne il 35%."));
+    EXPECT_TRUE(NotaCIF("18-2021", "04").at(1).endsWith(QStringLiteral("in modo da rappresentarne il 35%.")));
     EXPECT_TRUE(NotaCIF("35-2020", "02").at(1).endsWith(QStringLiteral("il 40%.")));
     EXPECT_EQ(NotaCIF("12-2017", "").size(), 2);
     EXPECT_TRUE(NotaCIF("22-2018", "").isEmpty());

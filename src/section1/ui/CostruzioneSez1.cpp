@@ -153,12 +153,15 @@ void Sez1_Consuntivo::Costruisci()
                        "Successivamente il revisore contabile potrà procedere al calcolo del riconosciuto."),
         QStringLiteral("lblConsuntivoSalvato"));
     lblConsuntivoSalvato->setWordWrap(true);
+    // A wrapped caption tells the window its height only through its minimum.
+    lblConsuntivoSalvato->setMinimumHeight(lblConsuntivoSalvato->fontMetrics().lineSpacing() * 2 + 4);
     lblConsuntivoSalvato->hide();
     lblCompilazioneQQPP = frame::Etichetta(
         QStringLiteral("   La gestione dell'importo riconosciuto           e del numero di documenti vidimati     "
                        "         delle Quote Parte risulta completa."),
         QStringLiteral("lblCompilazioneQQPP"));
     lblCompilazioneQQPP->setWordWrap(true);
+    lblCompilazioneQQPP->setMinimumHeight(lblCompilazioneQQPP->fontMetrics().lineSpacing() * 3 + 4);
     lblCompilazioneQQPP->hide();
     principale->addWidget(lblConsuntivoSalvato);
     principale->addWidget(lblCompilazioneQQPP);
@@ -248,6 +251,7 @@ QWidget* Sez1_Consuntivo::CostruisciRiconosciuto()
                        "funzionalità per la certificazione del riconosciuto."),
         QStringLiteral("lblSezioneNonAccessibile"));
     lblSezioneNonAccessibile->setWordWrap(true);
+    lblSezioneNonAccessibile->setMinimumHeight(lblSezioneNonAccessibile->fontMetrics().lineSpacing() * 2 + 4);
     lblSezioneNonAccessibile->hide();
     layout->addWidget(lblSezioneNonAccessibile, 0, 0, 1, 2);
 

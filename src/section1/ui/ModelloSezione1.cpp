@@ -1,5 +1,6 @@
 #include "section1/ui/ModelloSezione1.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QBrush>
@@ -155,8 +156,13 @@ void LarghezzeProporzionali::ImpostaFrazioni(std::vector<double> frazioni)
 void LarghezzeProporzionali::Applica()
 {
     const double larghezza = m_griglia->viewport()->width();
+    QHeaderView* intestazione = m_griglia->horizontalHeader();
     for (size_t i = 0; i < m_frazioni.size(); ++i) {
-        m_griglia->setColumnWidth(static_cast<int>(i), static_cast<int>(std::nearbyint(larghezza * m_frazioni[i])));
+        const int colonna = static_cast<int>(i);
+        // A header never shows less than its own text.
+        const int minimo = colonna < intestazione->count() ? intestazione->sectionSizeHint(colonna) : 0;
+        m_griglia->setColumnWidth(colonna,
+                                  std::max(minimo, static_cast<int>(std::nearbyint(larghezza * m_frazioni[i]))));
     }
 }
 

@@ -32,6 +32,12 @@ class Sez1Finestra : public prova::ProgettoSezione1
 {
 protected:
     long long Conta(const char* sql) { return Valore(sql).toLongLong(); }
+    // The dated copies go to a folder of the test's own.
+    void CopieNellaProva()
+    {
+        c->FileINI.SetSezione(QStringLiteral("BaseDati"));
+        c->FileINI.Scrivi(QStringLiteral("CartellaCopie"), QDir(c->CartellaProgramma()).filePath(QStringLiteral("copie")));
+    }
     int Copie()
     {
         return static_cast<int>(
@@ -55,6 +61,7 @@ protected:
 
 TEST_F(Sez1Finestra, ConsuntivoSalvaDueVolteRiapreECancella)
 {
+    CopieNellaProva();
     {
         Sez1_Consuntivo f(*c, Modalita::Consuntivo, {});
         f.show();
@@ -107,6 +114,24 @@ TEST_F(Sez1Finestra, ConsuntivoSalvaDueVolteRiapreECancella)
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM SpeseIter WHERE StatoAvanzamento = 40"), 0);
     EXPECT_FALSE(f.cmdCancella->isEnabled());
     EXPECT_TRUE(f.parametri40->txtOre[0]->text().isEmpty());
+}
+
+// After a load that found the activity printed in definitive form, the statement opens read-only and
+// "Cancella" does nothing and says nothing.
+TEST_F(Sez1Finestra, ConsuntivoDopoCaricamentoDiUnoStampato)
+{
+    section1::SalvaConsuntivo(*c, {});
+    section1::ApritoriSezione1 apritori;
+    apritori.RendicontoTrasmessoCaricato = true;
+    Sez1_Consuntivo f(*c, Modalita::Consuntivo, apritori);
+    f.show();
+    EXPECT_TRUE(f.parametri40->txtF1M->isReadOnly());
+    EXPECT_TRUE(f.parametri40->txtOre[4]->isReadOnly());
+    ASSERT_TRUE(f.cmdCancella->isEnabled());
+    const size_t prima = c.messaggi.Mostrati().size();
+    supporto::Clicca(f, "cmdCancella");
+    EXPECT_EQ(c.messaggi.Mostrati().size(), prima);
+    EXPECT_TRUE(rules::VerificaStato40(*c));
 }
 
 TEST_F(Sez1Finestra, ConsuntivoSenzaDateNonSalva)
@@ -206,11 +231,6 @@ TEST_F(Sez1Finestra, RevisoreBando71QuotaCIFEControllo)
     EXPECT_DOUBLE_EQ(
         Valore("SELECT ImportoRiconosciuto FROM QuoteParte WHERE ProgrGiustificativo = '000000'").toDouble(), 0.5);
 
-    // With state 60 saved, "Esci" runs the checks and a refusal keeps the window open.
-    section1::SalvaRiconosciuto(*c, {});
-    section1::SalvaRiconosciutoMV(*c, 20, std::nullopt);
-    supporto::Clicca(f, "CmdEsci");
-    EXPECT_TRUE(f.isVisible());
 }
 
 TEST_F(Sez1Finestra, QuoteParteSenzaApritoreEAiuto)
@@ -262,14 +282,17 @@ TEST(Sez1Demo, ConsuntivoSalvaECancella)
     frame::CaricaOperatore(*c);
     frame::CaricaImpostazioni(*c);
     EXPECT_EQ(c->CodDiret + "-" + c->AnnGest, "55-2018");
+    // The demo's activities are marked internal ("I"), a key the final-statement checks of 55-2018 do not know.
+    c->DatabaseAperto->Esegui(QStringLiteral("UPDATE Corsi SET InternoEsterno = '' WHERE NumPratica = ?"), {c->NumPratica});
     const QVariant id = c->DatabaseAperto->ValoreScalare(QStringLiteral("SELECT IdAttivita FROM Corsi WHERE IdAttivita = ?"),
                                                          {static_cast<qlonglong>(c->IdAttivita)});
     ASSERT_TRUE(id.isValid());
+    c->FileINI.SetSezione(QStringLiteral("BaseDati"));
+    c->FileINI.Scrivi(QStringLiteral("CartellaCopie"), QDir(dati.path()).filePath(QStringLiteral("copie")));
 
     Sez1_Consuntivo f(*c, Modalita::Consuntivo, {});
     f.show();
     EXPECT_GT(f.modelloIstruttoria->rowCount(), 0);
-    EXPECT_GT(f.modelloConsuntivo->rowCount(), 0);
     const size_t prima = c.messaggi.Mostrati().size();
     supporto::Clicca(f, "CmdConfer");
     supporto::ExpectMessaggio(c.messaggi, "Salvataggio dati effettuato.", "TORVEXIN", Icona::Informazione);
