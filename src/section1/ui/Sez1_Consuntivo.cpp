@@ -63,6 +63,25 @@ bool Sez1_Consuntivo::Esegui(const std::function<void()>& azione)
     return false;
 }
 
+bool Sez1_Consuntivo::EseguiConRiprova(const std::function<void()>& caricamento)
+{
+    for (;;) {
+        try {
+            caricamento();
+            return true;
+        } catch (const rules::SportelloMancante& errore) {
+            m_ctx.messaggi.Mostra(errore.Descrizione(), QString(), platform::Icona::Informazione);
+            return false;
+        } catch (const platform::Errore& errore) {
+            // A real failure may be retried; Cancel leaves what was loaded so far.
+            if (m_ctx.messaggi.Mostra(platform::NumeroEDescrizione(errore), QString(), platform::Icona::Critico,
+                                      platform::Pulsanti::RiprovaAnnulla) != platform::Risposta::Riprova) {
+                return false;
+            }
+        }
+    }
+}
+
 bool Sez1_Consuntivo::Form_Load()
 {
     bool riuscito = Esegui([this] { CaricaIntestazione(); });
@@ -74,9 +93,9 @@ bool Sez1_Consuntivo::Form_Load()
     const bool consuntivo = m_modo == Modalita::Consuntivo;
     setWindowTitle(consuntivo ? QStringLiteral("Sez1 - Dati di Consuntivo")
                               : QStringLiteral("Sez1 - Dati Riconosciuto Certificato"));
-    Esegui([this] { CaricaDatiIstruttoria(); });
-    Esegui([this] { CaricaParametri40(); });
-    Esegui([this, consuntivo] {
+    EseguiConRiprova([this] { CaricaDatiIstruttoria(); });
+    EseguiConRiprova([this] { CaricaParametri40(); });
+    EseguiConRiprova([this, consuntivo] {
         const StatiSalvati stati = LeggiStati();
         if (consuntivo) {
             if (stati.stato60 || stati.stato59 || m_apritori.RendicontoTrasmessoCaricato) {

@@ -153,6 +153,8 @@ private:
     void ImpostaCancella(bool abilitato);
     // Runs a user action; a database error is shown and the window stays open.
     bool Esegui(const std::function<void()>& azione);
+    // A load step: a database error offers Retry or Cancel.
+    bool EseguiConRiprova(const std::function<void()>& caricamento);
 
     platform::Contesto& m_ctx;
     Modalita m_modo;

@@ -134,6 +134,28 @@ TEST_F(Sez1Finestra, ConsuntivoDopoCaricamentoDiUnoStampato)
     EXPECT_TRUE(rules::VerificaStato40(*c));
 }
 
+// An empty result is an empty grid without a prompt; a failing query offers Retry or Cancel.
+TEST_F(Sez1Finestra, GriglieVuoteERiprova)
+{
+    Esegui("DELETE FROM Corsi_Spese_Approvate");
+    Esegui("DELETE FROM VociCostoDirettivaSportello");
+    {
+        Sez1_Consuntivo f(*c, Modalita::Consuntivo, {});
+        EXPECT_EQ(f.modelloIstruttoria->rowCount(), 0);
+        EXPECT_EQ(f.modelloConsuntivo->rowCount(), 0);
+        EXPECT_TRUE(f.txtTotIstrutt18->text().isEmpty());
+        EXPECT_TRUE(c.messaggi.Mostrati().empty());
+    }
+    Esegui("DROP VIEW QryQPAttivita");
+    Ammesso(55, "2018", 20);
+    c.messaggi.Rispondi(Risposta::Riprova);
+    c.messaggi.Rispondi(Risposta::Annulla);
+    Sez1_Consuntivo f(*c, Modalita::Consuntivo, {});
+    ASSERT_EQ(c.messaggi.Mostrati().size(), 2U);
+    EXPECT_EQ(c.messaggi.Ultimo().pulsanti, platform::Pulsanti::RiprovaAnnulla);
+    EXPECT_TRUE(c.messaggi.RisposteEsaurite());
+}
+
 TEST_F(Sez1Finestra, ConsuntivoSenzaDateNonSalva)
 {
     Esegui("UPDATE Corsi SET DataFine = NULL WHERE IdAttivita = 10");
