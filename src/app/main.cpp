@@ -52,6 +52,7 @@
 #include "rules/GiustificativiCIF.h"
 #include "schema/AggiornaQuery.h"
 #include "schema/AggiornaStruttura.h"
+#include "section1/ui/Sez1_Consuntivo.h"
 #include "server/ListaPratiche.h"
 #include "server/Ricarica.h"
 #include "server/ui/BrowserAssistenza.h"
@@ -166,9 +167,24 @@ documents::ApritoriGiustificativi ApritoriGiustificativi(platform::Contesto& ctx
 // that later parts of the program provide: section 1, the R/1 print dialog (which prints its pages
 // through finalreport::ApriStampaModelloR1), the transmission, the auditor's prompt, reserved section
 // and request. Until each is built the hub says that it is not available yet.
+// The windows section 1 opens; the auditor's recognised amounts per share are still to come.
+section1::ApritoriSezione1 ApritoriSezione1(platform::Contesto& ctx)
+{
+    section1::ApritoriSezione1 apritori;
+    apritori.RiepilogoCosti = [&ctx](QWidget* genitore) {
+        shares::ApriRiepilogoCosti(ctx, shares::AperturaRiepilogo::DaSezione1(), genitore);
+    };
+    return apritori;
+}
+
 finalreport::ApritoriRendiconti ApritoriRendiconti(platform::Contesto& ctx)
 {
     finalreport::ApritoriRendiconti apritori;
+    // The hub opens section 1 in the operator's mode only; the auditor's mode comes from the auditor's menu.
+    apritori.Sez1_Consuntivo = [&ctx] {
+        section1::ApriSez1_Consuntivo(ctx, section1::Modalita::Consuntivo, ApritoriSezione1(ctx),
+                                      QApplication::activeModalWidget());
+    };
     apritori.EsportaDatiPraticaExcel = [&ctx] { finalreport::CmdEsportaExcel(ctx); };
     apritori.AllegatiDestinatari = [&ctx] {
         finalreport::ApriAllegatiDestinatari(ctx, QApplication::activeModalWidget());

@@ -193,6 +193,10 @@ ORDER BY QuoteParte.Cod_MacroVoce, QuoteParte.Cod_VoceCosto)");
 // The partners of each activity, with their validity in it.
 // The shares with their document's payment date, one row per share: the base of the cost
 // summary's and the periodic declaration's totals.
+// The approved cost rows of the activities, by macro cost item.
+const QString SqlCosti = QStringLiteral(R"(SELECT IdAttivita, Cod_MacroVoce, Cod_VoceCosto, Tot_Euro
+FROM Corsi_Spese_Approvate)");
+
 const QString SqlQPAttivita = QStringLiteral(R"(SELECT QuoteParte.CodGiustificativo, QuoteParte.GrupOpe,
  QuoteParte.Operatore, QuoteParte.ProgrGiustificativo, QuoteParte.IdAttivita, QuoteParte.Cod_MacroVoce,
  QuoteParte.Cod_VoceCosto, QuoteParte.QuotaParteEuro, QuoteParte.PeriodoStampato, QuoteParte.ImportoRiconosciuto,
@@ -411,6 +415,7 @@ const std::vector<Vista>& Viste()
         {"QryDichiarazioniConfermate", SqlDichiarazioniConfermate},
         {"QryDichiarazioniNonStampate", SqlDichiarazioniNonStampate},
         {"QryQPAttivita", SqlQPAttivita},
+        {"QryCosti", SqlCosti},
         {"Qry_Voci_Costo_QuoteParte_Visual", SqlVociCostoVisual},
         {"QryTipoGiustificativi", SqlTipoGiustificativi},
         {"QryRiepilogoR", SqlRiepilogoR},

@@ -793,6 +793,7 @@ const std::vector<Attesa> VisteAttese = {
      {"CodGiustificativo", "GrupOpe", "Operatore", "ProgrGiustificativo", "IdAttivita", "Cod_MacroVoce",
       "Cod_VoceCosto", "QuotaParteEuro", "PeriodoStampato", "ImportoRiconosciuto", "Delegata",
       "CostoPersonale", "Cofinanziamento", "DataQuietanza"}},
+    {"QryCosti", {"IdAttivita", "Cod_MacroVoce", "Cod_VoceCosto", "Tot_Euro"}},
     {"Qry_Voci_Costo_QuoteParte_Visual",
      {"Cod_MacroVoce", "Cod_VoceCosto", "Cod_MacroVoce_Visual", "Cod_VoceCosto_Visual"}},
     {"QryTipoGiustificativi",

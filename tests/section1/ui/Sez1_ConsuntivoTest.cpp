@@ -1,0 +1,328 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+#include "../ProgettoSezione1.h"
+#include "frame/Manutenzione.h"
+#include "frame/SelezioneCorrente.h"
+#include "platform/Impostazioni.h"
+#include "rules/StatoRendiconto.h"
+#include "section1/Sezione1.h"
+#include "section1/ui/CaselleParametri.h"
+#include "section1/ui/ModelloSezione1.h"
+#include "section1/ui/Sez1_Consuntivo.h"
+#include "support/ControlloImpaginazione.h"
+#include "support/FinestreDiProva.h"
+
+namespace {
+
+using platform::Icona;
+using platform::Risposta;
+using section1::Modalita;
+using section1::Sez1_Consuntivo;
+
+class Sez1Finestra : public prova::ProgettoSezione1
+{
+protected:
+    long long Conta(const char* sql) { return Valore(sql).toLongLong(); }
+    // The dated copies go to a folder of the test's own.
+    void CopieNellaProva()
+    {
+        c->FileINI.SetSezione(QStringLiteral("BaseDati"));
+        c->FileINI.Scrivi(QStringLiteral("CartellaCopie"), QDir(c->CartellaProgramma()).filePath(QStringLiteral("copie")));
+    }
+    int Copie()
+    {
+        return static_cast<int>(
+            QDir(frame::CartellaCopieBaseDati(*c)).entryList({QStringLiteral("TORVEXIN-CO-*")}, QDir::Files).size());
+    }
+    void Scegli(Sez1_Consuntivo& f, int riga)
+    {
+        const QModelIndex indice = f.modelloRiconosciuto->index(riga, 2);
+        f.SpesaRiconosciutoFlexGr->setCurrentIndex(indice);
+        f.SpesaRiconosciutoFlexGr_Click();
+    }
+    void Riconosci(Sez1_Consuntivo& f, int riga, const char* importo)
+    {
+        Scegli(f, riga);
+        supporto::Clicca(f, "cmdRiconVoce");
+        ASSERT_TRUE(f.FrameCompila->isVisible());
+        f.txtImportoRicon->setText(QString::fromUtf8(importo));
+        supporto::Clicca(f, "cmdConferma");
+    }
+};
+
+TEST_F(Sez1Finestra, ConsuntivoSalvaDueVolteRiapreECancella)
+{
+    CopieNellaProva();
+    {
+        Sez1_Consuntivo f(*c, Modalita::Consuntivo, {});
+        f.show();
+        EXPECT_EQ(f.windowTitle(), "Sez1 - Dati di Consuntivo");
+        EXPECT_EQ(f.SSTab1->currentIndex(), 1);
+        EXPECT_EQ(f.lblDataInizio->text(), " 10/01/2018");
+        EXPECT_EQ(f.lblDescStatoAvanz->text(), "FINE ATTIVITA'");
+        EXPECT_EQ(f.txtTotIstrutt18->text(), "1.000,00");
+        EXPECT_EQ(f.modelloConsuntivo->rowCount(), 4);
+        EXPECT_EQ(f.txtTotCons40->text(), "400,00");
+        EXPECT_TRUE(f.CmdConfer->isEnabled());
+        EXPECT_FALSE(f.cmdCancella->isEnabled());
+        EXPECT_TRUE(f.cmdRiepilogoCosti->isVisible());
+        EXPECT_FALSE(f.cmdQQPP->isVisible());
+        support::VerificaImpaginazione(f, QStringLiteral("consuntivo"));
+
+        QTest::keyClicks(f.parametri40->txtF1M, "1000");
+        QTest::keyClicks(f.parametri40->txtF1F, "234");
+        EXPECT_EQ(f.parametri40->txtF1MF->text(), "1.234");
+        QTest::keyClicks(f.parametri40->txtOre[0], "12");
+        f.parametri40->txtImpUnit[0]->setText("10,50");
+        EXPECT_EQ(f.parametri40->txtImpTot[0]->text(), "126,00");
+        EXPECT_EQ(f.parametri40->txtTotServizi->text(), "126,00");
+        supporto::Clicca(f, "CmdConfer");
+        supporto::ExpectMessaggio(c.messaggi, "Salvataggio dati effettuato.", "TORVEXIN", Icona::Informazione);
+        supporto::Clicca(f, "CmdConfer");
+        EXPECT_TRUE(f.cmdCancella->isEnabled());
+        EXPECT_FALSE(f.lblConsuntivoSalvato->isHidden());
+        f.SSTab1->setCurrentIndex(2);
+        EXPECT_FALSE(f.lblSezioneNonAccessibile->isHidden());
+        EXPECT_TRUE(f.FrameSpese60->isHidden());
+        EXPECT_FALSE(f.CmdConfer->isEnabled());
+    }
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM SpeseIter WHERE IdAttivita = 10 AND StatoAvanzamento = 40"), 1);
+    EXPECT_EQ(Copie(), 2);
+
+    Sez1_Consuntivo f(*c, Modalita::Consuntivo, {});
+    f.show();
+    EXPECT_EQ(f.parametri40->txtF1MF->text(), "1.234");
+    EXPECT_EQ(f.parametri40->txtOre[0]->text(), "12");
+    EXPECT_EQ(f.parametri40->txtImpUnit[0]->text(), "10,50");
+    EXPECT_EQ(f.parametri40->txtTotServizi->text(), "126,00");
+    EXPECT_TRUE(f.cmdCancella->isEnabled());
+    c.messaggi.Rispondi(Risposta::Si);
+    supporto::Clicca(f, "cmdCancella");
+    supporto::ExpectMessaggio(c.messaggi,
+                              "Confermando la cancellazione verranno azzerati\r\n i valori specificati \r\nProcedere "
+                              "con la cancellazione?",
+                              "Conferma cancellazione dati consuntivo", Icona::Informazione, platform::Pulsanti::SiNo);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM SpeseIter WHERE StatoAvanzamento = 40"), 0);
+    EXPECT_FALSE(f.cmdCancella->isEnabled());
+    EXPECT_TRUE(f.parametri40->txtOre[0]->text().isEmpty());
+}
+
+// After a load that found the activity printed in definitive form, the statement opens read-only and
+// "Cancella" does nothing and says nothing.
+TEST_F(Sez1Finestra, ConsuntivoDopoCaricamentoDiUnoStampato)
+{
+    section1::SalvaConsuntivo(*c, {});
+    section1::ApritoriSezione1 apritori;
+    apritori.RendicontoTrasmessoCaricato = true;
+    Sez1_Consuntivo f(*c, Modalita::Consuntivo, apritori);
+    f.show();
+    EXPECT_TRUE(f.parametri40->txtF1M->isReadOnly());
+    EXPECT_TRUE(f.parametri40->txtOre[4]->isReadOnly());
+    ASSERT_TRUE(f.cmdCancella->isEnabled());
+    const size_t prima = c.messaggi.Mostrati().size();
+    supporto::Clicca(f, "cmdCancella");
+    EXPECT_EQ(c.messaggi.Mostrati().size(), prima);
+    EXPECT_TRUE(rules::VerificaStato40(*c));
+}
+
+// An empty result is an empty grid without a prompt; a failing query offers Retry or Cancel.
+TEST_F(Sez1Finestra, GriglieVuoteERiprova)
+{
+    Esegui("DELETE FROM Corsi_Spese_Approvate");
+    Esegui("DELETE FROM VociCostoDirettivaSportello");
+    {
+        Sez1_Consuntivo f(*c, Modalita::Consuntivo, {});
+        EXPECT_EQ(f.modelloIstruttoria->rowCount(), 0);
+        EXPECT_EQ(f.modelloConsuntivo->rowCount(), 0);
+        EXPECT_TRUE(f.txtTotIstrutt18->text().isEmpty());
+        EXPECT_TRUE(c.messaggi.Mostrati().empty());
+    }
+    Esegui("DROP VIEW QryQPAttivita");
+    Ammesso(55, "2018", 20);
+    c.messaggi.Rispondi(Risposta::Riprova);
+    c.messaggi.Rispondi(Risposta::Annulla);
+    Sez1_Consuntivo f(*c, Modalita::Consuntivo, {});
+    ASSERT_EQ(c.messaggi.Mostrati().size(), 2U);
+    EXPECT_EQ(c.messaggi.Ultimo().pulsanti, platform::Pulsanti::RiprovaAnnulla);
+    EXPECT_TRUE(c.messaggi.RisposteEsaurite());
+}
+
+TEST_F(Sez1Finestra, ConsuntivoSenzaDateNonSalva)
+{
+    Esegui("UPDATE Corsi SET DataFine = NULL WHERE IdAttivita = 10");
+    Sez1_Consuntivo f(*c, Modalita::Consuntivo, {});
+    f.show();
+    supporto::Clicca(f, "CmdConfer");
+    EXPECT_EQ(c.messaggi.Ultimo().titolo, "DATI INCOMPLETI");
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM SpeseIter"), 0);
+    EXPECT_TRUE(f.isVisible());
+}
+
+TEST_F(Sez1Finestra, RevisoreInserisceCreaQuotaESalva)
+{
+    Quota(17, 100, 100);
+    Sez1_Consuntivo f(*c, Modalita::Riconosciuto, {});
+    f.show();
+    EXPECT_EQ(f.windowTitle(), "Sez1 - Dati Riconosciuto Certificato");
+    EXPECT_EQ(f.SSTab1->currentIndex(), 2);
+    EXPECT_TRUE(f.lblSezioneNonAccessibile->isHidden());
+    EXPECT_TRUE(f.CmdConfer->isEnabled());
+    EXPECT_FALSE(f.cmdCancella->isEnabled());
+    EXPECT_TRUE(f.cmdQQPP->isVisible());
+    EXPECT_TRUE(f.parametri40->txtF1M->isReadOnly());
+    ASSERT_EQ(f.modelloRiconosciuto->rowCount(), 4);
+    EXPECT_EQ(f.txtTotQQPP60->text(), "450,00");
+    support::VerificaImpaginazione(f, QStringLiteral("riconosciuto"));
+
+    // Above the shares' total by a cent: refused, the entry stays open.
+    Riconosci(f, 1, "150,01");
+    supporto::ExpectMessaggio(c.messaggi, section1::MessaggioSuperaQuote, "TORVEXIN", Icona::Nessuna);
+    EXPECT_TRUE(f.FrameCompila->isVisible());
+    support::VerificaImpaginazione(f, QStringLiteral("entrata"));
+    f.txtImportoRicon->setText("150,00");
+    supporto::Clicca(f, "cmdConferma");
+    EXPECT_FALSE(f.FrameCompila->isVisible());
+    EXPECT_EQ(f.modelloRiconosciuto->Cella(1, 4), "150,00");
+    Riconosci(f, 0, "100");
+    Riconosci(f, 2, "200");
+    Riconosci(f, 3, "0");
+    EXPECT_EQ(f.txtTotRicon60->text(), "450,00");
+    EXPECT_EQ(section1::LeggiRiconosciutoMV(*c, 21), 200.0);
+    // Item 60 is approved but outside the call window's grid.
+    section1::SalvaRiconosciutoMV(*c, 60, 0.0);
+
+    supporto::Clicca(f, "CmdConfer");
+    supporto::ExpectMessaggio(c.messaggi,
+                              "Salvataggio effettuato. La compilazione dei dati Riconosciuto Certificato è completa.",
+                              "TORVEXIN", Icona::Informazione);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM SpeseIter WHERE StatoAvanzamento = 60"), 1);
+    EXPECT_TRUE(f.cmdCancella->isEnabled());
+}
+
+TEST_F(Sez1Finestra, RevisoreBando71QuotaCIFEControllo)
+{
+    Esegui("UPDATE Corsi SET CodDiret = 71, AnnGest = '2016', InternoEsterno = 'E'");
+    c->CodDiret = "71";
+    c->AnnGest = "2016";
+    rules::CaricaSportello(*c);
+    for (int codice : {17, 20, 21, 62}) {
+        Ammesso(71, "2016", codice);
+    }
+    Esegui("UPDATE QuoteParte SET ImportoRiconosciuto = NULL WHERE Cod_MacroVoce = 30");
+    Quota(17, 50, 50);
+    Sez1_Consuntivo f(*c, Modalita::Riconosciuto, {});
+    f.show();
+    EXPECT_TRUE(f.cmdQPcifFORFAIT->isVisible());
+    const int righe = f.modelloRiconosciuto->rowCount();
+    ASSERT_EQ(righe, 4);
+    Riconosci(f, 0, "50");
+    Riconosci(f, 1, "100");
+    Riconosci(f, 2, "100");
+    // A stale share: only message 1.
+    const size_t prima = c.messaggi.Mostrati().size();
+    supporto::Clicca(f, "CmdConfer");
+    ASSERT_EQ(c.messaggi.Mostrati().size(), prima + 1);
+    EXPECT_EQ(c.messaggi.Ultimo().testo, "Ricalcolare l'importo della quota parte CIF a forfait tramite il pulsante apposito.");
+    EXPECT_TRUE(f.cmdCancella->isEnabled());
+
+    c.messaggi.Rispondi(Risposta::Si);
+    supporto::Clicca(f, "cmdQPcifFORFAIT");
+    EXPECT_EQ(c.messaggi.Ultimo().titolo, section1::TitoloCreaCIF);
+    EXPECT_DOUBLE_EQ(section1::LeggiQuotaCIF(*c).value_or(-1), 40);
+    supporto::Clicca(f, "cmdNotaCIF");
+    EXPECT_EQ(c.messaggi.Ultimo().titolo, section1::TitoloNotaCIF);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM SpeseIter WHERE StatoAvanzamento = 60"), 0);
+
+    // Item 62 shows its amount as ",50" and carries it to the flat-rate share.
+    EXPECT_EQ(f.modelloRiconosciuto->Cella(3, 3), "40,00");
+    Scegli(f, 3);
+    supporto::Clicca(f, "cmdRiconVoce");
+    f.txtImportoRicon->setText("0,5");
+    supporto::Clicca(f, "cmdConferma");
+    EXPECT_EQ(f.txtImportoRicon->text(), ",50");
+    EXPECT_EQ(f.modelloRiconosciuto->Cella(3, 4), "0,50");
+    EXPECT_DOUBLE_EQ(
+        Valore("SELECT ImportoRiconosciuto FROM QuoteParte WHERE ProgrGiustificativo = '000000'").toDouble(), 0.5);
+
+}
+
+TEST_F(Sez1Finestra, QuoteParteSenzaApritoreEAiuto)
+{
+    Sez1_Consuntivo f(*c, Modalita::Riconosciuto, {});
+    f.show();
+    supporto::Clicca(f, "cmdQQPP");
+    EXPECT_FALSE(c.messaggi.Mostrati().empty());
+    supporto::Clicca(f, "cmdAiuto");
+    EXPECT_TRUE(c.messaggi.Ultimo().testo.startsWith(
+        "Il file della guida, 'NOTE PER LA COMPILAZIONE DEL RENDICONTO.pdf', si trova nella cartella "));
+    int aperture = 0;
+    Sez1_Consuntivo g(*c, Modalita::Riconosciuto, {[&](QWidget*) {
+                                                       ++aperture;
+                                                       Quota(17, 10, 10);
+                                                   },
+                                                   {}});
+    g.show();
+    supporto::Clicca(g, "cmdQQPP");
+    EXPECT_EQ(aperture, 1);
+    EXPECT_EQ(g.txtTotQQPP60->text(), "360,00");
+}
+
+TEST_F(Sez1Finestra, ImpaginazioneIngrandita)
+{
+    support::CaratteriIngranditi caratteri;
+    Sez1_Consuntivo f(*c, Modalita::Riconosciuto, {});
+    f.show();
+    support::VerificaImpaginazione(f, QStringLiteral("riconosciuto"));
+    f.SSTab1->setCurrentIndex(0);
+    support::VerificaImpaginazione(f, QStringLiteral("istruttoria"));
+    Sez1_Consuntivo g(*c, Modalita::Consuntivo, {});
+    g.show();
+    support::VerificaImpaginazione(g, QStringLiteral("consuntivo"));
+}
+
+// The hub's section 1 on the demo database: the operator saves and cancels the final statement.
+TEST(Sez1Demo, ConsuntivoSalvaECancella)
+{
+    QTemporaryDir dati;
+    supporto::ContestoDiProva c;
+    const QString percorso = QDir(dati.path()).filePath(QStringLiteral("TORVEXIN.mdb"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ORVALDA_DATABASE_DEMO), percorso));
+    QFile(percorso).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    c->PercorsoDatabase = percorso;
+    c->CartellaDati = dati.path();
+    c->DatabaseAperto = std::make_unique<platform::Database>();
+    c->DatabaseAperto->Apri(percorso, QString::fromUtf8(platform::Impostazioni::ChiaveBaseDati.predefinito));
+    frame::CaricaOperatore(*c);
+    frame::CaricaImpostazioni(*c);
+    EXPECT_EQ(c->CodDiret + "-" + c->AnnGest, "55-2018");
+    // The demo's activities are marked internal ("I"), a key the final-statement checks of 55-2018 do not know.
+    c->DatabaseAperto->Esegui(QStringLiteral("UPDATE Corsi SET InternoEsterno = '' WHERE NumPratica = ?"), {c->NumPratica});
+    const QVariant id = c->DatabaseAperto->ValoreScalare(QStringLiteral("SELECT IdAttivita FROM Corsi WHERE IdAttivita = ?"),
+                                                         {static_cast<qlonglong>(c->IdAttivita)});
+    ASSERT_TRUE(id.isValid());
+    c->FileINI.SetSezione(QStringLiteral("BaseDati"));
+    c->FileINI.Scrivi(QStringLiteral("CartellaCopie"), QDir(dati.path()).filePath(QStringLiteral("copie")));
+
+    Sez1_Consuntivo f(*c, Modalita::Consuntivo, {});
+    f.show();
+    EXPECT_GT(f.modelloIstruttoria->rowCount(), 0);
+    const size_t prima = c.messaggi.Mostrati().size();
+    supporto::Clicca(f, "CmdConfer");
+    supporto::ExpectMessaggio(c.messaggi, "Salvataggio dati effettuato.", "TORVEXIN", Icona::Informazione);
+    EXPECT_EQ(c.messaggi.Mostrati().size(), prima + 1);
+    EXPECT_TRUE(rules::VerificaStato40(*c));
+    c.messaggi.Rispondi(Risposta::Si);
+    supporto::Clicca(f, "cmdCancella");
+    EXPECT_FALSE(rules::VerificaStato40(*c));
+}
+
+} // namespace
