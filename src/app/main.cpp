@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 
+#include "auditor/ui/Riconosciuto.h"
+#include "auditor/ui/frmPWDrevisore.h"
 #include "basedata/CaricamentoAvvio.h"
 #include "basedata/InstallaAggiorna.h"
 #include "basedata/ServiziAvvio.h"
@@ -162,13 +164,27 @@ documents::ApritoriGiustificativi ApritoriGiustificativi(platform::Contesto& ctx
     return apritori;
 }
 
-// The windows the final-report hub opens: the workbook export and the participants' annexes, and those
-// that later parts of the program provide: section 1, the R/1 print dialog (which prints its pages
-// through finalreport::ApriStampaModelloR1), the transmission, the auditor's prompt, reserved section
-// and request. Until each is built the hub says that it is not available yet.
+// The windows of the auditor's reserved section that other parts of the program provide: section 1 in
+// auditor mode, the balance-release record's data and print, the certification, the periodic checks
+// and the check list. Until each is built the menu says that it is not available yet.
+auditor::ApritoriRiconosciuto ApritoriRiconosciuto(platform::Contesto& ctx)
+{
+    Q_UNUSED(ctx);
+    return {};
+}
+
+// The windows the final-report hub opens: the workbook export and the participants' annexes, the
+// auditor's prompt and reserved section, and those that later parts of the program provide: section
+// 1, the R/1 print dialog (which prints its pages through finalreport::ApriStampaModelloR1), the
+// transmission and the request for an auditor. Until each is built the hub says that it is not
+// available yet.
 finalreport::ApritoriRendiconti ApritoriRendiconti(platform::Contesto& ctx)
 {
     finalreport::ApritoriRendiconti apritori;
+    apritori.frmPWDrevisore = [&ctx] { auditor::ApriFrmPWDrevisore(ctx, QApplication::activeWindow()); };
+    apritori.Riconosciuto = [&ctx] {
+        auditor::ApriRiconosciuto(ctx, ApritoriRiconosciuto(ctx), QApplication::activeWindow());
+    };
     apritori.EsportaDatiPraticaExcel = [&ctx] { finalreport::CmdEsportaExcel(ctx); };
     apritori.AllegatiDestinatari = [&ctx] {
         finalreport::ApriAllegatiDestinatari(ctx, QApplication::activeModalWidget());
