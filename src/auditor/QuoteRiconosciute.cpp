@@ -243,6 +243,12 @@ void VidimaTutteLeQuoteParte(platform::Contesto& ctx)
     transazione.Conferma();
 }
 
+double SommaQuoteParteAttivita(platform::Contesto& ctx)
+{
+    return rules::Somma(ctx, QStringLiteral("SELECT QuotaParteEuro FROM QuoteParte WHERE IdAttivita = ?"),
+                        {static_cast<qint64>(ctx.IdAttivita)});
+}
+
 MessaggioRifiuto MessaggioCompilazione(int nonCompilatiImporto, int nonCompilatiVidimati)
 {
     if (nonCompilatiImporto + nonCompilatiVidimati > 0) {

@@ -104,6 +104,9 @@ bool EsisteImportoRiconosciuto(platform::Contesto& ctx);
 // Every share of the activity, "000000" included, recognised in full with one document.
 void VidimaTutteLeQuoteParte(platform::Contesto& ctx);
 
+// The activity's share amounts, in cents (no window shows this total).
+double SommaQuoteParteAttivita(platform::Contesto& ctx);
+
 // The message of the completeness check.
 MessaggioRifiuto MessaggioCompilazione(int nonCompilatiImporto, int nonCompilatiVidimati);
 

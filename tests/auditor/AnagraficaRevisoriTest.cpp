@@ -180,9 +180,11 @@ TEST(ControllaDatiRevisore, I21ControlliInOrdine)
         }
         EXPECT_EQ(fallito->casella, QString::fromLatin1(caso.casella)) << caso.numero;
         EXPECT_EQ(fallito->pagina, caso.pagina) << caso.numero;
-        EXPECT_EQ(fallito->titolo, caso.numero == 21 ? "Indirizzo e-mail"
-                                   : std::set<int>{1, 4, 5, 6, 8, 9, 10, 15}.contains(caso.numero) ? "Verifica dati"
-                                                                                                   : "TORVEXIN");
+        const std::set<int> obbligatori{1, 4, 5, 6, 8, 9, 10, 15};
+        const char* titolo = caso.numero == 21                   ? "Indirizzo e-mail"
+                             : obbligatori.contains(caso.numero) ? "Verifica dati"
+                                                                 : "TORVEXIN";
+        EXPECT_EQ(fallito->titolo, QString::fromLatin1(titolo)) << caso.numero;
     }
     // The duplicate's No, then the regional auditor without registration, blanks and both fax boxes.
     EXPECT_EQ(ControllaDatiRevisore(SchedaValida(), [] { return false; })->numero, 3);

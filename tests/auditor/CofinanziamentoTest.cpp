@@ -107,7 +107,7 @@ TEST_F(Cofinanziamento, NumeroDopoQuelloDiUnAltroOperatoreEFineNumeri)
     c.messaggi.Rispondi(Risposta::Si);
     EXPECT_THROW(CreaQuotaCofinanziamento(*c, [] { return std::optional<QString>(QStringLiteral("10")); }),
                  platform::Errore);
-    EXPECT_EQ(Conta("SELECT COUNT(*) FROM Giustificativi"), 1);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM Giustificativi WHERE GrupOpe = 'Z'"), 0);
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM QuoteParte"), 0);
 }
 

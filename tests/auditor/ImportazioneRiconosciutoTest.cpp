@@ -59,6 +59,8 @@ protected:
         }
         foglio.Salva(Percorso());
     }
+    // The answers in the order the boxes come: the confirmation, the two notices of the copy, the
+    // count question.
     void Importa(std::initializer_list<Risposta> risposte)
     {
         c.messaggi.Azzera();
@@ -95,7 +97,8 @@ TEST_F(ImportazioneRiconosciuto, AggiornaSoloLeQuoteDellAttivitaNelLimiteDellaQu
             {QStringLiteral("Z-9001"), 4, 30.0, QVariant(), QVariant()},
             // Another activity's share.
             {QStringLiteral("Z-9001"), 5, 1.0, 1.0, 1}});
-    Importa({Risposta::Si});
+    // Four rows against the activity's three shares: the count question, answered Yes.
+    Importa({Risposta::Si, Risposta::Ok, Risposta::Ok, Risposta::Si});
     EXPECT_EQ(Quote(), "1:100/2 2:20/1 3:/ 4:/ 5:/");
     EXPECT_EQ(Copie(), 1);
     const auto& mostrati = c.messaggi.Mostrati();
@@ -111,10 +114,10 @@ TEST_F(ImportazioneRiconosciuto, NumeroDiverso)
     Foglio({{QStringLiteral("Z-9001"), 1, 100.0, 50.0, 3}, {QString(), 2, 60.0, 1.0, 1},
             {QStringLiteral("Z-9001"), 4, 30.0, 1.0, 1}});
     // An empty A ends the rows: one row against three shares.
-    Importa({Risposta::Si, Risposta::No});
+    Importa({Risposta::Si, Risposta::Ok, Risposta::Ok, Risposta::No});
     EXPECT_EQ(c.messaggi.Ultimo().titolo, "Probabili anomalie nella importazione (parziale)");
     EXPECT_EQ(Quote(), Iniziali);
-    Importa({Risposta::Si, Risposta::Si});
+    Importa({Risposta::Si, Risposta::Ok, Risposta::Ok, Risposta::Si});
     EXPECT_EQ(Quote(), "1:50/3 2:20/1 3:/ 4:30/1 5:/");
 }
 

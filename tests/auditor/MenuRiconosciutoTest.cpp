@@ -64,7 +64,7 @@ TEST_F(MenuRiconosciuto, DatiVerbaleChiedeAnticipiPoiRiconosciutoDiOgniMacroVoce
     EXPECT_EQ(Rifiuto(VoceRiconosciuto::DatiVerbale),
               inizio + "sia stato indicato il totale degli anticipi/acconti ricevuti.");
     Esegui("UPDATE Rendiconti SET TotaleAnticipiEuro = 100");
-    Esegui("INSERT INTO Corsi_Spese_Approvate (IdAttivita, Cod_MacroVoce, Cod_VoceCosto) VALUES (10, 17, 1)");
+    Esegui("INSERT INTO Corsi_Spese_Approvate (IdAttivita, Cod_MacroVoce, Cod_VoceCosto, StatoAvanzamentoSpesa) VALUES (10, 17, 1, 40)");
     EXPECT_EQ(Rifiuto(VoceRiconosciuto::DatiVerbale),
               inizio + "sia stato indicato il totale riconosciuto per ogni Macro Voce.");
     Esegui("INSERT INTO QuoteParteMV (IdAttivita, Cod_MacroVoce, ImportoRiconosciutoMV) VALUES (10, 17, 5)");

@@ -149,6 +149,7 @@ TEST_F(QuoteRiconosciute, SommeDellaMacroVoce)
     Quota(7, "000003", 10, 17, 3, 0.2, 0.2);
     Quota(8, "000003", 10, 17, 4, 0.1, 0.1);
     EXPECT_DOUBLE_EQ(SommaRiconosciutoQuoteMacroVoce(*c, 17), 60.3);
+    EXPECT_DOUBLE_EQ(SommaQuoteParteAttivita(*c), 265.3);
     EXPECT_DOUBLE_EQ(LeggiRiconosciutoMacroVoce(*c, 17), 0.0);
     Esegui("INSERT INTO QuoteParteMV (IdAttivita, Cod_MacroVoce, ImportoRiconosciutoMV) VALUES (10, 17, 55.5)");
     EXPECT_DOUBLE_EQ(LeggiRiconosciutoMacroVoce(*c, 17), 55.5);

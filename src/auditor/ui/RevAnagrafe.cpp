@@ -395,6 +395,13 @@ void RevAnagrafe::ImpostaPulsanti(StatoPulsanti stato)
     cmdSalva->setEnabled(stato != StatoPulsanti::Vuoto);
 }
 
+void RevAnagrafe::PulsantiSoloConsultazione()
+{
+    cmdInserisci->setEnabled(false);
+    cmdElimina->setEnabled(false);
+    cmdSalva->setEnabled(false);
+}
+
 void RevAnagrafe::ImpostaNavigazione(StatoNavigazione stato)
 {
     const bool indietro = stato == StatoNavigazione::AllUltimo || stato == StatoNavigazione::Tutti;

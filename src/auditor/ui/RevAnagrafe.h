@@ -79,6 +79,8 @@ public:
     void Form_Activate();
     bool NuovoRevisore() const { return m_nuovo; }
     bool ArchivioVuoto() const { return m_vuoto; }
+    // New, delete and save off, help and exit on: a state no event of the window asks for.
+    void PulsantiSoloConsultazione();
 
 public slots:
     void cmdFirst_Click();

@@ -171,7 +171,7 @@ RiconosciutoQQPP::RiconosciutoQQPP(platform::Contesto& ctx, QWidget* parent) : Q
     CmdImportaRiconosciutoExcel->setIcon(frame::Immagini::Icona(QStringLiteral("imgImporta")));
     CmdImportaRiconosciutoExcel->setIconSize(QSize(32, 32));
     SSCommandHelp = Controllo(new QToolButton(this), QStringLiteral("SSCommandHelp"));
-    SSCommandHelp->setIcon(frame::Immagini::Icona(QStringLiteral("imgHelp")));
+    ImpostaImmaginiPulsanti();
     SSCommandHelp->setIconSize(QSize(32, 32));
     SSCommandEsci = Pulsante("Esci", "SSCommandEsci", this);
     auto* pulsanti = new QHBoxLayout;
@@ -453,10 +453,15 @@ void RiconosciutoQQPP::CmdImportaRiconosciutoExcel_Click()
 {
     Esegui([this] {
         // A refusal by one of the locks skips the reload; anything after them reloads.
-        if (CmdImportaRiconosciutoExcel(m_ctx)) {
+        if (auditor::CmdImportaRiconosciutoExcel(m_ctx)) {
             PopolaGrigliaQQPP();
         }
     });
+}
+
+void RiconosciutoQQPP::ImpostaImmaginiPulsanti()
+{
+    SSCommandHelp->setIcon(frame::Immagini::Icona(QStringLiteral("imgHelp")));
 }
 
 void RiconosciutoQQPP::SSCommandHelp_Click()

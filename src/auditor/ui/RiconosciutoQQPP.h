@@ -69,6 +69,9 @@ public:
     // Reloads the grid with the current sort clause; a failure ends the program after its message
     // (debug mode tries once more first).
     void PopolaGrigliaQQPP();
+    // The help button's picture, and the copy of the share amount, as no event of the window asks.
+    void ImpostaImmaginiPulsanti();
+    void CopiaImportoQuotaParte() { cmdCopia_Click(); }
 
 public slots:
     void cmdModifica_Click();

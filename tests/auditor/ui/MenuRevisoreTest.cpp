@@ -3,11 +3,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 
 #include "../PraticaRevisore.h"
 #include "auditor/ui/Riconosciuto.h"
 #include "auditor/ui/frmPWDrevisore.h"
 #include "home/ui/Main.h"
+#include "server/ui/PannelloAttesa.h"
 #include "support/ControlloImpaginazione.h"
 #include "support/FinestreDiProva.h"
 
