@@ -9,6 +9,7 @@
 
 #include "frame/ui/CostruzioneFinestre.h"
 #include "frame/ui/FiltroTasti.h"
+#include "frame/ui/LarghezzaIntestazione.h"
 #include "home/ui/ModelloRighe.h"
 
 namespace auditor {
@@ -59,6 +60,7 @@ RevElenco::RevElenco(platform::Contesto& ctx, const QString& idRevisore, QWidget
         righe << QStringList{revisore.codiceFiscale, revisore.cognome, revisore.nome, revisore.idRevisore};
     }
     m_modello->Imposta(righe);
+    frame::AllargaAlleIntestazioni(*GrdAllievi->horizontalHeader());
     home::ImpostaRigaCorrente(GrdAllievi, corrente);
     resize(560, 420);
 }

@@ -14,6 +14,7 @@
 #include "frame/RoutineComuni.h"
 #include "frame/ui/CostruzioneFinestre.h"
 #include "frame/ui/Immagini.h"
+#include "frame/ui/LarghezzaIntestazione.h"
 #include "home/ui/ModelloRighe.h"
 #include "platform/Errore.h"
 
@@ -202,6 +203,7 @@ RevSele::RevSele(platform::Contesto& ctx, QWidget* parent) : QDialog(parent), m_
     }
     m_righe = static_cast<int>(righe.size());
     m_modello->Imposta(righe);
+    frame::AllargaAlleIntestazioni(*GridRevisori->horizontalHeader());
     LeggiRevisoreRendiconto();
     VistaDettaglio();
     if (m_ctx.RendicontoTrasmesso) {

@@ -25,6 +25,7 @@
 #include "frame/ui/CostruzioneFinestre.h"
 #include "frame/ui/FiltroTasti.h"
 #include "frame/ui/Immagini.h"
+#include "frame/ui/LarghezzaIntestazione.h"
 #include "platform/Errore.h"
 #include "rules/StatoRendiconto.h"
 
@@ -296,6 +297,8 @@ void RiconosciutoQQPP::ImpostaLarghezzaColonne()
             FlexGrQQPP->setColumnWidth(colonna, std::max(8, static_cast<int>(larghezza * frazione)));
         }
     }
+    // A column never narrower than its heading; the grid scrolls sideways instead.
+    frame::AllargaAlleIntestazioni(*FlexGrQQPP->horizontalHeader());
 }
 
 void RiconosciutoQQPP::resizeEvent(QResizeEvent* evento)
