@@ -200,6 +200,11 @@ QDate DataDaCaselle(const QString& giorno, const QString& mese, const QString& a
     return QDate(anno.toInt(), mese.toInt(), giorno.toInt());
 }
 
+QString GiornoMeseAnno(const QDate& data)
+{
+    return data.isValid() ? data.toString(QStringLiteral("ddMMyyyy")) : QString();
+}
+
 QString DueCifre(const QString& testo)
 {
     return testo.size() == 1 ? QLatin1Char('0') + testo : testo;

@@ -105,6 +105,8 @@ std::optional<ControlloRevisore> ControllaDatiRevisore(const SchedaRevisore& sch
 
 // The date of three boxes ("d", "m", "yyyy"); invalid when not a calendar date.
 QDate DataDaCaselle(const QString& giorno, const QString& mese, const QString& anno);
+// A registration date as its three boxes show it joined ("ddmmyyyy"); empty when there is none.
+QString GiornoMeseAnno(const QDate& data);
 // A one-character day or month gets a leading "0".
 QString DueCifre(const QString& testo);
 

@@ -51,11 +51,6 @@ QLineEdit* Casella(const char* nome, int lunghezza, QWidget* genitore)
     return casella;
 }
 
-QString GiornoMeseAnno(const QDate& data)
-{
-    return data.isValid() ? data.toString(QStringLiteral("ddMMyyyy")) : QString();
-}
-
 } // namespace
 
 RevAnagrafe::RevAnagrafe(platform::Contesto& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
@@ -117,6 +112,8 @@ RevAnagrafe::RevAnagrafe(platform::Contesto& ctx, QWidget* parent) : QDialog(par
     lblComResDes = frame::EtichettaValore(QStringLiteral("lblComResDes"));
     lblCodComuneRes = frame::EtichettaValore(QStringLiteral("lblCodComuneRes"));
     lblProvRes = frame::EtichettaValore(QStringLiteral("lblProvRes"));
+    lblCodComuneRes->setMinimumWidth(lblCodComuneRes->fontMetrics().horizontalAdvance(QStringLiteral("ZZ00000")));
+    lblProvRes->setMinimumWidth(lblProvRes->fontMetrics().horizontalAdvance(QStringLiteral("ZZZZ")));
     txtCapRes = Casella("txtCapRes", 5, frmSede);
     txtIndirRes = Casella("txtIndirRes", 50, frmSede);
     txtPrefRes = Casella("txtPrefRes", 4, frmSede);

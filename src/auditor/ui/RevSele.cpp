@@ -29,11 +29,6 @@ QString Data(const QDate& data)
     return data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
-QString GiornoMeseAnno(const QDate& data)
-{
-    return data.isValid() ? data.toString(QStringLiteral("ddMMyyyy")) : QString();
-}
-
 } // namespace
 
 RevSele::RevSele(platform::Contesto& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
@@ -77,6 +72,8 @@ RevSele::RevSele(platform::Contesto& ctx, QWidget* parent) : QDialog(parent), m_
     lblComResDes = frame::EtichettaValore(QStringLiteral("lblComResDes"));
     lblCodComuneRes = frame::EtichettaValore(QStringLiteral("lblCodComuneRes"));
     lblProvRes = frame::EtichettaValore(QStringLiteral("lblProvRes"));
+    lblCodComuneRes->setMinimumWidth(lblCodComuneRes->fontMetrics().horizontalAdvance(QStringLiteral("ZZ00000")));
+    lblProvRes->setMinimumWidth(lblProvRes->fontMetrics().horizontalAdvance(QStringLiteral("ZZZZ")));
     txtPrefRes = casella("txtPrefRes");
     txtTelRes = casella("txtTelRes");
     TxtPrefFax = casella("TxtPrefFax");
@@ -167,6 +164,7 @@ RevSele::RevSele(platform::Contesto& ctx, QWidget* parent) : QDialog(parent), m_
     connect(cmdAiuto, &QToolButton::clicked, this, &RevSele::cmdAiuto_Click);
     auto* pulsanti = new QHBoxLayout;
     pulsanti->addWidget(LblMsg, 1);
+    pulsanti->addStretch();
     pulsanti->addWidget(cmdAiuto);
     pulsanti->addWidget(CmdSele2);
     pulsanti->addWidget(CmdEsci2);
@@ -182,7 +180,8 @@ RevSele::RevSele(platform::Contesto& ctx, QWidget* parent) : QDialog(parent), m_
         dettaglio->setReadOnly(true);
     }
 
-    lblProgrConvenzione->setText(QString::number(m_ctx.ProgrConvenzione));
+    // A project without an agreement number holds -1: shown as nothing.
+    lblProgrConvenzione->setText(m_ctx.ProgrConvenzione < 0 ? QString() : QString::number(m_ctx.ProgrConvenzione));
     LblObiettivo->setText(m_ctx.Obiettivo);
     lblDirettiva->setText(m_ctx.CodDiret + QStringLiteral(" - ") + m_ctx.AnnGest);
     lblNumPratica->setText(m_ctx.NumPratica);
