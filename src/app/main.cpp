@@ -8,6 +8,9 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 
+#include "auditor/ui/Riconosciuto.h"
+#include "auditor/ui/RiconosciutoQQPP.h"
+#include "auditor/ui/frmPWDrevisore.h"
 #include "basedata/CaricamentoAvvio.h"
 #include "basedata/InstallaAggiorna.h"
 #include "basedata/ServiziAvvio.h"
@@ -163,27 +166,44 @@ documents::ApritoriGiustificativi ApritoriGiustificativi(platform::Contesto& ctx
     return apritori;
 }
 
-// The windows the final-report hub opens: the workbook export and the participants' annexes, and those
-// that later parts of the program provide: section 1, the R/1 print dialog (which prints its pages
-// through finalreport::ApriStampaModelloR1), the transmission, the auditor's prompt, reserved section
-// and request. Until each is built the hub says that it is not available yet.
-// The windows section 1 opens; the auditor's recognised amounts per share are still to come.
+// The windows section 1 opens: the auditor's recognised amounts per share and the cost summary.
 section1::ApritoriSezione1 ApritoriSezione1(platform::Contesto& ctx)
 {
     section1::ApritoriSezione1 apritori;
+    apritori.RiconosciutoQQPP = [&ctx](QWidget* genitore) { auditor::ApriRiconosciutoQQPP(ctx, genitore); };
     apritori.RiepilogoCosti = [&ctx](QWidget* genitore) {
         shares::ApriRiepilogoCosti(ctx, shares::AperturaRiepilogo::DaSezione1(), genitore);
     };
     return apritori;
 }
 
+// The windows of the auditor's reserved section: section 1 in auditor mode, and those that other
+// parts of the program provide (the balance-release record's data and print, the certification, the
+// periodic checks and the check list). Until each is built the menu says that it is not available yet.
+auditor::ApritoriRiconosciuto ApritoriRiconosciuto(platform::Contesto& ctx)
+{
+    auditor::ApritoriRiconosciuto apritori;
+    apritori.Sez1_Consuntivo = [&ctx](auditor::Riconosciuto& menu) {
+        section1::ApriSez1_Consuntivo(ctx, section1::Modalita::Riconosciuto, ApritoriSezione1(ctx), &menu);
+    };
+    return apritori;
+}
+
+// The windows the final-report hub opens: section 1 (in the operator's mode only; the auditor's mode
+// comes from the auditor's menu), the workbook export and the participants' annexes, the auditor's
+// prompt and reserved section, and those that later parts of the program provide: the R/1 print
+// dialog (which prints its pages through finalreport::ApriStampaModelloR1), the transmission and the
+// request for an auditor. Until each is built the hub says that it is not available yet.
 finalreport::ApritoriRendiconti ApritoriRendiconti(platform::Contesto& ctx)
 {
     finalreport::ApritoriRendiconti apritori;
-    // The hub opens section 1 in the operator's mode only; the auditor's mode comes from the auditor's menu.
     apritori.Sez1_Consuntivo = [&ctx] {
         section1::ApriSez1_Consuntivo(ctx, section1::Modalita::Consuntivo, ApritoriSezione1(ctx),
                                       QApplication::activeModalWidget());
+    };
+    apritori.frmPWDrevisore = [&ctx] { auditor::ApriFrmPWDrevisore(ctx, QApplication::activeWindow()); };
+    apritori.Riconosciuto = [&ctx] {
+        auditor::ApriRiconosciuto(ctx, ApritoriRiconosciuto(ctx), QApplication::activeWindow());
     };
     apritori.EsportaDatiPraticaExcel = [&ctx] { finalreport::CmdEsportaExcel(ctx); };
     apritori.AllegatiDestinatari = [&ctx] {

@@ -1,0 +1,175 @@
+#include "auditor/ImportazioneRiconosciuto.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "PraticaRevisore.h"
+#include "platform/FoglioCalcolo.h"
+
+namespace {
+
+using namespace auditor;
+using platform::Risposta;
+
+const QString Modello = QStringLiteral(ORVALDA_CARTELLA_RISORSE "/RiservatoAiRevisoriQV.xlsx");
+
+struct RigaFoglio
+{
+    QVariant a, d, u, v, w;
+};
+
+// Activity 10 holds shares 1, 2 and 4 and the flat-rate share 3; activity 11 holds share 5.
+class ImportazioneRiconosciuto : public prova::PraticaRevisore
+{
+protected:
+    ImportazioneRiconosciuto()
+    {
+        c->NumPratica = QStringLiteral("2016/A\\7");
+        Esegui("UPDATE Corsi SET NumPratica = ?", {c->NumPratica});
+        Esegui("UPDATE Rendiconti SET NumPratica = ?, DataRichiestaRevisore = '2017-07-01'", {c->NumPratica});
+        Documento("000007");
+        Documento("000000", 3);
+        Quota(1, "000007", 10, 21, 41, 100.0, 10.0, 1);
+        Quota(2, "000007", 10, 17, 1, 60.0, 20.0, 1);
+        Quota(3, "000000", 10, 17, 2, 5.0);
+        Quota(4, "000007", 10, 21, 42, 30.0, 30.0, 1);
+        Quota(5, "000007", 11, 17, 1, 1.0);
+    }
+    QString Percorso() { return c->PercorsoInCartellaProgramma(QStringLiteral("Export_2016-A-7.xlsx")); }
+    void Foglio(const std::vector<RigaFoglio>& righe)
+    {
+        platform::FoglioCalcolo foglio(Modello);
+        int numero = 2;
+        for (const RigaFoglio& riga : righe) {
+            const QString n = QString::number(numero++);
+            auto scrivi = [&](const char* colonna, const QVariant& valore) {
+                const QString rif = QLatin1String(colonna) + n;
+                if (valore.typeId() == QMetaType::QString) {
+                    foglio.ScriviTesto(1, rif, valore.toString());
+                } else if (valore.isValid()) {
+                    foglio.ScriviNumero(1, rif, valore.toDouble());
+                }
+            };
+            scrivi("A", riga.a);
+            scrivi("D", riga.d);
+            scrivi("U", riga.u);
+            scrivi("V", riga.v);
+            scrivi("W", riga.w);
+            scrivi("M", QStringLiteral("03/02/2017"));
+        }
+        foglio.Salva(Percorso());
+    }
+    // The answers in the order the boxes come: the confirmation, the two notices of the copy, the
+    // count question.
+    void Importa(std::initializer_list<Risposta> risposte)
+    {
+        c.messaggi.Azzera();
+        for (Risposta risposta : risposte) {
+            c.messaggi.Rispondi(risposta);
+        }
+        ImportaDatiPraticaExcel(*c);
+    }
+    QString Quote()
+    {
+        QStringList testo;
+        platform::Istruzione q(db(), QStringLiteral("SELECT CodGiustificativo, ImportoRiconosciuto, NumDocVidimati "
+                                                    "FROM QuoteParte ORDER BY CodGiustificativo"));
+        while (q.Avanza()) {
+            testo << QStringLiteral("%1:%2/%3").arg(q.Testo(0), q.EnNullo(1) ? QString() : QString::number(q.Reale(1)), q.Testo(2));
+        }
+        return testo.join(QLatin1Char(' '));
+    }
+    int Copie()
+    {
+        return static_cast<int>(QDir(c->CartellaProgramma())
+                                    .entryList({QStringLiteral("Export-2016-A-7-*-TORVEXIN.mdb")}, QDir::Files)
+                                    .size());
+    }
+    const QString Iniziali = QStringLiteral("1:10/1 2:20/1 3:/ 4:30/1 5:/");
+};
+
+TEST_F(ImportazioneRiconosciuto, AggiornaSoloLeQuoteDellAttivitaNelLimiteDellaQuota)
+{
+    Foglio({{QStringLiteral("Z-9001"), 1, 100.0, 100.0, 2},
+            // Above the stored share amount (the workbook's own U says otherwise): kept, W included.
+            {QStringLiteral("Z-9001"), 2, 999.0, 60.01, 5},
+            // Empty V and W clear.
+            {QStringLiteral("Z-9001"), 4, 30.0, QVariant(), QVariant()},
+            // Another activity's share.
+            {QStringLiteral("Z-9001"), 5, 1.0, 1.0, 1}});
+    // Four rows against the activity's three shares: the count question, answered Yes.
+    Importa({Risposta::Si, Risposta::Ok, Risposta::Ok, Risposta::Si});
+    EXPECT_EQ(Quote(), "1:100/2 2:20/1 3:/ 4:/ 5:/");
+    EXPECT_EQ(Copie(), 1);
+    const auto& mostrati = c.messaggi.Mostrati();
+    ASSERT_GE(mostrati.size(), 2u);
+    EXPECT_EQ(mostrati.at(mostrati.size() - 2).testo, "L'importazione dei dati è stata effettuata.\r\n");
+    EXPECT_EQ(c.messaggi.Ultimo().testo, "Righe del file non importate:\r\n"
+                                         "riga 3: importo riconosciuto superiore alla quota parte 2\r\n"
+                                         "riga 5: quota parte 5 non appartenente all'attività");
+}
+
+TEST_F(ImportazioneRiconosciuto, NumeroDiverso)
+{
+    Foglio({{QStringLiteral("Z-9001"), 1, 100.0, 50.0, 3}, {QString(), 2, 60.0, 1.0, 1},
+            {QStringLiteral("Z-9001"), 4, 30.0, 1.0, 1}});
+    // An empty A ends the rows: one row against three shares.
+    Importa({Risposta::Si, Risposta::Ok, Risposta::Ok, Risposta::No});
+    EXPECT_EQ(c.messaggi.Ultimo().titolo, "Probabili anomalie nella importazione (parziale)");
+    EXPECT_EQ(Quote(), Iniziali);
+    Importa({Risposta::Si, Risposta::Ok, Risposta::Ok, Risposta::Si});
+    EXPECT_EQ(Quote(), "1:50/3 2:20/1 3:/ 4:30/1 5:/");
+}
+
+TEST_F(ImportazioneRiconosciuto, CellaNonValidaNonCambiaNulla)
+{
+    Foglio({{QStringLiteral("Z-9001"), 1, 100.0, 1.0, 1}, {QStringLiteral("Z-9001"), 2, 60.0, QStringLiteral("12,5x"), 1},
+            {QStringLiteral("Z-9001"), 4, 30.0, 1.0, 1}});
+    Importa({Risposta::Si});
+    EXPECT_EQ(c.messaggi.Ultimo().testo, "Riga 3, colonna V: il valore \"12,5x\" non è valido per il campo "
+                                         "ImportoRiconosciuto.\r\nNessun dato è stato modificato.");
+    EXPECT_EQ(Quote(), Iniziali);
+
+    // Plain numbers as text are read as numbers.
+    Foglio({{QStringLiteral("Z-9001"), QStringLiteral("1"), 100.0, QStringLiteral("12,5"), QStringLiteral("4")},
+            {QStringLiteral("Z-9001"), 2, 60.0, QStringLiteral("7.25"), 1},
+            {QStringLiteral("Z-9001"), 4, 30.0, 1.0, 1}});
+    Importa({Risposta::Si});
+    EXPECT_EQ(Quote(), "1:12.5/4 2:7.25/1 3:/ 4:1/1 5:/");
+}
+
+TEST_F(ImportazioneRiconosciuto, RinunciaEFileMancante)
+{
+    Importa({Risposta::No});
+    EXPECT_EQ(Copie(), 0);
+    Importa({Risposta::Si});
+    EXPECT_EQ(Copie(), 1);
+    const QString cartella = c->CartellaProgramma();
+    EXPECT_EQ(c.messaggi.Ultimo().testo,
+              QStringLiteral("Il file 'Export_2016-A-7.xlsx' necessario per effettuare l'importazione dei dati non è "
+                             "presente nella cartella %1\r\nNon è possibile precedere alla importazione dei dati.\r\n"
+                             "Recuperare il file ed inserirlo nella cartella %1\r\nquindi rieseguire l'operazione")
+                  .arg(cartella));
+    EXPECT_EQ(c.messaggi.Mostrati().at(2).titolo, "Copia di sicurezza");
+    EXPECT_EQ(Quote(), Iniziali);
+}
+
+TEST_F(ImportazioneRiconosciuto, BloccoDelPulsante)
+{
+    c.messaggi.Azzera();
+    Esegui("UPDATE Rendiconti SET DataRichiestaRevisore = NULL");
+    EXPECT_FALSE(CmdImportaRiconosciutoExcel(*c));
+    EXPECT_EQ(c.messaggi.Mostrati().at(0).titolo, "Sezione ad Accesso Riservato.");
+    EXPECT_EQ(c.messaggi.Ultimo().titolo, "Dati Consuntivo non consolidati.");
+    Esegui("UPDATE Rendiconti SET DataRichiestaRevisore = '2017-07-01'");
+    Esegui("INSERT INTO QuoteParteMV (IdAttivita, Cod_MacroVoce, ImportoRiconosciutoMV) VALUES (10, 17, 1)");
+    EXPECT_FALSE(CmdImportaRiconosciutoExcel(*c));
+    EXPECT_EQ(c.messaggi.Ultimo().titolo, "Avvenuta gestione riconosciuto macrovoci.");
+    Esegui("DELETE FROM QuoteParteMV");
+    c->RendicontoTrasmesso = true;
+    EXPECT_FALSE(CmdImportaRiconosciutoExcel(*c));
+    EXPECT_EQ(c.messaggi.Ultimo().titolo, "Pratica Bloccata");
+    EXPECT_EQ(Copie(), 0);
+}
+
+} // namespace

@@ -1,0 +1,222 @@
+#include <optional>
+
+#include <QAbstractItemModelTester>
+#include <QComboBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+#include <QTest>
+
+#include "../PraticaRevisore.h"
+#include "auditor/ui/ModelloQuoteRiconosciute.h"
+#include "auditor/ui/RiconosciutoQQPP.h"
+#include "support/ControlloImpaginazione.h"
+#include "support/FinestreDiProva.h"
+
+namespace {
+
+using namespace auditor;
+using platform::Icona;
+using M = ModelloQuoteRiconosciute;
+
+// Activity 10: shares 1 (9,00) and 2 (10,00) of document 000007 on cost items 21-41 and 17-1, share
+// 4 of the pay statement 000003, and the flat-rate share 3.
+class FinestraQuote : public prova::PraticaRevisore
+{
+protected:
+    explicit FinestraQuote(const QStringList& argomenti = {}) : PraticaRevisore(argomenti)
+    {
+        Documento("000007");
+        Documento("000000", 3);
+        Documento("000003", 2);
+        Esegui("INSERT INTO TipoGiustif (CodTipo, Descr) SELECT 2, 'CEDOLINO' WHERE NOT EXISTS "
+               "(SELECT 1 FROM TipoGiustif WHERE CodTipo = 2)");
+        Esegui("UPDATE TipoGiustif SET Descr = 'CEDOLINO' WHERE CodTipo = 2");
+        Esegui("UPDATE Giustificativi SET MeseRiferimento = '03/2017' WHERE ProgrGiustificativo = '000003'");
+        Esegui("INSERT INTO MacroVoci_Costo (Cod_MacroVoce, Descrizione) VALUES (17, 'PROG'), (21, 'DOC')");
+        Quota(1, "000007", 10, 21, 41, 9.0);
+        Quota(2, "000007", 10, 17, 1, 10.0);
+        Quota(3, "000000", 10, 17, 2, 5.0);
+        Quota(4, "000003", 10, 21, 41, 1234.5);
+    }
+    int Riga(RiconosciutoQQPP& finestra, qint64 codice)
+    {
+        for (int riga = 0; riga < finestra.Modello().rowCount(); ++riga) {
+            if (finestra.Modello().Quota(riga).codGiustificativo == codice) {
+                return riga;
+            }
+        }
+        return -1;
+    }
+    void Seleziona(RiconosciutoQQPP& finestra, qint64 codice)
+    {
+        finestra.FlexGrQQPP->setCurrentIndex(finestra.Modello().index(Riga(finestra, codice), M::Descrizione));
+    }
+};
+
+TEST_F(FinestraQuote, ModelloEOrdinamentoPerValore)
+{
+    RiconosciutoQQPP finestra(*c);
+    M& modello = finestra.Modello();
+    QAbstractItemModelTester tester(&modello, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_EQ(modello.rowCount(), 3);
+    EXPECT_EQ(modello.columnCount(), 18);
+    EXPECT_TRUE(finestra.FlexGrQQPP->isColumnHidden(M::Progr));
+    EXPECT_EQ(modello.headerData(M::ImportoAmmissibile, Qt::Horizontal, Qt::DisplayRole).toString(),
+              "Importo ammissibile");
+    const int cedolino = Riga(finestra, 4);
+    EXPECT_EQ(modello.Testo(cedolino, M::DataDocumento), "03/2017");
+    EXPECT_EQ(modello.Testo(cedolino, M::QuotaParte), "1.234,50");
+    EXPECT_EQ(modello.Testo(Riga(finestra, 1), M::DataDocumento), "03/02/2017");
+
+    QSortFilterProxyModel ordinato;
+    ordinato.setSourceModel(&modello);
+    ordinato.setSortRole(M::ValoreRole);
+    ordinato.sort(M::QuotaParte);
+    EXPECT_EQ(ordinato.index(0, M::QuotaParte).data().toString(), "9,00");
+    EXPECT_EQ(ordinato.index(1, M::QuotaParte).data().toString(), "10,00");
+    EXPECT_EQ(ordinato.index(2, M::QuotaParte).data().toString(), "1.234,50");
+
+    // The current row lights up as a role: its cell in the highlight, the rest of the row light yellow.
+    modello.ImpostaCellaCorrente(0, M::Riferimento);
+    EXPECT_EQ(modello.index(0, M::QuotaParte).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 192));
+    EXPECT_NE(modello.index(0, M::Riferimento).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 192));
+    EXPECT_FALSE(modello.index(1, M::QuotaParte).data(Qt::BackgroundRole).isValid());
+}
+
+TEST_F(FinestraQuote, ModificaControllataEScrittaPerIdentificativo)
+{
+    Esegui("INSERT INTO QuoteParteMV (IdAttivita, Cod_MacroVoce, ImportoRiconosciutoMV) VALUES (10, 21, 9)");
+    RiconosciutoQQPP finestra(*c);
+    finestra.show();
+    supporto::Clicca(finestra, "cmdModifica");
+    supporto::ExpectMessaggio(c.messaggi, "Selezionare la riga desiderata.", "TORVEXIN", Icona::Informazione);
+
+    Seleziona(finestra, 1);
+    supporto::Clicca(finestra, "cmdModifica");
+    ASSERT_TRUE(finestra.FrameCompila->isVisible());
+    EXPECT_FALSE(finestra.FlexGrQQPP->isEnabled());
+    EXPECT_EQ(finestra.txtImportoQP->text(), "9,00");
+    finestra.txtImportoRicon->setText(QStringLiteral("9,01"));
+    supporto::Clicca(finestra, "cmdConferma");
+    EXPECT_EQ(c.messaggi.Ultimo().testo, "L'importo riconosciuto non puo' superare l'importo assegnato alla quota parte.");
+    EXPECT_TRUE(finestra.FrameCompila->isVisible());
+
+    // The copy puts the share amount as the box shows it; the count goes to the whole document.
+    supporto::Clicca(finestra, "cmdCopia");
+    EXPECT_EQ(finestra.txtImportoRicon->text(), "9,00");
+    QTest::keyClicks(finestra.txtVidimati, QStringLiteral("2a"));
+    supporto::Clicca(finestra, "cmdConferma");
+    EXPECT_FALSE(finestra.FrameCompila->isVisible());
+    EXPECT_DOUBLE_EQ(Valore("SELECT ImportoRiconosciuto FROM QuoteParte WHERE CodGiustificativo = 1").toDouble(), 9.0);
+    EXPECT_EQ(Valore("SELECT COUNT(*) FROM QuoteParte WHERE NumDocVidimati = 2").toInt(), 2);
+    EXPECT_EQ(finestra.Modello().Testo(Riga(finestra, 1), M::ImportoAmmissibile), "9,00");
+
+    // Lowering below the macro cost item's section-1 total is refused.
+    Seleziona(finestra, 1);
+    supporto::Clicca(finestra, "cmdModifica");
+    finestra.txtImportoRicon->setText(QStringLiteral("8,99"));
+    supporto::Clicca(finestra, "cmdConferma");
+    EXPECT_EQ(c.messaggi.Ultimo().titolo, "TORVEXIN");
+    EXPECT_EQ(c.messaggi.Ultimo().icona, Icona::Critico);
+    supporto::Clicca(finestra, "cmdAnnulla");
+    EXPECT_DOUBLE_EQ(Valore("SELECT ImportoRiconosciuto FROM QuoteParte WHERE CodGiustificativo = 1").toDouble(), 9.0);
+
+    Esegui("UPDATE Rendiconti SET NumVerbale = 5");
+    supporto::Clicca(finestra, "cmdModifica");
+    EXPECT_EQ(c.messaggi.Ultimo().testo, "E' già stato scaricato il Numero di verbale da parte del revisore contabile. "
+                                         "Nessuna modifica ai dati puo' essere apportata");
+    EXPECT_FALSE(finestra.FrameCompila->isVisible());
+}
+
+TEST_F(FinestraQuote, OrdinaVerificaEVidima)
+{
+    RiconosciutoQQPP finestra(*c);
+    finestra.show();
+    EXPECT_TRUE(finestra.Clausola().isEmpty());
+    EXPECT_EQ(finestra.cmbCriterio1->count(), 10);
+    finestra.cmbCriterio1->setCurrentIndex(2);
+    finestra.cmbCriterio2->setCurrentIndex(3);
+    finestra.cmbCriterio3->setCurrentIndex(0);
+    supporto::Clicca(finestra, "cmdOrdina");
+    EXPECT_EQ(finestra.Clausola(), " Order by MacroVoci_Costo.Cod_MacroVoce, Voci_Costo_QuoteParte.Cod_VoceCosto");
+    EXPECT_EQ(finestra.Modello().Quota(0).codGiustificativo, 2);
+
+    supporto::Clicca(finestra, "cmdVerifica");
+    supporto::ExpectMessaggio(c.messaggi,
+                              "Numero di quote parte per le quali non è stato indicato l'importo riconosciuto:4\r\n"
+                              "Numero di  quote parte per le quali non è stato indicato il numero di documenti "
+                              "vidimati:4",
+                              "Compilazione incompleta", Icona::Informazione);
+    ASSERT_TRUE(finestra.CmdVidimaTutti->isEnabled());
+    c.messaggi.Rispondi(platform::Risposta::Si);
+    supporto::Clicca(finestra, "CmdVidimaTutti");
+    EXPECT_EQ(finestra.Modello().Testo(0, M::ImportoAmmissibile), "10,00");
+    supporto::Clicca(finestra, "cmdVerifica");
+    EXPECT_EQ(c.messaggi.Ultimo().titolo, "Compilazione Completa");
+}
+
+TEST_F(FinestraQuote, RendicontoStampatoBloccaLeModifiche)
+{
+    c->RendicontoTrasmesso = true;
+    RiconosciutoQQPP finestra(*c);
+    EXPECT_FALSE(finestra.cmdModifica->isEnabled());
+    EXPECT_FALSE(finestra.cmdVerifica->isEnabled());
+    EXPECT_FALSE(finestra.CmdVidimaTutti->isEnabled());
+    EXPECT_TRUE(finestra.Command1->isEnabled());
+}
+
+TEST_F(FinestraQuote, CofinanziamentoRicaricaLaGriglia)
+{
+    RiconosciutoQQPP finestra(*c);
+    finestra.show();
+    finestra.ChiediImporto = [] { return std::optional<QString>(QStringLiteral("12.5")); };
+    c.messaggi.Rispondi(platform::Risposta::Si);
+    supporto::Clicca(finestra, "Command1");
+    EXPECT_EQ(finestra.Modello().rowCount(), 4);
+    EXPECT_EQ(Valore("SELECT QuotaParteEuro FROM QuoteParte WHERE Cod_MacroVoce = 17 AND Cod_VoceCosto = 99")
+                  .toDouble(),
+              12.5);
+}
+
+TEST_F(FinestraQuote, CaricamentoFallitoTerminaIlProgramma)
+{
+    Esegui("DROP TABLE ModPag");
+    EXPECT_THROW(ApriRiconosciutoQQPP(*c), platform::FineProgramma);
+    EXPECT_EQ(c.messaggi.Ultimo().testo, "E' necessario riavviare l'applicativo");
+    EXPECT_EQ(c.messaggi.Mostrati().size(), 2u);
+}
+
+TEST_F(FinestraQuote, ImpaginazioneNormaleEIngrandita)
+{
+    for (const bool grandi : {false, true}) {
+        std::optional<supporto::CaratteriIngranditi> caratteri;
+        if (grandi) {
+            caratteri.emplace();
+        }
+        RiconosciutoQQPP finestra(*c);
+        finestra.show();
+        support::VerificaImpaginazione(finestra, QStringLiteral("elenco"));
+        Seleziona(finestra, 2);
+        supporto::Clicca(finestra, "cmdModifica");
+        support::VerificaImpaginazione(finestra, QStringLiteral("modifica"));
+        supporto::Clicca(finestra, "cmdAnnulla");
+    }
+}
+
+class FinestraQuoteDebug : public FinestraQuote
+{
+protected:
+    FinestraQuoteDebug() : FinestraQuote({QStringLiteral("DEBUG")}) {}
+};
+
+TEST_F(FinestraQuoteDebug, CaricamentoRiprovaUnaVolta)
+{
+    Esegui("DROP TABLE ModPag");
+    EXPECT_THROW(ApriRiconosciutoQQPP(*c), platform::FineProgramma);
+    EXPECT_EQ(c.messaggi.Mostrati().size(), 3u);
+}
+
+} // namespace
