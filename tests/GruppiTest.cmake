@@ -1,12 +1,13 @@
 # Run after a test executable is linked (cmake -P): lists its cases and writes the CTest file that
-# registers them in groups, one CTest entry per test suite ("<executable>.<suite>": two executables may
-# hold suites of one name), a suite of many cases split into parts of at most MASSIMO cases
-# ("<executable>.<suite>.1di2"). Each entry runs its cases in one process through a gtest filter, so the
+# registers them in groups. Each entry runs its cases in one process through a gtest filter, so the
 # cost of starting a process (loading Qt, the offscreen application) is paid once per group instead
 # of once per case; a failure is still named case by case in the entry's output ("[  FAILED  ]").
+# Consecutive suites of the executable share an entry up to MASSIMO cases and SUITE_PER_GRUPPO
+# suites, named "<executable>.<suite>+<suite>..." (two executables may hold suites of one name); a
+# suite of more than MASSIMO cases is split into parts of its own ("<executable>.<suite>.1di2").
 #
-# Input: NOME (the executable's target), ESEGUIBILE, FILE_CTEST, MASSIMO, ETICHETTE and AMBIENTE
-# (lists joined by "|"), ATTESA (seconds).
+# Input: NOME (the executable's target), ESEGUIBILE, FILE_CTEST, MASSIMO, SUITE_PER_GRUPPO, ETICHETTE
+# and AMBIENTE (lists joined by "|"), ATTESA (seconds).
 
 execute_process(
     COMMAND "${ESEGUIBILE}" --gtest_list_tests
@@ -25,21 +26,46 @@ set(testo "")
 set(suite "")
 set(casi "")
 set(totale 0)
+# The group being filled: its suites and their number of cases.
+set(gruppo_suite "")
+set(gruppo_casi 0)
 
-# Writes the entries of the suite read so far: the whole suite when small, parts of it otherwise.
+macro(scrivi_voce nome filtro)
+    string(APPEND testo
+        "add_test([==[${nome}]==] [==[${ESEGUIBILE}]==] [==[--gtest_filter=${filtro}]==])\n"
+        "set_tests_properties([==[${nome}]==] PROPERTIES LABELS [==[${etichette}]==]"
+        " ENVIRONMENT [==[${ambiente_ctest}]==])\n")
+endmacro()
+
+macro(chiudi_gruppo)
+    if(NOT gruppo_suite STREQUAL "")
+        list(JOIN gruppo_suite "+" nome_gruppo)
+        list(TRANSFORM gruppo_suite APPEND ".*" OUTPUT_VARIABLE filtri_gruppo)
+        list(JOIN filtri_gruppo ":" filtro_gruppo)
+        scrivi_voce("${NOME}.${nome_gruppo}" "${filtro_gruppo}")
+    endif()
+    set(gruppo_suite "")
+    set(gruppo_casi 0)
+endmacro()
+
+# Places the suite read so far: in the open group when it fits, else in a new group; a suite larger
+# than a group in parts of its own.
 macro(scrivi_suite)
     list(LENGTH casi numero)
     if(numero GREATER 0)
         math(EXPR totale "${totale} + ${numero}")
         if(numero LESS_EQUAL MASSIMO)
-            set(filtri "${suite}.*")
-            set(nomi "${NOME}.${suite}")
+            list(LENGTH gruppo_suite suite_nel_gruppo)
+            math(EXPR con_questa "${gruppo_casi} + ${numero}")
+            if(con_questa GREATER MASSIMO OR suite_nel_gruppo GREATER_EQUAL SUITE_PER_GRUPPO)
+                chiudi_gruppo()
+            endif()
+            list(APPEND gruppo_suite "${suite}")
+            math(EXPR gruppo_casi "${gruppo_casi} + ${numero}")
         else()
             math(EXPR parti "(${numero} + ${MASSIMO} - 1) / ${MASSIMO}")
             # Parts of even size, in the order the cases are written.
             math(EXPR dimensione "(${numero} + ${parti} - 1) / ${parti}")
-            set(filtri "")
-            set(nomi "")
             set(parte 0)
             set(inizio 0)
             while(inizio LESS numero)
@@ -57,17 +83,10 @@ macro(scrivi_suite)
                         string(APPEND filtro ":${suite}.${caso}")
                     endif()
                 endforeach()
-                list(APPEND filtri "${filtro}")
-                list(APPEND nomi "${NOME}.${suite}.${parte}di${parti}")
+                scrivi_voce("${NOME}.${suite}.${parte}di${parti}" "${filtro}")
                 math(EXPR inizio "${fine} + 1")
             endwhile()
         endif()
-        foreach(nome filtro IN ZIP_LISTS nomi filtri)
-            string(APPEND testo
-                "add_test([==[${nome}]==] [==[${ESEGUIBILE}]==] [==[--gtest_filter=${filtro}]==])\n"
-                "set_tests_properties([==[${nome}]==] PROPERTIES LABELS [==[${etichette}]==]"
-                " ENVIRONMENT [==[${ambiente_ctest}]==])\n")
-        endforeach()
     endif()
     set(casi "")
 endmacro()
@@ -85,6 +104,7 @@ foreach(riga IN LISTS righe)
     endif()
 endforeach()
 scrivi_suite()
+chiudi_gruppo()
 
 if(totale EQUAL 0)
     message(FATAL_ERROR "No case found in ${ESEGUIBILE}")
