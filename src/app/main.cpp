@@ -354,6 +354,7 @@ int main(int argc, char** argv)
         platform::Contesto ctx(CartellaProgramma(), argomenti, messaggi, registro, selettori, apritoreUrl);
         platform::CicloProgramma ciclo;
         Finestre finestre;
+        const auto chiaveAnticipata = frame::AnticipaChiaveBaseDati(ctx);
         frame::EseguiAvvio(ctx, Servizi(ctx, finestre, ciclo));
         return ciclo.Esegui();
     } catch (const platform::FineProgramma& fine) {

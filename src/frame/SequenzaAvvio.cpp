@@ -9,6 +9,7 @@
 #include "platform/Convenzioni.h"
 #include "platform/Errore.h"
 #include "platform/FineProgramma.h"
+#include "platform/Impostazioni.h"
 #include "platform/Percorsi.h"
 
 namespace frame {
@@ -189,6 +190,24 @@ void InizializzaProcedura(platform::Contesto& ctx, const ServiziAvvio& servizi)
         }
         Termina(QStringLiteral("errore di inizializzazione"));
     }
+}
+
+std::unique_ptr<platform::ChiaveAnticipata> AnticipaChiaveBaseDati(platform::Contesto& ctx)
+{
+    const QString percorsoIni = QDir(ctx.CartellaProgramma()).filePath(kNomeIni);
+    if (!QFileInfo::exists(percorsoIni)) {
+        return nullptr;
+    }
+    platform::cFileINI impostazioni(ctx.CartellaProgramma());
+    impostazioni.SetNomeFile(percorsoIni);
+    impostazioni.SetSezione(QStringLiteral("BaseDati"));
+    QString percorso = impostazioni.Leggi(QStringLiteral("Database"), QString());
+    if (percorso.isEmpty() || !QFileInfo::exists(platform::PercorsoInterno(percorso))) {
+        percorso = ctx.PercorsoInCartellaProgramma(kNomeDatabase);
+    }
+    return std::make_unique<platform::ChiaveAnticipata>(
+        platform::PercorsoInterno(percorso),
+        platform::LeggiImpostazione(impostazioni, platform::Impostazioni::ChiaveBaseDati));
 }
 
 void EseguiAvvio(platform::Contesto& ctx, const ServiziAvvio& servizi)

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <QString>
 
+#include "platform/ChiaveAnticipata.h"
 #include "platform/Contesto.h"
 
 namespace frame {
@@ -32,6 +34,12 @@ struct ServiziAvvio
     std::function<void()> CompattaBaseDati;
     std::function<void()> MostraFinestraPrincipale;
 };
+
+// Starts, ahead of the start-up road, the key derivation of the database the settings file names
+// (else of the one in the program folder), so that it runs while the splash screen and the checks
+// before the opening work; reads the settings file only. While the returned object lives, the
+// opening uses it when it opens that file with that password (see platform::ChiaveAnticipata).
+std::unique_ptr<platform::ChiaveAnticipata> AnticipaChiaveBaseDati(platform::Contesto& ctx);
 
 // The start-up road, from the debug announcement to the backdrop window. Ends the program by
 // throwing platform::FineProgramma; any other error leaves it as a platform::Errore.

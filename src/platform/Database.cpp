@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #endif
 
+#include "platform/ChiaveAnticipata.h"
 #include "platform/Percorsi.h"
 
 namespace platform {
@@ -648,8 +649,12 @@ void Database::ApriFile(const QString& percorso, const QByteArray& chiave, Modo 
     sqlite3_extended_result_codes(db, 1);
     // The engine refuses an empty key; no key means a plain file, and the check below then
     // reports an encrypted one as a wrong password.
-    if (!chiave.isEmpty()) {
-        esito = sqlite3_key(db, chiave.constData(), static_cast<int>(chiave.size()));
+    QByteArray grezza = crea ? QByteArray() : ChiaveAnticipata::ChiaveGrezza(percorso, chiave);
+    const bool anticipata = !grezza.isEmpty();
+    const QByteArray& chiaveMotore = anticipata ? grezza : chiave;
+    if (!chiaveMotore.isEmpty()) {
+        esito = sqlite3_key(db, chiaveMotore.constData(), static_cast<int>(chiaveMotore.size()));
+        grezza.fill('\0');
         if (esito != SQLITE_OK) {
             throw errore(esito);
         }
@@ -674,6 +679,14 @@ void Database::ApriFile(const QString& percorso, const QByteArray& chiave, Modo 
     esito = scalare("SELECT count(*) FROM sqlite_master", pagine);
     if (esito == SQLITE_OK) {
         esito = scalare("PRAGMA page_count", pagine);
+    }
+    if (esito != SQLITE_OK && (esito & 0xff) == SQLITE_NOTADB && anticipata) {
+        // The anticipated key did not open the file: forgotten, and the file opened with the password.
+        ChiaveAnticipata::Scarta();
+        sqlite3_close_v2(db);
+        db = nullptr;
+        ApriFile(percorso, chiave, crea);
+        return;
     }
     if (esito != SQLITE_OK) {
         throw errore(esito);

@@ -165,11 +165,15 @@ void CreaGiustificativiCIF(platform::Contesto& ctx)
                 chiave = {ctx.GrupOpe, operatore, progr};
             }
             const double totale = SommaQuote(db, chiave.at(2).toString());
+            // A document already holding these amounts is not written again: this runs at every start
+            // and every activation of the home window, and a write costs the file's flushes.
             db.Esegui(
                 QStringLiteral("UPDATE Giustificativi SET ImportoTotaleEuro = ?, ImponibileTotEuro = ?, "
                                "IVATotEuro = 0, AltriOneriEuro = 0, ImportoRimanenteEuro = 0 "
-                               "WHERE GrupOpe = ? AND Operatore = ? AND ProgrGiustificativo = ?"),
-                QVariantList{totale, totale} + chiave);
+                               "WHERE GrupOpe = ? AND Operatore = ? AND ProgrGiustificativo = ? AND "
+                               "(ImportoTotaleEuro IS NOT ? OR ImponibileTotEuro IS NOT ? OR IVATotEuro IS NOT 0 "
+                               "OR AltriOneriEuro IS NOT 0 OR ImportoRimanenteEuro IS NOT 0)"),
+                QVariantList{totale, totale} + chiave + QVariantList{totale, totale});
         }
     }
     transazione.Conferma();

@@ -186,14 +186,22 @@ void EliminaTabella(platform::Contesto& contesto, const QString& nome)
 
 void RiscriviVista(platform::Database& database, const QString& nome, const QString& sql)
 {
+    const QString creazione = QStringLiteral("CREATE VIEW %1 AS %2").arg(Identificatore(nome), sql);
+    // The engine checks the tables and columns a view names only when it is compiled.
+    const QString prova = QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(Identificatore(nome));
+    // A view that already holds this very text (the start asks for one at every run) is only
+    // compiled: writing it again would change nothing and cost the file's flushes.
+    if (database.ValoreScalare(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'view' AND name = ?"),
+                               {nome}) == QVariant(creazione)) {
+        platform::Istruzione compilata(database, prova);
+        return;
+    }
     platform::Transazione transazione(database);
     // Dropping a view that does not exist fails, as setting the SQL of a missing query does.
     database.Esegui(QStringLiteral("DROP VIEW ") + Identificatore(nome));
-    database.Esegui(QStringLiteral("CREATE VIEW %1 AS %2").arg(Identificatore(nome), sql));
+    database.Esegui(creazione);
     {
-        // The engine checks the tables and columns a view names only when it is compiled.
-        platform::Istruzione prova(database,
-                                   QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(Identificatore(nome)));
+        platform::Istruzione compilata(database, prova);
     }
     transazione.Conferma();
 }
@@ -218,11 +226,22 @@ void CreaCampiMancanti(platform::Database& database)
         if (!database.EsisteTabella(nomeTabella)) {
             continue;
         }
+        // The table's columns, read once rather than once per field (this runs at every start).
+        QStringList colonne;
+        {
+            QString nome = nomeTabella;
+            nome.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+            platform::Istruzione elencoColonne(database, QStringLiteral("PRAGMA table_info(\"%1\")").arg(nome));
+            while (elencoColonne.Avanza()) {
+                colonne << elencoColonne.Testo(1);
+            }
+        }
         for (const auto* elenco : {&tabella->campi, &tabella->aggiunti}) {
             for (const Campo& campo : *elenco) {
                 const QString nomeCampo = QLatin1String(campo.nome);
+                // The schema's field names are plain ASCII, which the engine compares without case.
                 if (campo.tipo == Tipo::Contatore || tabella->chiave.contains(nomeCampo) ||
-                    database.EsisteColonna(nomeTabella, nomeCampo)) {
+                    colonne.contains(nomeCampo, Qt::CaseInsensitive)) {
                     continue;
                 }
                 database.Esegui(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")

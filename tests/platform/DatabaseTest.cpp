@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ChiaveAnticipata.h"
 #include "platform/Database.h"
 #include "platform/Errore.h"
 #include "support/DatabaseDiProva.h"
@@ -129,6 +130,82 @@ TEST(Database, InSolaLetturaLeggeSenzaBloccareENonScrive)
     } catch (const platform::Errore& e) {
         EXPECT_EQ(e.Numero(), Database::ErroreNonDatabase);
     }
+}
+
+TEST(Database, LaChiaveAnticipataApreIlFileSoloConLaSuaPassword)
+{
+    DatabaseDiProva prova;
+    prova->Esegui(QStringLiteral("CREATE TABLE Prova (Testo TEXT)"));
+    prova->Esegui(QStringLiteral("INSERT INTO Prova VALUES (?)"), {QStringLiteral("riservato")});
+    prova->Chiudi();
+    const QString percorso = prova.Percorso();
+    const QByteArray sale = supporto::LeggiByte(percorso).left(platform::LunghezzaSalePagine);
+
+    // The derivation is the engine's own: its result, as a raw key, opens the file.
+    {
+        const QByteArray chiave = platform::DerivaChiavePagine(DatabaseDiProva::Chiave.toUtf8(), sale);
+        ASSERT_EQ(chiave.size(), 32);
+        Database grezzo;
+        grezzo.Apri(percorso, QStringLiteral("x'%1'").arg(QString::fromLatin1(chiave.toHex())));
+        EXPECT_EQ(Righe(grezzo, QStringLiteral("SELECT Testo FROM Prova")), QStringList{"riservato"});
+    }
+
+    // Anticipated for the right password: the opening, a reopening and a compacted copy (written
+    // with the password, not the derived key) all read.
+    {
+        platform::ChiaveAnticipata anticipata(percorso, DatabaseDiProva::Chiave);
+        Database db;
+        db.Apri(percorso, DatabaseDiProva::Chiave);
+        EXPECT_EQ(Righe(db, QStringLiteral("SELECT Testo FROM Prova")), QStringList{"riservato"});
+        db.Riapri();
+        EXPECT_EQ(Righe(db, QStringLiteral("SELECT Testo FROM Prova")), QStringList{"riservato"});
+        const QString compattata = prova.Cartella() + QStringLiteral("/compattata.db");
+        db.CompattaIn(compattata);
+        Database copia;
+        copia.Apri(compattata, DatabaseDiProva::Chiave);
+        EXPECT_EQ(Righe(copia, QStringLiteral("SELECT Testo FROM Prova")), QStringList{"riservato"});
+    }
+
+    // A wrong password is refused whatever was anticipated; the right one opens whatever was.
+    struct Caso
+    {
+        const char* nome;
+        QString anticipata;
+        QString usata;
+        bool apre;
+    };
+    const QString altra = QStringLiteral("un'altra password");
+    for (const Caso& caso : {Caso{"anticipata giusta, usata sbagliata", DatabaseDiProva::Chiave, altra, false},
+                             Caso{"anticipata sbagliata, usata giusta", altra, DatabaseDiProva::Chiave, true},
+                             Caso{"anticipata e usata sbagliate", altra, altra, false}}) {
+        SCOPED_TRACE(caso.nome);
+        platform::ChiaveAnticipata anticipata(percorso, caso.anticipata);
+        Database db;
+        if (caso.apre) {
+            db.Apri(percorso, caso.usata);
+            EXPECT_EQ(Righe(db, QStringLiteral("SELECT Testo FROM Prova")), QStringList{"riservato"});
+        } else {
+            try {
+                db.Apri(percorso, caso.usata);
+                ADD_FAILURE() << "aperta con la password sbagliata";
+            } catch (const Errore& errore) {
+                EXPECT_EQ(errore.Descrizione(), TestoNonDatabase);
+            }
+            EXPECT_FALSE(db.Aperto());
+        }
+    }
+
+    // Anticipated for another file (a new file, another salt): this one opens with its password as ever.
+    const QString altroFile = prova.Cartella() + QStringLiteral("/altro.db");
+    {
+        Database nuovo;
+        nuovo.Crea(altroFile, DatabaseDiProva::Chiave);
+    }
+    ASSERT_NE(supporto::LeggiByte(altroFile).left(platform::LunghezzaSalePagine), sale);
+    platform::ChiaveAnticipata anticipata(altroFile, DatabaseDiProva::Chiave);
+    Database db;
+    db.Apri(percorso, DatabaseDiProva::Chiave);
+    EXPECT_EQ(Righe(db, QStringLiteral("SELECT Testo FROM Prova")), QStringList{"riservato"});
 }
 
 TEST(Database, ApertoSuSoloIlFileApertoFinchENonVieneSostituito)

@@ -88,8 +88,11 @@ TEST_F(GiustificativiCIF, CreaUnDocumentoPerTitolareEAttivitaUnaVoltaSola)
             "2026-03-14|2026-03-14|ENTE|CFENTE|0|0|0|0|0|5|NON APPLICABILE|Z|9001|ENTE|ZZ0001|VIA UNO|"
             "a@b.example|0|<NULL>",
         }));
+    // Run again with nothing to change, it writes nothing (the engine counts every row written).
+    const QVariant scritte = Valore("SELECT total_changes()");
     rules::CreaGiustificativiCIF(c.ctx());
     EXPECT_EQ(Righe(Documenti), creati);
+    EXPECT_EQ(Valore("SELECT total_changes()"), scritte);
 }
 
 TEST_F(GiustificativiCIF, GliImportiSonoLaSommaDelleQuote)

@@ -447,6 +447,29 @@ TEST(AggiornaQry, SostituisceIlTestoDellaVista)
     EXPECT_EQ(lettura.NomeColonna(1), QStringLiteral("DenCorso"));
 }
 
+TEST(AggiornaQry, LoStessoTestoNonRiscriveLaVista)
+{
+    Base base;
+    QString errore;
+    const QString nome = QStringLiteral("QryStampaContoEconomico");
+    const QString testo = QStringLiteral("SELECT IdAttivita, DenCorso FROM Corsi");
+    // The engine counts every change of the schema in its schema version.
+    const auto versione = [&base] { return base.Db().ValoreScalare(QStringLiteral("PRAGMA schema_version")); };
+    ASSERT_TRUE(schema::AggiornaQry(*base.contesto, nome, testo, errore));
+    const QVariant scritta = versione();
+    EXPECT_TRUE(schema::AggiornaQry(*base.contesto, nome, testo, errore));
+    EXPECT_EQ(versione(), scritta);
+    EXPECT_TRUE(errore.isEmpty());
+    // Another text is written, and so is the same one once the view no longer compiles.
+    EXPECT_TRUE(schema::AggiornaQry(*base.contesto, nome, testo + QStringLiteral(" WHERE IdAttivita > 0"), errore));
+    EXPECT_NE(versione(), scritta);
+    base.Db().Esegui(QStringLiteral("CREATE TABLE Sola (A INTEGER)"));
+    ASSERT_TRUE(schema::AggiornaQry(*base.contesto, nome, QStringLiteral("SELECT A FROM Sola"), errore));
+    base.Db().Esegui(QStringLiteral("DROP TABLE Sola"));
+    EXPECT_FALSE(schema::AggiornaQry(*base.contesto, nome, QStringLiteral("SELECT A FROM Sola"), errore));
+    EXPECT_EQ(errore.toStdString(), "Errore in AggiornaQry - 1 - no such table: main.Sola");
+}
+
 TEST(AggiornaQry, UnTestoRifiutatoLasciaLaVistaComEra)
 {
     struct Caso

@@ -14,10 +14,8 @@ const QStringList& ImmaginiProv::Province()
 
 void ImmaginiProv::Carica()
 {
-    m_loghi.clear();
-    for (const QString& provincia : Province()) {
-        m_loghi << QPixmap(QDir(m_cartella).filePath(provincia + QStringLiteral(".gif")));
-    }
+    // One empty place per province: a window shows one logo, so each is read when first asked for.
+    m_loghi = QList<QPixmap>(Province().size());
     m_caricate = true;
 }
 
@@ -29,6 +27,9 @@ QPixmap ImmaginiProv::Logo(const QString& provincia)
     }
     if (!m_caricate) {
         Carica();
+    }
+    if (m_loghi.at(indice).isNull()) {
+        m_loghi[indice] = QPixmap(QDir(m_cartella).filePath(provincia + QStringLiteral(".gif")));
     }
     return m_loghi.at(indice);
 }

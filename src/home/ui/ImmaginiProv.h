@@ -7,8 +7,7 @@
 namespace home {
 
 // The province logos of the home window and of the windows that head a project: one picture per
-// province of the region, read from "<code>.gif" in the program folder when the holder is first
-// used. A code outside the set, or an empty one, has no logo.
+// province of the region, read from "<code>.gif" in the program folder when it is first asked for. A code outside the set, or an empty one, has no logo.
 class ImmaginiProv
 {
 public:

@@ -1,0 +1,110 @@
+#include "platform/ChiaveAnticipata.h"
+
+#include <QFile>
+
+#include <openssl/evp.h>
+
+namespace platform {
+
+namespace {
+
+// The living anticipation that the openings ask; set and cleared by its own constructor and
+// destructor, so that no opening ever reaches a destroyed one.
+struct Anticipazione
+{
+    std::mutex guardia;
+    ChiaveAnticipata* attiva = nullptr;
+};
+
+Anticipazione& Corrente()
+{
+    static Anticipazione anticipazione;
+    return anticipazione;
+}
+
+QByteArray LeggiSale(const QString& percorso)
+{
+    QFile file(percorso);
+    return file.open(QIODevice::ReadOnly) ? file.read(LunghezzaSalePagine) : QByteArray();
+}
+
+} // namespace
+
+QByteArray DerivaChiavePagine(const QByteArray& password, const QByteArray& sale)
+{
+    constexpr int Iterazioni = 64000;
+    constexpr int Lunghezza = 32;
+    QByteArray chiave(Lunghezza, '\0');
+    if (PKCS5_PBKDF2_HMAC_SHA1(password.constData(), static_cast<int>(password.size()),
+                               reinterpret_cast<const unsigned char*>(sale.constData()),
+                               static_cast<int>(sale.size()), Iterazioni, Lunghezza,
+                               reinterpret_cast<unsigned char*>(chiave.data())) != 1) {
+        chiave.fill('\0');
+        return {};
+    }
+    return chiave;
+}
+
+ChiaveAnticipata::ChiaveAnticipata(const QString& percorso, const QString& chiave)
+{
+    m_sale = LeggiSale(percorso);
+    if (!chiave.isEmpty() && m_sale.size() == LunghezzaSalePagine) {
+        m_password = chiave.toUtf8();
+        m_inCorso = std::async(std::launch::async, DerivaChiavePagine, m_password, m_sale);
+    }
+    Anticipazione& corrente = Corrente();
+    const std::lock_guard<std::mutex> blocco(corrente.guardia);
+    corrente.attiva = this;
+}
+
+ChiaveAnticipata::~ChiaveAnticipata()
+{
+    {
+        Anticipazione& corrente = Corrente();
+        const std::lock_guard<std::mutex> blocco(corrente.guardia);
+        if (corrente.attiva == this) {
+            corrente.attiva = nullptr;
+        }
+    }
+    Risultato();
+    m_chiave.fill('\0');
+    m_password.fill('\0');
+}
+
+QByteArray ChiaveAnticipata::Risultato()
+{
+    const std::lock_guard<std::mutex> blocco(m_guardia);
+    if (m_inCorso.valid()) {
+        m_chiave = m_inCorso.get();
+    }
+    return m_scartata ? QByteArray() : m_chiave;
+}
+
+QByteArray ChiaveAnticipata::ChiaveGrezza(const QString& percorso, const QByteArray& chiave)
+{
+    Anticipazione& corrente = Corrente();
+    const std::lock_guard<std::mutex> blocco(corrente.guardia);
+    ChiaveAnticipata* attiva = corrente.attiva;
+    if (attiva == nullptr || attiva->m_password.isEmpty() || attiva->m_password != chiave ||
+        LeggiSale(percorso) != attiva->m_sale) {
+        return {};
+    }
+    const QByteArray derivata = attiva->Risultato();
+    if (derivata.isEmpty()) {
+        return {};
+    }
+    // The engine takes x'<64 hex digits>' as the page key itself, and reads the salt from the file.
+    return QByteArrayLiteral("x'") + derivata.toHex() + QByteArrayLiteral("'");
+}
+
+void ChiaveAnticipata::Scarta()
+{
+    Anticipazione& corrente = Corrente();
+    const std::lock_guard<std::mutex> blocco(corrente.guardia);
+    if (corrente.attiva != nullptr) {
+        const std::lock_guard<std::mutex> bloccoAttiva(corrente.attiva->m_guardia);
+        corrente.attiva->m_scartata = true;
+    }
+}
+
+} // namespace platform
