@@ -685,7 +685,7 @@ void Database::ApriFile(const QString& percorso, const QByteArray& chiave, Modo 
         ChiaveAnticipata::Scarta();
         sqlite3_close_v2(db);
         db = nullptr;
-        ApriFile(percorso, chiave, crea);
+        ApriFile(percorso, chiave, modoApertura);
         return;
     }
     if (esito != SQLITE_OK) {
