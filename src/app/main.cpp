@@ -58,6 +58,9 @@
 #include "server/ui/FrmListPrat.h"
 #include "shares/ui/Rendicon.h"
 #include "shares/ui/RiepilogoCosti.h"
+#include "transmission/ui/StTrasm.h"
+#include "transmission/ui/Trasmis.h"
+#include "transmission/ui/TrasmissioneSpese.h"
 
 namespace {
 
@@ -134,6 +137,9 @@ declaration::ApritoriDichiarazione ApritoriDichiarazione(platform::Contesto& ctx
         questionnaires::ApriQuestionario(ctx, questionnaires::VerificaBloccoRegole(),
                                          QApplication::activeModalWidget());
     };
+    apritori.TrasmissioneSpese = [&ctx] {
+        transmission::ApriTrasmissioneSpese(ctx, QApplication::activeModalWidget());
+    };
     return apritori;
 }
 
@@ -164,8 +170,8 @@ documents::ApritoriGiustificativi ApritoriGiustificativi(platform::Contesto& ctx
 
 // The windows the final-report hub opens: the workbook export and the participants' annexes, and those
 // that later parts of the program provide: section 1, the R/1 print dialog (which prints its pages
-// through finalreport::ApriStampaModelloR1), the transmission, the auditor's prompt, reserved section
-// and request. Until each is built the hub says that it is not available yet.
+// through the R/1 print window), the transmission, the auditor's prompt, reserved section and request.
+// Until each is built the hub says that it is not available yet.
 finalreport::ApritoriRendiconti ApritoriRendiconti(platform::Contesto& ctx)
 {
     finalreport::ApritoriRendiconti apritori;
@@ -173,6 +179,8 @@ finalreport::ApritoriRendiconti ApritoriRendiconti(platform::Contesto& ctx)
     apritori.AllegatiDestinatari = [&ctx] {
         finalreport::ApriAllegatiDestinatari(ctx, QApplication::activeModalWidget());
     };
+    apritori.StTrasm = [&ctx] { transmission::ApriStTrasm(ctx, QApplication::activeModalWidget()); };
+    apritori.Trasmis = [&ctx] { transmission::ApriTrasmis(ctx, QApplication::activeModalWidget()); };
     return apritori;
 }
 
