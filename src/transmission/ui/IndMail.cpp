@@ -52,6 +52,8 @@ IndMail::IndMail(platform::Contesto& ctx, QWidget* parent) : QDialog(parent), m_
     principale->addWidget(Panel_Attesa);
     principale->addWidget(Cmd_X, 0, Qt::AlignRight);
     resize(420, sizeHint().height());
+    // The captions wrap: the height follows them.
+    new frame::AltezzaAdattata(*this);
 }
 
 void IndMail::showEvent(QShowEvent* evento)

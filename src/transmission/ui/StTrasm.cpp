@@ -164,6 +164,8 @@ StTrasm::StTrasm(platform::Contesto& ctx, QWidget* parent) : QDialog(parent), m_
     maskDataStampa->setText(m_ctx.Oggi().toString(QStringLiteral("dd/MM/yyyy")));
     m_ctx.SezioneDaStampare.clear();
     resize(520, sizeHint().height());
+    // The captions wrap: the height follows them.
+    new frame::AltezzaAdattata(*this);
 }
 
 void StTrasm::cmdStBozza_Click()

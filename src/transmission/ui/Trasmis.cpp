@@ -76,6 +76,8 @@ Trasmis::Trasmis(platform::Contesto& ctx, QWidget* parent) : QDialog(parent), m_
     principale->addWidget(criteri.riquadro);
     principale->addLayout(comandi);
     resize(520, sizeHint().height());
+    // The captions wrap: the height follows them.
+    new frame::AltezzaAdattata(*this);
 }
 
 bool Trasmis::RendicontoStampato()

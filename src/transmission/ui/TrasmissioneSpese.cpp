@@ -96,6 +96,8 @@ TrasmissioneSpese::TrasmissioneSpese(platform::Contesto& ctx, QWidget* parent) :
     principale->addLayout(comandi);
     CaricaEtichette();
     resize(520, sizeHint().height());
+    // The captions wrap: the height follows them.
+    new frame::AltezzaAdattata(*this);
 }
 
 void TrasmissioneSpese::CaricaEtichette()

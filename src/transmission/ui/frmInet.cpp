@@ -68,6 +68,8 @@ frmInet::frmInet(platform::Contesto& ctx, QWidget* parent) : QDialog(parent), m_
     principale->addWidget(Panel_Attesa);
     principale->addLayout(comandi);
     resize(440, sizeHint().height());
+    // The captions wrap: the height follows them.
+    new frame::AltezzaAdattata(*this);
 }
 
 void frmInet::showEvent(QShowEvent* evento)

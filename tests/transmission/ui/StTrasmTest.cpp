@@ -41,7 +41,7 @@ protected:
         auto finestra = std::make_unique<transmission::StTrasm>(*c);
         finestra->StRendiconti_P = [this](const QString&) {
             stampe.push_back({c->TipoStampa, c->DataStampa, c->SezioneDaStampare, c->StampaDefinitiva,
-                              prova::Righe(db(), "SELECT NumPratica, TipoStampa, Nota FROM R1_TipoStampa")});
+                              prova::Righe(db(), "SELECT NumPratica, TipoStampa, DataDiStampa FROM R1_TipoStampa")});
         };
         finestra->show();
         return finestra;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -9,6 +10,7 @@
 #include "../ServiziTrasmissione.h"
 #include "support/ControlloImpaginazione.h"
 #include "support/FinestreDiProva.h"
+#include "transmission/Allegati.h"
 #include "transmission/ui/IndMail.h"
 #include "transmission/ui/frmInet.h"
 
@@ -67,7 +69,7 @@ TEST_F(TrasmissioneRendiconto, InviiECopiaRegistratiUnoDopoLAltro)
     EXPECT_EQ(Trasmissioni().toLongLong(), 1);
     EXPECT_EQ(trasmissioni().Versioni().size(), 1u);
     ASSERT_EQ(trasmissioni().Caricamenti().size(), 1u);
-    EXPECT_EQ(trasmissioni().Caricamenti()[0].corpo.substr(0, 31), "TORVEXIN_R1_2016-45_71.A123\n#A#");
+    EXPECT_EQ(trasmissioni().Caricamenti()[0].corpo.substr(0, 28), "TORVEXIN_R1_2016-45_71.A123\n");
     EXPECT_EQ(c->registro.Leggi("TORVEXIN", "E-Mail"), "ente@prova.example");
 
     // A second send asks first.

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "../DichiarazioneSpese.h"
+#include "../RendicontoDiProva.h"
 #include "../ServiziTrasmissione.h"
 #include "support/ControlloImpaginazione.h"
 #include "support/FinestreDiProva.h"
@@ -19,6 +20,31 @@ namespace {
 using platform::Icona;
 using platform::Pulsanti;
 using platform::Risposta;
+
+// Runs the action on the modal window of that class once it shows, however many event loops (the
+// bridge request's wait among them) run before it.
+template <typename T> void QuandoCompare(std::function<void(T&)> azione)
+{
+    auto* attesa = new QTimer;
+    attesa->setInterval(5);
+    QObject::connect(attesa, &QTimer::timeout, attesa, [attesa, azione, giri = 0]() mutable {
+        if (++giri > 2000) {
+            attesa->stop();
+            attesa->deleteLater();
+            ADD_FAILURE() << "finestra non aperta";
+            return;
+        }
+        for (QWidget* finestra : QApplication::topLevelWidgets()) {
+            if (auto* trovata = qobject_cast<T*>(finestra); trovata != nullptr && trovata->isVisible()) {
+                attesa->stop();
+                attesa->deleteLater();
+                azione(*trovata);
+                return;
+            }
+        }
+    });
+    attesa->start();
+}
 
 class TrasmissioneDichiarazione : public ::testing::Test,
                                   public prova::ConServizi,
@@ -79,7 +105,7 @@ TEST_F(TrasmissioneDichiarazione, CopiaPoiInvioPoiArchivioCentrale)
     c.messaggi.Azzera();
     c.messaggi.Rispondi(Risposta::Ok);
     c.messaggi.Rispondi(Risposta::Ok);
-    supporto::QuandoAperta<transmission::frmInet>([](transmission::frmInet& m) { supporto::Clicca(m, "Cmd_Send"); });
+    QuandoCompare<transmission::frmInet>([](transmission::frmInet& m) { supporto::Clicca(m, "Cmd_Send"); });
     supporto::Clicca(f, "SSCommandSend");
     ASSERT_GE(c.messaggi.Mostrati().size(), 4u);
     EXPECT_EQ(c.messaggi.Mostrati()[0].testo,
@@ -162,8 +188,12 @@ TEST_F(TrasmissioneDichiarazione, DiscoPienoRiprovaOAnnulla)
     QTemporaryDir cartella;
     c.selettori.RispondiFile(cartella.filePath("copia.A123"));
     int tentativi = 0;
-    c->SondaFile = [&tentativi](const QString& passo, const QString&) {
-        return passo == QLatin1String("scrittura") && tentativi++ == 0 ? ENOSPC : 0;
+    // The disk fills up at the first write of the copy only (the attachment itself is written whole).
+    c->SondaFile = [&tentativi](const QString& passo, const QString& percorso) {
+        return passo == QLatin1String("scrittura") && percorso.contains(QLatin1String("copia.A123")) &&
+                       tentativi++ == 0
+                   ? ENOSPC
+                   : 0;
     };
     c.messaggi.Rispondi(Risposta::No); // no version check
     c.messaggi.Rispondi(Risposta::Ok); // another floppy
