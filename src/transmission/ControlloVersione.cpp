@@ -18,8 +18,9 @@ const QString TitoloVersione = QStringLiteral("Controllo Versione");
 // The answer's fixed positions: "1.3.0#1.3.9#..." (characters 2, 4, 6 and 12 counted from 1).
 bool RispostaFormattata(const QString& risposta)
 {
-    return risposta.size() >= 12 && risposta.at(1) == QLatin1Char('.') && risposta.at(3) == QLatin1Char('.') &&
-           risposta.at(5) == QLatin1Char('#') && risposta.at(11) == QLatin1Char('#');
+    return risposta.size() >= 12 && risposta.at(1) == QLatin1Char('.') &&
+           risposta.at(3) == QLatin1Char('.') && risposta.at(5) == QLatin1Char('#') &&
+           risposta.at(11) == QLatin1Char('#');
 }
 
 bool RispostaAccettata(const QString& risposta, VarianteVersione variante)
@@ -41,19 +42,21 @@ bool ConfrontaVersioni(platform::Contesto& ctx, const QString& minima, const QSt
 {
     const QString propria = VersionePropria(ctx);
     if (VersioneMinore(propria, minima)) {
-        ctx.messaggi.Mostra(QStringLiteral("La presente versione dell'applicativo ( ") + propria +
-                                QStringLiteral(" ) non è autorizzata a trasmettere.\nScaricare da Internet la "
-                                               "nuova versione: ") +
-                                ultima,
-                            TitoloVersione, platform::Icona::Critico);
+        ctx.messaggi.Mostra(
+            QStringLiteral("La presente versione dell'applicativo ( ") + propria +
+                QStringLiteral(" ) non è autorizzata a trasmettere.\nScaricare da Internet la "
+                               "nuova versione: ") +
+                ultima,
+            TitoloVersione, platform::Icona::Critico);
         return false;
     }
     if (VersioneMinore(propria, ultima)) {
-        ctx.messaggi.Mostra(QStringLiteral("La presente versione dell'applicativo ( ") + propria +
-                                QStringLiteral(" ) non è la più recente.\nSi consiglia di scaricare da Internet "
-                                               "la nuova versione: ") +
-                                ultima + QStringLiteral("\nLa trasmissione avverrà comunque."),
-                            TitoloVersione, platform::Icona::Esclamazione);
+        ctx.messaggi.Mostra(
+            QStringLiteral("La presente versione dell'applicativo ( ") + propria +
+                QStringLiteral(" ) non è la più recente.\nSi consiglia di scaricare da Internet "
+                               "la nuova versione: ") +
+                ultima + QStringLiteral("\nLa trasmissione avverrà comunque."),
+            TitoloVersione, platform::Icona::Esclamazione);
     }
     return true;
 }
@@ -125,10 +128,11 @@ bool ControllaVersione(platform::Contesto& ctx, VarianteVersione variante)
         return false;
     }
     if (!RispostaFormattata(risposta)) {
-        ctx.messaggi.Mostra(QStringLiteral("Errore nella risposta del server.\nLa risposta non è formattata "
-                                           "correttamente. Impossibile effettuare la trasmissione. Contattare "
-                                           "il servizio di assistenza K.M.V. riportando questo messaggio."),
-                            TitoloControllo, platform::Icona::Critico);
+        ctx.messaggi.Mostra(
+            QStringLiteral("Errore nella risposta del server.\nLa risposta non è formattata "
+                           "correttamente. Impossibile effettuare la trasmissione. Contattare "
+                           "il servizio di assistenza K.M.V. riportando questo messaggio."),
+            TitoloControllo, platform::Icona::Critico);
         ctx.messaggi.Mostra(QStringLiteral("Al fine di individuare la causa dell'anomalia si consiglia di "
                                            "verificare le impostazioni del PROXY.\nA questo scopo puo essere "
                                            "utile consultare la seguente pagina nella sezione FAQ.\n") +
@@ -155,11 +159,12 @@ bool ControllaVersione(platform::Contesto& ctx, VarianteVersione variante)
     const QString ultima = server::EstraiCampo(risposta, separatore, 2);
     const QString flag = server::EstraiCampo(risposta, separatore, 3);
     if (flag == QLatin1String("S")) {
-        ctx.messaggi.Mostra(QStringLiteral("La presente versione dell'applicativo ( ") + VersionePropria(ctx) +
-                                QStringLiteral(" ) non è più gestita dalla Regione.\nImpossibile effettuare la "
-                                               "trasmissione, per ulteriori informazioni contattare il servizio "
-                                               "di assistenza KMV."),
-                            TitoloVersione, platform::Icona::Esclamazione);
+        ctx.messaggi.Mostra(
+            QStringLiteral("La presente versione dell'applicativo ( ") + VersionePropria(ctx) +
+                QStringLiteral(" ) non è più gestita dalla Regione.\nImpossibile effettuare la "
+                               "trasmissione, per ulteriori informazioni contattare il servizio "
+                               "di assistenza KMV."),
+            TitoloVersione, platform::Icona::Esclamazione);
         return false;
     }
     if (flag == QLatin1String("A") || flag == QLatin1String("M")) {

@@ -13,8 +13,9 @@ namespace transmission {
 // The address of the version service (section CONNESSIONE); the service credential goes in front
 // of its host and travels as the authorization header.
 inline constexpr platform::Impostazione IndirizzoVersione{
-    "CONNESSIONE", "VERSIONE", "https://servizi.regione-ostrevia.example/vev/rorovaruz-ar/TORVEXIN/"
-                               "serTORVEXIN_Versione.jsp"};
+    "CONNESSIONE", "VERSIONE",
+    "https://servizi.regione-ostrevia.example/vev/rorovaruz-ar/TORVEXIN/"
+    "serTORVEXIN_Versione.jsp"};
 
 // Which window asks: the upload and the final report's transmission, or the periodic declaration's,
 // which also refuses "errore" in any case and an HTML page in the answer.

@@ -61,12 +61,13 @@ bool InviaAllegato(platform::Contesto& ctx, const QString& nomeFile)
     }
     if (esito.esito && risposta.contains(TestoUploadRiuscito)) {
         ctx.messaggi.Mostra(
-            QStringLiteral("Operazione ultimata con successo.\n\nIMPORTANTE: solo la ricezione della e-mail di "
-                           "conferma da parte della Regione Ostrevia garantisce che la trasmissione è avvenuta "
-                           "in modo completo e corretto.\nSe non si riceve, nel giro di un giorno, l'e-mail di "
-                           "conferma, e l'indirizzo specificato è corretto, la Regione Ostrevia può non avere "
-                           "ricevuto i dati. E' necessario quindi comunicare il problema all'assistenza utenti "
-                           "o ripetere la trasmissione."),
+            QStringLiteral(
+                "Operazione ultimata con successo.\n\nIMPORTANTE: solo la ricezione della e-mail di "
+                "conferma da parte della Regione Ostrevia garantisce che la trasmissione è avvenuta "
+                "in modo completo e corretto.\nSe non si riceve, nel giro di un giorno, l'e-mail di "
+                "conferma, e l'indirizzo specificato è corretto, la Regione Ostrevia può non avere "
+                "ricevuto i dati. E' necessario quindi comunicare il problema all'assistenza utenti "
+                "o ripetere la trasmissione."),
             QStringLiteral("Trasmissione dati alla Regione"), platform::Icona::Informazione);
         if (!ctx.ModalitaDebug()) {
             RimuoviAllegato(ctx, nomeFile);
@@ -82,20 +83,22 @@ bool InviaAllegato(platform::Contesto& ctx, const QString& nomeFile)
                                                "servizio di assistenza KMV riportando questo messaggio."),
                             QStringLiteral("Errore di connessione"), platform::Icona::Critico);
     } else if (platform::RispostaHtml(risposta)) {
-        ctx.messaggi.Mostra(QStringLiteral("Si è verificato un errore sul server ") + ctx.NomeServizio +
-                                QStringLiteral(", cliccando su OK il sistema cercherà di visualizzare ulteriori "
-                                               "informazioni sull'errore. Contattare il servizio assistenza KMV "
-                                               "riportando questo messaggio e le informazioni visualizzate"),
-                            QStringLiteral("ERRORE"), platform::Icona::Critico);
+        ctx.messaggi.Mostra(
+            QStringLiteral("Si è verificato un errore sul server ") + ctx.NomeServizio +
+                QStringLiteral(", cliccando su OK il sistema cercherà di visualizzare ulteriori "
+                               "informazioni sull'errore. Contattare il servizio assistenza KMV "
+                               "riportando questo messaggio e le informazioni visualizzate"),
+            QStringLiteral("ERRORE"), platform::Icona::Critico);
         platform::ApriPaginaErrore(ctx, risposta);
     } else {
-        ctx.messaggi.Mostra(QStringLiteral("Operazione non riuscita (server di destinazione: ") + ctx.NomeServizio +
-                                QStringLiteral("). Il server ha restituito il seguente messaggio di errore: \n\n") +
-                                platform::CitazioneRisposta(risposta) +
-                                QStringLiteral("\n\nControllare i dati immessi e ritentare l'operazione, oppure "
-                                               "contattare il servizio di assistenza KMV riportando questo "
-                                               "messaggio."),
-                            QStringLiteral("Errore restituito dal Server"), platform::Icona::Critico);
+        ctx.messaggi.Mostra(
+            QStringLiteral("Operazione non riuscita (server di destinazione: ") + ctx.NomeServizio +
+                QStringLiteral("). Il server ha restituito il seguente messaggio di errore: \n\n") +
+                platform::CitazioneRisposta(risposta) +
+                QStringLiteral("\n\nControllare i dati immessi e ritentare l'operazione, oppure "
+                               "contattare il servizio di assistenza KMV riportando questo "
+                               "messaggio."),
+            QStringLiteral("Errore restituito dal Server"), platform::Icona::Critico);
     }
     return false;
 }

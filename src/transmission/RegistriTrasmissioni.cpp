@@ -64,10 +64,10 @@ void RegistraTrasmissioneRendiconto(platform::Contesto& ctx)
 {
     platform::Database& db = Db(ctx);
     platform::Transazione transazione(db);
-    const int cambiate =
-        db.Esegui(QStringLiteral("UPDATE Rendiconti_Trasmessi SET NumTrasm = COALESCE(NumTrasm, 0) + 1 WHERE ") +
-                      FiltroProgetto,
-                  ChiaveProgetto(ctx));
+    const int cambiate = db.Esegui(
+        QStringLiteral("UPDATE Rendiconti_Trasmessi SET NumTrasm = COALESCE(NumTrasm, 0) + 1 WHERE ") +
+            FiltroProgetto,
+        ChiaveProgetto(ctx));
     if (cambiate == 0) {
         db.Esegui(QStringLiteral("INSERT INTO Rendiconti_Trasmessi (GrupOpe, Operatore, CodDiret, AnnGest, "
                                  "NumPratica, NumTrasm) VALUES (?, ?, ?, ?, ?, 1)"),
@@ -86,14 +86,16 @@ bool QuestionarioMancante(platform::Contesto& ctx)
 {
     const bool senzaQuestionario = HaRighe(
         ctx,
-        QStringLiteral("SELECT 1 FROM Corsi WHERE GrupOpe = ? AND Operatore = ? AND AnnGest = ? AND NumPratica = ? "
-                       "AND NOT EXISTS (SELECT 1 FROM Corsi_QuestionarioTab q WHERE q.IdAttivita = "
-                       "Corsi.IdAttivita)"),
+        QStringLiteral(
+            "SELECT 1 FROM Corsi WHERE GrupOpe = ? AND Operatore = ? AND AnnGest = ? AND NumPratica = ? "
+            "AND NOT EXISTS (SELECT 1 FROM Corsi_QuestionarioTab q WHERE q.IdAttivita = "
+            "Corsi.IdAttivita)"),
         {ctx.GrupOpe, Numero(ctx.Operatore), ctx.AnnGest, ctx.NumPratica});
     return senzaQuestionario &&
            HaRighe(ctx,
-                   QStringLiteral("SELECT 1 FROM Periodo_Compilazione_QuestAPL WHERE CodDiret = ? AND AnnGest = ? "
-                                  "AND AnnoSolare = ? AND Periodo = ?"),
+                   QStringLiteral(
+                       "SELECT 1 FROM Periodo_Compilazione_QuestAPL WHERE CodDiret = ? AND AnnGest = ? "
+                       "AND AnnoSolare = ? AND Periodo = ?"),
                    {Numero(ctx.CodDiret), ctx.AnnGest, ctx.AnnoSolare, ctx.Periodo});
 }
 
@@ -103,20 +105,22 @@ bool PeriodoGiaRegistrato(platform::Contesto& ctx)
                    ChiavePeriodo(ctx));
 }
 
-void RegistraTrasmissioneDichiarazione(platform::Contesto& ctx, const QString& tipo, const QString& descrizione)
+void RegistraTrasmissioneDichiarazione(platform::Contesto& ctx, const QString& tipo,
+                                       const QString& descrizione)
 {
     platform::Database& db = Db(ctx);
     platform::Transazione transazione(db);
     const qlonglong ultimo =
-        db.ValoreScalare(QStringLiteral("SELECT COALESCE(MAX(NumTrasm), 0) FROM Dichiarazioni_Trasmesse WHERE ") +
-                             FiltroPeriodo,
-                         ChiavePeriodo(ctx))
+        db.ValoreScalare(
+              QStringLiteral("SELECT COALESCE(MAX(NumTrasm), 0) FROM Dichiarazioni_Trasmesse WHERE ") +
+                  FiltroPeriodo,
+              ChiavePeriodo(ctx))
             .toLongLong();
     db.Esegui(QStringLiteral("INSERT INTO Dichiarazioni_Trasmesse (GrupOpe, Operatore, CodDiret, AnnGest, "
                              "NumPratica, AnnoSolare, Periodo, NumTrasm, TipoTrasm, Descrizione, DataTrasm) "
                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              ChiavePeriodo(ctx) +
-                  QVariantList{ultimo + 1, tipo, descrizione, ctx.Oggi().toString(QStringLiteral("dd/MM/yyyy"))});
+              ChiavePeriodo(ctx) + QVariantList{ultimo + 1, tipo, descrizione,
+                                                ctx.Oggi().toString(QStringLiteral("dd/MM/yyyy"))});
     transazione.Conferma();
 }
 
@@ -135,9 +139,10 @@ StatoPeriodo VerificaPeriodoTrasmesso(platform::Contesto& ctx)
     const platform::EsitoServizio esito = platform::EseguiRichiesta(ctx, richiesta);
     if (!esito.riuscita || esito.risposta.isEmpty()) {
         if (esito.risposta.isEmpty() && (esito.riuscita || !esito.trasferimento.esito)) {
-            ctx.messaggi.Mostra(QStringLiteral("A causa di un errore nella risposta del server non è possibile "
-                                               "stabilire se questa versione è aggiornata."),
-                                QStringLiteral("PELVAN - Controllo Versione"), platform::Icona::Critico);
+            ctx.messaggi.Mostra(
+                QStringLiteral("A causa di un errore nella risposta del server non è possibile "
+                               "stabilire se questa versione è aggiornata."),
+                QStringLiteral("PELVAN - Controllo Versione"), platform::Icona::Critico);
         }
         return StatoPeriodo::NonVerificato;
     }

@@ -29,7 +29,8 @@ bool DichiarazioneStampata(platform::Contesto& ctx);
 bool QuestionarioMancante(platform::Contesto& ctx);
 bool PeriodoGiaRegistrato(platform::Contesto& ctx);
 // Adds the next row of the period (the highest number plus 1, or 1), dated today.
-void RegistraTrasmissioneDichiarazione(platform::Contesto& ctx, const QString& tipo, const QString& descrizione);
+void RegistraTrasmissioneDichiarazione(platform::Contesto& ctx, const QString& tipo,
+                                       const QString& descrizione);
 
 // What the central archive says of the current period, through the bridge.
 enum class StatoPeriodo

@@ -40,8 +40,9 @@ struct TestataRendiconto
 TestataRendiconto LeggiTestata(platform::Contesto& ctx)
 {
     TestataRendiconto testata;
-    platform::Istruzione query(Db(ctx), QStringLiteral("SELECT IdRevisore, NumVerbale, TotaleAnticipiEuro FROM "
-                                                       "Rendiconti WHERE NumPratica = ? ORDER BY rowid LIMIT 1"));
+    platform::Istruzione query(Db(ctx),
+                               QStringLiteral("SELECT IdRevisore, NumVerbale, TotaleAnticipiEuro FROM "
+                                              "Rendiconti WHERE NumPratica = ? ORDER BY rowid LIMIT 1"));
     query.Lega(1, ctx.NumPratica);
     if (query.Avanza()) {
         testata.revisore = !query.EnNullo(0);
@@ -57,8 +58,9 @@ bool Rifiuta(platform::Contesto& ctx, const QString& messaggio)
     return false;
 }
 
-const QString JoinCheckList = QStringLiteral("FROM OperazioneCheckList INNER JOIN Corsi ON Corsi.IdOperazione = "
-                                             "OperazioneCheckList.IdOperazione WHERE Corsi.IdAttivita = ?");
+const QString JoinCheckList =
+    QStringLiteral("FROM OperazioneCheckList INNER JOIN Corsi ON Corsi.IdOperazione = "
+                   "OperazioneCheckList.IdOperazione WHERE Corsi.IdAttivita = ?");
 
 } // namespace
 
@@ -78,8 +80,8 @@ bool RiconosciutoSuperaValidato(platform::Contesto& ctx)
 {
     const double validato = platform::ArrotondaPari2(
         Importo(ctx, QStringLiteral("SELECT SUM(ImportoRiconosciuto) FROM QuoteParte WHERE IdAttivita = ?")));
-    const double riconosciuto = platform::ArrotondaPari2(
-        Importo(ctx, QStringLiteral("SELECT SUM(ImportoRiconosciutoMV) FROM QuoteParteMV WHERE IdAttivita = ?")));
+    const double riconosciuto = platform::ArrotondaPari2(Importo(
+        ctx, QStringLiteral("SELECT SUM(ImportoRiconosciutoMV) FROM QuoteParteMV WHERE IdAttivita = ?")));
     return platform::ConfrontaImporti(riconosciuto, validato) > 0;
 }
 
@@ -100,32 +102,37 @@ bool CheckListIncomplete(platform::Contesto& ctx)
 
 double RiconosciutoQuoteParteCIF(platform::Contesto& ctx)
 {
-    return Importo(ctx, QStringLiteral("SELECT SUM(ImportoRiconosciuto) FROM QuoteParte WHERE IdAttivita = ? AND "
-                                       "Cod_MacroVoce = 62"));
+    return Importo(ctx,
+                   QStringLiteral("SELECT SUM(ImportoRiconosciuto) FROM QuoteParte WHERE IdAttivita = ? AND "
+                                  "Cod_MacroVoce = 62"));
 }
 
 double RiconosciutoMacroVoce62(platform::Contesto& ctx)
 {
-    return Importo(ctx, QStringLiteral("SELECT SUM(ImportoRiconosciutoMV) FROM QuoteParteMV WHERE IdAttivita = ? "
-                                       "AND Cod_MacroVoce = 62"));
+    return Importo(ctx,
+                   QStringLiteral("SELECT SUM(ImportoRiconosciutoMV) FROM QuoteParteMV WHERE IdAttivita = ? "
+                                  "AND Cod_MacroVoce = 62"));
 }
 
 double RiconosciutoMacroVoce17(platform::Contesto& ctx)
 {
-    return Importo(ctx, QStringLiteral("SELECT ImportoRiconosciutoMV FROM QuoteParteMV WHERE IdAttivita = ? AND "
-                                       "Cod_MacroVoce = 17 ORDER BY rowid LIMIT 1"));
+    return Importo(ctx,
+                   QStringLiteral("SELECT ImportoRiconosciutoMV FROM QuoteParteMV WHERE IdAttivita = ? AND "
+                                  "Cod_MacroVoce = 17 ORDER BY rowid LIMIT 1"));
 }
 
 double TotaleRiconosciutoMacroVoci(platform::Contesto& ctx)
 {
-    return Importo(ctx, QStringLiteral("SELECT SUM(ImportoRiconosciutoMV) FROM QuoteParteMV WHERE IdAttivita = ?"));
+    return Importo(
+        ctx, QStringLiteral("SELECT SUM(ImportoRiconosciutoMV) FROM QuoteParteMV WHERE IdAttivita = ?"));
 }
 
 bool VerificaRiconosciutoCIF(platform::Contesto& ctx)
 {
     if (RiconosciutoQuoteParteCIF(ctx) < RiconosciutoMacroVoce62(ctx)) {
-        ctx.messaggi.Mostra(QStringLiteral("Rilevata incongruenza tra l'importo riconosciuto della quota parte CIF "
-                                           "e l'importo riconosciuto a livello di macrovoce."));
+        ctx.messaggi.Mostra(
+            QStringLiteral("Rilevata incongruenza tra l'importo riconosciuto della quota parte CIF "
+                           "e l'importo riconosciuto a livello di macrovoce."));
         return false;
     }
     if (ctx.CodDiret.trimmed() + QLatin1Char('-') + ctx.AnnGest.trimmed() == QLatin1String("71-2016")) {
@@ -156,8 +163,9 @@ bool SezioniCompilate(platform::Contesto& ctx)
         return Rifiuta(ctx, QStringLiteral("Sezione 4 incompleta."));
     }
     if (RiconosciutoSuperaValidato(ctx)) {
-        return Rifiuta(ctx, QStringLiteral("il totale riconosciuto dal revisore è maggiore del totale calcolato con "
-                                           "la somma delle quote parti validate dal revisore"));
+        return Rifiuta(
+            ctx, QStringLiteral("il totale riconosciuto dal revisore è maggiore del totale calcolato con "
+                                "la somma delle quote parti validate dal revisore"));
     }
     if (CheckListAssenti(ctx)) {
         return Rifiuta(ctx, QStringLiteral("Non risultano essere state scaricate le check list."));

@@ -4,7 +4,6 @@
 
 namespace prova {
 
-
 inline const QString NomeEsempio = QStringLiteral("TORVEXIN_DPS_S20241_2016-45_73.A123");
 
 // The declaration of period 1 of 2024, printed on 15/07/2024, transmitted twice already. Invoice

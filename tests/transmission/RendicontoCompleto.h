@@ -15,7 +15,8 @@ public:
     {
         Esegui("INSERT INTO SpeseIter (IdAttivita, StatoAvanzamento) VALUES (501, 40), (501, 60)");
         Esegui("INSERT INTO Corsi_Spese_Approvate (IdAttivita, Cod_MacroVoce, Cod_VoceCosto, "
-               "StatoAvanzamentoSpesa, Tot_Euro) VALUES (501, 17, 1, 10, 600), (501, 18, 2, 10, 400), (501, 60, 1, 10, 100)");
+               "StatoAvanzamentoSpesa, Tot_Euro) VALUES (501, 17, 1, 10, 600), (501, 18, 2, 10, 400), (501, "
+               "60, 1, 10, 100)");
     }
 };
 

@@ -6,7 +6,6 @@
 
 namespace prova {
 
-
 inline const QString NomeR1 = QStringLiteral("TORVEXIN_R1_2016-45_71.A123");
 
 inline QStringList Righe(platform::Database& db, const QString& sql)

@@ -57,18 +57,19 @@ TEST_F(Invio, SenzaIlTestoOConUnErroreDiTrasferimentoNonERiuscito)
     trasmissioni().ImpostaRispostaUpload(strumenti::TrasmissioniProva::Risposta::Troncata);
     EXPECT_FALSE(transmission::InviaAllegato(*c, nome));
     EXPECT_EQ(c.messaggi.Mostrati().at(0).titolo, "Errore di trasmissione");
-    EXPECT_EQ(c.messaggi.Ultimo().testo,
-              "Errore di connessione al server (server di destinazione: " + servizi.Origine() +
-                  "). Riprovare in un secondo momento, oppure contattare il servizio di assistenza KMV riportando "
-                  "questo messaggio.");
+    EXPECT_EQ(
+        c.messaggi.Ultimo().testo,
+        "Errore di connessione al server (server di destinazione: " + servizi.Origine() +
+            "). Riprovare in un secondo momento, oppure contattare il servizio di assistenza KMV riportando "
+            "questo messaggio.");
     EXPECT_TRUE(QFile::exists(Percorso(nome)));
 
     c.messaggi.Azzera();
     trasmissioni().ImpostaRispostaUpload(strumenti::TrasmissioniProva::Risposta::ParolaErrore);
     EXPECT_FALSE(transmission::InviaAllegato(*c, nome));
     EXPECT_EQ(c.messaggi.Ultimo().titolo, "Errore restituito dal Server");
-    EXPECT_TRUE(c.messaggi.Ultimo().testo.startsWith("Operazione non riuscita (server di destinazione: " +
-                                                     servizi.Origine() + ")."));
+    EXPECT_TRUE(c.messaggi.Ultimo().testo.startsWith(
+        "Operazione non riuscita (server di destinazione: " + servizi.Origine() + ")."));
     EXPECT_TRUE(QFile::exists(Percorso(nome)));
     EXPECT_EQ(transmission::VerificaPeriodoTrasmesso(*c), StatoPeriodo::NonTrasmesso);
 }
@@ -88,9 +89,10 @@ TEST_F(Invio, PonteCorpoERisposte)
     EXPECT_EQ(transmission::VerificaPeriodoTrasmesso(*c), StatoPeriodo::NonTrasmesso);
     const auto ponti = trasmissioni().Ponti();
     ASSERT_EQ(ponti.size(), 1u);
-    EXPECT_EQ(ponti[0].corpo, servizi.BasePath().toStdString() +
-                                  "TORVEXIN/serTORVEXIN_DpsInviate.jsp?v_pratica=2016%2F45%26x%3D1&v_annosolare=2024"
-                                  "&v_periodo=1");
+    EXPECT_EQ(ponti[0].corpo,
+              servizi.BasePath().toStdString() +
+                  "TORVEXIN/serTORVEXIN_DpsInviate.jsp?v_pratica=2016%2F45%26x%3D1&v_annosolare=2024"
+                  "&v_periodo=1");
     EXPECT_TRUE(c.messaggi.Mostrati().empty());
 
     // A failure never reads as "already present": it says why and no more.
@@ -112,8 +114,9 @@ TEST_F(Invio, PonteCorpoERisposte)
     EXPECT_EQ(transmission::VerificaPeriodoTrasmesso(*c), StatoPeriodo::NonVerificato);
     ASSERT_EQ(c.messaggi.Mostrati().size(), 2u);
     EXPECT_EQ(c.messaggi.Mostrati()[0].titolo, "Errore di trasmissione");
-    EXPECT_EQ(c.messaggi.Ultimo().testo, "A causa di un errore nella risposta del server non è possibile stabilire "
-                                         "se questa versione è aggiornata.");
+    EXPECT_EQ(c.messaggi.Ultimo().testo,
+              "A causa di un errore nella risposta del server non è possibile stabilire "
+              "se questa versione è aggiornata.");
     EXPECT_EQ(c.messaggi.Ultimo().titolo, "PELVAN - Controllo Versione");
 }
 
@@ -127,9 +130,10 @@ TEST_F(Registri, RendicontoNumeratoENomeDelProssimoAllegato)
         transmission::RegistraTrasmissioneRendiconto(*c);
     }
     EXPECT_TRUE(transmission::RendicontoGiaTrasmesso(*c));
-    EXPECT_EQ(Valore("SELECT GrupOpe || Operatore || '/' || CodDiret || '/' || NumTrasm FROM Rendiconti_Trasmessi")
-                  .toString(),
-              "A123/40/3");
+    EXPECT_EQ(
+        Valore("SELECT GrupOpe || Operatore || '/' || CodDiret || '/' || NumTrasm FROM Rendiconti_Trasmessi")
+            .toString(),
+        "A123/40/3");
     const transmission::EsitoAllegato esito = transmission::CreaAllegatoR1(*c);
     EXPECT_EQ(esito.nomeFile, "TORVEXIN_R1_2016-45_74.A123");
 }
@@ -139,7 +143,8 @@ TEST_F(Registri, RendicontoStampatoSoloConTutteLeAttivitaStampate)
     EXPECT_FALSE(transmission::VerificaStampaRendiconto(*c));
     Esegui("UPDATE Corsi SET RendicontoTrasmesso = 1");
     EXPECT_TRUE(transmission::VerificaStampaRendiconto(*c));
-    Esegui("INSERT INTO Corsi (IdAttivita, GrupOpe, Operatore, CodDiret, AnnGest, NumPratica, RendicontoTrasmesso) "
+    Esegui("INSERT INTO Corsi (IdAttivita, GrupOpe, Operatore, CodDiret, AnnGest, NumPratica, "
+           "RendicontoTrasmesso) "
            "VALUES (502, 'A', 123, 40, '2016', '2016/45', 0)");
     EXPECT_FALSE(transmission::VerificaStampaRendiconto(*c));
     // A project without activities cannot be sent.
@@ -156,9 +161,10 @@ TEST_F(RegistriDichiarazione, CopiaPoiInvio)
                                                     transmission::DescrizioneCopia);
     transmission::RegistraTrasmissioneDichiarazione(*c, transmission::TipoDichiarazioneSpese,
                                                     transmission::DescrizioneInvio);
-    EXPECT_EQ(prova::Righe(db(), "SELECT GrupOpe, Operatore, CodDiret, AnnGest, NumPratica, AnnoSolare, Periodo, "
-                                 "NumTrasm, TipoTrasm, Descrizione, DataTrasm FROM Dichiarazioni_Trasmesse ORDER BY "
-                                 "NumTrasm"),
+    EXPECT_EQ(prova::Righe(
+                  db(), "SELECT GrupOpe, Operatore, CodDiret, AnnGest, NumPratica, AnnoSolare, Periodo, "
+                        "NumTrasm, TipoTrasm, Descrizione, DataTrasm FROM Dichiarazioni_Trasmesse ORDER BY "
+                        "NumTrasm"),
               QStringList({"A|123|40|2016|2016/45|2024|1|1|DSP|Copia di backup|20/07/2024",
                            "A|123|40|2016|2016/45|2024|1|2|DSP|Trasmissione via internet|20/07/2024"}));
     EXPECT_TRUE(transmission::PeriodoGiaRegistrato(*c));

@@ -18,10 +18,9 @@ TrasmissioniProva::Ricevuta Ricevi(const httplib::Request& richiesta)
     TrasmissioniProva::Ricevuta ricevuta{richiesta.body, {}};
     for (const auto& [nome, valore] : richiesta.headers) {
         // What the transport adds by itself says nothing of the program's request.
-        static const std::vector<std::string> trasporto = {"Host", "Content-Length", "Connection",
-                                                            "Accept-Encoding", "Accept-Language", "User-Agent",
-                                                            "REMOTE_ADDR", "REMOTE_PORT", "LOCAL_ADDR",
-                                                            "LOCAL_PORT"};
+        static const std::vector<std::string> trasporto = {
+            "Host",       "Content-Length", "Connection",  "Accept-Encoding", "Accept-Language",
+            "User-Agent", "REMOTE_ADDR",    "REMOTE_PORT", "LOCAL_ADDR",      "LOCAL_PORT"};
         if (std::find(trasporto.begin(), trasporto.end(), nome) == trasporto.end()) {
             ricevuta.intestazioni.push_back(nome + ": " + valore);
         }
@@ -134,7 +133,8 @@ void TrasmissioniProva::Registra(httplib::Server& server, const std::atomic<bool
 
     server.Post(PercorsoUpload, [this](const httplib::Request& richiesta, httplib::Response& risposta) {
         const std::string attesa =
-            "Basic " + QByteArray(std::string(Utente).append(":").append(Password).c_str()).toBase64().toStdString();
+            "Basic " +
+            QByteArray(std::string(Utente).append(":").append(Password).c_str()).toBase64().toStdString();
         Risposta comportamento = Risposta::Normale;
         {
             std::lock_guard<std::mutex> blocco(m_blocco);
@@ -182,12 +182,14 @@ bool TrasmissioniProva::RispondiPonte(const std::string& corpo, httplib::Respons
     if (RispostaParticolare(comportamento, risposta)) {
         return true;
     }
-    const QUrlQuery query(QString::fromStdString(domanda == std::string::npos ? std::string() : corpo.substr(domanda + 1)));
+    const QUrlQuery query(
+        QString::fromStdString(domanda == std::string::npos ? std::string() : corpo.substr(domanda + 1)));
     const auto valore = [&query](const char* nome) {
         return query.queryItemValue(QString::fromLatin1(nome), QUrl::FullyDecoded).toStdString();
     };
     std::lock_guard<std::mutex> blocco(m_blocco);
-    const bool presente = m_periodi.count(Chiave(valore("v_pratica"), valore("v_annosolare"), valore("v_periodo"))) > 0;
+    const bool presente =
+        m_periodi.count(Chiave(valore("v_pratica"), valore("v_annosolare"), valore("v_periodo"))) > 0;
     risposta.set_content(presente ? "PERIODO GIA' TRASMESSO" : "PERIODO NON TRASMESSO", TestoPiano);
     return true;
 }

@@ -46,7 +46,8 @@ private:
 class IndirizzoAlFuoco : public QObject
 {
 public:
-    IndirizzoAlFuoco(platform::Contesto& ctx, QLineEdit* casella) : QObject(casella), m_ctx(ctx), m_casella(casella)
+    IndirizzoAlFuoco(platform::Contesto& ctx, QLineEdit* casella)
+        : QObject(casella), m_ctx(ctx), m_casella(casella)
     {
         casella->installEventFilter(this);
     }

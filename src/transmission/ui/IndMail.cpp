@@ -27,9 +27,10 @@ IndMail::IndMail(platform::Contesto& ctx, QWidget* parent) : QDialog(parent), m_
     QFont grassetto = titolo->font();
     grassetto.setBold(true);
     titolo->setFont(grassetto);
-    auto* spiegazione = new QLabel(QStringLiteral("Prima di procedere alla copia di backup è necessario inserire il "
-                                                  "proprio indirizzo di posta elettronica."),
-                                   this);
+    auto* spiegazione =
+        new QLabel(QStringLiteral("Prima di procedere alla copia di backup è necessario inserire il "
+                                  "proprio indirizzo di posta elettronica."),
+                   this);
     spiegazione->setWordWrap(true);
     Txt_EMail = Controllo(new QLineEdit(this), QStringLiteral("Txt_EMail"));
     MostraIndirizzoAlFuoco(ctx, Txt_EMail);
@@ -96,8 +97,8 @@ bool IndMail::PuoChiudere()
     }
     if (m_ctx.messaggi.Mostra(QStringLiteral("E' indispensabile inserire  e confermare un indirizzo e-mail.\n"
                                              "Inserire e confermare ora?"),
-                              QStringLiteral("Esci"), platform::Icona::Informazione, platform::Pulsanti::SiNo) ==
-        platform::Risposta::Si) {
+                              QStringLiteral("Esci"), platform::Icona::Informazione,
+                              platform::Pulsanti::SiNo) == platform::Risposta::Si) {
         Txt_EMail->setFocus();
         return false;
     }

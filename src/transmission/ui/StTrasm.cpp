@@ -81,15 +81,17 @@ StTrasm::StTrasm(platform::Contesto& ctx, QWidget* parent) : QDialog(parent), m_
     lblAnnoGestione = criteri.lblAnnoGestione;
     lblNumPratica = criteri.lblNumPratica;
 
-    FrameStampa = Controllo(new QGroupBox(QStringLiteral("Data di stampa"), this), QStringLiteral("FrameStampa"));
+    FrameStampa =
+        Controllo(new QGroupBox(QStringLiteral("Data di stampa"), this), QStringLiteral("FrameStampa"));
     maskDataStampa = Controllo(new QLineEdit(FrameStampa), QStringLiteral("maskDataStampa"));
     maskDataStampa->setInputMask(QStringLiteral("99/99/9999"));
     frame::InstallaFiltroTasti(maskDataStampa, m_ctx.messaggi, frame::TipoFiltro::Numerico);
     frame::CursoreDataAlClic(maskDataStampa);
-    Label2 = Controllo(new QLabel(QStringLiteral("Modificare la data di stampa nel caso in cui non corrisponda "
-                                                 "alla data reale. "),
-                                  FrameStampa),
-                       QStringLiteral("Label2"));
+    Label2 =
+        Controllo(new QLabel(QStringLiteral("Modificare la data di stampa nel caso in cui non corrisponda "
+                                            "alla data reale. "),
+                             FrameStampa),
+                  QStringLiteral("Label2"));
     Label2->setToolTip(QStringLiteral("Data di stampa che comparirà nel documento."));
     Label2->setWordWrap(true);
     auto* righeData = new QHBoxLayout(FrameStampa);
@@ -100,9 +102,12 @@ StTrasm::StTrasm(platform::Contesto& ctx, QWidget* parent) : QDialog(parent), m_
     PanSez->setFrameShape(QFrame::StyledPanel);
     auto* sezioni = new QVBoxLayout(PanSez);
     auto* gruppo = new QButtonGroup(PanSez);
-    const char* didascalie[] = {"Stampa tutte le sezioni",     "Stampa Frontespizio",
-                                "Stampa Sez.1 Cons./Ricon.",   "Stampa Sez.2 Dati progetto",
-                                "Stampa Sez.4 Dichiarazione",  "Stampa Elenco Destinatari",
+    const char* didascalie[] = {"Stampa tutte le sezioni",
+                                "Stampa Frontespizio",
+                                "Stampa Sez.1 Cons./Ricon.",
+                                "Stampa Sez.2 Dati progetto",
+                                "Stampa Sez.4 Dichiarazione",
+                                "Stampa Elenco Destinatari",
                                 "Stampa Sez. 5C Elenco Giustificativi"};
     for (int i = 0; i < static_cast<int>(OptSez.size()); ++i) {
         OptSez[i] = Controllo(new QRadioButton(QString::fromUtf8(didascalie[i]), PanSez),
@@ -111,7 +116,8 @@ StTrasm::StTrasm(platform::Contesto& ctx, QWidget* parent) : QDialog(parent), m_
         sezioni->addWidget(OptSez[i]);
     }
     connect(gruppo, &QButtonGroup::idClicked, this, &StTrasm::OptSez_Click);
-    cmdProsegui = Controllo(new QPushButton(QStringLiteral("Prosegui"), PanSez), QStringLiteral("cmdProsegui"));
+    cmdProsegui =
+        Controllo(new QPushButton(QStringLiteral("Prosegui"), PanSez), QStringLiteral("cmdProsegui"));
     cmdAnnulla = Controllo(new QPushButton(QStringLiteral("Annulla"), PanSez), QStringLiteral("cmdAnnulla"));
     auto* pulsantiSezioni = new QHBoxLayout;
     pulsantiSezioni->addStretch(1);
@@ -121,13 +127,15 @@ StTrasm::StTrasm(platform::Contesto& ctx, QWidget* parent) : QDialog(parent), m_
     connect(cmdProsegui, &QPushButton::clicked, this, &StTrasm::cmdProsegui_Click);
     connect(cmdAnnulla, &QPushButton::clicked, this, &StTrasm::cmdAnnulla_Click);
 
-    const VoceComando bozza = CreaVoce(this, QStringLiteral("cmdStBozza"), QStringLiteral("imgStampa"),
-                                       QStringLiteral("LblStBozza"), QStringLiteral("Esegui la Stampa in Bozza"));
+    const VoceComando bozza =
+        CreaVoce(this, QStringLiteral("cmdStBozza"), QStringLiteral("imgStampa"),
+                 QStringLiteral("LblStBozza"), QStringLiteral("Esegui la Stampa in Bozza"));
     const VoceComando definitiva =
-        CreaVoce(this, QStringLiteral("cmdStDefinitiva"), QStringLiteral("imgStampa"), QStringLiteral("Label1"),
-                 QStringLiteral("Esegui la Stampa Definitiva"), false);
-    const VoceComando stampante = CreaVoce(this, QStringLiteral("cmdImpostaPrinter"), QStringLiteral("imgStBozza"),
-                                           QStringLiteral("lblImpostaPrinter"), QStringLiteral("Imposta stampante"));
+        CreaVoce(this, QStringLiteral("cmdStDefinitiva"), QStringLiteral("imgStampa"),
+                 QStringLiteral("Label1"), QStringLiteral("Esegui la Stampa Definitiva"), false);
+    const VoceComando stampante =
+        CreaVoce(this, QStringLiteral("cmdImpostaPrinter"), QStringLiteral("imgStBozza"),
+                 QStringLiteral("lblImpostaPrinter"), QStringLiteral("Imposta stampante"));
     const VoceComando ritorna =
         CreaVoce(this, QStringLiteral("cmdRitorna"), QStringLiteral("imgExit"), QStringLiteral("LblRitorna"),
                  QStringLiteral("Ritorna alla schermata principale"));
@@ -206,22 +214,24 @@ void StTrasm::cmdStDefinitiva_Click()
     if (m_ctx.StampaDefinitiva &&
         m_ctx.messaggi.Mostra(QStringLiteral("La stampa del modello R1 è già stata prodotta in precedenza.\n"
                                              "Procedere comunque con la stampa in 'Originale'?"),
-                              Titolo, platform::Icona::Informazione, platform::Pulsanti::SiNo) !=
-            platform::Risposta::Si) {
+                              Titolo, platform::Icona::Informazione,
+                              platform::Pulsanti::SiNo) != platform::Risposta::Si) {
         return;
     }
     if (!SezioniCompilate(m_ctx)) {
-        m_ctx.messaggi.Mostra(QStringLiteral("Compilare tutte le sezioni per procedere con la stampa definitiva."),
-                              Titolo, platform::Icona::Critico);
+        m_ctx.messaggi.Mostra(
+            QStringLiteral("Compilare tutte le sezioni per procedere con la stampa definitiva."), Titolo,
+            platform::Icona::Critico);
         return;
     }
     if (!m_ctx.StampaDefinitiva &&
         m_ctx.messaggi.Mostra(
-            QStringLiteral("Effettuando la stampa 'DEFINITIVA' del modello R1 non sarà piu' possibile apportare "
-                           "modifiche ai dati.\nSe non si è certi della correttezza degli stessi è preferibile "
-                           "effettuare prima la stampa in modalità 'BOZZA'.\nProcedere con la stampa DEFINTIVA?"),
-            QStringLiteral("CONFERMA STAMPA DEFINITIVA"), platform::Icona::Nessuna, platform::Pulsanti::SiNo) !=
-            platform::Risposta::Si) {
+            QStringLiteral(
+                "Effettuando la stampa 'DEFINITIVA' del modello R1 non sarà piu' possibile apportare "
+                "modifiche ai dati.\nSe non si è certi della correttezza degli stessi è preferibile "
+                "effettuare prima la stampa in modalità 'BOZZA'.\nProcedere con la stampa DEFINTIVA?"),
+            QStringLiteral("CONFERMA STAMPA DEFINITIVA"), platform::Icona::Nessuna,
+            platform::Pulsanti::SiNo) != platform::Risposta::Si) {
         return;
     }
     m_ctx.DataStampa = maskDataStampa->text();

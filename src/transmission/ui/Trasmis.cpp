@@ -97,12 +97,13 @@ void Trasmis::cmdSend_Click()
             return;
         }
         if (RendicontoGiaTrasmesso(m_ctx) &&
-            m_ctx.messaggi.Mostra(QStringLiteral("Il rendiconto risulta essere già stato trasmesso.\nSi vuole "
-                                                 "procedere ad una ulteriore trasmissione?\nSi ricorda che la "
-                                                 "trasmissione ha successo SOLO se\nsi riceve la E-MAIL di "
-                                                 "conferma dal server centrale."),
-                                  QStringLiteral("Trasmissione del Rendiconto"), platform::Icona::Nessuna,
-                                  platform::Pulsanti::OkAnnulla) != platform::Risposta::Ok) {
+            m_ctx.messaggi.Mostra(
+                QStringLiteral("Il rendiconto risulta essere già stato trasmesso.\nSi vuole "
+                               "procedere ad una ulteriore trasmissione?\nSi ricorda che la "
+                               "trasmissione ha successo SOLO se\nsi riceve la E-MAIL di "
+                               "conferma dal server centrale."),
+                QStringLiteral("Trasmissione del Rendiconto"), platform::Icona::Nessuna,
+                platform::Pulsanti::OkAnnulla) != platform::Risposta::Ok) {
             return;
         }
         if (frmInet()) {
@@ -125,10 +126,11 @@ void Trasmis::cmdSalva_Click()
                 azione();
                 return true;
             } catch (const platform::Errore& errore) {
-                if (m_ctx.messaggi.Mostra(QStringLiteral("Errore ") + QString::number(errore.Numero()) +
-                                              QLatin1Char('\n') + errore.Descrizione(),
-                                          QStringLiteral("Errore nel salvataggio."), platform::Icona::Esclamazione,
-                                          platform::Pulsanti::RiprovaAnnulla) != platform::Risposta::Riprova) {
+                if (m_ctx.messaggi.Mostra(
+                        QStringLiteral("Errore ") + QString::number(errore.Numero()) + QLatin1Char('\n') +
+                            errore.Descrizione(),
+                        QStringLiteral("Errore nel salvataggio."), platform::Icona::Esclamazione,
+                        platform::Pulsanti::RiprovaAnnulla) != platform::Risposta::Riprova) {
                     return false;
                 }
             }
@@ -139,10 +141,11 @@ void Trasmis::cmdSalva_Click()
         return;
     }
     if (m_ctx.messaggi.Mostra(
-            QStringLiteral("Si desidera controllare se questa versione dell'applicativo è abilitata alla "
-                           "trasmissione? Qualunque sia l'esito del controllo, sarà comunque possibile effettuare "
-                           "la copia su dischetto. Per effettuare il controllo è necessario che sia attiva la "
-                           "connessione ad Internet."),
+            QStringLiteral(
+                "Si desidera controllare se questa versione dell'applicativo è abilitata alla "
+                "trasmissione? Qualunque sia l'esito del controllo, sarà comunque possibile effettuare "
+                "la copia su dischetto. Per effettuare il controllo è necessario che sia attiva la "
+                "connessione ad Internet."),
             TitoloVersione, platform::Icona::Nessuna, platform::Pulsanti::SiNo) == platform::Risposta::Si) {
         setEnabled(false);
         bool abilitata = false;
@@ -153,12 +156,14 @@ void Trasmis::cmdSalva_Click()
         setEnabled(true);
         if (!abilitata) {
             if (m_ctx.messaggi.Mostra(
-                    QStringLiteral("La presente versione dell'applicativo non è abilitata alla trasmissione, o si è "
-                                   "verificato un problema durante il controllo sul server del K.M.V. Nel primo "
-                                   "caso scaricare ed installare il più presto possibile la versione più recente. "
-                                   "Nel secondo caso contattare il servizio di assistenza K.M.V. Continuare "
-                                   "comunque l'operazione di copia su dischetto?"),
-                    TitoloVersione, platform::Icona::Critico, platform::Pulsanti::SiNo) != platform::Risposta::Si) {
+                    QStringLiteral(
+                        "La presente versione dell'applicativo non è abilitata alla trasmissione, o si è "
+                        "verificato un problema durante il controllo sul server del K.M.V. Nel primo "
+                        "caso scaricare ed installare il più presto possibile la versione più recente. "
+                        "Nel secondo caso contattare il servizio di assistenza K.M.V. Continuare "
+                        "comunque l'operazione di copia su dischetto?"),
+                    TitoloVersione, platform::Icona::Critico,
+                    platform::Pulsanti::SiNo) != platform::Risposta::Si) {
                 return;
             }
         } else {
@@ -168,9 +173,10 @@ void Trasmis::cmdSalva_Click()
         }
     }
     if (!IndMail()) {
-        m_ctx.messaggi.Mostra(QStringLiteral("E' necessario specificare un indirizzo di posta\nelettronica per "
-                                             "poter procedere al salvataggio dei dati."),
-                              QStringLiteral("Salvataggio Dati"), platform::Icona::Esclamazione);
+        m_ctx.messaggi.Mostra(
+            QStringLiteral("E' necessario specificare un indirizzo di posta\nelettronica per "
+                           "poter procedere al salvataggio dei dati."),
+            QStringLiteral("Salvataggio Dati"), platform::Icona::Esclamazione);
         return;
     }
     if (m_ctx.FileTrasmissione.isEmpty()) {
@@ -184,10 +190,12 @@ void Trasmis::cmdSalva_Click()
         return;
     }
     sorgente = m_ctx.PercorsoInCartellaProgramma(m_ctx.FileTrasmissione);
-    const bool stessoFile = QFileInfo(sorgente).absoluteFilePath() == QFileInfo(destinazione).absoluteFilePath();
+    const bool stessoFile =
+        QFileInfo(sorgente).absoluteFilePath() == QFileInfo(destinazione).absoluteFilePath();
     {
         frame::Clessidra clessidra;
-        if (!stessoFile && !passo([&] { platform::FileSicuro::Copia(sorgente, destinazione, m_ctx.SondaFile); })) {
+        if (!stessoFile &&
+            !passo([&] { platform::FileSicuro::Copia(sorgente, destinazione, m_ctx.SondaFile); })) {
             return;
         }
     }

@@ -67,8 +67,8 @@ TrasmissioneSpese::TrasmissioneSpese(platform::Contesto& ctx, QWidget* parent) :
                  QStringLiteral("Invio delle Spese alla Regione Ostrevia tramite INTERNET")),
         CreaVoce(this, QStringLiteral("SSCommandSalva"), QStringLiteral("imgSalva"), QStringLiteral("Label1"),
                  QStringLiteral("Copia del file della trasmissione")),
-        CreaVoce(this, QStringLiteral("SSCommandDiario"), QStringLiteral("imgDiario"), QStringLiteral("Label2"),
-                 QStringLiteral("Visualizza diario delle trasmissioni")),
+        CreaVoce(this, QStringLiteral("SSCommandDiario"), QStringLiteral("imgDiario"),
+                 QStringLiteral("Label2"), QStringLiteral("Visualizza diario delle trasmissioni")),
         CreaVoce(this, QStringLiteral("SSCommandAiuto"), QStringLiteral("imgHelp"), QStringLiteral("lblHelp"),
                  QStringLiteral("Aiuto")),
         CreaVoce(this, QStringLiteral("SSCommandEsci"), QStringLiteral("imgExit"), QStringLiteral("lblEsci"),
@@ -115,22 +115,25 @@ void TrasmissioneSpese::CaricaEtichette()
 bool TrasmissioneSpese::Verifica_Trasm_Salva()
 {
     if (!DichiarazioneStampata(m_ctx)) {
-        m_ctx.messaggi.Mostra(QStringLiteral("Non è possibile effettuare la Trasmissione\nNon risulta registrata "
-                                             "la stampa della dichiarazione dei costi per il periodo selezionato."),
-                              QStringLiteral("Controllo stampa"), platform::Icona::Critico);
+        m_ctx.messaggi.Mostra(
+            QStringLiteral("Non è possibile effettuare la Trasmissione\nNon risulta registrata "
+                           "la stampa della dichiarazione dei costi per il periodo selezionato."),
+            QStringLiteral("Controllo stampa"), platform::Icona::Critico);
         return false;
     }
     if (QuestionarioMancante(m_ctx)) {
-        m_ctx.messaggi.Mostra(QStringLiteral("Impossibile procedere.\nPer il periodo selezionato è necessario "
-                                             "compilare il questionario semestrale sulle attività."),
-                              QStringLiteral("Stampa non effettuabile."), platform::Icona::Critico);
+        m_ctx.messaggi.Mostra(
+            QStringLiteral("Impossibile procedere.\nPer il periodo selezionato è necessario "
+                           "compilare il questionario semestrale sulle attività."),
+            QStringLiteral("Stampa non effettuabile."), platform::Icona::Critico);
         return false;
     }
     if (PeriodoGiaRegistrato(m_ctx)) {
-        return m_ctx.messaggi.Mostra(QStringLiteral("Risulta essere già stata effettuata una trasmissione per "
-                                                    "questo periodo.\nProcedere comunque?"),
-                                     QStringLiteral("Informazioni"), platform::Icona::Nessuna,
-                                     platform::Pulsanti::OkAnnulla) == platform::Risposta::Ok;
+        return m_ctx.messaggi.Mostra(
+                   QStringLiteral("Risulta essere già stata effettuata una trasmissione per "
+                                  "questo periodo.\nProcedere comunque?"),
+                   QStringLiteral("Informazioni"), platform::Icona::Nessuna,
+                   platform::Pulsanti::OkAnnulla) == platform::Risposta::Ok;
     }
     return true;
 }
@@ -141,14 +144,16 @@ void TrasmissioneSpese::SSCommandSend_Click()
         if (!Verifica_Trasm_Salva()) {
             return;
         }
-        if (m_ctx.messaggi.Mostra(QStringLiteral("Attivazione collegamento con Internet.\nProcedere solo dopo aver "
-                                                 "aperto la connessione \ncon il vostro Provider."),
-                                  QStringLiteral("Trasmissione dati"), platform::Icona::Informazione,
-                                  platform::Pulsanti::OkAnnulla) != platform::Risposta::Ok) {
+        if (m_ctx.messaggi.Mostra(
+                QStringLiteral("Attivazione collegamento con Internet.\nProcedere solo dopo aver "
+                               "aperto la connessione \ncon il vostro Provider."),
+                QStringLiteral("Trasmissione dati"), platform::Icona::Informazione,
+                platform::Pulsanti::OkAnnulla) != platform::Risposta::Ok) {
             return;
         }
         m_ctx.messaggi.Mostra(QStringLiteral("Verrà ora effettuato un controllo sugli archivi centrali."),
-                              QStringLiteral("Verifica sulla trasmissibilità."), platform::Icona::Informazione);
+                              QStringLiteral("Verifica sulla trasmissibilità."),
+                              platform::Icona::Informazione);
         StatoPeriodo stato = StatoPeriodo::NonVerificato;
         setEnabled(false);
         {
@@ -160,11 +165,11 @@ void TrasmissioneSpese::SSCommandSend_Click()
             return;
         }
         if (stato == StatoPeriodo::GiaPresente) {
-            m_ctx.messaggi.Mostra(QStringLiteral("Il periodo ") + m_ctx.Periodo + QStringLiteral(" - ") +
-                                      m_ctx.AnnoSolare +
-                                      QStringLiteral(" risulta già presente sugli archivi centrali.Non è possibile "
-                                                     "procedere ad un nuovo invio."),
-                                  QStringLiteral("Trasmissione non effettuabile"), platform::Icona::Informazione);
+            m_ctx.messaggi.Mostra(
+                QStringLiteral("Il periodo ") + m_ctx.Periodo + QStringLiteral(" - ") + m_ctx.AnnoSolare +
+                    QStringLiteral(" risulta già presente sugli archivi centrali.Non è possibile "
+                                   "procedere ad un nuovo invio."),
+                QStringLiteral("Trasmissione non effettuabile"), platform::Icona::Informazione);
             return;
         }
         if (frmInet()) {
@@ -193,10 +198,12 @@ bool TrasmissioneSpese::PassoCopia(const std::function<void()>& azione)
                 invito = QStringLiteral(" - Inserire un floppy e premere OK");
             }
             if (invito.isEmpty()) {
-                m_ctx.messaggi.Mostra(platform::TestoErrore(errore), TitoloFloppy, platform::Icona::Esclamazione);
+                m_ctx.messaggi.Mostra(platform::TestoErrore(errore), TitoloFloppy,
+                                      platform::Icona::Esclamazione);
                 return false;
             }
-            if (m_ctx.messaggi.Mostra(errore.Descrizione() + invito, TitoloFloppy, platform::Icona::Esclamazione,
+            if (m_ctx.messaggi.Mostra(errore.Descrizione() + invito, TitoloFloppy,
+                                      platform::Icona::Esclamazione,
                                       platform::Pulsanti::OkAnnulla) != platform::Risposta::Ok) {
                 return false;
             }
@@ -216,10 +223,11 @@ void TrasmissioneSpese::SSCommandSalva_Click()
     }
     const bool confermata = IndMail();
     if (m_ctx.messaggi.Mostra(
-            QStringLiteral("Si desidera controllare se questa versione dell'applicativo è abilitata alla "
-                           "trasmissione? Qualunque sia l'esito del controllo, sarà comunque possibile effettuare "
-                           "la copia. Per effettuare il controllo è necessario che sia attiva la connessione ad "
-                           "Internet."),
+            QStringLiteral(
+                "Si desidera controllare se questa versione dell'applicativo è abilitata alla "
+                "trasmissione? Qualunque sia l'esito del controllo, sarà comunque possibile effettuare "
+                "la copia. Per effettuare il controllo è necessario che sia attiva la connessione ad "
+                "Internet."),
             TitoloVersione, platform::Icona::Nessuna, platform::Pulsanti::SiNo) == platform::Risposta::Si) {
         setEnabled(false);
         bool abilitata = false;
@@ -233,37 +241,43 @@ void TrasmissioneSpese::SSCommandSalva_Click()
                                                  "trasmissione."),
                                   TitoloVersione, platform::Icona::Informazione);
         } else if (m_ctx.messaggi.Mostra(
-                       QStringLiteral("La presente versione dell'applicativo non è abilitata alla trasmissione, "
-                                      "oppure si è verificato un errore durante il controllo sul server del "
-                                      "K.M.V.\nNel primo caso, scaricare ed installare il più presto possibile la "
-                                      "versione più recente. Nel secondo caso, contattare il servizio di "
-                                      "assistenza del K.M.V. Continuare comunque l'operazione di copia?"),
-                       TitoloVersione, platform::Icona::Critico, platform::Pulsanti::SiNo) != platform::Risposta::Si) {
+                       QStringLiteral(
+                           "La presente versione dell'applicativo non è abilitata alla trasmissione, "
+                           "oppure si è verificato un errore durante il controllo sul server del "
+                           "K.M.V.\nNel primo caso, scaricare ed installare il più presto possibile la "
+                           "versione più recente. Nel secondo caso, contattare il servizio di "
+                           "assistenza del K.M.V. Continuare comunque l'operazione di copia?"),
+                       TitoloVersione, platform::Icona::Critico,
+                       platform::Pulsanti::SiNo) != platform::Risposta::Si) {
             return;
         }
     }
     if (!confermata) {
-        m_ctx.messaggi.Mostra(QStringLiteral("E' necessario specificare un indirizzo di posta\nelettronica per "
-                                             "poter procedere al salvataggio dei dati."),
-                              QStringLiteral("Salvataggio Dati"), platform::Icona::Esclamazione);
+        m_ctx.messaggi.Mostra(
+            QStringLiteral("E' necessario specificare un indirizzo di posta\nelettronica per "
+                           "poter procedere al salvataggio dei dati."),
+            QStringLiteral("Salvataggio Dati"), platform::Icona::Esclamazione);
         return;
     }
     if (m_ctx.FileTrasmissione.isEmpty()) {
         return;
     }
-    const QString destinazione = m_ctx.selettori.ScegliFileDaSalvare(QStringLiteral("Copia del file della "
-                                                                                    "trasmissione"),
-                                                                     QDir::homePath(), m_ctx.FileTrasmissione);
+    const QString destinazione =
+        m_ctx.selettori.ScegliFileDaSalvare(QStringLiteral("Copia del file della "
+                                                           "trasmissione"),
+                                            QDir::homePath(), m_ctx.FileTrasmissione);
     if (destinazione.isEmpty()) {
         return;
     }
     const QString sorgente = m_ctx.PercorsoInCartellaProgramma(m_ctx.FileTrasmissione);
-    const bool stessoFile = QFileInfo(sorgente).absoluteFilePath() == QFileInfo(destinazione).absoluteFilePath();
+    const bool stessoFile =
+        QFileInfo(sorgente).absoluteFilePath() == QFileInfo(destinazione).absoluteFilePath();
     bool riuscita = true;
     {
         frame::Clessidra clessidra;
         if (!stessoFile) {
-            riuscita = PassoCopia([&] { platform::FileSicuro::Copia(sorgente, destinazione, m_ctx.SondaFile); });
+            riuscita =
+                PassoCopia([&] { platform::FileSicuro::Copia(sorgente, destinazione, m_ctx.SondaFile); });
         }
     }
     riuscita = riuscita && PassoCopia([&] {

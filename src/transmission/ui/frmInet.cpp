@@ -30,7 +30,8 @@ frmInet::frmInet(platform::Contesto& ctx, QWidget* parent) : QDialog(parent), m_
     setObjectName(QStringLiteral("frmInet"));
     setWindowTitle(QStringLiteral("Invio dati di costo"));
 
-    auto* spiegazione = new QLabel(QStringLiteral("Cliccare il pulsante per l'invio dei dati di costo..."), this);
+    auto* spiegazione =
+        new QLabel(QStringLiteral("Cliccare il pulsante per l'invio dei dati di costo..."), this);
     auto* mittente = new QLabel(QStringLiteral("Mittente:"), this);
     txFrom = Controllo(new QLineEdit(this), QStringLiteral("txFrom"));
     mittente->setBuddy(txFrom);

@@ -40,8 +40,9 @@ protected:
     {
         auto finestra = std::make_unique<transmission::StTrasm>(*c);
         finestra->StRendiconti_P = [this](const QString&) {
-            stampe.push_back({c->TipoStampa, c->DataStampa, c->SezioneDaStampare, c->StampaDefinitiva,
-                              prova::Righe(db(), "SELECT NumPratica, TipoStampa, DataDiStampa FROM R1_TipoStampa")});
+            stampe.push_back(
+                {c->TipoStampa, c->DataStampa, c->SezioneDaStampare, c->StampaDefinitiva,
+                 prova::Righe(db(), "SELECT NumPratica, TipoStampa, DataDiStampa FROM R1_TipoStampa")});
         };
         finestra->show();
         return finestra;
@@ -95,7 +96,8 @@ TEST_F(StampaR1, DataNonValida)
         c.messaggi.Azzera();
         f->maskDataStampa->setText(QString::fromLatin1(data));
         supporto::Clicca(*f, "cmdStDefinitiva");
-        supporto::ExpectMessaggio(c.messaggi, "Inserire una data di stampa valida.", "TORVEXIN", Icona::Nessuna);
+        supporto::ExpectMessaggio(c.messaggi, "Inserire una data di stampa valida.", "TORVEXIN",
+                                  Icona::Nessuna);
     }
     EXPECT_TRUE(stampe.empty());
 }
@@ -107,7 +109,8 @@ TEST_F(StampaR1, IncompletoNonStampa)
     supporto::Clicca(*f, "cmdStDefinitiva");
     ASSERT_EQ(c.messaggi.Mostrati().size(), 2u);
     EXPECT_EQ(c.messaggi.Mostrati()[0].testo, "Sezione 4 incompleta.");
-    supporto::ExpectMessaggio(c.messaggi, "Compilare tutte le sezioni per procedere con la stampa definitiva.",
+    supporto::ExpectMessaggio(c.messaggi,
+                              "Compilare tutte le sezioni per procedere con la stampa definitiva.",
                               "TORVEXIN", Icona::Critico);
     EXPECT_TRUE(stampe.empty());
 }
@@ -152,10 +155,11 @@ TEST_F(StampaR1, RistampaDiUnRendicontoGiaStampato)
     auto f = Apri();
     c.messaggi.Rispondi(Risposta::No);
     supporto::Clicca(*f, "cmdStDefinitiva");
-    supporto::ExpectMessaggio(c.messaggi,
-                              "La stampa del modello R1 è già stata prodotta in precedenza.\nProcedere comunque con "
-                              "la stampa in 'Originale'?",
-                              "TORVEXIN", Icona::Informazione, Pulsanti::SiNo);
+    supporto::ExpectMessaggio(
+        c.messaggi,
+        "La stampa del modello R1 è già stata prodotta in precedenza.\nProcedere comunque con "
+        "la stampa in 'Originale'?",
+        "TORVEXIN", Icona::Informazione, Pulsanti::SiNo);
     EXPECT_TRUE(stampe.empty());
 
     c.messaggi.Azzera();

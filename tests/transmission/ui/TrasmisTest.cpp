@@ -20,7 +20,9 @@ using platform::Icona;
 using platform::Pulsanti;
 using platform::Risposta;
 
-class TrasmissioneRendiconto : public ::testing::Test, public prova::ConServizi, public prova::RendicontoCompleto
+class TrasmissioneRendiconto : public ::testing::Test,
+                               public prova::ConServizi,
+                               public prova::RendicontoCompleto
 {
 protected:
     TrasmissioneRendiconto() : prova::RendicontoCompleto({}, Ini())
@@ -50,7 +52,8 @@ TEST_F(TrasmissioneRendiconto, NonStampatoNonSiTrasmetteNeSiCopia)
     for (const char* comando : {"cmdSend", "cmdSalva"}) {
         c.messaggi.Azzera();
         supporto::Clicca(f, comando);
-        supporto::ExpectMessaggio(c.messaggi, "Il rendiconto non è stato stampato.\nNon è possibile trasmettere.",
+        supporto::ExpectMessaggio(c.messaggi,
+                                  "Il rendiconto non è stato stampato.\nNon è possibile trasmettere.",
                                   "Trasmissione Rendiconto non abilitata.", Icona::Critico);
     }
     EXPECT_FALSE(Trasmissioni().isValid());
@@ -76,7 +79,8 @@ TEST_F(TrasmissioneRendiconto, InviiECopiaRegistratiUnoDopoLAltro)
     c.messaggi.Rispondi(Risposta::Ok);
     Invia();
     supporto::Clicca(f, "cmdSend");
-    EXPECT_EQ(c.messaggi.Mostrati().at(c.messaggi.Mostrati().size() - 2).titolo, "Trasmissione del Rendiconto");
+    EXPECT_EQ(c.messaggi.Mostrati().at(c.messaggi.Mostrati().size() - 2).titolo,
+              "Trasmissione del Rendiconto");
     EXPECT_EQ(Trasmissioni().toLongLong(), 2);
 
     // The copy: no version check, the address confirmed, the attachment copied and registered.
@@ -94,8 +98,9 @@ TEST_F(TrasmissioneRendiconto, InviiECopiaRegistratiUnoDopoLAltro)
                               "effettuate.",
                               "TORVEXIN", Icona::Informazione);
     EXPECT_EQ(Trasmissioni().toLongLong(), 3);
-    EXPECT_EQ(c.selettori.ProposteSalvataggio(),
-              std::vector<QString>({QDir(Percorso("TrasmissioniR1")).filePath("TORVEXIN_R1_2016-45_73.A123")}));
+    EXPECT_EQ(
+        c.selettori.ProposteSalvataggio(),
+        std::vector<QString>({QDir(Percorso("TrasmissioniR1")).filePath("TORVEXIN_R1_2016-45_73.A123")}));
     EXPECT_TRUE(QFile::exists(destinazione));
     EXPECT_FALSE(QFile::exists(Percorso("TORVEXIN_R1_2016-45_73.A123")));
     // The next attachment carries 4.
@@ -138,13 +143,15 @@ TEST_F(TrasmissioneRendiconto, IndirizzoNonConfermatoNessunaCopia)
     f.show();
     c.messaggi.Rispondi(Risposta::No); // no version check
     c.messaggi.Rispondi(Risposta::No); // leave without an address
-    supporto::QuandoAperta<transmission::IndMail>([](transmission::IndMail& m) { supporto::Clicca(m, "Cmd_X"); });
+    supporto::QuandoAperta<transmission::IndMail>(
+        [](transmission::IndMail& m) { supporto::Clicca(m, "Cmd_X"); });
     supporto::Clicca(f, "cmdSalva");
     EXPECT_EQ(c.messaggi.Mostrati().at(c.messaggi.Mostrati().size() - 2).titolo, "Esci");
-    supporto::ExpectMessaggio(c.messaggi,
-                              "E' necessario specificare un indirizzo di posta\nelettronica per poter procedere al "
-                              "salvataggio dei dati.",
-                              "Salvataggio Dati", Icona::Esclamazione);
+    supporto::ExpectMessaggio(
+        c.messaggi,
+        "E' necessario specificare un indirizzo di posta\nelettronica per poter procedere al "
+        "salvataggio dei dati.",
+        "Salvataggio Dati", Icona::Esclamazione);
     EXPECT_TRUE(c.selettori.ProposteSalvataggio().empty());
     EXPECT_FALSE(Trasmissioni().isValid());
 }

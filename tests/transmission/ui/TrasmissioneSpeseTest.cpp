@@ -60,8 +60,9 @@ protected:
     }
     QStringList Registrate()
     {
-        return prova::Righe(db(), "SELECT NumTrasm, TipoTrasm, Descrizione, DataTrasm FROM Dichiarazioni_Trasmesse "
-                                  "ORDER BY NumTrasm");
+        return prova::Righe(db(),
+                            "SELECT NumTrasm, TipoTrasm, Descrizione, DataTrasm FROM Dichiarazioni_Trasmesse "
+                            "ORDER BY NumTrasm");
     }
 };
 
@@ -108,23 +109,25 @@ TEST_F(TrasmissioneDichiarazione, CopiaPoiInvioPoiArchivioCentrale)
     QuandoCompare<transmission::frmInet>([](transmission::frmInet& m) { supporto::Clicca(m, "Cmd_Send"); });
     supporto::Clicca(f, "SSCommandSend");
     ASSERT_GE(c.messaggi.Mostrati().size(), 4u);
-    EXPECT_EQ(c.messaggi.Mostrati()[0].testo,
-              "Risulta essere già stata effettuata una trasmissione per questo periodo.\nProcedere comunque?");
+    EXPECT_EQ(
+        c.messaggi.Mostrati()[0].testo,
+        "Risulta essere già stata effettuata una trasmissione per questo periodo.\nProcedere comunque?");
     EXPECT_EQ(c.messaggi.Mostrati()[1].titolo, "Trasmissione dati");
     EXPECT_EQ(c.messaggi.Mostrati()[2].titolo, "Verifica sulla trasmissibilità.");
     EXPECT_EQ(c.messaggi.Ultimo().titolo, "Trasmissione dati alla Regione");
-    EXPECT_EQ(Registrate(),
-              QStringList({"1|DSP|Copia di backup|20/07/2024", "2|DSP|Trasmissione via internet|20/07/2024"}));
+    EXPECT_EQ(Registrate(), QStringList({"1|DSP|Copia di backup|20/07/2024",
+                                         "2|DSP|Trasmissione via internet|20/07/2024"}));
 
     // The upload put the period on the archive: a new send stops there.
     c.messaggi.Azzera();
     c.messaggi.Rispondi(Risposta::Ok);
     c.messaggi.Rispondi(Risposta::Ok);
     supporto::Clicca(f, "SSCommandSend");
-    supporto::ExpectMessaggio(c.messaggi,
-                              "Il periodo 1 - 2024 risulta già presente sugli archivi centrali.Non è possibile "
-                              "procedere ad un nuovo invio.",
-                              "Trasmissione non effettuabile", Icona::Informazione);
+    supporto::ExpectMessaggio(
+        c.messaggi,
+        "Il periodo 1 - 2024 risulta già presente sugli archivi centrali.Non è possibile "
+        "procedere ad un nuovo invio.",
+        "Trasmissione non effettuabile", Icona::Informazione);
     EXPECT_EQ(Registrate().size(), 2);
 }
 
@@ -134,10 +137,11 @@ TEST_F(TrasmissioneDichiarazione, ControlliPrimaDiOgniAzione)
     f.show();
     Esegui("DELETE FROM Dichiarazioni_Stampate");
     supporto::Clicca(f, "SSCommandSend");
-    supporto::ExpectMessaggio(c.messaggi,
-                              "Non è possibile effettuare la Trasmissione\nNon risulta registrata la stampa della "
-                              "dichiarazione dei costi per il periodo selezionato.",
-                              "Controllo stampa", Icona::Critico);
+    supporto::ExpectMessaggio(
+        c.messaggi,
+        "Non è possibile effettuare la Trasmissione\nNon risulta registrata la stampa della "
+        "dichiarazione dei costi per il periodo selezionato.",
+        "Controllo stampa", Icona::Critico);
     Esegui("INSERT INTO Dichiarazioni_Stampate (GrupOpe, Operatore, AnnoSolare, Periodo, CodDiret, AnnGest, "
            "NumPratica, DataStampa) VALUES ('A', 123, '2024', '1', 40, '2016', '2016/45', '15/07/2024')");
     Esegui("INSERT INTO Periodo_Compilazione_QuestAPL (CodDiret, AnnGest, AnnoSolare, Periodo) VALUES "
