@@ -62,6 +62,9 @@
 #include "server/ui/FrmListPrat.h"
 #include "shares/ui/Rendicon.h"
 #include "shares/ui/RiepilogoCosti.h"
+#include "transmission/ui/StTrasm.h"
+#include "transmission/ui/Trasmis.h"
+#include "transmission/ui/TrasmissioneSpese.h"
 
 namespace {
 
@@ -138,6 +141,9 @@ declaration::ApritoriDichiarazione ApritoriDichiarazione(platform::Contesto& ctx
         questionnaires::ApriQuestionario(ctx, questionnaires::VerificaBloccoRegole(),
                                          QApplication::activeModalWidget());
     };
+    apritori.TrasmissioneSpese = [&ctx] {
+        transmission::ApriTrasmissioneSpese(ctx, QApplication::activeModalWidget());
+    };
     return apritori;
 }
 
@@ -209,6 +215,8 @@ finalreport::ApritoriRendiconti ApritoriRendiconti(platform::Contesto& ctx)
     apritori.AllegatiDestinatari = [&ctx] {
         finalreport::ApriAllegatiDestinatari(ctx, QApplication::activeModalWidget());
     };
+    apritori.StTrasm = [&ctx] { transmission::ApriStTrasm(ctx, QApplication::activeModalWidget()); };
+    apritori.Trasmis = [&ctx] { transmission::ApriTrasmis(ctx, QApplication::activeModalWidget()); };
     return apritori;
 }
 

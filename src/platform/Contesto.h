@@ -162,6 +162,10 @@ public:
     QString ChiamanteCerca;
     QString ModalitaSezione1;
     QString ModalitaChiamata;
+    // The transmission windows' hand-over: the upload window's outcome, and which attachment the
+    // e-mail window builds before a copy ("TrasmisRendiconto" or "TrasmissioneSpese").
+    bool TrasmissioneRiuscita = false;
+    QString ModalitaCopia;
     QString ChiamantePwd;
     // What the auditor typed in the reserved section's prompt; emptied as soon as it is compared.
     QString PasswordRevisore;

@@ -277,6 +277,11 @@ void MostraPaginaErrore(Contesto& ctx, const QString& risposta)
                                            "informazioni sull'errore. Contattare il servizio assistenza KMV "
                                            "riportando questo messaggio e le informazioni visualizzate"),
                         QStringLiteral("ERRORE"), Icona::Critico);
+    ApriPaginaErrore(ctx, risposta);
+}
+
+void ApriPaginaErrore(Contesto& ctx, const QString& risposta)
+{
     const QString percorso = ctx.PercorsoInCartellaProgramma(FileErroreServer);
     try {
         FileSicuro::Scrivi(percorso, TestoAnsi::Codifica(risposta + QStringLiteral("\r\n")));

@@ -97,5 +97,8 @@ void MostraErroreServer(Contesto& ctx, const QString& risposta);
 // An HTML page in place of an answer: the message, then the page saved as "ErrServer.html" in
 // the program folder and opened in the user's browser.
 void MostraPaginaErrore(Contesto& ctx, const QString& risposta);
+// The page alone: saved as "ErrServer.html" in the program folder and opened in the user's browser
+// (for the services whose message words it otherwise).
+void ApriPaginaErrore(Contesto& ctx, const QString& risposta);
 
 } // namespace platform

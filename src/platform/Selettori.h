@@ -15,6 +15,15 @@ public:
     virtual QString ScegliCartella(const QString& titolo) = 0;
     // An existing file matching the filter ("Name (*.ext)"), or "" when the user cancels.
     virtual QString ScegliFile(const QString& titolo, const QString& filtro) = 0;
+    // Where to save a file: starts in the folder with the name proposed and asks before an existing
+    // file is replaced; "" when the user cancels. A program without a save dialog answers "".
+    virtual QString ScegliFileDaSalvare(const QString& titolo, const QString& cartella, const QString& nome)
+    {
+        (void)titolo;
+        (void)cartella;
+        (void)nome;
+        return {};
+    }
 };
 
 // Opens an address with the desktop's handler (help pages, the server's error page).

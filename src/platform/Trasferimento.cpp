@@ -162,8 +162,10 @@ EsitoTrasferimento Trasferimento::Posta(const QUrl& indirizzo, const QByteArray&
     richiesta.setUrl(destinazione);
     richiesta.setHeader(QNetworkRequest::ContentTypeHeader,
                         QByteArrayLiteral("application/x-www-form-urlencoded"));
-    richiesta.setRawHeader("Proxy-Connection", "Keep-Alive");
-    richiesta.setRawHeader("HTTP", "Protocol Version = HTTP/1.1");
+    if (m_intestazioni == Intestazioni::Servizi) {
+        richiesta.setRawHeader("Proxy-Connection", "Keep-Alive");
+        richiesta.setRawHeader("HTTP", "Protocol Version = HTTP/1.1");
+    }
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
     if (!m_certificatiCA.isEmpty()) {

@@ -92,13 +92,23 @@ public:
     static constexpr long ErroreConnessioneInterrotta = 12030;
     static constexpr long ErroreCertificato = 12045;
 
+    // The headers a post carries besides the credential.
+    enum class Intestazioni
+    {
+        Servizi,       // the services' fixed three lines
+        SoloTipoModulo // only the form content type (the upload, which names no header of its own:
+                       // Qt names a content type on every post anyway)
+    };
+
     explicit Trasferimento(int secondiAttesa = 120);
+    void ImpostaIntestazioni(Intestazioni intestazioni) { m_intestazioni = intestazioni; }
 
     // Certificate authorities trusted by the program's requests only, besides the system's.
     void AggiungiCertificatiCA(const QList<QSslCertificate>& certificati);
     int SecondiAttesa() const { return m_secondiAttesa; }
 
-    // Posts the body with the services' fixed form header and waits for the whole answer.
+    // Posts the body with the headers chosen (the services' fixed form header unless told otherwise)
+    // and waits for the whole answer.
     EsitoTrasferimento Posta(const QUrl& indirizzo, const QByteArray& corpo,
                              const OsservatoreTrasferimento& osservatore = {});
 
@@ -107,6 +117,7 @@ public:
 
 private:
     int m_secondiAttesa;
+    Intestazioni m_intestazioni = Intestazioni::Servizi;
     QList<QSslCertificate> m_certificatiCA;
 };
 

@@ -1,5 +1,7 @@
 #include "support/SelettoriScriptati.h"
 
+#include <QDir>
+
 namespace supporto {
 
 QString SelettoriScriptati::ScegliCartella(const QString& titolo)
@@ -23,6 +25,13 @@ QString SelettoriScriptati::ScegliFile(const QString& titolo, const QString& fil
     QString file = m_file.front();
     m_file.pop_front();
     return file;
+}
+
+QString SelettoriScriptati::ScegliFileDaSalvare(const QString& titolo, const QString& cartella,
+                                                const QString& nome)
+{
+    m_proposte.push_back(QDir(cartella).filePath(nome));
+    return ScegliFile(titolo, QString());
 }
 
 } // namespace supporto

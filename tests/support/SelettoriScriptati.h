@@ -18,6 +18,9 @@ public:
     void RispondiFile(const QString& file) { m_file.push_back(file); }
     QString ScegliCartella(const QString& titolo) override;
     QString ScegliFile(const QString& titolo, const QString& filtro) override;
+    // The save picker answers from the file script too; it records the folder and name it proposed.
+    QString ScegliFileDaSalvare(const QString& titolo, const QString& cartella, const QString& nome) override;
+    const std::vector<QString>& ProposteSalvataggio() const { return m_proposte; }
     const std::vector<QString>& TitoliMostrati() const { return m_titoli; }
     const std::vector<QString>& FiltriMostrati() const { return m_filtri; }
 
@@ -26,6 +29,7 @@ private:
     std::deque<QString> m_file;
     std::vector<QString> m_titoli;
     std::vector<QString> m_filtri;
+    std::vector<QString> m_proposte;
 };
 
 // Records the addresses the program asked to open; the answer is scripted.

@@ -24,7 +24,9 @@ namespace prova {
 class ProgettoAllegati
 {
 public:
-    explicit ProgettoAllegati(const QStringList& argomenti = {}) : c(argomenti)
+    explicit ProgettoAllegati(const QStringList& argomenti = {},
+                              const QString& ini = QStringLiteral("[BaseDati]\nDatabase=\n"))
+        : c(argomenti, ini)
     {
         c->DatabaseAperto = base.Cedi();
         c->Adesso = [] { return QDateTime(QDate(2024, 7, 20), QTime(10, 0)); };

@@ -364,7 +364,8 @@ QString ServiziRegioneProva::SezioneConnessione() const
            QStringLiteral("SCRIVIFLAGSCELTACIF=") + base +
            QStringLiteral("TORVEXIN/serTORVEXIN_ScriviFlagSceltaCIF.jsp\n") +
            QString::fromLatin1(PasswordRevisoreProva::Chiave) + QLatin1Char('=') + Origine() +
-           QString::fromLatin1(PasswordRevisoreProva::Percorso) + QLatin1Char('\n');
+           QString::fromLatin1(PasswordRevisoreProva::Percorso) + QLatin1Char('\n') +
+           TrasmissioniProva::SezioneConnessione(Origine(), base);
 }
 
 void ServiziRegioneProva::ImpostaFlagSceltaCIF(const std::string& flag)
@@ -523,6 +524,9 @@ void ServiziRegioneProva::Registra()
     auto ponte = [this, servizioDati, rifiutaSconosciuti](const httplib::Request& richiesta,
                                                           httplib::Response& risposta) {
         const std::string& corpo = richiesta.body;
+        if (Trasmissioni.RispondiPonte(corpo, risposta)) {
+            return;
+        }
         const std::string obiettivo = corpo.substr(0, corpo.find('?'));
         if (obiettivo.find("CIF") == std::string::npos) {
             if (!rifiutaSconosciuti("ricarica", true, richiesta, risposta)) {
@@ -574,6 +578,7 @@ void ServiziRegioneProva::Registra()
         }
     };
     PasswordRevisore.Registra(server, m_fermo);
+    Trasmissioni.Registra(server, m_fermo);
     server.Post(base + "TORVEXIN/serTORVEXIN_Ponte.jsp", ponte);
     server.Post(base + "TORVEXIN/serTORVEXIN_ServizioPonte.jsp", ponte);
 

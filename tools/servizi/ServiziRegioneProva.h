@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include "PasswordRevisoreProva.h"
+#include "TrasmissioniProva.h"
 
 namespace httplib {
 class Server;
@@ -106,6 +107,8 @@ public:
 
     // The auditor-password service (CONNESSIONE/PWDREVISORE).
     PasswordRevisoreProva PasswordRevisore;
+    // The version check, the upload and the declarations' bridge target (VERSIONE, UPLOAD, DPS_INVIATE).
+    TrasmissioniProva Trasmissioni;
 
 private:
     Comportamento ComportamentoDi(const std::string& servizio) const;

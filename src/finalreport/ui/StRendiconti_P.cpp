@@ -86,6 +86,11 @@ StRendiconti_P::StRendiconti_P(platform::Contesto& ctx, QWidget* parent)
 
 StRendiconti_P::~StRendiconti_P() = default;
 
+void StRendiconti_P::ImpostaStampante(const QString& nome)
+{
+    m_report->nomeStampante = nome;
+}
+
 void StRendiconti_P::MostraCriteri()
 {
     CriteriRendiconto{Frame6, lblAnnoGest, lblDirettiva, lblNprat, lblNumDetermina, lblDataDetermina, lblNProt}

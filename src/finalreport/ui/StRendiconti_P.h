@@ -49,6 +49,8 @@ public:
     // The outcome of the run, once the window has been shown.
     std::optional<EsitoStampaR1> esito;
 
+    // The printer the pages go to ("" for the system's default), as the print dialog's set-up chose it.
+    void ImpostaStampante(const QString& nome);
     void MostraCriteri();
     void ImpostaAvanzamento(int percentuale);
 

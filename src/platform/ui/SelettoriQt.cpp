@@ -62,6 +62,17 @@ QString SelettoriQt::ScegliFile(const QString& titolo, const QString& filtro)
     return Scelta(dialogo);
 }
 
+QString SelettoriQt::ScegliFileDaSalvare(const QString& titolo, const QString& cartella, const QString& nome)
+{
+    QFileDialog dialogo(QApplication::activeWindow(), titolo, cartella);
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    dialogo.setFileMode(QFileDialog::AnyFile);
+    // Qt asks before replacing an existing file unless told not to.
+    dialogo.setOption(QFileDialog::DontConfirmOverwrite, false);
+    dialogo.selectFile(nome);
+    return Scelta(dialogo);
+}
+
 bool ApritoreUrlQt::Apri(const QUrl& indirizzo)
 {
     return QDesktopServices::openUrl(indirizzo);

@@ -10,6 +10,7 @@ class SelettoriQt : public Selettori
 public:
     QString ScegliCartella(const QString& titolo) override;
     QString ScegliFile(const QString& titolo, const QString& filtro) override;
+    QString ScegliFileDaSalvare(const QString& titolo, const QString& cartella, const QString& nome) override;
 };
 
 // The desktop's handler for an address (the default browser for help pages).

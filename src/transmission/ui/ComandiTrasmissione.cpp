@@ -1,0 +1,137 @@
+#include "transmission/ui/ComandiTrasmissione.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QStyle>
+#include <QToolButton>
+
+#include "frame/ui/CostruzioneFinestre.h"
+#include "frame/ui/Immagini.h"
+
+namespace transmission {
+
+namespace {
+
+const QString ChiaveEMail = QStringLiteral("E-Mail");
+
+// Passes a click on a caption to its button.
+class ClicDidascalia : public QObject
+{
+public:
+    ClicDidascalia(QLabel* didascalia, QToolButton* pulsante) : QObject(didascalia), m_pulsante(pulsante)
+    {
+        didascalia->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* oggetto, QEvent* evento) override
+    {
+        (void)oggetto;
+        if (evento->type() == QEvent::MouseButtonRelease && m_pulsante->isEnabled()) {
+            m_pulsante->click();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QToolButton* m_pulsante;
+};
+
+// The box's focus handler.
+class IndirizzoAlFuoco : public QObject
+{
+public:
+    IndirizzoAlFuoco(platform::Contesto& ctx, QLineEdit* casella)
+        : QObject(casella), m_ctx(ctx), m_casella(casella)
+    {
+        casella->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* oggetto, QEvent* evento) override
+    {
+        (void)oggetto;
+        if (evento->type() == QEvent::FocusIn) {
+            m_casella->setText(m_ctx.registro.Leggi(platform::Registro::SezionePrincipale, ChiaveEMail,
+                                                    QStringLiteral("Indirizzo E-Mail...")));
+            // A click would move the caret after the focus: the selection waits for it.
+            QTimer::singleShot(0, m_casella, [casella = m_casella] { casella->selectAll(); });
+            m_casella->selectAll();
+        }
+        return false;
+    }
+
+private:
+    platform::Contesto& m_ctx;
+    QLineEdit* m_casella;
+};
+
+} // namespace
+
+void MostraIndirizzoAlFuoco(platform::Contesto& ctx, QLineEdit* casella)
+{
+    new IndirizzoAlFuoco(ctx, casella);
+}
+
+void SalvaIndirizzo(platform::Contesto& ctx, const QString& indirizzo)
+{
+    ctx.registro.Scrivi(platform::Registro::SezionePrincipale, ChiaveEMail, indirizzo);
+}
+
+QLabel* CreaPannelloAttesa(QWidget* parent, const QString& testo)
+{
+    auto* pannello = frame::Controllo(new QLabel(testo, parent), QStringLiteral("Panel_Attesa"));
+    pannello->setFrameShape(QFrame::Box);
+    pannello->setAlignment(Qt::AlignCenter);
+    pannello->setMargin(8);
+    pannello->hide();
+    return pannello;
+}
+
+VoceComando CreaVoce(QWidget* parent, const QString& nomePulsante, const QString& immagine,
+                     const QString& nomeDidascalia, const QString& testo, bool didascaliaAttiva)
+{
+    VoceComando voce;
+    voce.pulsante = frame::Controllo(new QToolButton(parent), nomePulsante);
+    const QPixmap figura = frame::Immagini::Immagine(immagine);
+    voce.pulsante->setIcon(figura.isNull() ? parent->style()->standardIcon(QStyle::SP_DialogApplyButton)
+                                           : QIcon(figura));
+    voce.pulsante->setIconSize(QSize(32, 32));
+    voce.pulsante->setAccessibleName(testo);
+    voce.didascalia = frame::Controllo(new QLabel(testo, parent), nomeDidascalia);
+    voce.didascalia->setWordWrap(true);
+    if (didascaliaAttiva) {
+        voce.didascalia->setCursor(Qt::PointingHandCursor);
+        new ClicDidascalia(voce.didascalia, voce.pulsante);
+    }
+    return voce;
+}
+
+CriteriProgetto CreaCriteriProgetto(QWidget* parent, const platform::Contesto& ctx, const QString& titolo)
+{
+    CriteriProgetto criteri;
+    criteri.riquadro = frame::Controllo(new QGroupBox(titolo, parent), QStringLiteral("fraCriteri"));
+    auto* griglia = new QGridLayout(criteri.riquadro);
+    const std::pair<const char*, QLabel**> righe[] = {{"Direttiva", &criteri.lblDirettiva},
+                                                      {"Anno gestione", &criteri.lblAnnoGestione},
+                                                      {"Num. Pratica", &criteri.lblNumPratica}};
+    const char* nomi[] = {"lblDirettiva", "lblAnnoGestione", "lblNumPratica"};
+    int colonna = 0;
+    for (const auto& [didascalia, valore] : righe) {
+        griglia->addWidget(new QLabel(QString::fromUtf8(didascalia), criteri.riquadro), 0, colonna);
+        *valore = frame::EtichettaValore(QString::fromLatin1(nomi[colonna]));
+        griglia->addWidget(*valore, 1, colonna);
+        griglia->setColumnStretch(colonna, 1);
+        ++colonna;
+    }
+    criteri.lblDirettiva->setText(frame::TraSpazi(ctx.CodDiret.trimmed()));
+    criteri.lblAnnoGestione->setText(frame::TraSpazi(ctx.AnnGest));
+    criteri.lblNumPratica->setText(frame::TraSpazi(ctx.NumPratica));
+    return criteri;
+}
+
+} // namespace transmission

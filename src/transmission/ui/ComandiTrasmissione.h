@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/Contesto.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class QWidget;
+
+// The pieces the transmission windows share: a picture button with its caption beside it, and
+// the frame of the current project.
+namespace transmission {
+
+struct VoceComando
+{
+    QToolButton* pulsante = nullptr;
+    QLabel* didascalia = nullptr;
+};
+
+// A picture button and its caption; a click on an active caption clicks the button.
+VoceComando CreaVoce(QWidget* parent, const QString& nomePulsante, const QString& immagine,
+                     const QString& nomeDidascalia, const QString& testo, bool didascaliaAttiva = true);
+
+struct CriteriProgetto
+{
+    QGroupBox* riquadro = nullptr;
+    QLabel* lblDirettiva = nullptr;
+    QLabel* lblAnnoGestione = nullptr;
+    QLabel* lblNumPratica = nullptr;
+};
+
+// "Direttiva", "Anno gestione" and "Num. Pratica" of the current selection, each between blanks.
+CriteriProgetto CreaCriteriProgetto(QWidget* parent, const platform::Contesto& ctx, const QString& titolo);
+
+// Each time the box gets the focus it shows the last confirmed address (registry value "E-Mail"),
+// or "Indirizzo E-Mail..." without one, all of it selected.
+void MostraIndirizzoAlFuoco(platform::Contesto& ctx, QLineEdit* casella);
+// Keeps the address just confirmed as the registry value "E-Mail".
+void SalvaIndirizzo(platform::Contesto& ctx, const QString& indirizzo);
+
+// A wait panel with its caption, hidden.
+QLabel* CreaPannelloAttesa(QWidget* parent, const QString& testo);
+
+} // namespace transmission

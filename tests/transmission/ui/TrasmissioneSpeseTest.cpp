@@ -1,0 +1,215 @@
+#include "transmission/ui/TrasmissioneSpese.h"
+
+#include <cerrno>
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include "../DichiarazioneSpese.h"
+#include "../RendicontoDiProva.h"
+#include "../ServiziTrasmissione.h"
+#include "support/ControlloImpaginazione.h"
+#include "support/FinestreDiProva.h"
+#include "transmission/ui/IndMail.h"
+#include "transmission/ui/frmInet.h"
+
+namespace {
+
+using platform::Icona;
+using platform::Pulsanti;
+using platform::Risposta;
+
+// Runs the action on the modal window of that class once it shows, however many event loops (the
+// bridge request's wait among them) run before it.
+template <typename T> void QuandoCompare(std::function<void(T&)> azione)
+{
+    auto* attesa = new QTimer;
+    attesa->setInterval(5);
+    QObject::connect(attesa, &QTimer::timeout, attesa, [attesa, azione, giri = 0]() mutable {
+        if (++giri > 2000) {
+            attesa->stop();
+            attesa->deleteLater();
+            ADD_FAILURE() << "finestra non aperta";
+            return;
+        }
+        for (QWidget* finestra : QApplication::topLevelWidgets()) {
+            if (auto* trovata = qobject_cast<T*>(finestra); trovata != nullptr && trovata->isVisible()) {
+                attesa->stop();
+                attesa->deleteLater();
+                azione(*trovata);
+                return;
+            }
+        }
+    });
+    attesa->start();
+}
+
+class TrasmissioneDichiarazione : public ::testing::Test,
+                                  public prova::ConServizi,
+                                  public prova::DichiarazioneDiProva
+{
+protected:
+    TrasmissioneDichiarazione() : prova::DichiarazioneDiProva({}, Ini())
+    {
+        c->VersioneProgramma = QStringLiteral("Ver. 1.3.8");
+        c->EtichettaPeriodo = QStringLiteral("Semestre Solare :");
+        c->registro.Scrivi("TORVEXIN", "E-Mail", "ente@prova.example");
+        Esegui("DELETE FROM Dichiarazioni_Trasmesse");
+    }
+    QStringList Registrate()
+    {
+        return prova::Righe(db(),
+                            "SELECT NumTrasm, TipoTrasm, Descrizione, DataTrasm FROM Dichiarazioni_Trasmesse "
+                            "ORDER BY NumTrasm");
+    }
+};
+
+TEST_F(TrasmissioneDichiarazione, EtichetteEImpaginazione)
+{
+    c->Periodo = QStringLiteral("2");
+    c->EtichettaPeriodo = QStringLiteral("Trimestre Solare :");
+    transmission::TrasmissioneSpese f(*c);
+    EXPECT_EQ(f.windowTitle(), "Trasmissione Dichiarazione Periodica Spese");
+    EXPECT_EQ(f.lblTrimestre->text(), "2° Trimestre");
+    EXPECT_EQ(f.lblDatoAnnoSolare->text(), " 2024 ");
+    EXPECT_EQ(f.lblDatoDirettiva->text(), " 40 ");
+    support::VerificaImpaginazione(f);
+    support::CaratteriIngranditi grandi;
+    transmission::TrasmissioneSpese g(*c);
+    support::VerificaImpaginazione(g);
+}
+
+TEST_F(TrasmissioneDichiarazione, CopiaPoiInvioPoiArchivioCentrale)
+{
+    transmission::TrasmissioneSpese f(*c);
+    f.show();
+
+    // The copy: the address confirmed, no version check, saved where the user chose.
+    QTemporaryDir cartella;
+    const QString destinazione = cartella.filePath("copia.A123");
+    c.selettori.RispondiFile(destinazione);
+    c.messaggi.Rispondi(Risposta::No);
+    supporto::QuandoAperta<transmission::IndMail>(
+        [](transmission::IndMail& m) { supporto::Clicca(m, "img_Conferma"); });
+    supporto::Clicca(f, "SSCommandSalva");
+    supporto::ExpectMessaggio(c.messaggi,
+                              "Copia effettuata.\nLa trasmissione è stata registrata \ntra le trasmissioni "
+                              "effettuate.",
+                              "TORVEXIN", Icona::Informazione);
+    EXPECT_TRUE(QFile::exists(destinazione));
+    EXPECT_EQ(Registrate(), QStringList({"1|DSP|Copia di backup|20/07/2024"}));
+
+    // The send: registered once, asked whether to go on, then the connection prompt; the central
+    // archive does not hold the period yet.
+    c.messaggi.Azzera();
+    c.messaggi.Rispondi(Risposta::Ok);
+    c.messaggi.Rispondi(Risposta::Ok);
+    QuandoCompare<transmission::frmInet>([](transmission::frmInet& m) { supporto::Clicca(m, "Cmd_Send"); });
+    supporto::Clicca(f, "SSCommandSend");
+    ASSERT_GE(c.messaggi.Mostrati().size(), 4u);
+    EXPECT_EQ(
+        c.messaggi.Mostrati()[0].testo,
+        "Risulta essere già stata effettuata una trasmissione per questo periodo.\nProcedere comunque?");
+    EXPECT_EQ(c.messaggi.Mostrati()[1].titolo, "Trasmissione dati");
+    EXPECT_EQ(c.messaggi.Mostrati()[2].titolo, "Verifica sulla trasmissibilità.");
+    EXPECT_EQ(c.messaggi.Ultimo().titolo, "Trasmissione dati alla Regione");
+    EXPECT_EQ(Registrate(), QStringList({"1|DSP|Copia di backup|20/07/2024",
+                                         "2|DSP|Trasmissione via internet|20/07/2024"}));
+
+    // The upload put the period on the archive: a new send stops there.
+    c.messaggi.Azzera();
+    c.messaggi.Rispondi(Risposta::Ok);
+    c.messaggi.Rispondi(Risposta::Ok);
+    supporto::Clicca(f, "SSCommandSend");
+    supporto::ExpectMessaggio(
+        c.messaggi,
+        "Il periodo 1 - 2024 risulta già presente sugli archivi centrali.Non è possibile "
+        "procedere ad un nuovo invio.",
+        "Trasmissione non effettuabile", Icona::Informazione);
+    EXPECT_EQ(Registrate().size(), 2);
+}
+
+TEST_F(TrasmissioneDichiarazione, ControlliPrimaDiOgniAzione)
+{
+    transmission::TrasmissioneSpese f(*c);
+    f.show();
+    Esegui("DELETE FROM Dichiarazioni_Stampate");
+    supporto::Clicca(f, "SSCommandSend");
+    supporto::ExpectMessaggio(
+        c.messaggi,
+        "Non è possibile effettuare la Trasmissione\nNon risulta registrata la stampa della "
+        "dichiarazione dei costi per il periodo selezionato.",
+        "Controllo stampa", Icona::Critico);
+    Esegui("INSERT INTO Dichiarazioni_Stampate (GrupOpe, Operatore, AnnoSolare, Periodo, CodDiret, AnnGest, "
+           "NumPratica, DataStampa) VALUES ('A', 123, '2024', '1', 40, '2016', '2016/45', '15/07/2024')");
+    Esegui("INSERT INTO Periodo_Compilazione_QuestAPL (CodDiret, AnnGest, AnnoSolare, Periodo) VALUES "
+           "(40, '2016', '2024', '1')");
+    supporto::Clicca(f, "SSCommandSalva");
+    supporto::ExpectMessaggio(c.messaggi,
+                              "Impossibile procedere.\nPer il periodo selezionato è necessario compilare il "
+                              "questionario semestrale sulle attività.",
+                              "Stampa non effettuabile.", Icona::Critico);
+    // Cancelling the connection prompt sends and registers nothing.
+    Esegui("INSERT INTO Corsi_QuestionarioTab (IdAttivita) VALUES (501)");
+    c.messaggi.Rispondi(Risposta::Annulla);
+    supporto::Clicca(f, "SSCommandSend");
+    EXPECT_EQ(c.messaggi.Ultimo().titolo, "Trasmissione dati");
+    EXPECT_TRUE(trasmissioni().Ponti().empty());
+    EXPECT_TRUE(Registrate().isEmpty());
+}
+
+TEST_F(TrasmissioneDichiarazione, PonteInErroreNonDiceGiaPresente)
+{
+    trasmissioni().ImpostaRispostaPonte(strumenti::TrasmissioniProva::Risposta::ParolaErrore);
+    transmission::TrasmissioneSpese f(*c);
+    f.show();
+    c.messaggi.Rispondi(Risposta::Ok);
+    supporto::Clicca(f, "SSCommandSend");
+    EXPECT_EQ(c.messaggi.Ultimo().titolo, "Errore restituito dal Server");
+    EXPECT_TRUE(trasmissioni().Caricamenti().empty());
+    EXPECT_TRUE(Registrate().isEmpty());
+}
+
+TEST_F(TrasmissioneDichiarazione, CopiaSulFileStessoRegistraSenzaCopiareNeCancellare)
+{
+    transmission::TrasmissioneSpese f(*c);
+    f.show();
+    c.selettori.RispondiFile(Percorso("TORVEXIN_DPS_S20241_2016-45_71.A123"));
+    c.messaggi.Rispondi(Risposta::No);
+    supporto::QuandoAperta<transmission::IndMail>(
+        [](transmission::IndMail& m) { supporto::Clicca(m, "img_Conferma"); });
+    supporto::Clicca(f, "SSCommandSalva");
+    EXPECT_TRUE(QFile::exists(Percorso("TORVEXIN_DPS_S20241_2016-45_71.A123")));
+    EXPECT_EQ(Registrate(), QStringList({"1|DSP|Copia di backup|20/07/2024"}));
+}
+
+TEST_F(TrasmissioneDichiarazione, DiscoPienoRiprovaOAnnulla)
+{
+    transmission::TrasmissioneSpese f(*c);
+    f.show();
+    QTemporaryDir cartella;
+    c.selettori.RispondiFile(cartella.filePath("copia.A123"));
+    int tentativi = 0;
+    // The disk fills up at the first write of the copy only (the attachment itself is written whole).
+    c->SondaFile = [&tentativi](const QString& passo, const QString& percorso) {
+        return passo == QLatin1String("scrittura") && percorso.contains(QLatin1String("copia.A123")) &&
+                       tentativi++ == 0
+                   ? ENOSPC
+                   : 0;
+    };
+    c.messaggi.Rispondi(Risposta::No); // no version check
+    c.messaggi.Rispondi(Risposta::Ok); // another floppy
+    supporto::QuandoAperta<transmission::IndMail>(
+        [](transmission::IndMail& m) { supporto::Clicca(m, "img_Conferma"); });
+    supporto::Clicca(f, "SSCommandSalva");
+    const auto& mostrati = c.messaggi.Mostrati();
+    ASSERT_GE(mostrati.size(), 2u);
+    EXPECT_EQ(mostrati[mostrati.size() - 2].titolo, "Errore sul floppy disk");
+    EXPECT_TRUE(mostrati[mostrati.size() - 2].testo.endsWith(" - Inserire un altro floppy e premere OK"));
+    EXPECT_EQ(mostrati[mostrati.size() - 2].pulsanti, Pulsanti::OkAnnulla);
+    EXPECT_EQ(Registrate(), QStringList({"1|DSP|Copia di backup|20/07/2024"}));
+}
+
+} // namespace
