@@ -41,7 +41,6 @@ struct CorsaCaricamento
     QString ErroreCaricamento{};  // why the last loader failed
     QString NumPraticaCaricata{}; // project of the last line the activities load wrote
     QString AnnGestCaricata{};    // its management year
-    bool RendicontoTrasmessoCaricato = false;
 };
 
 // The shape of every base-data table loader: reads the file at percorso into the table; false

@@ -101,10 +101,10 @@ bool AggProgetti(CorsaCaricamento& corsa, const QString& percorso, const QString
         const bool nuova = !trova->Avanza();
         std::int64_t rowid = 0;
         if (nuova) {
-            corsa.RendicontoTrasmessoCaricato = false;
+            corsa.ctx.RendicontoTrasmessoCaricato = false;
         } else {
             rowid = trova->Intero(0);
-            corsa.RendicontoTrasmessoCaricato = trova->Valore(1).toBool();
+            corsa.ctx.RendicontoTrasmessoCaricato = trova->Valore(1).toBool();
             trova->Reimposta();
         }
 
@@ -179,7 +179,7 @@ bool AggProgetti(CorsaCaricamento& corsa, const QString& percorso, const QString
         }
 
         // The report flags are emptied unless the final report is printed in definitive form.
-        const QVariant segnoVuoto = corsa.RendicontoTrasmessoCaricato ? QVariant() : QVariant(QString(""));
+        const QVariant segnoVuoto = corsa.ctx.RendicontoTrasmessoCaricato ? QVariant() : QVariant(QString(""));
 
         platform::Istruzione& s = nuova ? *inserisci : *aggiorna;
         s.Lega(1, nuova ? id : rowid);
@@ -223,14 +223,14 @@ bool AggDateProgetti(CorsaCaricamento& corsa, const QString& percorso, const QSt
         trova->Lega(1, id);
         platform::Istruzione* s = inserisci.get();
         if (trova->Avanza()) {
-            corsa.RendicontoTrasmessoCaricato = trova->Valore(1).toBool();
+            corsa.ctx.RendicontoTrasmessoCaricato = trova->Valore(1).toBool();
             const std::int64_t rowid = trova->Intero(0);
             trova->Reimposta();
             s = aggiorna.get();
             s->Lega(1, rowid);
         } else {
             // A missing activity gets a row holding only these three columns.
-            corsa.RendicontoTrasmessoCaricato = false;
+            corsa.ctx.RendicontoTrasmessoCaricato = false;
             s->Lega(1, id);
         }
         s->Lega(2, DataONull(c[2], "DataInizio")).Lega(3, DataONull(c[3], "DataFine"));

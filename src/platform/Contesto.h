@@ -73,6 +73,9 @@ public:
     QString EsitoImportExport;
     bool PrimaInstallazione = false;
     QString ForfaitCIF;
+    // Set by the base-data load: the last activity it met was already printed in definitive form,
+    // which locks section 1's final statement and its cancellation.
+    bool RendicontoTrasmessoCaricato = false;
     // Why the questionnaire of the current period may no longer change.
     QString MessaggioBloccoQuestionario;
 

@@ -67,7 +67,7 @@ TEST_F(CaricatoriAttivita, ConversioniEValoriPassati)
     EXPECT_FALSE(Corso(101, "DataDetermina").isValid());
     EXPECT_EQ(corsa->NumPraticaCaricata, "PRAT-2");
     EXPECT_EQ(corsa->AnnGestCaricata, "2021");
-    EXPECT_FALSE(corsa->RendicontoTrasmessoCaricato);
+    EXPECT_FALSE(corsa->ctx.RendicontoTrasmessoCaricato);
     EXPECT_EQ(avanzamento.valore, 2);
 }
 
@@ -88,7 +88,7 @@ TEST_F(CaricatoriAttivita, RicaricaTieneIDatiLocali)
     EXPECT_EQ(Corso(101, "Rendicontato").toString(), "");
     EXPECT_EQ(Corso(102, "Rendicontato").toString(), "S"); // final report printed in definitive form
     EXPECT_EQ(Corso(102, "Certificato").toString(), "S");
-    EXPECT_TRUE(corsa->RendicontoTrasmessoCaricato);
+    EXPECT_TRUE(corsa->ctx.RendicontoTrasmessoCaricato);
 
     // The same file again changes nothing.
     const QStringList prima = Righe("Corsi");
@@ -184,7 +184,7 @@ TEST_F(CaricatoriAttivita, DateEDetermine)
     EXPECT_EQ(Corso(101, "DataFine").toDate(), QDate(2019, 6, 30));
     EXPECT_EQ(Corso(555, "IdAttivita").toLongLong(), 555); // a row of its own
     EXPECT_FALSE(Corso(555, "NumPratica").isValid());
-    EXPECT_FALSE(corsa->RendicontoTrasmessoCaricato); // from the last line
+    EXPECT_FALSE(corsa->ctx.RendicontoTrasmessoCaricato); // from the last line
     EXPECT_EQ(avanzamento.valore, 1);                 // only qv_proge stepped the bar
     EXPECT_TRUE(basedata::AggDateProgetti(*corsa, File("vuoto.txt", {}), QStringLiteral("Corsi")));
 

@@ -98,7 +98,7 @@ bool Sez1_Consuntivo::Form_Load()
     EseguiConRiprova([this, consuntivo] {
         const StatiSalvati stati = LeggiStati();
         if (consuntivo) {
-            if (stati.stato60 || stati.stato59 || m_apritori.RendicontoTrasmessoCaricato) {
+            if (stati.stato60 || stati.stato59 || m_ctx.RendicontoTrasmessoCaricato) {
                 parametri40->Blocca(5);
             }
             lblConsuntivoSalvato->setVisible(stati.stato40);
@@ -566,7 +566,7 @@ void Sez1_Consuntivo::cmdCancella_Click()
     const QString intestazione = QStringLiteral("Confermando la cancellazione verranno azzerati:");
     Esegui([this, &intestazione] {
         if (m_modo == Modalita::Consuntivo) {
-            if (!rules::VerificaStato40(m_ctx) || m_apritori.RendicontoTrasmessoCaricato) {
+            if (!rules::VerificaStato40(m_ctx) || m_ctx.RendicontoTrasmessoCaricato) {
                 return;
             }
             if (rules::VerificaStato59(m_ctx) || rules::VerificaStato60(m_ctx)) {
@@ -595,7 +595,7 @@ void Sez1_Consuntivo::cmdCancella_Click()
         if (!stato60 && !rules::VerificaStato59(m_ctx)) {
             return;
         }
-        if (stato60 && m_apritori.RendicontoTrasmessoCaricato) {
+        if (stato60 && m_ctx.RendicontoTrasmessoCaricato) {
             return;
         }
         if (stato60 && rules::EsisteNumVerbale(m_ctx)) {

@@ -29,9 +29,6 @@ struct ApritoriSezione1
 {
     std::function<void(QWidget*)> RiconosciutoQQPP;
     std::function<void(QWidget*)> RiepilogoCosti;
-    // The base-data load's flag: the last activity it met was already printed in definitive form. It
-    // locks the final statement's boxes and its cancellation.
-    bool RendicontoTrasmessoCaricato = false;
 };
 
 // "Sez1 - Dati di Consuntivo" / "Sez1 - Dati Riconosciuto Certificato": the cost statement of the

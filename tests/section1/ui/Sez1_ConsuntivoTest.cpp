@@ -121,9 +121,8 @@ TEST_F(Sez1Finestra, ConsuntivoSalvaDueVolteRiapreECancella)
 TEST_F(Sez1Finestra, ConsuntivoDopoCaricamentoDiUnoStampato)
 {
     section1::SalvaConsuntivo(*c, {});
-    section1::ApritoriSezione1 apritori;
-    apritori.RendicontoTrasmessoCaricato = true;
-    Sez1_Consuntivo f(*c, Modalita::Consuntivo, apritori);
+    c->RendicontoTrasmessoCaricato = true;
+    Sez1_Consuntivo f(*c, Modalita::Consuntivo, {});
     f.show();
     EXPECT_TRUE(f.parametri40->txtF1M->isReadOnly());
     EXPECT_TRUE(f.parametri40->txtOre[4]->isReadOnly());
