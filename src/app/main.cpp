@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 
+#include "auditor/ui/RichiestaRevisore.h"
 #include "basedata/CaricamentoAvvio.h"
 #include "basedata/InstallaAggiorna.h"
 #include "basedata/ServiziAvvio.h"
@@ -173,6 +174,7 @@ finalreport::ApritoriRendiconti ApritoriRendiconti(platform::Contesto& ctx)
     apritori.AllegatiDestinatari = [&ctx] {
         finalreport::ApriAllegatiDestinatari(ctx, QApplication::activeModalWidget());
     };
+    apritori.RichiestaRevisore = [&ctx] { auditor::ApriRichiestaRevisore(ctx, QApplication::activeModalWidget()); };
     return apritori;
 }
 

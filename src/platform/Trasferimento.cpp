@@ -138,7 +138,64 @@ long CodiceDa(QNetworkReply::NetworkError errore)
     }
 }
 
+QSslConfiguration ConfigurazioneTls(const QList<QSslCertificate>& certificatiCA)
+{
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    if (!certificatiCA.isEmpty()) {
+        tls.addCaCertificates(certificatiCA);
+    }
+    return tls;
+}
+
 } // namespace
+
+EsitoTrasferimento Trasferimento::Scarica(const QUrl& indirizzo)
+{
+    EsitoTrasferimento esito;
+    if (!IndirizzoAmmesso(indirizzo)) {
+        esito.codiceErrore = ErroreIndirizzoNonAmmesso;
+        esito.descrizioneErrore = DescrizioneErrore(esito.codiceErrore, m_secondiAttesa);
+        return esito;
+    }
+    QNetworkRequest richiesta(indirizzo);
+    richiesta.setSslConfiguration(ConfigurazioneTls(m_certificatiCA));
+    QNetworkAccessManager rete;
+    QEventLoop attesa;
+    QTimer scadenza;
+    scadenza.setSingleShot(true);
+    bool scaduto = false;
+    QNetworkReply* risposta = rete.get(richiesta);
+    QObject::connect(risposta, &QNetworkReply::finished, &attesa, &QEventLoop::quit);
+    QObject::connect(&scadenza, &QTimer::timeout, &attesa, [&] {
+        scaduto = true;
+        risposta->abort();
+    });
+    scadenza.start(m_secondiAttesa * 1000);
+    if (!risposta->isFinished()) {
+        attesa.exec();
+    }
+    scadenza.stop();
+    const QVariant stato = risposta->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const int codiceStato = stato.isValid() ? stato.toInt() : 0;
+    if (scaduto) {
+        esito.codiceErrore = ErroreTempoScaduto;
+        esito.descrizioneErrore = DescrizioneErrore(esito.codiceErrore, m_secondiAttesa);
+    } else if (codiceStato >= 200 && codiceStato < 300 && risposta->error() == QNetworkReply::NoError) {
+        esito.esito = true;
+        esito.risposta = risposta->readAll();
+    } else if (codiceStato > 0 && (codiceStato < 200 || codiceStato >= 300)) {
+        // The server answered with an error page: its status says what went wrong.
+        esito.codiceErrore = codiceStato;
+        esito.descrizioneErrore =
+            QStringLiteral("Il server non ha fornito il documento (stato HTTP %1)").arg(codiceStato);
+    } else {
+        esito.codiceErrore = CodiceDa(risposta->error());
+        esito.descrizioneErrore = DescrizioneErrore(esito.codiceErrore, m_secondiAttesa);
+    }
+    risposta->deleteLater();
+    return esito;
+}
 
 EsitoTrasferimento Trasferimento::Posta(const QUrl& indirizzo, const QByteArray& corpo,
                                         const OsservatoreTrasferimento& osservatore)
@@ -164,12 +221,7 @@ EsitoTrasferimento Trasferimento::Posta(const QUrl& indirizzo, const QByteArray&
                         QByteArrayLiteral("application/x-www-form-urlencoded"));
     richiesta.setRawHeader("Proxy-Connection", "Keep-Alive");
     richiesta.setRawHeader("HTTP", "Protocol Version = HTTP/1.1");
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    if (!m_certificatiCA.isEmpty()) {
-        tls.addCaCertificates(m_certificatiCA);
-    }
-    richiesta.setSslConfiguration(tls);
+    richiesta.setSslConfiguration(ConfigurazioneTls(m_certificatiCA));
 
     QNetworkAccessManager rete;
     QEventLoop attesa;

@@ -364,7 +364,8 @@ QString ServiziRegioneProva::SezioneConnessione() const
            QStringLiteral("SCRIVIFLAGSCELTACIF=") + base +
            QStringLiteral("TORVEXIN/serTORVEXIN_ScriviFlagSceltaCIF.jsp\n") +
            QString::fromLatin1(PasswordRevisoreProva::Chiave) + QLatin1Char('=') + Origine() +
-           QString::fromLatin1(PasswordRevisoreProva::Percorso) + QLatin1Char('\n');
+           QString::fromLatin1(PasswordRevisoreProva::Percorso) + QLatin1Char('\n') +
+           VerbaleRevisoreProva::Chiavi();
 }
 
 void ServiziRegioneProva::ImpostaFlagSceltaCIF(const std::string& flag)
@@ -574,6 +575,7 @@ void ServiziRegioneProva::Registra()
         }
     };
     PasswordRevisore.Registra(server, m_fermo);
+    Verbale.Registra(server, m_fermo);
     server.Post(base + "TORVEXIN/serTORVEXIN_Ponte.jsp", ponte);
     server.Post(base + "TORVEXIN/serTORVEXIN_ServizioPonte.jsp", ponte);
 

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include "PasswordRevisoreProva.h"
+#include "VerbaleRevisoreProva.h"
 
 namespace httplib {
 class Server;
@@ -106,6 +107,8 @@ public:
 
     // The auditor-password service (CONNESSIONE/PWDREVISORE).
     PasswordRevisoreProva PasswordRevisore;
+    // The auditor's record, request and certification services.
+    VerbaleRevisoreProva Verbale{[this](const QString& pratica) { return BundlePratica(pratica); }};
 
 private:
     Comportamento ComportamentoDi(const std::string& servizio) const;

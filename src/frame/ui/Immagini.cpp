@@ -22,7 +22,8 @@ const QStringList& Immagini::Nomi()
         QStringLiteral("imgMailHelp"), QStringLiteral("imgHelp"),           QStringLiteral("imgExit"),
         QStringLiteral("imgExitD"),    QStringLiteral("imgGiustificativi"), QStringLiteral("imgRendiconto"),
         QStringLiteral("imgNuovo"),    QStringLiteral("imgMail"),           QStringLiteral("imgAutocertificato"),
-        QStringLiteral("imgSalva"),    QStringLiteral("ImgAggUno"),         QStringLiteral("ImgRimUno")};
+        QStringLiteral("imgSalva"),    QStringLiteral("ImgAggUno"),         QStringLiteral("ImgRimUno"),
+        QStringLiteral("imgSend")};
     return nomi;
 }
 
