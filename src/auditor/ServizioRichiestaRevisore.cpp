@@ -45,6 +45,25 @@ platform::RichiestaServizio RichiestaInvioRevisore(platform::Contesto& ctx, cons
     return RichiestaSilenziosa(ctx, QStringLiteral("RICHIESTAREVISORE"), corpo);
 }
 
+platform::RichiestaServizio RichiestaDataSistemaPonte(platform::Contesto& ctx, const QString& chiavePonte)
+{
+    platform::RichiestaServizio richiesta =
+        RichiestaPonte(ctx, chiavePonte, QStringLiteral("DATASISTEMA"), RichiestaDataSistema(ctx).corpo,
+                       platform::ParoleErrore::ErroreDuePuntiMaiuscolo);
+    richiesta.messaggiRisposta = false;
+    return richiesta;
+}
+
+platform::RichiestaServizio RichiestaInvioRevisorePonte(platform::Contesto& ctx, const QString& dataRichiesta,
+                                                        const QString& idZelmo)
+{
+    platform::RichiestaServizio richiesta = RichiestaPonte(
+        ctx, QStringLiteral("SERVIZIOPONTE"), QStringLiteral("RICHIESTAREVISORE"),
+        RichiestaInvioRevisore(ctx, dataRichiesta, idZelmo).corpo, platform::ParoleErrore::ErroreDuePuntiMaiuscolo);
+    richiesta.messaggiRisposta = false;
+    return richiesta;
+}
+
 void RegistraDataRichiestaRevisore(platform::Contesto& ctx, const QDate& data)
 {
     platform::Database& db = ctx.BaseDatiAperta();

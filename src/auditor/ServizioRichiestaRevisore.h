@@ -16,6 +16,12 @@ platform::RichiestaServizio RichiestaDataSistema(platform::Contesto& ctx);
 platform::RichiestaServizio RichiestaInvioRevisore(platform::Contesto& ctx, const QString& dataRichiesta,
                                                    const QString& idZelmo);
 
+// The bridge variants nothing calls: the server date through PONTE, the request and its check
+// through SERVIZIOPONTE.
+platform::RichiestaServizio RichiestaDataSistemaPonte(platform::Contesto& ctx, const QString& chiavePonte);
+platform::RichiestaServizio RichiestaInvioRevisorePonte(platform::Contesto& ctx, const QString& dataRichiesta,
+                                                        const QString& idZelmo);
+
 // Records the request date in every final-report row of the project number.
 void RegistraDataRichiestaRevisore(platform::Contesto& ctx, const QDate& data);
 

@@ -118,6 +118,16 @@ double CalcolaSommaAnticipi(platform::Contesto& ctx)
                  {ctx.NumPratica});
 }
 
+double SommaRiconosciutoQuietanzato(platform::Contesto& ctx)
+{
+    return Somma(ctx,
+                 QStringLiteral("SELECT SUM(QuoteParte.ImportoRiconosciuto) FROM Giustificativi, QuoteParte "
+                                "WHERE Giustificativi.ProgrGiustificativo = QuoteParte.ProgrGiustificativo "
+                                "AND Giustificativi.DataQuietanza IS NOT NULL AND Giustificativi.TipoGiustif <> 4 "
+                                "AND QuoteParte.IdAttivita = ?"),
+                 {static_cast<qlonglong>(ctx.IdAttivita)});
+}
+
 TotaliVerbale CalcolaTotaliVerbale(platform::Contesto& ctx)
 {
     rules::CaricaSportello(ctx);
@@ -170,6 +180,26 @@ platform::RichiestaServizio RichiestaDaChiave(platform::Contesto& ctx, const QSt
     richiesta.corpo = corpo;
     richiesta.paroleErrore = parole;
     return richiesta;
+}
+
+platform::RichiestaServizio RichiestaPonte(platform::Contesto& ctx, const QString& chiavePonte,
+                                           const QString& chiaveServizio, const QByteArray& corpo,
+                                           platform::ParoleErrore parole)
+{
+    platform::RichiestaServizio richiesta;
+    richiesta.indirizzo = platform::LeggiIndirizzoServizio(ctx, chiavePonte);
+    richiesta.nomeServizio = platform::NomeServizioDi(richiesta.indirizzo);
+    ctx.NomeServer = platform::NomeServerDi(richiesta.indirizzo);
+    richiesta.corpo = platform::LeggiIndirizzoServizio(ctx, chiaveServizio).toLatin1() + '?' + corpo;
+    richiesta.paroleErrore = parole;
+    return richiesta;
+}
+
+platform::RichiestaServizio RichiestaNumVerbalePonte(platform::Contesto& ctx, const QString& idZelmo)
+{
+    const platform::RichiestaServizio diretta = RichiestaNumeroVerbale(ctx, idZelmo);
+    return RichiestaPonte(ctx, QStringLiteral("PONTE"), QStringLiteral("NUMVERBALE"), diretta.corpo,
+                          platform::ParoleErrore::ErrorMaiuscolo);
 }
 
 platform::RichiestaServizio RichiestaNumeroVerbale(platform::Contesto& ctx, const QString& idZelmo)

@@ -36,6 +36,9 @@ double CalcolaImportoRiconosciutoMMVV(platform::Contesto& ctx);
 double EstraiImportoPubblicoRiconosciuto(platform::Contesto& ctx);
 // Every instalment of the project, whatever its type.
 double CalcolaSommaAnticipi(platform::Contesto& ctx);
+// The recognised amounts of the current activity's paid shares, credit notes left out (nothing
+// calls it).
+double SommaRiconosciutoQuietanzato(platform::Contesto& ctx);
 
 struct TotaliVerbale
 {
@@ -63,5 +66,13 @@ platform::RichiestaServizio RichiestaNumeroVerbale(platform::Contesto& ctx, cons
 // and its request for a form body (the convention's post).
 platform::RichiestaServizio RichiestaDaChiave(platform::Contesto& ctx, const QString& chiave,
                                               const QByteArray& corpo, platform::ParoleErrore parole);
+
+// A request through a bridge (the address of setting chiavePonte, PONTE or SERVIZIOPONTE, used as it
+// is): the body is the target service's setting value, "?" and the service's own body. The bridge
+// variants of the record's number and of the auditor request: nothing calls them.
+platform::RichiestaServizio RichiestaPonte(platform::Contesto& ctx, const QString& chiavePonte,
+                                           const QString& chiaveServizio, const QByteArray& corpo,
+                                           platform::ParoleErrore parole);
+platform::RichiestaServizio RichiestaNumVerbalePonte(platform::Contesto& ctx, const QString& idZelmo);
 
 } // namespace auditor

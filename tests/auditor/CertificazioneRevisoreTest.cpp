@@ -17,7 +17,7 @@ class CertificazioneTest : public prova::PraticaRevisore
 protected:
     CertificazioneTest()
     {
-        servizi.occupato = [this](bool occupato) { stati << occupato; };
+        servizi.occupato = [this](bool occupato) { stati.push_back(occupato); };
         servizi.chiediNome = [this](const QString& proposta) {
             proposte << proposta;
             return nomi.isEmpty() ? QString() : nomi.takeFirst();

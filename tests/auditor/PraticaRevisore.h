@@ -41,8 +41,8 @@ protected:
         Esegui("INSERT INTO Impostazioni (GrupOpe, Operatore, AnnGest, CodDiret, AnnoSolare, Periodo, NumPratica) "
                "VALUES ('Z', 9001, '2018', 55, '2019', '2', ?)",
                {pratica});
-        Esegui("INSERT INTO Corsi_Spese_Approvate (IdAttivita, Cod_MacroVoce, Cod_VoceCosto, Tot_Euro) VALUES "
-               "(10, 20, 1, 7000.5), (10, 17, 99, 500), (11, 20, 1, 999)");
+        Esegui("INSERT INTO Corsi_Spese_Approvate (IdAttivita, Cod_MacroVoce, Cod_VoceCosto, StatoAvanzamentoSpesa, "
+               "Tot_Euro) VALUES (10, 20, 1, 18, 7000.5), (10, 17, 99, 18, 500), (11, 20, 1, 18, 999)");
         frame::CaricaOperatore(c);
         frame::CaricaImpostazioni(c);
         c.IdAttivita = 10;

@@ -24,12 +24,12 @@ protected:
 TEST_F(RatePraticaTest, IlFileDelloScaricoAggiornaLeRateDellaPratica)
 {
     s.servizi.Verbale.ImpostaRigheRate({"#DEMO-55-2018-001#,#A#,#1#,#15/11/2018#,#4000.50#,#501#",
-                                        "#DEMO-55-2018-001#,#S#,#2#,#01/02/2019#,##,#null#"});
+                                        "#DEMO-55-2018-001#,#S#,#2#,#01/02/2019#,##,#502#"});
     const auditor::RateScaricate rate = auditor::ScaricaRatePratica(ctx(), Accesso());
     ASSERT_TRUE(rate.riuscita);
     EXPECT_EQ(rate.righe.size(), 2);
     EXPECT_EQ(Rate(), QStringList({"ALTRA|A|1|2018-01-01|9|9", "DEMO-55-2018-001|A|1|2018-11-15|4000.5|501",
-                                   "DEMO-55-2018-001|S|2|2019-02-01|0|<NULL>"}));
+                                   "DEMO-55-2018-001|S|2|2019-02-01|0|502"}));
     // A new login each time, and the values as the service reads them.
     const std::vector<std::string> corpi = s.servizi.Verbale.Corpi("ratepratica");
     ASSERT_EQ(corpi.size(), 1U);
@@ -54,7 +54,8 @@ TEST_F(RatePraticaTest, UnaRigaSbagliataNonCambiaNulla)
                                 "#DEMO-55-2018-001#,#A#,#1.5#,#15/11/2018#,#10.00#,#501#",
                                 "#DEMO-55-2018-001#,#A#,##,#15/11/2018#,#10.00#,#501#",
                                 "#DEMO-55-2018-001#,#A#,#4#,#31/02/2018#,#10.00#,#501#",
-                                "#DEMO-55-2018-001#,#A#,#4#,#15/11/2018#,#10.00#,#cinque#"}) {
+                                "#DEMO-55-2018-001#,#A#,#4#,#15/11/2018#,#10.00#,#cinque#",
+                                "#DEMO-55-2018-001#,#A#,#4#,#15/11/2018#,#10.00#,#null#"}) {
         messaggi().Azzera();
         s.servizi.Verbale.ImpostaRigheRate({buona, QString::fromLatin1(cattiva)});
         EXPECT_FALSE(auditor::ScaricaRatePratica(ctx(), Accesso()).riuscita) << cattiva;

@@ -35,7 +35,7 @@ protected:
                     ctx().PercorsoInCartellaProgramma("R1_Verb_Rend.rpt"));
         Esegui("UPDATE Rendiconti SET NumVerbale = 4321");
         servizi.richiestaIdZelmo = Accesso();
-        servizi.occupato = [this](bool occupato) { stati << occupato; };
+        servizi.occupato = [this](bool occupato) { stati.push_back(occupato); };
         servizi.report = &report;
         s.servizi.Verbale.ImpostaDataServer("20/03/2024");
         // Out of order on purpose: the record lists them by type, then number.

@@ -523,6 +523,9 @@ void ServiziRegioneProva::Registra()
     // each request so that a test may change it after the start.
     auto ponte = [this, servizioDati, rifiutaSconosciuti](const httplib::Request& richiesta,
                                                           httplib::Response& risposta) {
+        if (Verbale.RispondiPonte(richiesta, risposta)) {
+            return;
+        }
         const std::string& corpo = richiesta.body;
         const std::string obiettivo = corpo.substr(0, corpo.find('?'));
         if (obiettivo.find("CIF") == std::string::npos) {

@@ -205,12 +205,12 @@ void VerbaleRevisoreProva::Registra(httplib::Server& server, const std::atomic<b
         return false;
     };
 
-    server.Post(PercorsoNumero, [risposto](const httplib::Request& richiesta, httplib::Response& risposta) {
+    m_gestori["numverbale"] = [risposto](const httplib::Request& richiesta, httplib::Response& risposta) {
         if (!risposto("numverbale", richiesta, risposta)) {
             risposta.set_content("#1234#", Testo);
         }
-    });
-    server.Post(PercorsoDataSistema, [this, risposto](const httplib::Request& richiesta, httplib::Response& risposta) {
+    };
+    m_gestori["datasistema"] = [this, risposto](const httplib::Request& richiesta, httplib::Response& risposta) {
         if (risposto("datasistema", richiesta, risposta)) {
             return;
         }
@@ -225,8 +225,8 @@ void VerbaleRevisoreProva::Registra(httplib::Server& server, const std::atomic<b
             .append(m_attoAdesione ? "S" : "")
             .append("#\r\n");
         risposta.set_content(record, Testo);
-    });
-    server.Post(PercorsoRichiesta, [this, risposto](const httplib::Request& richiesta, httplib::Response& risposta) {
+    };
+    m_gestori["richiestarevisore"] = [this, risposto](const httplib::Request& richiesta, httplib::Response& risposta) {
         if (risposto("richiestarevisore", richiesta, risposta)) {
             return;
         }
@@ -237,7 +237,10 @@ void VerbaleRevisoreProva::Registra(httplib::Server& server, const std::atomic<b
                 m_dataRegistrata.empty() ? DataDaTestoOracle(richiesta.get_param_value("data")) : m_dataRegistrata;
         }
         risposta.set_content("OK", Testo);
-    });
+    };
+    server.Post(PercorsoNumero, m_gestori["numverbale"]);
+    server.Post(PercorsoDataSistema, m_gestori["datasistema"]);
+    server.Post(PercorsoRichiesta, m_gestori["richiestarevisore"]);
     server.Post(PercorsoScriviData, [this, risposto](const httplib::Request& richiesta, httplib::Response& risposta) {
         if (risposto("scrividataverbale", richiesta, risposta)) {
             return;
@@ -282,6 +285,39 @@ void VerbaleRevisoreProva::Registra(httplib::Server& server, const std::atomic<b
                    risposta.set_content(documento.constData(), static_cast<size_t>(documento.size()),
                                         "application/msword");
                });
+}
+
+bool VerbaleRevisoreProva::RispondiPonte(const httplib::Request& richiesta, httplib::Response& risposta)
+{
+    const std::string& corpo = richiesta.body;
+    const std::size_t domanda = corpo.find('?');
+    if (domanda == std::string::npos) {
+        return false;
+    }
+    const std::string obiettivo = corpo.substr(0, domanda);
+    std::string servizio;
+    if (obiettivo.find("NumVerbale") != std::string::npos) {
+        servizio = "numverbale";
+    } else if (obiettivo.find("DataSistema") != std::string::npos) {
+        servizio = "datasistema";
+    } else if (obiettivo.find("RichiestaRevisore") != std::string::npos) {
+        servizio = "richiestarevisore";
+    } else {
+        return false;
+    }
+    // The target's own query, as it would have arrived.
+    httplib::Request inoltrata;
+    inoltrata.path = richiesta.path;
+    inoltrata.body = corpo.substr(domanda + 1);
+    for (const QByteArray& coppia : QByteArray::fromStdString(inoltrata.body).split('&')) {
+        const qsizetype uguale = coppia.indexOf('=');
+        if (uguale > 0) {
+            inoltrata.params.emplace(coppia.left(uguale).toStdString(),
+                                     QByteArray::fromPercentEncoding(coppia.mid(uguale + 1)).toStdString());
+        }
+    }
+    m_gestori.at(servizio)(inoltrata, risposta);
+    return true;
 }
 
 QString VerbaleRevisoreProva::Chiavi()

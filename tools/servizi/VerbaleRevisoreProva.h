@@ -14,7 +14,9 @@
 
 namespace httplib {
 class Server;
-}
+struct Request;
+struct Response;
+} // namespace httplib
 
 namespace strumenti {
 
@@ -70,6 +72,9 @@ public:
     std::vector<std::string> Corpi(const std::string& servizio) const;
 
     void Registra(httplib::Server& server, const std::atomic<bool>& fermo);
+    // A bridge request (PONTE, SERVIZIOPONTE) whose body names the number, server-date or request
+    // service: answered as that service answers its query; false for any other target.
+    bool RispondiPonte(const httplib::Request& richiesta, httplib::Response& risposta);
     // The settings-file lines of section CONNESSIONE for these services, and the section
     // CERTIFICAZIONE REVISORE, for a stand-in at that origin.
     static QString Chiavi();
@@ -81,6 +86,7 @@ private:
     QByteArray BundleRate(const QString& pratica) const;
 
     std::function<QByteArray(const QString&)> m_bundlePratica;
+    std::map<std::string, std::function<void(const httplib::Request&, httplib::Response&)>> m_gestori;
     mutable std::mutex m_blocco;
     std::map<std::string, Comportamento> m_comportamenti;
     std::map<std::string, std::string> m_risposte;

@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 
 #include "../PraticaRevisore.h"
 #include "auditor/ui/DatiVerbale.h"
+#include "server/ui/PannelloAttesa.h"
 #include "support/ControlloImpaginazione.h"
 
 namespace {
@@ -129,8 +132,9 @@ TEST_F(DatiVerbaleTest, TotaliPerChiaveDelBando)
 {
     Esegui("INSERT INTO QuoteParteMV (IdAttivita, Cod_MacroVoce, ImportoRiconosciutoMV) VALUES (10, 17, 1000), "
            "(10, 20, 2000), (11, 20, 50)");
-    Esegui("INSERT INTO PraticaRata (NumPratica, TipoRata, ProgrRata, DataStampaMandato, ImportoRata) VALUES "
-           "(?, 'S', 1, '2019-02-01', 2200), (?, 'A', 2, '2018-12-01', 200), (?, 'A', 1, '2018-11-15', 300)",
+    Esegui("INSERT INTO PraticaRata (NumPratica, TipoRata, ProgrRata, DataStampaMandato, ImportoRata, IdConvenzione) "
+           "VALUES (?, 'S', 1, '2019-02-01', 2200, 1), (?, 'A', 2, '2018-12-01', 200, 1), "
+           "(?, 'A', 1, '2018-11-15', 300, 1)",
            {pratica, pratica, pratica});
     {
         // Call 55-2018, window 2: the public part of the recognised total.
@@ -150,7 +154,8 @@ TEST_F(DatiVerbaleTest, TotaliPerChiaveDelBando)
             supporto::VerificaImpaginazione(*finestra, QStringLiteral("scheda %1").arg(scheda));
         }
     }
-    Esegui("UPDATE Corsi SET Sportello = 1");
+    // A call outside the table: the whole total.
+    ctx().CodDiret = QStringLiteral("56");
     auto finestra = Finestra();
     EXPECT_EQ(finestra->txtTotRiconosciuto->text(), "3.000,00");
     EXPECT_TRUE(finestra->lblAdeguamentoPERC->isHidden());
