@@ -104,7 +104,6 @@ RichiestaRevisore::RichiestaRevisore(platform::Contesto& ctx, QWidget* parent, p
     layout->addWidget(LblInf2);
     layout->addWidget(lblPecPPUeCantieri);
     layout->addLayout(pulsanti);
-    resize(560, 380);
 
     connect(CmdDataSistema, &QPushButton::clicked, this, &RichiestaRevisore::CmdDataSistema_Click);
     connect(cmdSend, &QPushButton::clicked, this, &RichiestaRevisore::cmdSend_Click);
@@ -120,6 +119,9 @@ RichiestaRevisore::RichiestaRevisore(platform::Contesto& ctx, QWidget* parent, p
     const QString promemoria = PromemoriaPec(m_ctx.CodDiret, m_ctx.AnnGest, IndirizzoPecControlli(m_ctx));
     lblPecPPUeCantieri->setText(promemoria);
     lblPecPPUeCantieri->setVisible(!promemoria.isEmpty());
+    // Tall enough for the reminder's lines at any font.
+    resize(620, 420);
+    new frame::AltezzaAdattata(*this);
 }
 
 QString RichiestaRevisore::TestoData() const

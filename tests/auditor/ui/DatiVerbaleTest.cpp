@@ -14,6 +14,7 @@
 
 #include "../PraticaRevisore.h"
 #include "auditor/ui/DatiVerbale.h"
+#include "auditor/ui/RichiestaRevisore.h"
 #include "server/ui/PannelloAttesa.h"
 #include "support/ControlloImpaginazione.h"
 
@@ -291,6 +292,49 @@ TEST_F(DatiVerbaleBarraTest, IlNumeroDellaPraticaViaggiaCodificato)
               std::vector<std::string>{
                   "gruppo=Z&codice=9001&anno=2018&pratica=P%2F7%20%26%20C&zelmo_id=1234567890123456789"});
     EXPECT_EQ(finestra->txtNumVerbale->text(), "1234");
+}
+
+} // namespace
+
+namespace {
+
+// Both windows in every state their buttons reveal, at the normal and at the larger font.
+TEST_F(DatiVerbaleTest, ImpaginazioneDelleFinestre)
+{
+    Esegui("INSERT INTO PraticaRata (NumPratica, TipoRata, ProgrRata, DataStampaMandato, ImportoRata, IdConvenzione) "
+           "VALUES (?, 'A', 1, '2018-11-15', 123456.78, 1)",
+           {pratica});
+    for (const bool ingranditi : {false, true}) {
+        SCOPED_TRACE(ingranditi ? "150%" : "100%");
+        std::optional<supporto::CaratteriIngranditi> grandi;
+        if (ingranditi) {
+            grandi.emplace();
+        }
+        ctx().RendicontoTrasmesso = false;
+        {
+            auto finestra = Finestra();
+            for (int scheda : {0, 1}) {
+                finestra->SSTab1->setCurrentIndex(scheda);
+                supporto::VerificaImpaginazione(*finestra, QStringLiteral("scheda %1").arg(scheda));
+            }
+            finestra->SSTab1->setCurrentIndex(0);
+            finestra->Panel_Attesa->show();
+            finestra->Panel_Attesa->MostraInformazione(QStringLiteral("... Downloading in corso ... "));
+            supporto::VerificaImpaginazione(*finestra, QStringLiteral("richiesta in corso"));
+        }
+        ctx().RendicontoTrasmesso = true;
+        {
+            auto finestra = Finestra();
+            supporto::VerificaImpaginazione(*finestra, QStringLiteral("trasmessa"));
+        }
+        ctx().CodDiret = QStringLiteral("22");
+        ctx().AnnGest = QStringLiteral("2019");
+        auditor::RichiestaRevisore richiesta(ctx(), nullptr, &s.pagina);
+        richiesta.LblInf2->setText(QStringLiteral("Disconnessione dal Server ... "));
+        supporto::VerificaImpaginazione(richiesta, QStringLiteral("richiesta con promemoria"));
+        ctx().CodDiret = QStringLiteral("55");
+        ctx().AnnGest = QStringLiteral("2018");
+    }
 }
 
 } // namespace
