@@ -202,7 +202,7 @@ platform::RichiestaServizio RichiestaNumVerbalePonte(platform::Contesto& ctx, co
                           platform::ParoleErrore::ErrorMaiuscolo);
 }
 
-platform::RichiestaServizio RichiestaNumeroVerbale(platform::Contesto& ctx, const QString& idZelmo)
+QByteArray CorpoRichiestaVerbale(platform::Contesto& ctx, const QString& idZelmo)
 {
     platform::CorpoModulo corpo;
     corpo.Aggiungi(QStringLiteral("gruppo"), ctx.GrupOpe)
@@ -210,7 +210,13 @@ platform::RichiestaServizio RichiestaNumeroVerbale(platform::Contesto& ctx, cons
         .Aggiungi(QStringLiteral("anno"), ctx.AnnGest)
         .Aggiungi(QStringLiteral("pratica"), ctx.NumPratica)
         .Aggiungi(QStringLiteral("zelmo_id"), idZelmo);
-    return RichiestaDaChiave(ctx, QStringLiteral("NUMVERBALE"), corpo.Testo(), platform::ParoleErrore::ErrorMaiuscolo);
+    return corpo.Testo();
+}
+
+platform::RichiestaServizio RichiestaNumeroVerbale(platform::Contesto& ctx, const QString& idZelmo)
+{
+    return RichiestaDaChiave(ctx, QStringLiteral("NUMVERBALE"), CorpoRichiestaVerbale(ctx, idZelmo),
+                             platform::ParoleErrore::ErrorMaiuscolo);
 }
 
 } // namespace auditor

@@ -59,6 +59,9 @@ struct RataErogata
 // The project's instalments by type, number and order date.
 std::vector<RataErogata> LeggiRateErogate(platform::Contesto& ctx);
 
+// The body of the record's requests (its number, its date written and read back): the project's
+// keys and the identity id.
+QByteArray CorpoRichiestaVerbale(platform::Contesto& ctx, const QString& idZelmo);
 // The request of the record's number (CONNESSIONE/NUMVERBALE), with the identity id.
 platform::RichiestaServizio RichiestaNumeroVerbale(platform::Contesto& ctx, const QString& idZelmo);
 

@@ -44,18 +44,6 @@ platform::Errore SenzaRiga(const QString& cosa)
                             QStringLiteral("Nessun record corrente (%1).").arg(cosa));
 }
 
-// The body of the two date requests: the project's keys and the identity id.
-QByteArray CorpoDataVerbale(platform::Contesto& ctx, const QString& id)
-{
-    platform::CorpoModulo corpo;
-    corpo.Aggiungi(QStringLiteral("gruppo"), ctx.GrupOpe)
-        .Aggiungi(QStringLiteral("codice"), QString::number(ctx.Operatore.toLongLong()))
-        .Aggiungi(QStringLiteral("anno"), ctx.AnnGest)
-        .Aggiungi(QStringLiteral("pratica"), ctx.NumPratica)
-        .Aggiungi(QStringLiteral("zelmo_id"), id);
-    return corpo.Testo();
-}
-
 // The id of the run's alternative login when there is one, else a new login.
 QString IdentificativoStampa(platform::Contesto& ctx, const ServiziStampaVerbale& servizi)
 {
@@ -83,7 +71,7 @@ std::optional<QDate> DataVerbaleServer(platform::Contesto& ctx, const ServiziSta
     }
     const platform::EsitoServizio scrittura = platform::EseguiRichiesta(
         ctx,
-        RichiestaDaChiave(ctx, QStringLiteral("SCRIVIDATAVERBALE"), CorpoDataVerbale(ctx, id),
+        RichiestaDaChiave(ctx, QStringLiteral("SCRIVIDATAVERBALE"), CorpoRichiestaVerbale(ctx, id),
                           platform::ParoleErrore::ErroreMaiuscolo),
         servizi.osservatore);
     if (servizi.attesa) {
@@ -96,7 +84,7 @@ std::optional<QDate> DataVerbaleServer(platform::Contesto& ctx, const ServiziSta
     const platform::EsitoServizio lettura = platform::EseguiRichiesta(
         ctx,
         RichiestaDaChiave(ctx, QStringLiteral("LEGGIDATAVERBALE"),
-                          CorpoDataVerbale(ctx, IdentificativoStampa(ctx, servizi)),
+                          CorpoRichiestaVerbale(ctx, IdentificativoStampa(ctx, servizi)),
                           platform::ParoleErrore::ErroreMaiuscolo),
         servizi.osservatore);
     if (!lettura.riuscita) {

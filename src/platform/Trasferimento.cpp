@@ -148,6 +148,27 @@ QSslConfiguration ConfigurazioneTls(const QList<QSslCertificate>& certificatiCA)
     return tls;
 }
 
+// Waits, keeping the windows painting, until the reply has finished or the seconds have run out
+// (the reply then aborted); true when they ran out.
+bool AttendiFine(QNetworkReply* risposta, QEventLoop& attesa, int secondiAttesa)
+{
+    QTimer scadenza;
+    scadenza.setSingleShot(true);
+    bool scaduto = false;
+    QObject::connect(risposta, &QNetworkReply::finished, &attesa, &QEventLoop::quit);
+    QObject::connect(&scadenza, &QTimer::timeout, &attesa, [&] {
+        scaduto = true;
+        // Cancels this request only (the reply finishes with an error); the program goes on.
+        risposta->abort();
+    });
+    scadenza.start(secondiAttesa * 1000);
+    if (!risposta->isFinished()) {
+        attesa.exec();
+    }
+    scadenza.stop();
+    return scaduto;
+}
+
 } // namespace
 
 EsitoTrasferimento Trasferimento::Scarica(const QUrl& indirizzo)
@@ -162,20 +183,8 @@ EsitoTrasferimento Trasferimento::Scarica(const QUrl& indirizzo)
     richiesta.setSslConfiguration(ConfigurazioneTls(m_certificatiCA));
     QNetworkAccessManager rete;
     QEventLoop attesa;
-    QTimer scadenza;
-    scadenza.setSingleShot(true);
-    bool scaduto = false;
     QNetworkReply* risposta = rete.get(richiesta);
-    QObject::connect(risposta, &QNetworkReply::finished, &attesa, &QEventLoop::quit);
-    QObject::connect(&scadenza, &QTimer::timeout, &attesa, [&] {
-        scaduto = true;
-        risposta->abort();
-    });
-    scadenza.start(m_secondiAttesa * 1000);
-    if (!risposta->isFinished()) {
-        attesa.exec();
-    }
-    scadenza.stop();
+    const bool scaduto = AttendiFine(risposta, attesa, m_secondiAttesa);
     const QVariant stato = risposta->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int codiceStato = stato.isValid() ? stato.toInt() : 0;
     if (scaduto) {
@@ -225,9 +234,6 @@ EsitoTrasferimento Trasferimento::Posta(const QUrl& indirizzo, const QByteArray&
 
     QNetworkAccessManager rete;
     QEventLoop attesa;
-    QTimer scadenza;
-    scadenza.setSingleShot(true);
-    bool scaduto = false;
     ProgressoRisposta progresso;
 
     if (osservatore.Fase) {
@@ -244,17 +250,7 @@ EsitoTrasferimento Trasferimento::Posta(const QUrl& indirizzo, const QByteArray&
             osservatore.Avanzamento(progresso.Valore(), progresso.Massimo());
         }
     });
-    QObject::connect(risposta, &QNetworkReply::finished, &attesa, &QEventLoop::quit);
-    QObject::connect(&scadenza, &QTimer::timeout, &attesa, [&] {
-        scaduto = true;
-        // Cancels this request only (the reply finishes with an error); the program goes on.
-        risposta->abort();
-    });
-    scadenza.start(m_secondiAttesa * 1000);
-    if (!risposta->isFinished()) {
-        attesa.exec();
-    }
-    scadenza.stop();
+    const bool scaduto = AttendiFine(risposta, attesa, m_secondiAttesa);
     if (risposta->isOpen()) {
         esito.risposta += risposta->readAll();
     }

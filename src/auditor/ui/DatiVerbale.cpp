@@ -209,12 +209,18 @@ void DatiVerbale::Form_Load()
 
 void DatiVerbale::CaricaDati()
 {
-    try {
-        m_memorizzato = LeggiRecordVerbale(m_ctx).value_or(RecordVerbale{});
-    } catch (const platform::Errore& errore) {
-        m_ctx.messaggi.Mostra(QStringLiteral("DatiVerbale(CaricaDati) - ") + platform::NumeroEDescrizione(errore),
-                              Titolo, platform::Icona::Critico);
-        return;
+    // In debug mode a failed read is tried once more after its message.
+    for (int tentativo = 0;; ++tentativo) {
+        try {
+            m_memorizzato = LeggiRecordVerbale(m_ctx).value_or(RecordVerbale{});
+            break;
+        } catch (const platform::Errore& errore) {
+            m_ctx.messaggi.Mostra(QStringLiteral("DatiVerbale(CaricaDati) - ") + platform::NumeroEDescrizione(errore),
+                                  Titolo, platform::Icona::Critico);
+            if (!m_ctx.ModalitaDebug() || tentativo > 0) {
+                return;
+            }
+        }
     }
     txtNumVerbale->setText(m_memorizzato.numero);
     const QString data =
