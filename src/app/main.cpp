@@ -8,6 +8,9 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 
+#include "auditor/ui/ComandiVerbaleRevisore.h"
+#include "auditor/ui/DatiVerbale.h"
+#include "auditor/ui/RichiestaRevisore.h"
 #include "auditor/ui/Riconosciuto.h"
 #include "auditor/ui/RiconosciutoQQPP.h"
 #include "auditor/ui/frmPWDrevisore.h"
@@ -55,6 +58,7 @@
 #include "rules/GiustificativiCIF.h"
 #include "schema/AggiornaQuery.h"
 #include "schema/AggiornaStruttura.h"
+#include "server/ui/PannelloAttesa.h"
 #include "section1/ui/Sez1_Consuntivo.h"
 #include "server/ListaPratiche.h"
 #include "server/Ricarica.h"
@@ -183,14 +187,28 @@ section1::ApritoriSezione1 ApritoriSezione1(platform::Contesto& ctx)
     return apritori;
 }
 
-// The windows of the auditor's reserved section: section 1 in auditor mode, and those that other
-// parts of the program provide (the balance-release record's data and print, the certification, the
-// periodic checks and the check list). Until each is built the menu says that it is not available yet.
+// The windows of the auditor's reserved section: section 1 in auditor mode, the balance-release
+// record's data and print, the certification, the periodic checks and the check list.
 auditor::ApritoriRiconosciuto ApritoriRiconosciuto(platform::Contesto& ctx)
 {
     auditor::ApritoriRiconosciuto apritori;
     apritori.Sez1_Consuntivo = [&ctx](auditor::Riconosciuto& menu) {
         section1::ApriSez1_Consuntivo(ctx, section1::Modalita::Riconosciuto, ApritoriSezione1(ctx), &menu);
+    };
+    // The record's print and the certification lend the menu's entries and wait panel to their requests.
+    auto statoMenu = [](auditor::Riconosciuto& menu) {
+        auditor::MenuRevisore stato;
+        stato.occupato = [&menu](bool occupato) { menu.AbilitaVoci(!occupato); };
+        stato.attesa = [&menu](bool visibile) { menu.Panel_Attesa->setVisible(visibile); };
+        stato.osservatore = menu.Panel_Attesa->Osservatore();
+        return stato;
+    };
+    apritori.DatiVerbale = [&ctx](auditor::Riconosciuto& menu) { auditor::ApriDatiVerbale(ctx, &menu); };
+    apritori.StampaVerbale = [&ctx, statoMenu](auditor::Riconosciuto& menu) {
+        auditor::StampaVerbaleSvincoloSaldo(ctx, &menu, statoMenu(menu));
+    };
+    apritori.CertificazioneRevisore = [&ctx, statoMenu](auditor::Riconosciuto& menu) {
+        auditor::ScaricaCertificazioneRevisore(ctx, &menu, statoMenu(menu));
     };
     return apritori;
 }
@@ -217,6 +235,7 @@ finalreport::ApritoriRendiconti ApritoriRendiconti(platform::Contesto& ctx)
     };
     apritori.StTrasm = [&ctx] { transmission::ApriStTrasm(ctx, QApplication::activeModalWidget()); };
     apritori.Trasmis = [&ctx] { transmission::ApriTrasmis(ctx, QApplication::activeModalWidget()); };
+    apritori.RichiestaRevisore = [&ctx] { auditor::ApriRichiestaRevisore(ctx, QApplication::activeModalWidget()); };
     return apritori;
 }
 

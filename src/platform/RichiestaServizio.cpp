@@ -96,6 +96,8 @@ bool ContieneParolaErrore(const QString& risposta, ParoleErrore parole)
                risposta.contains(QLatin1String("ERRORE nel collegamento"));
     case ParoleErrore::ErroreDuePuntiMaiuscolo:
         return risposta.toUpper().contains(QLatin1String("ERRORE:"));
+    case ParoleErrore::ErrorMaiuscolo:
+        return risposta.toUpper().contains(QLatin1String("ERROR"));
     }
     return false;
 }
@@ -214,12 +216,16 @@ EsitoServizio EseguiRichiesta(Contesto& ctx, const RichiestaServizio& richiesta,
         }
     }
     if (RispostaHtml(esito.risposta)) {
-        MostraPaginaErrore(ctx, esito.risposta);
+        if (richiesta.messaggiRisposta) {
+            MostraPaginaErrore(ctx, esito.risposta);
+        }
         esito.risposta.clear();
         return esito;
     }
     if (ContieneParolaErrore(esito.risposta, richiesta.paroleErrore)) {
-        MostraErroreServer(ctx, esito.risposta);
+        if (richiesta.messaggiRisposta) {
+            MostraErroreServer(ctx, esito.risposta);
+        }
         esito.risposta.clear();
         return esito;
     }

@@ -40,7 +40,8 @@ enum class ParoleErrore
 {
     ErroreMaiuscolo,        // "ERRORE" anywhere in the upper-cased answer
     ErroreDuePunti,         // "ERRORE:" or "ERRORE nel collegamento", case compared
-    ErroreDuePuntiMaiuscolo // "ERRORE:" in the upper-cased answer
+    ErroreDuePuntiMaiuscolo, // "ERRORE:" in the upper-cased answer
+    ErrorMaiuscolo           // "ERROR" anywhere in the upper-cased answer ("ERRORE" included)
 };
 
 // An answer that is an HTML page: any "<h" or "<H".
@@ -63,6 +64,9 @@ struct RichiestaServizio
     bool collegamentoFallito = false;
     // Transfer errors other than the certificate's are followed by the connection-error message.
     bool messaggioConnessione = false;
+    // False: an HTML page or an error word fails the request silently (no message, no
+    // "ErrServer.html"), for the windows that report a failed answer in words of their own.
+    bool messaggiRisposta = true;
 };
 
 struct EsitoServizio

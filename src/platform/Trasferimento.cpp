@@ -138,7 +138,73 @@ long CodiceDa(QNetworkReply::NetworkError errore)
     }
 }
 
+QSslConfiguration ConfigurazioneTls(const QList<QSslCertificate>& certificatiCA)
+{
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    if (!certificatiCA.isEmpty()) {
+        tls.addCaCertificates(certificatiCA);
+    }
+    return tls;
+}
+
+// Waits, keeping the windows painting, until the reply has finished or the seconds have run out
+// (the reply then aborted); true when they ran out.
+bool AttendiFine(QNetworkReply* risposta, QEventLoop& attesa, int secondiAttesa)
+{
+    QTimer scadenza;
+    scadenza.setSingleShot(true);
+    bool scaduto = false;
+    QObject::connect(risposta, &QNetworkReply::finished, &attesa, &QEventLoop::quit);
+    QObject::connect(&scadenza, &QTimer::timeout, &attesa, [&] {
+        scaduto = true;
+        // Cancels this request only (the reply finishes with an error); the program goes on.
+        risposta->abort();
+    });
+    scadenza.start(secondiAttesa * 1000);
+    if (!risposta->isFinished()) {
+        attesa.exec();
+    }
+    scadenza.stop();
+    return scaduto;
+}
+
 } // namespace
+
+EsitoTrasferimento Trasferimento::Scarica(const QUrl& indirizzo)
+{
+    EsitoTrasferimento esito;
+    if (!IndirizzoAmmesso(indirizzo)) {
+        esito.codiceErrore = ErroreIndirizzoNonAmmesso;
+        esito.descrizioneErrore = DescrizioneErrore(esito.codiceErrore, m_secondiAttesa);
+        return esito;
+    }
+    QNetworkRequest richiesta(indirizzo);
+    richiesta.setSslConfiguration(ConfigurazioneTls(m_certificatiCA));
+    QNetworkAccessManager rete;
+    QEventLoop attesa;
+    QNetworkReply* risposta = rete.get(richiesta);
+    const bool scaduto = AttendiFine(risposta, attesa, m_secondiAttesa);
+    const QVariant stato = risposta->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const int codiceStato = stato.isValid() ? stato.toInt() : 0;
+    if (scaduto) {
+        esito.codiceErrore = ErroreTempoScaduto;
+        esito.descrizioneErrore = DescrizioneErrore(esito.codiceErrore, m_secondiAttesa);
+    } else if (codiceStato >= 200 && codiceStato < 300 && risposta->error() == QNetworkReply::NoError) {
+        esito.esito = true;
+        esito.risposta = risposta->readAll();
+    } else if (codiceStato > 0 && (codiceStato < 200 || codiceStato >= 300)) {
+        // The server answered with an error page: its status says what went wrong.
+        esito.codiceErrore = codiceStato;
+        esito.descrizioneErrore =
+            QStringLiteral("Il server non ha fornito il documento (stato HTTP %1)").arg(codiceStato);
+    } else {
+        esito.codiceErrore = CodiceDa(risposta->error());
+        esito.descrizioneErrore = DescrizioneErrore(esito.codiceErrore, m_secondiAttesa);
+    }
+    risposta->deleteLater();
+    return esito;
+}
 
 EsitoTrasferimento Trasferimento::Posta(const QUrl& indirizzo, const QByteArray& corpo,
                                         const OsservatoreTrasferimento& osservatore)
@@ -166,18 +232,10 @@ EsitoTrasferimento Trasferimento::Posta(const QUrl& indirizzo, const QByteArray&
         richiesta.setRawHeader("Proxy-Connection", "Keep-Alive");
         richiesta.setRawHeader("HTTP", "Protocol Version = HTTP/1.1");
     }
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    if (!m_certificatiCA.isEmpty()) {
-        tls.addCaCertificates(m_certificatiCA);
-    }
-    richiesta.setSslConfiguration(tls);
+    richiesta.setSslConfiguration(ConfigurazioneTls(m_certificatiCA));
 
     QNetworkAccessManager rete;
     QEventLoop attesa;
-    QTimer scadenza;
-    scadenza.setSingleShot(true);
-    bool scaduto = false;
     ProgressoRisposta progresso;
 
     if (osservatore.Fase) {
@@ -194,17 +252,7 @@ EsitoTrasferimento Trasferimento::Posta(const QUrl& indirizzo, const QByteArray&
             osservatore.Avanzamento(progresso.Valore(), progresso.Massimo());
         }
     });
-    QObject::connect(risposta, &QNetworkReply::finished, &attesa, &QEventLoop::quit);
-    QObject::connect(&scadenza, &QTimer::timeout, &attesa, [&] {
-        scaduto = true;
-        // Cancels this request only (the reply finishes with an error); the program goes on.
-        risposta->abort();
-    });
-    scadenza.start(m_secondiAttesa * 1000);
-    if (!risposta->isFinished()) {
-        attesa.exec();
-    }
-    scadenza.stop();
+    const bool scaduto = AttendiFine(risposta, attesa, m_secondiAttesa);
     if (risposta->isOpen()) {
         esito.risposta += risposta->readAll();
     }

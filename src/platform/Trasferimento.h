@@ -111,6 +111,10 @@ public:
     // and waits for the whole answer.
     EsitoTrasferimento Posta(const QUrl& indirizzo, const QByteArray& corpo,
                              const OsservatoreTrasferimento& osservatore = {});
+    // Downloads a whole resource as bytes (a plain GET, no body, no answer marker) and waits for
+    // it. Only a success status (2xx) counts: any other status is a transfer error whose code is
+    // the status, and no byte of the page that came with it is kept.
+    EsitoTrasferimento Scarica(const QUrl& indirizzo);
 
     // https anywhere; http only towards a loopback host.
     static bool IndirizzoAmmesso(const QUrl& indirizzo);

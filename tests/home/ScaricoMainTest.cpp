@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "../server/ServiziDiProva.h"
+#include "support/ServiziDiProva.h"
 
 using strumenti::Comportamento;
 

@@ -4,7 +4,7 @@
 
 #include <QDir>
 
-#include "../server/ServiziDiProva.h"
+#include "support/ServiziDiProva.h"
 #include "frame/Manutenzione.h"
 #include "support/DatabaseDiProva.h"
 

@@ -55,6 +55,7 @@ TEST(GiudizioRisposta, ParoleDErroreEPagineHtml)
         bool maiuscolo;
         bool duePunti;
         bool html;
+        bool error = maiuscolo;
     } casi[] = {
         {"12#dati", false, false, false},
         {"ERRORE: operatore", true, true, false},
@@ -63,12 +64,14 @@ TEST(GiudizioRisposta, ParoleDErroreEPagineHtml)
         {"<html><body>x</body></html>", false, false, true},
         {"<HEAD>", false, false, true},
         {"a<hb", false, false, true},
+        {"Error 42", false, false, false, true},
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.risposta);
         const QString risposta = QString::fromUtf8(caso.risposta);
         EXPECT_EQ(platform::ContieneParolaErrore(risposta, ParoleErrore::ErroreMaiuscolo), caso.maiuscolo);
         EXPECT_EQ(platform::ContieneParolaErrore(risposta, ParoleErrore::ErroreDuePunti), caso.duePunti);
+        EXPECT_EQ(platform::ContieneParolaErrore(risposta, ParoleErrore::ErrorMaiuscolo), caso.error);
         EXPECT_EQ(platform::RispostaHtml(risposta), caso.html);
     }
 }

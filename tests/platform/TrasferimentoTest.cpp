@@ -193,3 +193,24 @@ TEST(Trasferimento, UnIndirizzoNonAmmessoNonParteNemmeno)
     EXPECT_FALSE(esito.esito);
     EXPECT_EQ(esito.codiceErrore, Trasferimento::ErroreIndirizzoNonAmmesso);
 }
+
+TEST(Trasferimento, ScaricaUnaRisorsaSoloConUnoStatoDiSuccesso)
+{
+    ServiziRegioneProva servizi(ORVALDA_CARTELLA_DEMO);
+    ASSERT_TRUE(servizi.Avvia());
+    Trasferimento trasferimento(10);
+    const QString cartella = servizi.Origine() + QString::fromLatin1(strumenti::VerbaleRevisoreProva::CartellaCertificazione);
+    const platform::EsitoTrasferimento documento =
+        trasferimento.Scarica(QUrl(cartella + QString::fromLatin1(strumenti::VerbaleRevisoreProva::NomeCertificazione)));
+    ASSERT_TRUE(documento.esito);
+    EXPECT_EQ(documento.risposta, strumenti::VerbaleRevisoreProva::DocumentoCertificazione());
+
+    // The error page that comes with a 404 is not the resource.
+    const platform::EsitoTrasferimento mancante = trasferimento.Scarica(QUrl(cartella + QStringLiteral("altro.doc")));
+    EXPECT_FALSE(mancante.esito);
+    EXPECT_EQ(mancante.codiceErrore, 404);
+    EXPECT_TRUE(mancante.risposta.isEmpty());
+
+    const platform::EsitoTrasferimento vietato = trasferimento.Scarica(QUrl(QStringLiteral("ftp://127.0.0.1/a.doc")));
+    EXPECT_EQ(vietato.codiceErrore, Trasferimento::ErroreIndirizzoNonAmmesso);
+}

@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QUrlQuery>
 
-#include "ServiziDiProva.h"
+#include "support/ServiziDiProva.h"
 #include "platform/Archivio.h"
 #include "platform/Database.h"
 #include "platform/Registro.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ServiziDiProva.h"
+#include "support/ServiziDiProva.h"
 #include "server/Identita.h"
 #include "support/FinestreDiProva.h"
 

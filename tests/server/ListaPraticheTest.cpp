@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "ServiziDiProva.h"
+#include "support/ServiziDiProva.h"
 #include "platform/Errore.h"
 #include "server/ListaPratiche.h"
 #include "support/DatabaseDiProva.h"

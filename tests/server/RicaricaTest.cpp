@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "ServiziDiProva.h"
+#include "support/ServiziDiProva.h"
 #include "platform/Database.h"
 #include "platform/TestoAnsi.h"
 #include "server/Ricarica.h"

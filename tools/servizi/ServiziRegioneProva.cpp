@@ -365,7 +365,7 @@ QString ServiziRegioneProva::SezioneConnessione() const
            QStringLiteral("TORVEXIN/serTORVEXIN_ScriviFlagSceltaCIF.jsp\n") +
            QString::fromLatin1(PasswordRevisoreProva::Chiave) + QLatin1Char('=') + Origine() +
            QString::fromLatin1(PasswordRevisoreProva::Percorso) + QLatin1Char('\n') +
-           TrasmissioniProva::SezioneConnessione(Origine(), base);
+           TrasmissioniProva::SezioneConnessione(Origine(), base) + VerbaleRevisoreProva::Chiavi();
 }
 
 void ServiziRegioneProva::ImpostaFlagSceltaCIF(const std::string& flag)
@@ -523,6 +523,9 @@ void ServiziRegioneProva::Registra()
     // each request so that a test may change it after the start.
     auto ponte = [this, servizioDati, rifiutaSconosciuti](const httplib::Request& richiesta,
                                                           httplib::Response& risposta) {
+        if (Verbale.RispondiPonte(richiesta, risposta)) {
+            return;
+        }
         const std::string& corpo = richiesta.body;
         if (Trasmissioni.RispondiPonte(corpo, risposta)) {
             return;
@@ -579,6 +582,7 @@ void ServiziRegioneProva::Registra()
     };
     PasswordRevisore.Registra(server, m_fermo);
     Trasmissioni.Registra(server, m_fermo);
+    Verbale.Registra(server, m_fermo);
     server.Post(base + "TORVEXIN/serTORVEXIN_Ponte.jsp", ponte);
     server.Post(base + "TORVEXIN/serTORVEXIN_ServizioPonte.jsp", ponte);
 

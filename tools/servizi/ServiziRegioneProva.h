@@ -14,6 +14,7 @@
 
 #include "PasswordRevisoreProva.h"
 #include "TrasmissioniProva.h"
+#include "VerbaleRevisoreProva.h"
 
 namespace httplib {
 class Server;
@@ -109,6 +110,8 @@ public:
     PasswordRevisoreProva PasswordRevisore;
     // The version check, the upload and the declarations' bridge target (VERSIONE, UPLOAD, DPS_INVIATE).
     TrasmissioniProva Trasmissioni;
+    // The auditor's record, request and certification services.
+    VerbaleRevisoreProva Verbale{[this](const QString& pratica) { return BundlePratica(pratica); }};
 
 private:
     Comportamento ComportamentoDi(const std::string& servizio) const;

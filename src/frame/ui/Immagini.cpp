@@ -27,7 +27,8 @@ const QStringList& Immagini::Nomi()
         QStringLiteral("imgDietroD"),  QStringLiteral("imgAvanti"),         QStringLiteral("imgAvantiD"),
         QStringLiteral("imgUltimo"),   QStringLiteral("imgUltimoD"),        QStringLiteral("imgVai"),
         QStringLiteral("imgVaiD"),     QStringLiteral("imgCance"),          QStringLiteral("imgCanceD"),
-        QStringLiteral("imgSalvaD"),   QStringLiteral("imgNuovoD"),         QStringLiteral("ImgConfermaRed")};
+        QStringLiteral("imgSalvaD"),   QStringLiteral("imgNuovoD"),         QStringLiteral("ImgConfermaRed"),
+        QStringLiteral("imgSend")};
     return nomi;
 }
 

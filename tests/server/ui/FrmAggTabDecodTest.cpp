@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QRadioButton>
 
-#include "../ServiziDiProva.h"
+#include "support/ServiziDiProva.h"
 #include "server/ui/FrmAggTabDecod.h"
 #include "server/ui/frmFlagAgg.h"
 #include "support/FinestreDiProva.h"

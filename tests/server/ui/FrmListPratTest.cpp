@@ -6,7 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "../ServiziDiProva.h"
+#include "support/ServiziDiProva.h"
 #include "AttesaFinestra.h"
 #include "basedata/CaricamentoAvvio.h"
 #include "basedata/InstallaAggiorna.h"

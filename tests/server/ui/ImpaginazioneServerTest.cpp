@@ -4,7 +4,7 @@
 
 #include <QListWidget>
 
-#include "../ServiziDiProva.h"
+#include "support/ServiziDiProva.h"
 #include "AttesaFinestra.h"
 #include "server/ui/FrmAggTabDecod.h"
 #include "server/ui/FrmListPrat.h"

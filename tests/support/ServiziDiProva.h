@@ -48,7 +48,8 @@ struct ServiziDiProva
         servizi.Avvia();
         c = std::make_unique<ContestoDiProva>(
             argomenti, QStringLiteral("[BaseDati]\nDatabase=\n[CONNESSIONE]\n") +
-                           servizi.SezioneConnessione() + QStringLiteral("AttesaServizi=2\n"));
+                           servizi.SezioneConnessione() + QStringLiteral("AttesaServizi=2\n") +
+                           strumenti::VerbaleRevisoreProva::SezioneCertificazione(servizi.Origine()));
     }
     platform::Contesto& ctx() { return c->ctx(); }
 };
