@@ -1,0 +1,122 @@
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include <QString>
+#include <QVariant>
+
+#include "exchange/CorsaImportazione.h"
+#include "exchange/RigheProvvisorie.h"
+#include "platform/Database.h"
+
+// The merge of the staged documents into Giustificativi: a staged document is the stored one of
+// the same identity (which depends on its type) or a new one numbered after the highest number of
+// the table. The identity lookups bind the staged values; dates compare in their stored form.
+namespace exchange {
+
+// The stored document a lookup found (the first one, by number).
+struct GiustificativoTrovato
+{
+    QVariant grupOpe;
+    QVariant operatore;
+    QString progr;
+    QString accredito;       // Accredito_ProgrGiustificativo
+    QVariant importoTotale;  // ImportoTotaleEuro
+};
+
+// The identity of a document by type: an invoice by number, date, counterpart's tax code (any
+// holder); a pay statement by counterpart, month and holder; another document by number, date,
+// counterpart and holder; a credit note by number, date and counterpart.
+class IdentitaGiustificativi
+{
+public:
+    explicit IdentitaGiustificativi(platform::Database& db);
+    // The stored document with the staged row's identity; none for another type.
+    std::optional<GiustificativoTrovato> Trova(const RigaProvv& riga);
+    std::optional<GiustificativoTrovato> Trova(int tipo, const RigaProvv& riga);
+
+private:
+    static std::optional<GiustificativoTrovato> Primo(Ricerca& ricerca, const QVariantList& valori);
+
+    Ricerca m_fattura;
+    Ricerca m_cedolino;
+    Ricerca m_altro;
+    Ricerca m_nota;
+};
+
+// The name of a document's holder: the operator's own name, or the partner's; none when the table
+// has no row for it.
+class DenominazioniSede
+{
+public:
+    explicit DenominazioniSede(CorsaImportazione& corsa);
+    std::optional<QString> DenominazioneSede(const QVariant& gruppo, const QVariant& numero);
+
+private:
+    CorsaImportazione& m_corsa;
+    Ricerca m_operatore;
+    Ricerca m_partner;
+};
+
+// Writes a staged document into Giustificativi with the total, the free part and the number
+// given: a new row, or over the stored document of that key. The holder's name is the local one;
+// empty other charges are stored as 0.
+class ScritturaGiustificativi
+{
+public:
+    explicit ScritturaGiustificativi(CorsaImportazione& corsa);
+    // False (nothing written) when the holder has no name in this database.
+    bool AggiornaDatiGiust(const RigaProvv& riga, double importoTot, double importoRim, const QString& progr,
+                           const std::optional<GiustificativoTrovato>& esistente);
+
+    static constexpr std::size_t NumeroColonne = 31;
+
+private:
+    // Where each written column's value comes from: the staged column of the same name, or the
+    // writer's own value.
+    enum class Sorgente
+    {
+        Provvisoria,
+        Progressivo,
+        AltriOneri,
+        Totale,
+        Rimanente,
+        Sede,
+    };
+    std::array<Sorgente, NumeroColonne> m_sorgenti{};
+    std::array<ColonnaProvv, NumeroColonne> m_colonne{};
+    DenominazioniSede m_sedi;
+    platform::Istruzione m_inserisci;
+    platform::Istruzione m_aggiorna;
+};
+
+// The number a new document gets: the next over the whole table (documents::ProssimoProgrGiustificativo).
+QString ProssimoProgressivo(platform::Database& db);
+
+// What the overwrite option and the answers so far say of a stored twin: asks in the overwrite
+// face when no answer for all was given.
+enum class EsitoSovrascrittura
+{
+    Sovrascrivi,
+    Rifiuta,
+    Lascia, // the dialog gave no answer: neither merged nor refused
+};
+EsitoSovrascrittura DecidiSovrascrittura(CorsaImportazione& corsa, const QString& progrFile);
+
+// The refusal of a stored twin by the user's answer.
+inline const QString TestoNonImportatoPerScelta = QStringLiteral("Sovrascrittura: Non importato per scelta utente.");
+
+// Merges the staged documents still without error, in NUM_RIGA order: adds, overwrites (asking when
+// the option says so) or refuses a locked stored twin. False after an error, already shown in a box
+// titled "Errore durante l'importazione."; the pipeline then undoes the import.
+bool ImportaGiustificativi(CorsaImportazione& corsa);
+
+// The local number of the staged document of that file number, by the same identity; "" when the
+// staged row is refused or missing. Throws when a staged document without error has no stored twin.
+QString RecuperaProgressivoDefinitivo(CorsaImportazione& corsa, const QString& progrFile);
+
+// The merge's error box.
+void MostraErroreImportazione(CorsaImportazione& corsa, const platform::Errore& errore);
+
+} // namespace exchange
