@@ -240,52 +240,20 @@ void MostraErroreImportazione(CorsaImportazione& corsa, const platform::Errore& 
                               platform::Icona::Informazione);
 }
 
-bool ImportaGiustificativi(CorsaImportazione& corsa)
+StrumentiFusione::StrumentiFusione(CorsaImportazione& corsa)
+    : identita(corsa.db()), scrittura(corsa), parteLibera(corsa), rifiuti(corsa)
+{}
+
+bool EseguiFusione(CorsaImportazione& corsa, const QString& condizione,
+                   const std::function<void(const RigaProvv&, StrumentiFusione&)>& fondi)
 {
     try {
         platform::Database& db = corsa.db();
         platform::Transazione transazione(db);
-        ContatoriImportazione& contatori = corsa.stato.contatori;
         db.Esegui(QStringLiteral("UPDATE GIUSTIFICATIVI_PROVV SET IMPORTABILE = 1 WHERE ERRORE IS NULL"));
-        IdentitaGiustificativi identita(db);
-        ScritturaGiustificativi scrittura(corsa);
-        ParteLibera parteLibera(corsa);
-        RifiutiProvv rifiuti(corsa);
-        for (const RigaProvv& riga : LeggiRigheProvv(db, QStringLiteral("IMPORTABILE <> 0"))) {
-            const double totale = TotaleImporti(riga);
-            const QString progrFile = riga.Testo(C::ProgrGiustificativo);
-            const std::optional<GiustificativoTrovato> esistente = identita.Trova(riga);
-            if (!esistente) {
-                const QString numero = ProssimoProgressivo(db);
-                if (scrittura.AggiornaDatiGiust(riga, totale, totale, numero, std::nullopt)) {
-                    ++contatori.NumRecordAcquisiti;
-                    ++contatori.NumImportatiA;
-                } else {
-                    rifiuti.Scarta(riga, TestoErrore(C::GrupOpePartner, QStringLiteral("Operatore Partner non valido.")));
-                }
-                continue;
-            }
-            if (rules::EsistonoQuoteStampate(corsa.ctx, esistente->progr)) {
-                rifiuti.Scarta(riga, QStringLiteral("Giustificativo bloccato: Non aggiornabile."));
-                continue;
-            }
-            switch (DecidiSovrascrittura(corsa, progrFile)) {
-            case EsitoSovrascrittura::Rifiuta:
-                rifiuti.Scarta(riga, TestoNonImportatoPerScelta);
-                break;
-            case EsitoSovrascrittura::Lascia:
-                break;
-            case EsitoSovrascrittura::Sovrascrivi: {
-                const double libera = parteLibera.TotaliGiustificativo(esistente->progr, totale);
-                if (scrittura.AggiornaDatiGiust(riga, totale, libera, esistente->progr, esistente)) {
-                    ++contatori.NumRecordAcquisiti;
-                    ++contatori.NumImportatiA;
-                } else {
-                    rifiuti.Scarta(riga, TestoErrore(C::GrupOpePartner, QStringLiteral("Operatore Partner non valido.")));
-                }
-                break;
-            }
-            }
+        StrumentiFusione strumenti(corsa);
+        for (const RigaProvv& riga : LeggiRigheProvv(db, condizione)) {
+            fondi(riga, strumenti);
         }
         transazione.Conferma();
         return true;
@@ -293,6 +261,45 @@ bool ImportaGiustificativi(CorsaImportazione& corsa)
         MostraErroreImportazione(corsa, errore);
         return false;
     }
+}
+
+bool ImportaGiustificativi(CorsaImportazione& corsa)
+{
+    ContatoriImportazione& contatori = corsa.stato.contatori;
+    const QString nonValido = TestoErrore(C::GrupOpePartner, QStringLiteral("Operatore Partner non valido."));
+    return EseguiFusione(corsa, QStringLiteral("IMPORTABILE <> 0"), [&](const RigaProvv& riga, StrumentiFusione& s) {
+        const double totale = TotaleImporti(riga);
+        const std::optional<GiustificativoTrovato> esistente = s.identita.Trova(riga);
+        if (!esistente) {
+            if (!s.scrittura.AggiornaDatiGiust(riga, totale, totale, ProssimoProgressivo(corsa.db()), std::nullopt)) {
+                s.rifiuti.Scarta(riga, nonValido);
+                return;
+            }
+            ++contatori.NumRecordAcquisiti;
+            ++contatori.NumImportatiA;
+            return;
+        }
+        if (rules::EsistonoQuoteStampate(corsa.ctx, esistente->progr)) {
+            s.rifiuti.Scarta(riga, QStringLiteral("Giustificativo bloccato: Non aggiornabile."));
+            return;
+        }
+        switch (DecidiSovrascrittura(corsa, riga.Testo(C::ProgrGiustificativo))) {
+        case EsitoSovrascrittura::Rifiuta:
+            s.rifiuti.Scarta(riga, TestoNonImportatoPerScelta);
+            break;
+        case EsitoSovrascrittura::Lascia:
+            break;
+        case EsitoSovrascrittura::Sovrascrivi:
+            if (!s.scrittura.AggiornaDatiGiust(riga, totale, s.parteLibera.TotaliGiustificativo(esistente->progr, totale),
+                                               esistente->progr, esistente)) {
+                s.rifiuti.Scarta(riga, nonValido);
+                break;
+            }
+            ++contatori.NumRecordAcquisiti;
+            ++contatori.NumImportatiA;
+            break;
+        }
+    });
 }
 
 QString RecuperaProgressivoDefinitivo(CorsaImportazione& corsa, const QString& progrFile)

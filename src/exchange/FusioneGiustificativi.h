@@ -1,12 +1,14 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 
 #include <QString>
 #include <QVariant>
 
 #include "exchange/CorsaImportazione.h"
+#include "exchange/ParteLibera.h"
 #include "exchange/RigheProvvisorie.h"
 #include "platform/Database.h"
 
@@ -103,6 +105,22 @@ enum class EsitoSovrascrittura
     Lascia, // the dialog gave no answer: neither merged nor refused
 };
 EsitoSovrascrittura DecidiSovrascrittura(CorsaImportazione& corsa, const QString& progrFile);
+
+// What a merge works with, prepared once for its run.
+struct StrumentiFusione
+{
+    explicit StrumentiFusione(CorsaImportazione& corsa);
+    IdentitaGiustificativi identita;
+    ScritturaGiustificativi scrittura;
+    ParteLibera parteLibera;
+    RifiutiProvv rifiuti;
+};
+
+// A merge's run: the rows without error become importable, then each importable row of the
+// condition is merged in NUM_RIGA order, in a guard that joins the import's transaction. An error
+// is shown in the merge's box and answers false.
+bool EseguiFusione(CorsaImportazione& corsa, const QString& condizione,
+                   const std::function<void(const RigaProvv&, StrumentiFusione&)>& fondi);
 
 // The refusal of a stored twin by the user's answer.
 inline const QString TestoNonImportatoPerScelta = QStringLiteral("Sovrascrittura: Non importato per scelta utente.");

@@ -105,60 +105,48 @@ bool ControllaNoteAccredito(CorsaImportazione& corsa)
 
 bool ImportaNoteAccredito(CorsaImportazione& corsa)
 {
-    try {
-        platform::Database& db = corsa.db();
-        platform::Transazione transazione(db);
-        ContatoriImportazione& contatori = corsa.stato.contatori;
-        db.Esegui(QStringLiteral("UPDATE GIUSTIFICATIVI_PROVV SET IMPORTABILE = 1 WHERE ERRORE IS NULL"));
-        IdentitaGiustificativi identita(db);
-        ScritturaGiustificativi scrittura(corsa);
-        ParteLibera parteLibera(corsa);
-        RifiutiProvv rifiuti(corsa);
-        const QString nonValido = TestoErrore(C::GrupOpePartner, QStringLiteral("Operatore di riferimento errato."));
-        for (const RigaProvv& riga : LeggiRigheProvv(db, QStringLiteral("TipoGiustif = 4 AND IMPORTABILE <> 0"))) {
+    ContatoriImportazione& contatori = corsa.stato.contatori;
+    const QString nonValido = TestoErrore(C::GrupOpePartner, QStringLiteral("Operatore di riferimento errato."));
+    return EseguiFusione(
+        corsa, QStringLiteral("TipoGiustif = 4 AND IMPORTABILE <> 0"), [&](const RigaProvv& riga, StrumentiFusione& s) {
             const double totale = TotaleImporti(riga);
             const QString fattura = riga.Testo(C::Accredito_ProgrGiustificativo);
             const auto aggiornaFattura = [&](const QString& progr) {
-                parteLibera.AggiornaImportoRimanente(progr, riga[C::GrupOpe], riga[C::Operatore]);
+                s.parteLibera.AggiornaImportoRimanente(progr, riga[C::GrupOpe], riga[C::Operatore]);
             };
-            const std::optional<GiustificativoTrovato> esistente = identita.Trova(4, riga);
+            const std::optional<GiustificativoTrovato> esistente = s.identita.Trova(4, riga);
             if (!esistente) {
-                if (!scrittura.AggiornaDatiGiust(riga, totale, 0.0, ProssimoProgressivo(db), std::nullopt)) {
-                    rifiuti.Scarta(riga, nonValido);
-                    continue;
+                if (!s.scrittura.AggiornaDatiGiust(riga, totale, 0.0, ProssimoProgressivo(corsa.db()), std::nullopt)) {
+                    s.rifiuti.Scarta(riga, nonValido);
+                    return;
                 }
                 ++contatori.NumRecordAcquisiti;
                 ++contatori.NumImportatiB;
                 aggiornaFattura(fattura);
-                continue;
+                return;
             }
             switch (DecidiSovrascrittura(corsa, riga.Testo(C::ProgrGiustificativo))) {
             case EsitoSovrascrittura::Rifiuta:
-                rifiuti.Scarta(riga, TestoNonImportatoPerScelta);
+                s.rifiuti.Scarta(riga, TestoNonImportatoPerScelta);
                 break;
             case EsitoSovrascrittura::Lascia:
                 break;
             case EsitoSovrascrittura::Sovrascrivi:
                 // An overwritten note, like a new one, keeps nothing of its own free.
-                if (!scrittura.AggiornaDatiGiust(riga, totale, 0.0, esistente->progr, esistente)) {
-                    rifiuti.Scarta(riga, nonValido);
+                if (!s.scrittura.AggiornaDatiGiust(riga, totale, 0.0, esistente->progr, esistente)) {
+                    s.rifiuti.Scarta(riga, nonValido);
                     break;
                 }
                 ++contatori.NumRecordAcquisiti;
                 ++contatori.NumImportatiB;
                 aggiornaFattura(fattura);
+                // A note moved from another invoice gives that invoice its amount back.
                 if (!esistente->accredito.isEmpty() && esistente->accredito != fattura) {
                     aggiornaFattura(esistente->accredito);
                 }
                 break;
             }
-        }
-        transazione.Conferma();
-        return true;
-    } catch (const platform::Errore& errore) {
-        MostraErroreImportazione(corsa, errore);
-        return false;
-    }
+        });
 }
 
 } // namespace exchange

@@ -7,6 +7,7 @@
 
 #include "exchange/ControlloFileImport.h"
 #include "exchange/DialogoImportazione.h"
+#include "exchange/RigheProvvisorie.h"
 #include "exchange/TrappolaErrori.h"
 #include "exchange/ValidatoriImport.h"
 #include "frame/Formattazione.h"
@@ -17,69 +18,19 @@ namespace exchange {
 
 namespace {
 
-// The document columns of a staged row, in the order of the insert after NUM_RIGA, IMPORTABILE and
-// ERRORE.
-enum Colonna
-{
-    GrupOpe,
-    Operatore,
-    ProgrGiustificativo,
-    TipoGiustif,
-    NumFattura,
-    Data,
-    Descrizione,
-    MeseRiferimento,
-    Riferimento,
-    Riferimento_CodFisc,
-    DataQuietanza,
-    ImponibileTotEuro,
-    IVATotEuro,
-    AltriOneriEuro,
-    CodPag,
-    AltroPag,
-    GrupOpePartner,
-    OperatorePartner,
-    CodComSede,
-    CAPSede,
-    IndirSede,
-    PrefSede,
-    TelSede,
-    FaxSede,
-    PrefFaxSede,
-    RiferimentoSede,
-    EmailSede,
-    Accredito_ProgrGiustificativo,
-    NumeroColonne
-};
+// A staged row's columns by their place in the table; a staging writes those from GrupOpe on, after
+// NUM_RIGA, IMPORTABILE and ERRORE.
+using Colonna = ColonnaProvv;
+using enum ColonnaProvv;
+constexpr int PrimaColonna = static_cast<int>(GrupOpe);
+constexpr int FineColonne = static_cast<int>(FineColonneProvv);
 
-constexpr std::array<const char*, NumeroColonne> NomiColonne = {"GrupOpe",
-                                                                "Operatore",
-                                                                "ProgrGiustificativo",
-                                                                "TipoGiustif",
-                                                                "NumFattura",
-                                                                "Data",
-                                                                "Descrizione",
-                                                                "MeseRiferimento",
-                                                                "Riferimento",
-                                                                "Riferimento_CodFisc",
-                                                                "DataQuietanza",
-                                                                "ImponibileTotEuro",
-                                                                "IVATotEuro",
-                                                                "AltriOneriEuro",
-                                                                "CodPag",
-                                                                "AltroPag",
-                                                                "GrupOpePartner",
-                                                                "OperatorePartner",
-                                                                "CodComSede",
-                                                                "CAPSede",
-                                                                "IndirSede",
-                                                                "PrefSede",
-                                                                "TelSede",
-                                                                "FaxSede",
-                                                                "PrefFaxSede",
-                                                                "RiferimentoSede",
-                                                                "EmailSede",
-                                                                "Accredito_ProgrGiustificativo"};
+struct ValoriRiga
+{
+    std::array<QVariant, static_cast<std::size_t>(FineColonne)> valori{};
+    QVariant& operator[](Colonna colonna) { return valori[static_cast<std::size_t>(colonna)]; }
+    const QVariant& operator[](Colonna colonna) const { return valori[static_cast<std::size_t>(colonna)]; }
+};
 
 // What the rules compare the line with.
 struct Riferimenti
@@ -96,7 +47,7 @@ struct RigaInEsame
 {
     const server::Campi& campi;
     const Riferimenti& rif;
-    std::array<QVariant, NumeroColonne> valori{};
+    ValoriRiga valori{};
 
     // Position p of the line (the record type being 1), as the line has it, and trimmed.
     const QString& Grezzo(int posizione) const { return campi[static_cast<std::size_t>(posizione - 1)]; }
@@ -273,6 +224,10 @@ QString Imponibile(RigaInEsame& r, int p)
     return r.valori[ImponibileTotEuro].toDouble() < 0 ? QStringLiteral("Importo Imponibile Tot Euro minore di 0.")
                                                       : QString();
 }
+QString Iva(RigaInEsame& r, int p)
+{
+    return Importo(r, p, IVATotEuro, "L'importo IVA Tot. Euro non è nel formato corretto.");
+}
 QString AltriOneri(RigaInEsame& r, int p)
 {
     if (r.Rifilato(p).isEmpty()) {
@@ -402,7 +357,7 @@ const std::vector<RegolaPosizione>& RegoleA()
                             ? QString()
                             : QStringLiteral("Tipo Giust=2 L'importo IVA Tot. deve essere vuoto.");
              }
-             return Importo(r, p, IVATotEuro, "L'importo IVA Tot. Euro non è nel formato corretto.");
+             return Iva(r, p);
          }},
         {19, &AltriOneri},
         {20,
@@ -492,10 +447,7 @@ const std::vector<RegolaPosizione>& RegoleB()
         {16, &CodiceFiscale},
         {17, &Quietanza},
         {18, &Imponibile},
-        {19,
-         [](RigaInEsame& r, int p) {
-             return Importo(r, p, IVATotEuro, "L'importo IVA Tot. Euro non è nel formato corretto.");
-         }},
+        {19, &Iva},
         {20, &AltriOneri},
         {21,
          [](RigaInEsame& r, int p) {
@@ -563,8 +515,8 @@ QString SqlInserimento()
 {
     QString colonne = QStringLiteral("NUM_RIGA, IMPORTABILE, ERRORE");
     QString segnaposto = QStringLiteral("?, ?, ?");
-    for (const char* nome : NomiColonne) {
-        colonne += QStringLiteral(", ") + QString::fromUtf8(nome);
+    for (int posto = PrimaColonna; posto < FineColonne; ++posto) {
+        colonne += QStringLiteral(", ") + NomeColonnaProvv(static_cast<Colonna>(posto));
         segnaposto += QStringLiteral(", ?");
     }
     return QStringLiteral("INSERT INTO GIUSTIFICATIVI_PROVV (%1) VALUES (%2)").arg(colonne, segnaposto);
@@ -708,8 +660,8 @@ bool CaricaInAppoggio(CorsaImportazione& corsa, const Tracciato& tracciato)
                 } else {
                     istruzione.Lega(3, errore);
                 }
-                for (int colonna = 0; colonna < NumeroColonne; ++colonna) {
-                    istruzione.Lega(4 + colonna, esame.valori[static_cast<std::size_t>(colonna)]);
+                for (int posto = PrimaColonna; posto < FineColonne; ++posto) {
+                    istruzione.Lega(4 + posto - PrimaColonna, esame.valori[static_cast<Colonna>(posto)]);
                 }
                 istruzione.Esegui();
             })) {
