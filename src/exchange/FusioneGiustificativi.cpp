@@ -213,27 +213,6 @@ QString ProssimoProgressivo(platform::Database& db)
     return documents::ProssimoProgrGiustificativo(db);
 }
 
-EsitoSovrascrittura DecidiSovrascrittura(CorsaImportazione& corsa, const QString& progrFile)
-{
-    StatoImportazione& stato = corsa.stato;
-    if (!stato.FermaSuSovrascrittura) {
-        return EsitoSovrascrittura::Sovrascrivi;
-    }
-    const QString& risposta = stato.RispostaSovrascrittura;
-    if (risposta.isEmpty() || risposta == RispostaSi || risposta == RispostaNo) {
-        const QString chiave =
-            corsa.ctx.GrupOpe + QStringLiteral(" - ") + corsa.ctx.Operatore + QStringLiteral(" - ") + progrFile;
-        ChiediSovrascrittura(corsa, FacciaSovrascrittura::Giustificativo, chiave);
-    }
-    if (risposta == RispostaSi || risposta == RispostaSiTutti) {
-        return EsitoSovrascrittura::Sovrascrivi;
-    }
-    if (risposta == RispostaNo || risposta == RispostaNoTutti) {
-        return EsitoSovrascrittura::Rifiuta;
-    }
-    return EsitoSovrascrittura::Lascia;
-}
-
 void MostraErroreImportazione(CorsaImportazione& corsa, const platform::Errore& errore)
 {
     corsa.ctx.messaggi.Mostra(platform::NumeroEDescrizione(errore), QStringLiteral("Errore durante l'importazione."),
@@ -263,41 +242,53 @@ bool EseguiFusione(CorsaImportazione& corsa, const QString& condizione,
     }
 }
 
+bool DaSovrascrivere(CorsaImportazione& corsa, StrumentiFusione& strumenti, const RigaProvv& riga)
+{
+    StatoImportazione& stato = corsa.stato;
+    if (!stato.FermaSuSovrascrittura) {
+        return true;
+    }
+    const QString& risposta = stato.RispostaSovrascrittura;
+    if (risposta.isEmpty() || risposta == RispostaSi || risposta == RispostaNo) {
+        const QString chiave = corsa.ctx.GrupOpe + QStringLiteral(" - ") + corsa.ctx.Operatore + QStringLiteral(" - ") +
+                               riga.Testo(C::ProgrGiustificativo);
+        ChiediSovrascrittura(corsa, FacciaSovrascrittura::Giustificativo, chiave);
+    }
+    if (risposta == RispostaNo || risposta == RispostaNoTutti) {
+        strumenti.rifiuti.Scarta(riga, QStringLiteral("Sovrascrittura: Non importato per scelta utente."));
+    }
+    return risposta == RispostaSi || risposta == RispostaSiTutti;
+}
+
+bool ScriviGiustificativo(CorsaImportazione& corsa, StrumentiFusione& strumenti, const RigaProvv& riga,
+                          double importoTot, double importoRim, const QString& progr,
+                          const std::optional<GiustificativoTrovato>& esistente, const QString& nonValido,
+                          qint64& importati)
+{
+    if (!strumenti.scrittura.AggiornaDatiGiust(riga, importoTot, importoRim, progr, esistente)) {
+        strumenti.rifiuti.Scarta(riga, nonValido);
+        return false;
+    }
+    ++corsa.stato.contatori.NumRecordAcquisiti;
+    ++importati;
+    return true;
+}
+
 bool ImportaGiustificativi(CorsaImportazione& corsa)
 {
-    ContatoriImportazione& contatori = corsa.stato.contatori;
+    qint64& importati = corsa.stato.contatori.NumImportatiA;
     const QString nonValido = TestoErrore(C::GrupOpePartner, QStringLiteral("Operatore Partner non valido."));
     return EseguiFusione(corsa, QStringLiteral("IMPORTABILE <> 0"), [&](const RigaProvv& riga, StrumentiFusione& s) {
         const double totale = TotaleImporti(riga);
         const std::optional<GiustificativoTrovato> esistente = s.identita.Trova(riga);
         if (!esistente) {
-            if (!s.scrittura.AggiornaDatiGiust(riga, totale, totale, ProssimoProgressivo(corsa.db()), std::nullopt)) {
-                s.rifiuti.Scarta(riga, nonValido);
-                return;
-            }
-            ++contatori.NumRecordAcquisiti;
-            ++contatori.NumImportatiA;
-            return;
-        }
-        if (rules::EsistonoQuoteStampate(corsa.ctx, esistente->progr)) {
+            ScriviGiustificativo(corsa, s, riga, totale, totale, ProssimoProgressivo(corsa.db()), std::nullopt,
+                                 nonValido, importati);
+        } else if (rules::EsistonoQuoteStampate(corsa.ctx, esistente->progr)) {
             s.rifiuti.Scarta(riga, QStringLiteral("Giustificativo bloccato: Non aggiornabile."));
-            return;
-        }
-        switch (DecidiSovrascrittura(corsa, riga.Testo(C::ProgrGiustificativo))) {
-        case EsitoSovrascrittura::Rifiuta:
-            s.rifiuti.Scarta(riga, TestoNonImportatoPerScelta);
-            break;
-        case EsitoSovrascrittura::Lascia:
-            break;
-        case EsitoSovrascrittura::Sovrascrivi:
-            if (!s.scrittura.AggiornaDatiGiust(riga, totale, s.parteLibera.TotaliGiustificativo(esistente->progr, totale),
-                                               esistente->progr, esistente)) {
-                s.rifiuti.Scarta(riga, nonValido);
-                break;
-            }
-            ++contatori.NumRecordAcquisiti;
-            ++contatori.NumImportatiA;
-            break;
+        } else if (DaSovrascrivere(corsa, s, riga)) {
+            ScriviGiustificativo(corsa, s, riga, totale, s.parteLibera.TotaliGiustificativo(esistente->progr, totale),
+                                 esistente->progr, esistente, nonValido, importati);
         }
     });
 }

@@ -96,16 +96,6 @@ private:
 // The number a new document gets: the next over the whole table (documents::ProssimoProgrGiustificativo).
 QString ProssimoProgressivo(platform::Database& db);
 
-// What the overwrite option and the answers so far say of a stored twin: asks in the overwrite
-// face when no answer for all was given.
-enum class EsitoSovrascrittura
-{
-    Sovrascrivi,
-    Rifiuta,
-    Lascia, // the dialog gave no answer: neither merged nor refused
-};
-EsitoSovrascrittura DecidiSovrascrittura(CorsaImportazione& corsa, const QString& progrFile);
-
 // What a merge works with, prepared once for its run.
 struct StrumentiFusione
 {
@@ -122,8 +112,17 @@ struct StrumentiFusione
 bool EseguiFusione(CorsaImportazione& corsa, const QString& condizione,
                    const std::function<void(const RigaProvv&, StrumentiFusione&)>& fondi);
 
-// The refusal of a stored twin by the user's answer.
-inline const QString TestoNonImportatoPerScelta = QStringLiteral("Sovrascrittura: Non importato per scelta utente.");
+// Whether a stored twin is to be overwritten, by the overwrite option and the answers so far: asks in
+// the overwrite face unless an answer for all was given; a "no" refuses the staged row. False also
+// when the dialog gave no answer (the row is neither merged nor refused).
+bool DaSovrascrivere(CorsaImportazione& corsa, StrumentiFusione& strumenti, const RigaProvv& riga);
+
+// Writes the staged row (AggiornaDatiGiust) and counts it in the merged records and in importati;
+// a holder without a name refuses the row with nonValido instead. True when written.
+bool ScriviGiustificativo(CorsaImportazione& corsa, StrumentiFusione& strumenti, const RigaProvv& riga,
+                          double importoTot, double importoRim, const QString& progr,
+                          const std::optional<GiustificativoTrovato>& esistente, const QString& nonValido,
+                          qint64& importati);
 
 // Merges the staged documents still without error, in NUM_RIGA order: adds, overwrites (asking when
 // the option says so) or refuses a locked stored twin. False after an error, already shown in a box

@@ -105,7 +105,7 @@ bool ControllaNoteAccredito(CorsaImportazione& corsa)
 
 bool ImportaNoteAccredito(CorsaImportazione& corsa)
 {
-    ContatoriImportazione& contatori = corsa.stato.contatori;
+    qint64& importati = corsa.stato.contatori.NumImportatiB;
     const QString nonValido = TestoErrore(C::GrupOpePartner, QStringLiteral("Operatore di riferimento errato."));
     return EseguiFusione(
         corsa, QStringLiteral("TipoGiustif = 4 AND IMPORTABILE <> 0"), [&](const RigaProvv& riga, StrumentiFusione& s) {
@@ -114,37 +114,21 @@ bool ImportaNoteAccredito(CorsaImportazione& corsa)
             const auto aggiornaFattura = [&](const QString& progr) {
                 s.parteLibera.AggiornaImportoRimanente(progr, riga[C::GrupOpe], riga[C::Operatore]);
             };
+            // A note, new or overwritten, keeps nothing of its own free.
             const std::optional<GiustificativoTrovato> esistente = s.identita.Trova(4, riga);
             if (!esistente) {
-                if (!s.scrittura.AggiornaDatiGiust(riga, totale, 0.0, ProssimoProgressivo(corsa.db()), std::nullopt)) {
-                    s.rifiuti.Scarta(riga, nonValido);
-                    return;
+                if (ScriviGiustificativo(corsa, s, riga, totale, 0.0, ProssimoProgressivo(corsa.db()), std::nullopt,
+                                         nonValido, importati)) {
+                    aggiornaFattura(fattura);
                 }
-                ++contatori.NumRecordAcquisiti;
-                ++contatori.NumImportatiB;
-                aggiornaFattura(fattura);
-                return;
-            }
-            switch (DecidiSovrascrittura(corsa, riga.Testo(C::ProgrGiustificativo))) {
-            case EsitoSovrascrittura::Rifiuta:
-                s.rifiuti.Scarta(riga, TestoNonImportatoPerScelta);
-                break;
-            case EsitoSovrascrittura::Lascia:
-                break;
-            case EsitoSovrascrittura::Sovrascrivi:
-                // An overwritten note, like a new one, keeps nothing of its own free.
-                if (!s.scrittura.AggiornaDatiGiust(riga, totale, 0.0, esistente->progr, esistente)) {
-                    s.rifiuti.Scarta(riga, nonValido);
-                    break;
-                }
-                ++contatori.NumRecordAcquisiti;
-                ++contatori.NumImportatiB;
+            } else if (DaSovrascrivere(corsa, s, riga) &&
+                       ScriviGiustificativo(corsa, s, riga, totale, 0.0, esistente->progr, esistente, nonValido,
+                                            importati)) {
                 aggiornaFattura(fattura);
                 // A note moved from another invoice gives that invoice its amount back.
                 if (!esistente->accredito.isEmpty() && esistente->accredito != fattura) {
                     aggiornaFattura(esistente->accredito);
                 }
-                break;
             }
         });
 }

@@ -25,18 +25,9 @@ protected:
     // The stored documents: number, type, holder, total, free part and description.
     QStringList Giustificativi()
     {
-        QStringList righe;
-        platform::Istruzione s(db(), "SELECT ProgrGiustificativo, TipoGiustif, GrupOpePartner || OperatorePartner, "
-                                     "ImportoTotaleEuro, ImportoRimanenteEuro, Descrizione, DenominazioneSede "
-                                     "FROM Giustificativi ORDER BY ProgrGiustificativo");
-        while (s.Avanza()) {
-            QStringList valori;
-            for (int i = 0; i < s.NumeroColonne(); ++i) {
-                valori << (s.EnNullo(i) ? QStringLiteral("<NULL>") : s.Testo(i));
-            }
-            righe << valori.join('|');
-        }
-        return righe;
+        return RigheQuery("SELECT ProgrGiustificativo, TipoGiustif, GrupOpePartner || OperatorePartner, "
+                          "ImportoTotaleEuro, ImportoRimanenteEuro, Descrizione, DenominazioneSede "
+                          "FROM Giustificativi ORDER BY ProgrGiustificativo");
     }
 };
 

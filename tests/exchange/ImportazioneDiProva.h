@@ -234,6 +234,28 @@ protected:
     }
     QString CopiaImport() { return c->PercorsoDatabase + QStringLiteral("_IMPORT"); }
 
+    // The rows of the query, each as its values joined by "|" ("<NULL>" for NULL).
+    QStringList RigheQuery(const QString& sql)
+    {
+        QStringList righe;
+        platform::Istruzione s(db(), sql);
+        while (s.Avanza()) {
+            QStringList valori;
+            for (int i = 0; i < s.NumeroColonne(); ++i) {
+                valori << (s.EnNullo(i) ? QStringLiteral("<NULL>") : s.Testo(i));
+            }
+            righe << valori.join('|');
+        }
+        return righe;
+    }
+    // A run of a file of those lines as the intake checks leave it, for a staging called on its own.
+    void PreparaStaging(const QStringList& righe, bool fermaSuErrore)
+    {
+        Prepara(ScriviFile(righe), fermaSuErrore);
+        stato.NumPraticaImport = QStringLiteral("12/2016");
+        stato.NumProgrImport = 2;
+    }
+
     // One row of the table: the values, those given in cambi replacing them.
     void Inserisci(const QString& tabella, std::map<QString, QVariant> valori,
                    const std::map<QString, QVariant>& cambi)

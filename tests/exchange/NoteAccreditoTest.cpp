@@ -15,23 +15,12 @@ class StagingNote : public prova::ImportazioneDiProva
 protected:
     bool Carica(const QStringList& righe, bool fermaSuErrore = false)
     {
-        Prepara(ScriviFile(righe), fermaSuErrore);
-        stato.NumPraticaImport = QStringLiteral("12/2016");
-        stato.NumProgrImport = 2;
+        PreparaStaging(righe, fermaSuErrore);
         return exchange::Carica_Dati_In_Appoggio_NoteAccredito(corsa);
     }
     QString Colonne(const QString& colonne)
     {
-        QStringList righe;
-        platform::Istruzione s(db(), "SELECT " + colonne + " FROM GIUSTIFICATIVI_PROVV ORDER BY NUM_RIGA");
-        while (s.Avanza()) {
-            QStringList valori;
-            for (int i = 0; i < s.NumeroColonne(); ++i) {
-                valori << (s.EnNullo(i) ? QStringLiteral("<NULL>") : s.Testo(i));
-            }
-            righe << valori.join('|');
-        }
-        return righe.join('\n');
+        return RigheQuery("SELECT " + colonne + " FROM GIUSTIFICATIVI_PROVV ORDER BY NUM_RIGA").join('\n');
     }
 };
 
