@@ -4,6 +4,7 @@
 #include "exchange/DialogoImportazione.h"
 #include "exchange/ParteLibera.h"
 #include "frame/Formattazione.h"
+#include "frame/RoutineComuni.h"
 #include "platform/Centesimi.h"
 #include "platform/Errore.h"
 #include "rules/RicerchePratica.h"
@@ -208,9 +209,13 @@ bool ScritturaGiustificativi::AggiornaDatiGiust(const RigaProvv& riga, double im
     return true;
 }
 
-QString ProssimoProgressivo(platform::Database& db)
+QString Numerazione::ProssimoProgressivo()
 {
-    return documents::ProssimoProgrGiustificativo(db);
+    m_ultimo = m_ultimo.isEmpty()
+                   ? documents::ProssimoProgrGiustificativo(m_db)
+                   : frame::CalcolaProgressivo(m_db, QStringLiteral("SELECT ? AS Ultimo"), {m_ultimo},
+                                               QStringLiteral("Ultimo"), 6);
+    return m_ultimo;
 }
 
 void MostraErroreImportazione(CorsaImportazione& corsa, const platform::Errore& errore)
@@ -220,7 +225,7 @@ void MostraErroreImportazione(CorsaImportazione& corsa, const platform::Errore& 
 }
 
 StrumentiFusione::StrumentiFusione(CorsaImportazione& corsa)
-    : identita(corsa.db()), scrittura(corsa), parteLibera(corsa), rifiuti(corsa)
+    : identita(corsa.db()), scrittura(corsa), parteLibera(corsa), rifiuti(corsa), numerazione(corsa.db())
 {}
 
 bool EseguiFusione(CorsaImportazione& corsa, const QString& condizione,
@@ -282,7 +287,7 @@ bool ImportaGiustificativi(CorsaImportazione& corsa)
         const double totale = TotaleImporti(riga);
         const std::optional<GiustificativoTrovato> esistente = s.identita.Trova(riga);
         if (!esistente) {
-            ScriviGiustificativo(corsa, s, riga, totale, totale, ProssimoProgressivo(corsa.db()), std::nullopt,
+            ScriviGiustificativo(corsa, s, riga, totale, totale, s.numerazione.ProssimoProgressivo(), std::nullopt,
                                  nonValido, importati);
         } else if (rules::EsistonoQuoteStampate(corsa.ctx, esistente->progr)) {
             s.rifiuti.Scarta(riga, QStringLiteral("Giustificativo bloccato: Non aggiornabile."));

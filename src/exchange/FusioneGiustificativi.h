@@ -93,8 +93,19 @@ private:
     platform::Istruzione m_aggiorna;
 };
 
-// The number a new document gets: the next over the whole table (documents::ProssimoProgrGiustificativo).
-QString ProssimoProgressivo(platform::Database& db);
+// The numbers of the documents a merge adds: the first the next over the whole table
+// (documents::ProssimoProgrGiustificativo), each later one the next after the one before, so that
+// the table is read once per merge. Past 999999 it throws frame::ErroreProgressivoEsaurito.
+class Numerazione
+{
+public:
+    explicit Numerazione(platform::Database& db) : m_db(db) {}
+    QString ProssimoProgressivo();
+
+private:
+    platform::Database& m_db;
+    QString m_ultimo;
+};
 
 // What a merge works with, prepared once for its run.
 struct StrumentiFusione
@@ -104,6 +115,7 @@ struct StrumentiFusione
     ScritturaGiustificativi scrittura;
     ParteLibera parteLibera;
     RifiutiProvv rifiuti;
+    Numerazione numerazione;
 };
 
 // A merge's run: the rows without error become importable, then each importable row of the

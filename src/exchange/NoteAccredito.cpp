@@ -117,7 +117,7 @@ bool ImportaNoteAccredito(CorsaImportazione& corsa)
             // A note, new or overwritten, keeps nothing of its own free.
             const std::optional<GiustificativoTrovato> esistente = s.identita.Trova(4, riga);
             if (!esistente) {
-                if (ScriviGiustificativo(corsa, s, riga, totale, 0.0, ProssimoProgressivo(corsa.db()), std::nullopt,
+                if (ScriviGiustificativo(corsa, s, riga, totale, 0.0, s.numerazione.ProssimoProgressivo(), std::nullopt,
                                          nonValido, importati)) {
                     aggiornaFattura(fattura);
                 }

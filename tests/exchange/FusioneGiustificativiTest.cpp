@@ -97,9 +97,12 @@ TEST_F(Fusione, Numerazione)
 // Past the last six-digit number the merge fails with its box, and the pipeline undoes it.
 TEST_F(Fusione, ProgressiviEsauriti)
 {
-    InserisciGiustificativo("999999", {{"NumFattura", "ULTIMO"}});
+    InserisciGiustificativo("999998", {{"NumFattura", "ULTIMO"}});
     InserisciProvv(1, {{"NumFattura", "N-1"}});
+    InserisciProvv(2, {{"NumFattura", "N-2"}});
     EXPECT_FALSE(exchange::ImportaGiustificativi(corsa));
+    // The first new document, numbered 999999, is undone with the rest.
+    EXPECT_EQ(Valore("SELECT group_concat(ProgrGiustificativo) FROM Giustificativi").toString(), "999998");
     const auto& ultimo = c.messaggi.Ultimo();
     EXPECT_TRUE(ultimo.testo.startsWith(QString::number(frame::ErroreProgressivoEsaurito) + " - "))
         << ultimo.testo.toStdString();
