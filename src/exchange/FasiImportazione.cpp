@@ -1,4 +1,7 @@
 #include "exchange/Importazione.h"
+#include "exchange/ControlliGiustificativi.h"
+#include "exchange/FusioneGiustificativi.h"
+#include "exchange/NoteAccredito.h"
 #include "exchange/StagingGiustificativi.h"
 
 namespace exchange {
@@ -10,16 +13,16 @@ FasiImportazione FasiProgramma()
     FasiImportazione fasi;
     fasi.giustificativi = {
         {QStringLiteral("Carica_Dati_In_Appoggio_Giustificativi"), &Carica_Dati_In_Appoggio_Giustificativi},
-        {QStringLiteral("ControllaGiustificativi"), {}},
-        {QStringLiteral("ControllaOperatori"), {}},
-        {QStringLiteral("ControllaImportiEDuplicati"), {}},
-        {QStringLiteral("ImportaGiustificativi"), {}},
+        {QStringLiteral("ControllaGiustificativi"), &ControllaGiustificativi},
+        {QStringLiteral("ControllaOperatori"), &ControllaOperatori},
+        {QStringLiteral("ControllaImportiEDuplicati"), &ControllaImportiEDuplicati},
+        {QStringLiteral("ImportaGiustificativi"), &ImportaGiustificativi},
     };
     fasi.noteAccredito = {
-        {QStringLiteral("Carica_Dati_In_Appoggio_NoteAccredito"), {}},
-        {QStringLiteral("CollegaNoteAccredito"), {}},
-        {QStringLiteral("ControllaNoteAccredito"), {}},
-        {QStringLiteral("ImportaNoteAccredito"), {}},
+        {QStringLiteral("Carica_Dati_In_Appoggio_NoteAccredito"), &Carica_Dati_In_Appoggio_NoteAccredito},
+        {QStringLiteral("CollegaNoteAccredito"), &CollegaNoteAccredito},
+        {QStringLiteral("ControllaNoteAccredito"), &ControllaNoteAccredito},
+        {QStringLiteral("ImportaNoteAccredito"), &ImportaNoteAccredito},
     };
     fasi.quoteParte = {
         {QStringLiteral("Carica_Dati_In_Appoggio_QQPP"), {}},

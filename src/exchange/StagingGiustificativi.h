@@ -2,8 +2,8 @@
 
 #include "exchange/CorsaImportazione.h"
 
-// The staging of the document lines (record type "A") of an exchange file into
-// GIUSTIFICATIVI_PROVV, one row per line, each field checked on the way.
+// The staging of the document lines (record type "A") and credit-note lines ("B") of an exchange
+// file into GIUSTIFICATIVI_PROVV, one row per line, each field checked on the way.
 //
 // What a staged row holds, for the stages that read it:
 // - NUM_RIGA: the line's place in the file (every line counted, the first being 1);
@@ -22,5 +22,11 @@ namespace exchange {
 // import in the dialog (the rows before stay, the line shown is not staged) or after the stage's
 // error trap. Counts NumRecordA and adds the rows staged to NumRigheElaborate.
 bool Carica_Dati_In_Appoggio_Giustificativi(CorsaImportazione& corsa);
+
+// The same for the credit-note lines ("#B#"), added after the document rows the table still holds:
+// every row has TipoGiustif 4; Accredito_ProgrGiustificativo is the file's number of the invoice;
+// PrefSede stays empty, the prefix going in front of TelSede. A line whose call number, file
+// number or type field is no number stops the stage through its error trap. Counts NumRecordB.
+bool Carica_Dati_In_Appoggio_NoteAccredito(CorsaImportazione& corsa);
 
 } // namespace exchange

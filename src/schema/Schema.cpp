@@ -1,5 +1,7 @@
 #include "schema/Schema.h"
 
+#include <QRegularExpression>
+
 #include "platform/Errore.h"
 #include "platform/Messaggi.h"
 
@@ -218,6 +220,29 @@ bool AggiornaQry(platform::Contesto& contesto, const QString& nome, const QStrin
     }
 }
 
+namespace {
+
+// The plain indexes a table's creator makes that the database lacks. A unique index is left out:
+// rows an earlier build wrote might not satisfy it, and start-up must not fail on them.
+void CreaIndiciMancanti(platform::Database& database, const Tabella& tabella)
+{
+    static const QRegularExpression nomeIndice(QStringLiteral("^CREATE INDEX \"([^\"]+)\""));
+    for (const QString& indice : tabella.indici) {
+        const QRegularExpressionMatch trovato = nomeIndice.match(indice);
+        if (!trovato.hasMatch()) {
+            continue;
+        }
+        const QVariant esiste = database.ValoreScalare(
+            QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ? COLLATE NOCASE"),
+            {trovato.captured(1)});
+        if (esiste.toInt() == 0) {
+            database.Esegui(indice);
+        }
+    }
+}
+
+} // namespace
+
 void CreaCampiMancanti(platform::Database& database)
 {
     platform::Transazione transazione(database);
@@ -248,6 +273,7 @@ void CreaCampiMancanti(platform::Database& database)
                                     .arg(Identificatore(nomeTabella), SqlCampo(*tabella, campo)));
             }
         }
+        CreaIndiciMancanti(database, *tabella);
     }
     transazione.Conferma();
 }

@@ -56,7 +56,8 @@ bool AggiornaQry(platform::Contesto& contesto, const QString& nome, const QStrin
                  QString& erroreAggiornaQry);
 
 // Appends, in one transaction, every field of the schema's tables that a database of an earlier
-// build lacks (new rows hold NULL or the field's default). Tables the database does not have are
+// build lacks (new rows hold NULL or the field's default), and the plain (not unique) indexes it
+// lacks. Tables the database does not have are
 // left to their creators, and key fields, which a table cannot gain later, are not touched.
 // Throws platform::Errore when the engine refuses; nothing is added then.
 void CreaCampiMancanti(platform::Database& database);

@@ -66,7 +66,10 @@ const std::vector<Tabella>& TabelleLavoro()
                            "FaxSede",
                            "RiferimentoSede",
                            "EmailSede",
-                           "Accredito_ProgrGiustificativo"})},
+                           "Accredito_ProgrGiustificativo"}),
+         // Credit notes and shares find their staged document by its number in the file.
+         .indici = {QStringLiteral("CREATE INDEX \"GiustificativiProvvProgr\" ON \"GIUSTIFICATIVI_PROVV\" "
+                                   "(\"ProgrGiustificativo\")")}},
         {.nome = "QUOTEPARTE_PROVV",
          .campi = Staging({"GrupOpe", "Operatore", "ProgrGiustificativo", "IdAttivita", "Cod_MacroVoce",
                            "Cod_VoceCosto", "QuotaParteEuro"})},

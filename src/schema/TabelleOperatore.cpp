@@ -227,7 +227,14 @@ const std::vector<Tabella>& TabelleOperatore()
                    {"EmailSede", Testo},
                    {"Accredito_ProgrGiustificativo", Testo, 6},
                    {"ImportoRimanenteEuro", Doppio}},
-         .chiave = {"GrupOpe", "Operatore", "ProgrGiustificativo"}},
+         .chiave = {"GrupOpe", "Operatore", "ProgrGiustificativo"},
+         // The exchange import finds a document by its identity and the credit notes of an invoice.
+         .indici = {QStringLiteral("CREATE INDEX \"GiustificativiIdentita\" ON \"Giustificativi\" "
+                                   "(\"NumFattura\", \"Data\", \"Riferimento_CodFisc\")"),
+                    QStringLiteral("CREATE INDEX \"GiustificativiCedolino\" ON \"Giustificativi\" "
+                                   "(\"Riferimento_CodFisc\", \"MeseRiferimento\")"),
+                    QStringLiteral("CREATE INDEX \"GiustificativiAccredito\" ON \"Giustificativi\" "
+                                   "(\"Accredito_ProgrGiustificativo\")")}},
 
         // One open share (PeriodoStampato "VUOTO") per document, activity and cost item; frozen
         // shares of the same combination may be many.
@@ -251,7 +258,10 @@ const std::vector<Tabella>& TabelleOperatore()
          .indici = {QStringLiteral(
              "CREATE UNIQUE INDEX \"QuoteParteAperta\" ON \"QuoteParte\" (\"GrupOpe\", "
              "\"Operatore\", \"ProgrGiustificativo\", \"IdAttivita\", \"Cod_MacroVoce\", "
-             "\"Cod_VoceCosto\") WHERE \"PeriodoStampato\" = 'VUOTO'")}},
+             "\"Cod_VoceCosto\") WHERE \"PeriodoStampato\" = 'VUOTO'"),
+                    // The shares of a document, whatever their state.
+                    QStringLiteral("CREATE INDEX \"QuoteParteGiustificativo\" ON \"QuoteParte\" "
+                                   "(\"ProgrGiustificativo\")")}},
 
         {.nome = "Dichiarazioni_Stampate",
          .campi = {{"GrupOpe", Testo, 1},

@@ -44,10 +44,17 @@ public:
     QString ChiediSovrascrittura(exchange::FacciaSovrascrittura, const QString& chiave) override
     {
         chiavi.push_back(chiave);
-        return exchange::RispostaNo;
+        if (sovrascritture.empty()) {
+            return exchange::RispostaNo;
+        }
+        QString risposta = sovrascritture.front();
+        sovrascritture.pop_front();
+        return risposta;
     }
 
     std::deque<exchange::SceltaErrore> scelte;
+    // The answers of the overwrite face, in order; "No" once they run out.
+    std::deque<QString> sovrascritture;
     std::vector<QString> errori;
     std::vector<QString> chiavi;
 };
@@ -134,6 +141,27 @@ inline QString RigaA(const std::map<int, QString>& cambi = {})
     return Riga(campi);
 }
 
+// The fields of a credit-note line (positions 0 to 31) that passes every check: note 000010 of
+// 12.20 on the file's invoice 000001.
+inline QStringList CampiB()
+{
+    return {"B",          "71",          "2016",      "A",       "123",        "12/2016",   "2",     "000010",
+            "000001",     "4",           "NC-1",      "20/03/2023", "STORNO",  "",           "FORNITORE SRL",
+            "12345678901", "",           "10.00",     "2.20",    "",           "1",         "",      "A",
+            "123",        "001272",      "10100",     "VIA ROMA 1", "011",     "1234567",    "",      "MARIO ROSSI",
+            "info@esempio.it"};
+}
+
+// A credit-note line with the positions given (0 being the record type) changed.
+inline QString RigaB(const std::map<int, QString>& cambi = {})
+{
+    QStringList campi = CampiB();
+    for (const auto& [posizione, valore] : cambi) {
+        campi[posizione] = valore;
+    }
+    return Riga(campi);
+}
+
 inline QString RigaZ()
 {
     return Riga({"Z", "71", "2016", "A", "123", "12/2016", "2"});
@@ -205,6 +233,117 @@ protected:
         }
     }
     QString CopiaImport() { return c->PercorsoDatabase + QStringLiteral("_IMPORT"); }
+
+    // The rows of the query, each as its values joined by "|" ("<NULL>" for NULL).
+    QStringList RigheQuery(const QString& sql)
+    {
+        QStringList righe;
+        platform::Istruzione s(db(), sql);
+        while (s.Avanza()) {
+            QStringList valori;
+            for (int i = 0; i < s.NumeroColonne(); ++i) {
+                valori << (s.EnNullo(i) ? QStringLiteral("<NULL>") : s.Testo(i));
+            }
+            righe << valori.join('|');
+        }
+        return righe;
+    }
+    // A run of a file of those lines as the intake checks leave it, for a staging called on its own.
+    void PreparaStaging(const QStringList& righe, bool fermaSuErrore)
+    {
+        Prepara(ScriviFile(righe), fermaSuErrore);
+        stato.NumPraticaImport = QStringLiteral("12/2016");
+        stato.NumProgrImport = 2;
+    }
+
+    // One row of the table: the values, those given in cambi replacing them.
+    void Inserisci(const QString& tabella, std::map<QString, QVariant> valori,
+                   const std::map<QString, QVariant>& cambi)
+    {
+        for (const auto& [colonna, valore] : cambi) {
+            valori[colonna] = valore;
+        }
+        QStringList colonne;
+        QStringList segnaposto;
+        QVariantList parametri;
+        for (const auto& [colonna, valore] : valori) {
+            colonne << colonna;
+            segnaposto << "?";
+            parametri << valore;
+        }
+        Esegui("INSERT INTO " + tabella + " (" + colonne.join(", ") + ") VALUES (" + segnaposto.join(", ") + ")",
+               parametri);
+    }
+
+    // A staged row as the document staging leaves a sound invoice of operator A 123 (number F-1 of
+    // 15/03/2023, 100 + 22 + 0, paid), with the columns given changed.
+    void InserisciProvv(qint64 numRiga, const std::map<QString, QVariant>& cambi = {})
+    {
+        std::map<QString, QVariant> valori = {{"NUM_RIGA", numRiga},
+                                              {"IMPORTABILE", 0},
+                                              {"GrupOpe", "A"},
+                                              {"Operatore", 123},
+                                              {"ProgrGiustificativo", "000001"},
+                                              {"TipoGiustif", 1},
+                                              {"Descrizione", "CANCELLERIA"},
+                                              {"NumFattura", "F-1"},
+                                              {"Data", "2023-03-15"},
+                                              {"Riferimento", "FORNITORE SRL"},
+                                              {"Riferimento_CodFisc", "12345678901"},
+                                              {"DataQuietanza", "2023-03-20"},
+                                              {"ImponibileTotEuro", 100.0},
+                                              {"IVATotEuro", 22.0},
+                                              {"AltriOneriEuro", 0.0},
+                                              {"CodPag", "1"},
+                                              {"AltroPag", ""},
+                                              {"MeseRiferimento", ""},
+                                              {"GrupOpePartner", "A"},
+                                              {"OperatorePartner", 123},
+                                              {"CodComSede", "001272"},
+                                              {"CAPSede", "10100"},
+                                              {"IndirSede", "VIA ROMA 1"},
+                                              {"PrefSede", "011"},
+                                              {"TelSede", "1234567"},
+                                              {"RiferimentoSede", "MARIO ROSSI"},
+                                              {"EmailSede", "info@esempio.it"}};
+        Inserisci("GIUSTIFICATIVI_PROVV", std::move(valori), cambi);
+    }
+    // A stored document of operator A 123, with the columns given changed.
+    void InserisciGiustificativo(const QString& progr, const std::map<QString, QVariant>& cambi = {})
+    {
+        std::map<QString, QVariant> valori = {{"GrupOpe", "A"},
+                                              {"Operatore", 123},
+                                              {"ProgrGiustificativo", progr},
+                                              {"TipoGiustif", 1},
+                                              {"Descrizione", "LOCALE"},
+                                              {"NumFattura", "F-1"},
+                                              {"Data", "2023-03-15"},
+                                              {"Riferimento_CodFisc", "12345678901"},
+                                              {"ImponibileTotEuro", 100.0},
+                                              {"IVATotEuro", 0.0},
+                                              {"AltriOneriEuro", 0.0},
+                                              {"ImportoTotaleEuro", 100.0},
+                                              {"ImportoRimanenteEuro", 100.0},
+                                              {"GrupOpePartner", "A"},
+                                              {"OperatorePartner", 123}};
+        Inserisci("Giustificativi", std::move(valori), cambi);
+    }
+    void InserisciQuota(const QString& progr, double importo, const QString& periodo = QStringLiteral("VUOTO"))
+    {
+        Esegui("INSERT INTO QuoteParte (GrupOpe, Operatore, ProgrGiustificativo, IdAttivita, Cod_MacroVoce, "
+               "Cod_VoceCosto, QuotaParteEuro, PeriodoStampato) VALUES ('A', 123, ?, 5, 1, 1, ?, ?)",
+               {progr, importo, periodo});
+    }
+    // ERRORE of each staged row in NUM_RIGA order, "" for none.
+    QStringList ErroriProvv()
+    {
+        QStringList errori;
+        platform::Istruzione s(db(), "SELECT ERRORE FROM GIUSTIFICATIVI_PROVV ORDER BY NUM_RIGA, rowid");
+        while (s.Avanza()) {
+            errori << s.Testo(0);
+        }
+        return errori;
+    }
 
     // A run of the given file's values, for the routines that the pipeline calls one by one.
     void Prepara(const QString& percorso, bool fermaSuErrore = false)

@@ -215,12 +215,13 @@ TEST_F(Importazione, UnPassoNonDisponibileInterrompe)
 {
     const auto prima = Contenuto();
     EXPECT_EQ(Importa(exchange::FasiProgramma()), EsitoImportazione::Annullata);
-    const QString testo = "La fase \"ControllaGiustificativi\" dell'importazione non è disponibile in questa "
-                          "versione del programma.";
+    const QString testo = "La fase \"Carica_Dati_In_Appoggio_QQPP\" dell'importazione non è disponibile in "
+                          "questa versione del programma.";
     EXPECT_EQ(Testi().mid(2), (QStringList{testo, TestoAnnullata}));
     EXPECT_EQ(c.messaggi.Mostrati()[2].icona, Icona::Esclamazione);
     EXPECT_EQ(c.messaggi.Mostrati()[2].titolo, "Importa Dati Esterni");
-    EXPECT_EQ(RigheLog().mid(7, 2), (QStringList{testo, ""}));
+    const QStringList log = RigheLog();
+    EXPECT_EQ(log.mid(log.indexOf(testo), 2), (QStringList{testo, ""}));
     EXPECT_EQ(Contenuto(), prima);
     EXPECT_FALSE(QFile::exists(CopiaImport()));
 }

@@ -14,9 +14,7 @@ class Staging : public prova::ImportazioneDiProva
 protected:
     bool Carica(const QStringList& righe, bool fermaSuErrore = false)
     {
-        Prepara(ScriviFile(righe), fermaSuErrore);
-        stato.NumPraticaImport = QStringLiteral("12/2016");
-        stato.NumProgrImport = 2;
+        PreparaStaging(righe, fermaSuErrore);
         // What the stages before added to the rows processed.
         stato.contatori.NumRigheElaborate = elaborate;
         return exchange::Carica_Dati_In_Appoggio_Giustificativi(corsa);
@@ -24,16 +22,7 @@ protected:
     qint64 elaborate = 0;
     QStringList Righe(const QString& colonne = QStringLiteral("NUM_RIGA, ERRORE"))
     {
-        QStringList righe;
-        platform::Istruzione s(db(), "SELECT " + colonne + " FROM GIUSTIFICATIVI_PROVV ORDER BY NUM_RIGA");
-        while (s.Avanza()) {
-            QStringList valori;
-            for (int i = 0; i < s.NumeroColonne(); ++i) {
-                valori << (s.EnNullo(i) ? QStringLiteral("<NULL>") : s.Testo(i));
-            }
-            righe << valori.join('|');
-        }
-        return righe;
+        return RigheQuery("SELECT " + colonne + " FROM GIUSTIFICATIVI_PROVV ORDER BY NUM_RIGA");
     }
 };
 

@@ -359,6 +359,32 @@ TEST(AggiungiCampi, UnCampoGiaPresenteNonFaAggiungereNulla)
               QStringLiteral("IdAttivita,CodFiscale,Cognome"));
 }
 
+// A database of an earlier build gains the plain indexes it lacks, never a unique one, and a second
+// start changes nothing.
+TEST(AggiungiCampi, GliIndiciMancantiVengonoCreati)
+{
+    Base base;
+    auto& db = base.Db();
+    const auto indici = [&db] {
+        return db
+            .ValoreScalare(QStringLiteral("SELECT group_concat(name) FROM (SELECT name FROM sqlite_master WHERE "
+                                          "type = 'index' AND name IN ('GiustificativiIdentita', "
+                                          "'QuoteParteGiustificativo', 'QuoteParteAperta', "
+                                          "'GiustificativiProvvProgr') ORDER BY name)"))
+            .toString();
+    };
+    const QString tutti =
+        QStringLiteral("GiustificativiIdentita,GiustificativiProvvProgr,QuoteParteAperta,QuoteParteGiustificativo");
+    ASSERT_EQ(indici(), tutti);
+    db.EseguiScript(QStringLiteral("DROP INDEX GiustificativiIdentita; DROP INDEX QuoteParteGiustificativo; "
+                                   "DROP INDEX QuoteParteAperta; DROP INDEX GiustificativiProvvProgr;"));
+
+    schema::CreaCampiMancanti(db);
+    EXPECT_EQ(indici(), QStringLiteral("GiustificativiIdentita,GiustificativiProvvProgr,QuoteParteGiustificativo"));
+    schema::CreaCampiMancanti(db);
+    EXPECT_EQ(indici(), QStringLiteral("GiustificativiIdentita,GiustificativiProvvProgr,QuoteParteGiustificativo"));
+}
+
 TEST(ModificaChiaveSpeseIter, OgniRigaPrecedenteVaAlloStato18ConLaChiave)
 {
     Base base(false);

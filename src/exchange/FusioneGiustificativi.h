@@ -1,0 +1,151 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+
+#include <QString>
+#include <QVariant>
+
+#include "exchange/CorsaImportazione.h"
+#include "exchange/ParteLibera.h"
+#include "exchange/RigheProvvisorie.h"
+#include "platform/Database.h"
+
+// The merge of the staged documents into Giustificativi: a staged document is the stored one of
+// the same identity (which depends on its type) or a new one numbered after the highest number of
+// the table. The identity lookups bind the staged values; dates compare in their stored form.
+namespace exchange {
+
+// The stored document a lookup found (the first one, by number).
+struct GiustificativoTrovato
+{
+    QVariant grupOpe;
+    QVariant operatore;
+    QString progr;
+    QString accredito;       // Accredito_ProgrGiustificativo
+    QVariant importoTotale;  // ImportoTotaleEuro
+};
+
+// The identity of a document by type: an invoice by number, date, counterpart's tax code (any
+// holder); a pay statement by counterpart, month and holder; another document by number, date,
+// counterpart and holder; a credit note by number, date and counterpart.
+class IdentitaGiustificativi
+{
+public:
+    explicit IdentitaGiustificativi(platform::Database& db);
+    // The stored document with the staged row's identity; none for another type.
+    std::optional<GiustificativoTrovato> Trova(const RigaProvv& riga);
+    std::optional<GiustificativoTrovato> Trova(int tipo, const RigaProvv& riga);
+
+private:
+    static std::optional<GiustificativoTrovato> Primo(Ricerca& ricerca, const QVariantList& valori);
+
+    Ricerca m_fattura;
+    Ricerca m_cedolino;
+    Ricerca m_altro;
+    Ricerca m_nota;
+};
+
+// The name of a document's holder: the operator's own name, or the partner's; none when the table
+// has no row for it.
+class DenominazioniSede
+{
+public:
+    explicit DenominazioniSede(CorsaImportazione& corsa);
+    std::optional<QString> DenominazioneSede(const QVariant& gruppo, const QVariant& numero);
+
+private:
+    CorsaImportazione& m_corsa;
+    Ricerca m_operatore;
+    Ricerca m_partner;
+};
+
+// Writes a staged document into Giustificativi with the total, the free part and the number
+// given: a new row, or over the stored document of that key. The holder's name is the local one;
+// empty other charges are stored as 0.
+class ScritturaGiustificativi
+{
+public:
+    explicit ScritturaGiustificativi(CorsaImportazione& corsa);
+    // False (nothing written) when the holder has no name in this database.
+    bool AggiornaDatiGiust(const RigaProvv& riga, double importoTot, double importoRim, const QString& progr,
+                           const std::optional<GiustificativoTrovato>& esistente);
+
+    static constexpr std::size_t NumeroColonne = 31;
+
+private:
+    // Where each written column's value comes from: the staged column of the same name, or the
+    // writer's own value.
+    enum class Sorgente
+    {
+        Provvisoria,
+        Progressivo,
+        AltriOneri,
+        Totale,
+        Rimanente,
+        Sede,
+    };
+    std::array<Sorgente, NumeroColonne> m_sorgenti{};
+    std::array<ColonnaProvv, NumeroColonne> m_colonne{};
+    DenominazioniSede m_sedi;
+    platform::Istruzione m_inserisci;
+    platform::Istruzione m_aggiorna;
+};
+
+// The numbers of the documents a merge adds: the first the next over the whole table
+// (documents::ProssimoProgrGiustificativo), each later one the next after the one before, so that
+// the table is read once per merge. Past 999999 it throws frame::ErroreProgressivoEsaurito.
+class Numerazione
+{
+public:
+    explicit Numerazione(platform::Database& db) : m_db(db) {}
+    QString ProssimoProgressivo();
+
+private:
+    platform::Database& m_db;
+    QString m_ultimo;
+};
+
+// What a merge works with, prepared once for its run.
+struct StrumentiFusione
+{
+    explicit StrumentiFusione(CorsaImportazione& corsa);
+    IdentitaGiustificativi identita;
+    ScritturaGiustificativi scrittura;
+    ParteLibera parteLibera;
+    RifiutiProvv rifiuti;
+    Numerazione numerazione;
+};
+
+// A merge's run: the rows without error become importable, then each importable row of the
+// condition is merged in NUM_RIGA order, in a guard that joins the import's transaction. An error
+// is shown in the merge's box and answers false.
+bool EseguiFusione(CorsaImportazione& corsa, const QString& condizione,
+                   const std::function<void(const RigaProvv&, StrumentiFusione&)>& fondi);
+
+// Whether a stored twin is to be overwritten, by the overwrite option and the answers so far: asks in
+// the overwrite face unless an answer for all was given; a "no" refuses the staged row. False also
+// when the dialog gave no answer (the row is neither merged nor refused).
+bool DaSovrascrivere(CorsaImportazione& corsa, StrumentiFusione& strumenti, const RigaProvv& riga);
+
+// Writes the staged row (AggiornaDatiGiust) and counts it in the merged records and in importati;
+// a holder without a name refuses the row with nonValido instead. True when written.
+bool ScriviGiustificativo(CorsaImportazione& corsa, StrumentiFusione& strumenti, const RigaProvv& riga,
+                          double importoTot, double importoRim, const QString& progr,
+                          const std::optional<GiustificativoTrovato>& esistente, const QString& nonValido,
+                          qint64& importati);
+
+// Merges the staged documents still without error, in NUM_RIGA order: adds, overwrites (asking when
+// the option says so) or refuses a locked stored twin. False after an error, already shown in a box
+// titled "Errore durante l'importazione."; the pipeline then undoes the import.
+bool ImportaGiustificativi(CorsaImportazione& corsa);
+
+// The local number of the staged document of that file number, by the same identity; "" when the
+// staged row is refused or missing. Throws when a staged document without error has no stored twin.
+QString RecuperaProgressivoDefinitivo(CorsaImportazione& corsa, const QString& progrFile);
+
+// The merge's error box.
+void MostraErroreImportazione(CorsaImportazione& corsa, const platform::Errore& errore);
+
+} // namespace exchange

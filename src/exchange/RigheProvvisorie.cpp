@@ -1,0 +1,159 @@
+#include "exchange/RigheProvvisorie.h"
+
+#include "exchange/DialogoImportazione.h"
+#include "frame/Formattazione.h"
+#include "platform/Centesimi.h"
+#include "schema/Definizioni.h"
+
+namespace exchange {
+
+namespace {
+
+// The table's columns as the schema declares them; the places of ColonnaProvv follow them, and a
+// schema that moved a column is refused rather than read into the wrong places.
+const QStringList& NomiColonne()
+{
+    static const QStringList nomi = [] {
+        QStringList elenco;
+        const schema::Tabella* tabella = schema::TrovaTabella(QStringLiteral("GIUSTIFICATIVI_PROVV"));
+        if (tabella != nullptr) {
+            for (const schema::Campo& campo : tabella->campi) {
+                elenco << QString::fromLatin1(campo.nome);
+            }
+        }
+        return elenco;
+    }();
+    return nomi;
+}
+
+QString ElencoColonne()
+{
+    return NomiColonne().join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QString NomeColonnaProvv(ColonnaProvv colonna)
+{
+    const int posto = static_cast<int>(colonna);
+    return NomiColonne().value(posto - 1);
+}
+
+QString RigaProvv::Testo(ColonnaProvv colonna) const
+{
+    return frame::FormattaCampo((*this)[colonna], QStringLiteral("str"));
+}
+
+QString RigaProvv::CodicePartner() const
+{
+    return exchange::CodiceOperatore((*this)[ColonnaProvv::GrupOpePartner], (*this)[ColonnaProvv::OperatorePartner]);
+}
+
+QString RigaProvv::CodiceOperatore() const
+{
+    return exchange::CodiceOperatore((*this)[ColonnaProvv::GrupOpe], (*this)[ColonnaProvv::Operatore]);
+}
+
+std::vector<RigaProvv> LeggiRigheProvv(platform::Database& db, const QString& condizione)
+{
+    constexpr int colonne = static_cast<int>(ColonnaProvv::FineColonneProvv) - 1;
+    if (NomiColonne().size() != colonne) {
+        throw platform::Errore(platform::Errore::IndiceFuoriIntervallo,
+                               QStringLiteral("Struttura di GIUSTIFICATIVI_PROVV non riconosciuta."));
+    }
+    platform::Istruzione s(db, QStringLiteral("SELECT rowid, %1 FROM GIUSTIFICATIVI_PROVV WHERE %2 "
+                                              "ORDER BY NUM_RIGA, rowid")
+                                   .arg(ElencoColonne(), condizione));
+    std::vector<RigaProvv> righe;
+    while (s.Avanza()) {
+        RigaProvv riga;
+        riga.id = s.Intero(0);
+        for (int posto = 1; posto <= colonne; ++posto) {
+            riga.valori[static_cast<std::size_t>(posto)] = s.Valore(posto);
+        }
+        righe.push_back(std::move(riga));
+    }
+    return righe;
+}
+
+QString CodiceOperatore(const QVariant& gruppo, const QVariant& numero)
+{
+    const QString cifre = frame::FormattaCampo(numero, QStringLiteral("str")).trimmed();
+    bool intero = false;
+    const qlonglong valore = cifre.toLongLong(&intero);
+    return frame::FormattaCampo(gruppo, QStringLiteral("str")) + (intero ? QString::number(valore) : cifre);
+}
+
+QString CodiceOperatoreCorrente(const platform::Contesto& ctx)
+{
+    return CodiceOperatore(ctx.GrupOpe, ctx.Operatore);
+}
+
+double TotaleImporti(const QVariant& imponibile, const QVariant& iva, const QVariant& altriOneri)
+{
+    platform::SommaImporti somma;
+    somma.Aggiungi(imponibile);
+    somma.Aggiungi(iva);
+    somma.Aggiungi(altriOneri);
+    return somma.Valore();
+}
+
+double TotaleImporti(const RigaProvv& riga)
+{
+    return TotaleImporti(riga[ColonnaProvv::ImponibileTotEuro], riga[ColonnaProvv::IVATotEuro],
+                         riga[ColonnaProvv::AltriOneriEuro]);
+}
+
+std::optional<QVariantList> Ricerca::Prima(const QVariantList& valori)
+{
+    m_istruzione.Reimposta();
+    m_istruzione.LegaTutti(valori);
+    if (!m_istruzione.Avanza()) {
+        return std::nullopt;
+    }
+    QVariantList riga;
+    for (int i = 0; i < m_istruzione.NumeroColonne(); ++i) {
+        riga << m_istruzione.Valore(i);
+    }
+    m_istruzione.Reimposta();
+    return riga;
+}
+
+QString TestoErrore(std::optional<ColonnaProvv> colonna, const QString& messaggio)
+{
+    if (!colonna) {
+        return messaggio;
+    }
+    return QString::number(static_cast<int>(*colonna)) + QStringLiteral("- ") + messaggio;
+}
+
+RifiutiProvv::RifiutiProvv(CorsaImportazione& corsa)
+    : m_corsa(corsa),
+      m_errore(corsa.db(), QStringLiteral("UPDATE GIUSTIFICATIVI_PROVV SET ERRORE = ? WHERE rowid = ?")),
+      m_scarta(corsa.db(),
+               QStringLiteral("UPDATE GIUSTIFICATIVI_PROVV SET ERRORE = ?, IMPORTABILE = 0 WHERE rowid = ?"))
+{}
+
+void RifiutiProvv::Rifiuta(const RigaProvv& riga, std::optional<ColonnaProvv> colonna, const QString& messaggio)
+{
+    Rifiuta(riga, colonna, messaggio, messaggio);
+}
+
+void RifiutiProvv::Rifiuta(const RigaProvv& riga, std::optional<ColonnaProvv> colonna, const QString& messaggio,
+                           const QString& messaggioDialogo)
+{
+    m_errore.Reimposta();
+    m_errore.Lega(1, TestoErrore(colonna, messaggio)).Lega(2, riga.id).Esegui();
+    if (m_corsa.stato.FermaSuErrore) {
+        MostraErroreRiga(m_corsa, riga.Testo(ColonnaProvv::NUM_RIGA), riga.Testo(ColonnaProvv::ProgrGiustificativo),
+                         messaggioDialogo);
+    }
+}
+
+void RifiutiProvv::Scarta(const RigaProvv& riga, const QString& errore)
+{
+    m_scarta.Reimposta();
+    m_scarta.Lega(1, errore).Lega(2, riga.id).Esegui();
+}
+
+} // namespace exchange

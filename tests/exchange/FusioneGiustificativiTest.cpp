@@ -1,0 +1,237 @@
+#include "exchange/FusioneGiustificativi.h"
+
+#include "ImportazioneDiProva.h"
+#include "exchange/ParteLibera.h"
+#include "frame/RoutineComuni.h"
+#include "support/FinestreDiProva.h"
+
+namespace {
+
+using exchange::RispostaNo;
+using exchange::RispostaNoTutti;
+using exchange::RispostaSi;
+using exchange::RispostaSiTutti;
+
+const QString NonImportato = "Sovrascrittura: Non importato per scelta utente.";
+
+class Fusione : public prova::ImportazioneDiProva
+{
+protected:
+    Fusione()
+    {
+        Prepara(QStringLiteral("/tmp/file"), false);
+        Esegui("INSERT INTO PartnerOper (GrupOpe, Operatore, Denominazione) VALUES ('B', 7, 'PARTNER SRL')");
+    }
+    // The stored documents: number, type, holder, total, free part and description.
+    QStringList Giustificativi()
+    {
+        return RigheQuery("SELECT ProgrGiustificativo, TipoGiustif, GrupOpePartner || OperatorePartner, "
+                          "ImportoTotaleEuro, ImportoRimanenteEuro, Descrizione, DenominazioneSede "
+                          "FROM Giustificativi ORDER BY ProgrGiustificativo");
+    }
+};
+
+// Which stored document a staged one is, by type.
+TEST_F(Fusione, IdentitaPerTipo)
+{
+    const QVariant null;
+    InserisciGiustificativo("000003", {{"GrupOpePartner", "B"}, {"OperatorePartner", 7}});
+    InserisciGiustificativo("000004", {{"TipoGiustif", 2}, {"NumFattura", "X"}, {"Data", "2020-01-01"},
+                                       {"MeseRiferimento", "02/2023"}});
+    InserisciGiustificativo("000005", {{"TipoGiustif", 3}, {"NumFattura", "D-1"}});
+    // An invoice of another holder is the same invoice, and takes the new holder.
+    InserisciProvv(1, {{"Descrizione", "FATTURA"}});
+    // A pay statement is found by counterpart, month and holder, whatever its number and date.
+    InserisciProvv(2, {{"TipoGiustif", 2}, {"NumFattura", null}, {"Data", null}, {"MeseRiferimento", "02/2023"},
+                       {"IVATotEuro", null}, {"AltriOneriEuro", null}, {"Descrizione", "CEDOLINO"}});
+    // Another document of another holder is another document.
+    InserisciProvv(3, {{"TipoGiustif", 3}, {"NumFattura", "D-1"}, {"GrupOpePartner", "B"}, {"OperatorePartner", 7},
+                       {"Descrizione", "ALTRO DEL PARTNER"}});
+    InserisciProvv(4, {{"TipoGiustif", 3}, {"NumFattura", "D-1"}, {"Descrizione", "ALTRO"}});
+
+    ASSERT_TRUE(exchange::ImportaGiustificativi(corsa));
+    EXPECT_EQ(Giustificativi(), (QStringList{"000003|1|A123|122.0|122.0|FATTURA|ENTE DI PROVA",
+                                             "000004|2|A123|100.0|100.0|CEDOLINO|ENTE DI PROVA",
+                                             "000005|3|A123|122.0|122.0|ALTRO|ENTE DI PROVA",
+                                             "000006|3|B7|122.0|122.0|ALTRO DEL PARTNER|PARTNER SRL"}));
+    // A pay statement without VAT and other charges: its VAT stays empty, the rest are numbers.
+    EXPECT_EQ(Valore("SELECT IVATotEuro IS NULL AND AltriOneriEuro = 0 FROM Giustificativi WHERE "
+                     "ProgrGiustificativo = '000004'")
+                  .toInt(),
+              1);
+    EXPECT_EQ(stato.contatori.NumImportatiA, 4);
+    EXPECT_EQ(stato.contatori.NumRecordAcquisiti, 4);
+    EXPECT_EQ(ErroriProvv(), (QStringList{"", "", "", ""}));
+    EXPECT_EQ(Valore("SELECT COUNT(*) FROM GIUSTIFICATIVI_PROVV WHERE IMPORTABILE = 1").toInt(), 4);
+}
+
+TEST_F(Fusione, Numerazione)
+{
+    struct Caso
+    {
+        QStringList esistenti;
+        QStringList attesi;
+    };
+    const std::vector<Caso> casi = {
+        {{}, {"000001", "000002"}},
+        {{"000000"}, {"000001", "000002"}},
+        {{"000041", "000007"}, {"000042", "000043"}},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.esistenti.join(",").toStdString());
+        Esegui("DELETE FROM Giustificativi");
+        Esegui("DELETE FROM GIUSTIFICATIVI_PROVV");
+        for (const QString& progr : caso.esistenti) {
+            InserisciGiustificativo(progr, {{"NumFattura", "LOCALE-" + progr}});
+        }
+        InserisciProvv(1, {{"NumFattura", "N-1"}});
+        InserisciProvv(2, {{"NumFattura", "N-2"}});
+        ASSERT_TRUE(exchange::ImportaGiustificativi(corsa));
+        EXPECT_EQ(Valore("SELECT group_concat(ProgrGiustificativo) FROM (SELECT ProgrGiustificativo FROM "
+                         "Giustificativi WHERE NumFattura LIKE 'N-%' ORDER BY NumFattura)")
+                      .toString(),
+                  caso.attesi.join(','));
+    }
+}
+
+// Past the last six-digit number the merge fails with its box, and the pipeline undoes it.
+TEST_F(Fusione, ProgressiviEsauriti)
+{
+    InserisciGiustificativo("999998", {{"NumFattura", "ULTIMO"}});
+    InserisciProvv(1, {{"NumFattura", "N-1"}});
+    InserisciProvv(2, {{"NumFattura", "N-2"}});
+    EXPECT_FALSE(exchange::ImportaGiustificativi(corsa));
+    // The first new document, numbered 999999, is undone with the rest.
+    EXPECT_EQ(Valore("SELECT group_concat(ProgrGiustificativo) FROM Giustificativi").toString(), "999998");
+    const auto& ultimo = c.messaggi.Ultimo();
+    EXPECT_TRUE(ultimo.testo.startsWith(QString::number(frame::ErroreProgressivoEsaurito) + " - "))
+        << ultimo.testo.toStdString();
+    EXPECT_EQ(ultimo.titolo, "Errore durante l'importazione.");
+    EXPECT_EQ(ultimo.icona, platform::Icona::Informazione);
+}
+
+TEST_F(Fusione, GemelloBloccatoESovrascritture)
+{
+    InserisciGiustificativo("000001", {{"NumFattura", "F-1"}});
+    InserisciQuota("000001", 10.0, "2023-1");
+    InserisciGiustificativo("000002", {{"NumFattura", "F-2"}});
+    InserisciQuota("000002", 30.0);
+    InserisciGiustificativo("000003", {{"NumFattura", "F-3"}});
+    stato.FermaSuSovrascrittura = true;
+    opzioni.sovrascritture = {RispostaSiTutti};
+    InserisciProvv(1, {{"NumFattura", "F-2"}, {"ProgrGiustificativo", "000102"}, {"Descrizione", "NUOVA"}});
+    InserisciProvv(2, {{"NumFattura", "F-1"}, {"Descrizione", "NUOVA"}});
+    InserisciProvv(3, {{"NumFattura", "F-3"}, {"Descrizione", "NUOVA"}});
+
+    ASSERT_TRUE(exchange::ImportaGiustificativi(corsa));
+    // One question: "SI TUTTI" answers the rest; the frozen twin is refused without one.
+    EXPECT_EQ(opzioni.chiavi, std::vector<QString>{"A - 123 - 000102"});
+    EXPECT_EQ(Giustificativi(), (QStringList{"000001|1|A123|100.0|100.0|LOCALE|<NULL>",
+                                             "000002|1|A123|122.0|92.0|NUOVA|ENTE DI PROVA",
+                                             "000003|1|A123|122.0|122.0|NUOVA|ENTE DI PROVA"}));
+    EXPECT_EQ(ErroriProvv(), (QStringList{"", "Giustificativo bloccato: Non aggiornabile.", ""}));
+    EXPECT_EQ(Valore("SELECT group_concat(IMPORTABILE) FROM GIUSTIFICATIVI_PROVV").toString(), "1,0,1");
+    EXPECT_EQ(stato.contatori.NumImportatiA, 2);
+}
+
+TEST_F(Fusione, SequenzeDiRisposte)
+{
+    struct Caso
+    {
+        std::deque<QString> risposte;
+        qsizetype domande;
+        QStringList errori;
+    };
+    const std::vector<Caso> casi = {
+        {{RispostaSi, RispostaNo, RispostaSi}, 3, {"", NonImportato, "", ""}},
+        {{RispostaNoTutti}, 1, {NonImportato, NonImportato, NonImportato, ""}},
+        {{RispostaNo, RispostaSiTutti}, 2, {NonImportato, "", "", ""}},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.risposte.front().toStdString());
+        Esegui("DELETE FROM Giustificativi");
+        Esegui("DELETE FROM GIUSTIFICATIVI_PROVV");
+        stato.RispostaSovrascrittura.clear();
+        stato.FermaSuSovrascrittura = true;
+        opzioni.chiavi.clear();
+        opzioni.sovrascritture = caso.risposte;
+        for (int i = 1; i <= 3; ++i) {
+            InserisciGiustificativo(QString("00000%1").arg(i), {{"NumFattura", QString("F-%1").arg(i)}});
+            InserisciProvv(i, {{"NumFattura", QString("F-%1").arg(i)}, {"Descrizione", "NUOVA"}});
+        }
+        InserisciProvv(4, {{"NumFattura", "F-9"}}); // new: added whatever the answers
+        ASSERT_TRUE(exchange::ImportaGiustificativi(corsa));
+        EXPECT_EQ(static_cast<qsizetype>(opzioni.chiavi.size()), caso.domande);
+        EXPECT_EQ(ErroriProvv(), caso.errori);
+        const int sovrascritti = static_cast<int>(caso.errori.count(""));
+        EXPECT_EQ(Valore("SELECT COUNT(*) FROM Giustificativi WHERE Descrizione = 'NUOVA'").toInt(),
+                  sovrascritti - 1);
+        EXPECT_EQ(Valore("SELECT COUNT(*) FROM Giustificativi").toInt(), 4);
+    }
+}
+
+// Without the box every twin is overwritten; its free part is the new total less its shares and
+// credit notes, even below zero; twice the same document overwrites it twice.
+TEST_F(Fusione, SovrascritturaSenzaDomandaEParteLibera)
+{
+    InserisciGiustificativo("000001");
+    InserisciQuota("000001", 100.0);
+    InserisciGiustificativo("000002", {{"TipoGiustif", 4}, {"NumFattura", "NC"}, {"ImportoTotaleEuro", 30.25},
+                                       {"Accredito_ProgrGiustificativo", "000001"}});
+    stato.FermaSuSovrascrittura = false;
+    InserisciProvv(1, {{"ImponibileTotEuro", 50.0}, {"IVATotEuro", 0.0}, {"AltriOneriEuro", QVariant()}});
+    InserisciProvv(2, {{"ImponibileTotEuro", 150.0}, {"IVATotEuro", 0.1}, {"AltriOneriEuro", 0.2}});
+    ASSERT_TRUE(exchange::ImportaGiustificativi(corsa));
+    EXPECT_TRUE(opzioni.chiavi.empty());
+    EXPECT_EQ(Valore("SELECT ImportoTotaleEuro || '|' || ImportoRimanenteEuro FROM Giustificativi WHERE "
+                     "ProgrGiustificativo = '000001'")
+                  .toString(),
+              "150.3|20.05");
+    EXPECT_EQ(stato.contatori.NumImportatiA, 2);
+}
+
+TEST_F(Fusione, TitolareSenzaNomeRifiutato)
+{
+    InserisciProvv(1, {{"GrupOpePartner", "C"}, {"OperatorePartner", 9}});
+    ASSERT_TRUE(exchange::ImportaGiustificativi(corsa));
+    EXPECT_EQ(ErroriProvv(), QStringList{"20- Operatore Partner non valido."});
+    EXPECT_EQ(Valore("SELECT COUNT(*) FROM Giustificativi").toInt(), 0);
+}
+
+TEST_F(Fusione, RecuperaProgressivoDefinitivo)
+{
+    InserisciGiustificativo("000040");
+    InserisciProvv(1, {{"ProgrGiustificativo", "000007"}});
+    InserisciProvv(2, {{"ProgrGiustificativo", "000008"}, {"ERRORE", "9- Numero Fattura non valorizzato."}});
+    InserisciProvv(3, {{"ProgrGiustificativo", "000009"}, {"TipoGiustif", 4}});
+    InserisciProvv(4, {{"ProgrGiustificativo", "000010"}, {"NumFattura", "SENZA GEMELLO"}});
+    EXPECT_EQ(exchange::RecuperaProgressivoDefinitivo(corsa, "000007"), "000040");
+    EXPECT_EQ(exchange::RecuperaProgressivoDefinitivo(corsa, "000008"), "");
+    EXPECT_EQ(exchange::RecuperaProgressivoDefinitivo(corsa, "000009"), "000009");
+    EXPECT_EQ(exchange::RecuperaProgressivoDefinitivo(corsa, "000099"), "");
+    EXPECT_THROW(exchange::RecuperaProgressivoDefinitivo(corsa, "000010"), platform::Errore);
+}
+
+TEST_F(Fusione, ParteLibera)
+{
+    InserisciGiustificativo("000001", {{"ImponibileTotEuro", 100.0}, {"IVATotEuro", QVariant()},
+                                       {"AltriOneriEuro", QVariant()}, {"ImportoTotaleEuro", 100.0}});
+    InserisciQuota("000001", 0.1);
+    InserisciQuota("000001", 0.2, "2023-1");
+    InserisciGiustificativo("000002", {{"TipoGiustif", 4}, {"NumFattura", "NC"}, {"ImportoTotaleEuro", 30.0},
+                                       {"Accredito_ProgrGiustificativo", "000001"}});
+    // A credit note of another operator counts for the availability only.
+    InserisciGiustificativo("000003", {{"GrupOpe", "B"}, {"TipoGiustif", 4}, {"NumFattura", "NC"},
+                                       {"ImportoTotaleEuro", 5.0}, {"Accredito_ProgrGiustificativo", "000001"}});
+    exchange::ParteLibera parte(corsa);
+    EXPECT_DOUBLE_EQ(parte.TotaliGiustificativo("000001", 200.0), 169.7);
+    EXPECT_DOUBLE_EQ(parte.VerificaDisponibilita("000001"), 64.7);
+    parte.AggiornaImportoRimanente("000001", "A", 123);
+    EXPECT_DOUBLE_EQ(Valore("SELECT ImportoRimanenteEuro FROM Giustificativi WHERE ProgrGiustificativo = "
+                            "'000001'")
+                         .toDouble(),
+                     69.7);
+    EXPECT_THROW(parte.VerificaDisponibilita("000099"), platform::Errore);
+}
+
+} // namespace
