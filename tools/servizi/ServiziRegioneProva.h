@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "CheckListProva.h"
 #include "PasswordRevisoreProva.h"
 
 namespace httplib {
@@ -106,6 +107,8 @@ public:
 
     // The auditor-password service (CONNESSIONE/PWDREVISORE).
     PasswordRevisoreProva PasswordRevisore;
+    // The check-list services (operation data, check-list number, items).
+    CheckListProva CheckList;
 
 private:
     Comportamento ComportamentoDi(const std::string& servizio) const;

@@ -22,7 +22,10 @@ const QStringList& Immagini::Nomi()
         QStringLiteral("imgMailHelp"), QStringLiteral("imgHelp"),           QStringLiteral("imgExit"),
         QStringLiteral("imgExitD"),    QStringLiteral("imgGiustificativi"), QStringLiteral("imgRendiconto"),
         QStringLiteral("imgNuovo"),    QStringLiteral("imgMail"),           QStringLiteral("imgAutocertificato"),
-        QStringLiteral("imgSalva"),    QStringLiteral("ImgAggUno"),         QStringLiteral("ImgRimUno")};
+        QStringLiteral("imgSalva"),    QStringLiteral("ImgAggUno"),         QStringLiteral("ImgRimUno"),
+        QStringLiteral("imgAutocertificatoD"), QStringLiteral("imgPrimo"), QStringLiteral("imgPrimoD"),
+        QStringLiteral("imgDietro"),   QStringLiteral("imgDietroD"),        QStringLiteral("imgAvanti"),
+        QStringLiteral("imgAvantiD"),  QStringLiteral("imgUltimo"),         QStringLiteral("imgUltimoD")};
     return nomi;
 }
 
