@@ -31,7 +31,32 @@ QString TestoCella(const QVariant& valore)
     return valore.toString();
 }
 
+// The project's operations whose id is not among those the subquery (one of this file's) lists.
+std::vector<long> OperazioniFuori(platform::Contesto& ctx, const QString& sottoquery)
+{
+    platform::Istruzione s(Db(ctx), QStringLiteral("SELECT DISTINCT IdOperazione FROM Corsi WHERE NumPratica = ? AND "
+                                                   "IdOperazione IS NOT NULL AND IdOperazione NOT IN (") +
+                                        sottoquery + QStringLiteral(") ORDER BY IdOperazione"));
+    s.Lega(1, ctx.NumPratica).Lega(2, PeriodoFinale);
+    std::vector<long> operazioni;
+    while (s.Avanza()) {
+        operazioni.push_back(static_cast<long>(s.Intero(0)));
+    }
+    return operazioni;
+}
+
 } // namespace
+
+std::vector<long> OperazioniSenzaNumero(platform::Contesto& ctx)
+{
+    return OperazioniFuori(ctx, QStringLiteral("SELECT IdOperazione FROM OperazioneNumCheckList WHERE Periodo = ? "
+                                               "AND NumCheckList <> 0"));
+}
+
+std::vector<long> OperazioniSenzaVoci(platform::Contesto& ctx)
+{
+    return OperazioniFuori(ctx, QStringLiteral("SELECT IdOperazione FROM OperazioneCheckList WHERE Periodo = ?"));
+}
 
 bool OperazioniSenzaNumCheckList(platform::Contesto& ctx, const QString& numPratica)
 {

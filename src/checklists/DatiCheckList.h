@@ -62,6 +62,10 @@ struct ValoriVoce
 // True when an activity of the project has an operation (not 0) whose header of period "R" is
 // missing or still carries the number 0: its number has to be downloaded.
 bool OperazioniSenzaNumCheckList(platform::Contesto& ctx, const QString& numPratica);
+// The project's operations (an id, 0 included), in order of id, whose header of period "R" is missing or
+// has number 0, and those without items of period "R".
+std::vector<long> OperazioniSenzaNumero(platform::Contesto& ctx);
+std::vector<long> OperazioniSenzaVoci(platform::Contesto& ctx);
 bool EsistonoVociOperazione(platform::Contesto& ctx, long idOperazione, const QString& periodo);
 // The header's number; 0 without a header. A header whose number is empty throws.
 long LeggiNumCheckList(platform::Contesto& ctx, long idOperazione, const QString& periodo);

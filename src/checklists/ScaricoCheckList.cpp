@@ -359,18 +359,8 @@ bool ScaricoCheckList::CaricaTabellaOperazioniCheckList(const QString& file, lon
 
 bool ScaricoCheckList::ScaricaDatiOperazioniPratica()
 {
-    std::vector<long> operazioni;
-    {
-        platform::Istruzione s(
-            m_ctx.BaseDatiAperta(),
-            QStringLiteral("SELECT DISTINCT IdOperazione FROM Corsi WHERE NumPratica = ? AND IdOperazione IS NOT NULL "
-                           "AND IdOperazione NOT IN (SELECT IdOperazione FROM OperazioneNumCheckList WHERE "
-                           "Periodo = ? AND NumCheckList <> 0) ORDER BY IdOperazione"));
-        s.Lega(1, m_ctx.NumPratica).Lega(2, PeriodoFinale);
-        while (s.Avanza()) {
-            operazioni.push_back(static_cast<long>(s.Intero(0)));
-        }
-    }
+    // Read whole before the requests: the downloads write these tables.
+    const std::vector<long> operazioni = OperazioniSenzaNumero(m_ctx);
     for (const long operazione : operazioni) {
         if (!ScaricaDatiOperazione(operazione)) {
             return false;
@@ -488,18 +478,7 @@ bool ScaricoCheckList::ScaricaVociOperazioniPratica()
     bool fallita = false;
     const bool riuscito = Protetto([this, &fallita] {
         fallita = false;
-        std::vector<long> operazioni;
-        {
-            platform::Istruzione s(
-                m_ctx.BaseDatiAperta(),
-                QStringLiteral("SELECT DISTINCT IdOperazione FROM Corsi WHERE NumPratica = ? AND IdOperazione IS NOT "
-                               "NULL AND IdOperazione NOT IN (SELECT IdOperazione FROM OperazioneCheckList WHERE "
-                               "Periodo = ?) ORDER BY IdOperazione"));
-            s.Lega(1, m_ctx.NumPratica).Lega(2, PeriodoFinale);
-            while (s.Avanza()) {
-                operazioni.push_back(static_cast<long>(s.Intero(0)));
-            }
-        }
+        const std::vector<long> operazioni = OperazioniSenzaVoci(m_ctx);
         for (const long operazione : operazioni) {
             m_ctx.IdOperazione = operazione;
             if (!ScaricaVociListaOperazione(m_ctx.IdOperazione)) {

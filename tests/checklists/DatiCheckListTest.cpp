@@ -45,7 +45,7 @@ TEST(DatiCheckList, SalvataggioEFlagDiCompletezza)
     AggiornaSchedaCompleta(p.ctx(), 12);
     EXPECT_EQ(p.Righe("SELECT CodItem, Verifica, Esito, Motivazione, FlagStampata, DataStampa, VoceCompleta, "
                       "SchedaCompleta FROM OperazioneCheckList ORDER BY CodItem"),
-              QStringList({"1|SI|PO|nota|N|2024-01-02|S|N", "2|||||S|2024-01-02|N|N"}));
+              QStringList({"1|SI|PO|nota|N|2024-01-02|S|N", "2||||S|2024-01-02|N|N"}));
     SalvaVoce(p.ctx(), {12, "C", "C01", "2"}, {"NP", "", "", ""}, "S");
     AggiornaSchedaCompleta(p.ctx(), 12);
     EXPECT_EQ(p.Righe("SELECT VoceCompleta, SchedaCompleta FROM OperazioneCheckList ORDER BY CodItem"),

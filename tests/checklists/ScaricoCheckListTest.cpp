@@ -317,7 +317,8 @@ TEST(ScaricoCheckList, LoScaricoDiTutteLeVociSiFermaAllaPrimaOperazioneFallita)
     q.Testata(12, 4711);
     q.Esegui("UPDATE Corsi SET IdOperazione = 16 WHERE IdAttivita = 13");
     q.Voce(12, 1, 1);
-    q.Esegui("INSERT INTO Corsi (IdAttivita, NumPratica, IdOperazione) VALUES (14, 'P1', 14)");
+    q.Esegui("INSERT INTO Corsi (IdAttivita, NumPratica, AnnGest, ProgrAttivita, DenCorso, IdOperazione) "
+              "VALUES (14, 'P1', '2018', 4, 'QUARTO', 14)");
     q.s.servizi.CheckList.ImpostaRigheLista({});
     ScaricoCheckList fallito(q.ctx(), {});
     EXPECT_FALSE(fallito.ScaricaVociOperazioniPratica());

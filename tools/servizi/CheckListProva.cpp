@@ -119,7 +119,7 @@ void CheckListProva::Registra(
         if (fallisce("anagoperazione", richiesta, risposta)) {
             return;
         }
-        const long id = std::stol("0" + richiesta.get_param_value("idoperaz"));
+        const long id = QString::fromStdString(richiesta.get_param_value("idoperaz")).toLong();
         std::lock_guard<std::mutex> blocco(m_blocco);
         const auto trovata = m_operazioni.find(id);
         risposta.set_content(trovata == m_operazioni.end() ? std::string("ERRORE: operazione sconosciuta")

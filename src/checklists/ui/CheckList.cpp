@@ -254,7 +254,7 @@ void CheckList::CostruisciFinestra()
     connect(cmdAiuto, &QToolButton::clicked, this, [this] { cmdAiuto_Click(); });
 
     AbilitaComandiVoce(false);
-    resize(1100, 800);
+    resize(QSize(1100, 800).expandedTo(minimumSizeHint()));
 }
 
 void CheckList::ImpostaLarghezzeColonne()

@@ -179,8 +179,8 @@ bool CheckList::SalvaVoce(const QString& flag)
 {
     QString motivazione = txtMotivazione->toPlainText();
     QString raccomandazione = txtRaccomandazione->toPlainText();
-    frame::NormalizzaTestoTrasmissione(motivazione);
-    frame::NormalizzaTestoTrasmissione(raccomandazione);
+    motivazione = frame::NormalizzaTestoTrasmissione(motivazione);
+    raccomandazione = frame::NormalizzaTestoTrasmissione(raccomandazione);
     const QString troppoLungo = VerificaLunghezzaNote(motivazione, raccomandazione);
     if (!troppoLungo.isEmpty()) {
         m_ctx.messaggi.Mostra(troppoLungo, QString(), platform::Icona::Esclamazione);

@@ -117,7 +117,7 @@ MonitoraggioItinere::MonitoraggioItinere(platform::Contesto& ctx, QWidget* paren
     connect(cmdLast, &QToolButton::clicked, this, [this] { cmdLast_Click(); });
     connect(cmdAiuto, &QToolButton::clicked, this, [this] { cmdAiuto_Click(); });
     connect(CmdAnnul, &QToolButton::clicked, this, [this] { CmdAnnul_Click(); });
-    resize(760, 560);
+    resize(QSize(760, 560).expandedTo(minimumSizeHint()));
 }
 
 void MonitoraggioItinere::showEvent(QShowEvent* evento)

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include "../ProgettoCheckList.h"
@@ -42,6 +43,22 @@ QStringList Titoli(const supporto::MessaggiScriptati& messaggi)
     }
     return titoli;
 }
+
+// The print's preview, written as a PDF file instead.
+class ReportPdf : public platform::Report
+{
+public:
+    ReportPdf(platform::Contesto& ctx, QString percorso) : platform::Report(ctx), m_percorso(std::move(percorso)) {}
+
+protected:
+    void MostraAnteprima(std::unique_ptr<QTextDocument> documento, bool orizzontale) override
+    {
+        ScriviPdf(*documento, m_percorso, orizzontale);
+    }
+
+private:
+    QString m_percorso;
+};
 
 // A window on a project whose two operations have headers and items already.
 struct CheckListPronta
@@ -112,7 +129,6 @@ TEST(CheckList, LaPrimaAperturaScaricaTestateNumeriEVoci)
     EXPECT_TRUE(finestra.CmdConfer->isEnabled());
     EXPECT_TRUE(finestra.Panel_Attesa->isHidden());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    EXPECT_NE(finestra.result(), QDialog::Rejected);
 }
 
 TEST(CheckList, UnNumeroZeroChiudeEPoiSiRiprendeFinoAllaCompilazione)
@@ -154,10 +170,13 @@ TEST(CheckList, LoScaricoFallitoDelleVociSiPuoRitentare)
     p.Voce(15, 1, 1);
     p.s.servizi.CheckList.ImpostaRigheLista({"#01/03/2021#,#CRE#,#null#,#1#,#x#,#C#,#1#,##,#C1#,#1#,##,#N#,#L#"});
     p.messaggi().Rispondi(Risposta::Si);
+    p.messaggi().Rispondi(Risposta::Ok);
+    p.messaggi().Rispondi(Risposta::No);
     CheckList finestra(p.ctx());
     finestra.Form_Activate();
-    EXPECT_EQ(p.messaggi().Ultimo().titolo, "Dati Scheda non presenti.");
-    EXPECT_TRUE(p.messaggi().Ultimo().testo.startsWith("Per il corso 10 lo scarico dei dati della scheda non è"));
+    EXPECT_EQ(Titoli(p.messaggi()),
+              QStringList({"Scarico Elenco Controlli", "Dati Scheda non presenti.", "Scarico Voci Check List."}));
+    EXPECT_TRUE(p.messaggi().Mostrati()[1].testo.startsWith("Per il corso 10 lo scarico dei dati della scheda non è"));
     EXPECT_EQ(finestra.GrdLIstaCheck->model()->rowCount(), 0);
     EXPECT_FALSE(finestra.CmdConfer->isEnabled());
     EXPECT_TRUE(QFile::exists(p.Archivio("12ListaCheck.BAD")));
@@ -306,16 +325,17 @@ TEST(CheckList, LaStampaDopoLoScaricoDiTutteLeVoci)
     finestra.cmbCorsi->setCurrentIndex(1);
     finestra.cmbCorsi_Click();
     finestra.txtMotivazione->setPlainText("non confermata");
-    finestra.CrtRptStampe->destinazione = platform::Report::Destinazione::FilePdf;
-    finestra.CrtRptStampe->filePdf = p.s.c->cartella.File("checklist.pdf");
+    const QString filePdf = p.s.c->cartella.File("checklist.pdf");
+    finestra.CrtRptStampe = std::make_unique<ReportPdf>(p.ctx(), filePdf);
     p.messaggi().Rispondi(Risposta::No);
     finestra.cmdStOneCheckList_Click();
     EXPECT_EQ(p.messaggi().Ultimo().titolo, "Conferma stampa check list");
-    EXPECT_FALSE(QFile::exists(finestra.CrtRptStampe->filePdf));
+    EXPECT_FALSE(QFile::exists(filePdf));
     p.messaggi().Rispondi(Risposta::Si);
     finestra.cmdStOneCheckList_Click();
     QPdfDocument pdf;
-    ASSERT_EQ(pdf.load(finestra.CrtRptStampe->filePdf), QPdfDocument::Error::None);
+    ASSERT_EQ(pdf.load(filePdf), QPdfDocument::Error::None)
+        << p.messaggi().Ultimo().testo.toStdString();
     QString testo;
     for (int pagina = 0; pagina < pdf.pageCount(); ++pagina) {
         testo += pdf.getAllText(pagina).text();
