@@ -255,6 +255,8 @@ void CheckList::CostruisciFinestra()
 
     AbilitaComandiVoce(false);
     resize(QSize(1100, 800).expandedTo(minimumSizeHint()));
+    // Word-wrapped captions need more height than the layout's minimum tells.
+    new frame::AltezzaAdattata(*this, true);
 }
 
 void CheckList::ImpostaLarghezzeColonne()

@@ -118,6 +118,7 @@ MonitoraggioItinere::MonitoraggioItinere(platform::Contesto& ctx, QWidget* paren
     connect(cmdAiuto, &QToolButton::clicked, this, [this] { cmdAiuto_Click(); });
     connect(CmdAnnul, &QToolButton::clicked, this, [this] { CmdAnnul_Click(); });
     resize(QSize(760, 560).expandedTo(minimumSizeHint()));
+    new frame::AltezzaAdattata(*this, true);
 }
 
 void MonitoraggioItinere::showEvent(QShowEvent* evento)
