@@ -266,16 +266,18 @@ void CheckList::ImpostaLarghezzeColonne()
         const int larghezza = LarghezzeColonne.at(static_cast<std::size_t>(colonna)) / TwipPerPixel;
         GrdLIstaCheck->setColumnHidden(colonna, larghezza == 0);
         if (larghezza > 0) {
-            GrdLIstaCheck->setColumnWidth(colonna, larghezza);
+            // A heading is never cut: a narrow column takes the width of its words.
+            GrdLIstaCheck->setColumnWidth(colonna,
+                                          std::max(larghezza, frame::LarghezzaIntestazione(intestazioni, colonna) + 8));
         }
     }
-    // A heading is never cut: the narrow columns take the width of their words.
-    frame::AllargaAlleIntestazioni(intestazioni);
 }
 
 void CheckList::showEvent(QShowEvent* evento)
 {
     QDialog::showEvent(evento);
+    // The headings' font is known once the window is polished.
+    ImpostaLarghezzeColonne();
     if (m_primaAttivazione) {
         QTimer::singleShot(0, this, &CheckList::Form_Activate);
     }

@@ -74,8 +74,10 @@ QWidget* CheckList::CostruisciVoce()
         filtro->ImpostaLunghezzaMassima(LunghezzaMassimaNote);
         note->setTabChangesFocus(true);
     }
+    // The grid above takes the spare height; the texts keep a few lines.
     for (QPlainTextEdit* area : {txtDescControllo, txtMotivazione, txtRaccomandazione}) {
         area->setMinimumHeight(area->fontMetrics().lineSpacing() * 3 + 12);
+        area->setMaximumHeight(area->fontMetrics().lineSpacing() * 5 + 12);
     }
     lblSituazioneVoceLista = frame::Etichetta(QString(), QStringLiteral("lblSituazioneVoceLista"));
     CmdConfer = Controllo(new QPushButton(QStringLiteral("Conferma")), QStringLiteral("CmdConfer"));

@@ -13,6 +13,7 @@
 #include <QToolButton>
 
 #include "../ProgettoCheckList.h"
+#include "ReportPdf.h"
 #include "checklists/ui/CheckList.h"
 #include "home/ui/ModelloRighe.h"
 #include "platform/Report.h"
@@ -43,22 +44,6 @@ QStringList Titoli(const supporto::MessaggiScriptati& messaggi)
     }
     return titoli;
 }
-
-// The print's preview, written as a PDF file instead.
-class ReportPdf : public platform::Report
-{
-public:
-    ReportPdf(platform::Contesto& ctx, QString percorso) : platform::Report(ctx), m_percorso(std::move(percorso)) {}
-
-protected:
-    void MostraAnteprima(std::unique_ptr<QTextDocument> documento, bool orizzontale) override
-    {
-        ScriviPdf(*documento, m_percorso, orizzontale);
-    }
-
-private:
-    QString m_percorso;
-};
 
 // A window on a project whose two operations have headers and items already.
 struct CheckListPronta
@@ -326,7 +311,7 @@ TEST(CheckList, LaStampaDopoLoScaricoDiTutteLeVoci)
     finestra.cmbCorsi_Click();
     finestra.txtMotivazione->setPlainText("non confermata");
     const QString filePdf = p.s.c->cartella.File("checklist.pdf");
-    finestra.CrtRptStampe = std::make_unique<ReportPdf>(p.ctx(), filePdf);
+    finestra.CrtRptStampe = std::make_unique<prova::ReportPdf>(p.ctx(), filePdf);
     p.messaggi().Rispondi(Risposta::No);
     finestra.cmdStOneCheckList_Click();
     EXPECT_EQ(p.messaggi().Ultimo().titolo, "Conferma stampa check list");
