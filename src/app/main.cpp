@@ -18,6 +18,7 @@
 #include "basedata/InstallaAggiorna.h"
 #include "basedata/ServiziAvvio.h"
 #include "basedata/TabelleDecodifica.h"
+#include "checklists/ui/AperturaCheckList.h"
 #include "declaration/ui/DichiarazioneCosti.h"
 #include "declaration/ui/Main_DichiarazionePeriodica.h"
 #include "documents/ui/ElencoGiustificativi.h"
@@ -210,6 +211,10 @@ auditor::ApritoriRiconosciuto ApritoriRiconosciuto(platform::Contesto& ctx)
     apritori.CertificazioneRevisore = [&ctx, statoMenu](auditor::Riconosciuto& menu) {
         auditor::ScaricaCertificazioneRevisore(ctx, &menu, statoMenu(menu));
     };
+    apritori.MonitoraggioItinere = [&ctx](auditor::Riconosciuto& menu) {
+        checklists::ApriMonitoraggioItinere(ctx, &menu);
+    };
+    apritori.CheckList = [&ctx](auditor::Riconosciuto& menu) { checklists::ApriCheckList(ctx, &menu); };
     return apritori;
 }
 

@@ -148,6 +148,7 @@ const char* const TestoSemplice = "text/plain; charset=windows-1252";
 
 ServiziRegioneProva::ServiziRegioneProva(const QString& cartellaDemo)
 {
+    CheckList.CaricaDemo(cartellaDemo);
     std::vector<std::pair<QString, QByteArray>> filePratica;
     const QDir cartella(cartellaDemo);
     for (const QFileInfo& file : cartella.entryInfoList(QDir::Files, QDir::Name)) {
@@ -365,7 +366,8 @@ QString ServiziRegioneProva::SezioneConnessione() const
            QStringLiteral("TORVEXIN/serTORVEXIN_ScriviFlagSceltaCIF.jsp\n") +
            QString::fromLatin1(PasswordRevisoreProva::Chiave) + QLatin1Char('=') + Origine() +
            QString::fromLatin1(PasswordRevisoreProva::Percorso) + QLatin1Char('\n') +
-           TrasmissioniProva::SezioneConnessione(Origine(), base) + VerbaleRevisoreProva::Chiavi();
+           TrasmissioniProva::SezioneConnessione(Origine(), base) + VerbaleRevisoreProva::Chiavi() +
+           CheckListProva::Chiavi();
 }
 
 void ServiziRegioneProva::ImpostaFlagSceltaCIF(const std::string& flag)
@@ -583,6 +585,10 @@ void ServiziRegioneProva::Registra()
     PasswordRevisore.Registra(server, m_fermo);
     Trasmissioni.Registra(server, m_fermo);
     Verbale.Registra(server, m_fermo);
+    CheckList.Registra(
+        server, base, m_fermo, [this](const std::string& servizio) { return ComportamentoDi(servizio); },
+        [this](const std::string& percorso, const std::string& corpo, const std::string& tipo,
+               const std::string& autorizzazione) { Annota(percorso, corpo, tipo, autorizzazione); });
     server.Post(base + "TORVEXIN/serTORVEXIN_Ponte.jsp", ponte);
     server.Post(base + "TORVEXIN/serTORVEXIN_ServizioPonte.jsp", ponte);
 

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "CheckListProva.h"
 #include "PasswordRevisoreProva.h"
 #include "TrasmissioniProva.h"
 #include "VerbaleRevisoreProva.h"
@@ -112,6 +113,8 @@ public:
     TrasmissioniProva Trasmissioni;
     // The auditor's record, request and certification services.
     VerbaleRevisoreProva Verbale{[this](const QString& pratica) { return BundlePratica(pratica); }};
+    // The check-list services (operation data, check-list number, items).
+    CheckListProva CheckList;
 
 private:
     Comportamento ComportamentoDi(const std::string& servizio) const;

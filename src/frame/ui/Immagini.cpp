@@ -28,7 +28,7 @@ const QStringList& Immagini::Nomi()
         QStringLiteral("imgUltimo"),   QStringLiteral("imgUltimoD"),        QStringLiteral("imgVai"),
         QStringLiteral("imgVaiD"),     QStringLiteral("imgCance"),          QStringLiteral("imgCanceD"),
         QStringLiteral("imgSalvaD"),   QStringLiteral("imgNuovoD"),         QStringLiteral("ImgConfermaRed"),
-        QStringLiteral("imgSend")};
+        QStringLiteral("imgSend"),     QStringLiteral("imgAutocertificatoD")};
     return nomi;
 }
 

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+
+#include <QTextDocument>
+
+#include "platform/Report.h"
+
+namespace prova {
+
+// The report control of the check-list window, its preview written as a PDF file instead.
+class ReportPdf : public platform::Report
+{
+public:
+    ReportPdf(platform::Contesto& ctx, QString percorso) : platform::Report(ctx), m_percorso(std::move(percorso)) {}
+
+protected:
+    void MostraAnteprima(std::unique_ptr<QTextDocument> documento, bool orizzontale) override
+    {
+        ScriviPdf(*documento, m_percorso, orizzontale);
+    }
+
+private:
+    QString m_percorso;
+};
+
+} // namespace prova
