@@ -262,7 +262,9 @@ TEST_F(CorrezioniAvvioTest, AggiornaNumFatturaCedolinoSvuotaISoliCedolini)
 
     frame::AggiornaNumFatturaCedolino(*c);
 
-    EXPECT_EQ(Valore("SELECT group_concat(IFNULL(NumFattura, '-'), '|') FROM Giustificativi").toString(),
+    EXPECT_EQ(Valore("SELECT group_concat(IFNULL(NumFattura, '-'), '|') FROM (SELECT NumFattura FROM "
+                     "Giustificativi ORDER BY ProgrGiustificativo)")
+                  .toString(),
               "|F-1|");
 }
 
