@@ -106,8 +106,7 @@ TEST_F(SulDemo, StampaDefinitivaDiOgniPaginaEBlocco)
     finalreport::StRendiconti_P finestra(*c);
     finestra.servizi.esegui = finalreport::EsecutoreProgramma(*c, report);
     finestra.servizi.attendi = [](int) {};
-    // Every message takes the next answer: the check list not yet available, "Stampa completata.".
-    c.messaggi.Rispondi(Risposta::Ok);
+    // Every message takes the next answer: "Stampa completata.".
     c.messaggi.Rispondi(Risposta::Ok);
     c.messaggi.Rispondi(Risposta::No); // no copy
     c.messaggi.Rispondi(Risposta::Si); // the print came out right
@@ -120,8 +119,8 @@ TEST_F(SulDemo, StampaDefinitivaDiOgniPaginaEBlocco)
     EXPECT_EQ(finestra.lblNprat->text(), c->NumPratica);
     support::VerificaImpaginazione(finestra, QStringLiteral("stampa eseguita"));
 
-    // Front page, section 1, sections 2 and 3, the declaration of the operator's group, section 5-C.
-    ASSERT_EQ(report.file.size(), 5);
+    // Front page, section 1, sections 2 and 3, the declaration of the operator's group, section 5-C, the check list.
+    ASSERT_EQ(report.file.size(), 6);
     const QString frontespizio = TestoPdf(report.file[0]);
     EXPECT_TRUE(frontespizio.contains(c->NumPratica)) << frontespizio.toStdString();
     EXPECT_TRUE(frontespizio.contains("ORIGINALE") || frontespizio.contains("Originale"));
