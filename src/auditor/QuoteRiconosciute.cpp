@@ -128,22 +128,6 @@ std::optional<DatiAttivitaRiconosciuto> LeggiDatiAttivita(platform::Contesto& ct
     return DatiAttivitaRiconosciuto{query.Testo(0), query.Valore(1), query.Valore(2), query.Valore(3)};
 }
 
-QString DescrizioneStatoAvanzamento(int codice)
-{
-    switch (codice) {
-    case 30:
-        return QStringLiteral("ATTIVITA' INIZIATA");
-    case 35:
-        return QStringLiteral("FINE ATTIVITA'");
-    case 40:
-        return QStringLiteral("STATO FINALE");
-    case 60:
-        return QStringLiteral("RENDICONTO");
-    default:
-        return QString();
-    }
-}
-
 double SommaRiconosciutoQuoteMacroVoce(platform::Contesto& ctx, int codMacroVoce)
 {
     return rules::Somma(ctx,

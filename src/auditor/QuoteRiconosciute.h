@@ -67,7 +67,6 @@ struct DatiAttivitaRiconosciuto
     QVariant statoAvanzamento;
 };
 std::optional<DatiAttivitaRiconosciuto> LeggiDatiAttivita(platform::Contesto& ctx);
-QString DescrizioneStatoAvanzamento(int codice);
 
 // Sum of the recognised amounts of the activity's shares on the macro cost item, in cents.
 double SommaRiconosciutoQuoteMacroVoce(platform::Contesto& ctx, int codMacroVoce);

@@ -2,6 +2,7 @@
 
 #include "PraticaRevisore.h"
 #include "platform/Errore.h"
+#include "section1/RegoleConsuntivo.h"
 
 namespace {
 
@@ -153,8 +154,8 @@ TEST_F(QuoteRiconosciute, SommeDellaMacroVoce)
     EXPECT_DOUBLE_EQ(LeggiRiconosciutoMacroVoce(*c, 17), 0.0);
     Esegui("INSERT INTO QuoteParteMV (IdAttivita, Cod_MacroVoce, ImportoRiconosciutoMV) VALUES (10, 17, 55.5)");
     EXPECT_DOUBLE_EQ(LeggiRiconosciutoMacroVoce(*c, 17), 55.5);
-    EXPECT_EQ(DescrizioneStatoAvanzamento(35), "FINE ATTIVITA'");
-    EXPECT_EQ(DescrizioneStatoAvanzamento(59), "");
+    EXPECT_EQ(section1::DescrizioneStatoAvanzamento(35), "FINE ATTIVITA'");
+    EXPECT_EQ(section1::DescrizioneStatoAvanzamento(59), "");
     const auto dati = LeggiDatiAttivita(*c);
     ASSERT_TRUE(dati);
     EXPECT_EQ(dati->denCorso, "CANTIERE");

@@ -28,6 +28,7 @@
 #include "frame/ui/LarghezzaIntestazione.h"
 #include "platform/Errore.h"
 #include "rules/StatoRendiconto.h"
+#include "section1/RegoleConsuntivo.h"
 
 namespace auditor {
 
@@ -253,7 +254,7 @@ void RiconosciutoQQPP::CaricaDatiAttivita()
     lblDataInizio->setText(QLatin1Char(' ') + Data(dati->dataInizio));
     lblDataFine->setText(QLatin1Char(' ') + Data(dati->dataFine));
     lblStato->setText(QLatin1Char(' ') + Data(dati->statoAvanzamento));
-    lblDescStato->setText(DescrizioneStatoAvanzamento(dati->statoAvanzamento.toInt()));
+    lblDescStato->setText(section1::DescrizioneStatoAvanzamento(dati->statoAvanzamento.toInt()));
 }
 
 void RiconosciutoQQPP::CaricaComboCriteri()

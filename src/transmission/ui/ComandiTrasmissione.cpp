@@ -134,4 +134,28 @@ CriteriProgetto CreaCriteriProgetto(QWidget* parent, const platform::Contesto& c
     return criteri;
 }
 
+bool VersionePrimaDellaCopia(platform::Contesto& ctx, QWidget& finestra, VarianteVersione variante,
+                             const QString& domanda, const QString& nonAbilitata)
+{
+    const QString titolo = QStringLiteral("Controllo Versione");
+    if (ctx.messaggi.Mostra(domanda, titolo, platform::Icona::Nessuna, platform::Pulsanti::SiNo) !=
+        platform::Risposta::Si) {
+        return true;
+    }
+    finestra.setEnabled(false);
+    bool abilitata = false;
+    {
+        frame::Clessidra clessidra;
+        abilitata = ControllaVersione(ctx, variante);
+    }
+    finestra.setEnabled(true);
+    if (abilitata) {
+        ctx.messaggi.Mostra(QStringLiteral("La presente versione dell'applicativo è abilitata alla trasmissione."),
+                            titolo, platform::Icona::Informazione);
+        return true;
+    }
+    return ctx.messaggi.Mostra(nonAbilitata, titolo, platform::Icona::Critico, platform::Pulsanti::SiNo) ==
+           platform::Risposta::Si;
+}
+
 } // namespace transmission

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "platform/Contesto.h"
+#include "transmission/ControlloVersione.h"
 
 class QGroupBox;
 class QLabel;
@@ -40,6 +41,11 @@ CriteriProgetto CreaCriteriProgetto(QWidget* parent, const platform::Contesto& c
 void MostraIndirizzoAlFuoco(platform::Contesto& ctx, QLineEdit* casella);
 // Keeps the address just confirmed as the registry value "E-Mail".
 void SalvaIndirizzo(platform::Contesto& ctx, const QString& indirizzo);
+
+// Before a copy: offers the version check (domanda), runs it with the window disabled, says that
+// the version is enabled or asks whether to copy anyway (nonAbilitata). False when the user stops.
+bool VersionePrimaDellaCopia(platform::Contesto& ctx, QWidget& finestra, VarianteVersione variante,
+                             const QString& domanda, const QString& nonAbilitata);
 
 // A wait panel with its caption, hidden.
 QLabel* CreaPannelloAttesa(QWidget* parent, const QString& testo);

@@ -27,7 +27,6 @@ namespace transmission {
 namespace {
 
 const QString CartellaCopie = QStringLiteral("TrasmissioniR1");
-const QString TitoloVersione = QStringLiteral("Controllo Versione");
 
 } // namespace
 
@@ -140,37 +139,20 @@ void Trasmis::cmdSalva_Click()
     if (!passo([&] { stampato = RendicontoStampato(); }) || !stampato) {
         return;
     }
-    if (m_ctx.messaggi.Mostra(
+    if (!VersionePrimaDellaCopia(
+            m_ctx, *this, VarianteVersione::Rendiconto,
             QStringLiteral(
                 "Si desidera controllare se questa versione dell'applicativo è abilitata alla "
                 "trasmissione? Qualunque sia l'esito del controllo, sarà comunque possibile effettuare "
                 "la copia su dischetto. Per effettuare il controllo è necessario che sia attiva la "
                 "connessione ad Internet."),
-            TitoloVersione, platform::Icona::Nessuna, platform::Pulsanti::SiNo) == platform::Risposta::Si) {
-        setEnabled(false);
-        bool abilitata = false;
-        {
-            frame::Clessidra clessidra;
-            abilitata = ControllaVersione(m_ctx, VarianteVersione::Rendiconto);
-        }
-        setEnabled(true);
-        if (!abilitata) {
-            if (m_ctx.messaggi.Mostra(
-                    QStringLiteral(
-                        "La presente versione dell'applicativo non è abilitata alla trasmissione, o si è "
-                        "verificato un problema durante il controllo sul server del K.M.V. Nel primo "
-                        "caso scaricare ed installare il più presto possibile la versione più recente. "
-                        "Nel secondo caso contattare il servizio di assistenza K.M.V. Continuare "
-                        "comunque l'operazione di copia su dischetto?"),
-                    TitoloVersione, platform::Icona::Critico,
-                    platform::Pulsanti::SiNo) != platform::Risposta::Si) {
-                return;
-            }
-        } else {
-            m_ctx.messaggi.Mostra(QStringLiteral("La presente versione dell'applicativo è abilitata alla "
-                                                 "trasmissione."),
-                                  TitoloVersione, platform::Icona::Informazione);
-        }
+            QStringLiteral(
+                "La presente versione dell'applicativo non è abilitata alla trasmissione, o si è "
+                "verificato un problema durante il controllo sul server del K.M.V. Nel primo "
+                "caso scaricare ed installare il più presto possibile la versione più recente. "
+                "Nel secondo caso contattare il servizio di assistenza K.M.V. Continuare "
+                "comunque l'operazione di copia su dischetto?"))) {
+        return;
     }
     if (!IndMail()) {
         m_ctx.messaggi.Mostra(

@@ -30,7 +30,6 @@ using frame::Controllo;
 
 namespace {
 
-const QString TitoloVersione = QStringLiteral("Controllo Versione");
 const QString TitoloFloppy = QStringLiteral("Errore sul floppy disk");
 
 } // namespace
@@ -222,35 +221,20 @@ void TrasmissioneSpese::SSCommandSalva_Click()
         return;
     }
     const bool confermata = IndMail();
-    if (m_ctx.messaggi.Mostra(
+    if (!VersionePrimaDellaCopia(
+            m_ctx, *this, VarianteVersione::Dichiarazione,
             QStringLiteral(
                 "Si desidera controllare se questa versione dell'applicativo è abilitata alla "
                 "trasmissione? Qualunque sia l'esito del controllo, sarà comunque possibile effettuare "
                 "la copia. Per effettuare il controllo è necessario che sia attiva la connessione ad "
                 "Internet."),
-            TitoloVersione, platform::Icona::Nessuna, platform::Pulsanti::SiNo) == platform::Risposta::Si) {
-        setEnabled(false);
-        bool abilitata = false;
-        {
-            frame::Clessidra clessidra;
-            abilitata = ControllaVersione(m_ctx, VarianteVersione::Dichiarazione);
-        }
-        setEnabled(true);
-        if (abilitata) {
-            m_ctx.messaggi.Mostra(QStringLiteral("La presente versione dell'applicativo è abilitata alla "
-                                                 "trasmissione."),
-                                  TitoloVersione, platform::Icona::Informazione);
-        } else if (m_ctx.messaggi.Mostra(
-                       QStringLiteral(
-                           "La presente versione dell'applicativo non è abilitata alla trasmissione, "
-                           "oppure si è verificato un errore durante il controllo sul server del "
-                           "K.M.V.\nNel primo caso, scaricare ed installare il più presto possibile la "
-                           "versione più recente. Nel secondo caso, contattare il servizio di "
-                           "assistenza del K.M.V. Continuare comunque l'operazione di copia?"),
-                       TitoloVersione, platform::Icona::Critico,
-                       platform::Pulsanti::SiNo) != platform::Risposta::Si) {
-            return;
-        }
+            QStringLiteral(
+                "La presente versione dell'applicativo non è abilitata alla trasmissione, "
+                "oppure si è verificato un errore durante il controllo sul server del "
+                "K.M.V.\nNel primo caso, scaricare ed installare il più presto possibile la "
+                "versione più recente. Nel secondo caso, contattare il servizio di "
+                "assistenza del K.M.V. Continuare comunque l'operazione di copia?"))) {
+        return;
     }
     if (!confermata) {
         m_ctx.messaggi.Mostra(
