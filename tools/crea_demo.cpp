@@ -55,7 +55,7 @@ void CaricaTabelleDecodifica(platform::Contesto& ctx, const QString& cartella)
 void CaricaDemo(platform::Contesto& ctx, const QString& cartella)
 {
     basedata::AvanzamentoCaricamento avanzamento;
-    basedata::CorsaCaricamento corsa{ctx, avanzamento, QString(), QString(), QString(), false};
+    basedata::CorsaCaricamento corsa{ctx, avanzamento, QString(), QString(), QString()};
     platform::Transazione transazione(*ctx.DatabaseAperto);
     for (const basedata::PassoCaricamento& passo :
          basedata::PassiCaricamento(basedata::CaricatoriBaseDati())) {
@@ -83,7 +83,7 @@ void CaricaDatiGrandi(platform::Contesto& ctx)
     }
     ctx.CartellaDati = dati.path();
     basedata::AvanzamentoCaricamento avanzamento;
-    basedata::CorsaCaricamento corsa{ctx, avanzamento, QString(), QString(), QString(), false};
+    basedata::CorsaCaricamento corsa{ctx, avanzamento, QString(), QString(), QString()};
     if (!basedata::InstallaAggiorna(corsa, basedata::PassiCaricamento(basedata::CaricatoriBaseDati()))) {
         throw platform::Errore(0, corsa.ErroreCaricamento);
     }

@@ -58,7 +58,7 @@ protected:
     {
         c->DatabaseAperto = base.Cedi();
         corsa = std::make_unique<basedata::CorsaCaricamento>(
-            basedata::CorsaCaricamento{c.ctx(), avanzamento, QString(), QString(), QString(), false});
+            basedata::CorsaCaricamento{c.ctx(), avanzamento, QString(), QString(), QString()});
     }
 
     platform::Database& db() { return *c->DatabaseAperto; }

@@ -174,7 +174,7 @@ protected:
     void CaricaDemo()
     {
         supporto::AvanzamentoRegistrato avanzamento;
-        basedata::CorsaCaricamento corsa{c.ctx(), avanzamento, QString(), QString(), QString(), false};
+        basedata::CorsaCaricamento corsa{c.ctx(), avanzamento, QString(), QString(), QString()};
         platform::Transazione transazione(db());
         for (const basedata::PassoCaricamento& passo :
              basedata::PassiCaricamento(basedata::CaricatoriBaseDati())) {

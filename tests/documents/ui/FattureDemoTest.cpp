@@ -28,7 +28,7 @@ protected:
     {
         const QString cartella = QStringLiteral(ORVALDA_CARTELLA_DEMO);
         basedata::AvanzamentoCaricamento avanzamento;
-        basedata::CorsaCaricamento corsa{c.ctx(), avanzamento, QString(), QString(), QString(), false};
+        basedata::CorsaCaricamento corsa{c.ctx(), avanzamento, QString(), QString(), QString()};
         platform::Transazione transazione(db());
         for (const basedata::TabellaDecodifica& tabella : basedata::ElencoTabelleDecodifica()) {
             if (tabella.file.compare(QLatin1String("MODPAG.TXT"), Qt::CaseInsensitive) == 0) {
