@@ -20,6 +20,12 @@ QString Mese(const QString& data, const QStringList& mesi)
     return mesi.at(mese - 1);
 }
 
+// "dd/mm/yyyy" as "dd-mon-yyyy" with the month's abbreviation from mesi.
+QString FormatoOracle(const QString& data, const QStringList& mesi, int lunghezzaAnno)
+{
+    return data.left(2) + QLatin1Char('-') + Mese(data, mesi) + QLatin1Char('-') + data.mid(6, lunghezzaAnno);
+}
+
 } // namespace
 
 QString FormatoSQLOracleENG(const QString& data)
@@ -28,7 +34,8 @@ QString FormatoSQLOracleENG(const QString& data)
                                      QStringLiteral("apr"), QStringLiteral("may"), QStringLiteral("jun"),
                                      QStringLiteral("jul"), QStringLiteral("aug"), QStringLiteral("sep"),
                                      QStringLiteral("oct"), QStringLiteral("nov"), QStringLiteral("dec")};
-    return data.left(2) + QLatin1Char('-') + Mese(data, mesi) + QLatin1Char('-') + data.mid(6, 10);
+    // The English form keeps up to ten characters from the year on, the Italian one the year alone.
+    return FormatoOracle(data, mesi, 10);
 }
 
 QString FormatoSQLOracleITA(const QString& data)
@@ -37,7 +44,7 @@ QString FormatoSQLOracleITA(const QString& data)
                                      QStringLiteral("apr"), QStringLiteral("mag"), QStringLiteral("giu"),
                                      QStringLiteral("lug"), QStringLiteral("ago"), QStringLiteral("set"),
                                      QStringLiteral("ott"), QStringLiteral("nov"), QStringLiteral("dic")};
-    return data.left(2) + QLatin1Char('-') + Mese(data, mesi) + QLatin1Char('-') + data.mid(6, 4);
+    return FormatoOracle(data, mesi, 4);
 }
 
 std::optional<QDate> DataGiornoMeseAnno(const QString& testo)
