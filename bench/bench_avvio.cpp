@@ -94,7 +94,7 @@ QString CreaBaseDatiGrande(const QString& cartella)
     ctx.PercorsoDatabase = percorso;
     ctx.CartellaDati = dati;
     basedata::AvanzamentoCaricamento avanzamento;
-    basedata::CorsaCaricamento corsa{ctx, avanzamento, QString(), QString(), QString(), false};
+    basedata::CorsaCaricamento corsa{ctx, avanzamento};
     if (!basedata::InstallaAggiorna(corsa, basedata::PassiCaricamento(basedata::CaricatoriBaseDati()))) {
         Fallisci(corsa.ErroreCaricamento);
     }

@@ -81,7 +81,7 @@ double CaricaConICaricatori(const QString& cartella, const QString& percorso)
     platform::Contesto& ctx = contesto.ctx();
     ctx.DatabaseAperto = NuovoDatabase(percorso);
     basedata::AvanzamentoCaricamento avanzamento;
-    basedata::CorsaCaricamento corsa{ctx, avanzamento, QString(), QString(), QString(), false};
+    basedata::CorsaCaricamento corsa{ctx, avanzamento};
     const auto passi = basedata::PassiCaricamento(basedata::CaricatoriBaseDati());
     const auto inizio = std::chrono::steady_clock::now();
     platform::Transazione transazione(*ctx.DatabaseAperto);
@@ -107,7 +107,7 @@ double CaricaConLaCorsa(const QString& cartella, const QString& percorso)
     ctx.PercorsoDatabase = percorso;
     ctx.CartellaDati = cartella;
     basedata::AvanzamentoCaricamento avanzamento;
-    basedata::CorsaCaricamento corsa{ctx, avanzamento, QString(), QString(), QString(), false};
+    basedata::CorsaCaricamento corsa{ctx, avanzamento};
     const auto inizio = std::chrono::steady_clock::now();
     if (!basedata::InstallaAggiorna(corsa, basedata::PassiCaricamento(basedata::CaricatoriBaseDati()))) {
         throw platform::Errore(0, corsa.ErroreCaricamento);
