@@ -98,6 +98,19 @@ QString CreaBaseDatiGrande(const QString& cartella)
     if (!basedata::InstallaAggiorna(corsa, basedata::PassiCaricamento(basedata::CaricatoriBaseDati()))) {
         Fallisci(corsa.ErroreCaricamento);
     }
+    // An operator at work has given every project's seats and bank data: otherwise the home window
+    // opens their windows before it paints itself, and the start measured would include them.
+    ctx.DatabaseAperto.reset();
+    platform::Database db;
+    db.Apri(percorso, QString::fromUtf8(platform::Impostazioni::ChiaveBaseDati.predefinito));
+    db.Esegui(QStringLiteral(
+        "INSERT INTO Rendiconti_Frontespizio_Sez3 (GrupOpe, Operatore, AnnGest, NumPratica) "
+        "SELECT DISTINCT c.GrupOpe, c.Operatore, c.AnnGest, c.NumPratica FROM Corsi c WHERE NOT EXISTS "
+        "(SELECT 1 FROM Rendiconti_Frontespizio_Sez3 f WHERE f.GrupOpe = c.GrupOpe AND f.Operatore = c.Operatore "
+        "AND f.AnnGest = c.AnnGest AND f.NumPratica = c.NumPratica)"));
+    db.Esegui(QStringLiteral("UPDATE Rendiconti_Frontespizio_Sez3 SET CodComRend = coalesce(nullif(CodComRend, ''), 'H501'), "
+                             "CodComAmmRend = coalesce(nullif(CodComAmmRend, ''), 'H501'), "
+                             "ContIntCC = coalesce(nullif(ContIntCC, ''), 'ENTE DI PROVA')"));
     return percorso;
 }
 
@@ -117,7 +130,6 @@ void Avvia(Programma& programma, bool misurato)
     ambiente.insert(QStringLiteral("ORVALDA_SONDA_CLASSE"), programma.classeFinestra);
     QProcess processo;
     processo.setProcessEnvironment(ambiente);
-    processo.setStandardErrorFile(QProcess::nullDevice());
     const auto inizio = std::chrono::steady_clock::now();
     processo.start(programma.eseguibile, {});
     QByteArray uscita;
@@ -129,7 +141,8 @@ void Avvia(Programma& programma, bool misurato)
     if (riga < 0) {
         processo.kill();
         processo.waitForFinished();
-        Fallisci(QStringLiteral("finestra non mostrata: ") + programma.eseguibile);
+        Fallisci(QStringLiteral("finestra non mostrata: ") + programma.eseguibile + QLatin1Char('\n') +
+                 QString::fromLocal8Bit(uscita + processo.readAllStandardError()));
     }
     processo.waitForFinished();
     const long memoria = uscita.mid(riga + 9).trimmed().toLong();
