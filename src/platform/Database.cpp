@@ -650,7 +650,8 @@ void Database::ApriFile(const QString& percorso, const QByteArray& chiave, Modo 
     sqlite3_extended_result_codes(db, 1);
     // The engine refuses an empty key; no key means a plain file, and the check below then
     // reports an encrypted one as a wrong password.
-    QByteArray grezza = crea || anticipata == nullptr ? QByteArray() : anticipata->ChiaveGrezza(percorso, chiave);
+    QByteArray grezza =
+        crea || anticipata == nullptr ? QByteArray() : anticipata->ChiaveGrezza(percorso, chiave);
     const bool usaAnticipata = !grezza.isEmpty();
     const QByteArray& chiaveMotore = usaAnticipata ? grezza : chiave;
     if (!chiaveMotore.isEmpty()) {
