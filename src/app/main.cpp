@@ -386,8 +386,13 @@ int main(int argc, char** argv)
         platform::Contesto ctx(CartellaProgramma(), argomenti, messaggi, registro, selettori, apritoreUrl);
         platform::CicloProgramma ciclo;
         Finestre finestre;
-        const auto chiaveAnticipata = frame::AnticipaChiaveBaseDati(ctx);
-        frame::EseguiAvvio(ctx, Servizi(ctx, finestre, ciclo));
+        {
+            // Derived while the splash screen and the checks work; wiped once the start-up is over.
+            const auto chiaveAnticipata = frame::AnticipaChiaveBaseDati(ctx);
+            frame::ServiziAvvio servizi = Servizi(ctx, finestre, ciclo);
+            servizi.ChiaveAnticipata = chiaveAnticipata.get();
+            frame::EseguiAvvio(ctx, servizi);
+        }
         return ciclo.Esegui();
     } catch (const platform::FineProgramma& fine) {
         return fine.codice;

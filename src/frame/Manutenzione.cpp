@@ -115,7 +115,7 @@ QString ChiaveBaseDati(platform::Contesto& ctx)
     return platform::LeggiImpostazione(ctx.FileINI, platform::Impostazioni::ChiaveBaseDati);
 }
 
-void RiapriBaseDati(platform::Contesto& ctx)
+void RiapriBaseDati(platform::Contesto& ctx, platform::ChiaveAnticipata* anticipata)
 {
     if (!ctx.DatabaseAperto) {
         ctx.DatabaseAperto = std::make_unique<platform::Database>();
@@ -125,7 +125,7 @@ void RiapriBaseDati(platform::Contesto& ctx)
     if (QFileInfo(platform::PercorsoInterno(ctx.PercorsoDatabase)).isFile()) {
         ctx.BloccoDatabase.Prendi(ctx.PercorsoDatabase);
     }
-    ctx.DatabaseAperto->Apri(ctx.PercorsoDatabase, ChiaveBaseDati(ctx));
+    ctx.DatabaseAperto->Apri(ctx.PercorsoDatabase, ChiaveBaseDati(ctx), anticipata);
 }
 
 void RipristinaECompatta(platform::Contesto& ctx)

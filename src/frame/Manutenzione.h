@@ -44,7 +44,8 @@ QString ChiaveBaseDati(platform::Contesto& ctx);
 // Opens ctx.PercorsoDatabase exclusively with the database key into ctx.DatabaseAperto, after
 // taking the lock of that file (ctx.BloccoDatabase), which stays held across closes and reopens.
 // Throws platform::Errore (Database::ErroreInUso when another copy of the program holds it).
-void RiapriBaseDati(platform::Contesto& ctx);
+// Given the key the start-up derived ahead, the opening uses it when it fits the file and the key.
+void RiapriBaseDati(platform::Contesto& ctx, platform::ChiaveAnticipata* anticipata = nullptr);
 
 // Checks the database file (integrity check), compacts it into the work file, checks that the
 // copy opens with the key and is whole, and only then puts it in place of the database.

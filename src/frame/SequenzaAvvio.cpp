@@ -150,7 +150,7 @@ void InizializzaProcedura(platform::Contesto& ctx, const ServiziAvvio& servizi)
 
         RisolviPercorsoDatabase(ctx, servizi);
 
-        RiapriBaseDati(ctx);
+        RiapriBaseDati(ctx, servizi.ChiaveAnticipata);
         // The day's maintenance checks the whole file once a day; a file damaged since then is
         // caught here, before anything reads or writes it.
         VerificaRapidaBaseDati(ctx, servizi.ApriRipristino);

@@ -33,12 +33,15 @@ struct ServiziAvvio
     std::function<void()> SvuotaBaseDati;          // ends the program
     std::function<void()> CompattaBaseDati;
     std::function<void()> MostraFinestraPrincipale;
+    // The database key derived ahead (AnticipaChiaveBaseDati), for the initialisation's opening;
+    // none: the opening derives it.
+    platform::ChiaveAnticipata* ChiaveAnticipata = nullptr;
 };
 
 // Starts, ahead of the start-up road, the key derivation of the database the settings file names
 // (else of the one in the program folder), so that it runs while the splash screen and the checks
-// before the opening work; reads the settings file only. While the returned object lives, the
-// opening uses it when it opens that file with that password (see platform::ChiaveAnticipata).
+// before the opening work; reads the settings file only. The start-up road's opening is given it
+// (ServiziAvvio::ChiaveAnticipata) and uses it for that file and that password only.
 std::unique_ptr<platform::ChiaveAnticipata> AnticipaChiaveBaseDati(platform::Contesto& ctx);
 
 // The start-up road, from the debug announcement to the backdrop window. Ends the program by

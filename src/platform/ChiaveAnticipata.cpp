@@ -8,20 +8,6 @@ namespace platform {
 
 namespace {
 
-// The living anticipation that the openings ask; set and cleared by its own constructor and
-// destructor, so that no opening ever reaches a destroyed one.
-struct Anticipazione
-{
-    std::mutex guardia;
-    ChiaveAnticipata* attiva = nullptr;
-};
-
-Anticipazione& Corrente()
-{
-    static Anticipazione anticipazione;
-    return anticipazione;
-}
-
 QByteArray LeggiSale(const QString& percorso)
 {
     QFile file(percorso);
@@ -52,20 +38,10 @@ ChiaveAnticipata::ChiaveAnticipata(const QString& percorso, const QString& chiav
         m_password = chiave.toUtf8();
         m_inCorso = std::async(std::launch::async, DerivaChiavePagine, m_password, m_sale);
     }
-    Anticipazione& corrente = Corrente();
-    const std::lock_guard<std::mutex> blocco(corrente.guardia);
-    corrente.attiva = this;
 }
 
 ChiaveAnticipata::~ChiaveAnticipata()
 {
-    {
-        Anticipazione& corrente = Corrente();
-        const std::lock_guard<std::mutex> blocco(corrente.guardia);
-        if (corrente.attiva == this) {
-            corrente.attiva = nullptr;
-        }
-    }
     Risultato();
     m_chiave.fill('\0');
     m_password.fill('\0');
@@ -82,16 +58,16 @@ QByteArray ChiaveAnticipata::Risultato()
 
 QByteArray ChiaveAnticipata::ChiaveGrezza(const QString& percorso, const QByteArray& chiave)
 {
-    Anticipazione& corrente = Corrente();
-    const std::lock_guard<std::mutex> blocco(corrente.guardia);
-    ChiaveAnticipata* attiva = corrente.attiva;
-    if (attiva == nullptr || attiva->m_password.isEmpty() || attiva->m_password != chiave ||
-        LeggiSale(percorso) != attiva->m_sale) {
+    if (m_password.isEmpty() || m_password != chiave || LeggiSale(percorso) != m_sale) {
         return {};
     }
-    const QByteArray derivata = attiva->Risultato();
+    const QByteArray derivata = Risultato();
     if (derivata.isEmpty()) {
         return {};
+    }
+    {
+        const std::lock_guard<std::mutex> blocco(m_guardia);
+        ++m_consegne;
     }
     // The engine takes x'<64 hex digits>' as the page key itself, and reads the salt from the file.
     return QByteArrayLiteral("x'") + derivata.toHex() + QByteArrayLiteral("'");
@@ -99,12 +75,14 @@ QByteArray ChiaveAnticipata::ChiaveGrezza(const QString& percorso, const QByteAr
 
 void ChiaveAnticipata::Scarta()
 {
-    Anticipazione& corrente = Corrente();
-    const std::lock_guard<std::mutex> blocco(corrente.guardia);
-    if (corrente.attiva != nullptr) {
-        const std::lock_guard<std::mutex> bloccoAttiva(corrente.attiva->m_guardia);
-        corrente.attiva->m_scartata = true;
-    }
+    const std::lock_guard<std::mutex> blocco(m_guardia);
+    m_scartata = true;
+}
+
+int ChiaveAnticipata::ChiaviConsegnate() const
+{
+    const std::lock_guard<std::mutex> blocco(m_guardia);
+    return m_consegne;
 }
 
 } // namespace platform

@@ -564,9 +564,9 @@ sqlite3* Database::Connessione() const
     return m_db;
 }
 
-void Database::Apri(const QString& percorso, const QString& chiave)
+void Database::Apri(const QString& percorso, const QString& chiave, ChiaveAnticipata* anticipata)
 {
-    ApriFile(percorso, chiave.toUtf8(), Modo::Scrittura);
+    ApriFile(percorso, chiave.toUtf8(), Modo::Scrittura, anticipata);
 }
 
 void Database::ApriSolaLettura(const QString& percorso, const QString& chiave)
@@ -589,7 +589,8 @@ void Database::Riapri()
     ApriFile(percorso, chiave, m_solaLettura ? Modo::SolaLettura : Modo::Scrittura);
 }
 
-void Database::ApriFile(const QString& percorso, const QByteArray& chiave, Modo modoApertura)
+void Database::ApriFile(const QString& percorso, const QByteArray& chiave, Modo modoApertura,
+                        ChiaveAnticipata* anticipata)
 {
     const bool crea = modoApertura == Modo::Creazione;
     const bool solaLettura = modoApertura == Modo::SolaLettura;
@@ -649,9 +650,10 @@ void Database::ApriFile(const QString& percorso, const QByteArray& chiave, Modo 
     sqlite3_extended_result_codes(db, 1);
     // The engine refuses an empty key; no key means a plain file, and the check below then
     // reports an encrypted one as a wrong password.
-    QByteArray grezza = crea ? QByteArray() : ChiaveAnticipata::ChiaveGrezza(percorso, chiave);
-    const bool anticipata = !grezza.isEmpty();
-    const QByteArray& chiaveMotore = anticipata ? grezza : chiave;
+    QByteArray grezza =
+        crea || anticipata == nullptr ? QByteArray() : anticipata->ChiaveGrezza(percorso, chiave);
+    const bool usaAnticipata = !grezza.isEmpty();
+    const QByteArray& chiaveMotore = usaAnticipata ? grezza : chiave;
     if (!chiaveMotore.isEmpty()) {
         esito = sqlite3_key(db, chiaveMotore.constData(), static_cast<int>(chiaveMotore.size()));
         grezza.fill('\0');
@@ -680,9 +682,9 @@ void Database::ApriFile(const QString& percorso, const QByteArray& chiave, Modo 
     if (esito == SQLITE_OK) {
         esito = scalare("PRAGMA page_count", pagine);
     }
-    if (esito != SQLITE_OK && (esito & 0xff) == SQLITE_NOTADB && anticipata) {
+    if (esito != SQLITE_OK && (esito & 0xff) == SQLITE_NOTADB && usaAnticipata) {
         // The anticipated key did not open the file: forgotten, and the file opened with the password.
-        ChiaveAnticipata::Scarta();
+        anticipata->Scarta();
         sqlite3_close_v2(db);
         db = nullptr;
         ApriFile(percorso, chiave, modoApertura);

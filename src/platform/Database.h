@@ -20,6 +20,7 @@ struct sqlite3_stmt;
 
 namespace platform {
 
+class ChiaveAnticipata;
 class Database;
 
 // One prepared statement with bound parameters ("?", numbered from 1).
@@ -125,8 +126,9 @@ public:
     Database& operator=(const Database&) = delete;
 
     // Opens an existing file exclusively, read-write, with the key (an empty key means a plain,
-    // unencrypted file, as SQLCipher's own empty key does).
-    void Apri(const QString& percorso, const QString& chiave);
+    // unencrypted file, as SQLCipher's own empty key does). Given a key derived ahead for this file
+    // and this key, the opening uses it instead of deriving its own (see ChiaveAnticipata).
+    void Apri(const QString& percorso, const QString& chiave, ChiaveAnticipata* anticipata = nullptr);
     // Opens an existing file only to read it, without the exclusive lock: another program's file
     // that must not change (a file held by another connection is still refused as in use).
     void ApriSolaLettura(const QString& percorso, const QString& chiave);
@@ -180,7 +182,8 @@ private:
         Creazione,
         SolaLettura,
     };
-    void ApriFile(const QString& percorso, const QByteArray& chiave, Modo modo);
+    void ApriFile(const QString& percorso, const QByteArray& chiave, Modo modo,
+                  ChiaveAnticipata* anticipata = nullptr);
     void Inizia();
     void Conferma();
     void Annulla();

@@ -119,6 +119,29 @@ TEST(SequenzaAvvio, StradaCompletaNellOrdineEPercorsoScrittoQuandoIlDatabaseStaN
     }
 }
 
+TEST(SequenzaAvvio, LAperturaDiAvvioUsaLaChiaveAnticipataSoloSeLaRiceve)
+{
+    LocaleTemporaneo locale(LocaleTemporaneo::Italia());
+    for (const bool data : {true, false}) {
+        SCOPED_TRACE(data ? "data all'apertura" : "non data");
+        ContestoDiProva c({}, Ini(QString()));
+        CreaDatabase(c.cartella.File("TORVEXIN.mdb"), kChiave);
+        const auto anticipata = frame::AnticipaChiaveBaseDati(*c);
+        ASSERT_TRUE(anticipata);
+        Registrazione r;
+        frame::ServiziAvvio servizi = r.Servizi();
+        if (data) {
+            servizi.ChiaveAnticipata = anticipata.get();
+        }
+
+        frame::EseguiAvvio(*c, servizi);
+
+        EXPECT_EQ(r.passi, kStradaCompleta);
+        ASSERT_TRUE(c->DatabaseAperto && c->DatabaseAperto->Aperto());
+        EXPECT_EQ(anticipata->ChiaviConsegnate(), data ? 1 : 0);
+    }
+}
+
 TEST(SequenzaAvvio, RigaDiComandoEModalitaDebug)
 {
     LocaleTemporaneo locale(LocaleTemporaneo::RegnoUnito());

@@ -150,52 +150,69 @@ TEST(Database, LaChiaveAnticipataApreIlFileSoloConLaSuaPassword)
         EXPECT_EQ(Righe(grezzo, QStringLiteral("SELECT Testo FROM Prova")), QStringList{"riservato"});
     }
 
-    // Anticipated for the right password: the opening, a reopening and a compacted copy (written
-    // with the password, not the derived key) all read.
+    // Given to the opening for the right password and file: its key opens the file; a reopening and
+    // a compacted copy (written with the password, not the derived key) read as well.
     {
         platform::ChiaveAnticipata anticipata(percorso, DatabaseDiProva::Chiave);
         Database db;
-        db.Apri(percorso, DatabaseDiProva::Chiave);
+        db.Apri(percorso, DatabaseDiProva::Chiave, &anticipata);
+        EXPECT_EQ(anticipata.ChiaviConsegnate(), 1);
         EXPECT_EQ(Righe(db, QStringLiteral("SELECT Testo FROM Prova")), QStringList{"riservato"});
         db.Riapri();
         EXPECT_EQ(Righe(db, QStringLiteral("SELECT Testo FROM Prova")), QStringList{"riservato"});
         const QString compattata = prova.Cartella() + QStringLiteral("/compattata.db");
         db.CompattaIn(compattata);
         Database copia;
-        copia.Apri(compattata, DatabaseDiProva::Chiave);
+        copia.Apri(compattata, DatabaseDiProva::Chiave, &anticipata);
         EXPECT_EQ(Righe(copia, QStringLiteral("SELECT Testo FROM Prova")), QStringList{"riservato"});
+        // The copy has a salt of its own: the anticipated key was not handed to its opening.
+        EXPECT_EQ(anticipata.ChiaviConsegnate(), 1);
     }
 
-    // A wrong password is refused whatever was anticipated; the right one opens whatever was.
+    // Alive but not given: an opening derives its own key.
+    {
+        platform::ChiaveAnticipata anticipata(percorso, DatabaseDiProva::Chiave);
+        Database db;
+        db.Apri(percorso, DatabaseDiProva::Chiave);
+        EXPECT_EQ(Righe(db, QStringLiteral("SELECT Testo FROM Prova")), QStringList{"riservato"});
+        EXPECT_EQ(anticipata.ChiaviConsegnate(), 0);
+    }
+
+    // A wrong password is refused whatever was anticipated; the right one opens whatever was, and a
+    // key anticipated for another password is never used.
     struct Caso
     {
         const char* nome;
         QString anticipata;
         QString usata;
         bool apre;
+        int consegnate;
     };
     const QString altra = QStringLiteral("un'altra password");
-    for (const Caso& caso : {Caso{"anticipata giusta, usata sbagliata", DatabaseDiProva::Chiave, altra, false},
-                             Caso{"anticipata sbagliata, usata giusta", altra, DatabaseDiProva::Chiave, true},
-                             Caso{"anticipata e usata sbagliate", altra, altra, false}}) {
+    for (const Caso& caso :
+         {Caso{"anticipata giusta, usata sbagliata", DatabaseDiProva::Chiave, altra, false, 0},
+          Caso{"anticipata sbagliata, usata giusta", altra, DatabaseDiProva::Chiave, true, 0},
+          Caso{"anticipata e usata sbagliate", altra, altra, false, 1}}) {
         SCOPED_TRACE(caso.nome);
         platform::ChiaveAnticipata anticipata(percorso, caso.anticipata);
         Database db;
         if (caso.apre) {
-            db.Apri(percorso, caso.usata);
+            db.Apri(percorso, caso.usata, &anticipata);
             EXPECT_EQ(Righe(db, QStringLiteral("SELECT Testo FROM Prova")), QStringList{"riservato"});
         } else {
             try {
-                db.Apri(percorso, caso.usata);
+                db.Apri(percorso, caso.usata, &anticipata);
                 ADD_FAILURE() << "aperta con la password sbagliata";
             } catch (const Errore& errore) {
                 EXPECT_EQ(errore.Descrizione(), TestoNonDatabase);
             }
             EXPECT_FALSE(db.Aperto());
         }
+        EXPECT_EQ(anticipata.ChiaviConsegnate(), caso.consegnate);
     }
 
-    // Anticipated for another file (a new file, another salt): this one opens with its password as ever.
+    // Anticipated for another file (a new file, another salt): this one opens with its password as
+    // ever, without the anticipated key.
     const QString altroFile = prova.Cartella() + QStringLiteral("/altro.db");
     {
         Database nuovo;
@@ -204,8 +221,9 @@ TEST(Database, LaChiaveAnticipataApreIlFileSoloConLaSuaPassword)
     ASSERT_NE(supporto::LeggiByte(altroFile).left(platform::LunghezzaSalePagine), sale);
     platform::ChiaveAnticipata anticipata(altroFile, DatabaseDiProva::Chiave);
     Database db;
-    db.Apri(percorso, DatabaseDiProva::Chiave);
+    db.Apri(percorso, DatabaseDiProva::Chiave, &anticipata);
     EXPECT_EQ(Righe(db, QStringLiteral("SELECT Testo FROM Prova")), QStringList{"riservato"});
+    EXPECT_EQ(anticipata.ChiaviConsegnate(), 0);
 }
 
 TEST(Database, ApertoSuSoloIlFileApertoFinchENonVieneSostituito)

@@ -303,8 +303,6 @@ TEST(Sez1Demo, ConsuntivoSalvaECancella)
     frame::CaricaOperatore(*c);
     frame::CaricaImpostazioni(*c);
     EXPECT_EQ(c->CodDiret + "-" + c->AnnGest, "55-2018");
-    // The demo's activities are marked internal ("I"), a key the final-statement checks of 55-2018 do not know.
-    c->DatabaseAperto->Esegui(QStringLiteral("UPDATE Corsi SET InternoEsterno = '' WHERE NumPratica = ?"), {c->NumPratica});
     const QVariant id = c->DatabaseAperto->ValoreScalare(QStringLiteral("SELECT IdAttivita FROM Corsi WHERE IdAttivita = ?"),
                                                          {static_cast<qlonglong>(c->IdAttivita)});
     ASSERT_TRUE(id.isValid());
@@ -318,6 +316,8 @@ TEST(Sez1Demo, ConsuntivoSalvaECancella)
     supporto::Clicca(f, "CmdConfer");
     supporto::ExpectMessaggio(c.messaggi, "Salvataggio dati effettuato.", "TORVEXIN", Icona::Informazione);
     EXPECT_EQ(c.messaggi.Mostrati().size(), prima + 1);
+    // The demo's activities carry the call key of 55-2018 as the checks know it, without a mark.
+    EXPECT_EQ(c->CodDiret + "-" + c->AnnGest + "-" + c->Sportello + "-" + c->InternoEsterno, "55-2018-2-");
     EXPECT_TRUE(rules::VerificaStato40(*c));
     c.messaggi.Rispondi(Risposta::Si);
     supporto::Clicca(f, "cmdCancella");
