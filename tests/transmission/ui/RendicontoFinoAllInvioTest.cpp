@@ -1,0 +1,121 @@
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPdfDocument>
+#include <QTemporaryDir>
+#include <QTextDocument>
+
+#include "../RendicontoCompleto.h"
+#include "../ServiziTrasmissione.h"
+#include "finalreport/ui/StRendiconti_P.h"
+#include "support/FinestreDiProva.h"
+#include "transmission/ui/IndMail.h"
+#include "transmission/ui/StTrasm.h"
+#include "transmission/ui/Trasmis.h"
+#include "transmission/ui/frmInet.h"
+
+namespace {
+
+using platform::Risposta;
+
+// The print window's report control with every page written into one PDF file after another.
+class ReportInPdf : public platform::Report
+{
+public:
+    ReportInPdf(platform::Contesto& ctx, QString cartella)
+        : platform::Report(ctx), m_cartella(std::move(cartella))
+    {}
+    QStringList file;
+
+protected:
+    void MostraAnteprima(std::unique_ptr<QTextDocument> documento, bool orizzontale) override
+    {
+        file << QDir(m_cartella).filePath(QStringLiteral("pagina%1.pdf").arg(file.size() + 1));
+        ScriviPdf(*documento, file.last(), orizzontale);
+    }
+
+private:
+    QString m_cartella;
+};
+
+class RendicontoFinoAllInvio : public ::testing::Test,
+                               public prova::ConServizi,
+                               public prova::RendicontoCompleto
+{
+protected:
+    RendicontoFinoAllInvio() : prova::RendicontoCompleto({}, Ini())
+    {
+        c->VersioneProgramma = QStringLiteral("Ver. 1.3.8");
+        c->PercorsoDatabase = base.Percorso();
+        c->CartellaDati = dati.path();
+        c->FileINI.SetSezione(QStringLiteral("BaseDati"));
+        c->FileINI.Scrivi(QStringLiteral("CartellaCopie"), QDir::toNativeSeparators(dati.filePath("copie")));
+        for (const QString& nome :
+             QDir(QStringLiteral(ORVALDA_CARTELLA_RISORSE "/report")).entryList({"*.rpt"})) {
+            QFile::copy(QStringLiteral(ORVALDA_CARTELLA_RISORSE "/report/") + nome, c.cartella.File(nome));
+        }
+    }
+
+    QTemporaryDir dati;
+};
+
+// The complete project against the stand-in: printed in definitive form through the real print
+// window and locked when the user confirms the print, then sent and copied, each registered.
+TEST_F(RendicontoFinoAllInvio, StampaDefinitivaBloccoInvioECopia)
+{
+    ReportInPdf report(*c, dati.path());
+    transmission::StTrasm stampa(*c);
+    stampa.StRendiconti_P = [&](const QString&) {
+        finalreport::StRendiconti_P finestra(*c, &stampa);
+        finestra.servizi.esegui = finalreport::EsecutoreProgramma(*c, report);
+        finestra.servizi.attendi = [](int) {};
+        finestra.show();
+        while (!finestra.esito) {
+            QCoreApplication::processEvents();
+        }
+        finestra.close();
+    };
+    stampa.show();
+    c.messaggi.Rispondi(Risposta::Si); // "CONFERMA STAMPA DEFINITIVA"
+    c.messaggi.Rispondi(Risposta::No); // no copy
+    c.messaggi.Rispondi(Risposta::Si); // the print came out right
+    supporto::Clicca(stampa, "cmdStDefinitiva");
+    EXPECT_TRUE(c.messaggi.RisposteEsaurite());
+    EXPECT_EQ(c.messaggi.Ultimo().testo, QStringLiteral("La stampa è avvenuta correttamente?"));
+    ASSERT_FALSE(report.file.isEmpty());
+    for (const QString& file : report.file) {
+        QPdfDocument pdf;
+        ASSERT_EQ(pdf.load(file), QPdfDocument::Error::None) << file.toStdString();
+        EXPECT_GT(pdf.pageCount(), 0);
+    }
+    EXPECT_TRUE(c->RendicontoTrasmesso);
+    EXPECT_EQ(Valore("SELECT RendicontoTrasmesso || ' ' || DataStampa FROM Corsi WHERE IdAttivita = 501"),
+              QVariant(QStringLiteral("1 20/07/2024")));
+    EXPECT_EQ(QDir(dati.filePath("copie")).entryList(QDir::Files).size(), 1);
+    stampa.close();
+
+    transmission::Trasmis invio(*c);
+    invio.show();
+    supporto::QuandoAperta<transmission::frmInet>([](transmission::frmInet& f) {
+        f.txFrom->setText(QStringLiteral("ente@prova.example"));
+        supporto::Clicca(f, "Cmd_Send");
+    });
+    supporto::Clicca(invio, "cmdSend");
+    EXPECT_EQ(Valore("SELECT NumTrasm FROM Rendiconti_Trasmessi"), QVariant(1));
+    ASSERT_EQ(trasmissioni().Caricamenti().size(), 1u);
+    EXPECT_EQ(trasmissioni().Caricamenti()[0].corpo.substr(0, 28), "TORVEXIN_R1_2016-45_71.A123\n");
+
+    const QString destinazione = dati.filePath("copia.A123");
+    c.selettori.RispondiFile(destinazione);
+    c.messaggi.Rispondi(Risposta::No);
+    supporto::QuandoAperta<transmission::IndMail>([](transmission::IndMail& m) {
+        m.Txt_EMail->setText(QStringLiteral("ente@prova.example"));
+        supporto::Clicca(m, "img_Conferma");
+    });
+    supporto::Clicca(invio, "cmdSalva");
+    EXPECT_EQ(Valore("SELECT NumTrasm FROM Rendiconti_Trasmessi"), QVariant(2));
+    EXPECT_TRUE(QFile::exists(destinazione));
+}
+
+} // namespace

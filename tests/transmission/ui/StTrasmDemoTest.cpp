@@ -1,0 +1,102 @@
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QPdfDocument>
+#include <QTemporaryDir>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+#include "finalreport/ui/StRendiconti_P.h"
+#include "frame/SelezioneCorrente.h"
+#include "platform/Database.h"
+#include "platform/Impostazioni.h"
+#include "platform/Report.h"
+#include "support/ContestoDiProva.h"
+#include "support/FinestreDiProva.h"
+#include "transmission/ui/StTrasm.h"
+
+namespace {
+
+// The print window's report control with each preview written as the next PDF file of a folder.
+class ReportInPdf : public platform::Report
+{
+public:
+    ReportInPdf(platform::Contesto& ctx, QString cartella)
+        : platform::Report(ctx), m_cartella(std::move(cartella))
+    {}
+    QStringList file;
+
+protected:
+    void MostraAnteprima(std::unique_ptr<QTextDocument> documento, bool orizzontale) override
+    {
+        file << QDir(m_cartella).filePath(QStringLiteral("pagina%1.pdf").arg(file.size() + 1));
+        ScriviPdf(*documento, file.last(), orizzontale);
+    }
+
+private:
+    QString m_cartella;
+};
+
+// The demo database the build writes: "Stampa Mod. R/1" of the final-report hub opens the print
+// dialog, whose draft of every section runs the R/1 print window's pages into PDF files.
+TEST(StTrasmDemo, BozzaDelModelloR1InPdf)
+{
+    QTemporaryDir dati;
+    supporto::ContestoDiProva c;
+    const QString percorso = QDir(dati.path()).filePath(QStringLiteral("TORVEXIN.mdb"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ORVALDA_DATABASE_DEMO), percorso));
+    QFile(percorso).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    c->PercorsoDatabase = percorso;
+    c->CartellaDati = dati.path();
+    c->DatabaseAperto = std::make_unique<platform::Database>();
+    c->DatabaseAperto->Apri(percorso, QString::fromUtf8(platform::Impostazioni::ChiaveBaseDati.predefinito));
+    frame::CaricaOperatore(*c);
+    frame::CaricaImpostazioni(*c);
+    ASSERT_FALSE(c->NumPratica.isEmpty());
+    for (const QString& nome :
+         QDir(QStringLiteral(ORVALDA_CARTELLA_RISORSE "/report")).entryList({"*.rpt"})) {
+        ASSERT_TRUE(
+            QFile::copy(QStringLiteral(ORVALDA_CARTELLA_RISORSE "/report/") + nome, c.cartella.File(nome)));
+    }
+
+    transmission::StTrasm dialogo(*c);
+    ReportInPdf report(*c, dati.path());
+    std::optional<finalreport::EsitoStampaR1> esito;
+    dialogo.StRendiconti_P = [&](const QString&) {
+        finalreport::StRendiconti_P finestra(*c, &dialogo);
+        finestra.servizi.esegui = finalreport::EsecutoreProgramma(*c, report);
+        finestra.servizi.attendi = [](int) {};
+        finestra.show();
+        // The window starts printing once it is on the screen.
+        while (!finestra.esito) {
+            QCoreApplication::processEvents();
+        }
+        esito = finestra.esito;
+        finestra.close();
+    };
+    dialogo.show();
+    supporto::Clicca(dialogo, "cmdStBozza");
+    supporto::Clicca(dialogo, "cmdProsegui");
+
+    ASSERT_TRUE(esito.has_value());
+    EXPECT_EQ(*esito, finalreport::EsitoStampaR1::Completa);
+    EXPECT_EQ(c->TipoStampa, QStringLiteral("Bozza"));
+    ASSERT_FALSE(report.file.isEmpty());
+    for (const QString& file : report.file) {
+        SCOPED_TRACE(file.toStdString());
+        QPdfDocument pdf;
+        ASSERT_EQ(pdf.load(file), QPdfDocument::Error::None);
+        EXPECT_GT(pdf.pageCount(), 0);
+    }
+    for (const auto& mostrato : c.messaggi.Mostrati()) {
+        EXPECT_EQ(mostrato.testo, QStringLiteral("Stampa completata.")) << mostrato.testo.toStdString();
+    }
+    EXPECT_FALSE(c->DatabaseAperto
+                     ->ValoreScalare(QStringLiteral("SELECT RendicontoTrasmesso FROM Corsi WHERE "
+                                                    "NumPratica = ? AND RendicontoTrasmesso <> 0"),
+                                     {c->NumPratica})
+                     .isValid());
+}
+
+} // namespace
