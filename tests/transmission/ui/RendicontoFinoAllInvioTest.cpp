@@ -47,6 +47,11 @@ protected:
     RendicontoFinoAllInvio() : prova::RendicontoCompleto({}, Ini())
     {
         c->VersioneProgramma = QStringLiteral("Ver. 1.3.8");
+        c->NumDetermina = QStringLiteral("123/2016");
+        // The base-data load gives every activity its extension row, which section 2's page reads.
+        Esegui("INSERT INTO Corsi_Exten (IdAttivita, ProgettoInRete) VALUES (501, 0)");
+        // Every document has its holder, whose stamped documents the print totals.
+        Esegui("UPDATE Giustificativi SET GrupOpePartner = 'A', OperatorePartner = 123");
         c->PercorsoDatabase = base.Percorso();
         c->CartellaDati = dati.path();
         c->FileINI.SetSezione(QStringLiteral("BaseDati"));
@@ -78,6 +83,7 @@ TEST_F(RendicontoFinoAllInvio, StampaDefinitivaBloccoInvioECopia)
     };
     stampa.show();
     c.messaggi.Rispondi(Risposta::Si); // "CONFERMA STAMPA DEFINITIVA"
+    c.messaggi.Rispondi(Risposta::Ok); // "Stampa completata."
     c.messaggi.Rispondi(Risposta::No); // no copy
     c.messaggi.Rispondi(Risposta::Si); // the print came out right
     supporto::Clicca(stampa, "cmdStDefinitiva");
