@@ -1,43 +1,20 @@
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPdfDocument>
 #include <QTemporaryDir>
-#include <QTextDocument>
 
 #include "../RendicontoCompleto.h"
 #include "../ServiziTrasmissione.h"
-#include "finalreport/ui/StRendiconti_P.h"
+#include "StampaInPdf.h"
 #include "support/FinestreDiProva.h"
 #include "transmission/ui/IndMail.h"
-#include "transmission/ui/StTrasm.h"
 #include "transmission/ui/Trasmis.h"
 #include "transmission/ui/frmInet.h"
 
 namespace {
 
 using platform::Risposta;
-
-// The print window's report control with every page written into one PDF file after another.
-class ReportInPdf : public platform::Report
-{
-public:
-    ReportInPdf(platform::Contesto& ctx, QString cartella)
-        : platform::Report(ctx), m_cartella(std::move(cartella))
-    {}
-    QStringList file;
-
-protected:
-    void MostraAnteprima(std::unique_ptr<QTextDocument> documento, bool orizzontale) override
-    {
-        file << QDir(m_cartella).filePath(QStringLiteral("pagina%1.pdf").arg(file.size() + 1));
-        ScriviPdf(*documento, file.last(), orizzontale);
-    }
-
-private:
-    QString m_cartella;
-};
 
 class RendicontoFinoAllInvio : public ::testing::Test,
                                public prova::ConServizi,
@@ -69,18 +46,10 @@ protected:
 // window and locked when the user confirms the print, then sent and copied, each registered.
 TEST_F(RendicontoFinoAllInvio, StampaDefinitivaBloccoInvioECopia)
 {
-    ReportInPdf report(*c, dati.path());
+    prova::ReportInPdf report(*c, dati.path());
     transmission::StTrasm stampa(*c);
-    stampa.StRendiconti_P = [&](const QString&) {
-        finalreport::StRendiconti_P finestra(*c, &stampa);
-        finestra.servizi.esegui = finalreport::EsecutoreProgramma(*c, report);
-        finestra.servizi.attendi = [](int) {};
-        finestra.show();
-        while (!finestra.esito) {
-            QCoreApplication::processEvents();
-        }
-        finestra.close();
-    };
+    std::optional<finalreport::EsitoStampaR1> esito;
+    prova::StampaInPdf(*c, stampa, report, esito);
     stampa.show();
     c.messaggi.Rispondi(Risposta::Si); // "CONFERMA STAMPA DEFINITIVA"
     c.messaggi.Rispondi(Risposta::Ok); // "Stampa completata."
@@ -88,6 +57,7 @@ TEST_F(RendicontoFinoAllInvio, StampaDefinitivaBloccoInvioECopia)
     c.messaggi.Rispondi(Risposta::Si); // the print came out right
     supporto::Clicca(stampa, "cmdStDefinitiva");
     EXPECT_TRUE(c.messaggi.RisposteEsaurite());
+    EXPECT_EQ(esito, finalreport::EsitoStampaR1::Completa);
     EXPECT_EQ(c.messaggi.Ultimo().testo, QStringLiteral("La stampa è avvenuta correttamente?"));
     ASSERT_FALSE(report.file.isEmpty());
     for (const QString& file : report.file) {

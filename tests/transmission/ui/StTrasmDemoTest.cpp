@@ -1,42 +1,18 @@
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPdfDocument>
 #include <QTemporaryDir>
-#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
-#include "finalreport/ui/StRendiconti_P.h"
+#include "StampaInPdf.h"
 #include "frame/SelezioneCorrente.h"
 #include "platform/Database.h"
 #include "platform/Impostazioni.h"
-#include "platform/Report.h"
 #include "support/ContestoDiProva.h"
 #include "support/FinestreDiProva.h"
-#include "transmission/ui/StTrasm.h"
 
 namespace {
-
-// The print window's report control with each preview written as the next PDF file of a folder.
-class ReportInPdf : public platform::Report
-{
-public:
-    ReportInPdf(platform::Contesto& ctx, QString cartella)
-        : platform::Report(ctx), m_cartella(std::move(cartella))
-    {}
-    QStringList file;
-
-protected:
-    void MostraAnteprima(std::unique_ptr<QTextDocument> documento, bool orizzontale) override
-    {
-        file << QDir(m_cartella).filePath(QStringLiteral("pagina%1.pdf").arg(file.size() + 1));
-        ScriviPdf(*documento, file.last(), orizzontale);
-    }
-
-private:
-    QString m_cartella;
-};
 
 // The demo database the build writes: "Stampa Mod. R/1" of the final-report hub opens the print
 // dialog, whose draft of every section runs the R/1 print window's pages into PDF files.
@@ -61,20 +37,9 @@ TEST(StTrasmDemo, BozzaDelModelloR1InPdf)
     }
 
     transmission::StTrasm dialogo(*c);
-    ReportInPdf report(*c, dati.path());
+    prova::ReportInPdf report(*c, dati.path());
     std::optional<finalreport::EsitoStampaR1> esito;
-    dialogo.StRendiconti_P = [&](const QString&) {
-        finalreport::StRendiconti_P finestra(*c, &dialogo);
-        finestra.servizi.esegui = finalreport::EsecutoreProgramma(*c, report);
-        finestra.servizi.attendi = [](int) {};
-        finestra.show();
-        // The window starts printing once it is on the screen.
-        while (!finestra.esito) {
-            QCoreApplication::processEvents();
-        }
-        esito = finestra.esito;
-        finestra.close();
-    };
+    prova::StampaInPdf(*c, dialogo, report, esito);
     dialogo.show();
     supporto::Clicca(dialogo, "cmdStBozza");
     supporto::Clicca(dialogo, "cmdProsegui");
