@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Database.h"
+#include "schema/AggiornaQuery.h"
 #include "support/ContestoDiProva.h"
 #include "support/DatabaseDiProva.h"
 
@@ -66,7 +67,8 @@ public:
             "EsperienzeProf2, EsperienzeProf3) VALUES ('DOC1', 'ROSSI', 'ANNA', 'LAUREA', 'A', 'B', 'C'), "
             "('DOC2', 'BIANCHI', 'LUCA', 'DIPLOMA', 'D', 'E', 'F'), ('DOC9', 'VERDI', 'EVA', 'LAUREA', NULL, "
             "NULL, NULL)");
-        Esegui("INSERT INTO ServiziProgetto (IdAttivita, StatoAvanzamento, ProgrServizio, CodServizio, OreServizio, "
+        Esegui("INSERT INTO ServiziProgetto (IdAttivita, StatoAvanzamento, ProgrServizio, CodServizio, "
+               "OreServizio, "
                "NumDestServizio, TipoServizio, ImportoServizio, UMservizio, ProdottoOreDestinatari, "
                "ImportoTotaleServizio) VALUES (501, 60, 1, 'A1', 1, 1, 'O', 600, 'O', 1, 600), (501, 60, 2, "
                "'A2', 1, 1, 'O', 400, 'O', 1, 400), (501, 40, 1, 'A1', 1, 1, 'O', 5000, 'O', 1, 5000)");
@@ -427,6 +429,30 @@ TEST(ControlloDatiStampa, LeEsperienzeNulleSiSalvanoVuoteAncheSeUnControlloSucce
                  "NULL AND EsperienzeProf2 IS NULL AND EsperienzeProf3 IS NULL"),
         QVariant(1));
     EXPECT_FALSE(v.c->DatabaseAperto->InTransazione());
+}
+
+// A database of an earlier build, whose report header lacks the fields of the earlier design and
+// which lacks their view, gains both at start-up, its rows kept, and the validation then reads them.
+TEST(ControlloDatiStampa, UnaBaseDatiPrecedenteRiceveCampiEVistaAllAvvio)
+{
+    Validazione v;
+    v.Esegui("DROP VIEW QryOperRend");
+    v.c->DatabaseAperto->EseguiScript(
+        QStringLiteral("CREATE TABLE Vecchia AS SELECT GrupOpe, Operatore, AnnGest, NumPratica, "
+                       "TotaleAnticipiEuro, IdRevisore, "
+                       "NumVerbale, DataVerbale, NoteVerbale, Esito, DataRichiestaRevisore FROM Rendiconti;"
+                       "DROP TABLE Rendiconti; ALTER TABLE Vecchia RENAME TO Rendiconti;"));
+    ASSERT_FALSE(
+        v.c->DatabaseAperto->EsisteColonna(QStringLiteral("Rendiconti"), QStringLiteral("AmmCoincide")));
+
+    EXPECT_TRUE(schema::AggiornaQuery(*v.c));
+    EXPECT_TRUE(v.c.messaggi.Mostrati().empty());
+    EXPECT_EQ(v.Valore("SELECT NumPratica || '|' || IFNULL(RelazioneAttivita, 'NULL') FROM QryOperRend"),
+              QVariant(QStringLiteral("2016/45|NULL")));
+    EXPECT_FALSE(transmission::ControlloDatiStampa(*v.c));
+    EXPECT_EQ(
+        v.c.messaggi.Ultimo().testo,
+        QStringLiteral("Controllare e confermare i dati di frontespizio\r\nrelativi alla Sede Legale."));
 }
 
 TEST(TestoCampo, NullVuotoEValori)
