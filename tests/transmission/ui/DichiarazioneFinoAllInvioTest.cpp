@@ -1,11 +1,8 @@
 #include <QDir>
 #include <QFile>
-#include <QPdfDocument>
 #include <QTemporaryDir>
 
-#include "../DichiarazioneSpese.h"
-#include "../RendicontoDiProva.h"
-#include "../ServiziTrasmissione.h"
+#include "DichiarazioneDaTrasmettere.h"
 #include "QuandoCompare.h"
 #include "StampaInPdf.h"
 #include "declaration/StampaDichiarazione.h"
@@ -19,32 +16,17 @@ namespace {
 using platform::Risposta;
 
 // The declaration of period 1 of 2024 not yet printed: its paid shares free, nothing registered.
-class DichiarazioneFinoAllInvio : public ::testing::Test,
-                                  public prova::ConServizi,
-                                  public prova::DichiarazioneDiProva
+class DichiarazioneFinoAllInvio : public ::testing::Test, public prova::DichiarazioneDaTrasmettere
 {
 protected:
-    DichiarazioneFinoAllInvio() : prova::DichiarazioneDiProva({}, Ini())
+    DichiarazioneFinoAllInvio()
     {
-        c->VersioneProgramma = QStringLiteral("Ver. 1.3.8");
-        c->EtichettaPeriodo = QStringLiteral("Semestre Solare :");
         c->FinePeriodo = QStringLiteral("30/06/2024");
         c->DataFinePeriodo = QDate(2024, 6, 30);
         c->CartellaDati = dati.path();
-        c->registro.Scrivi("TORVEXIN", "E-Mail", "ente@prova.example");
-        Esegui("DELETE FROM Dichiarazioni_Trasmesse");
         Esegui("DELETE FROM Dichiarazioni_Stampate");
         Esegui("UPDATE QuoteParte SET PeriodoStampato = 'VUOTO' WHERE PeriodoStampato = '20241'");
-        for (const QString& nome :
-             QDir(QStringLiteral(ORVALDA_CARTELLA_RISORSE "/report")).entryList({"*.rpt"})) {
-            QFile::copy(QStringLiteral(ORVALDA_CARTELLA_RISORSE "/report/") + nome, c.cartella.File(nome));
-        }
-    }
-    QStringList Registrate()
-    {
-        return prova::Righe(db(),
-                            "SELECT NumTrasm, TipoTrasm, Descrizione FROM Dichiarazioni_Trasmesse ORDER BY "
-                            "NumTrasm");
+        prova::CopiaReport(c.cartella);
     }
 
     QTemporaryDir dati;
@@ -59,12 +41,7 @@ TEST_F(DichiarazioneFinoAllInvio, StampaRegistrataCopiaEInvio)
     EXPECT_EQ(declaration::EseguiStampaDichiarazione(*c, QDate(2024, 7, 20),
                                                      declaration::EsecutoreStampaReport(*c, report)),
               declaration::EsitoStampa::Registrata);
-    ASSERT_FALSE(report.file.isEmpty());
-    for (const QString& file : report.file) {
-        QPdfDocument pdf;
-        ASSERT_EQ(pdf.load(file), QPdfDocument::Error::None) << file.toStdString();
-        EXPECT_GT(pdf.pageCount(), 0);
-    }
+    prova::VerificaPagine(report.file);
     EXPECT_EQ(
         Valore("SELECT DataStampa FROM Dichiarazioni_Stampate WHERE AnnoSolare = '2024' AND Periodo = '1'"),
         QVariant(QStringLiteral("20/07/2024")));
@@ -84,7 +61,7 @@ TEST_F(DichiarazioneFinoAllInvio, StampaRegistrataCopiaEInvio)
         [](transmission::IndMail& m) { supporto::Clicca(m, "img_Conferma"); });
     supporto::Clicca(f, "SSCommandSalva");
     EXPECT_TRUE(QFile::exists(destinazione));
-    EXPECT_EQ(Registrate(), QStringList({"1|DSP|Copia di backup"}));
+    EXPECT_EQ(Registrate(), QStringList({"1|DSP|Copia di backup|20/07/2024"}));
 
     c.messaggi.Azzera();
     c.messaggi.Rispondi(Risposta::Ok);
@@ -92,7 +69,8 @@ TEST_F(DichiarazioneFinoAllInvio, StampaRegistrataCopiaEInvio)
     prova::QuandoCompare<transmission::frmInet>(
         [](transmission::frmInet& m) { supporto::Clicca(m, "Cmd_Send"); });
     supporto::Clicca(f, "SSCommandSend");
-    EXPECT_EQ(Registrate(), QStringList({"1|DSP|Copia di backup", "2|DSP|Trasmissione via internet"}));
+    EXPECT_EQ(Registrate(), QStringList({"1|DSP|Copia di backup|20/07/2024",
+                                         "2|DSP|Trasmissione via internet|20/07/2024"}));
     ASSERT_EQ(trasmissioni().Caricamenti().size(), 1u);
 }
 

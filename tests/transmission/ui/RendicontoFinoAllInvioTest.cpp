@@ -1,7 +1,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QPdfDocument>
 #include <QTemporaryDir>
 
 #include "../RendicontoCompleto.h"
@@ -33,10 +32,7 @@ protected:
         c->CartellaDati = dati.path();
         c->FileINI.SetSezione(QStringLiteral("BaseDati"));
         c->FileINI.Scrivi(QStringLiteral("CartellaCopie"), QDir::toNativeSeparators(dati.filePath("copie")));
-        for (const QString& nome :
-             QDir(QStringLiteral(ORVALDA_CARTELLA_RISORSE "/report")).entryList({"*.rpt"})) {
-            QFile::copy(QStringLiteral(ORVALDA_CARTELLA_RISORSE "/report/") + nome, c.cartella.File(nome));
-        }
+        prova::CopiaReport(c.cartella);
     }
 
     QTemporaryDir dati;
@@ -59,12 +55,7 @@ TEST_F(RendicontoFinoAllInvio, StampaDefinitivaBloccoInvioECopia)
     EXPECT_TRUE(c.messaggi.RisposteEsaurite());
     EXPECT_EQ(esito, finalreport::EsitoStampaR1::Completa);
     EXPECT_EQ(c.messaggi.Ultimo().testo, QStringLiteral("La stampa è avvenuta correttamente?"));
-    ASSERT_FALSE(report.file.isEmpty());
-    for (const QString& file : report.file) {
-        QPdfDocument pdf;
-        ASSERT_EQ(pdf.load(file), QPdfDocument::Error::None) << file.toStdString();
-        EXPECT_GT(pdf.pageCount(), 0);
-    }
+    prova::VerificaPagine(report.file);
     EXPECT_TRUE(c->RendicontoTrasmesso);
     EXPECT_EQ(Valore("SELECT RendicontoTrasmesso || ' ' || DataStampa FROM Corsi WHERE IdAttivita = 501"),
               QVariant(QStringLiteral("1 20/07/2024")));

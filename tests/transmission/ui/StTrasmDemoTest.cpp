@@ -1,6 +1,5 @@
 #include <QDir>
 #include <QFile>
-#include <QPdfDocument>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -30,11 +29,7 @@ TEST(StTrasmDemo, BozzaDelModelloR1InPdf)
     frame::CaricaOperatore(*c);
     frame::CaricaImpostazioni(*c);
     ASSERT_FALSE(c->NumPratica.isEmpty());
-    for (const QString& nome :
-         QDir(QStringLiteral(ORVALDA_CARTELLA_RISORSE "/report")).entryList({"*.rpt"})) {
-        ASSERT_TRUE(
-            QFile::copy(QStringLiteral(ORVALDA_CARTELLA_RISORSE "/report/") + nome, c.cartella.File(nome)));
-    }
+    prova::CopiaReport(c.cartella);
 
     transmission::StTrasm dialogo(*c);
     prova::ReportInPdf report(*c, dati.path());
@@ -47,13 +42,7 @@ TEST(StTrasmDemo, BozzaDelModelloR1InPdf)
     ASSERT_TRUE(esito.has_value());
     EXPECT_EQ(*esito, finalreport::EsitoStampaR1::Completa);
     EXPECT_EQ(c->TipoStampa, QStringLiteral("Bozza"));
-    ASSERT_FALSE(report.file.isEmpty());
-    for (const QString& file : report.file) {
-        SCOPED_TRACE(file.toStdString());
-        QPdfDocument pdf;
-        ASSERT_EQ(pdf.load(file), QPdfDocument::Error::None);
-        EXPECT_GT(pdf.pageCount(), 0);
-    }
+    prova::VerificaPagine(report.file);
     for (const auto& mostrato : c.messaggi.Mostrati()) {
         EXPECT_EQ(mostrato.testo, QStringLiteral("Stampa completata.")) << mostrato.testo.toStdString();
     }

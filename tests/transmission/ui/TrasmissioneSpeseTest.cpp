@@ -10,6 +10,7 @@
 #include "../DichiarazioneSpese.h"
 #include "../RendicontoDiProva.h"
 #include "../ServiziTrasmissione.h"
+#include "DichiarazioneDaTrasmettere.h"
 #include "QuandoCompare.h"
 #include "support/ControlloImpaginazione.h"
 #include "support/FinestreDiProva.h"
@@ -22,25 +23,8 @@ using platform::Icona;
 using platform::Pulsanti;
 using platform::Risposta;
 
-class TrasmissioneDichiarazione : public ::testing::Test,
-                                  public prova::ConServizi,
-                                  public prova::DichiarazioneDiProva
-{
-protected:
-    TrasmissioneDichiarazione() : prova::DichiarazioneDiProva({}, Ini())
-    {
-        c->VersioneProgramma = QStringLiteral("Ver. 1.3.8");
-        c->EtichettaPeriodo = QStringLiteral("Semestre Solare :");
-        c->registro.Scrivi("TORVEXIN", "E-Mail", "ente@prova.example");
-        Esegui("DELETE FROM Dichiarazioni_Trasmesse");
-    }
-    QStringList Registrate()
-    {
-        return prova::Righe(db(),
-                            "SELECT NumTrasm, TipoTrasm, Descrizione, DataTrasm FROM Dichiarazioni_Trasmesse "
-                            "ORDER BY NumTrasm");
-    }
-};
+class TrasmissioneDichiarazione : public ::testing::Test, public prova::DichiarazioneDaTrasmettere
+{};
 
 TEST_F(TrasmissioneDichiarazione, EtichetteEImpaginazione)
 {
