@@ -131,6 +131,16 @@ FROM Operatore
  LEFT JOIN RevisoreAnagrafica ON Rendiconti.IdRevisore = RevisoreAnagrafica.IdRevisore
  INNER JOIN R1_TipoStampa ON R1_TipoStampa.NumPratica = Rendiconti.NumPratica)");
 
+// The final report of each project with its operator: the earlier design's section 2 text, read by
+// the print dialog's full validation. A report whose project has no activity is left out.
+const QString SqlOperRend = QStringLiteral(R"(SELECT Rendiconti.GrupOpe, Rendiconti.Operatore, Rendiconti.AnnGest,
+ Progetti.CodDiret, Rendiconti.NumPratica, Operatore.Denominazione, Rendiconti.RelazioneAttivita
+FROM Rendiconti
+ INNER JOIN (SELECT DISTINCT GrupOpe, Operatore, AnnGest, CodDiret, NumPratica FROM Corsi) AS Progetti
+  ON Progetti.GrupOpe = Rendiconti.GrupOpe AND Progetti.Operatore = Rendiconti.Operatore
+  AND Progetti.AnnGest = Rendiconti.AnnGest AND Progetti.NumPratica = Rendiconti.NumPratica
+ LEFT JOIN Operatore ON Operatore.GrupOpe = Rendiconti.GrupOpe AND Operatore.Operatore = Rendiconti.Operatore)");
+
 // Auditors with their commune; an auditor without a known commune is listed all the same.
 const QString SqlRevisori =
     QStringLiteral(R"(SELECT RevisoreAnagrafica.IdRevisore, RevisoreAnagrafica.CodiceFiscale,
@@ -430,6 +440,7 @@ const std::vector<Vista>& Viste()
         {"QryCorsiSintCitt", SqlCorsiSintCitt},
         {"QryCorsiSintEta", SqlCorsiSintEta},
         {"QryCorsiSintOccup", SqlCorsiSintOccup},
+        {"QryOperRend", SqlOperRend},
     };
     return viste;
 }

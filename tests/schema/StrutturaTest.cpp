@@ -155,7 +155,10 @@ const std::vector<Attesa> TabelleAttese = {
       "TipoTrasm", "Descrizione", "DataTrasm"}},
     {"Rendiconti",
      {"GrupOpe", "Operatore", "AnnGest", "NumPratica", "TotaleAnticipiEuro", "IdRevisore", "NumVerbale",
-      "DataVerbale", "NoteVerbale", "Esito", "DataRichiestaRevisore"}},
+      "DataVerbale", "NoteVerbale", "Esito", "DataRichiestaRevisore", "CodComRend", "CAPSedeRend",
+      "IndirSedeRend", "PrefSedeRend", "TelSedeRend", "RiferimentoRend", "AmmCoincide", "CodComAmmRend",
+      "CAPAmmRend", "IndirAmmRend", "PrefAmmRend", "TelAmmRend", "RiferAmmRend", "ContIntCC", "ContNumCC",
+      "ContDesBanca", "ContAge", "ContIndirAge", "TotaleAnticipi", "RelazioneAttivita"}},
     {"Rendiconti_Frontespizio_Sez3",
      {"GrupOpe",        "Operatore",     "AnnGest",      "NumPratica",      "CodComRend",   "CAPSedeRend",
       "IndirSedeRend",  "PrefSedeRend",  "TelSedeRend",  "PrefFaxSedeRend", "FaxSedeRend",  "RiferimentoRend",
@@ -840,6 +843,8 @@ const std::vector<Attesa> VisteAttese = {
     {"QryCorsiSintCitt", {"IdAttivita", "CodCitt", "DescrCitt", "Qta"}},
     {"QryCorsiSintEta", {"IdAttivita", "FascEta", "Descrizione", "Qta"}},
     {"QryCorsiSintOccup", {"IdAttivita", "CondAttuale", "DescrCondAtt", "Qta"}},
+    {"QryOperRend", {"GrupOpe", "Operatore", "AnnGest", "CodDiret", "NumPratica", "Denominazione",
+                     "RelazioneAttivita"}},
 };
 
 // Names joined by ", ", so that a failure shows them as text.

@@ -10,6 +10,8 @@
 #include "../DichiarazioneSpese.h"
 #include "../RendicontoDiProva.h"
 #include "../ServiziTrasmissione.h"
+#include "DichiarazioneDaTrasmettere.h"
+#include "QuandoCompare.h"
 #include "support/ControlloImpaginazione.h"
 #include "support/FinestreDiProva.h"
 #include "transmission/ui/IndMail.h"
@@ -21,50 +23,8 @@ using platform::Icona;
 using platform::Pulsanti;
 using platform::Risposta;
 
-// Runs the action on the modal window of that class once it shows, however many event loops (the
-// bridge request's wait among them) run before it.
-template <typename T> void QuandoCompare(std::function<void(T&)> azione)
-{
-    auto* attesa = new QTimer;
-    attesa->setInterval(5);
-    QObject::connect(attesa, &QTimer::timeout, attesa, [attesa, azione, giri = 0]() mutable {
-        if (++giri > 2000) {
-            attesa->stop();
-            attesa->deleteLater();
-            ADD_FAILURE() << "finestra non aperta";
-            return;
-        }
-        for (QWidget* finestra : QApplication::topLevelWidgets()) {
-            if (auto* trovata = qobject_cast<T*>(finestra); trovata != nullptr && trovata->isVisible()) {
-                attesa->stop();
-                attesa->deleteLater();
-                azione(*trovata);
-                return;
-            }
-        }
-    });
-    attesa->start();
-}
-
-class TrasmissioneDichiarazione : public ::testing::Test,
-                                  public prova::ConServizi,
-                                  public prova::DichiarazioneDiProva
-{
-protected:
-    TrasmissioneDichiarazione() : prova::DichiarazioneDiProva({}, Ini())
-    {
-        c->VersioneProgramma = QStringLiteral("Ver. 1.3.8");
-        c->EtichettaPeriodo = QStringLiteral("Semestre Solare :");
-        c->registro.Scrivi("TORVEXIN", "E-Mail", "ente@prova.example");
-        Esegui("DELETE FROM Dichiarazioni_Trasmesse");
-    }
-    QStringList Registrate()
-    {
-        return prova::Righe(db(),
-                            "SELECT NumTrasm, TipoTrasm, Descrizione, DataTrasm FROM Dichiarazioni_Trasmesse "
-                            "ORDER BY NumTrasm");
-    }
-};
+class TrasmissioneDichiarazione : public ::testing::Test, public prova::DichiarazioneDaTrasmettere
+{};
 
 TEST_F(TrasmissioneDichiarazione, EtichetteEImpaginazione)
 {
@@ -106,7 +66,8 @@ TEST_F(TrasmissioneDichiarazione, CopiaPoiInvioPoiArchivioCentrale)
     c.messaggi.Azzera();
     c.messaggi.Rispondi(Risposta::Ok);
     c.messaggi.Rispondi(Risposta::Ok);
-    QuandoCompare<transmission::frmInet>([](transmission::frmInet& m) { supporto::Clicca(m, "Cmd_Send"); });
+    prova::QuandoCompare<transmission::frmInet>(
+        [](transmission::frmInet& m) { supporto::Clicca(m, "Cmd_Send"); });
     supporto::Clicca(f, "SSCommandSend");
     ASSERT_GE(c.messaggi.Mostrati().size(), 4u);
     EXPECT_EQ(
