@@ -49,18 +49,10 @@ template <typename T> void QuandoApertaDurante(std::function<void(T&)> azione)
 class FinestraImporta : public prova::ImportazioneDiProva
 {
 protected:
-    // The program's steps with those not built yet answering true, and one step run while the
-    // window works.
+    // The program's steps, the share merge replaced by one step run while the window works.
     exchange::FasiImportazione Fasi(std::function<bool(exchange::CorsaImportazione&)> durante = {})
     {
         exchange::FasiImportazione fasi = exchange::FasiProgramma();
-        for (auto* elenco : {&fasi.giustificativi, &fasi.noteAccredito, &fasi.quoteParte}) {
-            for (exchange::FaseImportazione& fase : *elenco) {
-                if (!fase.esegui) {
-                    fase.esegui = [](exchange::CorsaImportazione&) { return true; };
-                }
-            }
-        }
         fasi.importaQuoteParte.esegui = durante ? durante : [](exchange::CorsaImportazione&) { return true; };
         return fasi;
     }
@@ -226,7 +218,7 @@ TEST(ImportaDemo, FileDelProgettoDimostrativo)
     const auto prima = supporto::ContenutoDatabase(db);
 
     // The program's own windows and steps: the verdicts are shown in the errors face, and the run
-    // stops where the steps this version lacks begin, putting everything back.
+    // goes to its end with nothing to merge.
     c.selettori.RispondiFile(percorso);
     Importa finestra(*c);
     finestra.show();
@@ -240,13 +232,20 @@ TEST(ImportaDemo, FileDelProgettoDimostrativo)
         supporto::VerificaImpaginazione(faccia, "errore del progetto dimostrativo");
         supporto::Clicca(faccia, "cmdPeNo");
     });
+    // The log's announcement, the copy's two boxes, then the summary without the log.
+    for (const platform::Risposta risposta :
+         {platform::Risposta::Ok, platform::Risposta::Ok, platform::Risposta::Ok, platform::Risposta::Annulla}) {
+        c.messaggi.Rispondi(risposta);
+    }
     supporto::Clicca(finestra, "cmdImport");
-    EXPECT_EQ(finestra.UltimoEsito(), exchange::EsitoImportazione::Annullata);
+    EXPECT_EQ(finestra.UltimoEsito(), exchange::EsitoImportazione::Completata);
     EXPECT_EQ(errori, 1);
     EXPECT_EQ(finestra.Stato().contatori.NumRecordA, righe.size() - 2);
     EXPECT_EQ(finestra.Stato().contatori.NumRigheElaborate, righe.size() - 2);
+    EXPECT_EQ(c.messaggi.Ultimo().titolo, "importazione terminata.");
     EXPECT_EQ(supporto::ContenutoDatabase(*c->DatabaseAperto), prima);
-    EXPECT_FALSE(QFile::exists(c->PercorsoDatabase + "_IMPORT"));
+    // A complete run keeps its copy until the next import.
+    EXPECT_TRUE(QFile::exists(c->PercorsoDatabase + "_IMPORT"));
     const QString log = QDir(cartella.path()).filePath(exchange::SostPunto(nome) + ".log");
     EXPECT_TRUE(QFile::exists(log));
 }
