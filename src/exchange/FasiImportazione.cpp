@@ -1,13 +1,15 @@
 #include "exchange/Importazione.h"
 #include "exchange/ControlliGiustificativi.h"
+#include "exchange/ControlliQuoteParte.h"
 #include "exchange/FusioneGiustificativi.h"
+#include "exchange/FusioneQuoteParte.h"
 #include "exchange/NoteAccredito.h"
 #include "exchange/StagingGiustificativi.h"
+#include "exchange/StagingQuoteParte.h"
 
 namespace exchange {
 
-// The steps of the import by the names of their routines, in the order they run; a step without a
-// routine is one this version does not have yet.
+// The steps of the import by the names of their routines, in the order they run.
 FasiImportazione FasiProgramma()
 {
     FasiImportazione fasi;
@@ -25,12 +27,12 @@ FasiImportazione FasiProgramma()
         {QStringLiteral("ImportaNoteAccredito"), &ImportaNoteAccredito},
     };
     fasi.quoteParte = {
-        {QStringLiteral("Carica_Dati_In_Appoggio_QQPP"), {}},
-        {QStringLiteral("ControllaQQPP"), {}},
-        {QStringLiteral("ControllaVociCosto"), {}},
-        {QStringLiteral("ControllaRendicontoTrasmesso"), {}},
+        {QStringLiteral("Carica_Dati_In_Appoggio_QQPP"), &Carica_Dati_In_Appoggio_QQPP},
+        {QStringLiteral("ControllaQQPP"), &ControllaQQPP},
+        {QStringLiteral("ControllaVociCosto"), &ControllaVociCosto},
+        {QStringLiteral("ControllaRendicontoTrasmesso"), &ControllaRendicontoTrasmesso},
     };
-    fasi.importaQuoteParte = {QStringLiteral("ImportaQQPP"), {}};
+    fasi.importaQuoteParte = {QStringLiteral("ImportaQQPP"), &ImportaQQPP};
     return fasi;
 }
 

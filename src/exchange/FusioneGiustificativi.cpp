@@ -313,11 +313,17 @@ QString RecuperaProgressivoDefinitivo(CorsaImportazione& corsa, const QString& p
     const std::vector<RigaProvv> righe = LeggiRigheProvv(db, QStringLiteral("rowid = %1").arg(id));
     const RigaProvv& riga = righe.front();
     const int tipo = Tipo(riga);
-    if (tipo < 1 || tipo > 3) {
+    if (tipo < 1 || tipo > 4) {
         return riga.Testo(C::ProgrGiustificativo);
     }
     IdentitaGiustificativi identita(db);
     const std::optional<GiustificativoTrovato> trovato = identita.Trova(tipo, riga);
+    // A credit note is found by its own identity too, so that a share pointing at it reaches the
+    // local note (and its check) rather than whatever local document has the file's number; one not
+    // merged is not importable.
+    if (tipo == 4 && !trovato) {
+        return {};
+    }
     if (!trovato) {
         throw platform::Errore(platform::Errore::NessunRecordCorrente,
                                QStringLiteral("Nessun record corrente: giustificativo ") + progrFile);

@@ -65,12 +65,6 @@ public:
     bool Esegui(const FaseImportazione& fase)
     {
         m_passo = fase.nome;
-        if (!fase.esegui) {
-            const QString testo = TestoFaseNonDisponibile(fase.nome);
-            m_corsa.ctx.messaggi.Mostra(testo, TitoloImporta, platform::Icona::Esclamazione);
-            ScriviRigaFileLog(m_corsa.stato, testo);
-            return false;
-        }
         return fase.esegui(m_corsa);
     }
 
@@ -154,13 +148,6 @@ void AvvisaImportazioneParziale(CorsaImportazione& corsa)
 }
 
 } // namespace
-
-QString TestoFaseNonDisponibile(const QString& nome)
-{
-    return QStringLiteral(
-               "La fase \"%1\" dell'importazione non è disponibile in questa versione del programma.")
-        .arg(nome);
-}
 
 EsitoImportazione EseguiImport(CorsaImportazione& corsa, const ParametriImportazione& parametri,
                                const FasiImportazione& fasi, const AttesaImportazione& attesa)

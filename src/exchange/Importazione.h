@@ -14,9 +14,7 @@
 // anywhere rolls it back, and the safety copy is then put back as well.
 namespace exchange {
 
-// One step of a stage: the routine's name (for messages) and the routine. A step left without
-// routine is one this version of the program does not have yet: reaching it stops the run as a
-// cancelled import, with the reason told to the user and written in the log.
+// One step of a stage: the routine's name (for messages) and the routine.
 struct FaseImportazione
 {
     QString nome;
@@ -69,8 +67,5 @@ enum class EsitoImportazione
 // Runs the import of the chosen file with the run's values in corsa.stato (emptied first).
 EsitoImportazione EseguiImport(CorsaImportazione& corsa, const ParametriImportazione& parametri,
                                const FasiImportazione& fasi, const AttesaImportazione& attesa = {});
-
-// The message of a step this version does not have.
-QString TestoFaseNonDisponibile(const QString& nome);
 
 } // namespace exchange

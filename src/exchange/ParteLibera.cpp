@@ -1,6 +1,5 @@
 #include "exchange/ParteLibera.h"
 
-#include "documents/ServizioGiustificativi.h"
 #include "platform/Centesimi.h"
 #include "platform/Errore.h"
 
@@ -17,6 +16,8 @@ qlonglong NumeroCorrente(const platform::Contesto& ctx)
 
 ParteLibera::ParteLibera(CorsaImportazione& corsa)
     : m_corsa(corsa),
+      m_quote(corsa.db(), QStringLiteral("SELECT QuotaParteEuro FROM QuoteParte WHERE GrupOpe = ? AND "
+                                         "Operatore = ? AND ProgrGiustificativo = ?")),
       m_noteOperatore(corsa.db(), QStringLiteral("SELECT ImportoTotaleEuro FROM Giustificativi WHERE "
                                                  "Accredito_ProgrGiustificativo = ? AND GrupOpe = ? AND "
                                                  "Operatore = ?")),
@@ -29,7 +30,7 @@ ParteLibera::ParteLibera(CorsaImportazione& corsa)
                                             "ProgrGiustificativo = ? AND GrupOpe = ? AND Operatore = ?"))
 {}
 
-double ParteLibera::SommaNote(platform::Istruzione& istruzione, const QVariantList& parametri)
+double ParteLibera::Somma(platform::Istruzione& istruzione, const QVariantList& parametri)
 {
     istruzione.Reimposta();
     istruzione.LegaTutti(parametri);
@@ -40,33 +41,50 @@ double ParteLibera::SommaNote(platform::Istruzione& istruzione, const QVariantLi
     return somma.Valore();
 }
 
+double ParteLibera::SommaQuote(const QString& progr)
+{
+    const platform::Contesto& ctx = m_corsa.ctx;
+    return Somma(m_quote, {ctx.GrupOpe, NumeroCorrente(ctx), progr});
+}
+
 double ParteLibera::TotaliGiustificativo(const QString& progr, double totale)
 {
     const platform::Contesto& ctx = m_corsa.ctx;
     platform::SommaImporti libera;
     libera.Aggiungi(totale);
-    libera.Sottrai(documents::SommaQuoteParte(m_corsa.ctx, progr));
-    libera.Sottrai(SommaNote(m_noteOperatore, {progr, ctx.GrupOpe, NumeroCorrente(ctx)}));
+    libera.Sottrai(SommaQuote(progr));
+    libera.Sottrai(Somma(m_noteOperatore, {progr, ctx.GrupOpe, NumeroCorrente(ctx)}));
     return libera.Valore();
 }
 
-void ParteLibera::AggiornaImportoRimanente(const QString& progr, const QVariant& grupOpeNote,
-                                           const QVariant& operatoreNote)
+std::optional<double> ParteLibera::ImportoRimanente(const QString& progr, const QVariant& grupOpeNote,
+                                                   const QVariant& operatoreNote)
 {
     const platform::Contesto& ctx = m_corsa.ctx;
     m_importi.Reimposta();
     m_importi.LegaTutti({progr, ctx.GrupOpe, NumeroCorrente(ctx)});
     if (!m_importi.Avanza()) {
-        return; // no such document: the update would touch no row
+        return std::nullopt;
     }
     platform::SommaImporti libera;
     for (int colonna = 0; colonna < 3; ++colonna) {
         libera.Aggiungi(m_importi.Valore(colonna));
     }
     m_importi.Reimposta();
-    libera.Sottrai(SommaNote(m_noteOperatore, {progr, grupOpeNote, operatoreNote}));
-    libera.Sottrai(documents::SommaQuoteParte(m_corsa.ctx, progr));
-    m_aggiorna.Lega(1, libera.Valore()).Lega(2, progr).Lega(3, ctx.GrupOpe).Lega(4, NumeroCorrente(ctx));
+    libera.Sottrai(Somma(m_noteOperatore, {progr, grupOpeNote, operatoreNote}));
+    libera.Sottrai(SommaQuote(progr));
+    return libera.Valore();
+}
+
+void ParteLibera::AggiornaImportoRimanente(const QString& progr, const QVariant& grupOpeNote,
+                                           const QVariant& operatoreNote)
+{
+    const std::optional<double> libera = ImportoRimanente(progr, grupOpeNote, operatoreNote);
+    if (!libera) {
+        return; // no such document: the update would touch no row
+    }
+    const platform::Contesto& ctx = m_corsa.ctx;
+    m_aggiorna.Lega(1, *libera).Lega(2, progr).Lega(3, ctx.GrupOpe).Lega(4, NumeroCorrente(ctx));
     m_aggiorna.Esegui();
 }
 
@@ -82,8 +100,8 @@ double ParteLibera::VerificaDisponibilita(const QString& progr)
     platform::SommaImporti disponibile;
     disponibile.Aggiungi(m_importi.Valore(3));
     m_importi.Reimposta();
-    disponibile.Sottrai(SommaNote(m_noteTutte, {progr}));
-    disponibile.Sottrai(documents::SommaQuoteParte(m_corsa.ctx, progr));
+    disponibile.Sottrai(Somma(m_noteTutte, {progr}));
+    disponibile.Sottrai(SommaQuote(progr));
     return disponibile.Valore();
 }
 

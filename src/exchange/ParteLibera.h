@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QString>
 #include <QVariant>
 
@@ -23,15 +25,20 @@ public:
     // Stores the document's free part from its own three amount columns as they stand: less its
     // shares (current operator) and the credit notes on it of the operator given (the staged row's).
     void AggiornaImportoRimanente(const QString& progr, const QVariant& grupOpeNote, const QVariant& operatoreNote);
+    // The free part AggiornaImportoRimanente would store now; none when the document is not there.
+    std::optional<double> ImportoRimanente(const QString& progr, const QVariant& grupOpeNote,
+                                           const QVariant& operatoreNote);
 
     // What an invoice has left for a credit note: its ImportoTotaleEuro less the credit notes on it
     // (every operator) and its shares. Throws platform::Errore when the document is not there.
     double VerificaDisponibilita(const QString& progr);
 
 private:
-    double SommaNote(platform::Istruzione& istruzione, const QVariantList& parametri);
+    double Somma(platform::Istruzione& istruzione, const QVariantList& parametri);
+    double SommaQuote(const QString& progr);
 
     CorsaImportazione& m_corsa;
+    platform::Istruzione m_quote;
     platform::Istruzione m_noteOperatore;
     platform::Istruzione m_noteTutte;
     platform::Istruzione m_importi;

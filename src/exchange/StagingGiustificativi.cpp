@@ -5,14 +5,10 @@
 
 #include <QVariant>
 
-#include "exchange/ControlloFileImport.h"
-#include "exchange/DialogoImportazione.h"
+#include "exchange/LetturaRecord.h"
 #include "exchange/RigheProvvisorie.h"
-#include "exchange/TrappolaErrori.h"
 #include "exchange/ValidatoriImport.h"
 #include "frame/Formattazione.h"
-#include "platform/LettoreRighe.h"
-#include "platform/Percorsi.h"
 
 namespace exchange {
 
@@ -69,17 +65,6 @@ bool UgualeNumero(const QString& testo, double atteso)
     bool ok = false;
     const double valore = LeggiNumeroFile(frame::TogliSpazi(testo), &ok);
     return ok && valore == atteso;
-}
-
-// A field compared as a number: a text that is no number stops the stage through its error trap.
-double NumeroObbligatorio(const QString& testo)
-{
-    bool ok = false;
-    const double valore = LeggiNumeroFile(frame::TogliSpazi(testo), &ok);
-    if (!ok) {
-        throw platform::Errore(platform::Errore::TipoNonCorrispondente, QStringLiteral("Tipo non corrispondente."));
-    }
-    return valore;
 }
 
 // Group letters of operators and partners; E is no group.
@@ -494,12 +479,6 @@ const std::vector<RegolaPosizione>& RegoleB()
 }
 
 // The first position that fails and its message; none when the line passes.
-struct Rifiuto
-{
-    int posizione = 0;
-    QString messaggio;
-};
-
 std::optional<Rifiuto> Valuta(RigaInEsame& riga, const std::vector<RegolaPosizione>& regole)
 {
     for (const RegolaPosizione& regola : regole) {
@@ -588,89 +567,44 @@ const Tracciato& TracciatoB()
 bool CaricaInAppoggio(CorsaImportazione& corsa, const Tracciato& tracciato)
 {
     StatoImportazione& stato = corsa.stato;
-    ContatoriImportazione& contatori = stato.contatori;
-    contatori.*tracciato.record = 0;
-    contatori.*tracciato.importati = 0;
-    contatori.*tracciato.scartati = 0;
-    TrappolaErrori trappola(corsa.ctx, tracciato.procedura);
-
-    std::optional<platform::LettoreRighe> lettore;
+    const Riferimenti riferimenti{LeggiNumeroFile(corsa.ctx.CodDiret.trimmed(), nullptr), corsa.ctx.AnnGest,
+                                  stato.NumPraticaImport, stato.NumProgrImport, corsa.ctx.Oggi()};
+    RigaInEsame esame{stato.CampiImport, riferimenti};
     std::optional<platform::Istruzione> inserisci;
-    const bool pronto = trappola.Esegui([&] {
-        lettore.emplace(platform::PercorsoInterno(stato.PercorsoFileImport));
+
+    LetturaRecord lettura;
+    lettura.inizio = tracciato.inizio;
+    lettura.procedura = tracciato.procedura;
+    lettura.ripresa = QStringLiteral("resume");
+    lettura.record = tracciato.record;
+    lettura.importati = tracciato.importati;
+    lettura.scartati = tracciato.scartati;
+    lettura.prepara = [&] {
         if (tracciato.svuota) {
             corsa.db().Esegui(QStringLiteral("DELETE FROM GIUSTIFICATIVI_PROVV"));
         }
         inserisci.emplace(corsa.db(), SqlInserimento());
-    });
-    if (!pronto) {
-        return false;
-    }
-
-    const Riferimenti riferimenti{LeggiNumeroFile(corsa.ctx.CodDiret.trimmed(), nullptr), corsa.ctx.AnnGest,
-                                  stato.NumPraticaImport, stato.NumProgrImport, corsa.ctx.Oggi()};
-    qint64 numeroRiga = 0;
-    qint64 staged = 0;
-    QString riga;
-    for (;;) {
-        bool letta = false;
-        if (!trappola.Esegui([&] { letta = lettore->LeggiRiga(riga); })) {
-            return false;
+    };
+    lettura.valuta = [&] {
+        esame.valori = {};
+        tracciato.prima(esame);
+        return Valuta(esame, tracciato.regole);
+    };
+    lettura.chiave = [&](int posizione) { return tracciato.chiave(esame, posizione); };
+    lettura.salva = [&](qint64 numeroRiga, const QString& errore) {
+        platform::Istruzione& istruzione = *inserisci;
+        istruzione.Lega(1, numeroRiga).Lega(2, false);
+        if (errore.isEmpty()) {
+            istruzione.LegaNull(3);
+        } else {
+            istruzione.Lega(3, errore);
         }
-        if (!letta) {
-            break;
+        for (int posto = PrimaColonna; posto < FineColonne; ++posto) {
+            istruzione.Lega(4 + posto - PrimaColonna, esame.valori[static_cast<Colonna>(posto)]);
         }
-        ++numeroRiga;
-        riga = frame::TogliSpazi(riga);
-        if (!riga.startsWith(tracciato.inizio)) {
-            continue;
-        }
-        RigaInEsame esame{stato.CampiImport, riferimenti};
-        std::optional<Rifiuto> rifiuto;
-        if (!trappola.Esegui([&] {
-                SeparaCampiImport(stato, riga);
-                esame.valori = {};
-                tracciato.prima(esame);
-                rifiuto = Valuta(esame, tracciato.regole);
-            })) {
-            return false;
-        }
-        ++(contatori.*tracciato.record);
-
-        QString errore;
-        if (rifiuto) {
-            errore = QString::number(rifiuto->posizione) + QStringLiteral("- ") + rifiuto->messaggio;
-            if (stato.FermaSuErrore) {
-                MostraErroreRiga(corsa, QString::number(numeroRiga),
-                                 frame::FormattaCampo(tracciato.chiave(esame, rifiuto->posizione),
-                                                      QStringLiteral("str")),
-                                 rifiuto->messaggio);
-            }
-        }
-        // A stop, here or in an earlier stage, drops the row in hand.
-        if (stato.ImportBloccato()) {
-            return false;
-        }
-
-        if (!trappola.Esegui([&] {
-                platform::Istruzione& istruzione = *inserisci;
-                istruzione.Lega(1, numeroRiga).Lega(2, false);
-                if (errore.isEmpty()) {
-                    istruzione.LegaNull(3);
-                } else {
-                    istruzione.Lega(3, errore);
-                }
-                for (int posto = PrimaColonna; posto < FineColonne; ++posto) {
-                    istruzione.Lega(4 + posto - PrimaColonna, esame.valori[static_cast<Colonna>(posto)]);
-                }
-                istruzione.Esegui();
-            })) {
-            return false;
-        }
-        ++staged;
-    }
-    contatori.NumRigheElaborate += staged;
-    return true;
+        istruzione.Esegui();
+    };
+    return CaricaRecord(corsa, lettura);
 }
 
 } // namespace

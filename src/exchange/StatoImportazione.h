@@ -71,6 +71,8 @@ struct StatoImportazione
     bool FermaSuSovrascrittura = true;
     QString RispostaSovrascrittura;
     QString MessaggioBloccoImport;
+    // The key of the staged share last shown in the errors face.
+    QString ChiaveRigaImport;
 
     // --- the safety copy ---
     // True once this run made a complete copy of the database file, until a restore consumes it.

@@ -203,11 +203,16 @@ TEST_F(Fusione, RecuperaProgressivoDefinitivo)
     InserisciGiustificativo("000040");
     InserisciProvv(1, {{"ProgrGiustificativo", "000007"}});
     InserisciProvv(2, {{"ProgrGiustificativo", "000008"}, {"ERRORE", "9- Numero Fattura non valorizzato."}});
-    InserisciProvv(3, {{"ProgrGiustificativo", "000009"}, {"TipoGiustif", 4}});
+    // A credit note maps to the stored note of its identity, not to the file's number.
+    InserisciGiustificativo("000041", {{"TipoGiustif", 4}, {"NumFattura", "NC-1"}});
+    InserisciGiustificativo("000009", {{"NumFattura", "ALTRO"}});
+    InserisciProvv(3, {{"ProgrGiustificativo", "000009"}, {"TipoGiustif", 4}, {"NumFattura", "NC-1"}});
+    InserisciProvv(5, {{"ProgrGiustificativo", "000011"}, {"TipoGiustif", 4}, {"NumFattura", "NC-2"}});
     InserisciProvv(4, {{"ProgrGiustificativo", "000010"}, {"NumFattura", "SENZA GEMELLO"}});
     EXPECT_EQ(exchange::RecuperaProgressivoDefinitivo(corsa, "000007"), "000040");
     EXPECT_EQ(exchange::RecuperaProgressivoDefinitivo(corsa, "000008"), "");
-    EXPECT_EQ(exchange::RecuperaProgressivoDefinitivo(corsa, "000009"), "000009");
+    EXPECT_EQ(exchange::RecuperaProgressivoDefinitivo(corsa, "000009"), "000041");
+    EXPECT_EQ(exchange::RecuperaProgressivoDefinitivo(corsa, "000011"), "");
     EXPECT_EQ(exchange::RecuperaProgressivoDefinitivo(corsa, "000099"), "");
     EXPECT_THROW(exchange::RecuperaProgressivoDefinitivo(corsa, "000010"), platform::Errore);
 }

@@ -211,19 +211,49 @@ TEST_F(Importazione, RipristinoFallitoMaTransazioneAnnullata)
     EXPECT_TRUE(QFile::exists(CopiaImport()));
 }
 
-TEST_F(Importazione, UnPassoNonDisponibileInterrompe)
+// The program's own steps end to end: a document, its credit note and two shares, the second beyond
+// what the document has left.
+TEST_F(Importazione, CorsaCompletaConLeFasiDelProgramma)
 {
-    const auto prima = Contenuto();
-    EXPECT_EQ(Importa(exchange::FasiProgramma()), EsitoImportazione::Annullata);
-    const QString testo = "La fase \"Carica_Dati_In_Appoggio_QQPP\" dell'importazione non è disponibile in "
-                          "questa versione del programma.";
-    EXPECT_EQ(Testi().mid(2), (QStringList{testo, TestoAnnullata}));
-    EXPECT_EQ(c.messaggi.Mostrati()[2].icona, Icona::Esclamazione);
-    EXPECT_EQ(c.messaggi.Mostrati()[2].titolo, "Importa Dati Esterni");
+    Esegui("INSERT INTO Voci_Costo_QuoteParte (Cod_MacroVoce, Cod_VoceCosto) SELECT 3, 1 WHERE NOT EXISTS "
+           "(SELECT 1 FROM Voci_Costo_QuoteParte WHERE Cod_MacroVoce = 3 AND Cod_VoceCosto = 1)");
+    const auto quota = [](const char* importo) {
+        return prova::Riga({"C", "71", "2016", "A", "123", "12/2016", "2", "000001", "3", "1", importo});
+    };
+    percorso = ScriviFile({prova::RigaZ(), prova::RigaA(), prova::RigaB(), quota("50.00"), quota("60.00"),
+                           prova::RigaZ()});
+    Risposte({Risposta::Ok, Risposta::Ok, Risposta::Annulla});
+    EXPECT_EQ(Importa(exchange::FasiProgramma()), EsitoImportazione::Completata);
+
+    supporto::ExpectMessaggio(c.messaggi,
+                              "Fine Elaborazione.\r\nSintesi dell'esito dell'elaborazione:\r\n \r\n"
+                              "Numero righe presenti nel file: 6\r\nNumero Record presenti nel file: 4\r\n"
+                              "Numero righe elaborate: 4\r\nNumero Record importati: 3\r\n"
+                              "Numero righe scartate: 1\r\n \r\nSi vuole visualizzare il file .log \r\n"
+                              "TORVEXIN_71_2016_12-2016_2_A123.log\r\n"
+                              "contenente le informazioni sull'esito dell'elaborazione",
+                              "importazione terminata.", Icona::Nessuna, Pulsanti::OkAnnulla);
     const QStringList log = RigheLog();
-    EXPECT_EQ(log.mid(log.indexOf(testo), 2), (QStringList{testo, ""}));
-    EXPECT_EQ(Contenuto(), prima);
-    EXPECT_FALSE(QFile::exists(CopiaImport()));
+    const qsizetype elenco = log.indexOf("    Errori relativi alle quote parte           ");
+    ASSERT_GT(elenco, 0);
+    EXPECT_EQ(log.mid(elenco - 2, 6),
+              (QStringList{"", QString(47, '*'), "    Errori relativi alle quote parte           ",
+                           QString(47, '*'), "", "Num Riga:5/ - Disponibilità giustificativo insufficiente."}));
+    for (const char* riga : {"Numero record Quote Parte (Tipo #C#): 2", "Numero record Quote Parte Importati : 1",
+                             "Numero record Quote Parte Scartati  : 1"}) {
+        EXPECT_TRUE(log.contains(QString::fromUtf8(riga))) << riga;
+    }
+    EXPECT_EQ(log.last(), "Ora fine Elaborazione: 10:20:30");
+
+    // The invoice is new here (000002), its note is linked to it, the share is on the project's first
+    // activity, and the invoice's free part is 122 - 12.20 - 50.
+    EXPECT_EQ(RigheQuery("SELECT ProgrGiustificativo, TipoGiustif, Accredito_ProgrGiustificativo, "
+                         "ImportoRimanenteEuro FROM Giustificativi ORDER BY ProgrGiustificativo"),
+              (QStringList{"000001|1|<NULL>|<NULL>", "000002|1|<NULL>|59.8", "000003|4|000002|0.0"}));
+    EXPECT_EQ(RigheQuery("SELECT ProgrGiustificativo, IdAttivita, Cod_MacroVoce, Cod_VoceCosto, QuotaParteEuro, "
+                         "PeriodoStampato FROM QuoteParte"),
+              QStringList{"000002|5|3|1|50.0|VUOTO"});
+    EXPECT_EQ(Valore("SELECT COUNT(*) FROM QUOTEPARTE_PROVV").toInt(), 0);
 }
 
 TEST_F(Importazione, FileRifiutato)

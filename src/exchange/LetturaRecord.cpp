@@ -1,0 +1,87 @@
+#include "exchange/LetturaRecord.h"
+
+#include "exchange/ControlloFileImport.h"
+#include "exchange/DialogoImportazione.h"
+#include "exchange/TrappolaErrori.h"
+#include "exchange/ValidatoriImport.h"
+#include "frame/Formattazione.h"
+#include "platform/LettoreRighe.h"
+#include "platform/Percorsi.h"
+
+namespace exchange {
+
+double NumeroObbligatorio(const QString& testo)
+{
+    bool ok = false;
+    const double valore = LeggiNumeroFile(frame::TogliSpazi(testo), &ok);
+    if (!ok) {
+        throw platform::Errore(platform::Errore::TipoNonCorrispondente, QStringLiteral("Tipo non corrispondente."));
+    }
+    return valore;
+}
+
+bool CaricaRecord(CorsaImportazione& corsa, const LetturaRecord& lettura)
+{
+    StatoImportazione& stato = corsa.stato;
+    ContatoriImportazione& contatori = stato.contatori;
+    contatori.*lettura.record = 0;
+    contatori.*lettura.importati = 0;
+    contatori.*lettura.scartati = 0;
+    TrappolaErrori trappola(corsa.ctx, lettura.procedura, lettura.ripresa);
+
+    std::optional<platform::LettoreRighe> lettore;
+    if (!trappola.Esegui([&] {
+            lettore.emplace(platform::PercorsoInterno(stato.PercorsoFileImport));
+            lettura.prepara();
+        })) {
+        return false;
+    }
+
+    qint64 numeroRiga = 0;
+    qint64 staged = 0;
+    QString riga;
+    for (;;) {
+        bool letta = false;
+        if (!trappola.Esegui([&] { letta = lettore->LeggiRiga(riga); })) {
+            return false;
+        }
+        if (!letta) {
+            break;
+        }
+        ++numeroRiga;
+        riga = frame::TogliSpazi(riga);
+        if (!riga.startsWith(lettura.inizio)) {
+            continue;
+        }
+        std::optional<Rifiuto> rifiuto;
+        if (!trappola.Esegui([&] {
+                SeparaCampiImport(stato, riga);
+                rifiuto = lettura.valuta();
+            })) {
+            return false;
+        }
+        ++(contatori.*lettura.record);
+
+        QString errore;
+        if (rifiuto) {
+            errore = QString::number(rifiuto->posizione) + QStringLiteral("- ") + rifiuto->messaggio;
+            if (stato.FermaSuErrore) {
+                MostraErroreRiga(corsa, QString::number(numeroRiga),
+                                 frame::FormattaCampo(lettura.chiave(rifiuto->posizione), QStringLiteral("str")),
+                                 rifiuto->messaggio);
+            }
+        }
+        // A stop, here or in an earlier stage, drops the row in hand.
+        if (stato.ImportBloccato()) {
+            return false;
+        }
+        if (!trappola.Esegui([&] { lettura.salva(numeroRiga, errore); })) {
+            return false;
+        }
+        ++staged;
+    }
+    contatori.NumRigheElaborate += staged;
+    return true;
+}
+
+} // namespace exchange

@@ -1,0 +1,119 @@
+#include "exchange/RigheQuoteParte.h"
+
+#include <limits>
+#include <vector>
+
+#include "exchange/DialogoImportazione.h"
+#include "frame/Formattazione.h"
+#include "schema/Definizioni.h"
+
+namespace exchange {
+
+namespace {
+
+using C = ColonnaQQPP;
+constexpr int PrimaColonna = static_cast<int>(C::GrupOpe);
+constexpr int FineColonne = static_cast<int>(C::FineColonneQQPP);
+// The rows read at a time.
+constexpr int Blocco = 1000;
+
+} // namespace
+
+QStringList ColonneValoriQQPP()
+{
+    static const QStringList nomi = [] {
+        QStringList elenco;
+        if (const schema::Tabella* tabella = schema::TrovaTabella(QStringLiteral("QUOTEPARTE_PROVV"))) {
+            for (const schema::Campo& campo : tabella->campi) {
+                elenco << QString::fromLatin1(campo.nome);
+            }
+        }
+        return elenco;
+    }();
+    const QStringList attese = {QStringLiteral("NUM_RIGA"),        QStringLiteral("IMPORTABILE"),
+                                QStringLiteral("ERRORE"),          QStringLiteral("GrupOpe"),
+                                QStringLiteral("Operatore"),       QStringLiteral("ProgrGiustificativo"),
+                                QStringLiteral("IdAttivita"),      QStringLiteral("Cod_MacroVoce"),
+                                QStringLiteral("Cod_VoceCosto"),   QStringLiteral("QuotaParteEuro")};
+    if (nomi != attese) {
+        throw platform::Errore(platform::Errore::IndiceFuoriIntervallo,
+                               QStringLiteral("Struttura di QUOTEPARTE_PROVV non riconosciuta."));
+    }
+    return nomi.mid(PrimaColonna - 1);
+}
+
+QString RigaQQPP::Testo(ColonnaQQPP colonna) const
+{
+    return frame::FormattaCampo((*this)[colonna], QStringLiteral("str"));
+}
+
+QString ChiaveQuotaParte(const QString& gruppo, const QString& operatore, const QString& progr,
+                         const QString& idAttivita, const QString& macroVoce, const QString& voce)
+{
+    return QStringList{gruppo, operatore, progr, idAttivita, macroVoce, voce}.join(QStringLiteral(" - "));
+}
+
+bool PerOgniQuotaProvv(platform::Database& db, const QString& condizione,
+                       const std::function<bool(const RigaQQPP&)>& visita)
+{
+    const QString colonne = QStringLiteral("NUM_RIGA, IMPORTABILE, ERRORE, ") +
+                            ColonneValoriQQPP().join(QStringLiteral(", "));
+    platform::Istruzione s(db, QStringLiteral("SELECT rowid, %1 FROM QUOTEPARTE_PROVV WHERE (%2) AND "
+                                              "(NUM_RIGA > ? OR (NUM_RIGA = ? AND rowid > ?)) "
+                                              "ORDER BY NUM_RIGA, rowid LIMIT %3")
+                                   .arg(colonne, condizione)
+                                   .arg(Blocco));
+    // The block's rows are taken before any is visited, so that the visitor's writes never meet an
+    // open read of the same table.
+    QVariant ultimaRiga = std::numeric_limits<qint64>::min();
+    qint64 ultimoId = 0;
+    for (;;) {
+        std::vector<RigaQQPP> righe;
+        s.Reimposta();
+        s.Lega(1, ultimaRiga).Lega(2, ultimaRiga).Lega(3, ultimoId);
+        while (s.Avanza()) {
+            RigaQQPP riga;
+            riga.id = s.Intero(0);
+            for (int posto = 1; posto < FineColonne; ++posto) {
+                riga.valori[static_cast<std::size_t>(posto)] = s.Valore(posto);
+            }
+            righe.push_back(std::move(riga));
+        }
+        s.Reimposta();
+        if (righe.empty()) {
+            return true;
+        }
+        for (const RigaQQPP& riga : righe) {
+            if (!visita(riga)) {
+                return false;
+            }
+        }
+        ultimaRiga = righe.back()[C::NUM_RIGA];
+        ultimoId = righe.back().id;
+    }
+}
+
+bool ControllaQuoteProvv(CorsaImportazione& corsa,
+                         const std::function<std::optional<RifiutoQQPP>(const RigaQQPP&)>& verifica,
+                         const std::function<QString(const RigaQQPP&)>& chiave)
+{
+    platform::Database& db = corsa.db();
+    platform::Transazione transazione(db);
+    platform::Istruzione scrivi(db, QStringLiteral("UPDATE QUOTEPARTE_PROVV SET ERRORE = ? WHERE rowid = ?"));
+    StatoImportazione& stato = corsa.stato;
+    const bool completo = PerOgniQuotaProvv(db, QStringLiteral("ERRORE IS NULL"), [&](const RigaQQPP& riga) {
+        if (const std::optional<RifiutoQQPP> rifiuto = verifica(riga)) {
+            const QString numero = rifiuto->colonna ? QString::number(*rifiuto->colonna) : QString();
+            scrivi.Lega(1, numero + QStringLiteral("- ") + rifiuto->messaggio).Lega(2, riga.id).Esegui();
+            if (stato.FermaSuErrore) {
+                stato.ChiaveRigaImport = chiave(riga);
+                MostraErroreRiga(corsa, riga.Testo(C::NUM_RIGA), stato.ChiaveRigaImport, rifiuto->messaggio);
+            }
+        }
+        return !stato.ImportBloccato();
+    });
+    transazione.Conferma();
+    return completo;
+}
+
+} // namespace exchange

@@ -1,0 +1,360 @@
+#include "exchange/StagingQuoteParte.h"
+
+#include "exchange/ControlliQuoteParte.h"
+#include "exchange/FusioneQuoteParte.h"
+
+#include "ImportazioneDiProva.h"
+#include "support/FinestreDiProva.h"
+
+namespace {
+
+using exchange::SceltaErrore;
+
+// The fields of a share line (positions 0 to 10) that passes every check: 50.00 on the file's
+// document 000001, cost item 3.1.
+QStringList CampiC()
+{
+    return {"C", "71", "2016", "A", "123", "12/2016", "2", "000001", "3", "1", "50.00"};
+}
+
+// A share line with the positions given (0 being the record type) changed.
+QString RigaC(const std::map<int, QString>& cambi = {})
+{
+    QStringList campi = CampiC();
+    for (const auto& [posizione, valore] : cambi) {
+        campi[posizione] = valore;
+    }
+    return prova::Riga(campi);
+}
+
+// The file's document 000001 staged without error and stored here as 000040; the file's document
+// 000008 refused by the document stage.
+class QuoteParte : public prova::ImportazioneDiProva
+{
+protected:
+    QuoteParte()
+    {
+        InserisciGiustificativo("000040");
+        InserisciProvv(2);
+        InserisciProvv(3, {{"ProgrGiustificativo", "000008"}, {"ERRORE", "9- Numero Fattura non valorizzato."}});
+    }
+    bool Carica(const QStringList& righe, bool fermaSuErrore = false)
+    {
+        PreparaStaging(righe, fermaSuErrore);
+        stato.IdAttivitaImport = 5;
+        stato.contatori.NumRigheElaborate = 4; // what the stages before staged
+        return exchange::Carica_Dati_In_Appoggio_QQPP(corsa);
+    }
+    QStringList Quote(const QString& colonne = QStringLiteral("NUM_RIGA, ERRORE"))
+    {
+        return RigheQuery("SELECT " + colonne + " FROM QUOTEPARTE_PROVV ORDER BY NUM_RIGA");
+    }
+};
+
+// Each case is one line of the file: the positions changed, and the line's ERRORE or the columns
+// staged (GrupOpe to QuotaParteEuro, "<NULL>" for none).
+TEST_F(QuoteParte, CampiPerPosizione)
+{
+    struct Caso
+    {
+        std::map<int, QString> cambi;
+        const char* errore;
+        const char* colonne;
+    };
+    const std::vector<Caso> casi = {
+        {{}, nullptr, "A|123|000040|5|3|1|50.0"},
+        {{{1, "72"}}, "2- Direttiva non corretta", "<NULL>|<NULL>|<NULL>|5|<NULL>|<NULL>|<NULL>"},
+        {{{1, " 071"}}, nullptr, "A|123|000040|5|3|1|50.0"},
+        {{{2, " 2016"}}, "3- AnnoGestione non corretto", nullptr},
+        {{{3, "E"}}, "4- Gruppo operatore non corretto", nullptr},
+        {{{3, " b "}}, nullptr, "B|123|000040|5|3|1|50.0"},
+        {{{4, "123456"}}, "5- Operatore non corretto.", "A|<NULL>|<NULL>|5|<NULL>|<NULL>|<NULL>"},
+        {{{5, "12/2016 "}}, "6- Numero pratica non corretto", nullptr},
+        {{{6, "3"}}, "7- Progressivo file non corretto", nullptr},
+        {{{7, "00001"}}, "8- Progressivo giustificativo non corretto.", "A|123|<NULL>|5|<NULL>|<NULL>|<NULL>"},
+        {{{7, "00001A"}}, "8- Progressivo giustificativo non corretto.", nullptr},
+        {{{7, "000008"}}, "8- Giustificativo non acquisibile.", "A|123|000008|5|<NULL>|<NULL>|<NULL>"},
+        {{{8, "256"}}, "9- Chiave voce di spesa errata.", "A|123|000040|5|<NULL>|<NULL>|<NULL>"},
+        {{{9, "12.0"}}, "10- Chiave sotto voce di spesa errata.", "A|123|000040|5|3|<NULL>|<NULL>"},
+        {{{10, "abc"}}, "11- Importo quota parte non corretto.", nullptr},
+        {{{10, "12,50"}}, "11- Importo quota parte non corretto.", nullptr},
+        {{{10, "1234.50"}}, nullptr, "A|123|000040|5|3|1|1234.5"},
+        {{{10, "-7.25"}}, nullptr, "A|123|000040|5|3|1|-7.25"},
+        // Only the lowest failing field is told.
+        {{{3, "E"}, {9, "x"}, {10, "x"}}, "4- Gruppo operatore non corretto", nullptr},
+    };
+    QStringList righe{prova::RigaZ()};
+    for (const Caso& caso : casi) {
+        righe << RigaC(caso.cambi);
+    }
+    ASSERT_TRUE(Carica(righe));
+    const QStringList staged = Quote("ERRORE, GrupOpe, Operatore, ProgrGiustificativo, IdAttivita, "
+                                     "Cod_MacroVoce, Cod_VoceCosto, QuotaParteEuro");
+    ASSERT_EQ(staged.size(), static_cast<qsizetype>(casi.size()));
+    for (std::size_t i = 0; i < casi.size(); ++i) {
+        SCOPED_TRACE(RigaC(casi[i].cambi).toStdString());
+        const QString riga = staged[static_cast<qsizetype>(i)];
+        const QString errore = riga.section('|', 0, 0);
+        EXPECT_EQ(errore == "<NULL>" ? QString() : errore, QString::fromUtf8(casi[i].errore));
+        if (casi[i].colonne != nullptr) {
+            EXPECT_EQ(riga.section('|', 1), QString::fromUtf8(casi[i].colonne));
+        }
+    }
+    EXPECT_EQ(stato.contatori.NumRecordC, static_cast<qint64>(casi.size()));
+    EXPECT_EQ(stato.contatori.NumRigheElaborate, 4 + static_cast<qint64>(casi.size()));
+    EXPECT_TRUE(opzioni.errori.empty());
+}
+
+// Only "#C#" lines count as shares, after trimming; every line of the file counts for NUM_RIGA.
+TEST_F(QuoteParte, RigheDelFile)
+{
+    Esegui("INSERT INTO QUOTEPARTE_PROVV (NUM_RIGA, IMPORTABILE) VALUES (99, 0)");
+    ASSERT_TRUE(Carica({prova::RigaZ(), prova::RigaA(), prova::RigaB(), "", RigaC(), RigaC({{0, "c"}}),
+                        "  " + RigaC({{10, "7.00"}}), prova::RigaZ()}));
+    EXPECT_EQ(Quote("NUM_RIGA, QuotaParteEuro"), (QStringList{"5|50.0", "7|7.0"}));
+    EXPECT_EQ(stato.contatori.NumRecordC, 2);
+}
+
+// The key shown for a refusal: the file's number for the compared fields, else the values staged so
+// far, and the current operator for a refused amount.
+TEST_F(QuoteParte, ChiaveMostrata)
+{
+    ASSERT_TRUE(Carica({RigaC({{1, "72"}}), RigaC({{8, "x"}}), RigaC({{3, "d"}, {4, "77"}, {10, "x"}})}, true));
+    ASSERT_EQ(opzioni.errori.size(), 3u);
+    const auto intestazione = [](const QString& testo) { return testo.section("\r\n", 0, 2); };
+    EXPECT_EQ(intestazione(opzioni.errori[0]),
+              "La riga 1 con chiave 000001\r\npresenta il seguente errore:\r\n");
+    EXPECT_EQ(intestazione(opzioni.errori[1]),
+              "La riga 2 con chiave A - 123 - 000040 -  -  - \r\npresenta il seguente errore:\r\n");
+    EXPECT_EQ(intestazione(opzioni.errori[2]),
+              "La riga 3 con chiave A - 123 - 000040 -  - 3 - 1\r\npresenta il seguente errore:\r\n");
+    EXPECT_TRUE(opzioni.errori[2].contains("<<Importo quota parte non corretto.>>"));
+}
+
+// A stop drops the row shown; a call number that is no number ends the stage through its trap.
+TEST_F(QuoteParte, ArrestoETrappola)
+{
+    opzioni.scelte = {SceltaErrore::Si, SceltaErrore::Blocca};
+    EXPECT_FALSE(Carica({RigaC({{8, "x"}}), RigaC(), RigaC({{9, "x"}}), RigaC()}, true));
+    EXPECT_EQ(Quote(), (QStringList{"1|9- Chiave voce di spesa errata.", "2|<NULL>"}));
+
+    c.messaggi.Azzera();
+    EXPECT_FALSE(Carica({RigaC(), RigaC({{1, "7A"}})}));
+    supporto::ExpectMessaggio(c.messaggi,
+                              "Carica_Dati_In_Appoggio_QQPP - 13 - Tipo non corrispondente.\r\n"
+                              "Impossibile continuare l'operazione.",
+                              "TORVEXIN", platform::Icona::Critico, platform::Pulsanti::Ok);
+    EXPECT_EQ(Quote(), QStringList{"1|<NULL>"});
+}
+
+} // namespace
+
+namespace {
+
+// Staged shares as the staging leaves them, checked and merged on their own.
+class QuoteProvv : public prova::ImportazioneDiProva
+{
+protected:
+    explicit QuoteProvv(const QStringList& argomenti = {}) : prova::ImportazioneDiProva(argomenti)
+    {
+        Prepara(QStringLiteral("/tmp/file"), false);
+        Esegui("DELETE FROM Voci_Costo_QuoteParte");
+        Esegui("INSERT INTO Voci_Costo_QuoteParte (Cod_MacroVoce, Cod_VoceCosto) VALUES (1, 1), (1, 2)");
+    }
+    // A sound staged share: 50 on document 000040, activity 5, cost item 1.1; the columns given changed.
+    void InserisciQuotaProvv(qint64 numRiga, const std::map<QString, QVariant>& cambi = {})
+    {
+        Inserisci("QUOTEPARTE_PROVV",
+                  {{"NUM_RIGA", numRiga},
+                   {"IMPORTABILE", 0},
+                   {"GrupOpe", "A"},
+                   {"Operatore", 123},
+                   {"ProgrGiustificativo", "000040"},
+                   {"IdAttivita", 5},
+                   {"Cod_MacroVoce", 1},
+                   {"Cod_VoceCosto", 1},
+                   {"QuotaParteEuro", 50.0}},
+                  cambi);
+    }
+    QStringList Staged() { return RigheQuery("SELECT ERRORE, IMPORTABILE FROM QUOTEPARTE_PROVV ORDER BY NUM_RIGA"); }
+};
+
+using ControlliQuote = QuoteProvv;
+
+TEST_F(ControlliQuote, RegoleDelleQuote)
+{
+    InserisciGiustificativo("000040", {{"DataQuietanza", "2023-03-20"}});
+    InserisciGiustificativo("000041", {{"TipoGiustif", 4}, {"DataQuietanza", "2023-03-20"}});
+    InserisciGiustificativo("000042");
+    Esegui("UPDATE Corsi SET RendicontoTrasmesso = 1 WHERE IdAttivita = 7");
+    struct Caso
+    {
+        std::map<QString, QVariant> cambi;
+        const char* errore;
+    };
+    const std::vector<Caso> casi = {
+        {{}, nullptr},
+        {{{"ProgrGiustificativo", "000099"}}, "6- Giustificativo non presente."},
+        {{{"ProgrGiustificativo", "000041"}}, "11- Quota parte su nota di accredito."},
+        {{{"ProgrGiustificativo", "000042"}}, "- Quota parte su giustif. non quietanzato."},
+        {{{"IdAttivita", 77}}, "7- Quota parte su corso non presente."},
+        // An activity of another project of the database passes.
+        {{{"IdAttivita", 9}}, nullptr},
+        {{{"Cod_VoceCosto", 99}}, "8- Codici spesa errati."},
+        {{{"IdAttivita", 7}}, "7- Stampa definitiva Mod.R1 già effettuata."},
+        {{{"ProgrGiustificativo", "000099"}, {"Cod_VoceCosto", 99}}, "6- Giustificativo non presente."},
+        {{{"ERRORE", "9- Chiave voce di spesa errata."}, {"ProgrGiustificativo", "000099"}},
+         "9- Chiave voce di spesa errata."},
+    };
+    for (std::size_t i = 0; i < casi.size(); ++i) {
+        InserisciQuotaProvv(static_cast<qint64>(i) + 1, casi[i].cambi);
+    }
+    stato.FermaSuErrore = true;
+    ASSERT_TRUE(exchange::ControllaQQPP(corsa));
+    ASSERT_TRUE(exchange::ControllaVociCosto(corsa));
+    ASSERT_TRUE(exchange::ControllaRendicontoTrasmesso(corsa));
+    const QStringList errori = RigheQuery("SELECT ERRORE FROM QUOTEPARTE_PROVV ORDER BY NUM_RIGA");
+    ASSERT_EQ(errori.size(), static_cast<qsizetype>(casi.size()));
+    for (std::size_t i = 0; i < casi.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        const char* atteso = casi[i].errore;
+        EXPECT_EQ(errori[static_cast<qsizetype>(i)], atteso == nullptr ? "<NULL>" : QString::fromUtf8(atteso));
+    }
+    // Seven refusals shown, each with the row's key and the message alone.
+    ASSERT_EQ(opzioni.errori.size(), 7u);
+    EXPECT_TRUE(opzioni.errori[2].startsWith("La riga 4 con chiave A - 123 - 000042 - 5 - 1 - 1\r\n"
+                                             "presenta il seguente errore:\r\n\r\n"
+                                             "<<Quota parte su giustif. non quietanzato.>>\r\n"));
+    EXPECT_EQ(stato.ChiaveRigaImport, "A - 123 - 000040 - 7 - 1 - 1");
+}
+
+TEST_F(ControlliQuote, ArrestoDopoLaRigaMostrata)
+{
+    InserisciQuotaProvv(1, {{"ProgrGiustificativo", "000099"}});
+    InserisciQuotaProvv(2, {{"ProgrGiustificativo", "000098"}});
+    InserisciQuotaProvv(3, {{"ProgrGiustificativo", "000097"}});
+    stato.FermaSuErrore = true;
+    opzioni.scelte = {SceltaErrore::Si, SceltaErrore::Blocca};
+    EXPECT_FALSE(exchange::ControllaQQPP(corsa));
+    EXPECT_EQ(RigheQuery("SELECT ERRORE FROM QUOTEPARTE_PROVV ORDER BY NUM_RIGA"),
+              (QStringList{"6- Giustificativo non presente.", "6- Giustificativo non presente.", "<NULL>"}));
+}
+
+using FusioneQuote = QuoteProvv;
+
+// Each case: the shares stored before (cost item, amount, period), the staged shares (cost item,
+// amount), then the staged rows' ERRORE, the shares after and the document's free part. The document
+// 000040 is 100 (its VAT and other charges empty) with a credit note of 10 on it.
+TEST_F(FusioneQuote, RegoleDegliImporti)
+{
+    struct Quota
+    {
+        int voce;
+        double importo;
+        const char* periodo = "VUOTO";
+    };
+    struct Caso
+    {
+        const char* nome;
+        std::vector<Quota> prima;
+        std::vector<Quota> file;
+        QStringList errori;
+        QStringList quote;
+        const char* rimanente;
+    };
+    const QString insufficiente = "Disponibilità giustificativo insufficiente.";
+    const QString negativo = "Importo complessivo qqpp ISO negativo).";
+    const QString presente = "Esiste già una quota parte non stampata del giustificativo per l'attività e la "
+                             "voce di costo.";
+    const std::vector<Caso> casi = {
+        {"due quote oltre il totale", {}, {{1, 60}, {1, 40}}, {"<NULL>|1", insufficiente + "|0"}, {"1|60.0|VUOTO"}, "30"},
+        {"giusta misura", {}, {{1, 60}, {1, 30}}, {"<NULL>|1", "<NULL>|1"}, {"1|90.0|VUOTO"}, "0"},
+        {"negativa coperta", {{1, 30, "1/2023"}}, {{1, -20}}, {"<NULL>|1"}, {"1|30.0|1/2023", "1|-20.0|VUOTO"}, "80"},
+        {"negativa scoperta", {{2, 30}}, {{1, -20}}, {negativo + "|0"}, {"2|30.0|VUOTO"}, "100"},
+        {"due voci oltre il documento", {}, {{1, 60}, {2, 40}}, {"<NULL>|1", insufficiente + "|0"}, {"1|60.0|VUOTO"},
+         "30"},
+        {"quota congelata della stessa chiave", {{1, 30, "1/2023"}}, {{1, 50}}, {"<NULL>|1"},
+         {"1|30.0|1/2023", "1|50.0|VUOTO"}, "10"},
+        {"quota aperta già presente", {{1, 20}}, {{1, 30}}, {presente + "|0"}, {"1|20.0|VUOTO"}, "100"},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        Esegui("DELETE FROM QuoteParte");
+        Esegui("DELETE FROM Giustificativi");
+        Esegui("DELETE FROM QUOTEPARTE_PROVV");
+        InserisciGiustificativo("000040", {{"IVATotEuro", QVariant()}, {"AltriOneriEuro", QVariant()}});
+        InserisciGiustificativo("000041", {{"TipoGiustif", 4}, {"NumFattura", "NC-1"}, {"ImportoTotaleEuro", 10.0},
+                                           {"Accredito_ProgrGiustificativo", "000040"}});
+        for (const Quota& quota : caso.prima) {
+            Esegui("INSERT INTO QuoteParte (GrupOpe, Operatore, ProgrGiustificativo, IdAttivita, Cod_MacroVoce, "
+                   "Cod_VoceCosto, QuotaParteEuro, PeriodoStampato) VALUES ('A', 123, '000040', 5, 1, ?, ?, ?)",
+                   {quota.voce, quota.importo, QString::fromUtf8(quota.periodo)});
+        }
+        qint64 riga = 0;
+        for (const Quota& quota : caso.file) {
+            InserisciQuotaProvv(++riga, {{"Cod_VoceCosto", quota.voce}, {"QuotaParteEuro", quota.importo}});
+        }
+        stato.contatori = {};
+        ASSERT_TRUE(exchange::ImportaQQPP(corsa));
+        EXPECT_EQ(Staged(), caso.errori);
+        EXPECT_EQ(RigheQuery("SELECT Cod_VoceCosto, QuotaParteEuro, PeriodoStampato FROM QuoteParte "
+                             "ORDER BY CodGiustificativo"),
+                  caso.quote);
+        EXPECT_EQ(Valore("SELECT ImportoRimanenteEuro FROM Giustificativi WHERE ProgrGiustificativo = '000040'")
+                      .toString(),
+                  caso.rimanente);
+        const auto presi = static_cast<qint64>(caso.errori.filter("<NULL>|").size());
+        EXPECT_EQ(stato.contatori.NumImportatiC, presi);
+        EXPECT_EQ(stato.contatori.NumRecordAcquisiti, presi);
+    }
+    EXPECT_TRUE(c.messaggi.Mostrati().empty());
+}
+
+// A share refused by the checks stays as it is; a new share takes the table's defaults.
+TEST_F(FusioneQuote, RigheRifiutateEPredefiniti)
+{
+    InserisciGiustificativo("000040");
+    InserisciQuotaProvv(1, {{"ERRORE", "6- Giustificativo non presente."}});
+    InserisciQuotaProvv(2, {{"QuotaParteEuro", 12.34}});
+    ASSERT_TRUE(exchange::ImportaQQPP(corsa));
+    EXPECT_EQ(Staged(), (QStringList{"6- Giustificativo non presente.|0", "<NULL>|1"}));
+    EXPECT_EQ(RigheQuery("SELECT GrupOpe, Operatore, ProgrGiustificativo, IdAttivita, QuotaParteEuro, "
+                         "PeriodoStampato, ImportoRiconosciuto, Delegata FROM QuoteParte"),
+              QStringList{"A|123|000040|5|12.34|VUOTO|<NULL>|"});
+}
+
+TEST_F(FusioneQuote, ErroreNellaFusione)
+{
+    InserisciGiustificativo("000040");
+    InserisciQuotaProvv(1);
+    Esegui("ALTER TABLE QuoteParte RENAME TO QuoteParteAltrove");
+    EXPECT_FALSE(exchange::ImportaQQPP(corsa));
+    ASSERT_EQ(c.messaggi.Mostrati().size(), 1u);
+    EXPECT_EQ(c.messaggi.Ultimo().titolo, "Errore durante l'importazione.");
+    EXPECT_EQ(c.messaggi.Ultimo().icona, platform::Icona::Informazione);
+}
+
+// In debug mode a failed merge says "RESUME" and runs once more, then fails as usual.
+class FusioneQuoteDebug : public QuoteProvv
+{
+protected:
+    FusioneQuoteDebug() : QuoteProvv({"DEBUG"}) {}
+};
+
+TEST_F(FusioneQuoteDebug, UnaSolaRipresa)
+{
+    InserisciGiustificativo("000040");
+    InserisciQuotaProvv(1);
+    Esegui("ALTER TABLE QuoteParte RENAME TO QuoteParteAltrove");
+    EXPECT_FALSE(exchange::ImportaQQPP(corsa));
+    QStringList testi;
+    for (const auto& messaggio : c.messaggi.Mostrati()) {
+        testi << messaggio.testo;
+    }
+    ASSERT_EQ(testi.size(), 3);
+    EXPECT_EQ(testi[1], "RESUME");
+    EXPECT_EQ(testi[0], testi[2]);
+    EXPECT_EQ(stato.contatori.NumImportatiC, 0);
+}
+
+} // namespace
