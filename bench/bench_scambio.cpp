@@ -31,6 +31,7 @@
 #include "platform/Database.h"
 #include "platform/Errore.h"
 #include "platform/Impostazioni.h"
+#include "platform/TestoAnsi.h"
 #include "schema/Modello.h"
 
 namespace {
@@ -104,8 +105,8 @@ void InserisciDocumento(platform::Istruzione& documento, int numero, int chiave,
     const double importoNota = 12.2;
     documento.Lega(1, Progressivo(numero))
         .Lega(2, tipo)
-        .Lega(3, QStringLiteral("FT/%1").arg(chiave))
-        .Lega(4, data)
+        .Lega(3, tipo == 2 ? QVariant() : QVariant(QStringLiteral("FT/%1").arg(chiave)))
+        .Lega(4, tipo == 2 ? QVariant() : QVariant(data))
         .Lega(5, QStringLiteral("Fornitura di materiale didattico, lotto %1").arg(chiave % 97))
         .Lega(6, mese)
         .Lega(7, QStringLiteral("FORNITORE %1 SRL").arg(chiave % 211))
@@ -269,7 +270,14 @@ double Importa(const QString& baseDati, const QString& file, Scala scala)
     if (esito != exchange::EsitoImportazione::Completata || n.NumImportatiA != scala.documenti ||
         n.NumImportatiB != scala.note || n.NumImportatiC != quote || n.NumRigheScartate != 0 ||
         documenti != DocumentiPropri + scala.documenti + scala.note || righeQuote != quote) {
-        installazione.Fallisce(QStringLiteral("import incompleto (esito %1, A %2, B %3, C %4, scartate %5)")
+        // The first refusals of the log tell why.
+        QStringList rifiuti;
+        for (const QString& riga : platform::TestoAnsi::LeggiRighe(stato.PercorsoFileLog)) {
+            if (riga.startsWith(QLatin1String("Num Riga:")) && rifiuti.size() < 5) {
+                rifiuti << riga;
+            }
+        }
+        installazione.Fallisce(rifiuti.join('\n') + QStringLiteral("\nimport incompleto (esito %1, A %2, B %3, C %4, scartate %5)")
                                    .arg(static_cast<int>(esito))
                                    .arg(n.NumImportatiA)
                                    .arg(n.NumImportatiB)

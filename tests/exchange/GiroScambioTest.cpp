@@ -96,6 +96,105 @@ protected:
     QTemporaryDir dati2;
 };
 
+TEST_F(GiroScambio, ProgettoImportatoNellAltraInstallazione)
+{
+    Esporta();
+    // The log's announcement, the safety copy's two boxes, then the summary: OK shows the log.
+    Risposte({Risposta::Ok, Risposta::Ok, Risposta::Ok, Risposta::Ok});
+    opzioni.sovrascritture = {exchange::RispostaSi};
+    EXPECT_EQ(Importa(), EsitoImportazione::Completata);
+
+    // The stored "FT 12" is asked about by the number it has in the file; the pay statement has no
+    // holder and is refused, and so is its share.
+    EXPECT_EQ(opzioni.chiavi, std::vector<QString>{"A - 123 - 000001"});
+    ASSERT_EQ(opzioni.errori.size(), 2u);
+    EXPECT_EQ(opzioni.errori[0].section("\r\n", 0, 3),
+              "La riga 4 con chiave 000002\r\npresenta il seguente errore:\r\n\r\n<<Gruppo operatore partner errato>>");
+    EXPECT_EQ(opzioni.errori[1].section("\r\n", 0, 3), "La riga 9 con chiave A - 123 - 000002 -  -  - \r\npresenta il "
+                                                       "seguente errore:\r\n\r\n<<Giustificativo non acquisibile.>>");
+
+    // New documents take the next local numbers, the overwritten one keeps its own, the credit note
+    // reduces it by its local number; the flat-rate document's total is its amounts' sum.
+    EXPECT_EQ(RigheQuery("SELECT ProgrGiustificativo, TipoGiustif, NumFattura, Data, Descrizione, "
+                         "ImportoTotaleEuro, ImportoRimanenteEuro, Accredito_ProgrGiustificativo, "
+                         "DenominazioneSede FROM Giustificativi ORDER BY ProgrGiustificativo"),
+              (QStringList{
+                  "000001|1|F-LOC|2023-03-15|LOCALE|100.0|60.0|<NULL>|<NULL>",
+                  "000002|1|FT 12|2023-03-15|Noleggio macchina per caffè|1220.0|98.0|<NULL>|ENTE DI PROVA",
+                  "000003|3|FORFAIT|2023-01-31|Costi indiretti forfettari|72.0|22.0|<NULL>|ENTE DI PROVA",
+                  "000004|4|NC 1|2023-04-01|Storno|122.0|0.0|000002|ENTE DI PROVA",
+              }));
+    // Every share on the project's first activity (8, not the lowest number), the two of one key
+    // in one open share; the local share untouched.
+    EXPECT_EQ(RigheQuery("SELECT ProgrGiustificativo, IdAttivita, Cod_MacroVoce, Cod_VoceCosto, QuotaParteEuro, "
+                         "PeriodoStampato FROM QuoteParte ORDER BY CodGiustificativo"),
+              (QStringList{"000001|5|1|1|40.0|VUOTO", "000002|8|17|1|600.0|VUOTO", "000003|8|17|1|50.0|VUOTO",
+                           "000002|8|29|2|400.0|VUOTO"}));
+    EXPECT_EQ(Valore("SELECT COUNT(*) FROM QUOTEPARTE_PROVV").toInt(), 0);
+
+    EXPECT_EQ(Testi(),
+              (QStringList{"Verrà ora creato il file: \r\n" + platform::PercorsoNativo(PercorsoLog(NomeLog)) +
+                               "\r\ncontenente le informazioni relative all'esito dell'acquisizione.",
+                           "Creazione della copia di backup della base dati.", "Copia base dati effettuata",
+                           "Fine Elaborazione.\r\nSintesi dell'esito dell'elaborazione:\r\n \r\n"
+                           "Numero righe presenti nel file: 11\r\nNumero Record presenti nel file: 9\r\n"
+                           "Numero righe elaborate: 9\r\nNumero Record importati: 7\r\n"
+                           "Numero righe scartate: 2\r\n \r\nSi vuole visualizzare il file .log \r\n" +
+                               NomeLog + "\r\ncontenente le informazioni sull'esito dell'elaborazione"}));
+    EXPECT_EQ(c.messaggi.Ultimo().titolo, "importazione terminata.");
+    EXPECT_EQ(visualizzatore.mostrati, std::vector<QString>{PercorsoLog(NomeLog)});
+
+    const QString stelle47(47, '*');
+    const QString stelle57(57, '*');
+    EXPECT_EQ(RigheLog(NomeLog), (QStringList{"mercoledì 15 marzo - 2023",
+                                              "",
+                                              " ESITO DELLA IMPORTAZIONE DEL FILE: ",
+                                              " " + percorso,
+                                              "",
+                                              "Ora inizio elaborazione: 10:20:30",
+                                              "",
+                                              "",
+                                              stelle47,
+                                              "    Errori relativi ai Giustificativi          ",
+                                              stelle47,
+                                              "",
+                                              "Num Riga:4/ - 22- Gruppo operatore partner errato",
+                                              "",
+                                              stelle47,
+                                              "    Errori relativi alle quote parte           ",
+                                              stelle47,
+                                              "",
+                                              "Num Riga:9/ - 8- Giustificativo non acquisibile.",
+                                              "",
+                                              "",
+                                              "",
+                                              stelle57,
+                                              "",
+                                              "Numero righe presenti nel file : 11",
+                                              "Numero record presenti nel file: 9",
+                                              "",
+                                              "Numero record Giustificativi (Tipo #A#): 3",
+                                              "Numero record Giustificativi Importati : 2",
+                                              "Numero record Giustificativi Scartati  : 1",
+                                              "",
+                                              "Numero record Note Accredito (Tipo #B#): 1",
+                                              "Numero record Note Accredito Importati : 1",
+                                              "Numero record Note Accredito Scartati  : 0",
+                                              "",
+                                              "Numero record Quote Parte (Tipo #C#): 5",
+                                              "Numero record Quote Parte Importati : 4",
+                                              "Numero record Quote Parte Scartati  : 1",
+                                              "",
+                                              "Numero righe elaborate : 9",
+                                              "Numero record acquisiti: 7",
+                                              "Numero righe scartate  : 2",
+                                              "",
+                                              stelle57,
+                                              "",
+                                              "",
+                                              "Ora fine Elaborazione: 10:20:30"}));
+}
+
 // The program's steps, the one named running as it is and then ending the run as dopo says (its
 // answer, or an error it raises).
 exchange::FasiImportazione FasiCon(const QString& nome, const std::function<bool(bool)>& dopo)
@@ -187,6 +286,11 @@ const Passo PassiProgramma[] = {
     {"CollegaNoteAccredito", EsitoImportazione::Annullata, ElencoGiustificativi},
     {"ControllaNoteAccredito", EsitoImportazione::Annullata, ElencoGiustificativi},
     {"ImportaNoteAccredito", EsitoImportazione::Annullata, ElencoGiustificativi},
+    {"Carica_Dati_In_Appoggio_QQPP", EsitoImportazione::Annullata, ElencoGiustificativi},
+    {"ControllaQQPP", EsitoImportazione::Annullata, ElencoGiustificativi},
+    {"ControllaVociCosto", EsitoImportazione::Annullata, ElencoGiustificativi},
+    {"ControllaRendicontoTrasmesso", EsitoImportazione::Annullata, ElencoGiustificativi},
+    {"ImportaQQPP", EsitoImportazione::ErroreImprevisto, ElencoGiustificativi},
 };
 
 TEST_F(FineAnticipata, ArrestoInOgniFase)
@@ -234,6 +338,8 @@ TEST_F(FineAnticipata, ScritturaRifiutataDallaBaseDati)
          {"1811 - scrittura rifiutata", TestoAnnullata}, BloccoAnnullamento},
         {"Giustificativi", "NEW.TipoGiustif = 4", EsitoImportazione::Annullata,
          {"1811 - scrittura rifiutata", TestoAnnullata}, ElencoGiustificativi + BloccoAnnullamento},
+        {"QuoteParte", "NEW.QuotaParteEuro > 0", EsitoImportazione::ErroreImprevisto,
+         {"1811 - scrittura rifiutata", TestoImprevisto}, ElencoGiustificativi},
     };
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.condizione);
@@ -250,7 +356,7 @@ TEST_F(FineAnticipata, ScritturaRifiutataDallaBaseDati)
 // The import in a process of its own, killed at a known point of the merge: the database as before.
 TEST_F(FineAnticipata, ProcessoInterrottoDuranteLaFusione)
 {
-    for (const char* punto : {"sovrascrittura", "ImportaNoteAccredito"}) {
+    for (const char* punto : {"sovrascrittura", "ImportaNoteAccredito", "ImportaQQPP"}) {
         SCOPED_TRACE(punto);
         QFile::remove(PercorsoLog(NomeLog));
         // The child takes the database and its lock.
