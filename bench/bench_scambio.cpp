@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include <QCoreApplication>
@@ -247,8 +248,34 @@ public:
     void Mostra(const QString&) override {}
 };
 
-// The program's import of the file into the database; checks that every record was merged.
-double Importa(const QString& baseDati, const QString& file, Scala scala)
+// The program's steps, each timed into tempi when it is given.
+exchange::FasiImportazione FasiATempo(std::vector<std::pair<QString, double>>* tempi)
+{
+    exchange::FasiImportazione fasi = exchange::FasiProgramma();
+    if (tempi == nullptr) {
+        return fasi;
+    }
+    const auto misura = [tempi](exchange::FaseImportazione& fase) {
+        fase.esegui = [reale = fase.esegui, nome = fase.nome, tempi](exchange::CorsaImportazione& corsa) {
+            const auto inizio = std::chrono::steady_clock::now();
+            const bool esito = reale(corsa);
+            tempi->emplace_back(nome, Secondi(inizio));
+            return esito;
+        };
+    };
+    for (auto* elenco : {&fasi.giustificativi, &fasi.noteAccredito, &fasi.quoteParte}) {
+        for (exchange::FaseImportazione& fase : *elenco) {
+            misura(fase);
+        }
+    }
+    misura(fasi.importaQuoteParte);
+    return fasi;
+}
+
+// The program's import of the file into the database; checks that every record was merged. With
+// tempi, the time of each step is printed after the run's.
+double Importa(const QString& baseDati, const QString& file, Scala scala,
+               std::vector<std::pair<QString, double>>* tempi = nullptr)
 {
     Installazione installazione(baseDati);
     platform::Contesto& ctx = installazione.ctx();
@@ -259,7 +286,7 @@ double Importa(const QString& baseDati, const QString& file, Scala scala)
 
     const auto inizio = std::chrono::steady_clock::now();
     const exchange::EsitoImportazione esito =
-        exchange::EseguiImport(corsa, {file, false, false}, exchange::FasiProgramma());
+        exchange::EseguiImport(corsa, {file, false, false}, FasiATempo(tempi));
     const double tempo = Secondi(inizio);
 
     const auto& n = stato.contatori;
@@ -287,6 +314,14 @@ double Importa(const QString& baseDati, const QString& file, Scala scala)
     std::printf("import: %.3f s (%lld documents, %lld credit notes, %lld shares merged)\n", tempo,
                 static_cast<long long>(n.NumImportatiA), static_cast<long long>(n.NumImportatiB),
                 static_cast<long long>(n.NumImportatiC));
+    if (tempi != nullptr) {
+        double passi = 0;
+        for (const auto& [nome, secondi] : *tempi) {
+            std::printf("  %s: %.3f s\n", qPrintable(nome), secondi);
+            passi += secondi;
+        }
+        std::printf("  the rest (log, intake checks, safety copy, listings, commit): %.3f s\n", tempo - passi);
+    }
     return tempo;
 }
 
@@ -422,7 +457,8 @@ int main(int argc, char* argv[])
         Importa(copia("importa/TORVEXIN.mdb"), fileMeta, Meta);
         const long memoriaMeta = banco::PiccoMemoriaKb();
         Esporta(percorso("intera/TORVEXIN.mdb"), fileIntero);
-        Importa(copia("importa/TORVEXIN.mdb"), fileIntero, Intera);
+        std::vector<std::pair<QString, double>> tempiPassi;
+        Importa(copia("importa/TORVEXIN.mdb"), fileIntero, Intera, &tempiPassi);
         const long memoriaIntera = banco::PiccoMemoriaKb();
         std::printf("peak memory: %ld kB after %d documents, %ld kB after %d documents\n", memoriaMeta,
                     Meta.documenti, memoriaIntera, Intera.documenti);

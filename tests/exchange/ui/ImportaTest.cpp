@@ -226,8 +226,12 @@ TEST(ImportaDemo, FileDelProgettoDimostrativo)
     const auto prima = supporto::ContenutoDatabase(db);
 
     // The program's own windows and steps: the verdicts are shown in the errors face, and the run
-    // stops where the steps this version lacks begin, putting everything back.
+    // ends with nothing merged.
     c.selettori.RispondiFile(percorso);
+    c.messaggi.Rispondi(platform::Risposta::Ok);      // the log's announcement
+    c.messaggi.Rispondi(platform::Risposta::Ok);      // the safety copy's two boxes
+    c.messaggi.Rispondi(platform::Risposta::Ok);
+    c.messaggi.Rispondi(platform::Risposta::Annulla); // the summary: no log shown
     Importa finestra(*c);
     finestra.show();
     QApplication::processEvents();
@@ -241,12 +245,15 @@ TEST(ImportaDemo, FileDelProgettoDimostrativo)
         supporto::Clicca(faccia, "cmdPeNo");
     });
     supporto::Clicca(finestra, "cmdImport");
-    EXPECT_EQ(finestra.UltimoEsito(), exchange::EsitoImportazione::Annullata);
+    EXPECT_EQ(finestra.UltimoEsito(), exchange::EsitoImportazione::Completata);
+    EXPECT_EQ(c.messaggi.Ultimo().titolo, "importazione terminata.");
     EXPECT_EQ(errori, 1);
     EXPECT_EQ(finestra.Stato().contatori.NumRecordA, righe.size() - 2);
     EXPECT_EQ(finestra.Stato().contatori.NumRigheElaborate, righe.size() - 2);
+    EXPECT_EQ(finestra.Stato().contatori.NumScartatiA, righe.size() - 2);
+    EXPECT_EQ(finestra.Stato().contatori.NumRecordAcquisiti, 0);
+    // Refused lines are not kept once listed: the database is as it was.
     EXPECT_EQ(supporto::ContenutoDatabase(*c->DatabaseAperto), prima);
-    EXPECT_FALSE(QFile::exists(c->PercorsoDatabase + "_IMPORT"));
     const QString log = QDir(cartella.path()).filePath(exchange::SostPunto(nome) + ".log");
     EXPECT_TRUE(QFile::exists(log));
 }
