@@ -24,6 +24,7 @@
 
 #include <sqlite3.h>
 
+#include "BancoImportazione.h"
 #include "ContestoSenzaFinestre.h"
 #include "Misure.h"
 #include "exchange/Esportazione.h"
@@ -43,13 +44,12 @@ constexpr int DocumentiAltriProgetti = 3000;
 constexpr int DocumentiPropri = 100;
 const QString NomeFile = QStringLiteral("TORVEXIN_71_2016_12-2016_1.A123");
 
+using banco::Chiave;
+using banco::Controlla;
 using banco::Mediana;
+using banco::OpzioniNulle;
+using banco::VisualizzatoreNullo;
 using banco::Secondi;
-
-QString Chiave()
-{
-    return QString::fromUtf8(platform::Impostazioni::ChiaveBaseDati.predefinito);
-}
 
 // The size of the exchanged project.
 struct Scala
@@ -232,22 +232,6 @@ double Esporta(const QString& baseDati, QString& file)
     return tempo;
 }
 
-class OpzioniNulle : public exchange::OpzioniImport
-{
-public:
-    exchange::SceltaErrore MostraErrore(const QString&) override { return exchange::SceltaErrore::No; }
-    QString ChiediSovrascrittura(exchange::FacciaSovrascrittura, const QString&) override
-    {
-        return exchange::RispostaNo;
-    }
-};
-
-class VisualizzatoreNullo : public exchange::VisualizzatoreLog
-{
-public:
-    void Mostra(const QString&) override {}
-};
-
 // The program's steps, each timed into tempi when it is given.
 exchange::FasiImportazione FasiATempo(std::vector<std::pair<QString, double>>* tempi)
 {
@@ -323,13 +307,6 @@ double Importa(const QString& baseDati, const QString& file, Scala scala,
         std::printf("  the rest (log, intake checks, safety copy, listings, commit): %.3f s\n", tempo - passi);
     }
     return tempo;
-}
-
-void Controlla(sqlite3* db, int esito)
-{
-    if (esito != SQLITE_OK && esito != SQLITE_DONE && esito != SQLITE_ROW) {
-        throw platform::Errore(esito, QString::fromUtf8(sqlite3_errmsg(db)));
-    }
 }
 
 sqlite3* ApriDiretta(const QString& percorso)
