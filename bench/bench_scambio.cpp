@@ -8,8 +8,9 @@
 // same rows are inserted into Giustificativi and QuoteParte of a copy of installation 2 by one
 // prepared statement per table of the raw SQLCipher C API in one transaction, with the values read
 // before the clock starts. The two alternate three times. Prints the export and import times, the
-// peak memory after the exchange of a half-size and of the whole project (flat: the file is
-// streamed), the medians and, last, "ratio: X" (import over raw insert).
+// time of each step of one import, the peak memory of the export and of the import of a half-size
+// and of the whole project (each in a process of its own), the medians and, last, "ratio: X"
+// (import over raw insert).
 
 #include <chrono>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -399,11 +401,61 @@ double Diretta(const QString& baseDati, const Tabella& documenti, const Tabella&
     return tempo;
 }
 
+// The peak memory of one export or one import alone: the benchmark runs itself again for it, with
+// "--esporta <database>" or "--importa <database> <file> <documents> <credit notes>".
+long PiccoDa(const QStringList& argomenti)
+{
+    QProcess figlio;
+    figlio.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    figlio.start(QCoreApplication::applicationFilePath(), argomenti);
+    if (!figlio.waitForFinished(-1) || figlio.exitCode() != 0) {
+        throw platform::Errore(0, QStringLiteral("misura non riuscita: ") + argomenti.join(' '));
+    }
+    return QString::fromLatin1(figlio.readAllStandardOutput()).section(QStringLiteral("picco "), 1).trimmed().toLong();
+}
+
+// The peak resident memory of this process's own address space, in kB: unlike the rusage figure,
+// it does not start from the parent's size at the fork.
+long PiccoProprioKb()
+{
+    QFile stato(QStringLiteral("/proc/self/status"));
+    if (!stato.open(QIODevice::ReadOnly)) {
+        return banco::PiccoMemoriaKb();
+    }
+    for (const QByteArray& riga : stato.readAll().split('\n')) {
+        if (riga.startsWith("VmHWM:")) {
+            return riga.mid(6).trimmed().split(' ').value(0).toLong();
+        }
+    }
+    return banco::PiccoMemoriaKb();
+}
+
+// The run of a measuring child: the operation, then its peak memory.
+int Figlio(const QStringList& argomenti)
+{
+    QString file;
+    if (argomenti.at(1) == QLatin1String("--esporta")) {
+        Esporta(argomenti.at(2), file);
+    } else {
+        Importa(argomenti.at(2), argomenti.at(3), {argomenti.at(4).toInt(), argomenti.at(5).toInt()});
+    }
+    std::printf("picco %ld\n", PiccoProprioKb());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication applicazione(argc, argv);
+    if (argc > 1) {
+        try {
+            return Figlio(QCoreApplication::arguments());
+        } catch (const platform::Errore& errore) {
+            std::fprintf(stderr, "bench_scambio: %ld - %s\n", errore.Numero(), qPrintable(errore.Descrizione()));
+            return 1;
+        }
+    }
     QTemporaryDir cartella;
     if (!cartella.isValid()) {
         std::fprintf(stderr, "temporary folder not created\n");
@@ -426,19 +478,26 @@ int main(int argc, char* argv[])
             return destinazione;
         };
 
-        // The exchange alone first, half the project and then the whole, so that the peak memory is
-        // its own.
+        // Each export and import of half the project and of the whole in a process of its own, so that
+        // the peak memory is the operation's.
         QString fileMeta;
         QString fileIntero;
         Esporta(percorso("meta/TORVEXIN.mdb"), fileMeta);
-        Importa(copia("importa/TORVEXIN.mdb"), fileMeta, Meta);
-        const long memoriaMeta = banco::PiccoMemoriaKb();
         Esporta(percorso("intera/TORVEXIN.mdb"), fileIntero);
+        const auto figlioImporta = [&](const QString& file, Scala scala) {
+            return PiccoDa({QStringLiteral("--importa"), copia("importa/TORVEXIN.mdb"), file,
+                            QString::number(scala.documenti), QString::number(scala.note)});
+        };
+        const long esportaMeta = PiccoDa({QStringLiteral("--esporta"), percorso("meta/TORVEXIN.mdb")});
+        const long esportaIntera = PiccoDa({QStringLiteral("--esporta"), percorso("intera/TORVEXIN.mdb")});
+        const long importaMeta = figlioImporta(fileMeta, Meta);
+        const long importaIntera = figlioImporta(fileIntero, Intera);
+        std::printf("peak memory of the export: %ld kB (%d documents), %ld kB (%d documents)\n", esportaMeta,
+                    Meta.documenti, esportaIntera, Intera.documenti);
+        std::printf("peak memory of the import: %ld kB (%d documents), %ld kB (%d documents)\n", importaMeta,
+                    Meta.documenti, importaIntera, Intera.documenti);
         std::vector<std::pair<QString, double>> tempiPassi;
         Importa(copia("importa/TORVEXIN.mdb"), fileIntero, Intera, &tempiPassi);
-        const long memoriaIntera = banco::PiccoMemoriaKb();
-        std::printf("peak memory: %ld kB after %d documents, %ld kB after %d documents\n", memoriaMeta,
-                    Meta.documenti, memoriaIntera, Intera.documenti);
 
         Tabella documenti;
         Tabella quote;
