@@ -10,14 +10,11 @@
 #include "exchange/Importazione.h"
 #include "frame/Manutenzione.h"
 #include "platform/Percorsi.h"
-#include "support/FinestreDiProva.h"
 
 namespace {
 
 using exchange::CorsaImportazione;
 using exchange::EsitoImportazione;
-using platform::Icona;
-using platform::Pulsanti;
 using platform::Risposta;
 
 const QString NomeFile = QStringLiteral("TORVEXIN_71_2016_12-2016_1.A123");
