@@ -298,26 +298,21 @@ bool ImportaGiustificativi(CorsaImportazione& corsa)
     });
 }
 
-QString RecuperaProgressivoDefinitivo(CorsaImportazione& corsa, const QString& progrFile)
+ProgressiviDefinitivi::ProgressiviDefinitivi(platform::Database& db)
+    : m_provv(db, QStringLiteral("ProgrGiustificativo = ? AND ERRORE IS NULL")), m_identita(db)
+{}
+
+QString ProgressiviDefinitivi::RecuperaProgressivoDefinitivo(const QString& progrFile)
 {
-    platform::Database& db = corsa.db();
-    platform::Istruzione provv(db, QStringLiteral("SELECT rowid FROM GIUSTIFICATIVI_PROVV WHERE "
-                                                  "ProgrGiustificativo = ? AND ERRORE IS NULL "
-                                                  "ORDER BY NUM_RIGA, rowid LIMIT 1"));
-    provv.Lega(1, progrFile);
-    if (!provv.Avanza()) {
+    const std::optional<RigaProvv> riga = m_provv.Prima({progrFile});
+    if (!riga) {
         return {};
     }
-    const qint64 id = provv.Intero(0);
-    provv.Reimposta();
-    const std::vector<RigaProvv> righe = LeggiRigheProvv(db, QStringLiteral("rowid = %1").arg(id));
-    const RigaProvv& riga = righe.front();
-    const int tipo = Tipo(riga);
+    const int tipo = Tipo(*riga);
     if (tipo < 1 || tipo > 4) {
-        return riga.Testo(C::ProgrGiustificativo);
+        return riga->Testo(C::ProgrGiustificativo);
     }
-    IdentitaGiustificativi identita(db);
-    const std::optional<GiustificativoTrovato> trovato = identita.Trova(tipo, riga);
+    const std::optional<GiustificativoTrovato> trovato = m_identita.Trova(tipo, *riga);
     // A credit note is found by its own identity too, so that a share pointing at it reaches the
     // local note (and its check) rather than whatever local document has the file's number; one not
     // merged is not importable.
@@ -329,6 +324,11 @@ QString RecuperaProgressivoDefinitivo(CorsaImportazione& corsa, const QString& p
                                QStringLiteral("Nessun record corrente: giustificativo ") + progrFile);
     }
     return trovato->progr;
+}
+
+QString RecuperaProgressivoDefinitivo(CorsaImportazione& corsa, const QString& progrFile)
+{
+    return ProgressiviDefinitivi(corsa.db()).RecuperaProgressivoDefinitivo(progrFile);
 }
 
 } // namespace exchange

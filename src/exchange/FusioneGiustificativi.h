@@ -145,6 +145,18 @@ bool ImportaGiustificativi(CorsaImportazione& corsa);
 // staged row is refused or missing. Throws when a staged document without error has no stored twin.
 QString RecuperaProgressivoDefinitivo(CorsaImportazione& corsa, const QString& progrFile);
 
+// The same with its statements prepared once, for a stage that asks for many numbers.
+class ProgressiviDefinitivi
+{
+public:
+    explicit ProgressiviDefinitivi(platform::Database& db);
+    QString RecuperaProgressivoDefinitivo(const QString& progrFile);
+
+private:
+    PrimaRigaProvv m_provv;
+    IdentitaGiustificativi m_identita;
+};
+
 // The merge's error box.
 void MostraErroreImportazione(CorsaImportazione& corsa, const platform::Errore& errore);
 

@@ -54,26 +54,55 @@ QString RigaProvv::CodiceOperatore() const
     return exchange::CodiceOperatore((*this)[ColonnaProvv::GrupOpe], (*this)[ColonnaProvv::Operatore]);
 }
 
-std::vector<RigaProvv> LeggiRigheProvv(platform::Database& db, const QString& condizione)
+namespace {
+
+QString SqlRigheProvv(const QString& condizione)
 {
     constexpr int colonne = static_cast<int>(ColonnaProvv::FineColonneProvv) - 1;
     if (NomiColonne().size() != colonne) {
         throw platform::Errore(platform::Errore::IndiceFuoriIntervallo,
                                QStringLiteral("Struttura di GIUSTIFICATIVI_PROVV non riconosciuta."));
     }
-    platform::Istruzione s(db, QStringLiteral("SELECT rowid, %1 FROM GIUSTIFICATIVI_PROVV WHERE %2 "
-                                              "ORDER BY NUM_RIGA, rowid")
-                                   .arg(ElencoColonne(), condizione));
+    return QStringLiteral("SELECT rowid, %1 FROM GIUSTIFICATIVI_PROVV WHERE %2 ORDER BY NUM_RIGA, rowid")
+        .arg(ElencoColonne(), condizione);
+}
+
+RigaProvv RigaCorrente(const platform::Istruzione& s)
+{
+    RigaProvv riga;
+    riga.id = s.Intero(0);
+    for (int posto = 1; posto < static_cast<int>(ColonnaProvv::FineColonneProvv); ++posto) {
+        riga.valori[static_cast<std::size_t>(posto)] = s.Valore(posto);
+    }
+    return riga;
+}
+
+} // namespace
+
+std::vector<RigaProvv> LeggiRigheProvv(platform::Database& db, const QString& condizione)
+{
+    platform::Istruzione s(db, SqlRigheProvv(condizione));
     std::vector<RigaProvv> righe;
     while (s.Avanza()) {
-        RigaProvv riga;
-        riga.id = s.Intero(0);
-        for (int posto = 1; posto <= colonne; ++posto) {
-            riga.valori[static_cast<std::size_t>(posto)] = s.Valore(posto);
-        }
-        righe.push_back(std::move(riga));
+        righe.push_back(RigaCorrente(s));
     }
     return righe;
+}
+
+PrimaRigaProvv::PrimaRigaProvv(platform::Database& db, const QString& condizione)
+    : m_istruzione(db, SqlRigheProvv(condizione) + QStringLiteral(" LIMIT 1"))
+{}
+
+std::optional<RigaProvv> PrimaRigaProvv::Prima(const QVariantList& valori)
+{
+    m_istruzione.Reimposta();
+    m_istruzione.LegaTutti(valori);
+    std::optional<RigaProvv> riga;
+    if (m_istruzione.Avanza()) {
+        riga = RigaCorrente(m_istruzione);
+    }
+    m_istruzione.Reimposta();
+    return riga;
 }
 
 QString CodiceOperatore(const QVariant& gruppo, const QVariant& numero)

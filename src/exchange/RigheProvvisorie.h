@@ -73,6 +73,17 @@ struct RigaProvv
 // The staged rows that the condition selects, in NUM_RIGA order. The condition is program text.
 std::vector<RigaProvv> LeggiRigheProvv(platform::Database& db, const QString& condizione);
 
+// The first staged row, in NUM_RIGA order, of a condition with "?" for its values, prepared once.
+class PrimaRigaProvv
+{
+public:
+    PrimaRigaProvv(platform::Database& db, const QString& condizione);
+    std::optional<RigaProvv> Prima(const QVariantList& valori);
+
+private:
+    platform::Istruzione m_istruzione;
+};
+
 // The current selection's operator code: group letter and the number's digits.
 QString CodiceOperatoreCorrente(const platform::Contesto& ctx);
 // A group letter and a number (text or whole number) as one code.

@@ -84,7 +84,7 @@ public:
     // not stored, else the values staged so far (the activity is written only with the row).
     QString Chiave(int campo) const
     {
-        if (campo == 2 || campo == 3 || campo == 6 || campo == 7) {
+        if (Confrontato(campo)) {
             return Grezzo(8);
         }
         const auto num = [this](C colonna) { return frame::FormattaCampo(Valore(colonna), QStringLiteral("num")); };
@@ -96,6 +96,9 @@ public:
     }
 
     const QVariant& Valore(C colonna) const { return m_valori[static_cast<std::size_t>(colonna)]; }
+
+    // The fields compared with the run's values and not stored.
+    static bool Confrontato(int campo) { return campo == 2 || campo == 3 || campo == 6 || campo == 7; }
 
 private:
     // Field n of the line (the record type being 1), as the line has it, and trimmed.
@@ -120,7 +123,10 @@ private:
         if (trovato != m_locali.end()) {
             return trovato->second;
         }
-        const QString locale = RecuperaProgressivoDefinitivo(m_corsa, progrFile);
+        if (!m_progressivi) {
+            m_progressivi.emplace(m_corsa.db());
+        }
+        const QString locale = m_progressivi->RecuperaProgressivoDefinitivo(progrFile);
         m_locali.emplace(progrFile, locale);
         return locale;
     }
@@ -129,6 +135,7 @@ private:
     const server::Campi& m_campi;
     std::array<QVariant, static_cast<std::size_t>(FineColonne)> m_valori{};
     std::map<QString, QString> m_locali;
+    std::optional<ProgressiviDefinitivi> m_progressivi;
 };
 
 } // namespace
@@ -154,7 +161,14 @@ bool Carica_Dati_In_Appoggio_QQPP(CorsaImportazione& corsa)
                                                QStringLiteral(", ?").repeated(colonne.size())));
     };
     lettura.valuta = [&] { return riga.Valuta(); };
-    lettura.chiave = [&](int campo) { return riga.Chiave(campo); };
+    lettura.chiave = [&](int campo) {
+        const QString chiave = riga.Chiave(campo);
+        // The fields compared and not stored leave the share key of the run as it was.
+        if (!RigaQuota::Confrontato(campo)) {
+            corsa.stato.ChiaveRigaImport = chiave;
+        }
+        return chiave;
+    };
     lettura.salva = [&](qint64 numeroRiga, const QString& errore) {
         platform::Istruzione& istruzione = *inserisci;
         istruzione.Lega(1, numeroRiga);

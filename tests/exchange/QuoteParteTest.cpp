@@ -129,6 +129,7 @@ TEST_F(QuoteParte, ChiaveMostrata)
     EXPECT_EQ(intestazione(opzioni.errori[2]),
               "La riga 3 con chiave A - 123 - 000040 -  - 3 - 1\r\npresenta il seguente errore:\r\n");
     EXPECT_TRUE(opzioni.errori[2].contains("<<Importo quota parte non corretto.>>"));
+    EXPECT_EQ(stato.ChiaveRigaImport, "A - 123 - 000040 -  - 3 - 1");
 }
 
 // A stop drops the row shown; a call number that is no number ends the stage through its trap.
