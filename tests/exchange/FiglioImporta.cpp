@@ -19,8 +19,13 @@
 #include "platform/Contesto.h"
 #include "platform/Errore.h"
 #include "platform/Registro.h"
+#include "support/ProcessoFiglio.h"
 
 namespace {
+
+using supporto::ApritoreVuoto;
+using supporto::MessaggiStampati;
+using supporto::SelettoriVuoti;
 
 // Reports the point reached and waits for the end that the test brings.
 void Attendi()
@@ -31,34 +36,6 @@ void Attendi()
     while (std::getline(std::cin, riga)) {
     }
 }
-
-class MessaggiStampati : public platform::Messaggi
-{
-public:
-    void Beep() override {}
-
-protected:
-    platform::Risposta MostraMessaggio(const QString& testo, const QString&, platform::Icona,
-                                       platform::Pulsanti) override
-    {
-        std::printf("MESSAGGIO %s\n", testo.toUtf8().constData());
-        std::fflush(stdout);
-        return platform::Risposta::Ok;
-    }
-};
-
-class SelettoriVuoti : public platform::Selettori
-{
-public:
-    QString ScegliCartella(const QString&) override { return {}; }
-    QString ScegliFile(const QString&, const QString&) override { return {}; }
-};
-
-class ApritoreVuoto : public platform::ApritoreUrl
-{
-public:
-    bool Apri(const QUrl&) override { return false; }
-};
 
 class OpzioniInterrotte : public exchange::OpzioniImport
 {
