@@ -50,15 +50,13 @@ protected:
             "VALUES ('A', 123, '000001', 1, 'ESISTENTE')");
     }
 
-    // The program's steps, those not built yet answering true, with the given ones in their place.
+    // The program's steps with the given ones in their place.
     static exchange::FasiImportazione Fasi(const std::map<QString, Passo>& passi = {})
     {
         exchange::FasiImportazione fasi = exchange::FasiProgramma();
         const auto sostituisci = [&passi](exchange::FaseImportazione& fase) {
             if (const auto trovato = passi.find(fase.nome); trovato != passi.end()) {
                 fase.esegui = trovato->second;
-            } else if (!fase.esegui) {
-                fase.esegui = [](CorsaImportazione&) { return true; };
             }
         };
         for (auto* elenco : {&fasi.giustificativi, &fasi.noteAccredito, &fasi.quoteParte}) {

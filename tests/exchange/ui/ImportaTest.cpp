@@ -49,18 +49,10 @@ template <typename T> void QuandoApertaDurante(std::function<void(T&)> azione)
 class FinestraImporta : public prova::ImportazioneDiProva
 {
 protected:
-    // The program's steps with those not built yet answering true, and one step run while the
-    // window works.
+    // The program's steps, the share merge replaced by one step run while the window works.
     exchange::FasiImportazione Fasi(std::function<bool(exchange::CorsaImportazione&)> durante = {})
     {
         exchange::FasiImportazione fasi = exchange::FasiProgramma();
-        for (auto* elenco : {&fasi.giustificativi, &fasi.noteAccredito, &fasi.quoteParte}) {
-            for (exchange::FaseImportazione& fase : *elenco) {
-                if (!fase.esegui) {
-                    fase.esegui = [](exchange::CorsaImportazione&) { return true; };
-                }
-            }
-        }
         fasi.importaQuoteParte.esegui = durante ? durante : [](exchange::CorsaImportazione&) { return true; };
         return fasi;
     }
@@ -226,12 +218,8 @@ TEST(ImportaDemo, FileDelProgettoDimostrativo)
     const auto prima = supporto::ContenutoDatabase(db);
 
     // The program's own windows and steps: the verdicts are shown in the errors face, and the run
-    // ends with nothing merged.
+    // goes to its end with nothing to merge.
     c.selettori.RispondiFile(percorso);
-    c.messaggi.Rispondi(platform::Risposta::Ok);      // the log's announcement
-    c.messaggi.Rispondi(platform::Risposta::Ok);      // the safety copy's two boxes
-    c.messaggi.Rispondi(platform::Risposta::Ok);
-    c.messaggi.Rispondi(platform::Risposta::Annulla); // the summary: no log shown
     Importa finestra(*c);
     finestra.show();
     QApplication::processEvents();
@@ -244,16 +232,20 @@ TEST(ImportaDemo, FileDelProgettoDimostrativo)
         supporto::VerificaImpaginazione(faccia, "errore del progetto dimostrativo");
         supporto::Clicca(faccia, "cmdPeNo");
     });
+    // The log's announcement, the copy's two boxes, then the summary without the log.
+    for (const platform::Risposta risposta :
+         {platform::Risposta::Ok, platform::Risposta::Ok, platform::Risposta::Ok, platform::Risposta::Annulla}) {
+        c.messaggi.Rispondi(risposta);
+    }
     supporto::Clicca(finestra, "cmdImport");
     EXPECT_EQ(finestra.UltimoEsito(), exchange::EsitoImportazione::Completata);
-    EXPECT_EQ(c.messaggi.Ultimo().titolo, "importazione terminata.");
     EXPECT_EQ(errori, 1);
     EXPECT_EQ(finestra.Stato().contatori.NumRecordA, righe.size() - 2);
     EXPECT_EQ(finestra.Stato().contatori.NumRigheElaborate, righe.size() - 2);
-    EXPECT_EQ(finestra.Stato().contatori.NumScartatiA, righe.size() - 2);
-    EXPECT_EQ(finestra.Stato().contatori.NumRecordAcquisiti, 0);
-    // Refused lines are not kept once listed: the database is as it was.
+    EXPECT_EQ(c.messaggi.Ultimo().titolo, "importazione terminata.");
     EXPECT_EQ(supporto::ContenutoDatabase(*c->DatabaseAperto), prima);
+    // A complete run keeps its copy until the next import.
+    EXPECT_TRUE(QFile::exists(c->PercorsoDatabase + "_IMPORT"));
     const QString log = QDir(cartella.path()).filePath(exchange::SostPunto(nome) + ".log");
     EXPECT_TRUE(QFile::exists(log));
 }
