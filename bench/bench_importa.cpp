@@ -19,6 +19,7 @@
 
 #include <sqlite3.h>
 
+#include "BancoImportazione.h"
 #include "ContestoSenzaFinestre.h"
 #include "Misure.h"
 #include "exchange/ControlloFileImport.h"
@@ -39,13 +40,12 @@ constexpr int NumeroRighe = 50000;
 constexpr int NumeroGiri = 5;
 const QString NomeFile = QStringLiteral("TORVEXIN_71_2016_12-2016_2.A123");
 
+using banco::Chiave;
+using banco::Controlla;
 using banco::Mediana;
+using banco::OpzioniNulle;
+using banco::VisualizzatoreNullo;
 using banco::Secondi;
-
-QString Chiave()
-{
-    return QString::fromUtf8(platform::Impostazioni::ChiaveBaseDati.predefinito);
-}
 
 void CreaDatabase(const QString& percorso)
 {
@@ -184,22 +184,6 @@ void ScriviFile(const QString& percorso, int righe)
     scrivi(testa);
 }
 
-class OpzioniNulle : public exchange::OpzioniImport
-{
-public:
-    exchange::SceltaErrore MostraErrore(const QString&) override { return exchange::SceltaErrore::No; }
-    QString ChiediSovrascrittura(exchange::FacciaSovrascrittura, const QString&) override
-    {
-        return exchange::RispostaNo;
-    }
-};
-
-class VisualizzatoreNullo : public exchange::VisualizzatoreLog
-{
-public:
-    void Mostra(const QString&) override {}
-};
-
 // The program's path: log, intake checks with the safety copy, staging in one transaction.
 double Programma(const QString& baseDati, const QString& file)
 {
@@ -271,13 +255,6 @@ std::vector<RigaDivisa> Dividi(const QString& file)
         righe.push_back(std::move(divisa));
     }
     return righe;
-}
-
-void Controlla(sqlite3* db, int esito)
-{
-    if (esito != SQLITE_OK && esito != SQLITE_DONE && esito != SQLITE_ROW) {
-        throw platform::Errore(esito, QString::fromUtf8(sqlite3_errmsg(db)));
-    }
 }
 
 // The same rows through the raw C API: one prepared insert in one transaction.

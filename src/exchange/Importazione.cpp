@@ -89,6 +89,36 @@ private:
     QString& m_passo;
 };
 
+// The engine's page cache for the run: the stages look documents and shares up all over the
+// database, and the few megabytes it keeps by default would be read and decrypted again and again.
+// The connection's own size comes back when the run ends (after the commit or the rollback).
+class CacheImportazione
+{
+public:
+    explicit CacheImportazione(platform::Database& db)
+        : m_db(db), m_precedente(db.ValoreScalare(QStringLiteral("PRAGMA cache_size")).toLongLong())
+    {
+        // Negative: a size in KiB, whatever the page size.
+        m_db.Esegui(QStringLiteral("PRAGMA cache_size = -65536"));
+    }
+    ~CacheImportazione()
+    {
+        try {
+            if (m_db.Aperto()) {
+                m_db.Esegui(QStringLiteral("PRAGMA cache_size = %1").arg(m_precedente));
+            }
+        } catch (const platform::Errore&) {
+            // Only the cache's size is at stake; the run's outcome stands.
+        }
+    }
+    CacheImportazione(const CacheImportazione&) = delete;
+    CacheImportazione& operator=(const CacheImportazione&) = delete;
+
+private:
+    platform::Database& m_db;
+    qlonglong m_precedente;
+};
+
 // Steps 11 to 19 of the run, inside the caller's transaction.
 Fine EseguiFasi(CorsaImportazione& corsa, const FasiImportazione& fasi, QString& passo)
 {
@@ -175,6 +205,7 @@ EsitoImportazione EseguiImport(CorsaImportazione& corsa, const ParametriImportaz
     {
         std::optional<platform::Transazione> transazione;
         try {
+            CacheImportazione cache(corsa.db());
             transazione.emplace(corsa.db());
             fine = EseguiFasi(corsa, fasi, passo);
             if (fine == Fine::Completata) {

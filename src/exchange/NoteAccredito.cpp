@@ -68,9 +68,11 @@ bool ControllaNoteAccredito(CorsaImportazione& corsa)
     }
 
     ParteLibera parteLibera(corsa);
+    // The unary "+" keeps the operator's terms off the key's index, which the engine would otherwise
+    // walk through the operator's every document for the order: the identity's index finds the note.
     Ricerca esistente(db, QStringLiteral("SELECT ImportoTotaleEuro, Accredito_ProgrGiustificativo FROM "
                                          "Giustificativi WHERE NumFattura = ? AND Data = ? AND "
-                                         "Riferimento_CodFisc = ? AND GrupOpe = ? AND Operatore = ? AND "
+                                         "Riferimento_CodFisc = ? AND +GrupOpe = ? AND +Operatore = ? AND "
                                          "TipoGiustif = 4 ORDER BY ProgrGiustificativo"));
     const bool importo = PerOgniRigaProvv(corsa, NoteSenzaErrore, [&](const RigaProvv& riga, RifiutiProvv& rifiuti) {
         const QString fattura = riga.Testo(C::Accredito_ProgrGiustificativo);

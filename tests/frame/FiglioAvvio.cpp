@@ -15,36 +15,13 @@
 #include "platform/Errore.h"
 #include "platform/FineProgramma.h"
 #include "platform/Registro.h"
+#include "support/ProcessoFiglio.h"
 
 namespace {
 
-class MessaggiStampati : public platform::Messaggi
-{
-public:
-    void Beep() override {}
-
-protected:
-    platform::Risposta MostraMessaggio(const QString& testo, const QString&, platform::Icona,
-                                       platform::Pulsanti) override
-    {
-        std::printf("MESSAGGIO %s\n", testo.toUtf8().constData());
-        std::fflush(stdout);
-        return platform::Risposta::Ok;
-    }
-};
-
-class SelettoriVuoti : public platform::Selettori
-{
-public:
-    QString ScegliCartella(const QString&) override { return {}; }
-    QString ScegliFile(const QString&, const QString&) override { return {}; }
-};
-
-class ApritoreVuoto : public platform::ApritoreUrl
-{
-public:
-    bool Apri(const QUrl&) override { return false; }
-};
+using supporto::ApritoreVuoto;
+using supporto::MessaggiStampati;
+using supporto::SelettoriVuoti;
 
 } // namespace
 

@@ -1,0 +1,385 @@
+// The exchange from one installation to another of the same operator: the project of installation 1
+// is exported through the real export, and installation 2, which has documents of its own, imports
+// the file through the real import as the window "Importa" runs it with its default options. Then
+// the ways a run can end early, each of which must leave installation 2 as it was.
+
+#include <QProcess>
+
+#include "EsportazioneDiProva.h"
+#include "exchange/Esportazione.h"
+#include "exchange/Importazione.h"
+#include "frame/Manutenzione.h"
+#include "platform/Percorsi.h"
+
+namespace {
+
+using exchange::CorsaImportazione;
+using exchange::EsitoImportazione;
+using platform::Risposta;
+
+const QString NomeFile = QStringLiteral("TORVEXIN_71_2016_12-2016_1.A123");
+const QString NomeLog = QStringLiteral("TORVEXIN_71_2016_12-2016_1_A123.log");
+const QString TestoAnnullata =
+    "L'operazione di importazione è stata annullata, verrà ripristinata la base dati iniziale.";
+const QString TestoImprevisto = "A seguito dell'errore imprevisto è stata ripristinata la situazione "
+                                "antecedente l'importazione dei dati.";
+
+// Installation 1 is the export's fixture as installation number 1: project 12/2016 (activities 5,
+// first, and 7) with a flat-rate document, an invoice with three shares on two activities and two
+// cost items and its credit note, a pay statement; a document charged to project 9/2016 only and
+// one without shares stay out of the file. Installation 2 is a second database file of the same
+// operator, opened in the same context once the file is written: project 12/2016 has activities 8
+// (first) and 5, and the installation holds two documents of its own, the second of them the
+// invoice "FT 12" as an earlier import left it, so that it is found and overwritten.
+class GiroScambio : public prova::EsportazioneDiProva
+{
+protected:
+    GiroScambio() { Esegui("UPDATE Installazione SET NumInstall = '1'"); }
+
+    ~GiroScambio() override
+    {
+        // The second installation's folder goes before the context, which holds its lock.
+        c->DatabaseAperto->Chiudi();
+        c->BloccoDatabase.Rilascia();
+    }
+
+    // The export of installation 1 into the files' folder, then installation 2 open in its place.
+    void Esporta()
+    {
+        ASSERT_TRUE(exchange::EsportaInCartella(*c, file.path()));
+        ASSERT_EQ(c->FileTrasmissione, NomeFile);
+        percorso = QDir(file.path()).filePath(NomeFile);
+
+        c->DatabaseAperto->Chiudi();
+        c->PercorsoDatabase = QDir(dati2.path()).filePath(QStringLiteral("TORVEXIN.mdb"));
+        c->CartellaDati = dati2.path() + QLatin1Char('/');
+        QFile::copy(prova::ModelloBaseDati(), c->PercorsoDatabase);
+        QFile::setPermissions(c->PercorsoDatabase, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        frame::RiapriBaseDati(*c);
+        c.messaggi.Azzera();
+        Esegui("INSERT INTO Operatore (GrupOpe, Operatore, Denominazione) VALUES ('A', 123, 'ENTE DI PROVA')");
+        Esegui("INSERT INTO Installazione (NumInstall) VALUES ('2')");
+        Esegui("INSERT INTO Voci_Costo_QuoteParte (Cod_MacroVoce, Cod_VoceCosto, Descrizione) VALUES "
+               "(17, 1, 'VOCE 17.1'), (29, 1, 'VOCE 29.1'), (29, 2, 'VOCE 29.2')");
+        Esegui("INSERT INTO Corsi (IdAttivita, GrupOpe, Operatore, CodDiret, AnnGest, NumPratica, ProgrAttivita, "
+               "RendicontoTrasmesso) VALUES (5, 'A', 123, 71, '2016', '12/2016', 2, 0), "
+               "(8, 'A', 123, 71, '2016', '12/2016', 1, 0), (3, 'A', 123, 71, '2016', '9/2016', 1, 0)");
+        InserisciGiustificativo("000001", {{"NumFattura", "F-LOC"}, {"ImportoRimanenteEuro", 60.0}});
+        InserisciQuota("000001", 40.0);
+        InserisciGiustificativo("000002", {{"NumFattura", "FT 12"},
+                                           {"Descrizione", "Noleggio, prima versione"},
+                                           {"ImponibileTotEuro", 900.0},
+                                           {"IVATotEuro", 198.0},
+                                           {"ImportoTotaleEuro", 1098.0},
+                                           {"ImportoRimanenteEuro", 1098.0}});
+    }
+
+    // The run as the window starts it: stop at every error, and so ask before each overwrite.
+    EsitoImportazione Importa(const exchange::FasiImportazione& fasi = exchange::FasiProgramma())
+    {
+        return exchange::EseguiImport(corsa, {percorso, true, true}, fasi);
+    }
+
+    QStringList Testi() const
+    {
+        QStringList testi;
+        for (const auto& messaggio : c.messaggi.Mostrati()) {
+            testi << messaggio.testo;
+        }
+        return testi;
+    }
+
+    QString percorso;
+    QTemporaryDir dati2;
+};
+
+TEST_F(GiroScambio, ProgettoImportatoNellAltraInstallazione)
+{
+    Esporta();
+    // The log's announcement, the safety copy's two boxes, then the summary: OK shows the log.
+    Risposte({Risposta::Ok, Risposta::Ok, Risposta::Ok, Risposta::Ok});
+    opzioni.sovrascritture = {exchange::RispostaSi};
+    EXPECT_EQ(Importa(), EsitoImportazione::Completata);
+
+    // The stored "FT 12" is asked about by the number it has in the file; the pay statement has no
+    // holder and is refused, and so is its share.
+    EXPECT_EQ(opzioni.chiavi, std::vector<QString>{"A - 123 - 000001"});
+    ASSERT_EQ(opzioni.errori.size(), 2u);
+    EXPECT_EQ(opzioni.errori[0].section("\r\n", 0, 3),
+              "La riga 4 con chiave 000002\r\npresenta il seguente errore:\r\n\r\n<<Gruppo operatore partner errato>>");
+    EXPECT_EQ(opzioni.errori[1].section("\r\n", 0, 3), "La riga 9 con chiave A - 123 - 000002 -  -  - \r\npresenta il "
+                                                       "seguente errore:\r\n\r\n<<Giustificativo non acquisibile.>>");
+
+    // New documents take the next local numbers, the overwritten one keeps its own, the credit note
+    // reduces it by its local number; the flat-rate document's total is its amounts' sum.
+    EXPECT_EQ(RigheQuery("SELECT ProgrGiustificativo, TipoGiustif, NumFattura, Data, Descrizione, "
+                         "ImportoTotaleEuro, ImportoRimanenteEuro, Accredito_ProgrGiustificativo, "
+                         "DenominazioneSede FROM Giustificativi ORDER BY ProgrGiustificativo"),
+              (QStringList{
+                  "000001|1|F-LOC|2023-03-15|LOCALE|100.0|60.0|<NULL>|<NULL>",
+                  "000002|1|FT 12|2023-03-15|Noleggio macchina per caffè|1220.0|98.0|<NULL>|ENTE DI PROVA",
+                  "000003|3|FORFAIT|2023-01-31|Costi indiretti forfettari|72.0|22.0|<NULL>|ENTE DI PROVA",
+                  "000004|4|NC 1|2023-04-01|Storno|122.0|0.0|000002|ENTE DI PROVA",
+              }));
+    // Every share on the project's first activity (8, not the lowest number), the two of one key
+    // in one open share; the local share untouched.
+    EXPECT_EQ(RigheQuery("SELECT ProgrGiustificativo, IdAttivita, Cod_MacroVoce, Cod_VoceCosto, QuotaParteEuro, "
+                         "PeriodoStampato FROM QuoteParte ORDER BY CodGiustificativo"),
+              (QStringList{"000001|5|1|1|40.0|VUOTO", "000002|8|17|1|600.0|VUOTO", "000003|8|17|1|50.0|VUOTO",
+                           "000002|8|29|2|400.0|VUOTO"}));
+    EXPECT_EQ(Valore("SELECT COUNT(*) FROM QUOTEPARTE_PROVV").toInt(), 0);
+
+    EXPECT_EQ(Testi(),
+              (QStringList{"Verrà ora creato il file: \r\n" + platform::PercorsoNativo(PercorsoLog(NomeLog)) +
+                               "\r\ncontenente le informazioni relative all'esito dell'acquisizione.",
+                           "Creazione della copia di backup della base dati.", "Copia base dati effettuata",
+                           "Fine Elaborazione.\r\nSintesi dell'esito dell'elaborazione:\r\n \r\n"
+                           "Numero righe presenti nel file: 11\r\nNumero Record presenti nel file: 9\r\n"
+                           "Numero righe elaborate: 9\r\nNumero Record importati: 7\r\n"
+                           "Numero righe scartate: 2\r\n \r\nSi vuole visualizzare il file .log \r\n" +
+                               NomeLog + "\r\ncontenente le informazioni sull'esito dell'elaborazione"}));
+    EXPECT_EQ(c.messaggi.Ultimo().titolo, "importazione terminata.");
+    EXPECT_EQ(visualizzatore.mostrati, std::vector<QString>{PercorsoLog(NomeLog)});
+
+    const QString stelle47(47, '*');
+    const QString stelle57(57, '*');
+    EXPECT_EQ(RigheLog(NomeLog), (QStringList{"mercoledì 15 marzo - 2023",
+                                              "",
+                                              " ESITO DELLA IMPORTAZIONE DEL FILE: ",
+                                              " " + percorso,
+                                              "",
+                                              "Ora inizio elaborazione: 10:20:30",
+                                              "",
+                                              "",
+                                              stelle47,
+                                              "    Errori relativi ai Giustificativi          ",
+                                              stelle47,
+                                              "",
+                                              "Num Riga:4/ - 22- Gruppo operatore partner errato",
+                                              "",
+                                              stelle47,
+                                              "    Errori relativi alle quote parte           ",
+                                              stelle47,
+                                              "",
+                                              "Num Riga:9/ - 8- Giustificativo non acquisibile.",
+                                              "",
+                                              "",
+                                              "",
+                                              stelle57,
+                                              "",
+                                              "Numero righe presenti nel file : 11",
+                                              "Numero record presenti nel file: 9",
+                                              "",
+                                              "Numero record Giustificativi (Tipo #A#): 3",
+                                              "Numero record Giustificativi Importati : 2",
+                                              "Numero record Giustificativi Scartati  : 1",
+                                              "",
+                                              "Numero record Note Accredito (Tipo #B#): 1",
+                                              "Numero record Note Accredito Importati : 1",
+                                              "Numero record Note Accredito Scartati  : 0",
+                                              "",
+                                              "Numero record Quote Parte (Tipo #C#): 5",
+                                              "Numero record Quote Parte Importati : 4",
+                                              "Numero record Quote Parte Scartati  : 1",
+                                              "",
+                                              "Numero righe elaborate : 9",
+                                              "Numero record acquisiti: 7",
+                                              "Numero righe scartate  : 2",
+                                              "",
+                                              stelle57,
+                                              "",
+                                              "",
+                                              "Ora fine Elaborazione: 10:20:30"}));
+}
+
+// The program's steps, the one named running as it is and then ending the run as dopo says (its
+// answer, or an error it raises).
+exchange::FasiImportazione FasiCon(const QString& nome, const std::function<bool(bool)>& dopo)
+{
+    exchange::FasiImportazione fasi = exchange::FasiProgramma();
+    int trovate = 0;
+    const auto cambia = [&](exchange::FaseImportazione& fase) {
+        if (fase.nome == nome) {
+            ++trovate;
+            fase.esegui = [reale = fase.esegui, dopo](CorsaImportazione& corsa) { return dopo(reale(corsa)); };
+        }
+    };
+    for (auto* elenco : {&fasi.giustificativi, &fasi.noteAccredito, &fasi.quoteParte}) {
+        for (exchange::FaseImportazione& fase : *elenco) {
+            cambia(fase);
+        }
+    }
+    cambia(fasi.importaQuoteParte);
+    EXPECT_EQ(trovate, 1) << nome.toStdString();
+    return fasi;
+}
+
+// The ways a run ends early, on installation 2 before its import.
+class FineAnticipata : public GiroScambio
+{
+protected:
+    void SetUp() override
+    {
+        Esporta();
+        prima = Contenuto();
+    }
+
+    // A run of the steps given from a fresh log; then the database as before and its copy consumed.
+    void ImportaEControlla(const exchange::FasiImportazione& fasi, EsitoImportazione atteso)
+    {
+        QFile::remove(PercorsoLog(NomeLog));
+        c.messaggi.Azzera();
+        opzioni.sovrascritture = {exchange::RispostaSi};
+        EXPECT_EQ(Importa(fasi), atteso);
+        EXPECT_EQ(Contenuto(), prima);
+        EXPECT_FALSE(QFile::exists(CopiaImport()));
+    }
+
+    // The messages of the run after the log's announcement and the safety copy's two.
+    QStringList TestiDopoLaCopia() const
+    {
+        const QStringList testi = Testi();
+        EXPECT_EQ(testi.mid(1, 2),
+                  (QStringList{"Creazione della copia di backup della base dati.", "Copia base dati effettuata"}));
+        return testi.mid(3);
+    }
+
+    // The log after its header: the cancellation block, or nothing when the run ended in error.
+    QStringList LogDopoIntestazione()
+    {
+        const QStringList log = RigheLog(NomeLog);
+        EXPECT_EQ(log.value(5), "Ora inizio elaborazione: 10:20:30");
+        return log.mid(7);
+    }
+
+    std::map<QString, QStringList> prima;
+};
+
+const QStringList BloccoAnnullamento{"", QString(35, '*'), "Elaborazione annullata dall'utente,",
+                                     "Nessun record importato.", QString(35, '*'), ""};
+// The pay statement of the file has no holder: the document stage refuses it and lists it.
+const QStringList ElencoGiustificativi{"",
+                                       QString(47, '*'),
+                                       "    Errori relativi ai Giustificativi          ",
+                                       QString(47, '*'),
+                                       "",
+                                       "Num Riga:4/ - 22- Gruppo operatore partner errato"};
+
+// Every step of the program, with the ending a false answer of its own brings and the listings
+// that the log holds by then.
+struct Passo
+{
+    const char* nome;
+    EsitoImportazione seFalso;
+    QStringList elenchi;
+};
+const Passo PassiProgramma[] = {
+    {"Carica_Dati_In_Appoggio_Giustificativi", EsitoImportazione::Annullata, {}},
+    {"ControllaGiustificativi", EsitoImportazione::Annullata, {}},
+    {"ControllaOperatori", EsitoImportazione::Annullata, {}},
+    {"ControllaImportiEDuplicati", EsitoImportazione::Annullata, {}},
+    {"ImportaGiustificativi", EsitoImportazione::Annullata, {}},
+    {"Carica_Dati_In_Appoggio_NoteAccredito", EsitoImportazione::Annullata, ElencoGiustificativi},
+    {"CollegaNoteAccredito", EsitoImportazione::Annullata, ElencoGiustificativi},
+    {"ControllaNoteAccredito", EsitoImportazione::Annullata, ElencoGiustificativi},
+    {"ImportaNoteAccredito", EsitoImportazione::Annullata, ElencoGiustificativi},
+    {"Carica_Dati_In_Appoggio_QQPP", EsitoImportazione::Annullata, ElencoGiustificativi},
+    {"ControllaQQPP", EsitoImportazione::Annullata, ElencoGiustificativi},
+    {"ControllaVociCosto", EsitoImportazione::Annullata, ElencoGiustificativi},
+    {"ControllaRendicontoTrasmesso", EsitoImportazione::Annullata, ElencoGiustificativi},
+    {"ImportaQQPP", EsitoImportazione::ErroreImprevisto, ElencoGiustificativi},
+};
+
+TEST_F(FineAnticipata, ArrestoInOgniFase)
+{
+    for (const Passo& passo : PassiProgramma) {
+        SCOPED_TRACE(passo.nome);
+        ImportaEControlla(FasiCon(QString::fromUtf8(passo.nome), [](bool) { return false; }), passo.seFalso);
+        if (passo.seFalso == EsitoImportazione::Annullata) {
+            EXPECT_EQ(TestiDopoLaCopia(), QStringList{TestoAnnullata});
+            EXPECT_EQ(LogDopoIntestazione(), passo.elenchi + BloccoAnnullamento);
+        } else {
+            EXPECT_EQ(TestiDopoLaCopia(), QStringList{TestoImprevisto});
+            EXPECT_EQ(LogDopoIntestazione(), passo.elenchi);
+        }
+    }
+}
+
+TEST_F(FineAnticipata, ErroreInOgniFase)
+{
+    for (const Passo& passo : PassiProgramma) {
+        SCOPED_TRACE(passo.nome);
+        ImportaEControlla(FasiCon(QString::fromUtf8(passo.nome),
+                                  [](bool) -> bool { throw platform::Errore(99, QStringLiteral("guasto")); }),
+                          EsitoImportazione::ErroreImprevisto);
+        EXPECT_EQ(TestiDopoLaCopia(),
+                  (QStringList{QString::fromUtf8(passo.nome) + " - 99 - guasto", TestoImprevisto}));
+        EXPECT_EQ(c.messaggi.Mostrati()[3].titolo, "Errore durante l'importazione.");
+        EXPECT_EQ(LogDopoIntestazione(), passo.elenchi);
+    }
+}
+
+// A write of a merge refused by the database: a trigger raises on the table and rows given.
+TEST_F(FineAnticipata, ScritturaRifiutataDallaBaseDati)
+{
+    struct Caso
+    {
+        const char* tabella;
+        const char* condizione;
+        EsitoImportazione esito;
+        QStringList testi;
+        QStringList log;
+    };
+    const Caso casi[] = {
+        {"Giustificativi", "NEW.TipoGiustif <> 4", EsitoImportazione::Annullata,
+         {"1811 - scrittura rifiutata", TestoAnnullata}, BloccoAnnullamento},
+        {"Giustificativi", "NEW.TipoGiustif = 4", EsitoImportazione::Annullata,
+         {"1811 - scrittura rifiutata", TestoAnnullata}, ElencoGiustificativi + BloccoAnnullamento},
+        {"QuoteParte", "NEW.QuotaParteEuro > 0", EsitoImportazione::ErroreImprevisto,
+         {"1811 - scrittura rifiutata", TestoImprevisto}, ElencoGiustificativi},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.condizione);
+        Esegui(QStringLiteral("CREATE TRIGGER guasto BEFORE INSERT ON %1 WHEN %2 BEGIN "
+                              "SELECT RAISE(ABORT, 'scrittura rifiutata'); END")
+                   .arg(QString::fromUtf8(caso.tabella), QString::fromUtf8(caso.condizione)));
+        ImportaEControlla(exchange::FasiProgramma(), caso.esito);
+        EXPECT_EQ(TestiDopoLaCopia(), caso.testi);
+        EXPECT_EQ(LogDopoIntestazione(), caso.log);
+        Esegui("DROP TRIGGER guasto");
+    }
+}
+
+// The import in a process of its own, killed at a known point of the merge: the database as before.
+TEST_F(FineAnticipata, ProcessoInterrottoDuranteLaFusione)
+{
+    for (const char* punto : {"sovrascrittura", "ImportaNoteAccredito", "ImportaQQPP"}) {
+        SCOPED_TRACE(punto);
+        QFile::remove(PercorsoLog(NomeLog));
+        // The child takes the database and its lock.
+        c->DatabaseAperto->Chiudi();
+        c->BloccoDatabase.Rilascia();
+        QProcess figlio;
+        figlio.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        figlio.start(QStringLiteral(ORVALDA_FIGLIO_IMPORTA),
+                     {c.cartella.Percorso(), c->PercorsoDatabase, percorso, QString::fromUtf8(punto)});
+        ASSERT_TRUE(figlio.waitForStarted());
+        QByteArray uscita;
+        while (!uscita.contains("PRONTO\n") && figlio.waitForReadyRead(60000)) {
+            uscita += figlio.readAllStandardOutput();
+        }
+        ASSERT_TRUE(uscita.contains("PRONTO\n")) << uscita.toStdString();
+        // The run had written in its transaction when it was killed.
+        EXPECT_TRUE(QFile::exists(c->PercorsoDatabase + "-journal"));
+        figlio.kill();
+        ASSERT_TRUE(figlio.waitForFinished());
+
+        frame::RiapriBaseDati(*c);
+        EXPECT_EQ(Contenuto(), prima);
+        // The safety copy stays for the user; the next import replaces it.
+        EXPECT_TRUE(QFile::exists(CopiaImport()));
+        QFile::remove(CopiaImport());
+    }
+}
+
+} // namespace
