@@ -7,7 +7,7 @@
 #include <QToolButton>
 
 #include "../EsportazioneDiProva.h"
-#include "DemoDiProva.h"
+#include "support/DemoDiProva.h"
 #include "exchange/ControlloFileImport.h"
 #include "exchange/Esportazione.h"
 #include "exchange/ValidatoriImport.h"
@@ -143,7 +143,7 @@ TEST(EsportaDemo, ProgettoDimostrativo)
     QTemporaryDir cartella;
     QTemporaryDir scelta;
     supporto::ContestoDiProva c;
-    ASSERT_TRUE(prova::ApriDemo(c, cartella));
+    ASSERT_TRUE(supporto::ApriDemo(c, cartella));
     platform::Database& db = *c->DatabaseAperto;
     const qlonglong documenti =
         db.ValoreScalare(

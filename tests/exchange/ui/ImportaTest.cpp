@@ -11,7 +11,7 @@
 #include <QToolButton>
 
 #include "../ImportazioneDiProva.h"
-#include "DemoDiProva.h"
+#include "support/DemoDiProva.h"
 #include "exchange/ControlloFileImport.h"
 #include "exchange/RegistroImportazione.h"
 #include "frame/Formattazione.h"
@@ -182,7 +182,7 @@ TEST(ImportaDemo, FileDelProgettoDimostrativo)
 {
     QTemporaryDir cartella;
     supporto::ContestoDiProva c;
-    ASSERT_TRUE(prova::ApriDemo(c, cartella));
+    ASSERT_TRUE(supporto::ApriDemo(c, cartella));
     platform::Database& db = *c->DatabaseAperto;
     const QString installazione = db.ValoreScalare("SELECT NumInstall FROM Installazione").toString();
 

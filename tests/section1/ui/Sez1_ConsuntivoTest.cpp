@@ -12,13 +12,13 @@
 #include "../ProgettoSezione1.h"
 #include "frame/Manutenzione.h"
 #include "frame/SelezioneCorrente.h"
-#include "platform/Impostazioni.h"
 #include "rules/StatoRendiconto.h"
 #include "section1/Sezione1.h"
 #include "section1/ui/CaselleParametri.h"
 #include "section1/ui/ModelloSezione1.h"
 #include "section1/ui/Sez1_Consuntivo.h"
 #include "support/ControlloImpaginazione.h"
+#include "support/DemoDiProva.h"
 #include "support/FinestreDiProva.h"
 
 namespace {
@@ -293,15 +293,8 @@ TEST(Sez1Demo, ConsuntivoSalvaECancella)
 {
     QTemporaryDir dati;
     supporto::ContestoDiProva c;
-    const QString percorso = QDir(dati.path()).filePath(QStringLiteral("TORVEXIN.mdb"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ORVALDA_DATABASE_DEMO), percorso));
-    QFile(percorso).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    c->PercorsoDatabase = percorso;
+    ASSERT_TRUE(supporto::ApriDemo(c, dati));
     c->CartellaDati = dati.path();
-    c->DatabaseAperto = std::make_unique<platform::Database>();
-    c->DatabaseAperto->Apri(percorso, QString::fromUtf8(platform::Impostazioni::ChiaveBaseDati.predefinito));
-    frame::CaricaOperatore(*c);
-    frame::CaricaImpostazioni(*c);
     EXPECT_EQ(c->CodDiret + "-" + c->AnnGest, "55-2018");
     const QVariant id = c->DatabaseAperto->ValoreScalare(QStringLiteral("SELECT IdAttivita FROM Corsi WHERE IdAttivita = ?"),
                                                          {static_cast<qlonglong>(c->IdAttivita)});

@@ -7,8 +7,8 @@
 #include "StampaInPdf.h"
 #include "frame/SelezioneCorrente.h"
 #include "platform/Database.h"
-#include "platform/Impostazioni.h"
 #include "support/ContestoDiProva.h"
+#include "support/DemoDiProva.h"
 #include "support/FinestreDiProva.h"
 
 namespace {
@@ -19,15 +19,8 @@ TEST(StTrasmDemo, BozzaDelModelloR1InPdf)
 {
     QTemporaryDir dati;
     supporto::ContestoDiProva c;
-    const QString percorso = QDir(dati.path()).filePath(QStringLiteral("TORVEXIN.mdb"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ORVALDA_DATABASE_DEMO), percorso));
-    QFile(percorso).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    c->PercorsoDatabase = percorso;
+    ASSERT_TRUE(supporto::ApriDemo(c, dati));
     c->CartellaDati = dati.path();
-    c->DatabaseAperto = std::make_unique<platform::Database>();
-    c->DatabaseAperto->Apri(percorso, QString::fromUtf8(platform::Impostazioni::ChiaveBaseDati.predefinito));
-    frame::CaricaOperatore(*c);
-    frame::CaricaImpostazioni(*c);
     ASSERT_FALSE(c->NumPratica.isEmpty());
     prova::CopiaReport(c.cartella);
 

@@ -8,10 +8,11 @@
 #include "frame/SelezioneCorrente.h"
 #include "support/ContestoDiProva.h"
 
-namespace prova {
+namespace supporto {
 
-// Copies the demo database the build writes into the folder and opens it as the program does, with
-// its operator and working criteria loaded. False when the copy fails.
+// Copies the demo database the build writes (the test folder's ORVALDA_DATABASE_DEMO) into the folder
+// and opens it as the program does, with its operator and working criteria loaded. False when the
+// copy fails.
 inline bool ApriDemo(supporto::ContestoDiProva& c, const QTemporaryDir& cartella)
 {
     c->PercorsoDatabase = QDir(cartella.path()).filePath(QStringLiteral("TORVEXIN.mdb"));
@@ -25,4 +26,4 @@ inline bool ApriDemo(supporto::ContestoDiProva& c, const QTemporaryDir& cartella
     return true;
 }
 
-} // namespace prova
+} // namespace supporto
