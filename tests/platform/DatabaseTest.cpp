@@ -19,6 +19,7 @@
 #include <QVariant>
 
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
 #include "platform/ChiaveAnticipata.h"
 #include "platform/Database.h"
@@ -129,6 +130,22 @@ TEST(Database, InSolaLetturaLeggeSenzaBloccareENonScrive)
         ADD_FAILURE() << "opened with another key";
     } catch (const platform::Errore& e) {
         EXPECT_EQ(e.Numero(), Database::ErroreNonDatabase);
+    }
+}
+
+// The page key is derived block by block on two threads: it must equal the library's PBKDF2 for any
+// password, a long one (hashed first, as HMAC does with keys over 64 bytes) and an empty one too.
+TEST(Database, LaChiavePagineEQuellaDelPbkdf2)
+{
+    const QByteArray sale = QByteArray::fromHex("00112233445566778899aabbccddeeff");
+    for (const QByteArray& password : {QByteArray("TorVexin#2024"), QByteArray(), QByteArray(100, 'k')}) {
+        QByteArray attesa(32, '\0');
+        ASSERT_EQ(PKCS5_PBKDF2_HMAC_SHA1(password.constData(), static_cast<int>(password.size()),
+                                         reinterpret_cast<const unsigned char*>(sale.constData()),
+                                         static_cast<int>(sale.size()), 64000, 32,
+                                         reinterpret_cast<unsigned char*>(attesa.data())),
+                  1);
+        EXPECT_EQ(platform::DerivaChiavePagine(password, sale).toHex(), attesa.toHex()) << password.size();
     }
 }
 
