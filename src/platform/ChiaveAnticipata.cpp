@@ -5,8 +5,11 @@
 
 #include <QFile>
 
+// The plain SHA-1 calls are marked deprecated in favour of the digest envelope, whose per-call
+// allocations this derivation cannot afford.
+#define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/crypto.h>
-#include <openssl/evp.h>
+#include <openssl/sha.h>
 
 namespace platform {
 
@@ -20,19 +23,17 @@ QByteArray LeggiSale(const QString& percorso)
 
 // Block `indice` (from 1) of PBKDF2-HMAC-SHA1: U1 = HMAC(password, salt || indice), Un = HMAC(password,
 // Un-1), the block the exclusive or of all. The key's inner and outer pads are hashed once; each round
-// copies those states. False when the crypto library fails.
-bool BloccoPbkdf2Sha1(const QByteArray& password, const QByteArray& sale, int iterazioni, quint32 indice,
+// copies those states. The plain SHA-1 state is used rather than the digest envelope: a round is two
+// hashes of one block each, and the envelope allocates a context on every copy, which made the
+// 128,000 hashes of a block four times slower.
+void BloccoPbkdf2Sha1(const QByteArray& password, const QByteArray& sale, int iterazioni, quint32 indice,
                       unsigned char* blocco)
 {
     constexpr int LunghezzaBlocco = 64;
     unsigned char chiave[LunghezzaBlocco] = {};
-    unsigned int lunghezza = 0;
-    const EVP_MD* sha1 = EVP_sha1();
     if (password.size() > LunghezzaBlocco) {
-        if (EVP_Digest(password.constData(), static_cast<size_t>(password.size()), chiave, &lunghezza, sha1,
-                       nullptr) != 1) {
-            return false;
-        }
+        SHA1(reinterpret_cast<const unsigned char*>(password.constData()), static_cast<size_t>(password.size()),
+             chiave);
     } else {
         std::memcpy(chiave, password.constData(), static_cast<size_t>(password.size()));
     }
@@ -42,42 +43,44 @@ bool BloccoPbkdf2Sha1(const QByteArray& password, const QByteArray& sale, int it
         interno[i] = static_cast<unsigned char>(chiave[i] ^ 0x36);
         esterno[i] = static_cast<unsigned char>(chiave[i] ^ 0x5c);
     }
+    SHA_CTX baseInterna;
+    SHA_CTX baseEsterna;
+    SHA1_Init(&baseInterna);
+    SHA1_Update(&baseInterna, interno, sizeof interno);
+    SHA1_Init(&baseEsterna);
+    SHA1_Update(&baseEsterna, esterno, sizeof esterno);
     OPENSSL_cleanse(chiave, sizeof chiave);
-    const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> baseInterna(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-    const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> baseEsterna(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-    const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> lavoro(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-    bool riuscito = baseInterna && baseEsterna && lavoro &&
-                    EVP_DigestInit_ex(baseInterna.get(), sha1, nullptr) == 1 &&
-                    EVP_DigestUpdate(baseInterna.get(), interno, sizeof interno) == 1 &&
-                    EVP_DigestInit_ex(baseEsterna.get(), sha1, nullptr) == 1 &&
-                    EVP_DigestUpdate(baseEsterna.get(), esterno, sizeof esterno) == 1;
     OPENSSL_cleanse(interno, sizeof interno);
     OPENSSL_cleanse(esterno, sizeof esterno);
-    constexpr int LunghezzaSha1 = 20;
-    unsigned char u[LunghezzaSha1];
-    const unsigned char numero[4] = {static_cast<unsigned char>(indice >> 24), static_cast<unsigned char>(indice >> 16),
-                                     static_cast<unsigned char>(indice >> 8), static_cast<unsigned char>(indice)};
+    unsigned char u[SHA_DIGEST_LENGTH];
+    SHA_CTX lavoro;
     // One HMAC: the inner hash of the message, then the outer hash of that.
     const auto Hmac = [&](const unsigned char* a, size_t la, const unsigned char* b, size_t lb) {
-        return EVP_MD_CTX_copy_ex(lavoro.get(), baseInterna.get()) == 1 &&
-               EVP_DigestUpdate(lavoro.get(), a, la) == 1 && (lb == 0 || EVP_DigestUpdate(lavoro.get(), b, lb) == 1) &&
-               EVP_DigestFinal_ex(lavoro.get(), u, &lunghezza) == 1 &&
-               EVP_MD_CTX_copy_ex(lavoro.get(), baseEsterna.get()) == 1 &&
-               EVP_DigestUpdate(lavoro.get(), u, sizeof u) == 1 && EVP_DigestFinal_ex(lavoro.get(), u, &lunghezza) == 1;
+        lavoro = baseInterna;
+        SHA1_Update(&lavoro, a, la);
+        if (lb > 0) {
+            SHA1_Update(&lavoro, b, lb);
+        }
+        SHA1_Final(u, &lavoro);
+        lavoro = baseEsterna;
+        SHA1_Update(&lavoro, u, sizeof u);
+        SHA1_Final(u, &lavoro);
     };
-    riuscito = riuscito && Hmac(reinterpret_cast<const unsigned char*>(sale.constData()),
-                                static_cast<size_t>(sale.size()), numero, sizeof numero);
-    if (riuscito) {
-        std::memcpy(blocco, u, sizeof u);
-        for (int giro = 1; giro < iterazioni && riuscito; ++giro) {
-            riuscito = Hmac(u, sizeof u, nullptr, 0);
-            for (int i = 0; i < LunghezzaSha1; ++i) {
-                blocco[i] ^= u[i];
-            }
+    const unsigned char numero[4] = {static_cast<unsigned char>(indice >> 24), static_cast<unsigned char>(indice >> 16),
+                                     static_cast<unsigned char>(indice >> 8), static_cast<unsigned char>(indice)};
+    Hmac(reinterpret_cast<const unsigned char*>(sale.constData()), static_cast<size_t>(sale.size()), numero,
+         sizeof numero);
+    std::memcpy(blocco, u, sizeof u);
+    for (int giro = 1; giro < iterazioni; ++giro) {
+        Hmac(u, sizeof u, nullptr, 0);
+        for (int i = 0; i < SHA_DIGEST_LENGTH; ++i) {
+            blocco[i] ^= u[i];
         }
     }
     OPENSSL_cleanse(u, sizeof u);
-    return riuscito;
+    OPENSSL_cleanse(&lavoro, sizeof lavoro);
+    OPENSSL_cleanse(&baseInterna, sizeof baseInterna);
+    OPENSSL_cleanse(&baseEsterna, sizeof baseEsterna);
 }
 
 } // namespace
@@ -91,16 +94,13 @@ QByteArray DerivaChiavePagine(const QByteArray& password, const QByteArray& sale
     constexpr int LunghezzaSha1 = 20;
     unsigned char primo[LunghezzaSha1];
     unsigned char secondo[LunghezzaSha1];
-    auto derivaSecondo = std::async(std::launch::async, [&] {
-        return BloccoPbkdf2Sha1(password, sale, Iterazioni, 2, secondo);
-    });
-    const bool riuscitoPrimo = BloccoPbkdf2Sha1(password, sale, Iterazioni, 1, primo);
-    const bool riuscitoSecondo = derivaSecondo.get();
+    auto derivaSecondo =
+        std::async(std::launch::async, [&] { BloccoPbkdf2Sha1(password, sale, Iterazioni, 2, secondo); });
+    BloccoPbkdf2Sha1(password, sale, Iterazioni, 1, primo);
+    derivaSecondo.get();
     QByteArray chiave;
-    if (riuscitoPrimo && riuscitoSecondo) {
-        chiave.append(reinterpret_cast<const char*>(primo), LunghezzaSha1);
-        chiave.append(reinterpret_cast<const char*>(secondo), Lunghezza - LunghezzaSha1);
-    }
+    chiave.append(reinterpret_cast<const char*>(primo), LunghezzaSha1);
+    chiave.append(reinterpret_cast<const char*>(secondo), Lunghezza - LunghezzaSha1);
     OPENSSL_cleanse(primo, sizeof primo);
     OPENSSL_cleanse(secondo, sizeof secondo);
     return chiave;

@@ -10,7 +10,7 @@ namespace platform {
 
 // The page key the database engine derives from a password and a file's salt (the first 16 bytes
 // of an encrypted file): PBKDF2 with HMAC-SHA1, 64,000 rounds, 32 bytes, the engine's defaults for
-// every file the program writes. Empty when the crypto library fails.
+// every file the program writes.
 QByteArray DerivaChiavePagine(const QByteArray& password, const QByteArray& sale);
 inline constexpr int LunghezzaSalePagine = 16;
 
