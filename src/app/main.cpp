@@ -346,7 +346,9 @@ frame::ServiziAvvio Servizi(platform::Contesto& ctx, Finestre& finestre, platfor
                 return;
             }
             if (!finestre.principale) {
-                finestre.principale = std::make_unique<home::Main>(ctx, ApritoriHome(ctx, ciclo));
+                // Kept above the backdrop by the window manager, as a window of the frame.
+                finestre.principale =
+                    std::make_unique<home::Main>(ctx, ApritoriHome(ctx, ciclo), finestre.sfondo.get());
             }
             ctx.ChiudiSplashSeVisibile();
             finestre.principale->show();
@@ -355,9 +357,11 @@ frame::ServiziAvvio Servizi(platform::Contesto& ctx, Finestre& finestre, platfor
         if (finestre.avvio) {
             finestre.avvio->hide();
         }
-        finestre.sfondo->show();
-        // The first activation may come late or, without a window manager, never.
+        // The home window is what the user waits for: it is shown and painted before the backdrop,
+        // whose large first paint would otherwise come first. The first activation would also come
+        // late or, without a window manager, never; the backdrop's own brings the home window up again.
         finestre.sfondo->MDIForm_Activate();
+        finestre.sfondo->show();
     };
     return servizi;
 }
