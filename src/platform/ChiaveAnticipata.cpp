@@ -5,11 +5,15 @@
 
 #include <QFile>
 
+#include <sqlite3.h>
+
 // The plain SHA-1 calls are marked deprecated in favour of the digest envelope, whose per-call
 // allocations this derivation cannot afford.
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/crypto.h>
 #include <openssl/sha.h>
+
+#include "platform/MotoreDatabase.h"
 
 namespace platform {
 
@@ -32,8 +36,8 @@ void BloccoPbkdf2Sha1(const QByteArray& password, const QByteArray& sale, int it
     constexpr int LunghezzaBlocco = 64;
     unsigned char chiave[LunghezzaBlocco] = {};
     if (password.size() > LunghezzaBlocco) {
-        SHA1(reinterpret_cast<const unsigned char*>(password.constData()), static_cast<size_t>(password.size()),
-             chiave);
+        SHA1(reinterpret_cast<const unsigned char*>(password.constData()),
+             static_cast<size_t>(password.size()), chiave);
     } else {
         std::memcpy(chiave, password.constData(), static_cast<size_t>(password.size()));
     }
@@ -66,8 +70,9 @@ void BloccoPbkdf2Sha1(const QByteArray& password, const QByteArray& sale, int it
         SHA1_Update(&lavoro, u, sizeof u);
         SHA1_Final(u, &lavoro);
     };
-    const unsigned char numero[4] = {static_cast<unsigned char>(indice >> 24), static_cast<unsigned char>(indice >> 16),
-                                     static_cast<unsigned char>(indice >> 8), static_cast<unsigned char>(indice)};
+    const unsigned char numero[4] = {
+        static_cast<unsigned char>(indice >> 24), static_cast<unsigned char>(indice >> 16),
+        static_cast<unsigned char>(indice >> 8), static_cast<unsigned char>(indice)};
     Hmac(reinterpret_cast<const unsigned char*>(sale.constData()), static_cast<size_t>(sale.size()), numero,
          sizeof numero);
     std::memcpy(blocco, u, sizeof u);
@@ -106,46 +111,102 @@ QByteArray DerivaChiavePagine(const QByteArray& password, const QByteArray& sale
     return chiave;
 }
 
+ChiaveAnticipata::Risultati ChiaveAnticipata::Prepara(const QString& percorso, const QByteArray& password,
+                                                      const QByteArray& sale)
+{
+    Risultati risultati;
+    risultati.chiave = DerivaChiavePagine(password, sale);
+    if (!IdentitaFile(percorso, risultati.dispositivo, risultati.nodo)) {
+        return risultati;
+    }
+    // The schema read here is the opening's first work on the main thread otherwise.
+    QByteArray grezza = QByteArrayLiteral("x'") + risultati.chiave.toHex() + QByteArrayLiteral("'");
+    int pagine = 0;
+    const int esito = ApriConnessioneMotore(percorso, SQLITE_OPEN_READWRITE, grezza, risultati.db, pagine);
+    grezza.fill('\0');
+    if (esito != SQLITE_OK || pagine == 0) {
+        sqlite3_close_v2(risultati.db);
+        risultati.db = nullptr;
+    }
+    return risultati;
+}
+
 ChiaveAnticipata::ChiaveAnticipata(const QString& percorso, const QString& chiave)
 {
     m_sale = LeggiSale(percorso);
     if (!chiave.isEmpty() && m_sale.size() == LunghezzaSalePagine) {
         m_password = chiave.toUtf8();
-        m_inCorso = std::async(std::launch::async, DerivaChiavePagine, m_password, m_sale);
+        m_inCorso = std::async(std::launch::async, &ChiaveAnticipata::Prepara, percorso, m_password, m_sale);
     }
 }
 
 ChiaveAnticipata::~ChiaveAnticipata()
 {
-    Risultato();
-    m_chiave.fill('\0');
+    const std::lock_guard<std::mutex> blocco(m_guardia);
+    AttendiBloccato();
+    ChiudiConnessione();
+    m_risultati.chiave.fill('\0');
     m_password.fill('\0');
 }
 
-QByteArray ChiaveAnticipata::Risultato()
+void ChiaveAnticipata::Attendi()
 {
     const std::lock_guard<std::mutex> blocco(m_guardia);
+    AttendiBloccato();
+}
+
+void ChiaveAnticipata::AttendiBloccato()
+{
     if (m_inCorso.valid()) {
-        m_chiave = m_inCorso.get();
+        m_risultati = m_inCorso.get();
     }
-    return m_scartata ? QByteArray() : m_chiave;
+}
+
+void ChiaveAnticipata::ChiudiConnessione()
+{
+    sqlite3_close_v2(m_risultati.db);
+    m_risultati.db = nullptr;
+}
+
+bool ChiaveAnticipata::StessoFile(const QString& percorso, const QByteArray& chiave) const
+{
+    return !m_password.isEmpty() && m_password == chiave && LeggiSale(percorso) == m_sale;
+}
+
+sqlite3* ChiaveAnticipata::Connessione(const QString& percorso, const QByteArray& chiave)
+{
+    if (!StessoFile(percorso, chiave)) {
+        return nullptr;
+    }
+    const std::lock_guard<std::mutex> blocco(m_guardia);
+    AttendiBloccato();
+    quint64 dispositivo = 0;
+    quint64 nodo = 0;
+    // Taken only by an opening of the same file: one put in its place since is opened as ever.
+    if (m_risultati.db == nullptr || m_scartata || !IdentitaFile(percorso, dispositivo, nodo) ||
+        dispositivo != m_risultati.dispositivo || nodo != m_risultati.nodo) {
+        ChiudiConnessione();
+        return nullptr;
+    }
+    sqlite3* db = m_risultati.db;
+    m_risultati.db = nullptr;
+    ++m_consegne;
+    return db;
 }
 
 QByteArray ChiaveAnticipata::ChiaveGrezza(const QString& percorso, const QByteArray& chiave)
 {
-    if (m_password.isEmpty() || m_password != chiave || LeggiSale(percorso) != m_sale) {
+    if (!StessoFile(percorso, chiave)) {
         return {};
     }
-    const QByteArray derivata = Risultato();
-    if (derivata.isEmpty()) {
+    const std::lock_guard<std::mutex> blocco(m_guardia);
+    AttendiBloccato();
+    if (m_scartata || m_risultati.chiave.isEmpty()) {
         return {};
     }
-    {
-        const std::lock_guard<std::mutex> blocco(m_guardia);
-        ++m_consegne;
-    }
+    ++m_consegne;
     // The engine takes x'<64 hex digits>' as the page key itself, and reads the salt from the file.
-    return QByteArrayLiteral("x'") + derivata.toHex() + QByteArrayLiteral("'");
+    return QByteArrayLiteral("x'") + m_risultati.chiave.toHex() + QByteArrayLiteral("'");
 }
 
 void ChiaveAnticipata::Scarta()

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+struct sqlite3;
+
 namespace platform {
 
 // The page key the database engine derives from a password and a file's salt (the first 16 bytes
@@ -15,12 +17,15 @@ QByteArray DerivaChiavePagine(const QByteArray& password, const QByteArray& sale
 inline constexpr int LunghezzaSalePagine = 16;
 
 // The engine's key derivation of one database file, started ahead of its opening on a thread of its
-// own: its tens of thousands of hash rounds then run while the program does other work. An opening
-// given the object (Database::Apri) uses the result, waiting for it if need be, as the engine's raw
-// key when the file has that salt and the password is that password; a file of another salt or
-// another password is opened as ever, and so is one the result does not open. The derived key stays
-// in memory only and is wiped with the object; what is written to disk (compacted copies too) is
-// keyed by the password as before.
+// own: its tens of thousands of hash rounds then run while the program does other work, and the same
+// thread then opens the file with the result and reads its schema. An opening given the object
+// (Database::Apri) takes that connection, waiting for it if need be, when the file is still that
+// file, of that salt, and the password is that password; failing the connection it uses the derived
+// key as the engine's raw key; a file of another salt or another password is opened as ever, and so
+// is one the result does not open. The connection opened ahead takes no lock of its own: the opening
+// that takes it locks the file as every opening does. The derived key stays in memory only and is
+// wiped with the object; what is written to disk (compacted copies too) is keyed by the password as
+// before.
 class ChiaveAnticipata
 {
 public:
@@ -30,22 +35,38 @@ public:
     ChiaveAnticipata(const ChiaveAnticipata&) = delete;
     ChiaveAnticipata& operator=(const ChiaveAnticipata&) = delete;
 
+    // The connection opened ahead, schema read, for the file at that path (the same file, of the same
+    // salt) and that password, handed over once: the caller closes it. Null otherwise, and then
+    // closed.
+    sqlite3* Connessione(const QString& percorso, const QByteArray& chiave);
     // The raw-key form ("x'<hex>'") for the file at that path and that password; empty when the
     // result is for another salt or password, or there is none.
     QByteArray ChiaveGrezza(const QString& percorso, const QByteArray& chiave);
     // Forgets the result (it did not open the file it was for).
     void Scarta();
-    // How many times the result was handed to an opening.
+    // How many times the result (a connection or a key) was handed to an opening.
     int ChiaviConsegnate() const;
+    // Waits for the work started ahead.
+    void Attendi();
 
 private:
-    QByteArray Risultato();
+    struct Risultati
+    {
+        QByteArray chiave;
+        sqlite3* db = nullptr;
+        quint64 dispositivo = 0;
+        quint64 nodo = 0;
+    };
+    static Risultati Prepara(const QString& percorso, const QByteArray& password, const QByteArray& sale);
+    void AttendiBloccato();
+    bool StessoFile(const QString& percorso, const QByteArray& chiave) const;
+    void ChiudiConnessione();
 
     mutable std::mutex m_guardia;
     QByteArray m_sale;
     QByteArray m_password;
-    std::future<QByteArray> m_inCorso;
-    QByteArray m_chiave;
+    std::future<Risultati> m_inCorso;
+    Risultati m_risultati;
     bool m_scartata = false;
     int m_consegne = 0;
 };

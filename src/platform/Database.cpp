@@ -18,6 +18,7 @@
 #endif
 
 #include "platform/ChiaveAnticipata.h"
+#include "platform/MotoreDatabase.h"
 #include "platform/Percorsi.h"
 
 namespace platform {
@@ -126,8 +127,9 @@ int FormattaData(char* destinazione, std::size_t spazio, const QDate& data)
     return std::snprintf(destinazione, spazio, "%04d-%02d-%02d", data.year(), data.month(), data.day());
 }
 
-// The device and node of the file at that path; false when it cannot be read. Windows cannot
-// replace a file that is open, so there the path alone tells the file.
+} // namespace
+
+// Windows cannot replace a file that is open, so there the path alone tells the file.
 bool IdentitaFile(const QString& percorso, quint64& dispositivo, quint64& nodo)
 {
 #ifdef Q_OS_UNIX
@@ -145,7 +147,43 @@ bool IdentitaFile(const QString& percorso, quint64& dispositivo, quint64& nodo)
 #endif
 }
 
-} // namespace
+int ApriConnessioneMotore(const QString& percorso, int modo, const QByteArray& chiave, sqlite3*& db, int& pagine)
+{
+    int esito = sqlite3_open_v2(percorso.toUtf8().constData(), &db, modo, nullptr);
+    if (esito != SQLITE_OK) {
+        return esito;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    // The engine refuses an empty key; no key means a plain file, and the reads below then
+    // report an encrypted one as a wrong password.
+    if (!chiave.isEmpty()) {
+        esito = sqlite3_key(db, chiave.constData(), static_cast<int>(chiave.size()));
+        if (esito != SQLITE_OK) {
+            return esito;
+        }
+    }
+    // The key is only checked when a page is read: reading the schema tells a wrong key or a
+    // file that is not a database, and an empty page count tells an empty file, which any key
+    // would open.
+    auto scalare = [&](const char* sql, int& valore) {
+        sqlite3_stmt* istruzione = nullptr;
+        int risultato = sqlite3_prepare_v2(db, sql, -1, &istruzione, nullptr);
+        if (risultato == SQLITE_OK) {
+            risultato = sqlite3_step(istruzione);
+            if (risultato == SQLITE_ROW) {
+                valore = sqlite3_column_int(istruzione, 0);
+                risultato = SQLITE_OK;
+            }
+        }
+        sqlite3_finalize(istruzione);
+        return risultato;
+    };
+    esito = scalare("SELECT count(*) FROM sqlite_master", pagine);
+    if (esito == SQLITE_OK) {
+        esito = scalare("PRAGMA page_count", pagine);
+    }
+    return esito;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Istruzione
@@ -607,7 +645,6 @@ void Database::ApriFile(const QString& percorso, const QByteArray& chiave, Modo 
     // Apri never creates: a missing file is an error, not a new empty database.
     const int modo = solaLettura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (crea ? SQLITE_OPEN_CREATE : 0);
     sqlite3* db = nullptr;
-    int esito = sqlite3_open_v2(percorso.toUtf8().constData(), &db, modo, nullptr);
     struct Chiusura
     {
         sqlite3*& db;
@@ -644,43 +681,22 @@ void Database::ApriFile(const QString& percorso, const QByteArray& chiave, Modo 
                           QString::fromUtf8(db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(codice)));
         }
     };
-    if (esito != SQLITE_OK) {
-        throw errore(esito);
+    // A connection opened ahead for this file and this key is taken as it is: it has read the
+    // schema already. Otherwise a key derived ahead saves the engine its own derivation.
+    if (anticipata != nullptr && modoApertura == Modo::Scrittura) {
+        db = anticipata->Connessione(percorso, chiave);
     }
-    sqlite3_extended_result_codes(db, 1);
-    // The engine refuses an empty key; no key means a plain file, and the check below then
-    // reports an encrypted one as a wrong password.
-    QByteArray grezza =
-        crea || anticipata == nullptr ? QByteArray() : anticipata->ChiaveGrezza(percorso, chiave);
-    const bool usaAnticipata = !grezza.isEmpty();
-    const QByteArray& chiaveMotore = usaAnticipata ? grezza : chiave;
-    if (!chiaveMotore.isEmpty()) {
-        esito = sqlite3_key(db, chiaveMotore.constData(), static_cast<int>(chiaveMotore.size()));
-        grezza.fill('\0');
-        if (esito != SQLITE_OK) {
-            throw errore(esito);
-        }
-    }
-    // The key is only checked when a page is read: reading the schema tells a wrong key or a
-    // file that is not a database, and an empty page count tells an empty file, which any key
-    // would open.
-    auto scalare = [&](const char* sql, int& valore) {
-        sqlite3_stmt* istruzione = nullptr;
-        int risultato = sqlite3_prepare_v2(db, sql, -1, &istruzione, nullptr);
-        if (risultato == SQLITE_OK) {
-            risultato = sqlite3_step(istruzione);
-            if (risultato == SQLITE_ROW) {
-                valore = sqlite3_column_int(istruzione, 0);
-                risultato = SQLITE_OK;
-            }
-        }
-        sqlite3_finalize(istruzione);
-        return risultato;
-    };
+    bool usaAnticipata = db != nullptr;
     int pagine = 0;
-    esito = scalare("SELECT count(*) FROM sqlite_master", pagine);
-    if (esito == SQLITE_OK) {
-        esito = scalare("PRAGMA page_count", pagine);
+    int esito = SQLITE_OK;
+    if (usaAnticipata) {
+        pagine = 1;
+    } else {
+        QByteArray grezza =
+            crea || anticipata == nullptr ? QByteArray() : anticipata->ChiaveGrezza(percorso, chiave);
+        usaAnticipata = !grezza.isEmpty();
+        esito = ApriConnessioneMotore(percorso, modo, usaAnticipata ? grezza : chiave, db, pagine);
+        grezza.fill('\0');
     }
     if (esito != SQLITE_OK && (esito & 0xff) == SQLITE_NOTADB && usaAnticipata) {
         // The anticipated key did not open the file: forgotten, and the file opened with the password.

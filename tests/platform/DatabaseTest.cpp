@@ -243,6 +243,34 @@ TEST(Database, LaChiaveAnticipataApreIlFileSoloConLaSuaPassword)
     EXPECT_EQ(anticipata.ChiaviConsegnate(), 0);
 }
 
+// The connection opened ahead is taken only while the file is the one it opened: a copy renamed over
+// it since (same salt, other content) is opened anew, and read as it is now.
+TEST(Database, LaConnessioneAnticipataNonServeUnFileSostituito)
+{
+    DatabaseDiProva prova;
+    prova->Esegui(QStringLiteral("CREATE TABLE Prova (Testo TEXT)"));
+    prova->Esegui(QStringLiteral("INSERT INTO Prova VALUES ('prima')"));
+    prova->Chiudi();
+    const QString percorso = prova.Percorso();
+
+    platform::ChiaveAnticipata anticipata(percorso, DatabaseDiProva::Chiave);
+    anticipata.Attendi();
+    const QString copia = prova.Cartella() + QStringLiteral("/copia.db");
+    ASSERT_TRUE(QFile::copy(percorso, copia));
+    {
+        Database modifica;
+        modifica.Apri(copia, DatabaseDiProva::Chiave);
+        modifica.Esegui(QStringLiteral("UPDATE Prova SET Testo = 'dopo'"));
+    }
+    ASSERT_EQ(std::rename(QFile::encodeName(copia).constData(), QFile::encodeName(percorso).constData()), 0);
+
+    Database db;
+    db.Apri(percorso, DatabaseDiProva::Chiave, &anticipata);
+    EXPECT_EQ(Righe(db, QStringLiteral("SELECT Testo FROM Prova")), QStringList{"dopo"});
+    // Same salt: the derived key still served the opening.
+    EXPECT_EQ(anticipata.ChiaviConsegnate(), 1);
+}
+
 TEST(Database, ApertoSuSoloIlFileApertoFinchENonVieneSostituito)
 {
     DatabaseDiProva prova;
