@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Lays out the program's files in a program folder (first argument: the folder), from a finished build
-# (second argument, default build/): the executable and its browser plugin, the template database, the
+# (second argument, default build/): the executable and its browser and network plugins, the template database, the
 # help pages and the guide, the report files, the provinces' logos and the auditors' workbook template.
 # The settings file and the database are the caller's business.
 set -euo pipefail
@@ -11,6 +11,8 @@ mkdir -p "$dest"
 cp -f "$compilazione/src/app/orvalda" "$dest/orvalda"
 # The embedded browser's engine, loaded from beside the executable when a window shows a page.
 cp -f "$compilazione/src/app/orvalda_browser.so" "$dest/orvalda_browser.so"
+# The network engine, loaded from beside the executable at the first request to the services.
+cp -f "$compilazione/src/app/orvalda_rete.so" "$dest/orvalda_rete.so"
 cp -f "$compilazione/TORVEXIN.zzz" "$dest/TORVEXIN.zzz"
 cp -rf resources/HTML "$dest/"
 # The guide the windows' F1 names, made from the help pages at build time.

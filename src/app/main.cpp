@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
-#include <QNetworkProxyFactory>
 #include <QStandardPaths>
 #include <QTabWidget>
 
@@ -374,8 +373,6 @@ int main(int argc, char** argv)
     QApplication applicazione(argc, argv);
     // Italian numbers and dates whatever the machine's locale, before any window is built.
     platform::ImpostaLocaleProgramma();
-    // Requests to the region's services go through the system's proxy settings.
-    QNetworkProxyFactory::setUseSystemConfiguration(true);
     QApplication::setApplicationName(QStringLiteral("Orvalda"));
     QApplication::setOrganizationName(platform::Registro::Applicazione);
     platform::CaricaTraduzioniQt(applicazione);

@@ -1,15 +1,13 @@
 #include "platform/Trasferimento.h"
 
+#include <algorithm>
 #include <cmath>
 
-#include <QEventLoop>
-#include <QHostAddress>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QSslConfiguration>
-#include <QTimer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QPluginLoader>
 
+#include "platform/MotoreRete.h"
 #include "platform/TestoAnsi.h"
 
 namespace platform {
@@ -78,10 +76,48 @@ QByteArray CorpoModulo::Codifica(const QString& valore)
 
 Trasferimento::Trasferimento(int secondiAttesa) : m_secondiAttesa(secondiAttesa > 0 ? secondiAttesa : 120) {}
 
-void Trasferimento::AggiungiCertificatiCA(const QList<QSslCertificate>& certificati)
+void Trasferimento::AggiungiCertificatiCA(const QByteArray& pem)
 {
-    m_certificatiCA += certificati;
+    if (!m_certificatiCA.isEmpty() && !m_certificatiCA.endsWith('\n')) {
+        m_certificatiCA += '\n';
+    }
+    m_certificatiCA += pem;
 }
+
+namespace {
+
+// A host of this computer: "localhost", an IPv4 address of 127.0.0.0/8, "::1" or the IPv6 form of
+// a 127 address. The host is as the address gives it, which writes IP addresses in their plain form.
+bool HostLocale(const QString& host)
+{
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) {
+        return true;
+    }
+    QString ipv4 = host.toLower();
+    if (ipv4.contains(QLatin1Char(':'))) {
+        if (ipv4 == QLatin1String("::1")) {
+            return true;
+        }
+        if (!ipv4.startsWith(QLatin1String("::ffff:"))) {
+            return false;
+        }
+        ipv4 = ipv4.mid(7);
+    }
+    const QStringList parti = ipv4.split(QLatin1Char('.'));
+    if (parti.size() != 4) {
+        return false;
+    }
+    for (const QString& parte : parti) {
+        if (parte.isEmpty() || parte.size() > 3 ||
+            !std::all_of(parte.begin(), parte.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }) ||
+            parte.toInt() > 255) {
+            return false;
+        }
+    }
+    return parti.front().toInt() == 127;
+}
+
+} // namespace
 
 bool Trasferimento::IndirizzoAmmesso(const QUrl& indirizzo)
 {
@@ -95,9 +131,7 @@ bool Trasferimento::IndirizzoAmmesso(const QUrl& indirizzo)
     if (schema != QLatin1String("http")) {
         return false;
     }
-    const QString host = indirizzo.host();
-    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
-           QHostAddress(host).isLoopback();
+    return HostLocale(indirizzo.host());
 }
 
 namespace {
@@ -122,51 +156,50 @@ QString DescrizioneErrore(long codice, int secondiAttesa)
     }
 }
 
-long CodiceDa(QNetworkReply::NetworkError errore)
+long CodiceDa(RispostaRete::Errore errore)
 {
     switch (errore) {
-    case QNetworkReply::SslHandshakeFailedError:
+    case RispostaRete::Errore::Certificato:
         return Trasferimento::ErroreCertificato;
-    case QNetworkReply::HostNotFoundError:
+    case RispostaRete::Errore::HostNonRisolto:
         return Trasferimento::ErroreHostNonRisolto;
-    case QNetworkReply::ConnectionRefusedError:
+    case RispostaRete::Errore::ConnessioneRifiutata:
         return Trasferimento::ErroreConnessione;
-    case QNetworkReply::TimeoutError:
+    case RispostaRete::Errore::TempoScaduto:
         return Trasferimento::ErroreTempoScaduto;
     default:
         return Trasferimento::ErroreConnessioneInterrotta;
     }
 }
 
-QSslConfiguration ConfigurazioneTls(const QList<QSslCertificate>& certificatiCA)
+// The network engine, loaded from beside the executable at the first request; null when it
+// cannot be loaded.
+MotoreRete* MotoreDiRete()
 {
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    if (!certificatiCA.isEmpty()) {
-        tls.addCaCertificates(certificatiCA);
+    QPluginLoader caricatore(Trasferimento::NomeMotoreRete);
+    auto* motore = qobject_cast<MotoreRete*>(caricatore.instance());
+    if (motore == nullptr) {
+        // The loader's own reason (a missing Qt library, a wrong version) is for whoever mends the
+        // installation, not for the user's message.
+        qWarning("orvalda: network engine not loaded: %s", qUtf8Printable(caricatore.errorString()));
     }
-    return tls;
+    return motore;
 }
 
-// Waits, keeping the windows painting, until the reply has finished or the seconds have run out
-// (the reply then aborted); true when they ran out.
-bool AttendiFine(QNetworkReply* risposta, QEventLoop& attesa, int secondiAttesa)
+EsitoTrasferimento MotoreMancante()
 {
-    QTimer scadenza;
-    scadenza.setSingleShot(true);
-    bool scaduto = false;
-    QObject::connect(risposta, &QNetworkReply::finished, &attesa, &QEventLoop::quit);
-    QObject::connect(&scadenza, &QTimer::timeout, &attesa, [&] {
-        scaduto = true;
-        // Cancels this request only (the reply finishes with an error); the program goes on.
-        risposta->abort();
-    });
-    scadenza.start(secondiAttesa * 1000);
-    if (!risposta->isFinished()) {
-        attesa.exec();
-    }
-    scadenza.stop();
-    return scaduto;
+    EsitoTrasferimento esito;
+    esito.codiceErrore = Trasferimento::ErroreConnessione;
+#ifdef Q_OS_WIN
+    const QString file = Trasferimento::NomeMotoreRete + QStringLiteral(".dll");
+#else
+    const QString file = Trasferimento::NomeMotoreRete + QStringLiteral(".so");
+#endif
+    esito.descrizioneErrore = QStringLiteral("Il collegamento in rete non è disponibile: il modulo \"") + file +
+                              QStringLiteral("\" non si trova nella cartella del programma (") +
+                              QDir::toNativeSeparators(QCoreApplication::applicationDirPath()) +
+                              QStringLiteral(") o non può essere caricato. Reinstallare il programma.");
+    return esito;
 }
 
 } // namespace
@@ -179,30 +212,31 @@ EsitoTrasferimento Trasferimento::Scarica(const QUrl& indirizzo)
         esito.descrizioneErrore = DescrizioneErrore(esito.codiceErrore, m_secondiAttesa);
         return esito;
     }
-    QNetworkRequest richiesta(indirizzo);
-    richiesta.setSslConfiguration(ConfigurazioneTls(m_certificatiCA));
-    QNetworkAccessManager rete;
-    QEventLoop attesa;
-    QNetworkReply* risposta = rete.get(richiesta);
-    const bool scaduto = AttendiFine(risposta, attesa, m_secondiAttesa);
-    const QVariant stato = risposta->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const int codiceStato = stato.isValid() ? stato.toInt() : 0;
-    if (scaduto) {
+    MotoreRete* motore = MotoreDiRete();
+    if (motore == nullptr) {
+        return MotoreMancante();
+    }
+    RichiestaRete richiesta;
+    richiesta.indirizzo = indirizzo;
+    richiesta.certificatiCA = m_certificatiCA;
+    richiesta.secondiAttesa = m_secondiAttesa;
+    const RispostaRete risposta = motore->Invia(richiesta, {});
+    const int codiceStato = risposta.statoHttp;
+    if (risposta.scaduto) {
         esito.codiceErrore = ErroreTempoScaduto;
         esito.descrizioneErrore = DescrizioneErrore(esito.codiceErrore, m_secondiAttesa);
-    } else if (codiceStato >= 200 && codiceStato < 300 && risposta->error() == QNetworkReply::NoError) {
+    } else if (codiceStato >= 200 && codiceStato < 300 && risposta.errore == RispostaRete::Errore::Nessuno) {
         esito.esito = true;
-        esito.risposta = risposta->readAll();
+        esito.risposta = risposta.corpo;
     } else if (codiceStato > 0 && (codiceStato < 200 || codiceStato >= 300)) {
         // The server answered with an error page: its status says what went wrong.
         esito.codiceErrore = codiceStato;
         esito.descrizioneErrore =
             QStringLiteral("Il server non ha fornito il documento (stato HTTP %1)").arg(codiceStato);
     } else {
-        esito.codiceErrore = CodiceDa(risposta->error());
+        esito.codiceErrore = CodiceDa(risposta.errore);
         esito.descrizioneErrore = DescrizioneErrore(esito.codiceErrore, m_secondiAttesa);
     }
-    risposta->deleteLater();
     return esito;
 }
 
@@ -216,72 +250,68 @@ EsitoTrasferimento Trasferimento::Posta(const QUrl& indirizzo, const QByteArray&
         return esito;
     }
 
+    MotoreRete* motore = MotoreDiRete();
+    if (motore == nullptr) {
+        return MotoreMancante();
+    }
+
     // A credential written into the address travels as a header, never in the request line.
+    RichiestaRete richiesta;
+    richiesta.posta = true;
+    richiesta.corpo = corpo;
     QUrl destinazione = indirizzo;
-    QNetworkRequest richiesta;
     if (!destinazione.userInfo().isEmpty()) {
         const QByteArray credenziale = destinazione.userName(QUrl::FullyDecoded).toUtf8() + ':' +
                                        destinazione.password(QUrl::FullyDecoded).toUtf8();
-        richiesta.setRawHeader("Authorization", "Basic " + credenziale.toBase64());
+        richiesta.intestazioni.append({QByteArrayLiteral("Authorization"), "Basic " + credenziale.toBase64()});
         destinazione.setUserInfo(QString());
     }
-    richiesta.setUrl(destinazione);
-    richiesta.setHeader(QNetworkRequest::ContentTypeHeader,
-                        QByteArrayLiteral("application/x-www-form-urlencoded"));
+    richiesta.indirizzo = destinazione;
+    richiesta.tipoContenuto = QByteArrayLiteral("application/x-www-form-urlencoded");
     if (m_intestazioni == Intestazioni::Servizi) {
-        richiesta.setRawHeader("Proxy-Connection", "Keep-Alive");
-        richiesta.setRawHeader("HTTP", "Protocol Version = HTTP/1.1");
+        richiesta.intestazioni.append({QByteArrayLiteral("Proxy-Connection"), QByteArrayLiteral("Keep-Alive")});
+        richiesta.intestazioni.append({QByteArrayLiteral("HTTP"), QByteArrayLiteral("Protocol Version = HTTP/1.1")});
     }
-    richiesta.setSslConfiguration(ConfigurazioneTls(m_certificatiCA));
+    richiesta.certificatiCA = m_certificatiCA;
+    richiesta.secondiAttesa = m_secondiAttesa;
 
-    QNetworkAccessManager rete;
-    QEventLoop attesa;
     ProgressoRisposta progresso;
-
+    QByteArray finora;
     if (osservatore.Fase) {
         osservatore.Fase(FaseTrasferimento::Connessione);
     }
-    QNetworkReply* risposta = rete.post(richiesta, corpo);
-    QObject::connect(risposta, &QNetworkReply::readyRead, &attesa, [&] {
-        esito.risposta += risposta->readAll();
+    const RispostaRete risposta = motore->Invia(richiesta, [&](const QByteArray& parte) {
+        finora += parte;
         if (osservatore.Fase && !progresso.Iniziato()) {
             osservatore.Fase(FaseTrasferimento::Scaricamento);
         }
-        progresso.Aggiorna(esito.risposta);
+        progresso.Aggiorna(finora);
         if (osservatore.Avanzamento) {
             osservatore.Avanzamento(progresso.Valore(), progresso.Massimo());
         }
     });
-    const bool scaduto = AttendiFine(risposta, attesa, m_secondiAttesa);
-    if (risposta->isOpen()) {
-        esito.risposta += risposta->readAll();
-    }
 
-    const QVariant stato = risposta->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const QNetworkReply::NetworkError errore = risposta->error();
     // An answer the server sent whole, even with an error status, is judged by its text; one
     // shorter than it announced was cut off on the way.
-    const bool statoHttp =
-        (errore >= QNetworkReply::ContentAccessDenied && errore <= QNetworkReply::UnknownContentError) ||
-        (errore >= QNetworkReply::InternalServerError && errore <= QNetworkReply::UnknownServerError);
-    const QVariant lunghezza = risposta->header(QNetworkRequest::ContentLengthHeader);
-    const bool intera = !lunghezza.isValid() || esito.risposta.size() >= lunghezza.toLongLong();
-    const bool http = stato.isValid() && intera && (errore == QNetworkReply::NoError || statoHttp);
-    if (!scaduto && http) {
+    const bool intera =
+        risposta.lunghezzaAnnunciata < 0 || risposta.corpo.size() >= risposta.lunghezzaAnnunciata;
+    const bool http = risposta.statoHttp > 0 && intera &&
+                      (risposta.errore == RispostaRete::Errore::Nessuno ||
+                       risposta.errore == RispostaRete::Errore::StatoHttp);
+    if (!risposta.scaduto && http) {
         esito.esito = true;
+        esito.risposta = risposta.corpo;
         progresso.Completa();
         if (osservatore.Avanzamento) {
             osservatore.Avanzamento(progresso.Valore(), progresso.Massimo());
         }
     } else {
-        esito.codiceErrore = scaduto ? ErroreTempoScaduto : CodiceDa(errore);
+        esito.codiceErrore = risposta.scaduto ? ErroreTempoScaduto : CodiceDa(risposta.errore);
         esito.descrizioneErrore = DescrizioneErrore(esito.codiceErrore, m_secondiAttesa);
-        esito.risposta.clear();
     }
     if (osservatore.Fase) {
         osservatore.Fase(FaseTrasferimento::Disconnessione);
     }
-    risposta->deleteLater();
     return esito;
 }
 

@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QList>
 #include <QPair>
-#include <QSslCertificate>
 #include <QString>
 #include <QUrl>
 
@@ -103,8 +102,11 @@ public:
     explicit Trasferimento(int secondiAttesa = 120);
     void ImpostaIntestazioni(Intestazioni intestazioni) { m_intestazioni = intestazioni; }
 
-    // Certificate authorities trusted by the program's requests only, besides the system's.
-    void AggiungiCertificatiCA(const QList<QSslCertificate>& certificati);
+    // The network engine's plugin, beside the executable (see MotoreRete).
+    static inline const QString NomeMotoreRete = QStringLiteral("orvalda_rete");
+
+    // Certificate authorities trusted by the program's requests only, besides the system's (PEM).
+    void AggiungiCertificatiCA(const QByteArray& pem);
     int SecondiAttesa() const { return m_secondiAttesa; }
 
     // Posts the body with the headers chosen (the services' fixed form header unless told otherwise)
@@ -122,7 +124,7 @@ public:
 private:
     int m_secondiAttesa;
     Intestazioni m_intestazioni = Intestazioni::Servizi;
-    QList<QSslCertificate> m_certificatiCA;
+    QByteArray m_certificatiCA;
 };
 
 } // namespace platform

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QSslCertificate>
 #include <QTemporaryDir>
 
 #include "ServiziRegioneProva.h"
 #include "platform/Trasferimento.h"
+#include "support/MotoreBrowserAssente.h"
 
 using platform::CorpoModulo;
 using platform::ProgressoRisposta;
@@ -84,6 +84,13 @@ TEST(Trasferimento, SoloHttpsOppureHttpVersoQuestoComputer)
         {"http://127.0.0.1:8080/x", true},
         {"http://localhost/x", true},
         {"http://[::1]:80/x", true},
+        {"http://127.45.0.9/x", true},
+        {"http://[::ffff:127.0.0.1]/x", true},
+        {"http://LocalHost/x", true},
+        {"http://128.0.0.1/x", false},
+        {"http://127.0.0.1.servizi.example/x", false},
+        {"http://[::2]/x", false},
+        {"http://[::ffff:10.0.0.1]/x", false},
         {"http://servizi.regione-ostrevia.example/x", false},
         {"ftp://127.0.0.1/x", false},
         {"", false},
@@ -92,6 +99,25 @@ TEST(Trasferimento, SoloHttpsOppureHttpVersoQuestoComputer)
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.indirizzo);
         EXPECT_EQ(Trasferimento::IndirizzoAmmesso(QUrl(QString::fromLatin1(caso.indirizzo))), caso.ammesso);
+    }
+}
+
+// The network engine is a plugin beside the executable: without it a request says so, in Italian,
+// naming the file, and nothing is sent.
+TEST(Trasferimento, SenzaIlModuloDiReteLaRichiestaLoDice)
+{
+    supporto::ModuliAssenti assente({Trasferimento::NomeMotoreRete}, false);
+    Trasferimento trasferimento(10);
+    for (const platform::EsitoTrasferimento& esito :
+         {trasferimento.Posta(QUrl(QStringLiteral("http://127.0.0.1:9/x")), "a=1"),
+          trasferimento.Scarica(QUrl(QStringLiteral("http://127.0.0.1:9/x")))}) {
+        EXPECT_FALSE(esito.esito);
+        EXPECT_EQ(esito.codiceErrore, Trasferimento::ErroreConnessione);
+        EXPECT_TRUE(esito.descrizioneErrore.startsWith(
+            QStringLiteral("Il collegamento in rete non è disponibile: il modulo \"orvalda_rete.so\" non si "
+                           "trova nella cartella del programma (")))
+            << esito.descrizioneErrore.toStdString();
+        EXPECT_TRUE(esito.risposta.isEmpty());
     }
 }
 
@@ -179,7 +205,7 @@ TEST(Trasferimento, UnCertificatoAggiuntoDalProgrammaVieneAccettato)
     QFile file(certificato);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     Trasferimento trasferimento(10);
-    trasferimento.AggiungiCertificatiCA(QSslCertificate::fromData(file.readAll()));
+    trasferimento.AggiungiCertificatiCA(file.readAll());
     const auto esito = trasferimento.Posta(Servizio(servizi, "serTORVEXIN_ListaPratiche.jsp"),
                                            "gruppo=Z&codice=9001");
     EXPECT_TRUE(esito.esito) << esito.codiceErrore;

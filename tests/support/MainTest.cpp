@@ -37,7 +37,7 @@ int main(int argc, char** argv)
     QApplication applicazione(argc, argv);
     // The program's numbers and dates, as the program sets them at start.
     platform::ImpostaLocaleProgramma();
-    // The browser's engine, a plugin written beside the program's executable.
+    // The browser's and the network's engines, plugins written beside the program's executable.
     QCoreApplication::addLibraryPath(QStringLiteral(ORVALDA_CARTELLA_MODULI));
     // Qt's own buttons and pickers in Italian, as the program shows them.
     platform::CaricaTraduzioniQt(applicazione);

@@ -6,32 +6,55 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "platform/Trasferimento.h"
 #include "platform/ui/Browser.h"
 
 namespace supporto {
 
-// While alive, the browser's engine cannot be loaded: Qt's library paths name only an empty
-// folder, or one whose engine file is damaged.
-class MotoreBrowserAssente
+// While alive, the engine plugins named cannot be loaded: Qt's library paths name only a folder
+// that holds the other engines of the program (links to them), and for the named ones nothing, or
+// a damaged file.
+class ModuliAssenti
 {
 public:
-    explicit MotoreBrowserAssente(bool guasto = false) : m_percorsi(QCoreApplication::libraryPaths())
+    ModuliAssenti(const QStringList& assenti, bool guasto) : m_percorsi(QCoreApplication::libraryPaths())
     {
-        if (guasto) {
-            QFile modulo(QDir(m_cartella.path()).filePath(platform::Browser::NomeMotore + QStringLiteral(".so")));
-            if (modulo.open(QIODevice::WriteOnly)) {
-                modulo.write("non una libreria");
+        const QDir cartella(m_cartella.path());
+        for (const QString& modulo : {platform::Browser::NomeMotore, platform::Trasferimento::NomeMotoreRete}) {
+            const QString file = modulo + QStringLiteral(".so");
+            if (assenti.contains(modulo)) {
+                if (guasto) {
+                    QFile danneggiato(cartella.filePath(file));
+                    if (danneggiato.open(QIODevice::WriteOnly)) {
+                        danneggiato.write("non una libreria");
+                    }
+                }
+                continue;
+            }
+            for (const QString& percorso : m_percorsi) {
+                const QString origine = QDir(percorso).filePath(file);
+                if (QFile::exists(origine)) {
+                    QFile::link(origine, cartella.filePath(file));
+                    break;
+                }
             }
         }
         QCoreApplication::setLibraryPaths({m_cartella.path()});
     }
-    ~MotoreBrowserAssente() { QCoreApplication::setLibraryPaths(m_percorsi); }
-    MotoreBrowserAssente(const MotoreBrowserAssente&) = delete;
-    MotoreBrowserAssente& operator=(const MotoreBrowserAssente&) = delete;
+    ~ModuliAssenti() { QCoreApplication::setLibraryPaths(m_percorsi); }
+    ModuliAssenti(const ModuliAssenti&) = delete;
+    ModuliAssenti& operator=(const ModuliAssenti&) = delete;
 
 private:
     QTemporaryDir m_cartella;
     QStringList m_percorsi;
+};
+
+// While alive, the browser's engine cannot be loaded (the network's still can).
+class MotoreBrowserAssente : public ModuliAssenti
+{
+public:
+    explicit MotoreBrowserAssente(bool guasto = false) : ModuliAssenti({platform::Browser::NomeMotore}, guasto) {}
 };
 
 } // namespace supporto
