@@ -79,14 +79,40 @@ RigaProvv RigaCorrente(const platform::Istruzione& s)
 
 } // namespace
 
-std::vector<RigaProvv> LeggiRigheProvv(platform::Database& db, const QString& condizione)
+std::vector<RigaProvv> LeggiRigheProvv(platform::Database& db, const QString& condizione,
+                                       const QVariantList& valori)
 {
     platform::Istruzione s(db, SqlRigheProvv(condizione));
+    s.LegaTutti(valori);
     std::vector<RigaProvv> righe;
     while (s.Avanza()) {
         righe.push_back(RigaCorrente(s));
     }
     return righe;
+}
+
+void PerOgniIdProvv(platform::Database& db, const QString& condizione, const QVariantList& valori,
+                    const std::function<bool(const RigaProvv&)>& visita)
+{
+    std::vector<qint64> id;
+    {
+        platform::Istruzione s(
+            db, QStringLiteral("SELECT rowid FROM GIUSTIFICATIVI_PROVV WHERE %1 ORDER BY NUM_RIGA, rowid").arg(condizione));
+        s.LegaTutti(valori);
+        while (s.Avanza()) {
+            id.push_back(s.Intero(0));
+        }
+    }
+    if (id.empty()) {
+        return;
+    }
+    PrimaRigaProvv leggi(db, QStringLiteral("rowid = ?"));
+    for (const qint64 corrente : id) {
+        const std::optional<RigaProvv> riga = leggi.Prima({corrente});
+        if (riga && !visita(*riga)) {
+            return;
+        }
+    }
 }
 
 PrimaRigaProvv::PrimaRigaProvv(platform::Database& db, const QString& condizione)
@@ -116,6 +142,33 @@ QString CodiceOperatore(const QVariant& gruppo, const QVariant& numero)
 QString CodiceOperatoreCorrente(const platform::Contesto& ctx)
 {
     return CodiceOperatore(ctx.GrupOpe, ctx.Operatore);
+}
+
+QString CampoPieno(const char* colonna)
+{
+    return QStringLiteral("(typeof(%1) IN ('integer', 'real') OR (typeof(%1) = 'text' AND %1 <> ''))")
+        .arg(QLatin1String(colonna));
+}
+
+QString CampoVuoto(const char* colonna)
+{
+    return QStringLiteral("(%1 IS NULL OR (typeof(%1) = 'text' AND %1 = ''))").arg(QLatin1String(colonna));
+}
+
+std::optional<std::pair<QString, qlonglong>> OperatoreCorrenteMemorizzato(const platform::Contesto& ctx)
+{
+    bool intero = false;
+    const qlonglong numero = ctx.Operatore.trimmed().toLongLong(&intero);
+    if (!intero || CodiceOperatore(ctx.GrupOpe, numero) != CodiceOperatoreCorrente(ctx)) {
+        return std::nullopt;
+    }
+    return std::make_pair(ctx.GrupOpe, numero);
+}
+
+QString OperatoreUguale(const char* gruppo, const char* numero)
+{
+    return QStringLiteral("(typeof(%1) = 'text' AND %1 = ? AND typeof(%2) = 'integer' AND %2 = ?)")
+        .arg(QLatin1String(gruppo), QLatin1String(numero));
 }
 
 double TotaleImporti(const QVariant& imponibile, const QVariant& iva, const QVariant& altriOneri)
