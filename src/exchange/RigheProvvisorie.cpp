@@ -1,5 +1,7 @@
 #include "exchange/RigheProvvisorie.h"
 
+#include <algorithm>
+
 #include "exchange/DialogoImportazione.h"
 #include "frame/Formattazione.h"
 #include "platform/Centesimi.h"
@@ -97,7 +99,8 @@ void PerOgniIdProvv(platform::Database& db, const QString& condizione, const QVa
     std::vector<qint64> id;
     {
         platform::Istruzione s(
-            db, QStringLiteral("SELECT rowid FROM GIUSTIFICATIVI_PROVV WHERE %1 ORDER BY NUM_RIGA, rowid").arg(condizione));
+            db, QStringLiteral("SELECT rowid FROM GIUSTIFICATIVI_PROVV WHERE %1 ORDER BY NUM_RIGA, rowid")
+                    .arg(condizione));
         s.LegaTutti(valori);
         while (s.Avanza()) {
             id.push_back(s.Intero(0));
@@ -106,11 +109,34 @@ void PerOgniIdProvv(platform::Database& db, const QString& condizione, const QVa
     if (id.empty()) {
         return;
     }
-    PrimaRigaProvv leggi(db, QStringLiteral("rowid = ?"));
-    for (const qint64 corrente : id) {
-        const std::optional<RigaProvv> riga = leggi.Prima({corrente});
-        if (riga && !visita(*riga)) {
-            return;
+    // A block of rows is read by one statement of many rowids, then visited in order; a visit changes
+    // only the row it is given, so a row read before the visits of its block reads as after them.
+    constexpr std::size_t Blocco = 64;
+    QStringList segnaposto;
+    for (std::size_t i = 0; i < std::min(Blocco, id.size()); ++i) {
+        segnaposto << QStringLiteral("?");
+    }
+    platform::Istruzione leggi(
+        db, SqlRigheProvv(QStringLiteral("rowid IN (%1)").arg(segnaposto.join(QStringLiteral(", ")))));
+    std::vector<RigaProvv> righe;
+    for (std::size_t inizio = 0; inizio < id.size(); inizio += Blocco) {
+        const std::size_t fine = std::min(inizio + Blocco, id.size());
+        leggi.Reimposta();
+        for (std::size_t i = 0; i < static_cast<std::size_t>(segnaposto.size()); ++i) {
+            // The last block repeats its last rowid in the places it does not fill.
+            leggi.Lega(static_cast<int>(i) + 1, id[std::min(inizio + i, fine - 1)]);
+        }
+        righe.clear();
+        while (leggi.Avanza()) {
+            righe.push_back(RigaCorrente(leggi));
+        }
+        leggi.Reimposta();
+        for (std::size_t i = inizio; i < fine; ++i) {
+            const auto riga = std::find_if(righe.begin(), righe.end(),
+                                           [&](const RigaProvv& letta) { return letta.id == id[i]; });
+            if (riga != righe.end() && !visita(*riga)) {
+                return;
+            }
         }
     }
 }

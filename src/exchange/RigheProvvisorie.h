@@ -77,9 +77,9 @@ struct RigaProvv
 std::vector<RigaProvv> LeggiRigheProvv(platform::Database& db, const QString& condizione,
                                        const QVariantList& valori = {});
 
-// The same rows one at a time: the condition picks their rowids (in NUM_RIGA order) at the start,
-// and each row is read when its turn comes, so that only one row is held at once. visita answers
-// false to stop the walk. A row is read as it stands at its turn, after the visits before it.
+// The same rows a few at a time: the condition picks their rowids (in NUM_RIGA order) at the start,
+// and the rows are read in small blocks as their turn comes, so that the whole set is never held.
+// visita may change the row it is given, no other staged row; it answers false to stop the walk.
 void PerOgniIdProvv(platform::Database& db, const QString& condizione, const QVariantList& valori,
                     const std::function<bool(const RigaProvv&)>& visita);
 
