@@ -247,7 +247,10 @@ bool EseguiFusione(CorsaImportazione& corsa, const QString& condizione,
     try {
         platform::Database& db = corsa.db();
         platform::Transazione transazione(db);
-        db.Esegui(QStringLiteral("UPDATE GIUSTIFICATIVI_PROVV SET IMPORTABILE = 1 WHERE ERRORE IS NULL"));
+        // Rows already marked are left alone: the credit notes' merge would otherwise write every
+        // document row again.
+        db.Esegui(QStringLiteral(
+            "UPDATE GIUSTIFICATIVI_PROVV SET IMPORTABILE = 1 WHERE ERRORE IS NULL AND IMPORTABILE IS NOT 1"));
         StrumentiFusione strumenti(corsa);
         PerOgniIdProvv(db, condizione, {}, [&](const RigaProvv& riga) {
             fondi(riga, strumenti);
