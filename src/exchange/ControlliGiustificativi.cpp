@@ -1,5 +1,6 @@
 #include "exchange/ControlliGiustificativi.h"
 
+#include <utility>
 #include <vector>
 
 #include "exchange/FusioneGiustificativi.h"
@@ -62,6 +63,39 @@ int TipoNumerico(const RigaProvv& riga)
 
 const QString SenzaErrore = QStringLiteral("ERRORE IS NULL");
 
+QString TipoIntero(int tipo)
+{
+    return QStringLiteral("(typeof(TipoGiustif) = 'integer' AND TipoGiustif = %1)").arg(tipo);
+}
+
+// The staged rows without error that the SQL cannot clear: the checks walk only those and judge them
+// by the rules themselves, so a row the SQL clears must pass every rule, whatever else it holds.
+QString DaVerificare(const QString& inRegola)
+{
+    return QStringLiteral("ERRORE IS NULL AND NOT (%1)").arg(inRegola);
+}
+
+// A type's field rules, all passed.
+QString RegoleTipoRispettate()
+{
+    QStringList tipi;
+    for (int tipo = 1; tipo <= 3; ++tipo) {
+        QStringList condizioni{TipoIntero(tipo)};
+        for (const RegolaCampo& regola : RegoleTipo(tipo)) {
+            const QByteArray nome = NomeColonnaProvv(regola.colonna).toLatin1();
+            condizioni << (regola.obbligatorio ? CampoPieno(nome.constData()) : CampoVuoto(nome.constData()));
+        }
+        tipi << QLatin1Char('(') + condizioni.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+    }
+    return tipi.join(QStringLiteral(" OR "));
+}
+
+// The amounts the cents helper reads without overflow.
+QString ImportoNumerico(const char* colonna)
+{
+    return QStringLiteral("(typeof(%1) IN ('integer', 'real') AND abs(%1) <= 9.0e15)").arg(QLatin1String(colonna));
+}
+
 } // namespace
 
 std::optional<RegolaViolata> RegolaGiustificativo(const RigaProvv& riga)
@@ -80,7 +114,8 @@ std::optional<RegolaViolata> RegolaGiustificativo(const RigaProvv& riga)
 
 bool ControllaGiustificativi(CorsaImportazione& corsa)
 {
-    return PerOgniRigaProvv(corsa, SenzaErrore, [](const RigaProvv& riga, RifiutiProvv& rifiuti) {
+    static const QString condizione = DaVerificare(RegoleTipoRispettate());
+    return PerOgniRigaProvv(corsa, condizione, [](const RigaProvv& riga, RifiutiProvv& rifiuti) {
         if (const std::optional<RegolaViolata> violata = RegolaGiustificativo(riga)) {
             rifiuti.Rifiuta(riga, violata->colonna, violata->messaggio);
         }
@@ -97,7 +132,22 @@ bool ControllaOperatori(CorsaImportazione& corsa)
         return ricerca.Prima({riga[C::GrupOpePartner], riga[C::OperatorePartner]}).has_value();
     };
     const QString corrente = CodiceOperatoreCorrente(corsa.ctx);
-    return PerOgniRigaProvv(corsa, SenzaErrore, [&](const RigaProvv& riga, RifiutiProvv& rifiuti) {
+    // The rows of the current operator whose holder is the operator or a partner in force with a
+    // name pass; the binding of the staged values is that of the lookups below.
+    QString condizione = SenzaErrore;
+    QVariantList valori;
+    if (const auto proprio = OperatoreCorrenteMemorizzato(corsa.ctx)) {
+        condizione = DaVerificare(
+            OperatoreUguale("GrupOpe", "Operatore") + QStringLiteral(" AND (") +
+            OperatoreUguale("GrupOpePartner", "OperatorePartner") +
+            QStringLiteral(" OR (EXISTS (SELECT 1 FROM CorsiPartner C WHERE C.GrupOpe = "
+                           "GIUSTIFICATIVI_PROVV.GrupOpePartner AND C.Operatore = "
+                           "GIUSTIFICATIVI_PROVV.OperatorePartner AND C.DataFineVal IS NULL) AND EXISTS (SELECT 1 "
+                           "FROM PartnerOper P WHERE P.GrupOpe = GIUSTIFICATIVI_PROVV.GrupOpePartner AND "
+                           "P.Operatore = GIUSTIFICATIVI_PROVV.OperatorePartner)))"));
+        valori = {proprio->first, proprio->second, proprio->first, proprio->second};
+    }
+    return PerOgniRigaProvv(corsa, condizione, valori, [&](const RigaProvv& riga, RifiutiProvv& rifiuti) {
         if (riga.CodiceOperatore() != corrente) {
             rifiuti.Rifiuta(riga, C::GrupOpe, QStringLiteral("Codice dell'Operatore estraneo."));
             return;
@@ -111,7 +161,14 @@ bool ControllaOperatori(CorsaImportazione& corsa)
 
 bool ControllaImportiEDuplicati(CorsaImportazione& corsa)
 {
-    const bool iva = PerOgniRigaProvv(corsa, SenzaErrore, [](const RigaProvv& riga, RifiutiProvv& rifiuti) {
+    // A pay statement's VAT is empty or zero; another type's empty or not below zero.
+    static const QString ivaCorretta = DaVerificare(
+        TipoIntero(2) + QStringLiteral(" AND (IVATotEuro IS NULL OR (%1 AND IVATotEuro = 0)) OR ")
+                            .arg(ImportoNumerico("IVATotEuro")) +
+        QStringLiteral("(typeof(TipoGiustif) = 'integer' AND TipoGiustif <> 2 AND (IVATotEuro IS NULL OR (%1 AND "
+                       "IVATotEuro >= 0)))")
+            .arg(ImportoNumerico("IVATotEuro")));
+    const bool iva = PerOgniRigaProvv(corsa, ivaCorretta, [](const RigaProvv& riga, RifiutiProvv& rifiuti) {
         const std::int64_t centesimi = platform::InCentesimi(riga[C::IVATotEuro]);
         if (TipoNumerico(riga) == 2) {
             if (centesimi != 0) {
@@ -124,7 +181,12 @@ bool ControllaImportiEDuplicati(CorsaImportazione& corsa)
     if (!iva) {
         return false;
     }
-    const bool pagamento = PerOgniRigaProvv(corsa, SenzaErrore, [](const RigaProvv& riga, RifiutiProvv& rifiuti) {
+    // A code without the digit 5 cannot read "5" once trimmed.
+    static const QString pagamentoCorretto =
+        DaVerificare(QStringLiteral("CodPag IS NULL OR (typeof(CodPag) IN ('text', 'integer') AND "
+                                    "instr(CodPag, '5') = 0) OR ") +
+                     CampoPieno("AltroPag"));
+    const bool pagamento = PerOgniRigaProvv(corsa, pagamentoCorretto, [](const RigaProvv& riga, RifiutiProvv& rifiuti) {
         if (riga.Testo(C::CodPag).trimmed() == QLatin1String("5") && riga.Vuoto(C::AltroPag)) {
             rifiuti.Rifiuta(riga, C::AltroPag, QStringLiteral("Modalità altern.pagamento non specificata."));
         }

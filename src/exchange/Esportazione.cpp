@@ -76,8 +76,8 @@ const CampoFile CampiQuota[] = {{"ProgrGiustificativo", Forma::Semplice},
 struct ScritturaExport
 {
     ScritturaExport(platform::Database& database, const SelezioneExport& sel, const QString& installazione,
-                    QByteArray& testo)
-        : db(database), selezione(sel), numInstall(installazione), record(testo, DicituraScambio)
+                    const std::function<void(QByteArray&)>& consegna)
+        : db(database), selezione(sel), numInstall(installazione), record(testo, DicituraScambio), scarica(consegna)
     {
         const QString oggetto = QStringLiteral("pratica ") + sel.numPratica;
         chiaveBando = RecordAllegato::Codifica({QString::number(sel.codDiret), sel.annGest},
@@ -88,10 +88,23 @@ struct ScritturaExport
                                                  'Z', oggetto, 6, DicituraScambio);
     }
 
+    // Hands the lines made so far over once they fill a block, so that the file is never held whole.
+    void Consegna(bool tutto)
+    {
+        if (tutto ? !testo.isEmpty() : testo.size() >= BloccoConsegna) {
+            scarica(testo);
+            testo.clear();
+        }
+    }
+
+    static constexpr qsizetype BloccoConsegna = 256 * 1024;
+
     platform::Database& db;
     const SelezioneExport& selezione;
     QString numInstall;
+    QByteArray testo;
     RecordAllegato record;
+    const std::function<void(QByteArray&)>& scarica;
     QByteArray chiaveBando;
     QByteArray chiavePratica;
 };
@@ -127,14 +140,18 @@ void ScriviRighe(ScritturaExport& s, char tipo, const QString& sql, const std::v
             ScriviCampo(s.record, campi[i], righe.Valore(static_cast<int>(i) + 2));
         }
         s.record.Chiudi();
+        s.Consegna(false);
     }
 }
 
+// The work tables hold the rowids of the rows exported, which are read from their own tables. A
+// date is read through an expression, so that it comes as the stored text, as from a copied table.
 QString Colonne(const std::vector<CampoFile>& campi)
 {
     QStringList nomi{QStringLiteral("A.GrupOpe"), QStringLiteral("A.Operatore")};
     for (const CampoFile& campo : campi) {
-        nomi << QStringLiteral("A.") + QLatin1String(campo.colonna);
+        const QString colonna = QStringLiteral("A.") + QLatin1String(campo.colonna);
+        nomi << (campo.forma == Forma::Data ? QStringLiteral("ifnull(%1, NULL)").arg(colonna) : colonna);
     }
     return nomi.join(QStringLiteral(", "));
 }
@@ -165,7 +182,8 @@ void ScriviDocumenti(ScritturaExport& s, char tipo, const QString& tabella,
                      const std::vector<CampoFile>& campi, const QString& descrizione)
 {
     ScriviRighe(s, tipo,
-                QStringLiteral("SELECT %1 FROM %2 A ORDER BY A.GrupOpe, A.Operatore, A.ProgrGiustificativo")
+                QStringLiteral("SELECT %1 FROM Giustificativi A WHERE A.rowid IN (SELECT Id FROM %2) ORDER BY "
+                               "A.GrupOpe, A.Operatore, A.ProgrGiustificativo")
                     .arg(Colonne(campi), tabella),
                 campi, descrizione);
 }
@@ -187,8 +205,8 @@ void DatQuoteParteExp(ScritturaExport& s)
 {
     const std::vector<CampoFile> campi(std::begin(CampiQuota), std::end(CampiQuota));
     ScriviRighe(s, 'C',
-                QStringLiteral("SELECT %1 FROM ExportTipoC A WHERE A.IdAttivita IN (SELECT IdAttivita FROM "
-                               "Corsi) ORDER BY A.CodGiustificativo, A.GrupOpe, A.Operatore, "
+                QStringLiteral("SELECT %1 FROM QuoteParte A WHERE A.rowid IN (SELECT Id FROM ExportTipoC) AND "
+                               "A.IdAttivita IN (SELECT IdAttivita FROM Corsi) ORDER BY A.CodGiustificativo, A.GrupOpe, A.Operatore, "
                                "A.ProgrGiustificativo, A.Cod_MacroVoce, A.Cod_VoceCosto, A.IdAttivita")
                     .arg(Colonne(campi)),
                 campi, QStringLiteral("quota parte del giustificativo"));
@@ -303,25 +321,27 @@ QString NomeAllegato(platform::Contesto& ctx, const SelezioneExport& selezione)
 
 void CreaTabelleExport(platform::Database& db, const QString& numPratica)
 {
+    // Each work table holds the rowids of its rows, one per row its join gives: a row's key is
+    // unique, so a rowid stands for the whole row in the counts and in the removal of duplicates.
     db.Esegui(
         QStringLiteral(
-            "CREATE TEMP TABLE ExportTipoA AS SELECT DISTINCT Giustificativi.* FROM Giustificativi "
+            "CREATE TEMP TABLE ExportTipoA AS SELECT DISTINCT Giustificativi.rowid AS Id FROM Giustificativi "
             "INNER JOIN QuoteParte ON Giustificativi.ProgrGiustificativo = QuoteParte.ProgrGiustificativo "
             "AND Giustificativi.Operatore = QuoteParte.Operatore AND Giustificativi.GrupOpe = "
             "QuoteParte.GrupOpe INNER JOIN Corsi ON Corsi.IdAttivita = QuoteParte.IdAttivita "
             "WHERE Corsi.NumPratica = ?"),
         {numPratica});
     // A credit note is found by the number of the document it reduces alone.
-    db.Esegui(
-        QStringLiteral("CREATE TEMP TABLE ExportTipoB AS SELECT DISTINCT Giustificativi.* FROM "
-                       "Giustificativi INNER JOIN ExportTipoA ON "
-                       "Giustificativi.Accredito_ProgrGiustificativo = ExportTipoA.ProgrGiustificativo"));
     db.Esegui(QStringLiteral(
-                  "CREATE TEMP TABLE ExportTipoC AS SELECT QuoteParte.* FROM Corsi INNER JOIN "
-                  "QuoteParte ON Corsi.IdAttivita = QuoteParte.IdAttivita INNER JOIN ExportTipoA ON "
-                  "QuoteParte.ProgrGiustificativo = ExportTipoA.ProgrGiustificativo AND "
-                  "QuoteParte.Operatore = ExportTipoA.Operatore AND QuoteParte.GrupOpe = "
-                  "ExportTipoA.GrupOpe WHERE Corsi.NumPratica = ? ORDER BY QuoteParte.CodGiustificativo"),
+        "CREATE TEMP TABLE ExportTipoB AS SELECT DISTINCT Giustificativi.rowid AS Id FROM Giustificativi "
+        "INNER JOIN Giustificativi A ON Giustificativi.Accredito_ProgrGiustificativo = A.ProgrGiustificativo "
+        "WHERE A.rowid IN (SELECT Id FROM ExportTipoA)"));
+    db.Esegui(QStringLiteral(
+                  "CREATE TEMP TABLE ExportTipoC AS SELECT QuoteParte.rowid AS Id FROM Corsi INNER JOIN "
+                  "QuoteParte ON Corsi.IdAttivita = QuoteParte.IdAttivita INNER JOIN Giustificativi A ON "
+                  "QuoteParte.ProgrGiustificativo = A.ProgrGiustificativo AND QuoteParte.Operatore = "
+                  "A.Operatore AND QuoteParte.GrupOpe = A.GrupOpe WHERE Corsi.NumPratica = ? AND A.rowid IN "
+                  "(SELECT Id FROM ExportTipoA) ORDER BY QuoteParte.CodGiustificativo"),
               {numPratica});
 }
 
@@ -359,18 +379,25 @@ QString ContaRecordExport(platform::Database& db)
     return testo;
 }
 
-QByteArray TestoFileExport(platform::Database& db, const SelezioneExport& selezione,
-                           const QString& numInstall)
+void ScriviFileExport(platform::Database& db, const SelezioneExport& selezione, const QString& numInstall,
+                      const std::function<void(QByteArray&)>& scarica)
 {
-    QByteArray testo;
-    ScritturaExport s(db, selezione, numInstall, testo);
+    ScritturaExport s(db, selezione, numInstall, scarica);
     DatIntest(s);
-    const QByteArray intestazione = testo;
+    const QByteArray intestazione = s.testo;
     DatGiustificativiExp(s);
     DatNoteAccreditoExp(s);
     DatQuoteParteExp(s);
     // The trailer repeats the header.
-    testo += intestazione;
+    s.testo += intestazione;
+    s.Consegna(true);
+}
+
+QByteArray TestoFileExport(platform::Database& db, const SelezioneExport& selezione,
+                           const QString& numInstall)
+{
+    QByteArray testo;
+    ScriviFileExport(db, selezione, numInstall, [&](QByteArray& parte) { testo += parte; });
     return testo;
 }
 
@@ -406,11 +433,12 @@ QString CreaFileExport(platform::Contesto& ctx, const SelezioneExport& selezione
             return QString();
         }
     }
-    // The whole file is made in memory and then renamed into place: a refusal or a failure leaves
-    // no part of it.
+    // The file is written under a temporary name as its lines are made and renamed into place when
+    // complete: a refusal or a failure leaves no part of it.
     const bool scritto = EseguiPasso(ctx, fineAttesa, [&] {
-        const QByteArray testo = TestoFileExport(db, selezione, ctx.NumInstall);
-        platform::FileSicuro::Scrivi(percorso, testo, ctx.SondaFile, true);
+        platform::FileSicuro::ScritturaGraduale file(percorso, ctx.SondaFile, true);
+        ScriviFileExport(db, selezione, ctx.NumInstall, [&](QByteArray& parte) { file.Aggiungi(parte); });
+        file.Completa();
     });
     return scritto ? nome : QString();
 }

@@ -36,7 +36,8 @@ QString NomeAllegato(platform::Contesto& ctx, const SelezioneExport& selezione);
 
 // The work tables ExportTipoA (the documents with a share on the project's activities),
 // ExportTipoB (their credit notes) and ExportTipoC (those shares), TEMP tables of the open
-// database, so that they never reach the file and vanish with the connection.
+// database, so that they never reach the file and vanish with the connection. Each holds the
+// rowids (column Id) of its rows in Giustificativi or QuoteParte, not copies of them.
 void CreaTabelleExport(platform::Database& db, const QString& numPratica);
 // Leaves one copy of each row in the three work tables.
 void EliminaDoppioni(platform::Database& db);
@@ -50,6 +51,10 @@ QString ContaRecordExport(platform::Database& db);
 // line end or a character outside windows-1252, or cannot be read as its field's form.
 QByteArray TestoFileExport(platform::Database& db, const SelezioneExport& selezione,
                            const QString& numInstall);
+// The same bytes handed to scarica a part at a time (whole lines, in order), so that the file is
+// never held whole; a refusal throws after the parts before it.
+void ScriviFileExport(platform::Database& db, const SelezioneExport& selezione, const QString& numInstall,
+                      const std::function<void(QByteArray&)>& scarica);
 
 // Builds the exchange file of the selection in the data folder (ctx.CartellaDati) and returns its
 // name, or "" after telling the user why none was written (a refused overwrite tells nothing more).

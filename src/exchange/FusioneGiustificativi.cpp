@@ -122,6 +122,20 @@ DenominazioniSede::DenominazioniSede(CorsaImportazione& corsa)
 
 std::optional<QString> DenominazioniSede::DenominazioneSede(const QVariant& gruppo, const QVariant& numero)
 {
+    // A merge asks for the same few holders again and again; the names do not change meanwhile.
+    const QString chiave = QString::number(gruppo.typeId()) + QLatin1Char(':') + gruppo.toString() +
+                           QLatin1Char('#') + QString::number(numero.typeId()) + QLatin1Char(':') +
+                           numero.toString();
+    if (const auto trovata = m_lette.constFind(chiave); trovata != m_lette.constEnd()) {
+        return *trovata;
+    }
+    const std::optional<QString> denominazione = CercaDenominazione(gruppo, numero);
+    m_lette.insert(chiave, denominazione);
+    return denominazione;
+}
+
+std::optional<QString> DenominazioniSede::CercaDenominazione(const QVariant& gruppo, const QVariant& numero)
+{
     const bool proprio = CodiceOperatore(gruppo, numero) == CodiceOperatoreCorrente(m_corsa.ctx);
     Ricerca& ricerca = proprio ? m_operatore : m_partner;
     const std::optional<QVariantList> riga = ricerca.Prima({gruppo, numero});
@@ -213,8 +227,7 @@ QString Numerazione::ProssimoProgressivo()
 {
     m_ultimo = m_ultimo.isEmpty()
                    ? documents::ProssimoProgrGiustificativo(m_db)
-                   : frame::CalcolaProgressivo(m_db, QStringLiteral("SELECT ? AS Ultimo"), {m_ultimo},
-                                               QStringLiteral("Ultimo"), 6);
+                   : frame::ProgressivoSuccessivo(m_ultimo, 6);
     return m_ultimo;
 }
 
@@ -234,11 +247,15 @@ bool EseguiFusione(CorsaImportazione& corsa, const QString& condizione,
     try {
         platform::Database& db = corsa.db();
         platform::Transazione transazione(db);
-        db.Esegui(QStringLiteral("UPDATE GIUSTIFICATIVI_PROVV SET IMPORTABILE = 1 WHERE ERRORE IS NULL"));
+        // Rows already marked are left alone: the credit notes' merge would otherwise write every
+        // document row again.
+        db.Esegui(QStringLiteral(
+            "UPDATE GIUSTIFICATIVI_PROVV SET IMPORTABILE = 1 WHERE ERRORE IS NULL AND IMPORTABILE IS NOT 1"));
         StrumentiFusione strumenti(corsa);
-        for (const RigaProvv& riga : LeggiRigheProvv(db, condizione)) {
+        PerOgniIdProvv(db, condizione, {}, [&](const RigaProvv& riga) {
             fondi(riga, strumenti);
-        }
+            return true;
+        });
         transazione.Conferma();
         return true;
     } catch (const platform::Errore& errore) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 
@@ -56,9 +57,12 @@ public:
     std::optional<QString> DenominazioneSede(const QVariant& gruppo, const QVariant& numero);
 
 private:
+    std::optional<QString> CercaDenominazione(const QVariant& gruppo, const QVariant& numero);
+
     CorsaImportazione& m_corsa;
     Ricerca m_operatore;
     Ricerca m_partner;
+    QHash<QString, std::optional<QString>> m_lette;
 };
 
 // Writes a staged document into Giustificativi with the total, the free part and the number

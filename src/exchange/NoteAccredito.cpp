@@ -49,7 +49,17 @@ bool ControllaNoteAccredito(CorsaImportazione& corsa)
     platform::Database& db = corsa.db();
     Ricerca fattura(db, QStringLiteral("SELECT 1 FROM Giustificativi WHERE ProgrGiustificativo = ? AND "
                                        "TipoGiustif = 1 AND GrupOpe = ? AND Operatore = ?"));
-    const bool dati = PerOgniRigaProvv(corsa, NoteSenzaErrore, [&](const RigaProvv& riga, RifiutiProvv& rifiuti) {
+    // Notes with their fields filled or empty as the rules want them and an invoice of their operator
+    // behind them pass; the rest is judged row by row.
+    static const QString datiDaVerificare =
+        NoteSenzaErrore +
+        QStringLiteral(" AND NOT (%1 AND %2 AND %3 AND %4 AND EXISTS (SELECT 1 FROM Giustificativi G WHERE "
+                       "G.ProgrGiustificativo = GIUSTIFICATIVI_PROVV.Accredito_ProgrGiustificativo AND "
+                       "G.TipoGiustif = 1 AND G.GrupOpe = GIUSTIFICATIVI_PROVV.GrupOpe AND G.Operatore = "
+                       "GIUSTIFICATIVI_PROVV.Operatore))")
+            .arg(CampoPieno("NumFattura"), CampoPieno("Data"), CampoPieno("Accredito_ProgrGiustificativo"),
+                 CampoVuoto("MeseRiferimento"));
+    const bool dati = PerOgniRigaProvv(corsa, datiDaVerificare, [&](const RigaProvv& riga, RifiutiProvv& rifiuti) {
         if (riga.Vuoto(C::NumFattura)) {
             rifiuti.Rifiuta(riga, C::NumFattura, QStringLiteral("Numero Documento non valorizzato."));
         } else if (riga.Vuoto(C::Data)) {
@@ -97,7 +107,17 @@ bool ControllaNoteAccredito(CorsaImportazione& corsa)
 
     Ricerca partner(db, QStringLiteral("SELECT 1 FROM PartnerOper WHERE GrupOpe = ? AND Operatore = ?"));
     const QString corrente = CodiceOperatoreCorrente(corsa.ctx);
-    return PerOgniRigaProvv(corsa, NoteSenzaErrore, [&](const RigaProvv& riga, RifiutiProvv& rifiuti) {
+    QString partnerDaVerificare = NoteSenzaErrore;
+    QVariantList valori;
+    if (const auto proprio = OperatoreCorrenteMemorizzato(corsa.ctx)) {
+        partnerDaVerificare +=
+            QStringLiteral(" AND NOT (%1 OR EXISTS (SELECT 1 FROM PartnerOper P WHERE P.GrupOpe = "
+                           "GIUSTIFICATIVI_PROVV.GrupOpePartner AND P.Operatore = "
+                           "GIUSTIFICATIVI_PROVV.OperatorePartner))")
+                .arg(OperatoreUguale("GrupOpePartner", "OperatorePartner"));
+        valori = {proprio->first, proprio->second};
+    }
+    return PerOgniRigaProvv(corsa, partnerDaVerificare, valori, [&](const RigaProvv& riga, RifiutiProvv& rifiuti) {
         if (riga.CodicePartner() != corrente &&
             !partner.Prima({riga[C::GrupOpePartner], riga[C::OperatorePartner]})) {
             rifiuti.Rifiuta(riga, C::GrupOpePartner, QStringLiteral("Operatore di riferimento errato."));

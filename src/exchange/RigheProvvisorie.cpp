@@ -1,5 +1,7 @@
 #include "exchange/RigheProvvisorie.h"
 
+#include <algorithm>
+
 #include "exchange/DialogoImportazione.h"
 #include "frame/Formattazione.h"
 #include "platform/Centesimi.h"
@@ -79,14 +81,64 @@ RigaProvv RigaCorrente(const platform::Istruzione& s)
 
 } // namespace
 
-std::vector<RigaProvv> LeggiRigheProvv(platform::Database& db, const QString& condizione)
+std::vector<RigaProvv> LeggiRigheProvv(platform::Database& db, const QString& condizione,
+                                       const QVariantList& valori)
 {
     platform::Istruzione s(db, SqlRigheProvv(condizione));
+    s.LegaTutti(valori);
     std::vector<RigaProvv> righe;
     while (s.Avanza()) {
         righe.push_back(RigaCorrente(s));
     }
     return righe;
+}
+
+void PerOgniIdProvv(platform::Database& db, const QString& condizione, const QVariantList& valori,
+                    const std::function<bool(const RigaProvv&)>& visita)
+{
+    std::vector<qint64> id;
+    {
+        platform::Istruzione s(
+            db, QStringLiteral("SELECT rowid FROM GIUSTIFICATIVI_PROVV WHERE %1 ORDER BY NUM_RIGA, rowid")
+                    .arg(condizione));
+        s.LegaTutti(valori);
+        while (s.Avanza()) {
+            id.push_back(s.Intero(0));
+        }
+    }
+    if (id.empty()) {
+        return;
+    }
+    // A block of rows is read by one statement of many rowids, then visited in order; a visit changes
+    // only the row it is given, so a row read before the visits of its block reads as after them.
+    constexpr std::size_t Blocco = 64;
+    QStringList segnaposto;
+    for (std::size_t i = 0; i < std::min(Blocco, id.size()); ++i) {
+        segnaposto << QStringLiteral("?");
+    }
+    platform::Istruzione leggi(
+        db, SqlRigheProvv(QStringLiteral("rowid IN (%1)").arg(segnaposto.join(QStringLiteral(", ")))));
+    std::vector<RigaProvv> righe;
+    for (std::size_t inizio = 0; inizio < id.size(); inizio += Blocco) {
+        const std::size_t fine = std::min(inizio + Blocco, id.size());
+        leggi.Reimposta();
+        for (std::size_t i = 0; i < static_cast<std::size_t>(segnaposto.size()); ++i) {
+            // The last block repeats its last rowid in the places it does not fill.
+            leggi.Lega(static_cast<int>(i) + 1, id[std::min(inizio + i, fine - 1)]);
+        }
+        righe.clear();
+        while (leggi.Avanza()) {
+            righe.push_back(RigaCorrente(leggi));
+        }
+        leggi.Reimposta();
+        for (std::size_t i = inizio; i < fine; ++i) {
+            const auto riga = std::find_if(righe.begin(), righe.end(),
+                                           [&](const RigaProvv& letta) { return letta.id == id[i]; });
+            if (riga != righe.end() && !visita(*riga)) {
+                return;
+            }
+        }
+    }
 }
 
 PrimaRigaProvv::PrimaRigaProvv(platform::Database& db, const QString& condizione)
@@ -116,6 +168,33 @@ QString CodiceOperatore(const QVariant& gruppo, const QVariant& numero)
 QString CodiceOperatoreCorrente(const platform::Contesto& ctx)
 {
     return CodiceOperatore(ctx.GrupOpe, ctx.Operatore);
+}
+
+QString CampoPieno(const char* colonna)
+{
+    return QStringLiteral("(typeof(%1) IN ('integer', 'real') OR (typeof(%1) = 'text' AND %1 <> ''))")
+        .arg(QLatin1String(colonna));
+}
+
+QString CampoVuoto(const char* colonna)
+{
+    return QStringLiteral("(%1 IS NULL OR (typeof(%1) = 'text' AND %1 = ''))").arg(QLatin1String(colonna));
+}
+
+std::optional<std::pair<QString, qlonglong>> OperatoreCorrenteMemorizzato(const platform::Contesto& ctx)
+{
+    bool intero = false;
+    const qlonglong numero = ctx.Operatore.trimmed().toLongLong(&intero);
+    if (!intero || CodiceOperatore(ctx.GrupOpe, numero) != CodiceOperatoreCorrente(ctx)) {
+        return std::nullopt;
+    }
+    return std::make_pair(ctx.GrupOpe, numero);
+}
+
+QString OperatoreUguale(const char* gruppo, const char* numero)
+{
+    return QStringLiteral("(typeof(%1) = 'text' AND %1 = ? AND typeof(%2) = 'integer' AND %2 = ?)")
+        .arg(QLatin1String(gruppo), QLatin1String(numero));
 }
 
 double TotaleImporti(const QVariant& imponibile, const QVariant& iva, const QVariant& altriOneri)

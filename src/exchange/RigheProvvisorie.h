@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <QString>
@@ -70,8 +72,16 @@ struct RigaProvv
     QString CodiceOperatore() const;
 };
 
-// The staged rows that the condition selects, in NUM_RIGA order. The condition is program text.
-std::vector<RigaProvv> LeggiRigheProvv(platform::Database& db, const QString& condizione);
+// The staged rows that the condition selects, in NUM_RIGA order. The condition is program text,
+// with "?" for the values given.
+std::vector<RigaProvv> LeggiRigheProvv(platform::Database& db, const QString& condizione,
+                                       const QVariantList& valori = {});
+
+// The same rows a few at a time: the condition picks their rowids (in NUM_RIGA order) at the start,
+// and the rows are read in small blocks as their turn comes, so that the whole set is never held.
+// visita may change the row it is given, no other staged row; it answers false to stop the walk.
+void PerOgniIdProvv(platform::Database& db, const QString& condizione, const QVariantList& valori,
+                    const std::function<bool(const RigaProvv&)>& visita);
 
 // The first staged row, in NUM_RIGA order, of a condition with "?" for its values, prepared once.
 class PrimaRigaProvv
@@ -88,6 +98,16 @@ private:
 QString CodiceOperatoreCorrente(const platform::Contesto& ctx);
 // A group letter and a number (text or whole number) as one code.
 QString CodiceOperatore(const QVariant& gruppo, const QVariant& numero);
+
+// SQL conditions on a staged row that hold only for values read as filled or as empty ("" for
+// NULL, a number never empty), so that a set-based condition can clear the rows a rule passes.
+QString CampoPieno(const char* colonna);
+QString CampoVuoto(const char* colonna);
+// The group and number whose code is the current operator's as the staging stores them (a text and
+// a whole number); none when the current code has no such form.
+std::optional<std::pair<QString, qlonglong>> OperatoreCorrenteMemorizzato(const platform::Contesto& ctx);
+// The condition that the two columns hold that group and number, with two "?" for them.
+QString OperatoreUguale(const char* gruppo, const char* numero);
 
 // Total of the three amount columns of a staged row (or any row), an empty amount counting 0,
 // added in cents.
@@ -122,20 +142,27 @@ QString TestoErrore(std::optional<ColonnaProvv> colonna, const QString& messaggi
 // A check's walk over the staged rows of the condition, in NUM_RIGA order, inside a guard that joins
 // the import's transaction: the verification refuses rows through the RifiutiProvv; false once the
 // user stopped the import, tested after every row.
+// The values bind the condition's "?".
 template <typename Verifica>
-bool PerOgniRigaProvv(CorsaImportazione& corsa, const QString& condizione, Verifica&& verifica)
+bool PerOgniRigaProvv(CorsaImportazione& corsa, const QString& condizione, const QVariantList& valori,
+                      Verifica&& verifica)
 {
     platform::Transazione transazione(corsa.db());
     RifiutiProvv rifiuti(corsa);
-    for (const RigaProvv& riga : LeggiRigheProvv(corsa.db(), condizione)) {
+    bool fermato = false;
+    PerOgniIdProvv(corsa.db(), condizione, valori, [&](const RigaProvv& riga) {
         verifica(riga, rifiuti);
-        if (rifiuti.Bloccato()) {
-            transazione.Conferma();
-            return false;
-        }
-    }
+        fermato = rifiuti.Bloccato();
+        return !fermato;
+    });
     transazione.Conferma();
-    return true;
+    return !fermato;
+}
+
+template <typename Verifica>
+bool PerOgniRigaProvv(CorsaImportazione& corsa, const QString& condizione, Verifica&& verifica)
+{
+    return PerOgniRigaProvv(corsa, condizione, QVariantList(), std::forward<Verifica>(verifica));
 }
 
 // A lookup prepared once and run per row: the first row of the values bound, or none.

@@ -100,11 +100,16 @@ QString CalcolaProgressivo(platform::Database& db, const QString& sql, const QVa
     platform::Istruzione query(db, sql);
     query.LegaTutti(parametri);
     const int colonna = query.IndiceColonna(campo);
-    double ultimo = 0.0;
+    QVariant ultimo;
     while (query.Avanza()) {
-        ultimo = NumeroIniziale(query.Valore(colonna));
+        ultimo = query.Valore(colonna);
     }
-    const double prossimo = ultimo + 1.0;
+    return ProgressivoSuccessivo(ultimo, lunghezza);
+}
+
+QString ProgressivoSuccessivo(const QVariant& ultimo, int lunghezza)
+{
+    const double prossimo = NumeroIniziale(ultimo) + 1.0;
 
     // The key field holds exactly this many digits: a longer number would not fit it.
     if (lunghezza > 0 && lunghezza <= 15 && prossimo > std::pow(10.0, lunghezza) - 1.0) {

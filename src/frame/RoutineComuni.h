@@ -23,6 +23,8 @@ constexpr long ErroreProgressivoEsaurito = platform::Errore::Overflow;
 // when the number would need more digits than the length allows (after 999999 for 6).
 QString CalcolaProgressivo(platform::Database& db, const QString& sql, const QVariantList& parametri,
                            const QString& campo, int lunghezza);
+// The same after a value already read (NULL or no number: 1).
+QString ProgressivoSuccessivo(const QVariant& ultimo, int lunghezza);
 
 // The first field of the query's first row as a number (NULL or "" gives 0). Throws
 // platform::Errore NessunRecordCorrente when the query returns no row.

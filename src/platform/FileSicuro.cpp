@@ -263,14 +263,62 @@ void Sostituisci(const QString& origine, const QString& destinazione, const Opzi
 
 void Scrivi(const QString& destinazione, const QByteArray& contenuto, const Sonda& sonda, bool soloProprietario)
 {
-    const QString a = PercorsoInterno(destinazione);
-    Temporaneo temporaneo(a, soloProprietario);
-    for (qsizetype inizio = 0; inizio < contenuto.size(); inizio += kBlocco) {
-        temporaneo.Scrivi(contenuto.mid(inizio, kBlocco), sonda);
+    ScritturaGraduale scrittura(destinazione, sonda, soloProprietario);
+    scrittura.Aggiungi(contenuto);
+    scrittura.Completa();
+}
+
+struct ScritturaGraduale::File
+{
+    File(const QString& destinazione, bool soloProprietario) : temporaneo(destinazione, soloProprietario) {}
+    Temporaneo temporaneo;
+};
+
+ScritturaGraduale::ScritturaGraduale(const QString& destinazione, Sonda sonda, bool soloProprietario)
+    : m_destinazione(PercorsoInterno(destinazione)), m_sonda(std::move(sonda)), m_soloProprietario(soloProprietario)
+{}
+
+ScritturaGraduale::~ScritturaGraduale() = default;
+
+void ScritturaGraduale::Aggiungi(const QByteArray& dati)
+{
+    // The blocks fall where Scrivi's would: every kBlocco bytes from the start of the file.
+    qsizetype inizio = 0;
+    if (!m_attesa.isEmpty()) {
+        inizio = std::min<qsizetype>(kBlocco - m_attesa.size(), dati.size());
+        m_attesa += dati.left(inizio);
+        if (m_attesa.size() < kBlocco) {
+            return;
+        }
+        ScriviBlocco(m_attesa);
+        m_attesa.clear();
+    }
+    for (; dati.size() - inizio >= kBlocco; inizio += kBlocco) {
+        ScriviBlocco(dati.mid(inizio, kBlocco));
+    }
+    m_attesa = dati.mid(inizio);
+}
+
+void ScritturaGraduale::ScriviBlocco(const QByteArray& blocco)
+{
+    if (!m_file) {
+        m_file = std::make_unique<File>(m_destinazione, m_soloProprietario);
+    }
+    m_file->temporaneo.Scrivi(blocco, m_sonda);
+}
+
+void ScritturaGraduale::Completa()
+{
+    if (!m_attesa.isEmpty()) {
+        ScriviBlocco(m_attesa);
+        m_attesa.clear();
+    }
+    if (!m_file) {
+        m_file = std::make_unique<File>(m_destinazione, m_soloProprietario);
     }
     OpzioniSostituzione opzioni;
-    opzioni.sonda = sonda;
-    MettiAlPosto(temporaneo, a, opzioni);
+    opzioni.sonda = m_sonda;
+    MettiAlPosto(m_file->temporaneo, m_destinazione, opzioni);
 }
 
 void Copia(const QString& origine, const QString& destinazione, const Sonda& sonda)

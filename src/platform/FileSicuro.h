@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <QByteArray>
 #include <QString>
@@ -49,6 +50,32 @@ void Sostituisci(const QString& origine, const QString& destinazione,
 void Scrivi(const QString& destinazione, const QByteArray& contenuto, const Sonda& sonda = {},
             bool soloProprietario = false);
 void Copia(const QString& origine, const QString& destinazione, const Sonda& sonda = {});
+
+// A file written a part at a time and put in place whole, as Scrivi does, without holding it all:
+// the parts reach the temporary file in Scrivi's blocks (the seam hears "scrittura" before each),
+// the first once a block is full; Completa writes the rest and renames the file into place.
+// Destroyed before Completa, it leaves nothing.
+class ScritturaGraduale
+{
+public:
+    explicit ScritturaGraduale(const QString& destinazione, Sonda sonda = {}, bool soloProprietario = false);
+    ~ScritturaGraduale();
+    ScritturaGraduale(const ScritturaGraduale&) = delete;
+    ScritturaGraduale& operator=(const ScritturaGraduale&) = delete;
+
+    void Aggiungi(const QByteArray& dati);
+    void Completa();
+
+private:
+    void ScriviBlocco(const QByteArray& blocco);
+
+    struct File;
+    QString m_destinazione;
+    Sonda m_sonda;
+    bool m_soloProprietario;
+    QByteArray m_attesa;
+    std::unique_ptr<File> m_file;
+};
 
 // Moves a file by renaming it over the destination, in one step and without copying it; the seam
 // hears "copiato" before the rename and "rinominato" after. The caller makes the rename durable

@@ -150,6 +150,33 @@ TEST_F(Controlli, ImportiEPagamento)
                                           "18- Modalità altern.pagamento non specificata.", "", ""}));
 }
 
+// The checks let SQL clear the rows it can and judge the rest by the rules: values of types the
+// staging never writes must reach the rules and be judged as before.
+TEST_F(Controlli, ValoriDiAltroTipoGiudicatiDalleRegole)
+{
+    const QVariant null;
+    InserisciProvv(1, {{"TipoGiustif", "1"}, {"NumFattura", ""}});
+    InserisciProvv(2, {{"TipoGiustif", 2.0}, {"MeseRiferimento", ""}});
+    InserisciProvv(3, {{"TipoGiustif", "3"}});
+    InserisciProvv(4, {{"NumFattura", 0}});
+    InserisciProvv(5, {{"Operatore", 123.0}, {"OperatorePartner", "123"}});
+    InserisciProvv(6, {{"OperatorePartner", 124.0}});
+    InserisciProvv(7, {{"IVATotEuro", "-1"}});
+    InserisciProvv(8, {{"TipoGiustif", "2"}, {"MeseRiferimento", "03/2023"}, {"NumFattura", null},
+                       {"Data", null}, {"IVATotEuro", 0.0}});
+    InserisciProvv(9, {{"CodPag", " 5 "}, {"AltroPag", null}});
+    InserisciProvv(10, {{"CodPag", 5}});
+    InserisciProvv(11, {{"CodPag", "15"}});
+
+    EXPECT_TRUE(exchange::ControllaGiustificativi(corsa));
+    EXPECT_TRUE(exchange::ControllaOperatori(corsa));
+    EXPECT_TRUE(exchange::ControllaImportiEDuplicati(corsa));
+    const QString pagamento = "18- Modalità altern.pagamento non specificata.";
+    EXPECT_EQ(ErroriProvv(), (QStringList{"9- Numero Fattura non valorizzato.", "19- Mese Riferimento non valorizzato.",
+                                          "", "", "", "20- Operatore Partner non valido.",
+                                          "15- IVATotEuro non valorizzato.", "", pagamento, pagamento, ""}));
+}
+
 // An unpaid staged document whose stored twin already carries shares or credit notes.
 TEST_F(Controlli, NonQuietanzatiConGemelloInBaseDati)
 {

@@ -29,6 +29,42 @@ TEST(FileSicuro, CopiaSostituisceLaDestinazioneSenzaResidui)
     EXPECT_EQ(QDir(cartella.path()).entryList(QDir::Files).size(), 2) << "no temporary file is left behind";
 }
 
+// Written in parts of any size, the file is the same bytes in the same blocks as Scrivi's; the
+// destination keeps its old content until Completa, and a writer dropped before leaves nothing.
+TEST(FileSicuro, ScritturaGradualeComeScrivi)
+{
+    QTemporaryDir cartella;
+    const QString destinazione = cartella.filePath(QStringLiteral("graduale.bin"));
+    supporto::ScriviByte(destinazione, "vecchio");
+    QByteArray atteso;
+    for (int i = 0; atteso.size() < 2 * (1 << 20) + 5; ++i) {
+        atteso += QByteArray::number(i) + "\r\n";
+    }
+    int blocchi = 0;
+    const FileSicuro::Sonda conta = [&](const QString& passo, const QString&) {
+        blocchi += passo == QLatin1String("scrittura") ? 1 : 0;
+        return 0;
+    };
+    {
+        FileSicuro::ScritturaGraduale abbandonata(destinazione, conta);
+        abbandonata.Aggiungi(atteso);
+    }
+    EXPECT_EQ(blocchi, 2);
+    EXPECT_EQ(supporto::LeggiByte(destinazione), QByteArray("vecchio"));
+    EXPECT_EQ(QDir(cartella.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+    blocchi = 0;
+    FileSicuro::ScritturaGraduale scrittura(destinazione, conta);
+    for (qsizetype inizio = 0; inizio < atteso.size(); inizio += 100000) {
+        scrittura.Aggiungi(atteso.mid(inizio, 100000));
+    }
+    EXPECT_EQ(supporto::LeggiByte(destinazione), QByteArray("vecchio"));
+    scrittura.Completa();
+    EXPECT_EQ(blocchi, 3);
+    EXPECT_EQ(supporto::LeggiByte(destinazione), atteso);
+    EXPECT_EQ(QDir(cartella.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
 TEST(FileSicuro, UnaCopiaFallitaLasciaLaDestinazioneComEra)
 {
     QTemporaryDir cartella;
