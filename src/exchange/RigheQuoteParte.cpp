@@ -58,8 +58,8 @@ bool PerOgniQuotaProvv(platform::Database& db, const QString& condizione,
 {
     const QString colonne = QStringLiteral("NUM_RIGA, IMPORTABILE, ERRORE, ") +
                             ColonneValoriQQPP().join(QStringLiteral(", "));
-    platform::Istruzione s(db, QStringLiteral("SELECT rowid, %1 FROM QUOTEPARTE_PROVV WHERE (%2) AND "
-                                              "(NUM_RIGA > ? OR (NUM_RIGA = ? AND rowid > ?)) "
+    platform::Istruzione s(db, QStringLiteral("SELECT rowid, %1 FROM QUOTEPARTE_PROVV WHERE "
+                                              "(NUM_RIGA > ? OR (NUM_RIGA = ? AND rowid > ?)) AND (%2) "
                                               "ORDER BY NUM_RIGA, rowid LIMIT %3")
                                    .arg(colonne, condizione)
                                    .arg(Blocco));
@@ -93,7 +93,7 @@ bool PerOgniQuotaProvv(platform::Database& db, const QString& condizione,
     }
 }
 
-bool ControllaQuoteProvv(CorsaImportazione& corsa,
+bool ControllaQuoteProvv(CorsaImportazione& corsa, const QString& sospette,
                          const std::function<std::optional<RifiutoQQPP>(const RigaQQPP&)>& verifica,
                          const std::function<QString(const RigaQQPP&)>& chiave)
 {
@@ -101,7 +101,12 @@ bool ControllaQuoteProvv(CorsaImportazione& corsa,
     platform::Transazione transazione(db);
     platform::Istruzione scrivi(db, QStringLiteral("UPDATE QUOTEPARTE_PROVV SET ERRORE = ? WHERE rowid = ?"));
     StatoImportazione& stato = corsa.stato;
-    const bool completo = PerOgniQuotaProvv(db, QStringLiteral("ERRORE IS NULL"), [&](const RigaQQPP& riga) {
+    // A stop is tested after every row, sound ones included: once stopped, the first row still without
+    // ERRORE is verified and ends the walk, whatever the suspects.
+    const QString condizione = stato.ImportBloccato()
+                                   ? QStringLiteral("ERRORE IS NULL")
+                                   : QStringLiteral("ERRORE IS NULL AND (%1)").arg(sospette);
+    const bool completo = PerOgniQuotaProvv(db, condizione, [&](const RigaQQPP& riga) {
         if (const std::optional<RifiutoQQPP> rifiuto = verifica(riga)) {
             const QString numero = rifiuto->colonna ? QString::number(*rifiuto->colonna) : QString();
             scrivi.Lega(1, numero + QStringLiteral("- ") + rifiuto->messaggio).Lega(2, riga.id).Esegui();

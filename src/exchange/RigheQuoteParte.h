@@ -61,12 +61,15 @@ bool PerOgniQuotaProvv(platform::Database& db, const QString& condizione,
 // transaction. The verification answers the refused column (none for a text without number) and
 // message, or nothing; a refusal writes ERRORE and, while FermaSuErrore, shows the row with the key
 // given by chiave. False once the user stopped the import, tested after every row.
+// The suspects are an SQL condition on QUOTEPARTE_PROVV that holds for every row the verification
+// could refuse (it may hold for more): only those rows are read and verified, so that a file of sound
+// shares costs one statement instead of a lookup per row.
 struct RifiutoQQPP
 {
     std::optional<int> colonna;
     QString messaggio;
 };
-bool ControllaQuoteProvv(CorsaImportazione& corsa,
+bool ControllaQuoteProvv(CorsaImportazione& corsa, const QString& sospette,
                          const std::function<std::optional<RifiutoQQPP>(const RigaQQPP&)>& verifica,
                          const std::function<QString(const RigaQQPP&)>& chiave);
 

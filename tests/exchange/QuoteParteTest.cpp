@@ -229,6 +229,39 @@ TEST_F(ControlliQuote, RegoleDelleQuote)
     EXPECT_EQ(stato.ChiaveRigaImport, "A - 123 - 000040 - 7 - 1 - 1");
 }
 
+// The documents' odd values, where the rows read for the rules are chosen in SQL: the payment date
+// and the type as the rules see them.
+TEST_F(ControlliQuote, ValoriInsolitiDelDocumento)
+{
+    struct Caso
+    {
+        std::map<QString, QVariant> documento;
+        const char* errore;
+    };
+    const std::vector<Caso> casi = {
+        {{{"DataQuietanza", ""}}, "- Quota parte su giustif. non quietanzato."},
+        {{{"DataQuietanza", " "}}, nullptr},
+        {{{"DataQuietanza", "20/03/2023"}}, nullptr},
+        {{{"DataQuietanza", "2023-03-20"}, {"TipoGiustif", QVariant()}}, nullptr},
+        {{{"DataQuietanza", "2023-03-20"}, {"TipoGiustif", "4"}}, "11- Quota parte su nota di accredito."},
+        {{{"DataQuietanza", "2023-03-20"}, {"TipoGiustif", 4.0}}, "11- Quota parte su nota di accredito."},
+        {{{"DataQuietanza", "2023-03-20"}, {"TipoGiustif", 3.5}}, nullptr},
+    };
+    for (std::size_t i = 0; i < casi.size(); ++i) {
+        const QString progr = QStringLiteral("%1").arg(50 + i, 6, 10, QLatin1Char('0'));
+        InserisciGiustificativo(progr, casi[i].documento);
+        InserisciQuotaProvv(static_cast<qint64>(i) + 1, {{"ProgrGiustificativo", progr}});
+    }
+    ASSERT_TRUE(exchange::ControllaQQPP(corsa));
+    const QStringList errori = RigheQuery("SELECT ERRORE FROM QUOTEPARTE_PROVV ORDER BY NUM_RIGA");
+    ASSERT_EQ(errori.size(), static_cast<qsizetype>(casi.size()));
+    for (std::size_t i = 0; i < casi.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        const char* atteso = casi[i].errore;
+        EXPECT_EQ(errori[static_cast<qsizetype>(i)], atteso == nullptr ? "<NULL>" : QString::fromUtf8(atteso));
+    }
+}
+
 TEST_F(ControlliQuote, ArrestoDopoLaRigaMostrata)
 {
     InserisciQuotaProvv(1, {{"ProgrGiustificativo", "000099"}});
