@@ -51,9 +51,8 @@ struct RigaQQPP
 QString ChiaveQuotaParte(const QString& gruppo, const QString& operatore, const QString& progr,
                          const QString& idAttivita, const QString& macroVoce, const QString& voce);
 
-// The staged shares that the condition (program text) selects, in NUM_RIGA order, read a block at a
-// time so that a long file is not held in memory; the visitor may write the rows it is given.
-// False as soon as the visitor answers false.
+// The staged shares that the condition (program text) selects, in NUM_RIGA order, read through one
+// statement; the visitor may write the row it is given. False as soon as the visitor answers false.
 bool PerOgniQuotaProvv(platform::Database& db, const QString& condizione,
                        const std::function<bool(const RigaQQPP&)>& visita);
 
