@@ -24,10 +24,15 @@ const QStringList& ColonneScritte()
     return colonne;
 }
 
-C ColonnaDi(const QString& nome)
+// The staged columns of ColonneScritte, in that order.
+std::vector<C> PostiScritti()
 {
     const QStringList valori = ColonneValoriQQPP();
-    return static_cast<C>(static_cast<int>(C::GrupOpe) + static_cast<int>(valori.indexOf(nome)));
+    std::vector<C> posti;
+    for (const QString& nome : ColonneScritte()) {
+        posti.push_back(static_cast<C>(static_cast<int>(C::GrupOpe) + static_cast<int>(valori.indexOf(nome))));
+    }
+    return posti;
 }
 
 QVariantList ValoriChiave(const RigaQQPP& riga)
@@ -79,6 +84,7 @@ ScritturaQuoteParte::ScritturaQuoteParte(CorsaImportazione& corsa)
                                   .arg(ColonneScritte().join(QStringLiteral(", ")),
                                        QStringLiteral(", ?").repeated(ColonneScritte().size() - 1))),
       m_aggiungi(corsa.db(), QStringLiteral("UPDATE QuoteParte SET QuotaParteEuro = ? WHERE CodGiustificativo = ?")),
+      m_postiScritti(PostiScritti()),
       m_aggiornaRimanente(corsa.db(), QStringLiteral("UPDATE Giustificativi SET ImportoRimanenteEuro = ? WHERE "
                                                      "ProgrGiustificativo = ? AND GrupOpe = ? AND Operatore = ?")),
       m_gruppo(corsa.ctx.GrupOpe),
@@ -324,8 +330,8 @@ qint64 ScritturaQuoteParte::InserisciQuota(const RigaQQPP& riga)
 {
     m_inserisci.Reimposta();
     int indice = 1;
-    for (const QString& colonna : ColonneScritte()) {
-        m_inserisci.Lega(indice++, riga[ColonnaDi(colonna)]);
+    for (const C colonna : m_postiScritti) {
+        m_inserisci.Lega(indice++, riga[colonna]);
     }
     m_inserisci.Esegui();
     return m_corsa.db().UltimoIdInserito();

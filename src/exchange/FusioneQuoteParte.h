@@ -78,6 +78,7 @@ private:
     platform::Istruzione m_note;
     platform::Istruzione m_inserisci;
     platform::Istruzione m_aggiungi;
+    std::vector<ColonnaQQPP> m_postiScritti;
     platform::Istruzione m_aggiornaRimanente;
     QString m_gruppo;
     qint64 m_operatore = 0;
