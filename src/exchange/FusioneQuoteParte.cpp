@@ -113,6 +113,18 @@ bool RigaSolita(const RigaQQPP& riga)
            Intero(riga[C::IdAttivita]) && Intero(riga[C::Cod_MacroVoce]) && Intero(riga[C::Cod_VoceCosto]);
 }
 
+// Whether the share (its amount also given in cents, as InCentesimi reads it) is above the free
+// part, compared as ConfrontaImporti compares them: a free part within 10^15 cents reads back from
+// its double to the same cents, and the share's double to the cents of its value.
+bool Supera(const RigaQQPP& riga, std::int64_t centesimi, std::int64_t libera)
+{
+    constexpr std::int64_t Esatti = 1'000'000'000'000'000;
+    if (libera > -Esatti && libera < Esatti) {
+        return centesimi > libera;
+    }
+    return platform::ConfrontaImporti(riga[C::QuotaParteEuro].toDouble(), platform::DaCentesimi(libera)) > 0;
+}
+
 // The documents held at once: enough for a file that lists a document's shares together, few
 // enough for a flat memory.
 constexpr qsizetype MassimoTenuti = 1024;
@@ -244,12 +256,13 @@ QString ScritturaQuoteParte::Verifica(const RigaQQPP& riga)
             }
         }
     }
-    chiave += platform::InCentesimi(riga[C::QuotaParteEuro]);
+    m_centesimiRiga = platform::InCentesimi(riga[C::QuotaParteEuro]);
+    chiave += m_centesimiRiga;
     if (chiave < 0) {
         return Negativo;
     }
     const std::optional<std::int64_t> libera = ParteLiberaTenuta(riga, documento);
-    if (!libera || platform::ConfrontaImporti(riga[C::QuotaParteEuro].toDouble(), platform::DaCentesimi(*libera)) > 0) {
+    if (!libera || Supera(riga, m_centesimiRiga, *libera)) {
         return Insufficiente;
     }
     if (m_apertaTenuta && documento.quote[*m_apertaTenuta].id <= m_ultimaPrima) {
@@ -301,7 +314,7 @@ void ScritturaQuoteParte::AggiornaDatiQQPP(const RigaQQPP& riga)
         return;
     }
     Documento& documento = *m_documento;
-    const std::int64_t centesimi = platform::InCentesimi(riga[C::QuotaParteEuro]);
+    const std::int64_t centesimi = m_centesimiRiga;
     if (m_apertaTenuta) {
         Quota& aperta = documento.quote[*m_apertaTenuta];
         aperta.centesimi += centesimi;

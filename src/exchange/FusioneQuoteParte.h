@@ -89,6 +89,7 @@ private:
     // the open share of its key.
     Documento* m_documento = nullptr;
     std::optional<std::size_t> m_apertaTenuta;
+    std::int64_t m_centesimiRiga = 0;
     std::optional<std::pair<qint64, QVariant>> m_aperta;
 };
 
