@@ -178,6 +178,17 @@ protected:
                   cambi);
     }
     QStringList Staged() { return RigheQuery("SELECT ERRORE, IMPORTABILE FROM QUOTEPARTE_PROVV ORDER BY NUM_RIGA"); }
+    // ERRORE of each staged row in NUM_RIGA order, nullptr for none.
+    template <typename Caso> void ExpectErrori(const std::vector<Caso>& casi)
+    {
+        const QStringList errori = RigheQuery("SELECT ERRORE FROM QUOTEPARTE_PROVV ORDER BY NUM_RIGA");
+        ASSERT_EQ(errori.size(), static_cast<qsizetype>(casi.size()));
+        for (std::size_t i = 0; i < casi.size(); ++i) {
+            SCOPED_TRACE(i + 1);
+            const char* atteso = casi[i].errore;
+            EXPECT_EQ(errori[static_cast<qsizetype>(i)], atteso == nullptr ? "<NULL>" : QString::fromUtf8(atteso));
+        }
+    }
 };
 
 using ControlliQuote = QuoteProvv;
@@ -214,13 +225,7 @@ TEST_F(ControlliQuote, RegoleDelleQuote)
     ASSERT_TRUE(exchange::ControllaQQPP(corsa));
     ASSERT_TRUE(exchange::ControllaVociCosto(corsa));
     ASSERT_TRUE(exchange::ControllaRendicontoTrasmesso(corsa));
-    const QStringList errori = RigheQuery("SELECT ERRORE FROM QUOTEPARTE_PROVV ORDER BY NUM_RIGA");
-    ASSERT_EQ(errori.size(), static_cast<qsizetype>(casi.size()));
-    for (std::size_t i = 0; i < casi.size(); ++i) {
-        SCOPED_TRACE(i + 1);
-        const char* atteso = casi[i].errore;
-        EXPECT_EQ(errori[static_cast<qsizetype>(i)], atteso == nullptr ? "<NULL>" : QString::fromUtf8(atteso));
-    }
+    ExpectErrori(casi);
     // Seven refusals shown, each with the row's key and the message alone.
     ASSERT_EQ(opzioni.errori.size(), 7u);
     EXPECT_TRUE(opzioni.errori[2].startsWith("La riga 4 con chiave A - 123 - 000042 - 5 - 1 - 1\r\n"
@@ -253,13 +258,7 @@ TEST_F(ControlliQuote, ValoriInsolitiDelDocumento)
         InserisciQuotaProvv(static_cast<qint64>(i) + 1, {{"ProgrGiustificativo", progr}});
     }
     ASSERT_TRUE(exchange::ControllaQQPP(corsa));
-    const QStringList errori = RigheQuery("SELECT ERRORE FROM QUOTEPARTE_PROVV ORDER BY NUM_RIGA");
-    ASSERT_EQ(errori.size(), static_cast<qsizetype>(casi.size()));
-    for (std::size_t i = 0; i < casi.size(); ++i) {
-        SCOPED_TRACE(i + 1);
-        const char* atteso = casi[i].errore;
-        EXPECT_EQ(errori[static_cast<qsizetype>(i)], atteso == nullptr ? "<NULL>" : QString::fromUtf8(atteso));
-    }
+    ExpectErrori(casi);
 }
 
 TEST_F(ControlliQuote, ArrestoDopoLaRigaMostrata)
