@@ -40,7 +40,8 @@ bool ControllaQQPP(CorsaImportazione& corsa)
     // and the activity is there.
     const QString sospette = QStringLiteral(
         "NOT EXISTS (SELECT 1 FROM Giustificativi g WHERE g.GrupOpe = QUOTEPARTE_PROVV.GrupOpe AND "
-        "g.Operatore = QUOTEPARTE_PROVV.Operatore AND g.ProgrGiustificativo = QUOTEPARTE_PROVV.ProgrGiustificativo "
+        "g.Operatore = QUOTEPARTE_PROVV.Operatore AND g.ProgrGiustificativo = "
+        "QUOTEPARTE_PROVV.ProgrGiustificativo "
         "AND typeof(g.TipoGiustif) = 'integer' AND g.TipoGiustif <> 4 AND "
         "COALESCE(CAST(g.DataQuietanza AS TEXT), '') <> '') OR "
         "NOT EXISTS (SELECT 1 FROM Corsi c WHERE c.IdAttivita = QUOTEPARTE_PROVV.IdAttivita)");
@@ -71,9 +72,9 @@ bool ControllaVociCosto(CorsaImportazione& corsa)
 {
     Ricerca voce(corsa.db(), QStringLiteral("SELECT 1 FROM Voci_Costo_QuoteParte WHERE Cod_MacroVoce = ? AND "
                                             "Cod_VoceCosto = ?"));
-    const QString sospette = QStringLiteral(
-        "NOT EXISTS (SELECT 1 FROM Voci_Costo_QuoteParte v WHERE v.Cod_MacroVoce = QUOTEPARTE_PROVV.Cod_MacroVoce "
-        "AND v.Cod_VoceCosto = QUOTEPARTE_PROVV.Cod_VoceCosto)");
+    const QString sospette = QStringLiteral("NOT EXISTS (SELECT 1 FROM Voci_Costo_QuoteParte v WHERE "
+                                            "v.Cod_MacroVoce = QUOTEPARTE_PROVV.Cod_MacroVoce "
+                                            "AND v.Cod_VoceCosto = QUOTEPARTE_PROVV.Cod_VoceCosto)");
     return ControllaQuoteProvv(
         corsa, sospette,
         [&](const RigaQQPP& riga) -> std::optional<RifiutoQQPP> {

@@ -30,7 +30,8 @@ std::vector<C> PostiScritti()
     const QStringList valori = ColonneValoriQQPP();
     std::vector<C> posti;
     for (const QString& nome : ColonneScritte()) {
-        posti.push_back(static_cast<C>(static_cast<int>(C::GrupOpe) + static_cast<int>(valori.indexOf(nome))));
+        posti.push_back(
+            static_cast<C>(static_cast<int>(C::GrupOpe) + static_cast<int>(valori.indexOf(nome))));
     }
     return posti;
 }
@@ -66,31 +67,35 @@ void FondiQuote(CorsaImportazione& corsa)
 } // namespace
 
 ScritturaQuoteParte::ScritturaQuoteParte(CorsaImportazione& corsa)
-    : m_corsa(corsa),
-      m_parteLibera(corsa),
+    : m_corsa(corsa), m_parteLibera(corsa),
       m_chiave(corsa.db(), QStringLiteral("SELECT CodGiustificativo, QuotaParteEuro, PeriodoStampato FROM "
                                           "QuoteParte WHERE GrupOpe = ? AND Operatore = ? AND "
                                           "ProgrGiustificativo = ? AND IdAttivita = ? AND Cod_MacroVoce = ? "
                                           "AND Cod_VoceCosto = ?")),
-      m_quoteDocumento(corsa.db(), QStringLiteral("SELECT CodGiustificativo, GrupOpe, Operatore, IdAttivita, "
-                                                  "Cod_MacroVoce, Cod_VoceCosto, QuotaParteEuro, PeriodoStampato "
-                                                  "FROM QuoteParte WHERE ProgrGiustificativo = ?")),
+      m_quoteDocumento(corsa.db(),
+                       QStringLiteral("SELECT CodGiustificativo, GrupOpe, Operatore, IdAttivita, "
+                                      "Cod_MacroVoce, Cod_VoceCosto, QuotaParteEuro, PeriodoStampato "
+                                      "FROM QuoteParte WHERE ProgrGiustificativo = ?")),
       m_importi(corsa.db(), QStringLiteral("SELECT ImponibileTotEuro, IVATotEuro, AltriOneriEuro FROM "
                                            "Giustificativi WHERE ProgrGiustificativo = ? AND GrupOpe = ? AND "
                                            "Operatore = ?")),
-      m_note(corsa.db(), QStringLiteral("SELECT ImportoTotaleEuro FROM Giustificativi WHERE "
-                                        "Accredito_ProgrGiustificativo = ? AND GrupOpe = ? AND Operatore = ?")),
+      m_note(corsa.db(),
+             QStringLiteral("SELECT ImportoTotaleEuro FROM Giustificativi WHERE "
+                            "Accredito_ProgrGiustificativo = ? AND GrupOpe = ? AND Operatore = ?")),
       m_inserisci(corsa.db(), QStringLiteral("INSERT INTO QuoteParte (%1) VALUES (?%2)")
                                   .arg(ColonneScritte().join(QStringLiteral(", ")),
                                        QStringLiteral(", ?").repeated(ColonneScritte().size() - 1))),
-      m_aggiungi(corsa.db(), QStringLiteral("UPDATE QuoteParte SET QuotaParteEuro = ? WHERE CodGiustificativo = ?")),
+      m_aggiungi(corsa.db(),
+                 QStringLiteral("UPDATE QuoteParte SET QuotaParteEuro = ? WHERE CodGiustificativo = ?")),
       m_postiScritti(PostiScritti()),
-      m_aggiornaRimanente(corsa.db(), QStringLiteral("UPDATE Giustificativi SET ImportoRimanenteEuro = ? WHERE "
-                                                     "ProgrGiustificativo = ? AND GrupOpe = ? AND Operatore = ?")),
-      m_gruppo(corsa.ctx.GrupOpe),
-      m_operatore(corsa.ctx.Operatore.trimmed().toLongLong()),
+      m_aggiornaRimanente(corsa.db(),
+                          QStringLiteral("UPDATE Giustificativi SET ImportoRimanenteEuro = ? WHERE "
+                                         "ProgrGiustificativo = ? AND GrupOpe = ? AND Operatore = ?")),
+      m_gruppo(corsa.ctx.GrupOpe), m_operatore(corsa.ctx.Operatore.trimmed().toLongLong()),
       // The numbers of new shares only grow, so the highest one now tells them from the stored ones.
-      m_ultimaPrima(corsa.db().ValoreScalare(QStringLiteral("SELECT MAX(CodGiustificativo) FROM QuoteParte")).toLongLong())
+      m_ultimaPrima(corsa.db()
+                        .ValoreScalare(QStringLiteral("SELECT MAX(CodGiustificativo) FROM QuoteParte"))
+                        .toLongLong())
 {}
 
 namespace {

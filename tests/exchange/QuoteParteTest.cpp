@@ -186,7 +186,8 @@ protected:
         for (std::size_t i = 0; i < casi.size(); ++i) {
             SCOPED_TRACE(i + 1);
             const char* atteso = casi[i].errore;
-            EXPECT_EQ(errori[static_cast<qsizetype>(i)], atteso == nullptr ? "<NULL>" : QString::fromUtf8(atteso));
+            EXPECT_EQ(errori[static_cast<qsizetype>(i)],
+                      atteso == nullptr ? "<NULL>" : QString::fromUtf8(atteso));
         }
     }
 };
@@ -357,8 +358,9 @@ TEST_F(FusioneQuote, DocumentiTenutiComeLeRicerche)
         double importo;
     };
     const std::vector<Quota> file = {
-        {"000040", 1, 60},   {"000041", 1, 0.1}, {"000040", 1, 30},    {"000041", 1, 0.2}, {"000040", 2, 0.01},
-        {"000041", 2, -0.05}, {"000042", 1, 5},  {"000042", 3, -4.5}, {"000099", 1, 1},   {"000042", 3, 2},
+        {"000040", 1, 60},   {"000041", 1, 0.1},   {"000040", 1, 30}, {"000041", 1, 0.2},
+        {"000040", 2, 0.01}, {"000041", 2, -0.05}, {"000042", 1, 5},  {"000042", 3, -4.5},
+        {"000099", 1, 1},    {"000042", 3, 2},
     };
     const auto fondi = [&](const std::function<bool(std::size_t)>& insolita) {
         for (const char* tabella : {"QuoteParte", "Giustificativi", "QUOTEPARTE_PROVV"}) {
@@ -367,12 +369,18 @@ TEST_F(FusioneQuote, DocumentiTenutiComeLeRicerche)
         InserisciGiustificativo("000040", {{"IVATotEuro", QVariant()}, {"AltriOneriEuro", QVariant()}});
         InserisciGiustificativo("000041", {{"ImponibileTotEuro", 0.3}, {"ImportoTotaleEuro", 0.3}});
         InserisciGiustificativo("000042");
-        InserisciGiustificativo("000090", {{"TipoGiustif", 4}, {"NumFattura", "NC-1"}, {"ImportoTotaleEuro", 10.0},
+        InserisciGiustificativo("000090", {{"TipoGiustif", 4},
+                                           {"NumFattura", "NC-1"},
+                                           {"ImportoTotaleEuro", 10.0},
                                            {"Accredito_ProgrGiustificativo", "000040"}});
-        InserisciGiustificativo("000091", {{"GrupOpe", "B"}, {"TipoGiustif", 4}, {"NumFattura", "NC-2"},
-                                           {"ImportoTotaleEuro", 7.0}, {"Accredito_ProgrGiustificativo", "000040"}});
+        InserisciGiustificativo("000091", {{"GrupOpe", "B"},
+                                           {"TipoGiustif", 4},
+                                           {"NumFattura", "NC-2"},
+                                           {"ImportoTotaleEuro", 7.0},
+                                           {"Accredito_ProgrGiustificativo", "000040"}});
         Esegui("INSERT INTO QuoteParte (GrupOpe, Operatore, ProgrGiustificativo, IdAttivita, Cod_MacroVoce, "
-               "Cod_VoceCosto, QuotaParteEuro, PeriodoStampato) VALUES ('A', 123, '000042', 5, 1, 1, 20, 'VUOTO'), "
+               "Cod_VoceCosto, QuotaParteEuro, PeriodoStampato) VALUES ('A', 123, '000042', 5, 1, 1, 20, "
+               "'VUOTO'), "
                "('A', 123, '000042', 5, 1, 3, 10, '1/2023')");
         for (std::size_t i = 0; i < file.size(); ++i) {
             InserisciQuotaProvv(static_cast<qint64>(i) + 1,
