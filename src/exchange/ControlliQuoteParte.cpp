@@ -36,8 +36,17 @@ bool ControllaQQPP(CorsaImportazione& corsa)
     Ricerca documento(db, QStringLiteral("SELECT TipoGiustif, DataQuietanza FROM Giustificativi WHERE "
                                          "GrupOpe = ? AND Operatore = ? AND ProgrGiustificativo = ?"));
     Ricerca attivita(db, QStringLiteral("SELECT 1 FROM Corsi WHERE IdAttivita = ?"));
+    // Suspect unless the document is there as an integer type other than 4 with some payment date,
+    // and the activity is there.
+    const QString sospette = QStringLiteral(
+        "NOT EXISTS (SELECT 1 FROM Giustificativi g WHERE g.GrupOpe = QUOTEPARTE_PROVV.GrupOpe AND "
+        "g.Operatore = QUOTEPARTE_PROVV.Operatore AND g.ProgrGiustificativo = "
+        "QUOTEPARTE_PROVV.ProgrGiustificativo "
+        "AND typeof(g.TipoGiustif) = 'integer' AND g.TipoGiustif <> 4 AND "
+        "COALESCE(CAST(g.DataQuietanza AS TEXT), '') <> '') OR "
+        "NOT EXISTS (SELECT 1 FROM Corsi c WHERE c.IdAttivita = QUOTEPARTE_PROVV.IdAttivita)");
     return ControllaQuoteProvv(
-        corsa,
+        corsa, sospette,
         [&](const RigaQQPP& riga) -> std::optional<RifiutoQQPP> {
             const std::optional<QVariantList> trovato =
                 documento.Prima({riga[C::GrupOpe], riga[C::Operatore], riga[C::ProgrGiustificativo]});
@@ -63,8 +72,11 @@ bool ControllaVociCosto(CorsaImportazione& corsa)
 {
     Ricerca voce(corsa.db(), QStringLiteral("SELECT 1 FROM Voci_Costo_QuoteParte WHERE Cod_MacroVoce = ? AND "
                                             "Cod_VoceCosto = ?"));
+    const QString sospette = QStringLiteral("NOT EXISTS (SELECT 1 FROM Voci_Costo_QuoteParte v WHERE "
+                                            "v.Cod_MacroVoce = QUOTEPARTE_PROVV.Cod_MacroVoce "
+                                            "AND v.Cod_VoceCosto = QUOTEPARTE_PROVV.Cod_VoceCosto)");
     return ControllaQuoteProvv(
-        corsa,
+        corsa, sospette,
         [&](const RigaQQPP& riga) -> std::optional<RifiutoQQPP> {
             if (!voce.Prima({riga[C::Cod_MacroVoce], riga[C::Cod_VoceCosto]})) {
                 return RifiutoQQPP{Posto(C::Cod_MacroVoce), QStringLiteral("Codici spesa errati.")};
@@ -78,8 +90,10 @@ bool ControllaRendicontoTrasmesso(CorsaImportazione& corsa)
 {
     Ricerca trasmesso(corsa.db(), QStringLiteral("SELECT 1 FROM Corsi WHERE IdAttivita = ? AND "
                                                  "RendicontoTrasmesso <> 0"));
+    const QString sospette = QStringLiteral("EXISTS (SELECT 1 FROM Corsi c WHERE c.IdAttivita = "
+                                            "QUOTEPARTE_PROVV.IdAttivita AND c.RendicontoTrasmesso <> 0)");
     return ControllaQuoteProvv(
-        corsa,
+        corsa, sospette,
         [&](const RigaQQPP& riga) -> std::optional<RifiutoQQPP> {
             if (trasmesso.Prima({riga[C::IdAttivita]})) {
                 return RifiutoQQPP{Posto(C::IdAttivita), QStringLiteral("Stampa definitiva Mod.R1 già effettuata.")};

@@ -24,10 +24,16 @@ const QStringList& ColonneScritte()
     return colonne;
 }
 
-C ColonnaDi(const QString& nome)
+// The staged columns of ColonneScritte, in that order.
+std::vector<C> PostiScritti()
 {
     const QStringList valori = ColonneValoriQQPP();
-    return static_cast<C>(static_cast<int>(C::GrupOpe) + static_cast<int>(valori.indexOf(nome)));
+    std::vector<C> posti;
+    for (const QString& nome : ColonneScritte()) {
+        posti.push_back(
+            static_cast<C>(static_cast<int>(C::GrupOpe) + static_cast<int>(valori.indexOf(nome))));
+    }
+    return posti;
 }
 
 QVariantList ValoriChiave(const RigaQQPP& riga)
@@ -55,27 +61,223 @@ void FondiQuote(CorsaImportazione& corsa)
         }
         return true;
     });
+    scrittura.Concludi();
 }
 
 } // namespace
 
 ScritturaQuoteParte::ScritturaQuoteParte(CorsaImportazione& corsa)
-    : m_corsa(corsa),
-      m_parteLibera(corsa),
+    : m_corsa(corsa), m_parteLibera(corsa),
       m_chiave(corsa.db(), QStringLiteral("SELECT CodGiustificativo, QuotaParteEuro, PeriodoStampato FROM "
                                           "QuoteParte WHERE GrupOpe = ? AND Operatore = ? AND "
                                           "ProgrGiustificativo = ? AND IdAttivita = ? AND Cod_MacroVoce = ? "
                                           "AND Cod_VoceCosto = ?")),
+      m_quoteDocumento(corsa.db(),
+                       QStringLiteral("SELECT CodGiustificativo, GrupOpe, Operatore, IdAttivita, "
+                                      "Cod_MacroVoce, Cod_VoceCosto, QuotaParteEuro, PeriodoStampato "
+                                      "FROM QuoteParte WHERE ProgrGiustificativo = ?")),
+      m_importi(corsa.db(), QStringLiteral("SELECT ImponibileTotEuro, IVATotEuro, AltriOneriEuro FROM "
+                                           "Giustificativi WHERE ProgrGiustificativo = ? AND GrupOpe = ? AND "
+                                           "Operatore = ?")),
+      m_note(corsa.db(),
+             QStringLiteral("SELECT ImportoTotaleEuro FROM Giustificativi WHERE "
+                            "Accredito_ProgrGiustificativo = ? AND GrupOpe = ? AND Operatore = ?")),
       m_inserisci(corsa.db(), QStringLiteral("INSERT INTO QuoteParte (%1) VALUES (?%2)")
                                   .arg(ColonneScritte().join(QStringLiteral(", ")),
                                        QStringLiteral(", ?").repeated(ColonneScritte().size() - 1))),
-      m_aggiungi(corsa.db(), QStringLiteral("UPDATE QuoteParte SET QuotaParteEuro = ? WHERE CodGiustificativo = ?"))
+      m_aggiungi(corsa.db(),
+                 QStringLiteral("UPDATE QuoteParte SET QuotaParteEuro = ? WHERE CodGiustificativo = ?")),
+      m_postiScritti(PostiScritti()),
+      m_aggiornaRimanente(corsa.db(),
+                          QStringLiteral("UPDATE Giustificativi SET ImportoRimanenteEuro = ? WHERE "
+                                         "ProgrGiustificativo = ? AND GrupOpe = ? AND Operatore = ?")),
+      m_gruppo(corsa.ctx.GrupOpe), m_operatore(corsa.ctx.Operatore.trimmed().toLongLong()),
+      // The numbers of new shares only grow, so the highest one now tells them from the stored ones.
+      m_ultimaPrima(corsa.db()
+                        .ValoreScalare(QStringLiteral("SELECT MAX(CodGiustificativo) FROM QuoteParte"))
+                        .toLongLong())
 {}
+
+namespace {
+
+bool Intero(const QVariant& valore)
+{
+    return valore.typeId() == QMetaType::LongLong;
+}
+
+bool Testo(const QVariant& valore)
+{
+    return valore.typeId() == QMetaType::QString;
+}
+
+// A staged row whose key the held documents can compare in memory as the engine would: the texts
+// and whole numbers the staging writes.
+bool RigaSolita(const RigaQQPP& riga)
+{
+    return Testo(riga[C::GrupOpe]) && Intero(riga[C::Operatore]) && Testo(riga[C::ProgrGiustificativo]) &&
+           Intero(riga[C::IdAttivita]) && Intero(riga[C::Cod_MacroVoce]) && Intero(riga[C::Cod_VoceCosto]);
+}
+
+// Whether the share (its amount also given in cents, as InCentesimi reads it) is above the free
+// part, compared as ConfrontaImporti compares them: a free part within 10^15 cents reads back from
+// its double to the same cents, and the share's double to the cents of its value.
+bool Supera(const RigaQQPP& riga, std::int64_t centesimi, std::int64_t libera)
+{
+    constexpr std::int64_t Esatti = 1'000'000'000'000'000;
+    if (libera > -Esatti && libera < Esatti) {
+        return centesimi > libera;
+    }
+    return platform::ConfrontaImporti(riga[C::QuotaParteEuro].toDouble(), platform::DaCentesimi(libera)) > 0;
+}
+
+// The documents held at once: enough for a file that lists a document's shares together, few
+// enough for a flat memory.
+constexpr qsizetype MassimoTenuti = 1024;
+
+} // namespace
+
+ScritturaQuoteParte::Documento* ScritturaQuoteParte::Tenuto(const RigaQQPP& riga)
+{
+    if (!RigaSolita(riga)) {
+        // The plain lookups read and write the database: it must hold what memory holds.
+        Concludi();
+        return nullptr;
+    }
+    const QString progr = riga[C::ProgrGiustificativo].toString();
+    if (const auto trovato = m_documenti.find(progr); trovato != m_documenti.end()) {
+        return &trovato.value();
+    }
+    if (m_documenti.size() >= MassimoTenuti) {
+        Concludi();
+    }
+    Documento documento;
+    bool solito = true;
+    m_quoteDocumento.Reimposta();
+    m_quoteDocumento.Lega(1, progr);
+    while (solito && m_quoteDocumento.Avanza()) {
+        Quota quota;
+        const QVariant gruppo = m_quoteDocumento.Valore(1);
+        solito = Testo(gruppo);
+        for (int colonna = 2; solito && colonna <= 5; ++colonna) {
+            solito = Intero(m_quoteDocumento.Valore(colonna));
+        }
+        if (!solito) {
+            break;
+        }
+        try {
+            quota.centesimi = platform::InCentesimi(m_quoteDocumento.Valore(6));
+        } catch (const platform::Errore&) {
+            // Left to the plain lookups, which fail where they meet it.
+            solito = false;
+            break;
+        }
+        quota.id = m_quoteDocumento.Intero(0);
+        quota.gruppo = gruppo.toString();
+        quota.operatore = m_quoteDocumento.Intero(2);
+        quota.attivita = m_quoteDocumento.Intero(3);
+        quota.macroVoce = m_quoteDocumento.Intero(4);
+        quota.voce = m_quoteDocumento.Intero(5);
+        quota.aperta = m_quoteDocumento.Testo(7) == QLatin1String("VUOTO");
+        documento.quote.push_back(std::move(quota));
+    }
+    m_quoteDocumento.Reimposta();
+    if (!solito) {
+        return nullptr;
+    }
+    return &m_documenti.insert(progr, std::move(documento)).value();
+}
+
+std::optional<std::int64_t> ScritturaQuoteParte::ParteLiberaTenuta(const RigaQQPP& riga, Documento& documento)
+{
+    // As ParteLibera::ImportoRimanente: the amounts, less the credit notes of the row's operator, less
+    // the current operator's shares, each in cents.
+    const QString progr = riga[C::ProgrGiustificativo].toString();
+    if (!documento.importiLetti) {
+        m_importi.Reimposta();
+        m_importi.Lega(1, progr).Lega(2, m_gruppo).Lega(3, m_operatore);
+        if (m_importi.Avanza()) {
+            platform::SommaImporti importi;
+            for (int colonna = 0; colonna < 3; ++colonna) {
+                importi.Aggiungi(m_importi.Valore(colonna));
+            }
+            documento.importi = importi.Centesimi();
+        }
+        m_importi.Reimposta();
+        documento.importiLetti = true;
+    }
+    if (!documento.importi) {
+        return std::nullopt;
+    }
+    const QString gruppo = riga[C::GrupOpe].toString();
+    const qint64 operatore = riga[C::Operatore].toLongLong();
+    std::optional<std::int64_t> note;
+    for (const auto& [gruppoNote, operatoreNote, centesimi] : documento.note) {
+        if (gruppoNote == gruppo && operatoreNote == operatore) {
+            note = centesimi;
+        }
+    }
+    if (!note) {
+        m_note.Reimposta();
+        m_note.Lega(1, progr).Lega(2, gruppo).Lega(3, operatore);
+        platform::SommaImporti somma;
+        while (m_note.Avanza()) {
+            somma.Aggiungi(m_note.Valore(0));
+        }
+        note = somma.Centesimi();
+        documento.note.emplace_back(gruppo, operatore, *note);
+    }
+    std::int64_t quote = 0;
+    for (const Quota& quota : documento.quote) {
+        if (quota.gruppo == m_gruppo && quota.operatore == m_operatore) {
+            quote += quota.centesimi;
+        }
+    }
+    return *documento.importi - *note - quote;
+}
 
 QString ScritturaQuoteParte::Verifica(const RigaQQPP& riga)
 {
-    // Every share of the key, frozen or not, those this merge added included.
     m_aperta.reset();
+    m_apertaTenuta.reset();
+    m_documento = Tenuto(riga);
+    if (m_documento == nullptr) {
+        return VerificaSemplice(riga);
+    }
+    // Every share of the key, frozen or not, those this merge added included.
+    Documento& documento = *m_documento;
+    const QString gruppo = riga[C::GrupOpe].toString();
+    const qint64 operatore = riga[C::Operatore].toLongLong();
+    const qint64 attivita = riga[C::IdAttivita].toLongLong();
+    const qint64 macroVoce = riga[C::Cod_MacroVoce].toLongLong();
+    const qint64 voce = riga[C::Cod_VoceCosto].toLongLong();
+    std::int64_t chiave = 0;
+    for (std::size_t i = 0; i < documento.quote.size(); ++i) {
+        const Quota& quota = documento.quote[i];
+        if (quota.gruppo == gruppo && quota.operatore == operatore && quota.attivita == attivita &&
+            quota.macroVoce == macroVoce && quota.voce == voce) {
+            chiave += quota.centesimi;
+            if (quota.aperta) {
+                m_apertaTenuta = i;
+            }
+        }
+    }
+    m_centesimiRiga = platform::InCentesimi(riga[C::QuotaParteEuro]);
+    chiave += m_centesimiRiga;
+    if (chiave < 0) {
+        return Negativo;
+    }
+    const std::optional<std::int64_t> libera = ParteLiberaTenuta(riga, documento);
+    if (!libera || Supera(riga, m_centesimiRiga, *libera)) {
+        return Insufficiente;
+    }
+    if (m_apertaTenuta && documento.quote[*m_apertaTenuta].id <= m_ultimaPrima) {
+        return GiaPresente;
+    }
+    return {};
+}
+
+QString ScritturaQuoteParte::VerificaSemplice(const RigaQQPP& riga)
+{
     platform::SommaImporti chiave;
     m_chiave.Reimposta();
     m_chiave.LegaTutti(ValoriChiave(riga));
@@ -94,7 +296,7 @@ QString ScritturaQuoteParte::Verifica(const RigaQQPP& riga)
     if (!libera || platform::ConfrontaImporti(riga[C::QuotaParteEuro].toDouble(), *libera) > 0) {
         return Insufficiente;
     }
-    if (m_aperta && !m_nuove.contains(m_aperta->first)) {
+    if (m_aperta && m_aperta->first <= m_ultimaPrima) {
         return GiaPresente;
     }
     return {};
@@ -102,22 +304,69 @@ QString ScritturaQuoteParte::Verifica(const RigaQQPP& riga)
 
 void ScritturaQuoteParte::AggiornaDatiQQPP(const RigaQQPP& riga)
 {
-    if (m_aperta) {
-        platform::SommaImporti importo;
-        importo.Aggiungi(m_aperta->second);
-        importo.Aggiungi(riga[C::QuotaParteEuro]);
-        m_aggiungi.Lega(1, importo.Valore()).Lega(2, m_aperta->first).Esegui();
-    } else {
-        m_inserisci.Reimposta();
-        int indice = 1;
-        for (const QString& colonna : ColonneScritte()) {
-            m_inserisci.Lega(indice++, riga[ColonnaDi(colonna)]);
+    if (m_documento == nullptr) {
+        if (m_aperta) {
+            platform::SommaImporti importo;
+            importo.Aggiungi(m_aperta->second);
+            importo.Aggiungi(riga[C::QuotaParteEuro]);
+            m_aggiungi.Lega(1, importo.Valore()).Lega(2, m_aperta->first).Esegui();
+        } else {
+            InserisciQuota(riga);
         }
-        m_inserisci.Esegui();
-        m_nuove.insert(m_corsa.db().UltimoIdInserito());
+        m_aperta.reset();
+        m_parteLibera.AggiornaImportoRimanente(riga.Testo(C::ProgrGiustificativo), riga[C::GrupOpe],
+                                               riga[C::Operatore]);
+        return;
     }
-    m_aperta.reset();
-    m_parteLibera.AggiornaImportoRimanente(riga.Testo(C::ProgrGiustificativo), riga[C::GrupOpe], riga[C::Operatore]);
+    Documento& documento = *m_documento;
+    const std::int64_t centesimi = m_centesimiRiga;
+    if (m_apertaTenuta) {
+        Quota& aperta = documento.quote[*m_apertaTenuta];
+        aperta.centesimi += centesimi;
+        m_aggiungi.Lega(1, platform::DaCentesimi(aperta.centesimi)).Lega(2, aperta.id).Esegui();
+    } else {
+        Quota quota;
+        quota.id = InserisciQuota(riga);
+        quota.gruppo = riga[C::GrupOpe].toString();
+        quota.operatore = riga[C::Operatore].toLongLong();
+        quota.attivita = riga[C::IdAttivita].toLongLong();
+        quota.macroVoce = riga[C::Cod_MacroVoce].toLongLong();
+        quota.voce = riga[C::Cod_VoceCosto].toLongLong();
+        quota.centesimi = centesimi;
+        quota.aperta = true; // PeriodoStampato takes its default
+        documento.quote.push_back(std::move(quota));
+    }
+    m_apertaTenuta.reset();
+    // Stored when the document leaves memory: nothing reads it before.
+    if (const std::optional<std::int64_t> libera = ParteLiberaTenuta(riga, documento)) {
+        documento.rimanente = platform::DaCentesimi(*libera);
+    }
+    m_documento = nullptr;
+}
+
+qint64 ScritturaQuoteParte::InserisciQuota(const RigaQQPP& riga)
+{
+    m_inserisci.Reimposta();
+    int indice = 1;
+    for (const C colonna : m_postiScritti) {
+        m_inserisci.Lega(indice++, riga[colonna]);
+    }
+    m_inserisci.Esegui();
+    return m_corsa.db().UltimoIdInserito();
+}
+
+void ScritturaQuoteParte::Concludi()
+{
+    for (auto documento = m_documenti.cbegin(); documento != m_documenti.cend(); ++documento) {
+        if (documento->rimanente) {
+            m_aggiornaRimanente.Lega(1, *documento->rimanente)
+                .Lega(2, documento.key())
+                .Lega(3, m_gruppo)
+                .Lega(4, m_operatore)
+                .Esegui();
+        }
+    }
+    m_documenti.clear();
 }
 
 bool ImportaQQPP(CorsaImportazione& corsa)

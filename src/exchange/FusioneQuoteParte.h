@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
-#include <set>
+#include <tuple>
+#include <vector>
 
+#include <QHash>
 #include <QString>
 
 #include "exchange/CorsaImportazione.h"
@@ -19,7 +22,11 @@
 // already has an open share stored before the import is refused.
 namespace exchange {
 
-// Tests and writes the staged shares one by one, with its statements prepared once.
+// Tests and writes the staged shares one by one, in NUM_RIGA order, with its statements prepared
+// once. Shares only touch their own document, so the documents met last are held in memory as the
+// database has them (their shares, amounts and credit notes) and kept up to date with every share
+// written: a share then costs its insert alone. A row or a document with values of unusual types
+// goes through the plain lookups instead, after the held documents have been written.
 class ScritturaQuoteParte
 {
 public:
@@ -28,19 +35,62 @@ public:
     // The message of the rule the staged share breaks; "" when it may be merged.
     QString Verifica(const RigaQQPP& riga);
     // Writes the share Verifica just passed (a new row with the table's defaults, or added into the
-    // open share this merge made for its key), then stores its document's free part.
+    // open share this merge made for its key), then its document's free part.
     void AggiornaDatiQQPP(const RigaQQPP& riga);
+    // Stores the free parts still held in memory; to be called once the last share is written.
+    void Concludi();
 
 private:
+    // A share of a held document.
+    struct Quota
+    {
+        qint64 id = 0;
+        QString gruppo;
+        qint64 operatore = 0;
+        qint64 attivita = 0;
+        qint64 macroVoce = 0;
+        qint64 voce = 0;
+        std::int64_t centesimi = 0;
+        bool aperta = false;
+    };
+    // A held document: every share with its number, its amounts and the credit notes asked so far.
+    struct Documento
+    {
+        std::vector<Quota> quote;
+        bool importiLetti = false;
+        std::optional<std::int64_t> importi; // none when the current operator has no such document
+        std::vector<std::tuple<QString, qint64, std::int64_t>> note;
+        std::optional<double> rimanente; // the free part still to be stored
+    };
+
+    // The held document of a usual row, read when missing; nullptr for the plain lookups.
+    Documento* Tenuto(const RigaQQPP& riga);
+    std::optional<std::int64_t> ParteLiberaTenuta(const RigaQQPP& riga, Documento& documento);
+    QString VerificaSemplice(const RigaQQPP& riga);
+    // The new share of the staged row, with the table's defaults; its number.
+    qint64 InserisciQuota(const RigaQQPP& riga);
+
     CorsaImportazione& m_corsa;
     ParteLibera m_parteLibera;
     platform::Istruzione m_chiave;
+    platform::Istruzione m_quoteDocumento;
+    platform::Istruzione m_importi;
+    platform::Istruzione m_note;
     platform::Istruzione m_inserisci;
     platform::Istruzione m_aggiungi;
-    // The open share of the key Verifica found: its row id and amount.
+    std::vector<ColonnaQQPP> m_postiScritti;
+    platform::Istruzione m_aggiornaRimanente;
+    QString m_gruppo;
+    qint64 m_operatore = 0;
+    // Shares numbered above this one were added by this merge.
+    qint64 m_ultimaPrima = 0;
+    QHash<QString, Documento> m_documenti;
+    // What Verifica found for the row it passed: its held document (none on the plain path) and
+    // the open share of its key.
+    Documento* m_documento = nullptr;
+    std::optional<std::size_t> m_apertaTenuta;
+    std::int64_t m_centesimiRiga = 0;
     std::optional<std::pair<qint64, QVariant>> m_aperta;
-    // The shares this merge added.
-    std::set<qint64> m_nuove;
 };
 
 // Merges the staged shares without ERRORE, in NUM_RIGA order; a share refused by an amount rule gets

@@ -1,8 +1,5 @@
 #include "exchange/RigheQuoteParte.h"
 
-#include <limits>
-#include <vector>
-
 #include "exchange/DialogoImportazione.h"
 #include "frame/Formattazione.h"
 #include "schema/Definizioni.h"
@@ -14,8 +11,6 @@ namespace {
 using C = ColonnaQQPP;
 constexpr int PrimaColonna = static_cast<int>(C::GrupOpe);
 constexpr int FineColonne = static_cast<int>(C::FineColonneQQPP);
-// The rows read at a time.
-constexpr int Blocco = 1000;
 
 } // namespace
 
@@ -58,42 +53,27 @@ bool PerOgniQuotaProvv(platform::Database& db, const QString& condizione,
 {
     const QString colonne = QStringLiteral("NUM_RIGA, IMPORTABILE, ERRORE, ") +
                             ColonneValoriQQPP().join(QStringLiteral(", "));
-    platform::Istruzione s(db, QStringLiteral("SELECT rowid, %1 FROM QUOTEPARTE_PROVV WHERE (%2) AND "
-                                              "(NUM_RIGA > ? OR (NUM_RIGA = ? AND rowid > ?)) "
-                                              "ORDER BY NUM_RIGA, rowid LIMIT %3")
-                                   .arg(colonne, condizione)
-                                   .arg(Blocco));
-    // The block's rows are taken before any is visited, so that the visitor's writes never meet an
-    // open read of the same table.
-    QVariant ultimaRiga = std::numeric_limits<qint64>::min();
-    qint64 ultimoId = 0;
-    for (;;) {
-        std::vector<RigaQQPP> righe;
-        s.Reimposta();
-        s.Lega(1, ultimaRiga).Lega(2, ultimaRiga).Lega(3, ultimoId);
-        while (s.Avanza()) {
-            RigaQQPP riga;
-            riga.id = s.Intero(0);
-            for (int posto = 1; posto < FineColonne; ++posto) {
-                riga.valori[static_cast<std::size_t>(posto)] = s.Valore(posto);
-            }
-            righe.push_back(std::move(riga));
+    // One statement for the whole walk. The visitor writes only the row it is given, which the
+    // engine allows while the statement is open; the sorted rows are taken before the first one is
+    // given, so such a write never changes which rows come next.
+    platform::Istruzione s(db, QStringLiteral("SELECT rowid, %1 FROM QUOTEPARTE_PROVV WHERE %2 "
+                                              "ORDER BY NUM_RIGA, rowid")
+                                   .arg(colonne, condizione));
+    RigaQQPP riga;
+    while (s.Avanza()) {
+        riga.id = s.Intero(0);
+        for (int posto = 1; posto < FineColonne; ++posto) {
+            riga.valori[static_cast<std::size_t>(posto)] = s.Valore(posto);
         }
-        s.Reimposta();
-        if (righe.empty()) {
-            return true;
+        if (!visita(riga)) {
+            s.Reimposta();
+            return false;
         }
-        for (const RigaQQPP& riga : righe) {
-            if (!visita(riga)) {
-                return false;
-            }
-        }
-        ultimaRiga = righe.back()[C::NUM_RIGA];
-        ultimoId = righe.back().id;
     }
+    return true;
 }
 
-bool ControllaQuoteProvv(CorsaImportazione& corsa,
+bool ControllaQuoteProvv(CorsaImportazione& corsa, const QString& sospette,
                          const std::function<std::optional<RifiutoQQPP>(const RigaQQPP&)>& verifica,
                          const std::function<QString(const RigaQQPP&)>& chiave)
 {
@@ -101,7 +81,12 @@ bool ControllaQuoteProvv(CorsaImportazione& corsa,
     platform::Transazione transazione(db);
     platform::Istruzione scrivi(db, QStringLiteral("UPDATE QUOTEPARTE_PROVV SET ERRORE = ? WHERE rowid = ?"));
     StatoImportazione& stato = corsa.stato;
-    const bool completo = PerOgniQuotaProvv(db, QStringLiteral("ERRORE IS NULL"), [&](const RigaQQPP& riga) {
+    // A stop is tested after every row, sound ones included: once stopped, the first row still without
+    // ERRORE is verified and ends the walk, whatever the suspects.
+    const QString condizione = stato.ImportBloccato()
+                                   ? QStringLiteral("ERRORE IS NULL")
+                                   : QStringLiteral("ERRORE IS NULL AND (%1)").arg(sospette);
+    const bool completo = PerOgniQuotaProvv(db, condizione, [&](const RigaQQPP& riga) {
         if (const std::optional<RifiutoQQPP> rifiuto = verifica(riga)) {
             const QString numero = rifiuto->colonna ? QString::number(*rifiuto->colonna) : QString();
             scrivi.Lega(1, numero + QStringLiteral("- ") + rifiuto->messaggio).Lega(2, riga.id).Esegui();

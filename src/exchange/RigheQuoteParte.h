@@ -51,9 +51,8 @@ struct RigaQQPP
 QString ChiaveQuotaParte(const QString& gruppo, const QString& operatore, const QString& progr,
                          const QString& idAttivita, const QString& macroVoce, const QString& voce);
 
-// The staged shares that the condition (program text) selects, in NUM_RIGA order, read a block at a
-// time so that a long file is not held in memory; the visitor may write the rows it is given.
-// False as soon as the visitor answers false.
+// The staged shares that the condition (program text) selects, in NUM_RIGA order, read through one
+// statement; the visitor may write the row it is given. False as soon as the visitor answers false.
 bool PerOgniQuotaProvv(platform::Database& db, const QString& condizione,
                        const std::function<bool(const RigaQQPP&)>& visita);
 
@@ -61,12 +60,15 @@ bool PerOgniQuotaProvv(platform::Database& db, const QString& condizione,
 // transaction. The verification answers the refused column (none for a text without number) and
 // message, or nothing; a refusal writes ERRORE and, while FermaSuErrore, shows the row with the key
 // given by chiave. False once the user stopped the import, tested after every row.
+// The suspects are an SQL condition on QUOTEPARTE_PROVV that holds for every row the verification
+// could refuse (it may hold for more): only those rows are read and verified, so that a file of sound
+// shares costs one statement instead of a lookup per row.
 struct RifiutoQQPP
 {
     std::optional<int> colonna;
     QString messaggio;
 };
-bool ControllaQuoteProvv(CorsaImportazione& corsa,
+bool ControllaQuoteProvv(CorsaImportazione& corsa, const QString& sospette,
                          const std::function<std::optional<RifiutoQQPP>(const RigaQQPP&)>& verifica,
                          const std::function<QString(const RigaQQPP&)>& chiave);
 

@@ -1,9 +1,9 @@
 #include "exchange/StagingQuoteParte.h"
 
 #include <array>
-#include <map>
 #include <optional>
 
+#include <QHash>
 #include <QVariant>
 
 #include "exchange/FusioneGiustificativi.h"
@@ -26,7 +26,10 @@ const QString Gruppi = QStringLiteral("ABCDF");
 class RigaQuota
 {
 public:
-    explicit RigaQuota(CorsaImportazione& corsa) : m_corsa(corsa), m_campi(corsa.stato.CampiImport) {}
+    explicit RigaQuota(CorsaImportazione& corsa)
+        : m_corsa(corsa), m_campi(corsa.stato.CampiImport),
+          m_direttiva(LeggiNumeroFile(corsa.ctx.CodDiret.trimmed(), nullptr))
+    {}
 
     // The first field refused, the record type counting as field 1; the fields before it are kept.
     std::optional<Rifiuto> Valuta()
@@ -34,7 +37,7 @@ public:
         m_valori = {};
         const StatoImportazione& stato = m_corsa.stato;
         const platform::Contesto& ctx = m_corsa.ctx;
-        if (NumeroObbligatorio(Grezzo(2)) != LeggiNumeroFile(ctx.CodDiret.trimmed(), nullptr)) {
+        if (NumeroObbligatorio(Grezzo(2)) != m_direttiva) {
             return Rifiuto{2, QStringLiteral("Direttiva non corretta")};
         }
         if (Grezzo(3) != ctx.AnnGest) {
@@ -119,22 +122,24 @@ private:
     // The local number of the file's document, looked up once per document of the file.
     QString ProgressivoLocale(const QString& progrFile)
     {
-        const auto trovato = m_locali.find(progrFile);
-        if (trovato != m_locali.end()) {
-            return trovato->second;
+        const auto trovato = m_locali.constFind(progrFile);
+        if (trovato != m_locali.constEnd()) {
+            return trovato.value();
         }
         if (!m_progressivi) {
             m_progressivi.emplace(m_corsa.db());
         }
         const QString locale = m_progressivi->RecuperaProgressivoDefinitivo(progrFile);
-        m_locali.emplace(progrFile, locale);
+        m_locali.insert(progrFile, locale);
         return locale;
     }
 
     CorsaImportazione& m_corsa;
     const server::Campi& m_campi;
     std::array<QVariant, static_cast<std::size_t>(FineColonne)> m_valori{};
-    std::map<QString, QString> m_locali;
+    // The run's call number, read once.
+    double m_direttiva;
+    QHash<QString, QString> m_locali;
     std::optional<ProgressiviDefinitivi> m_progressivi;
 };
 

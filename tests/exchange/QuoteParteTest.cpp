@@ -178,6 +178,18 @@ protected:
                   cambi);
     }
     QStringList Staged() { return RigheQuery("SELECT ERRORE, IMPORTABILE FROM QUOTEPARTE_PROVV ORDER BY NUM_RIGA"); }
+    // ERRORE of each staged row in NUM_RIGA order, nullptr for none.
+    template <typename Caso> void ExpectErrori(const std::vector<Caso>& casi)
+    {
+        const QStringList errori = RigheQuery("SELECT ERRORE FROM QUOTEPARTE_PROVV ORDER BY NUM_RIGA");
+        ASSERT_EQ(errori.size(), static_cast<qsizetype>(casi.size()));
+        for (std::size_t i = 0; i < casi.size(); ++i) {
+            SCOPED_TRACE(i + 1);
+            const char* atteso = casi[i].errore;
+            EXPECT_EQ(errori[static_cast<qsizetype>(i)],
+                      atteso == nullptr ? "<NULL>" : QString::fromUtf8(atteso));
+        }
+    }
 };
 
 using ControlliQuote = QuoteProvv;
@@ -214,19 +226,40 @@ TEST_F(ControlliQuote, RegoleDelleQuote)
     ASSERT_TRUE(exchange::ControllaQQPP(corsa));
     ASSERT_TRUE(exchange::ControllaVociCosto(corsa));
     ASSERT_TRUE(exchange::ControllaRendicontoTrasmesso(corsa));
-    const QStringList errori = RigheQuery("SELECT ERRORE FROM QUOTEPARTE_PROVV ORDER BY NUM_RIGA");
-    ASSERT_EQ(errori.size(), static_cast<qsizetype>(casi.size()));
-    for (std::size_t i = 0; i < casi.size(); ++i) {
-        SCOPED_TRACE(i + 1);
-        const char* atteso = casi[i].errore;
-        EXPECT_EQ(errori[static_cast<qsizetype>(i)], atteso == nullptr ? "<NULL>" : QString::fromUtf8(atteso));
-    }
+    ExpectErrori(casi);
     // Seven refusals shown, each with the row's key and the message alone.
     ASSERT_EQ(opzioni.errori.size(), 7u);
     EXPECT_TRUE(opzioni.errori[2].startsWith("La riga 4 con chiave A - 123 - 000042 - 5 - 1 - 1\r\n"
                                              "presenta il seguente errore:\r\n\r\n"
                                              "<<Quota parte su giustif. non quietanzato.>>\r\n"));
     EXPECT_EQ(stato.ChiaveRigaImport, "A - 123 - 000040 - 7 - 1 - 1");
+}
+
+// The documents' odd values, where the rows read for the rules are chosen in SQL: the payment date
+// and the type as the rules see them.
+TEST_F(ControlliQuote, ValoriInsolitiDelDocumento)
+{
+    struct Caso
+    {
+        std::map<QString, QVariant> documento;
+        const char* errore;
+    };
+    const std::vector<Caso> casi = {
+        {{{"DataQuietanza", ""}}, "- Quota parte su giustif. non quietanzato."},
+        {{{"DataQuietanza", " "}}, nullptr},
+        {{{"DataQuietanza", "20/03/2023"}}, nullptr},
+        {{{"DataQuietanza", "2023-03-20"}, {"TipoGiustif", QVariant()}}, nullptr},
+        {{{"DataQuietanza", "2023-03-20"}, {"TipoGiustif", "4"}}, "11- Quota parte su nota di accredito."},
+        {{{"DataQuietanza", "2023-03-20"}, {"TipoGiustif", 4.0}}, "11- Quota parte su nota di accredito."},
+        {{{"DataQuietanza", "2023-03-20"}, {"TipoGiustif", 3.5}}, nullptr},
+    };
+    for (std::size_t i = 0; i < casi.size(); ++i) {
+        const QString progr = QStringLiteral("%1").arg(50 + i, 6, 10, QLatin1Char('0'));
+        InserisciGiustificativo(progr, casi[i].documento);
+        InserisciQuotaProvv(static_cast<qint64>(i) + 1, {{"ProgrGiustificativo", progr}});
+    }
+    ASSERT_TRUE(exchange::ControllaQQPP(corsa));
+    ExpectErrori(casi);
 }
 
 TEST_F(ControlliQuote, ArrestoDopoLaRigaMostrata)
@@ -309,6 +342,88 @@ TEST_F(FusioneQuote, RegoleDegliImporti)
         EXPECT_EQ(stato.contatori.NumRecordAcquisiti, presi);
     }
     EXPECT_TRUE(c.messaggi.Mostrati().empty());
+}
+
+// The documents held in memory give what the per-row lookups give: the same file merged with every
+// row of the usual types, every other row of an unusual one (a real macro cost item, which sends the
+// row through the lookups and writes the held documents first) and every row unusual. The documents'
+// rows come interleaved; 000040 is 100 with its VAT empty and credit notes of 10 (this operator) and
+// 7 (another), 000041 is 0.30, 000042 has an open share on cost item 1.1 and a frozen one on 1.3.
+TEST_F(FusioneQuote, DocumentiTenutiComeLeRicerche)
+{
+    struct Quota
+    {
+        const char* progr;
+        int voce;
+        double importo;
+    };
+    const std::vector<Quota> file = {
+        {"000040", 1, 60},   {"000041", 1, 0.1},   {"000040", 1, 30}, {"000041", 1, 0.2},
+        {"000040", 2, 0.01}, {"000041", 2, -0.05}, {"000042", 1, 5},  {"000042", 3, -4.5},
+        {"000099", 1, 1},    {"000042", 3, 2},
+    };
+    const auto fondi = [&](const std::function<bool(std::size_t)>& insolita) {
+        for (const char* tabella : {"QuoteParte", "Giustificativi", "QUOTEPARTE_PROVV"}) {
+            Esegui(QStringLiteral("DELETE FROM ") + tabella);
+        }
+        InserisciGiustificativo("000040", {{"IVATotEuro", QVariant()}, {"AltriOneriEuro", QVariant()}});
+        InserisciGiustificativo("000041", {{"ImponibileTotEuro", 0.3}, {"ImportoTotaleEuro", 0.3}});
+        InserisciGiustificativo("000042");
+        InserisciGiustificativo("000090", {{"TipoGiustif", 4},
+                                           {"NumFattura", "NC-1"},
+                                           {"ImportoTotaleEuro", 10.0},
+                                           {"Accredito_ProgrGiustificativo", "000040"}});
+        InserisciGiustificativo("000091", {{"GrupOpe", "B"},
+                                           {"TipoGiustif", 4},
+                                           {"NumFattura", "NC-2"},
+                                           {"ImportoTotaleEuro", 7.0},
+                                           {"Accredito_ProgrGiustificativo", "000040"}});
+        Esegui("INSERT INTO QuoteParte (GrupOpe, Operatore, ProgrGiustificativo, IdAttivita, Cod_MacroVoce, "
+               "Cod_VoceCosto, QuotaParteEuro, PeriodoStampato) VALUES ('A', 123, '000042', 5, 1, 1, 20, "
+               "'VUOTO'), "
+               "('A', 123, '000042', 5, 1, 3, 10, '1/2023')");
+        for (std::size_t i = 0; i < file.size(); ++i) {
+            InserisciQuotaProvv(static_cast<qint64>(i) + 1,
+                                {{"ProgrGiustificativo", file[i].progr},
+                                 {"Cod_MacroVoce", insolita(i) ? QVariant(1.0) : QVariant(1)},
+                                 {"Cod_VoceCosto", file[i].voce},
+                                 {"QuotaParteEuro", file[i].importo}});
+        }
+        stato.contatori = {};
+        EXPECT_TRUE(exchange::ImportaQQPP(corsa));
+        return Staged() +
+               RigheQuery("SELECT ProgrGiustificativo, typeof(Cod_MacroVoce), Cod_VoceCosto, QuotaParteEuro, "
+                          "PeriodoStampato FROM QuoteParte ORDER BY CodGiustificativo") +
+               RigheQuery("SELECT ProgrGiustificativo, ImportoRimanenteEuro FROM Giustificativi ORDER BY "
+                          "ProgrGiustificativo") +
+               QStringList{QString::number(stato.contatori.NumImportatiC)};
+    };
+    const QString insufficiente = "Disponibilità giustificativo insufficiente.";
+    const QStringList attesi = QStringList{"<NULL>|1",
+                                           "<NULL>|1",
+                                           "<NULL>|1",
+                                           "<NULL>|1",
+                                           insufficiente + "|0",
+                                           "Importo complessivo qqpp ISO negativo).|0",
+                                           "Esiste già una quota parte non stampata del giustificativo per "
+                                           "l'attività e la voce di costo.|0",
+                                           "<NULL>|1",
+                                           insufficiente + "|0",
+                                           "<NULL>|1",
+                                           "000042|integer|1|20.0|VUOTO",
+                                           "000042|integer|3|10.0|1/2023",
+                                           "000040|integer|1|90.0|VUOTO",
+                                           "000041|integer|1|0.3|VUOTO",
+                                           "000042|integer|3|-2.5|VUOTO",
+                                           "000040|0.0",
+                                           "000041|0.0",
+                                           "000042|72.5",
+                                           "000090|100.0",
+                                           "000091|100.0",
+                                           "6"};
+    EXPECT_EQ(fondi([](std::size_t) { return false; }), attesi);
+    EXPECT_EQ(fondi([](std::size_t i) { return i % 2 == 1; }), attesi);
+    EXPECT_EQ(fondi([](std::size_t) { return true; }), attesi);
 }
 
 // A share refused by the checks stays as it is; a new share takes the table's defaults.
