@@ -345,9 +345,7 @@ frame::ServiziAvvio Servizi(platform::Contesto& ctx, Finestre& finestre, platfor
                 return;
             }
             if (!finestre.principale) {
-                // Kept above the backdrop by the window manager, as a window of the frame.
-                finestre.principale =
-                    std::make_unique<home::Main>(ctx, ApritoriHome(ctx, ciclo), finestre.sfondo.get());
+                finestre.principale = std::make_unique<home::Main>(ctx, ApritoriHome(ctx, ciclo));
             }
             ctx.ChiudiSplashSeVisibile();
             finestre.principale->show();
@@ -357,10 +355,15 @@ frame::ServiziAvvio Servizi(platform::Contesto& ctx, Finestre& finestre, platfor
             finestre.avvio->hide();
         }
         // The home window is what the user waits for: it is shown and painted before the backdrop,
-        // whose large first paint would otherwise come first. The first activation would also come
-        // late or, without a window manager, never; the backdrop's own brings the home window up again.
+        // whose large first paint would otherwise come first (the first activation would also come
+        // late or, without a window manager, never). The backdrop then appears behind it without
+        // taking the focus, and the home window is raised over it.
         finestre.sfondo->MDIForm_Activate();
+        finestre.sfondo->setAttribute(Qt::WA_ShowWithoutActivating);
         finestre.sfondo->show();
+        if (finestre.principale) {
+            finestre.principale->raise();
+        }
     };
     return servizi;
 }
