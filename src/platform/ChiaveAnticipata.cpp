@@ -88,6 +88,12 @@ void BloccoPbkdf2Sha1(const QByteArray& password, const QByteArray& sale, int it
     OPENSSL_cleanse(&baseEsterna, sizeof baseEsterna);
 }
 
+// The engine takes x'<64 hex digits>' as the page key itself, and reads the salt from the file.
+QByteArray FormaGrezza(const QByteArray& chiave)
+{
+    return QByteArrayLiteral("x'") + chiave.toHex() + QByteArrayLiteral("'");
+}
+
 } // namespace
 
 // The 32 bytes are two SHA-1 blocks that do not depend on each other: the second is derived on a
@@ -120,7 +126,7 @@ ChiaveAnticipata::Risultati ChiaveAnticipata::Prepara(const QString& percorso, c
         return risultati;
     }
     // The schema read here is the opening's first work on the main thread otherwise.
-    QByteArray grezza = QByteArrayLiteral("x'") + risultati.chiave.toHex() + QByteArrayLiteral("'");
+    QByteArray grezza = FormaGrezza(risultati.chiave);
     int pagine = 0;
     const int esito = ApriConnessioneMotore(percorso, SQLITE_OPEN_READWRITE, grezza, risultati.db, pagine);
     grezza.fill('\0');
@@ -205,8 +211,7 @@ QByteArray ChiaveAnticipata::ChiaveGrezza(const QString& percorso, const QByteAr
         return {};
     }
     ++m_consegne;
-    // The engine takes x'<64 hex digits>' as the page key itself, and reads the salt from the file.
-    return QByteArrayLiteral("x'") + m_risultati.chiave.toHex() + QByteArrayLiteral("'");
+    return FormaGrezza(m_risultati.chiave);
 }
 
 void ChiaveAnticipata::Scarta()
