@@ -5,8 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QStandardPaths>
 
+#include "platform/ChiaveAnticipata.h"
 #include "platform/Database.h"
 #include "platform/Errore.h"
 #include "platform/FileSicuro.h"
@@ -123,6 +125,9 @@ void RiapriBaseDati(platform::Contesto& ctx, platform::ChiaveAnticipata* anticip
     // The lock outlives every close of the database: another copy of the program cannot slip in
     // while this one has its database closed for a copy or a restore.
     if (QFileInfo(platform::PercorsoInterno(ctx.PercorsoDatabase)).isFile()) {
+        if (anticipata != nullptr) {
+            ctx.BloccoDatabase.Adotta(ctx.PercorsoDatabase, anticipata->PrendiBlocco(ctx.PercorsoDatabase));
+        }
         ctx.BloccoDatabase.Prendi(ctx.PercorsoDatabase);
     }
     ctx.DatabaseAperto->Apri(ctx.PercorsoDatabase, ChiaveBaseDati(ctx), anticipata);

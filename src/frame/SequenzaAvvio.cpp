@@ -207,7 +207,8 @@ std::unique_ptr<platform::ChiaveAnticipata> AnticipaChiaveBaseDati(platform::Con
     }
     return std::make_unique<platform::ChiaveAnticipata>(
         platform::PercorsoInterno(percorso),
-        platform::LeggiImpostazione(impostazioni, platform::Impostazioni::ChiaveBaseDati));
+        platform::LeggiImpostazione(impostazioni, platform::Impostazioni::ChiaveBaseDati),
+        platform::ChiaveAnticipata::Blocco::PrendiEVerifica);
 }
 
 void EseguiAvvio(platform::Contesto& ctx, const ServiziAvvio& servizi)

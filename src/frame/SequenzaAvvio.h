@@ -40,7 +40,7 @@ struct ServiziAvvio
 
 // Starts, ahead of the start-up road, the key derivation of the database the settings file names
 // (else of the one in the program folder), so that it runs while the splash screen and the checks
-// before the opening work; reads the settings file only. The start-up road's opening is given it
+// before the opening work, with the database's lock and quick check; reads the settings file only. The start-up road's opening is given it
 // (ServiziAvvio::ChiaveAnticipata) and uses it for that file and that password only.
 std::unique_ptr<platform::ChiaveAnticipata> AnticipaChiaveBaseDati(platform::Contesto& ctx);
 

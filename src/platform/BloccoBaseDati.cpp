@@ -28,6 +28,14 @@ bool LeggibileOAssente(const QString& percorso)
     return file.open(QIODevice::ReadOnly) || !QFileInfo::exists(percorso);
 }
 
+std::unique_ptr<QLockFile> NuovoBlocco(const QString& percorsoDatabase)
+{
+    auto blocco = std::make_unique<QLockFile>(BloccoBaseDati::PercorsoBlocco(percorsoDatabase));
+    // Only a dead process's lock is stale: a copy working for days keeps its own.
+    blocco->setStaleLockTime(0);
+    return blocco;
+}
+
 } // namespace
 
 BloccoBaseDati::BloccoBaseDati() = default;
@@ -46,9 +54,7 @@ void BloccoBaseDati::Prendi(const QString& percorsoDatabase)
         return;
     }
     Rilascia();
-    auto blocco = std::make_unique<QLockFile>(PercorsoBlocco(percorsoDatabase));
-    // Only a dead process's lock is stale: a copy working for days keeps its own.
-    blocco->setStaleLockTime(0);
+    auto blocco = NuovoBlocco(percorsoDatabase);
     if (!blocco->tryLock(0)) {
         switch (blocco->error()) {
         case QLockFile::LockFailedError:
@@ -69,6 +75,22 @@ void BloccoBaseDati::Prendi(const QString& percorsoDatabase)
     }
     m_blocco = std::move(blocco);
     m_database = database;
+}
+
+std::unique_ptr<QLockFile> BloccoBaseDati::ProvaAPrendere(const QString& percorsoDatabase)
+{
+    auto blocco = NuovoBlocco(percorsoDatabase);
+    return blocco->tryLock(0) ? std::move(blocco) : nullptr;
+}
+
+void BloccoBaseDati::Adotta(const QString& percorsoDatabase, std::unique_ptr<QLockFile> blocco)
+{
+    if (!blocco) {
+        return;
+    }
+    Rilascia();
+    m_blocco = std::move(blocco);
+    m_database = Canonico(percorsoDatabase);
 }
 
 void BloccoBaseDati::Rilascia()

@@ -32,11 +32,17 @@ public:
     // TestoBloccoIlleggibile when the lock file is there but this user cannot read it, or the file
     // error when the lock cannot be written beside the database.
     void Prendi(const QString& percorsoDatabase);
+    // Holds a lock already taken for that database file (ProvaAPrendere), as Prendi would have
+    // taken it; a lock held for another file is let go first.
+    void Adotta(const QString& percorsoDatabase, std::unique_ptr<QLockFile> blocco);
     void Rilascia();
     bool Preso() const { return m_blocco != nullptr; }
 
     // The lock file of a database: its path followed by ".lock".
     static QString PercorsoBlocco(const QString& percorsoDatabase);
+    // The lock of that database file taken at once, from any thread, or null when it cannot be
+    // taken now: Prendi then tries again and says why.
+    static std::unique_ptr<QLockFile> ProvaAPrendere(const QString& percorsoDatabase);
 
 private:
     std::unique_ptr<QLockFile> m_blocco;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <QFile>
+#include <QLockFile>
 
 #include <sqlite3.h>
 
@@ -13,6 +14,7 @@
 #include <openssl/crypto.h>
 #include <openssl/sha.h>
 
+#include "platform/BloccoBaseDati.h"
 #include "platform/MotoreDatabase.h"
 
 namespace platform {
@@ -118,31 +120,47 @@ QByteArray DerivaChiavePagine(const QByteArray& password, const QByteArray& sale
 }
 
 ChiaveAnticipata::Risultati ChiaveAnticipata::Prepara(const QString& percorso, const QByteArray& password,
-                                                      const QByteArray& sale)
+                                                      const QByteArray& sale, Blocco blocco)
 {
     Risultati risultati;
-    risultati.chiave = DerivaChiavePagine(password, sale);
-    if (!IdentitaFile(percorso, risultati.dispositivo, risultati.nodo)) {
-        return risultati;
+    // The lock file is flushed to the disk when written: that wait runs beside the derivation.
+    std::future<std::unique_ptr<QLockFile>> bloccoInCorso;
+    if (blocco == Blocco::PrendiEVerifica) {
+        risultati.percorsoBlocco = BloccoBaseDati::PercorsoBlocco(percorso);
+        bloccoInCorso = std::async(std::launch::async, &BloccoBaseDati::ProvaAPrendere, percorso);
     }
-    // The schema read here is the opening's first work on the main thread otherwise.
-    QByteArray grezza = FormaGrezza(risultati.chiave);
-    int pagine = 0;
-    const int esito = ApriConnessioneMotore(percorso, SQLITE_OPEN_READWRITE, grezza, risultati.db, pagine);
-    grezza.fill('\0');
-    if (esito != SQLITE_OK || pagine == 0) {
-        sqlite3_close_v2(risultati.db);
-        risultati.db = nullptr;
+    risultati.chiave = DerivaChiavePagine(password, sale);
+    if (IdentitaFile(percorso, risultati.dispositivo, risultati.nodo)) {
+        // The schema read here is the opening's first work on the main thread otherwise.
+        QByteArray grezza = FormaGrezza(risultati.chiave);
+        int pagine = 0;
+        const int esito = ApriConnessioneMotore(percorso, SQLITE_OPEN_READWRITE, grezza, risultati.db, pagine);
+        grezza.fill('\0');
+        if (esito != SQLITE_OK || pagine == 0) {
+            sqlite3_close_v2(risultati.db);
+            risultati.db = nullptr;
+        }
+    }
+    if (bloccoInCorso.valid()) {
+        risultati.blocco = bloccoInCorso.get();
+    }
+    // Checked only under the lock: no other copy of the program can change the file from then on.
+    if (risultati.blocco && risultati.db != nullptr) {
+        QStringList problemi;
+        if (ProblemiIntegritaMotore(risultati.db, true, problemi) == SQLITE_OK) {
+            risultati.verificaRapida = std::move(problemi);
+        }
     }
     return risultati;
 }
 
-ChiaveAnticipata::ChiaveAnticipata(const QString& percorso, const QString& chiave)
+ChiaveAnticipata::ChiaveAnticipata(const QString& percorso, const QString& chiave, Blocco blocco)
 {
     m_sale = LeggiSale(percorso);
     if (!chiave.isEmpty() && m_sale.size() == LunghezzaSalePagine) {
         m_password = chiave.toUtf8();
-        m_inCorso = std::async(std::launch::async, &ChiaveAnticipata::Prepara, percorso, m_password, m_sale);
+        m_inCorso =
+            std::async(std::launch::async, &ChiaveAnticipata::Prepara, percorso, m_password, m_sale, blocco);
     }
 }
 
@@ -179,7 +197,23 @@ bool ChiaveAnticipata::StessoFile(const QString& percorso, const QByteArray& chi
     return !m_password.isEmpty() && m_password == chiave && LeggiSale(percorso) == m_sale;
 }
 
-sqlite3* ChiaveAnticipata::Connessione(const QString& percorso, const QByteArray& chiave)
+std::unique_ptr<QLockFile> ChiaveAnticipata::PrendiBlocco(const QString& percorsoDatabase)
+{
+    const std::lock_guard<std::mutex> blocco(m_guardia);
+    AttendiBloccato();
+    if (!m_risultati.blocco) {
+        return nullptr;
+    }
+    if (m_risultati.percorsoBlocco != BloccoBaseDati::PercorsoBlocco(percorsoDatabase)) {
+        m_risultati.blocco.reset();
+        return nullptr;
+    }
+    m_bloccoConsegnato = true;
+    return std::move(m_risultati.blocco);
+}
+
+sqlite3* ChiaveAnticipata::Connessione(const QString& percorso, const QByteArray& chiave,
+                                       std::optional<QStringList>* verificaRapida)
 {
     if (!StessoFile(percorso, chiave)) {
         return nullptr;
@@ -196,6 +230,10 @@ sqlite3* ChiaveAnticipata::Connessione(const QString& percorso, const QByteArray
     }
     sqlite3* db = m_risultati.db;
     m_risultati.db = nullptr;
+    if (verificaRapida != nullptr && m_bloccoConsegnato) {
+        *verificaRapida = std::move(m_risultati.verificaRapida);
+    }
+    m_risultati.verificaRapida.reset();
     ++m_consegne;
     return db;
 }

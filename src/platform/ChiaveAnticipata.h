@@ -1,11 +1,15 @@
 #pragma once
 
 #include <future>
+#include <memory>
 #include <mutex>
+#include <optional>
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
+class QLockFile;
 struct sqlite3;
 
 namespace platform {
@@ -26,19 +30,33 @@ inline constexpr int LunghezzaSalePagine = 16;
 // that takes it locks the file as every opening does. The derived key stays in memory only and is
 // wiped with the object; what is written to disk (compacted copies too) is keyed by the password as
 // before.
+//
+// The program's start also takes ahead the database's lock file (BloccoBaseDati), whose writing
+// waits for the disk, and, when it holds the lock, makes the quick integrity check on the connection
+// it opened: the start's lock and check then take those results (Blocco, Connessione).
 class ChiaveAnticipata
 {
 public:
+    enum class Blocco
+    {
+        No,
+        PrendiEVerifica,
+    };
     // Nothing starts for a file that cannot be read or an empty password.
-    ChiaveAnticipata(const QString& percorso, const QString& chiave);
+    ChiaveAnticipata(const QString& percorso, const QString& chiave, Blocco blocco = Blocco::No);
     ~ChiaveAnticipata();
     ChiaveAnticipata(const ChiaveAnticipata&) = delete;
     ChiaveAnticipata& operator=(const ChiaveAnticipata&) = delete;
 
+    // The lock file of that database taken ahead, handed over once to be held (BloccoBaseDati::Adotta);
+    // null when it was not taken or was taken for another file, which is then let go.
+    std::unique_ptr<QLockFile> PrendiBlocco(const QString& percorsoDatabase);
     // The connection opened ahead, schema read, for the file at that path (the same file, of the same
     // salt) and that password, handed over once: the caller closes it. Null otherwise, and then
-    // closed.
-    sqlite3* Connessione(const QString& percorso, const QByteArray& chiave);
+    // closed. With the connection, `verificaRapida` receives the quick check made ahead, when the
+    // lock it was made under was handed over before.
+    sqlite3* Connessione(const QString& percorso, const QByteArray& chiave,
+                         std::optional<QStringList>* verificaRapida = nullptr);
     // The raw-key form ("x'<hex>'") for the file at that path and that password; empty when the
     // result is for another salt or password, or there is none.
     QByteArray ChiaveGrezza(const QString& percorso, const QByteArray& chiave);
@@ -56,8 +74,12 @@ private:
         sqlite3* db = nullptr;
         quint64 dispositivo = 0;
         quint64 nodo = 0;
+        std::unique_ptr<QLockFile> blocco;
+        QString percorsoBlocco;
+        std::optional<QStringList> verificaRapida;
     };
-    static Risultati Prepara(const QString& percorso, const QByteArray& password, const QByteArray& sale);
+    static Risultati Prepara(const QString& percorso, const QByteArray& password, const QByteArray& sale,
+                             Blocco blocco);
     void AttendiBloccato();
     bool StessoFile(const QString& percorso, const QByteArray& chiave) const;
     void ChiudiConnessione();
@@ -68,6 +90,7 @@ private:
     std::future<Risultati> m_inCorso;
     Risultati m_risultati;
     bool m_scartata = false;
+    bool m_bloccoConsegnato = false;
     int m_consegne = 0;
 };
 

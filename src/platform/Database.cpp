@@ -185,12 +185,37 @@ int ApriConnessioneMotore(const QString& percorso, int modo, const QByteArray& c
     return esito;
 }
 
+int ProblemiIntegritaMotore(sqlite3* db, bool rapida, QStringList& problemi)
+{
+    problemi.clear();
+    sqlite3_stmt* verifica = nullptr;
+    int esito =
+        sqlite3_prepare_v2(db, rapida ? "PRAGMA quick_check" : "PRAGMA integrity_check", -1, &verifica, nullptr);
+    while (esito == SQLITE_OK && (esito = sqlite3_step(verifica)) == SQLITE_ROW) {
+        const char* testo = reinterpret_cast<const char*>(sqlite3_column_text(verifica, 0));
+        problemi.append(testo == nullptr ? QString()
+                                         : QString::fromUtf8(testo, sqlite3_column_bytes(verifica, 0)));
+        esito = SQLITE_OK;
+    }
+    // The engine's description of a failed step stays on the connection after the finalize.
+    sqlite3_finalize(verifica);
+    if (esito == SQLITE_DONE) {
+        esito = SQLITE_OK;
+    }
+    // A sound file answers one row, "ok".
+    if (problemi == QStringList{QStringLiteral("ok")}) {
+        problemi.clear();
+    }
+    return esito;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Istruzione
 
 Istruzione::Istruzione(Database& database, const QString& sql) : m_sql(sql)
 {
     sqlite3* db = database.Connessione();
+    database.m_verificaRapida.reset();
     const QByteArray testo = sql.toUtf8();
     const char* resto = nullptr;
     const int esito =
@@ -683,8 +708,9 @@ void Database::ApriFile(const QString& percorso, const QByteArray& chiave, Modo 
     };
     // A connection opened ahead for this file and this key is taken as it is: it has read the
     // schema already. Otherwise a key derived ahead saves the engine its own derivation.
+    std::optional<QStringList> verificaRapida;
     if (anticipata != nullptr && modoApertura == Modo::Scrittura) {
-        db = anticipata->Connessione(percorso, chiave);
+        db = anticipata->Connessione(percorso, chiave, &verificaRapida);
     }
     bool usaAnticipata = db != nullptr;
     int pagine = 0;
@@ -731,6 +757,7 @@ void Database::ApriFile(const QString& percorso, const QByteArray& chiave, Modo 
     }
     m_db = db;
     db = nullptr;
+    m_verificaRapida = std::move(verificaRapida);
     m_percorso = percorso;
     m_solaLettura = solaLettura;
     if (!IdentitaFile(percorso, m_dispositivo, m_nodo)) {
@@ -761,6 +788,7 @@ void Database::Chiudi()
         istruzione->m_database = nullptr;
     }
     m_istruzioni.clear();
+    m_verificaRapida.reset();
     if (m_db != nullptr) {
         // An open transaction is rolled back by the close.
         sqlite3_close_v2(m_db);
@@ -794,6 +822,7 @@ int Database::Esegui(const QString& sql, const QVariantList& parametri)
 void Database::EseguiScript(const QString& sql)
 {
     sqlite3* db = Connessione();
+    m_verificaRapida.reset();
     const int esito = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
     if (esito != SQLITE_OK) {
         SollevaErrore(esito);
@@ -852,14 +881,16 @@ bool Database::EsisteColonna(const QString& tabella, const QString& colonna)
 
 QStringList Database::ProblemiIntegrita(bool rapida)
 {
-    Istruzione verifica(*this, rapida ? QStringLiteral("PRAGMA quick_check")
-                                      : QStringLiteral("PRAGMA integrity_check"));
-    QStringList problemi;
-    while (verifica.Avanza()) {
-        problemi.append(verifica.Testo(0));
+    // The quick check made ahead on the connection this opening took, before anything else ran on it.
+    if (rapida && m_verificaRapida) {
+        QStringList problemi = std::move(*m_verificaRapida);
+        m_verificaRapida.reset();
+        return problemi;
     }
-    if (problemi == QStringList{QStringLiteral("ok")}) {
-        problemi.clear();
+    QStringList problemi;
+    const int esito = ProblemiIntegritaMotore(Connessione(), rapida, problemi);
+    if (esito != SQLITE_OK) {
+        SollevaErrore(esito);
     }
     return problemi;
 }

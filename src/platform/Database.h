@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -159,7 +160,9 @@ public:
     bool EsisteColonna(const QString& tabella, const QString& colonna);
 
     // The engine's integrity check: the problems it finds, none for a sound file. The quick check
-    // reads every page but skips the comparison of the indexes with their tables.
+    // reads every page but skips the comparison of the indexes with their tables; the first one
+    // after an opening that took a connection checked ahead (ChiaveAnticipata) gives that result,
+    // unless a statement ran in between.
     QStringList ProblemiIntegrita(bool rapida = false);
 
     // Writes a compacted copy of the whole database, with the same key, into a new file.
@@ -195,6 +198,9 @@ private:
     std::vector<Istruzione*> m_istruzioni;
     QString m_percorso;
     QByteArray m_chiave;
+    // The quick check made ahead on the connection taken from ChiaveAnticipata; dropped by the first
+    // statement run, which could change what it checked.
+    std::optional<QStringList> m_verificaRapida;
     // The opened file's identity (device and node), to tell it from a file renamed over it.
     quint64 m_dispositivo = 0;
     quint64 m_nodo = 0;

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 struct sqlite3;
 
@@ -17,5 +18,9 @@ bool IdentitaFile(const QString& percorso, quint64& dispositivo, quint64& nodo);
 // reads that check the key: the schema's size and the page count, left in `pagine`. Returns the
 // engine's result; the handle, when there is one, is the caller's to close, failed or not.
 int ApriConnessioneMotore(const QString& percorso, int modo, const QByteArray& chiave, sqlite3*& db, int& pagine);
+// The engine's integrity check of an open connection, the quick one or the whole one: the problems
+// it lists, none for a sound file. Returns the engine's result, SQLITE_OK when the check ran to its
+// end.
+int ProblemiIntegritaMotore(sqlite3* db, bool rapida, QStringList& problemi);
 
 } // namespace platform

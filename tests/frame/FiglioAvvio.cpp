@@ -11,6 +11,7 @@
 #include <QDir>
 
 #include "frame/SequenzaAvvio.h"
+#include "platform/ChiaveAnticipata.h"
 #include "platform/Contesto.h"
 #include "platform/Errore.h"
 #include "platform/FineProgramma.h"
@@ -39,7 +40,11 @@ int main(int argc, char** argv)
     ApritoreVuoto apritore;
     platform::Contesto ctx(cartella, {}, messaggi, registro, selettori, apritore);
     try {
-        frame::EseguiAvvio(ctx, {});
+        // As the program starts: the key, the lock and the quick check taken ahead.
+        const auto anticipata = frame::AnticipaChiaveBaseDati(ctx);
+        frame::ServiziAvvio servizi;
+        servizi.ChiaveAnticipata = anticipata.get();
+        frame::EseguiAvvio(ctx, servizi);
     } catch (const platform::FineProgramma& fine) {
         return fine.codice;
     } catch (const platform::Errore& errore) {

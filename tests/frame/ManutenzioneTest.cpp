@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "ArchiviDiProva.h"
+#include "platform/ChiaveAnticipata.h"
 #include "platform/Database.h"
 #include "platform/FineProgramma.h"
 #include "support/ContestoDiProva.h"
@@ -277,6 +278,34 @@ TEST_F(Manutenzione, UnaBaseDatiDanneggiataSiVedeAOgniAvvio)
     EXPECT_EQ(ripristini, 1);
     ASSERT_TRUE(db().Aperto());
     EXPECT_EQ(Conta("Operatore"), 1);
+}
+
+// At the program's start the lock and the quick check are made ahead, beside the splash screen: the
+// damage is seen all the same, with the same message.
+TEST_F(Manutenzione, UnaBaseDatiDanneggiataSiVedeAncheConLaVerificaAnticipata)
+{
+    m_ctx.registro->Scrivi("TORVEXIN", "Data_Ultima_Compattazione", "2026-03-14");
+    DanneggiaConservandoUnaCopia();
+    ctx().BloccoDatabase.Rilascia();
+    platform::ChiaveAnticipata anticipata(ctx().PercorsoDatabase, frame::ChiaveBaseDati(ctx()),
+                                          platform::ChiaveAnticipata::Blocco::PrendiEVerifica);
+    anticipata.Attendi();
+    int ripristini = 0;
+    frame::ServiziAvvio servizi;
+    servizi.ApriRipristino = [&] { ++ripristini; };
+    servizi.ChiaveAnticipata = &anticipata;
+
+    m_ctx.messaggi.Rispondi(platform::Risposta::No);
+    EXPECT_THROW(frame::InizializzaProcedura(ctx(), servizi), platform::FineProgramma);
+    // The connection and the lock taken ahead were the opening's: the lock was not refused as
+    // another copy's.
+    EXPECT_EQ(anticipata.ChiaviConsegnate(), 1);
+    EXPECT_TRUE(ctx().BloccoDatabase.Preso());
+    ASSERT_EQ(m_ctx.messaggi.Mostrati().size(), 1u);
+    EXPECT_EQ(m_ctx.messaggi.Ultimo().testo, frame::TestoBaseDatiDanneggiata.arg(ctx().PercorsoDatabase) +
+                                                 "\n\nRipristinare ora una copia di sicurezza?");
+    EXPECT_EQ(ripristini, 0);
+    EXPECT_FALSE(db().Aperto());
 }
 
 TEST_F(Manutenzione, LaBaseDatiCompattataELeggibileSoloDalProprietario)

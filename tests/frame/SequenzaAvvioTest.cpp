@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QLockFile>
 #include <QLocale>
 
 #include "frame/SequenzaAvvio.h"
+#include "platform/BloccoBaseDati.h"
+#include "platform/ChiaveAnticipata.h"
 #include "platform/Database.h"
 #include "platform/FineProgramma.h"
 #include "platform/Impostazioni.h"
@@ -125,9 +128,16 @@ TEST(SequenzaAvvio, LAperturaDiAvvioUsaLaChiaveAnticipataSoloSeLaRiceve)
     for (const bool data : {true, false}) {
         SCOPED_TRACE(data ? "data all'apertura" : "non data");
         ContestoDiProva c({}, Ini(QString()));
-        CreaDatabase(c.cartella.File("TORVEXIN.mdb"), kChiave);
-        const auto anticipata = frame::AnticipaChiaveBaseDati(*c);
+        const QString database = c.cartella.File("TORVEXIN.mdb");
+        CreaDatabase(database, kChiave);
+        // The start's own anticipation also takes the database's lock, which only the opening it is
+        // given to can then take: one that is not given one derives the key alone.
+        const auto anticipata =
+            data ? frame::AnticipaChiaveBaseDati(*c) : std::make_unique<platform::ChiaveAnticipata>(database, kChiave);
         ASSERT_TRUE(anticipata);
+        // Its work done before the road starts: the lock is held ahead.
+        anticipata->Attendi();
+        EXPECT_EQ(platform::BloccoBaseDati::ProvaAPrendere(database) == nullptr, data);
         Registrazione r;
         frame::ServiziAvvio servizi = r.Servizi();
         if (data) {
@@ -139,6 +149,7 @@ TEST(SequenzaAvvio, LAperturaDiAvvioUsaLaChiaveAnticipataSoloSeLaRiceve)
         EXPECT_EQ(r.passi, kStradaCompleta);
         ASSERT_TRUE(c->DatabaseAperto && c->DatabaseAperto->Aperto());
         EXPECT_EQ(anticipata->ChiaviConsegnate(), data ? 1 : 0);
+        EXPECT_TRUE(c->BloccoDatabase.Preso());
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -20,7 +21,9 @@
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
+#include <sqlite3.h>
 
+#include "platform/BloccoBaseDati.h"
 #include "platform/ChiaveAnticipata.h"
 #include "platform/Database.h"
 #include "platform/Errore.h"
@@ -241,6 +244,83 @@ TEST(Database, LaChiaveAnticipataApreIlFileSoloConLaSuaPassword)
     db.Apri(percorso, DatabaseDiProva::Chiave, &anticipata);
     EXPECT_EQ(Righe(db, QStringLiteral("SELECT Testo FROM Prova")), QStringList{"riservato"});
     EXPECT_EQ(anticipata.ChiaviConsegnate(), 0);
+}
+
+// The start takes the database's lock ahead and makes the quick check under it: the check goes with
+// the connection only to an opening whose lock was handed over, a lock held by another is not taken,
+// and one taken for another file, or never handed over, is let go.
+TEST(Database, IlBloccoELaVerificaAnticipatiVannoInsieme)
+{
+    DatabaseDiProva prova;
+    supporto::AggiungiZavorra(prova.db());
+    prova->Chiudi();
+    const QString percorso = prova.Percorso();
+    const QByteArray chiave = DatabaseDiProva::Chiave.toUtf8();
+    using Blocco = platform::ChiaveAnticipata::Blocco;
+    using platform::BloccoBaseDati;
+
+    // Handed over: the lock is held (no one else takes it), the opening takes the sound file's check.
+    {
+        platform::ChiaveAnticipata anticipata(percorso, DatabaseDiProva::Chiave, Blocco::PrendiEVerifica);
+        BloccoBaseDati blocco;
+        blocco.Adotta(percorso, anticipata.PrendiBlocco(percorso));
+        EXPECT_TRUE(blocco.Preso());
+        EXPECT_EQ(BloccoBaseDati::ProvaAPrendere(percorso), nullptr);
+        std::optional<QStringList> verifica;
+        sqlite3* db = anticipata.Connessione(percorso, chiave, &verifica);
+        ASSERT_NE(db, nullptr);
+        sqlite3_close_v2(db);
+        ASSERT_TRUE(verifica.has_value());
+        EXPECT_TRUE(verifica->isEmpty());
+    }
+    EXPECT_NE(BloccoBaseDati::ProvaAPrendere(percorso), nullptr) << "released with its holder";
+
+    // Never handed over: no check goes with the connection, and the lock goes with the object.
+    {
+        platform::ChiaveAnticipata anticipata(percorso, DatabaseDiProva::Chiave, Blocco::PrendiEVerifica);
+        anticipata.Attendi();
+        EXPECT_EQ(BloccoBaseDati::ProvaAPrendere(percorso), nullptr);
+        std::optional<QStringList> verifica;
+        sqlite3_close_v2(anticipata.Connessione(percorso, chiave, &verifica));
+        EXPECT_FALSE(verifica.has_value());
+    }
+    EXPECT_NE(BloccoBaseDati::ProvaAPrendere(percorso), nullptr);
+
+    // Asked for another file: nothing is handed over and the lock is let go at once.
+    {
+        platform::ChiaveAnticipata anticipata(percorso, DatabaseDiProva::Chiave, Blocco::PrendiEVerifica);
+        EXPECT_EQ(anticipata.PrendiBlocco(prova.Cartella() + QStringLiteral("/altro.db")), nullptr);
+        EXPECT_NE(BloccoBaseDati::ProvaAPrendere(percorso), nullptr);
+    }
+
+    // Held by another copy: not taken, and no check is made ahead.
+    {
+        BloccoBaseDati altraCopia;
+        altraCopia.Prendi(percorso);
+        platform::ChiaveAnticipata anticipata(percorso, DatabaseDiProva::Chiave, Blocco::PrendiEVerifica);
+        EXPECT_EQ(anticipata.PrendiBlocco(percorso), nullptr);
+        std::optional<QStringList> verifica;
+        sqlite3_close_v2(anticipata.Connessione(percorso, chiave, &verifica));
+        EXPECT_FALSE(verifica.has_value());
+    }
+
+    // A damaged file: the opening's first quick check gives what the check made ahead found, which is
+    // what a check of its own finds.
+    supporto::Danneggia(percorso);
+    QStringList propria;
+    {
+        Database db;
+        db.Apri(percorso, DatabaseDiProva::Chiave);
+        propria = db.ProblemiIntegrita(true);
+    }
+    ASSERT_FALSE(propria.isEmpty());
+    platform::ChiaveAnticipata anticipata(percorso, DatabaseDiProva::Chiave, Blocco::PrendiEVerifica);
+    BloccoBaseDati blocco;
+    blocco.Adotta(percorso, anticipata.PrendiBlocco(percorso));
+    Database db;
+    db.Apri(percorso, DatabaseDiProva::Chiave, &anticipata);
+    EXPECT_EQ(anticipata.ChiaviConsegnate(), 1);
+    EXPECT_EQ(db.ProblemiIntegrita(true), propria);
 }
 
 // The connection opened ahead is taken only while the file is the one it opened: a copy renamed over
