@@ -10,7 +10,7 @@ PACKAGES=(
   libquazip1-qt6-dev libpugixml-dev libkainjow-mustache-dev qt6-pdf-dev
   libgtest-dev libgmock-dev
   qt6-webengine-dev libcpp-httplib-dev libssl-dev
-  libcups2-dev
+  libcups2-dev libfontconfig-dev
   xdg-utils
 )
 

@@ -1,8 +1,10 @@
+#include <clocale>
 #include <memory>
 
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -46,10 +48,12 @@
 #include "platform/Contesto.h"
 #include "platform/Convenzioni.h"
 #include "platform/Errore.h"
+#include "platform/ChiaveAnticipata.h"
 #include "platform/FileSicuro.h"
 #include "platform/FineProgramma.h"
 #include "platform/Registro.h"
 #include "platform/ui/Browser.h"
+#include "platform/ui/CaratteriAnticipati.h"
 #include "platform/ui/MessaggiQt.h"
 #include "platform/ui/SelettoriQt.h"
 #include "platform/ui/StampantiQt.h"
@@ -72,16 +76,32 @@
 
 namespace {
 
+// The executable's folder, known before the application object is (as Qt finds it).
+QString CartellaEseguibile()
+{
+    return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
+}
+
 // The program folder is the executable's folder when it is writable (the self-contained folder
-// laid out by the run script); an installed, read-only copy works in a per-user folder instead,
-// filled at the first start with the files shipped beside the executable.
+// laid out by the run script); an installed, read-only copy works in a per-user folder instead.
+// Known before the application object is, with its name set.
+QString CartellaProgrammaPrevista()
+{
+    const QString cartellaEseguibile = CartellaEseguibile();
+    return QFileInfo(cartellaEseguibile).isWritable()
+               ? cartellaEseguibile
+               : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+// The program folder; the per-user one is filled at the first start with the files shipped beside
+// the executable.
 QString CartellaProgramma()
 {
-    const QString cartellaEseguibile = QCoreApplication::applicationDirPath();
-    if (QFileInfo(cartellaEseguibile).isWritable()) {
+    const QString cartellaEseguibile = CartellaEseguibile();
+    const QString cartellaUtente = CartellaProgrammaPrevista();
+    if (cartellaUtente == cartellaEseguibile) {
         return cartellaEseguibile;
     }
-    const QString cartellaUtente = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(cartellaUtente);
     QDirIterator file(cartellaEseguibile, QDir::Files, QDirIterator::Subdirectories);
     while (file.hasNext()) {
@@ -372,12 +392,19 @@ frame::ServiziAvvio Servizi(platform::Contesto& ctx, Finestre& finestre, platfor
 
 int main(int argc, char** argv)
 {
+    // What the threads started below read is set first: the environment, the C library's locale (the
+    // one the application object sets, which then finds it set) and the program's names.
     platform::PreparaBrowser();
+    std::setlocale(LC_ALL, "");
+    QApplication::setApplicationName(QStringLiteral("Orvalda"));
+    QApplication::setOrganizationName(platform::Registro::Applicazione);
+    // While the application object is built: the font configuration, and the database's key, lock
+    // and quick check (the key is wiped once the start-up is over).
+    const platform::CaratteriAnticipati caratteri;
+    auto chiaveAnticipata = frame::AnticipaChiaveBaseDati(CartellaProgrammaPrevista());
     QApplication applicazione(argc, argv);
     // Italian numbers and dates whatever the machine's locale, before any window is built.
     platform::ImpostaLocaleProgramma();
-    QApplication::setApplicationName(QStringLiteral("Orvalda"));
-    QApplication::setOrganizationName(platform::Registro::Applicazione);
     platform::CaricaTraduzioniQt(applicazione);
 
     platform::MessaggiQt messaggi;
@@ -391,12 +418,11 @@ int main(int argc, char** argv)
         platform::CicloProgramma ciclo;
         Finestre finestre;
         {
-            // Derived while the splash screen and the checks work; wiped once the start-up is over.
-            const auto chiaveAnticipata = frame::AnticipaChiaveBaseDati(ctx);
             frame::ServiziAvvio servizi = Servizi(ctx, finestre, ciclo);
             servizi.ChiaveAnticipata = chiaveAnticipata.get();
             frame::EseguiAvvio(ctx, servizi);
         }
+        chiaveAnticipata.reset();
         return ciclo.Esegui();
     } catch (const platform::FineProgramma& fine) {
         return fine.codice;

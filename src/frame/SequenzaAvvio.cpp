@@ -194,16 +194,21 @@ void InizializzaProcedura(platform::Contesto& ctx, const ServiziAvvio& servizi)
 
 std::unique_ptr<platform::ChiaveAnticipata> AnticipaChiaveBaseDati(platform::Contesto& ctx)
 {
-    const QString percorsoIni = QDir(ctx.CartellaProgramma()).filePath(kNomeIni);
+    return AnticipaChiaveBaseDati(ctx.CartellaProgramma());
+}
+
+std::unique_ptr<platform::ChiaveAnticipata> AnticipaChiaveBaseDati(const QString& cartellaProgramma)
+{
+    const QString percorsoIni = QDir(cartellaProgramma).filePath(kNomeIni);
     if (!QFileInfo::exists(percorsoIni)) {
         return nullptr;
     }
-    platform::cFileINI impostazioni(ctx.CartellaProgramma());
+    platform::cFileINI impostazioni(cartellaProgramma);
     impostazioni.SetNomeFile(percorsoIni);
     impostazioni.SetSezione(QStringLiteral("BaseDati"));
     QString percorso = impostazioni.Leggi(QStringLiteral("Database"), QString());
     if (percorso.isEmpty() || !QFileInfo::exists(platform::PercorsoInterno(percorso))) {
-        percorso = ctx.PercorsoInCartellaProgramma(kNomeDatabase);
+        percorso = QDir(QDir::cleanPath(cartellaProgramma)).filePath(kNomeDatabase);
     }
     return std::make_unique<platform::ChiaveAnticipata>(
         platform::PercorsoInterno(percorso),

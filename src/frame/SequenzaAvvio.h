@@ -43,6 +43,8 @@ struct ServiziAvvio
 // before the opening work, with the database's lock and quick check; reads the settings file only. The start-up road's opening is given it
 // (ServiziAvvio::ChiaveAnticipata) and uses it for that file and that password only.
 std::unique_ptr<platform::ChiaveAnticipata> AnticipaChiaveBaseDati(platform::Contesto& ctx);
+// The same for the program folder given, before the application's context exists.
+std::unique_ptr<platform::ChiaveAnticipata> AnticipaChiaveBaseDati(const QString& cartellaProgramma);
 
 // The start-up road, from the debug announcement to the backdrop window. Ends the program by
 // throwing platform::FineProgramma; any other error leaves it as a platform::Errore.
