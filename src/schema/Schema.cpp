@@ -1,6 +1,7 @@
 #include "schema/Schema.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include "platform/Errore.h"
 #include "platform/Messaggi.h"
@@ -222,9 +223,21 @@ bool AggiornaQry(platform::Contesto& contesto, const QString& nome, const QStrin
 
 namespace {
 
-// The plain indexes a table's creator makes that the database lacks. A unique index is left out:
-// rows an earlier build wrote might not satisfy it, and start-up must not fail on them.
-void CreaIndiciMancanti(platform::Database& database, const Tabella& tabella)
+// A name as the engine compares names: ASCII letters without case, any other character as it is.
+QString NomeSenzaMaiuscole(QString nome)
+{
+    for (QChar& carattere : nome) {
+        if (carattere >= QLatin1Char('A') && carattere <= QLatin1Char('Z')) {
+            carattere = QChar(carattere.unicode() + ('a' - 'A'));
+        }
+    }
+    return nome;
+}
+
+// The plain indexes a table's creator makes that the database lacks, among the index names it has
+// (kept up to date). A unique index is left out: rows an earlier build wrote might not satisfy it,
+// and start-up must not fail on them.
+void CreaIndiciMancanti(platform::Database& database, const Tabella& tabella, QSet<QString>& indiciPresenti)
 {
     static const QRegularExpression nomeIndice(QStringLiteral("^CREATE INDEX \"([^\"]+)\""));
     for (const QString& indice : tabella.indici) {
@@ -232,11 +245,10 @@ void CreaIndiciMancanti(platform::Database& database, const Tabella& tabella)
         if (!trovato.hasMatch()) {
             continue;
         }
-        const QVariant esiste = database.ValoreScalare(
-            QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ? COLLATE NOCASE"),
-            {trovato.captured(1)});
-        if (esiste.toInt() == 0) {
+        const QString nome = NomeSenzaMaiuscole(trovato.captured(1));
+        if (!indiciPresenti.contains(nome)) {
             database.Esegui(indice);
+            indiciPresenti.insert(nome);
         }
     }
 }
@@ -246,12 +258,24 @@ void CreaIndiciMancanti(platform::Database& database, const Tabella& tabella)
 void CreaCampiMancanti(platform::Database& database)
 {
     platform::Transazione transazione(database);
+    // The names of the tables and of the indexes the database has, read once rather than one
+    // statement for each (this runs at every start).
+    QSet<QString> tabellePresenti;
+    QSet<QString> indiciPresenti;
+    {
+        platform::Istruzione elenco(
+            database, QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('table', 'index')"));
+        while (elenco.Avanza()) {
+            (elenco.Testo(0) == QLatin1String("table") ? tabellePresenti : indiciPresenti)
+                .insert(NomeSenzaMaiuscole(elenco.Testo(1)));
+        }
+    }
     for (const Tabella* tabella : TutteLeTabelle()) {
         const QString nomeTabella = QLatin1String(tabella->nome);
-        if (!database.EsisteTabella(nomeTabella)) {
+        if (!tabellePresenti.contains(NomeSenzaMaiuscole(nomeTabella))) {
             continue;
         }
-        // The table's columns, read once rather than once per field (this runs at every start).
+        // The table's columns, read once rather than once per field.
         QStringList colonne;
         {
             QString nome = nomeTabella;
@@ -273,7 +297,7 @@ void CreaCampiMancanti(platform::Database& database)
                                     .arg(Identificatore(nomeTabella), SqlCampo(*tabella, campo)));
             }
         }
-        CreaIndiciMancanti(database, *tabella);
+        CreaIndiciMancanti(database, *tabella, indiciPresenti);
     }
     transazione.Conferma();
 }
