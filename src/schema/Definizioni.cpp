@@ -34,6 +34,16 @@ QString Identificatore(const QString& nome)
     return QLatin1Char('"') + testo + QLatin1Char('"');
 }
 
+QString NomeSenzaMaiuscole(QString nome)
+{
+    for (QChar& carattere : nome) {
+        if (carattere >= QLatin1Char('A') && carattere <= QLatin1Char('Z')) {
+            carattere = QChar(carattere.unicode() + ('a' - 'A'));
+        }
+    }
+    return nome;
+}
+
 QString SqlTipo(const Campo& campo)
 {
     switch (campo.tipo) {

@@ -71,6 +71,9 @@ const Tabella* TrovaTabella(const QString& nome);
 
 // A name as an SQL identifier, quoted.
 QString Identificatore(const QString& nome);
+// A name as the engine compares names, for sets of names: ASCII letters in lower case, any other
+// character as it is.
+QString NomeSenzaMaiuscole(QString nome);
 // The declared SQLite type of a field, e.g. "TEXT(6)".
 QString SqlTipo(const Campo& campo);
 // The CREATE TABLE statement of a table, with its key and checks; with conAggiunti the fields

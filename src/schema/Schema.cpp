@@ -223,17 +223,6 @@ bool AggiornaQry(platform::Contesto& contesto, const QString& nome, const QStrin
 
 namespace {
 
-// A name as the engine compares names: ASCII letters without case, any other character as it is.
-QString NomeSenzaMaiuscole(QString nome)
-{
-    for (QChar& carattere : nome) {
-        if (carattere >= QLatin1Char('A') && carattere <= QLatin1Char('Z')) {
-            carattere = QChar(carattere.unicode() + ('a' - 'A'));
-        }
-    }
-    return nome;
-}
-
 // The plain indexes a table's creator makes that the database lacks, among the index names it has
 // (kept up to date). A unique index is left out: rows an earlier build wrote might not satisfy it,
 // and start-up must not fail on them.

@@ -1,5 +1,7 @@
 #include "schema/Viste.h"
 
+#include <QSet>
+
 #include "schema/Definizioni.h"
 #include "schema/Schema.h"
 
@@ -483,8 +485,16 @@ void AggiornaVisteSuperate(platform::Database& database)
 void CreaVisteMancanti(platform::Database& database)
 {
     platform::Transazione transazione(database);
+    // The names of the views the database has, read once rather than one statement for each.
+    QSet<QString> presenti;
+    {
+        platform::Istruzione elenco(database, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view'"));
+        while (elenco.Avanza()) {
+            presenti.insert(NomeSenzaMaiuscole(elenco.Testo(0)));
+        }
+    }
     for (const Vista& vista : Viste()) {
-        if (!database.EsisteVista(QLatin1String(vista.nome))) {
+        if (!presenti.contains(NomeSenzaMaiuscole(QLatin1String(vista.nome)))) {
             CostruisciVista(database, vista);
         }
     }
