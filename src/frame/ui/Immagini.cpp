@@ -1,5 +1,6 @@
 #include "frame/ui/Immagini.h"
 
+#include <QImageReader>
 #include <QPixmapCache>
 
 namespace frame {
@@ -37,7 +38,11 @@ QPixmap Immagini::Immagine(const QString& nome)
     QPixmap immagine;
     // Qt's pixmap cache keeps each picture read once for the whole run.
     if (!QPixmapCache::find(Chiave(nome), &immagine)) {
-        immagine.load(QStringLiteral(":/immagini/") + nome + QStringLiteral(".png"));
+        // Read as the PNG files they are: a reader left to recognise them loads every image-format
+        // plugin first to ask it.
+        QImageReader lettore(QStringLiteral(":/immagini/") + nome + QStringLiteral(".png"), "png");
+        lettore.setAutoDetectImageFormat(false);
+        immagine = QPixmap::fromImage(lettore.read());
         if (!immagine.isNull()) {
             QPixmapCache::insert(Chiave(nome), immagine);
         }

@@ -29,7 +29,8 @@ QPixmap ImmaginiProv::Logo(const QString& provincia)
         Carica();
     }
     if (m_loghi.at(indice).isNull()) {
-        m_loghi[indice] = QPixmap(QDir(m_cartella).filePath(provincia + QStringLiteral(".gif")));
+        // The format named: only its plugin is loaded.
+        m_loghi[indice] = QPixmap(QDir(m_cartella).filePath(provincia + QStringLiteral(".gif")), "GIF");
     }
     return m_loghi.at(indice);
 }

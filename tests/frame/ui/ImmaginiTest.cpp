@@ -1,0 +1,24 @@
+#include "frame/ui/Immagini.h"
+
+#include <gtest/gtest.h>
+
+#include <QPixmapCache>
+
+namespace {
+
+// Every button picture the windows ask for is read from the program's resources, once, and read
+// again after the exit let them go.
+TEST(Immagini, OgniImmagineSiLeggeDalleRisorse)
+{
+    for (const QString& nome : frame::Immagini::Nomi()) {
+        SCOPED_TRACE(nome.toStdString());
+        const QPixmap immagine = frame::Immagini::Immagine(nome);
+        ASSERT_FALSE(immagine.isNull());
+        EXPECT_EQ(frame::Immagini::Immagine(nome).cacheKey(), immagine.cacheKey());
+    }
+    frame::Immagini::Scarica();
+    EXPECT_FALSE(frame::Immagini::Immagine(QStringLiteral("imgHelp")).isNull());
+    EXPECT_TRUE(frame::Immagini::Immagine(QStringLiteral("nessuna")).isNull());
+}
+
+} // namespace
