@@ -12,6 +12,8 @@
 // allocations this derivation cannot afford.
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <openssl/sha.h>
 
 #include "platform/BloccoBaseDati.h"
@@ -96,6 +98,25 @@ QByteArray FormaGrezza(const QByteArray& chiave)
     return QByteArrayLiteral("x'") + chiave.toHex() + QByteArrayLiteral("'");
 }
 
+// The engine's first page read sets up the cryptography library: its configuration, its algorithm
+// tables and the implementations of the page cipher and of the page HMAC (SHA-1), several
+// milliseconds that this does ahead, beside the key's derivation. The library keeps them for the
+// whole process.
+void PreparaCifratura()
+{
+    OPENSSL_init_crypto(OPENSSL_INIT_LOAD_CONFIG | OPENSSL_INIT_ADD_ALL_CIPHERS | OPENSSL_INIT_ADD_ALL_DIGESTS,
+                        nullptr);
+    const unsigned char zeri[64] = {};
+    if (EVP_CIPHER_CTX* cifrario = EVP_CIPHER_CTX_new()) {
+        EVP_CipherInit_ex(cifrario, EVP_get_cipherbyname("aes-256-cbc"), nullptr, zeri, zeri, 0);
+        EVP_CIPHER_CTX_free(cifrario);
+    }
+    if (HMAC_CTX* hmac = HMAC_CTX_new()) {
+        HMAC_Init_ex(hmac, zeri, sizeof zeri, EVP_sha1(), nullptr);
+        HMAC_CTX_free(hmac);
+    }
+}
+
 } // namespace
 
 // The 32 bytes are two SHA-1 blocks that do not depend on each other: the second is derived on a
@@ -127,7 +148,10 @@ ChiaveAnticipata::Risultati ChiaveAnticipata::Prepara(const QString& percorso, c
     std::future<std::unique_ptr<QLockFile>> bloccoInCorso;
     if (blocco == Blocco::PrendiEVerifica) {
         risultati.percorsoBlocco = BloccoBaseDati::PercorsoBlocco(percorso);
-        bloccoInCorso = std::async(std::launch::async, &BloccoBaseDati::ProvaAPrendere, percorso);
+        bloccoInCorso = std::async(std::launch::async, [percorso] {
+            PreparaCifratura();
+            return BloccoBaseDati::ProvaAPrendere(percorso);
+        });
     }
     risultati.chiave = DerivaChiavePagine(password, sale);
     if (IdentitaFile(percorso, risultati.dispositivo, risultati.nodo)) {
