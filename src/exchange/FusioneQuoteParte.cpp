@@ -96,7 +96,15 @@ ScritturaQuoteParte::ScritturaQuoteParte(CorsaImportazione& corsa)
       m_ultimaPrima(corsa.db()
                         .ValoreScalare(QStringLiteral("SELECT MAX(CodGiustificativo) FROM QuoteParte"))
                         .toLongLong())
-{}
+{
+    const QVariant massimo =
+        corsa.db().ValoreScalare(QStringLiteral("SELECT MAX(ProgrGiustificativo) FROM QuoteParte"));
+    if (!massimo.isValid()) {
+        m_sopraSenzaQuote = QString();
+    } else if (massimo.typeId() == QMetaType::QString) {
+        m_sopraSenzaQuote = massimo.toString();
+    }
+}
 
 namespace {
 
@@ -152,9 +160,11 @@ ScritturaQuoteParte::Documento* ScritturaQuoteParte::Tenuto(const RigaQQPP& riga
     }
     Documento documento;
     bool solito = true;
+    // A number above every share's number has none to read.
+    const bool senzaQuote = m_sopraSenzaQuote && TestoAscii(progr) && progr > *m_sopraSenzaQuote;
     m_quoteDocumento.Reimposta();
     m_quoteDocumento.Lega(1, progr);
-    while (solito && m_quoteDocumento.Avanza()) {
+    while (solito && !senzaQuote && m_quoteDocumento.Avanza()) {
         Quota quota;
         const QVariant gruppo = m_quoteDocumento.Valore(1);
         solito = Testo(gruppo);
@@ -346,6 +356,14 @@ void ScritturaQuoteParte::AggiornaDatiQQPP(const RigaQQPP& riga)
 
 qint64 ScritturaQuoteParte::InserisciQuota(const RigaQQPP& riga)
 {
+    if (m_sopraSenzaQuote) {
+        const QVariant& progr = riga[C::ProgrGiustificativo];
+        if (progr.typeId() != QMetaType::QString) {
+            m_sopraSenzaQuote.reset();
+        } else if (progr.toString() > *m_sopraSenzaQuote) {
+            m_sopraSenzaQuote = progr.toString();
+        }
+    }
     m_inserisci.Reimposta();
     int indice = 1;
     for (const C colonna : m_postiScritti) {

@@ -84,6 +84,10 @@ private:
     qint64 m_operatore = 0;
     // Shares numbered above this one were added by this merge.
     qint64 m_ultimaPrima = 0;
+    // Documents numbered above this text have no share: the highest number of the stored shares
+    // when the merge began ("" for none), raised by every share it writes. None once a number that is
+    // not a text is met, which the engine would order otherwise.
+    std::optional<QString> m_sopraSenzaQuote;
     QHash<QString, Documento> m_documenti;
     // What Verifica found for the row it passed: its held document (none on the plain path) and
     // the open share of its key.
