@@ -76,7 +76,7 @@ ScritturaQuoteParte::ScritturaQuoteParte(CorsaImportazione& corsa)
                        QStringLiteral("SELECT CodGiustificativo, GrupOpe, Operatore, IdAttivita, "
                                       "Cod_MacroVoce, Cod_VoceCosto, QuotaParteEuro, PeriodoStampato "
                                       "FROM QuoteParte WHERE ProgrGiustificativo = ?")),
-      m_importi(corsa.db(), QStringLiteral("SELECT ImponibileTotEuro, IVATotEuro, AltriOneriEuro FROM "
+      m_importi(corsa.db(), QStringLiteral("SELECT ImponibileTotEuro, IVATotEuro, AltriOneriEuro, rowid FROM "
                                            "Giustificativi WHERE ProgrGiustificativo = ? AND GrupOpe = ? AND "
                                            "Operatore = ?")),
       m_note(corsa.db(),
@@ -89,21 +89,27 @@ ScritturaQuoteParte::ScritturaQuoteParte(CorsaImportazione& corsa)
                  QStringLiteral("UPDATE QuoteParte SET QuotaParteEuro = ? WHERE CodGiustificativo = ?")),
       m_postiScritti(PostiScritti()),
       m_aggiornaRimanente(corsa.db(),
-                          QStringLiteral("UPDATE Giustificativi SET ImportoRimanenteEuro = ? WHERE "
-                                         "ProgrGiustificativo = ? AND GrupOpe = ? AND Operatore = ?")),
+                          QStringLiteral("UPDATE Giustificativi SET ImportoRimanenteEuro = ? WHERE rowid = ?")),
       m_gruppo(corsa.ctx.GrupOpe), m_operatore(corsa.ctx.Operatore.trimmed().toLongLong()),
       // The numbers of new shares only grow, so the highest one now tells them from the stored ones.
       m_ultimaPrima(corsa.db()
                         .ValoreScalare(QStringLiteral("SELECT MAX(CodGiustificativo) FROM QuoteParte"))
                         .toLongLong())
 {
-    const QVariant massimo =
-        corsa.db().ValoreScalare(QStringLiteral("SELECT MAX(ProgrGiustificativo) FROM QuoteParte"));
-    if (!massimo.isValid()) {
-        m_sopraSenzaQuote = QString();
-    } else if (massimo.typeId() == QMetaType::QString) {
-        m_sopraSenzaQuote = massimo.toString();
-    }
+    // Both columns are texts of at most six characters: a maximum that is not a text (a blob) leaves
+    // the lookups to run.
+    const auto massimo = [&](const QString& sql) -> std::optional<QString> {
+        const QVariant valore = corsa.db().ValoreScalare(sql);
+        if (!valore.isValid()) {
+            return QString();
+        }
+        if (valore.typeId() == QMetaType::QString) {
+            return valore.toString();
+        }
+        return std::nullopt;
+    };
+    m_sopraSenzaQuote = massimo(QStringLiteral("SELECT MAX(ProgrGiustificativo) FROM QuoteParte"));
+    m_sopraSenzaNote = massimo(QStringLiteral("SELECT MAX(Accredito_ProgrGiustificativo) FROM Giustificativi"));
 }
 
 namespace {
@@ -211,6 +217,7 @@ std::optional<std::int64_t> ScritturaQuoteParte::ParteLiberaTenuta(const RigaQQP
                 importi.Aggiungi(m_importi.Valore(colonna));
             }
             documento.importi = importi.Centesimi();
+            documento.rigaImporti = m_importi.Intero(3);
         }
         m_importi.Reimposta();
         documento.importiLetti = true;
@@ -227,10 +234,12 @@ std::optional<std::int64_t> ScritturaQuoteParte::ParteLiberaTenuta(const RigaQQP
         }
     }
     if (!note) {
+        // A number above every credited invoice's number has no credit note to read.
+        const bool senzaNote = m_sopraSenzaNote && TestoAscii(progr) && progr > *m_sopraSenzaNote;
         m_note.Reimposta();
         m_note.Lega(1, progr).Lega(2, gruppo).Lega(3, operatore);
         platform::SommaImporti somma;
-        while (m_note.Avanza()) {
+        while (!senzaNote && m_note.Avanza()) {
             somma.Aggiungi(m_note.Valore(0));
         }
         note = somma.Centesimi();
@@ -377,11 +386,8 @@ void ScritturaQuoteParte::Concludi()
 {
     for (auto documento = m_documenti.cbegin(); documento != m_documenti.cend(); ++documento) {
         if (documento->rimanente) {
-            m_aggiornaRimanente.Lega(1, *documento->rimanente)
-                .Lega(2, documento.key())
-                .Lega(3, m_gruppo)
-                .Lega(4, m_operatore)
-                .Esegui();
+            // The row the amounts were read from: the one of this number and the current operator.
+            m_aggiornaRimanente.Lega(1, *documento->rimanente).Lega(2, documento->rigaImporti).Esegui();
         }
     }
     m_documenti.clear();
