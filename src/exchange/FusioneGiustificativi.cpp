@@ -320,9 +320,9 @@ namespace {
 // The staged columns the identity lookups read, with the type and the number.
 const std::vector<C>& ColonneIdentita()
 {
-    static const std::vector<C> colonne = {C::ProgrGiustificativo, C::TipoGiustif,         C::NumFattura,
-                                           C::Data,                C::Riferimento_CodFisc, C::MeseRiferimento,
-                                           C::GrupOpePartner,      C::OperatorePartner};
+    static const std::vector<C> colonne = {
+        C::ProgrGiustificativo, C::TipoGiustif,     C::NumFattura,     C::Data,
+        C::Riferimento_CodFisc, C::MeseRiferimento, C::GrupOpePartner, C::OperatorePartner};
     return colonne;
 }
 
@@ -344,13 +344,15 @@ bool NumeroSenzaTipo(platform::Database& db)
 } // namespace
 
 ProgressiviDefinitivi::ProgressiviDefinitivi(platform::Database& db)
-    : m_provv(db, QStringLiteral("ProgrGiustificativo = ? AND ") + SenzaErrore, ColonneIdentita()), m_identita(db)
+    : m_provv(db, QStringLiteral("ProgrGiustificativo = ? AND ") + SenzaErrore, ColonneIdentita()),
+      m_identita(db)
 {
     // Only the texts can equal a number asked (a text), and the walk sorts them as the engine
     // compares them (byte by byte), which for a number of plain ASCII is the order of QString.
     if (NumeroSenzaTipo(db)) {
-        m_ordinate.emplace(db, SqlRigheProvv(SenzaErrore + QStringLiteral(" AND typeof(ProgrGiustificativo) = 'text'"),
-                                             ColonneIdentita(), QStringLiteral("ProgrGiustificativo")));
+        m_ordinate.emplace(
+            db, SqlRigheProvv(SenzaErrore + QStringLiteral(" AND typeof(ProgrGiustificativo) = 'text'"),
+                              ColonneIdentita(), QStringLiteral("ProgrGiustificativo")));
     }
 }
 

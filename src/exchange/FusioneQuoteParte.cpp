@@ -88,8 +88,8 @@ ScritturaQuoteParte::ScritturaQuoteParte(CorsaImportazione& corsa)
       m_aggiungi(corsa.db(),
                  QStringLiteral("UPDATE QuoteParte SET QuotaParteEuro = ? WHERE CodGiustificativo = ?")),
       m_postiScritti(PostiScritti()),
-      m_aggiornaRimanente(corsa.db(),
-                          QStringLiteral("UPDATE Giustificativi SET ImportoRimanenteEuro = ? WHERE rowid = ?")),
+      m_aggiornaRimanente(
+          corsa.db(), QStringLiteral("UPDATE Giustificativi SET ImportoRimanenteEuro = ? WHERE rowid = ?")),
       m_gruppo(corsa.ctx.GrupOpe), m_operatore(corsa.ctx.Operatore.trimmed().toLongLong()),
       // The numbers of new shares only grow, so the highest one now tells them from the stored ones.
       m_ultimaPrima(corsa.db()
@@ -109,7 +109,8 @@ ScritturaQuoteParte::ScritturaQuoteParte(CorsaImportazione& corsa)
         return std::nullopt;
     };
     m_sopraSenzaQuote = massimo(QStringLiteral("SELECT MAX(ProgrGiustificativo) FROM QuoteParte"));
-    m_sopraSenzaNote = massimo(QStringLiteral("SELECT MAX(Accredito_ProgrGiustificativo) FROM Giustificativi"));
+    m_sopraSenzaNote =
+        massimo(QStringLiteral("SELECT MAX(Accredito_ProgrGiustificativo) FROM Giustificativi"));
 }
 
 namespace {

@@ -155,8 +155,10 @@ void PerOgniIdProvv(platform::Database& db, const QString& condizione, const QVa
     }
 }
 
-PrimaRigaProvv::PrimaRigaProvv(platform::Database& db, const QString& condizione, std::vector<ColonnaProvv> colonne)
-    : m_colonne(std::move(colonne)), m_istruzione(db, SqlRigheProvv(condizione, m_colonne) + QStringLiteral(" LIMIT 1"))
+PrimaRigaProvv::PrimaRigaProvv(platform::Database& db, const QString& condizione,
+                               std::vector<ColonnaProvv> colonne)
+    : m_colonne(std::move(colonne)),
+      m_istruzione(db, SqlRigheProvv(condizione, m_colonne) + QStringLiteral(" LIMIT 1"))
 {}
 
 std::optional<RigaProvv> PrimaRigaProvv::Prima(const QVariantList& valori)

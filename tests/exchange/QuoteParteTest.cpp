@@ -453,17 +453,18 @@ TEST_F(FusioneQuote, DocumentiSopraLeQuoteRiletti)
                RigheQuery("SELECT ProgrGiustificativo, ImportoRimanenteEuro FROM Giustificativi ORDER BY "
                           "ProgrGiustificativo");
     };
-    const QStringList attesi = {"<NULL>|1",
-                                "<NULL>|1",
-                                "<NULL>|1",
-                                "Esiste già una quota parte non stampata del giustificativo per l'attività e la "
-                                "voce di costo.|0",
-                                "000030|1|5.0|VUOTO",
-                                "000040|1|30.0|VUOTO",
-                                "000041|1|1.0|VUOTO",
-                                "000030|100.0",
-                                "000040|70.0",
-                                "000041|99.0"};
+    const QStringList attesi = {
+        "<NULL>|1",
+        "<NULL>|1",
+        "<NULL>|1",
+        "Esiste già una quota parte non stampata del giustificativo per l'attività e la "
+        "voce di costo.|0",
+        "000030|1|5.0|VUOTO",
+        "000040|1|30.0|VUOTO",
+        "000041|1|1.0|VUOTO",
+        "000030|100.0",
+        "000040|70.0",
+        "000041|99.0"};
     EXPECT_EQ(fondi(false), attesi);
     EXPECT_EQ(fondi(true), attesi);
 }
