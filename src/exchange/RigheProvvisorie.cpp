@@ -56,8 +56,11 @@ QString RigaProvv::CodiceOperatore() const
     return exchange::CodiceOperatore((*this)[ColonnaProvv::GrupOpe], (*this)[ColonnaProvv::Operatore]);
 }
 
-QString SqlRigheProvv(const QString& condizione, const std::vector<ColonnaProvv>& colonne,
-                      const QString& primaOrdina)
+namespace {
+
+// The SELECT of the rowid and the columns given (every column when none is given) of the staged rows
+// of a condition, in no set order.
+QString SqlColonneProvv(const QString& condizione, const std::vector<ColonnaProvv>& colonne)
 {
     constexpr int tutte = static_cast<int>(ColonnaProvv::FineColonneProvv) - 1;
     if (NomiColonne().size() != tutte) {
@@ -74,9 +77,16 @@ QString SqlRigheProvv(const QString& condizione, const std::vector<ColonnaProvv>
         }
         elenco = nomi.join(QStringLiteral(", "));
     }
+    return QStringLiteral("SELECT rowid, %1 FROM GIUSTIFICATIVI_PROVV WHERE %2").arg(elenco, condizione);
+}
+
+} // namespace
+
+QString SqlRigheProvv(const QString& condizione, const std::vector<ColonnaProvv>& colonne,
+                      const QString& primaOrdina)
+{
     const QString ordine = primaOrdina.isEmpty() ? QString() : primaOrdina + QStringLiteral(", ");
-    return QStringLiteral("SELECT rowid, %1 FROM GIUSTIFICATIVI_PROVV WHERE %2 ORDER BY %3NUM_RIGA, rowid")
-        .arg(elenco, condizione, ordine);
+    return SqlColonneProvv(condizione, colonne) + QStringLiteral(" ORDER BY %1NUM_RIGA, rowid").arg(ordine);
 }
 
 RigaProvv RigaCorrente(const platform::Istruzione& s, const std::vector<ColonnaProvv>& colonne)
@@ -130,8 +140,9 @@ void PerOgniIdProvv(platform::Database& db, const QString& condizione, const QVa
     for (std::size_t i = 0; i < std::min(Blocco, id.size()); ++i) {
         segnaposto << QStringLiteral("?");
     }
+    // The rows of a block are visited in the order of their rowids above, so the block is read unsorted.
     platform::Istruzione leggi(
-        db, SqlRigheProvv(QStringLiteral("rowid IN (%1)").arg(segnaposto.join(QStringLiteral(", ")))));
+        db, SqlColonneProvv(QStringLiteral("rowid IN (%1)").arg(segnaposto.join(QStringLiteral(", "))), {}));
     std::vector<RigaProvv> righe;
     for (std::size_t inizio = 0; inizio < id.size(); inizio += Blocco) {
         const std::size_t fine = std::min(inizio + Blocco, id.size());
