@@ -315,13 +315,85 @@ bool ImportaGiustificativi(CorsaImportazione& corsa)
     });
 }
 
+namespace {
+
+// The staged columns the identity lookups read, with the type and the number.
+const std::vector<C>& ColonneIdentita()
+{
+    static const std::vector<C> colonne = {
+        C::ProgrGiustificativo, C::TipoGiustif,     C::NumFattura,     C::Data,
+        C::Riferimento_CodFisc, C::MeseRiferimento, C::GrupOpePartner, C::OperatorePartner};
+    return colonne;
+}
+
+const QString SenzaErrore = QStringLiteral("ERRORE IS NULL");
+
+// Whether "ProgrGiustificativo = ?" with a text compares the stored texts byte by byte: a column
+// declared without type, so with no conversion of either side.
+bool NumeroSenzaTipo(platform::Database& db)
+{
+    platform::Istruzione colonne(db, QStringLiteral("PRAGMA table_info(\"GIUSTIFICATIVI_PROVV\")"));
+    while (colonne.Avanza()) {
+        if (colonne.Testo(1) == QLatin1String("ProgrGiustificativo")) {
+            return colonne.Testo(2).isEmpty();
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 ProgressiviDefinitivi::ProgressiviDefinitivi(platform::Database& db)
-    : m_provv(db, QStringLiteral("ProgrGiustificativo = ? AND ERRORE IS NULL")), m_identita(db)
-{}
+    : m_provv(db, QStringLiteral("ProgrGiustificativo = ? AND ") + SenzaErrore, ColonneIdentita()),
+      m_identita(db)
+{
+    // Only the texts can equal a number asked (a text), and the walk sorts them as the engine
+    // compares them (byte by byte), which for a number of plain ASCII is the order of QString.
+    if (NumeroSenzaTipo(db)) {
+        m_ordinate.emplace(
+            db, SqlRigheProvv(SenzaErrore + QStringLiteral(" AND typeof(ProgrGiustificativo) = 'text'"),
+                              ColonneIdentita(), QStringLiteral("ProgrGiustificativo")));
+    }
+}
+
+void ProgressiviDefinitivi::ProssimoNumero()
+{
+    // The rows of a number come together, the first in NUM_RIGA order first: the rest are passed over.
+    while (m_ordinate->Avanza()) {
+        RigaProvv riga = RigaCorrente(*m_ordinate, ColonneIdentita());
+        QString numero = riga[C::ProgrGiustificativo].toString();
+        if (!m_corrente || numero != m_numeroCorrente) {
+            m_corrente = std::move(riga);
+            m_numeroCorrente = std::move(numero);
+            return;
+        }
+    }
+    m_corrente.reset();
+    m_numeroCorrente.clear();
+}
+
+std::optional<RigaProvv> ProgressiviDefinitivi::Provvisoria(const QString& progrFile)
+{
+    if (!m_ordinate || !TestoAscii(progrFile) || (!m_ultimoChiesto.isNull() && progrFile < m_ultimoChiesto)) {
+        return m_provv.Prima({progrFile});
+    }
+    m_ultimoChiesto = progrFile;
+    if (!m_iniziata) {
+        m_iniziata = true;
+        ProssimoNumero();
+    }
+    while (m_corrente && m_numeroCorrente < progrFile) {
+        ProssimoNumero();
+    }
+    if (m_corrente && m_numeroCorrente == progrFile) {
+        return m_corrente;
+    }
+    return std::nullopt;
+}
 
 QString ProgressiviDefinitivi::RecuperaProgressivoDefinitivo(const QString& progrFile)
 {
-    const std::optional<RigaProvv> riga = m_provv.Prima({progrFile});
+    const std::optional<RigaProvv> riga = Provvisoria(progrFile);
     if (!riga) {
         return {};
     }

@@ -149,7 +149,10 @@ bool ImportaGiustificativi(CorsaImportazione& corsa);
 // staged row is refused or missing. Throws when a staged document without error has no stored twin.
 QString RecuperaProgressivoDefinitivo(CorsaImportazione& corsa, const QString& progrFile);
 
-// The same with its statements prepared once, for a stage that asks for many numbers.
+// The same with its statements prepared once, for a stage that asks for many numbers while the
+// staged documents do not change. Numbers asked in increasing order (as a file lists its shares)
+// are met by one walk over the staged documents sorted by number; a number asked out of order is
+// looked up on its own. Either way the staged row is the first of that number without error.
 class ProgressiviDefinitivi
 {
 public:
@@ -157,8 +160,18 @@ public:
     QString RecuperaProgressivoDefinitivo(const QString& progrFile);
 
 private:
+    std::optional<RigaProvv> Provvisoria(const QString& progrFile);
+    // The walk's next number: its first row, or none at the end.
+    void ProssimoNumero();
+
     PrimaRigaProvv m_provv;
     IdentitaGiustificativi m_identita;
+    // The walk, when the column compares as its stored texts (no type, so no conversion).
+    std::optional<platform::Istruzione> m_ordinate;
+    std::optional<RigaProvv> m_corrente;
+    QString m_numeroCorrente;
+    bool m_iniziata = false;
+    QString m_ultimoChiesto;
 };
 
 // The merge's error box.

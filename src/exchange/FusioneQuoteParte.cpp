@@ -76,7 +76,7 @@ ScritturaQuoteParte::ScritturaQuoteParte(CorsaImportazione& corsa)
                        QStringLiteral("SELECT CodGiustificativo, GrupOpe, Operatore, IdAttivita, "
                                       "Cod_MacroVoce, Cod_VoceCosto, QuotaParteEuro, PeriodoStampato "
                                       "FROM QuoteParte WHERE ProgrGiustificativo = ?")),
-      m_importi(corsa.db(), QStringLiteral("SELECT ImponibileTotEuro, IVATotEuro, AltriOneriEuro FROM "
+      m_importi(corsa.db(), QStringLiteral("SELECT ImponibileTotEuro, IVATotEuro, AltriOneriEuro, rowid FROM "
                                            "Giustificativi WHERE ProgrGiustificativo = ? AND GrupOpe = ? AND "
                                            "Operatore = ?")),
       m_note(corsa.db(),
@@ -88,15 +88,30 @@ ScritturaQuoteParte::ScritturaQuoteParte(CorsaImportazione& corsa)
       m_aggiungi(corsa.db(),
                  QStringLiteral("UPDATE QuoteParte SET QuotaParteEuro = ? WHERE CodGiustificativo = ?")),
       m_postiScritti(PostiScritti()),
-      m_aggiornaRimanente(corsa.db(),
-                          QStringLiteral("UPDATE Giustificativi SET ImportoRimanenteEuro = ? WHERE "
-                                         "ProgrGiustificativo = ? AND GrupOpe = ? AND Operatore = ?")),
+      m_aggiornaRimanente(
+          corsa.db(), QStringLiteral("UPDATE Giustificativi SET ImportoRimanenteEuro = ? WHERE rowid = ?")),
       m_gruppo(corsa.ctx.GrupOpe), m_operatore(corsa.ctx.Operatore.trimmed().toLongLong()),
       // The numbers of new shares only grow, so the highest one now tells them from the stored ones.
       m_ultimaPrima(corsa.db()
                         .ValoreScalare(QStringLiteral("SELECT MAX(CodGiustificativo) FROM QuoteParte"))
                         .toLongLong())
-{}
+{
+    // Both columns are texts of at most six characters: a maximum that is not a text (a blob) leaves
+    // the lookups to run.
+    const auto massimo = [&](const QString& sql) -> std::optional<QString> {
+        const QVariant valore = corsa.db().ValoreScalare(sql);
+        if (!valore.isValid()) {
+            return QString();
+        }
+        if (valore.typeId() == QMetaType::QString) {
+            return valore.toString();
+        }
+        return std::nullopt;
+    };
+    m_sopraSenzaQuote = massimo(QStringLiteral("SELECT MAX(ProgrGiustificativo) FROM QuoteParte"));
+    m_sopraSenzaNote =
+        massimo(QStringLiteral("SELECT MAX(Accredito_ProgrGiustificativo) FROM Giustificativi"));
+}
 
 namespace {
 
@@ -152,9 +167,11 @@ ScritturaQuoteParte::Documento* ScritturaQuoteParte::Tenuto(const RigaQQPP& riga
     }
     Documento documento;
     bool solito = true;
+    // A number above every share's number has none to read.
+    const bool senzaQuote = m_sopraSenzaQuote && TestoAscii(progr) && progr > *m_sopraSenzaQuote;
     m_quoteDocumento.Reimposta();
     m_quoteDocumento.Lega(1, progr);
-    while (solito && m_quoteDocumento.Avanza()) {
+    while (solito && !senzaQuote && m_quoteDocumento.Avanza()) {
         Quota quota;
         const QVariant gruppo = m_quoteDocumento.Valore(1);
         solito = Testo(gruppo);
@@ -201,6 +218,7 @@ std::optional<std::int64_t> ScritturaQuoteParte::ParteLiberaTenuta(const RigaQQP
                 importi.Aggiungi(m_importi.Valore(colonna));
             }
             documento.importi = importi.Centesimi();
+            documento.rigaImporti = m_importi.Intero(3);
         }
         m_importi.Reimposta();
         documento.importiLetti = true;
@@ -217,10 +235,12 @@ std::optional<std::int64_t> ScritturaQuoteParte::ParteLiberaTenuta(const RigaQQP
         }
     }
     if (!note) {
+        // A number above every credited invoice's number has no credit note to read.
+        const bool senzaNote = m_sopraSenzaNote && TestoAscii(progr) && progr > *m_sopraSenzaNote;
         m_note.Reimposta();
         m_note.Lega(1, progr).Lega(2, gruppo).Lega(3, operatore);
         platform::SommaImporti somma;
-        while (m_note.Avanza()) {
+        while (!senzaNote && m_note.Avanza()) {
             somma.Aggiungi(m_note.Valore(0));
         }
         note = somma.Centesimi();
@@ -346,6 +366,14 @@ void ScritturaQuoteParte::AggiornaDatiQQPP(const RigaQQPP& riga)
 
 qint64 ScritturaQuoteParte::InserisciQuota(const RigaQQPP& riga)
 {
+    if (m_sopraSenzaQuote) {
+        const QVariant& progr = riga[C::ProgrGiustificativo];
+        if (progr.typeId() != QMetaType::QString) {
+            m_sopraSenzaQuote.reset();
+        } else if (progr.toString() > *m_sopraSenzaQuote) {
+            m_sopraSenzaQuote = progr.toString();
+        }
+    }
     m_inserisci.Reimposta();
     int indice = 1;
     for (const C colonna : m_postiScritti) {
@@ -359,11 +387,8 @@ void ScritturaQuoteParte::Concludi()
 {
     for (auto documento = m_documenti.cbegin(); documento != m_documenti.cend(); ++documento) {
         if (documento->rimanente) {
-            m_aggiornaRimanente.Lega(1, *documento->rimanente)
-                .Lega(2, documento.key())
-                .Lega(3, m_gruppo)
-                .Lega(4, m_operatore)
-                .Esegui();
+            // The row the amounts were read from: the one of this number and the current operator.
+            m_aggiornaRimanente.Lega(1, *documento->rimanente).Lega(2, documento->rigaImporti).Esegui();
         }
     }
     m_documenti.clear();

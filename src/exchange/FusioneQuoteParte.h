@@ -59,6 +59,7 @@ private:
         std::vector<Quota> quote;
         bool importiLetti = false;
         std::optional<std::int64_t> importi; // none when the current operator has no such document
+        qint64 rigaImporti = 0;              // the rowid of the document read for them
         std::vector<std::tuple<QString, qint64, std::int64_t>> note;
         std::optional<double> rimanente; // the free part still to be stored
     };
@@ -84,6 +85,13 @@ private:
     qint64 m_operatore = 0;
     // Shares numbered above this one were added by this merge.
     qint64 m_ultimaPrima = 0;
+    // Documents numbered above this text have no share: the highest number of the stored shares
+    // when the merge began ("" for none), raised by every share it writes. None once a number that is
+    // not a text is met, which the engine would order otherwise.
+    std::optional<QString> m_sopraSenzaQuote;
+    // Documents numbered above this text have no credit note: the highest invoice number the credit
+    // notes name ("" for none); none when one is not a text. The merge writes no credit note.
+    std::optional<QString> m_sopraSenzaNote;
     QHash<QString, Documento> m_documenti;
     // What Verifica found for the row it passed: its held document (none on the plain path) and
     // the open share of its key.

@@ -58,28 +58,52 @@ QString RigaProvv::CodiceOperatore() const
 
 namespace {
 
-QString SqlRigheProvv(const QString& condizione)
+// The SELECT of the rowid and the columns given (every column when none is given) of the staged rows
+// of a condition, in no set order.
+QString SqlColonneProvv(const QString& condizione, const std::vector<ColonnaProvv>& colonne)
 {
-    constexpr int colonne = static_cast<int>(ColonnaProvv::FineColonneProvv) - 1;
-    if (NomiColonne().size() != colonne) {
+    constexpr int tutte = static_cast<int>(ColonnaProvv::FineColonneProvv) - 1;
+    if (NomiColonne().size() != tutte) {
         throw platform::Errore(platform::Errore::IndiceFuoriIntervallo,
                                QStringLiteral("Struttura di GIUSTIFICATIVI_PROVV non riconosciuta."));
     }
-    return QStringLiteral("SELECT rowid, %1 FROM GIUSTIFICATIVI_PROVV WHERE %2 ORDER BY NUM_RIGA, rowid")
-        .arg(ElencoColonne(), condizione);
-}
-
-RigaProvv RigaCorrente(const platform::Istruzione& s)
-{
-    RigaProvv riga;
-    riga.id = s.Intero(0);
-    for (int posto = 1; posto < static_cast<int>(ColonnaProvv::FineColonneProvv); ++posto) {
-        riga.valori[static_cast<std::size_t>(posto)] = s.Valore(posto);
+    QString elenco;
+    if (colonne.empty()) {
+        elenco = ElencoColonne();
+    } else {
+        QStringList nomi;
+        for (const ColonnaProvv colonna : colonne) {
+            nomi << NomeColonnaProvv(colonna);
+        }
+        elenco = nomi.join(QStringLiteral(", "));
     }
-    return riga;
+    return QStringLiteral("SELECT rowid, %1 FROM GIUSTIFICATIVI_PROVV WHERE %2").arg(elenco, condizione);
 }
 
 } // namespace
+
+QString SqlRigheProvv(const QString& condizione, const std::vector<ColonnaProvv>& colonne,
+                      const QString& primaOrdina)
+{
+    const QString ordine = primaOrdina.isEmpty() ? QString() : primaOrdina + QStringLiteral(", ");
+    return SqlColonneProvv(condizione, colonne) + QStringLiteral(" ORDER BY %1NUM_RIGA, rowid").arg(ordine);
+}
+
+RigaProvv RigaCorrente(const platform::Istruzione& s, const std::vector<ColonnaProvv>& colonne)
+{
+    RigaProvv riga;
+    riga.id = s.Intero(0);
+    if (colonne.empty()) {
+        for (int posto = 1; posto < static_cast<int>(ColonnaProvv::FineColonneProvv); ++posto) {
+            riga.valori[static_cast<std::size_t>(posto)] = s.Valore(posto);
+        }
+        return riga;
+    }
+    for (std::size_t i = 0; i < colonne.size(); ++i) {
+        riga.valori[static_cast<std::size_t>(colonne[i])] = s.Valore(static_cast<int>(i) + 1);
+    }
+    return riga;
+}
 
 std::vector<RigaProvv> LeggiRigheProvv(platform::Database& db, const QString& condizione,
                                        const QVariantList& valori)
@@ -116,8 +140,9 @@ void PerOgniIdProvv(platform::Database& db, const QString& condizione, const QVa
     for (std::size_t i = 0; i < std::min(Blocco, id.size()); ++i) {
         segnaposto << QStringLiteral("?");
     }
+    // The rows of a block are visited in the order of their rowids above, so the block is read unsorted.
     platform::Istruzione leggi(
-        db, SqlRigheProvv(QStringLiteral("rowid IN (%1)").arg(segnaposto.join(QStringLiteral(", ")))));
+        db, SqlColonneProvv(QStringLiteral("rowid IN (%1)").arg(segnaposto.join(QStringLiteral(", "))), {}));
     std::vector<RigaProvv> righe;
     for (std::size_t inizio = 0; inizio < id.size(); inizio += Blocco) {
         const std::size_t fine = std::min(inizio + Blocco, id.size());
@@ -141,8 +166,10 @@ void PerOgniIdProvv(platform::Database& db, const QString& condizione, const QVa
     }
 }
 
-PrimaRigaProvv::PrimaRigaProvv(platform::Database& db, const QString& condizione)
-    : m_istruzione(db, SqlRigheProvv(condizione) + QStringLiteral(" LIMIT 1"))
+PrimaRigaProvv::PrimaRigaProvv(platform::Database& db, const QString& condizione,
+                               std::vector<ColonnaProvv> colonne)
+    : m_colonne(std::move(colonne)),
+      m_istruzione(db, SqlRigheProvv(condizione, m_colonne) + QStringLiteral(" LIMIT 1"))
 {}
 
 std::optional<RigaProvv> PrimaRigaProvv::Prima(const QVariantList& valori)
@@ -151,7 +178,7 @@ std::optional<RigaProvv> PrimaRigaProvv::Prima(const QVariantList& valori)
     m_istruzione.LegaTutti(valori);
     std::optional<RigaProvv> riga;
     if (m_istruzione.Avanza()) {
-        riga = RigaCorrente(m_istruzione);
+        riga = RigaCorrente(m_istruzione, m_colonne);
     }
     m_istruzione.Reimposta();
     return riga;
@@ -195,6 +222,16 @@ QString OperatoreUguale(const char* gruppo, const char* numero)
 {
     return QStringLiteral("(typeof(%1) = 'text' AND %1 = ? AND typeof(%2) = 'integer' AND %2 = ?)")
         .arg(QLatin1String(gruppo), QLatin1String(numero));
+}
+
+bool TestoAscii(const QString& testo)
+{
+    for (const QChar c : testo) {
+        if (c.unicode() >= 0x80) {
+            return false;
+        }
+    }
+    return !testo.isEmpty();
 }
 
 double TotaleImporti(const QVariant& imponibile, const QVariant& iva, const QVariant& altriOneri)

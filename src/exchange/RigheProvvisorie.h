@@ -84,15 +84,24 @@ void PerOgniIdProvv(platform::Database& db, const QString& condizione, const QVa
                     const std::function<bool(const RigaProvv&)>& visita);
 
 // The first staged row, in NUM_RIGA order, of a condition with "?" for its values, prepared once.
+// Given the columns, only those are read (the rest of the row stays empty).
 class PrimaRigaProvv
 {
 public:
-    PrimaRigaProvv(platform::Database& db, const QString& condizione);
+    PrimaRigaProvv(platform::Database& db, const QString& condizione, std::vector<ColonnaProvv> colonne = {});
     std::optional<RigaProvv> Prima(const QVariantList& valori);
 
 private:
+    std::vector<ColonnaProvv> m_colonne;
     platform::Istruzione m_istruzione;
 };
+
+// The SELECT of the staged rows of a condition: the rowid, then the columns given (every column when
+// none is given), in that order; sorted by NUM_RIGA and rowid after the leading sort keys given.
+QString SqlRigheProvv(const QString& condizione, const std::vector<ColonnaProvv>& colonne = {},
+                      const QString& primaOrdina = {});
+// The current row of such a SELECT.
+RigaProvv RigaCorrente(const platform::Istruzione& s, const std::vector<ColonnaProvv>& colonne = {});
 
 // The current selection's operator code: group letter and the number's digits.
 QString CodiceOperatoreCorrente(const platform::Contesto& ctx);
@@ -108,6 +117,10 @@ QString CampoVuoto(const char* colonna);
 std::optional<std::pair<QString, qlonglong>> OperatoreCorrenteMemorizzato(const platform::Contesto& ctx);
 // The condition that the two columns hold that group and number, with two "?" for them.
 QString OperatoreUguale(const char* gruppo, const char* numero);
+
+// A text not empty of plain ASCII characters: the engine (comparing its bytes) and QString order it
+// alike against any other text.
+bool TestoAscii(const QString& testo);
 
 // Total of the three amount columns of a staged row (or any row), an empty amount counting 0,
 // added in cents.

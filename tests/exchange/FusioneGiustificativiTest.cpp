@@ -217,6 +217,32 @@ TEST_F(Fusione, RecuperaProgressivoDefinitivo)
     EXPECT_THROW(exchange::RecuperaProgressivoDefinitivo(corsa, "000010"), platform::Errore);
 }
 
+// One object asked for many numbers, in the file's order and out of it, answers as a lookup of
+// each: the first staged row of the number (by NUM_RIGA, not by insertion) without error; a number
+// staged as a whole number is not its six-digit text.
+TEST_F(Fusione, ProgressiviDefinitiviInOrdineESparsi)
+{
+    InserisciGiustificativo("000040");
+    InserisciGiustificativo("000041", {{"NumFattura", "F-2"}});
+    InserisciGiustificativo("000042", {{"NumFattura", "F-3"}});
+    InserisciProvv(9, {{"ProgrGiustificativo", "000002"}, {"NumFattura", "F-3"}});
+    InserisciProvv(3, {{"ProgrGiustificativo", "000002"}, {"NumFattura", "F-2"}});
+    InserisciProvv(1, {{"ProgrGiustificativo", "000001"}});
+    InserisciProvv(2, {{"ProgrGiustificativo", "000003"}, {"ERRORE", "9- Numero Fattura non valorizzato."}});
+    InserisciProvv(4, {{"ProgrGiustificativo", "000003"}, {"NumFattura", "F-3"}});
+    InserisciProvv(5, {{"ProgrGiustificativo", 5}, {"NumFattura", "F-2"}});
+    InserisciProvv(6, {{"ProgrGiustificativo", "000006"}, {"TipoGiustif", 7}});
+    const std::vector<std::pair<QString, QString>> richieste = {
+        {"000001", "000040"}, {"000002", "000041"}, {"000002", "000041"}, {"000003", "000042"},
+        {"000004", ""},       {"000001", "000040"}, {"000005", ""},       {"000006", "000006"},
+        {"000003", "000042"}, {"000099", ""},       {"000006", "000006"}, {"00000", ""}};
+    exchange::ProgressiviDefinitivi progressivi(db());
+    for (const auto& [numero, atteso] : richieste) {
+        EXPECT_EQ(progressivi.RecuperaProgressivoDefinitivo(numero), atteso) << qPrintable(numero);
+        EXPECT_EQ(exchange::RecuperaProgressivoDefinitivo(corsa, numero), atteso) << qPrintable(numero);
+    }
+}
+
 TEST_F(Fusione, ParteLibera)
 {
     InserisciGiustificativo("000001", {{"ImponibileTotEuro", 100.0}, {"IVATotEuro", QVariant()},

@@ -426,6 +426,49 @@ TEST_F(FusioneQuote, DocumentiTenutiComeLeRicerche)
     EXPECT_EQ(fondi([](std::size_t) { return true; }), attesi);
 }
 
+// Documents numbered above every stored share are not looked up for shares, yet one read again after
+// the held documents were written (an unusual row in between) finds the share this merge made for it
+// and adds into it, as the lookups would.
+TEST_F(FusioneQuote, DocumentiSopraLeQuoteRiletti)
+{
+    const auto fondi = [&](bool insolita) {
+        for (const char* tabella : {"QuoteParte", "Giustificativi", "QUOTEPARTE_PROVV"}) {
+            Esegui(QStringLiteral("DELETE FROM ") + tabella);
+        }
+        InserisciGiustificativo("000030");
+        InserisciGiustificativo("000040");
+        InserisciGiustificativo("000041");
+        InserisciQuota("000030", 5);
+        InserisciQuotaProvv(1, {{"QuotaParteEuro", 10.0}});
+        InserisciQuotaProvv(2, {{"ProgrGiustificativo", "000041"},
+                                {"Cod_MacroVoce", insolita ? QVariant(1.0) : QVariant(1)},
+                                {"QuotaParteEuro", 1.0}});
+        InserisciQuotaProvv(3, {{"QuotaParteEuro", 20.0}});
+        InserisciQuotaProvv(4, {{"ProgrGiustificativo", "000030"}, {"QuotaParteEuro", 2.0}});
+        stato.contatori = {};
+        EXPECT_TRUE(exchange::ImportaQQPP(corsa));
+        return Staged() +
+               RigheQuery("SELECT ProgrGiustificativo, Cod_VoceCosto, QuotaParteEuro, PeriodoStampato FROM "
+                          "QuoteParte ORDER BY CodGiustificativo") +
+               RigheQuery("SELECT ProgrGiustificativo, ImportoRimanenteEuro FROM Giustificativi ORDER BY "
+                          "ProgrGiustificativo");
+    };
+    const QStringList attesi = {
+        "<NULL>|1",
+        "<NULL>|1",
+        "<NULL>|1",
+        "Esiste già una quota parte non stampata del giustificativo per l'attività e la "
+        "voce di costo.|0",
+        "000030|1|5.0|VUOTO",
+        "000040|1|30.0|VUOTO",
+        "000041|1|1.0|VUOTO",
+        "000030|100.0",
+        "000040|70.0",
+        "000041|99.0"};
+    EXPECT_EQ(fondi(false), attesi);
+    EXPECT_EQ(fondi(true), attesi);
+}
+
 // A share refused by the checks stays as it is; a new share takes the table's defaults.
 TEST_F(FusioneQuote, RigheRifiutateEPredefiniti)
 {
