@@ -1,5 +1,7 @@
 #include "platform/ChiaveAnticipata.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -16,6 +18,10 @@
 #include <openssl/hmac.h>
 #include <openssl/sha.h>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "platform/BloccoBaseDati.h"
 #include "platform/MotoreDatabase.h"
 
@@ -29,13 +35,129 @@ QByteArray LeggiSale(const QString& percorso)
     return file.open(QIODevice::ReadOnly) ? file.read(LunghezzaSalePagine) : QByteArray();
 }
 
-// Block `indice` (from 1) of PBKDF2-HMAC-SHA1: U1 = HMAC(password, salt || indice), Un = HMAC(password,
-// Un-1), the block the exclusive or of all. The key's inner and outer pads are hashed once; each round
-// copies those states. The plain SHA-1 state is used rather than the digest envelope: a round is two
-// hashes of one block each, and the envelope allocates a context on every copy, which made the
+#if defined(__x86_64__)
+// One SHA-1 compression with the processor's SHA instructions, of a block given as 16 words in the
+// machine's order, on the state's 5 words. The message words are prepared four at a time, each
+// group of four rounds while the rounds go on.
+__attribute__((target("sha,sse4.1"))) void CompressioneSha1(std::uint32_t stato[5], const std::uint32_t parole[16])
+{
+    const __m128i abcdIniziale = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(stato)), 0x1B);
+    const __m128i eIniziale = _mm_set_epi32(static_cast<int>(stato[4]), 0, 0, 0);
+    __m128i messaggio[4];
+    for (int i = 0; i < 4; ++i) {
+        messaggio[i] = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(parole + 4 * i)), 0x1B);
+    }
+    __m128i abcd = abcdIniziale;
+    __m128i e[2] = {_mm_add_epi32(eIniziale, messaggio[0]), abcd};
+    // Group g runs rounds 4g to 4g+3 on the words of messaggio[g % 4], and prepares those of groups
+    // g+1 (second step), g+2 (exclusive or) and g+3 (first step).
+#pragma GCC unroll 20
+    for (int g = 0; g < 20; ++g) {
+        __m128i& corrente = e[g % 2];
+        if (g > 0) {
+            corrente = _mm_sha1nexte_epu32(corrente, messaggio[g % 4]);
+        }
+        e[(g + 1) % 2] = abcd;
+        if (g >= 3 && g <= 18) {
+            messaggio[(g + 1) % 4] = _mm_sha1msg2_epu32(messaggio[(g + 1) % 4], messaggio[g % 4]);
+        }
+        switch (g / 5) {
+        case 0:
+            abcd = _mm_sha1rnds4_epu32(abcd, corrente, 0);
+            break;
+        case 1:
+            abcd = _mm_sha1rnds4_epu32(abcd, corrente, 1);
+            break;
+        case 2:
+            abcd = _mm_sha1rnds4_epu32(abcd, corrente, 2);
+            break;
+        default:
+            abcd = _mm_sha1rnds4_epu32(abcd, corrente, 3);
+            break;
+        }
+        if (g >= 1 && g <= 16) {
+            messaggio[(g + 3) % 4] = _mm_sha1msg1_epu32(messaggio[(g + 3) % 4], messaggio[g % 4]);
+        }
+        if (g >= 2 && g <= 17) {
+            messaggio[(g + 2) % 4] = _mm_xor_si128(messaggio[(g + 2) % 4], messaggio[g % 4]);
+        }
+    }
+    const __m128i eFinale = _mm_sha1nexte_epu32(e[0], eIniziale);
+    abcd = _mm_shuffle_epi32(_mm_add_epi32(abcd, abcdIniziale), 0x1B);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(stato), abcd);
+    stato[4] = static_cast<std::uint32_t>(_mm_extract_epi32(eFinale, 3));
+}
+
+bool IstruzioniSha()
+{
+    return __builtin_cpu_supports("sha") && __builtin_cpu_supports("sse4.1");
+}
+
+// Rounds 2 to n of the key's two blocks with those instructions, the blocks side by side (their
+// compressions do not wait for each other, so the processor runs them together): each HMAC of the
+// 20-byte U is two compressions of one padded block (64 + 20 bytes hashed in all), from the pads'
+// states, all in words. Each block holds U1 on entry and the block's result on return.
+void GiriConIstruzioniSha(const SHA_CTX& baseInterna, const SHA_CTX& baseEsterna, int iterazioni,
+                          unsigned char* primo, unsigned char* secondo)
+{
+    constexpr int Blocchi = 2;
+    unsigned char* const blocchi[Blocchi] = {primo, secondo};
+    const std::uint32_t interno[5] = {baseInterna.h0, baseInterna.h1, baseInterna.h2, baseInterna.h3,
+                                      baseInterna.h4};
+    const std::uint32_t esterno[5] = {baseEsterna.h0, baseEsterna.h1, baseEsterna.h2, baseEsterna.h3,
+                                      baseEsterna.h4};
+    std::uint32_t u[Blocchi][5];
+    std::uint32_t somma[Blocchi][5];
+    std::uint32_t parole[Blocchi][16] = {};
+    std::uint32_t stato[Blocchi][5];
+    for (int b = 0; b < Blocchi; ++b) {
+        for (int i = 0; i < 5; ++i) {
+            const unsigned char* byte = blocchi[b] + 4 * i;
+            u[b][i] = static_cast<std::uint32_t>(byte[0]) << 24 | static_cast<std::uint32_t>(byte[1]) << 16 |
+                      static_cast<std::uint32_t>(byte[2]) << 8 | static_cast<std::uint32_t>(byte[3]);
+            somma[b][i] = u[b][i];
+        }
+        parole[b][5] = 0x80000000u;
+        parole[b][15] = (64 + SHA_DIGEST_LENGTH) * 8;
+    }
+    for (int giro = 1; giro < iterazioni; ++giro) {
+        for (int b = 0; b < Blocchi; ++b) {
+            std::copy(u[b], u[b] + 5, parole[b]);
+            std::copy(interno, interno + 5, stato[b]);
+            CompressioneSha1(stato[b], parole[b]);
+        }
+        for (int b = 0; b < Blocchi; ++b) {
+            std::copy(stato[b], stato[b] + 5, parole[b]);
+            std::copy(esterno, esterno + 5, u[b]);
+            CompressioneSha1(u[b], parole[b]);
+            for (int i = 0; i < 5; ++i) {
+                somma[b][i] ^= u[b][i];
+            }
+        }
+    }
+    for (int b = 0; b < Blocchi; ++b) {
+        for (int i = 0; i < 5; ++i) {
+            blocchi[b][4 * i] = static_cast<unsigned char>(somma[b][i] >> 24);
+            blocchi[b][4 * i + 1] = static_cast<unsigned char>(somma[b][i] >> 16);
+            blocchi[b][4 * i + 2] = static_cast<unsigned char>(somma[b][i] >> 8);
+            blocchi[b][4 * i + 3] = static_cast<unsigned char>(somma[b][i]);
+        }
+    }
+    OPENSSL_cleanse(u, sizeof u);
+    OPENSSL_cleanse(somma, sizeof somma);
+    OPENSSL_cleanse(parole, sizeof parole);
+    OPENSSL_cleanse(stato, sizeof stato);
+}
+#endif
+
+// PBKDF2-HMAC-SHA1, block by block: block i (from 1) is U1 ^ U2 ^ ... ^ Un, with U1 = HMAC(password,
+// salt || i) and Uk = HMAC(password, Uk-1). The key's inner and outer pads are hashed once, and each
+// HMAC copies those states. The plain SHA-1 state is used rather than the digest envelope: a round is
+// two hashes of one block each, and the envelope allocates a context on every copy, which made the
 // 128,000 hashes of a block four times slower.
-void BloccoPbkdf2Sha1(const QByteArray& password, const QByteArray& sale, int iterazioni, quint32 indice,
-                      unsigned char* blocco)
+
+// The states after the password's inner and outer pads.
+void StatiPassword(const QByteArray& password, SHA_CTX& baseInterna, SHA_CTX& baseEsterna)
 {
     constexpr int LunghezzaBlocco = 64;
     unsigned char chiave[LunghezzaBlocco] = {};
@@ -51,8 +173,6 @@ void BloccoPbkdf2Sha1(const QByteArray& password, const QByteArray& sale, int it
         interno[i] = static_cast<unsigned char>(chiave[i] ^ 0x36);
         esterno[i] = static_cast<unsigned char>(chiave[i] ^ 0x5c);
     }
-    SHA_CTX baseInterna;
-    SHA_CTX baseEsterna;
     SHA1_Init(&baseInterna);
     SHA1_Update(&baseInterna, interno, sizeof interno);
     SHA1_Init(&baseEsterna);
@@ -60,36 +180,48 @@ void BloccoPbkdf2Sha1(const QByteArray& password, const QByteArray& sale, int it
     OPENSSL_cleanse(chiave, sizeof chiave);
     OPENSSL_cleanse(interno, sizeof interno);
     OPENSSL_cleanse(esterno, sizeof esterno);
-    unsigned char u[SHA_DIGEST_LENGTH];
-    SHA_CTX lavoro;
-    // One HMAC: the inner hash of the message, then the outer hash of that.
-    const auto Hmac = [&](const unsigned char* a, size_t la, const unsigned char* b, size_t lb) {
-        lavoro = baseInterna;
-        SHA1_Update(&lavoro, a, la);
-        if (lb > 0) {
-            SHA1_Update(&lavoro, b, lb);
-        }
-        SHA1_Final(u, &lavoro);
-        lavoro = baseEsterna;
-        SHA1_Update(&lavoro, u, sizeof u);
-        SHA1_Final(u, &lavoro);
-    };
+}
+
+// One HMAC from the pads' states: the inner hash of the message (two parts), then the outer hash.
+void Hmac(const SHA_CTX& baseInterna, const SHA_CTX& baseEsterna, const unsigned char* a, size_t la,
+          const unsigned char* b, size_t lb, unsigned char* risultato)
+{
+    SHA_CTX lavoro = baseInterna;
+    SHA1_Update(&lavoro, a, la);
+    if (lb > 0) {
+        SHA1_Update(&lavoro, b, lb);
+    }
+    SHA1_Final(risultato, &lavoro);
+    lavoro = baseEsterna;
+    SHA1_Update(&lavoro, risultato, SHA_DIGEST_LENGTH);
+    SHA1_Final(risultato, &lavoro);
+    OPENSSL_cleanse(&lavoro, sizeof lavoro);
+}
+
+// U1 of block `indice`, the block's start.
+void PrimoGiro(const SHA_CTX& baseInterna, const SHA_CTX& baseEsterna, const QByteArray& sale, quint32 indice,
+               unsigned char* blocco)
+{
     const unsigned char numero[4] = {
         static_cast<unsigned char>(indice >> 24), static_cast<unsigned char>(indice >> 16),
         static_cast<unsigned char>(indice >> 8), static_cast<unsigned char>(indice)};
-    Hmac(reinterpret_cast<const unsigned char*>(sale.constData()), static_cast<size_t>(sale.size()), numero,
-         sizeof numero);
-    std::memcpy(blocco, u, sizeof u);
+    Hmac(baseInterna, baseEsterna, reinterpret_cast<const unsigned char*>(sale.constData()),
+         static_cast<size_t>(sale.size()), numero, sizeof numero, blocco);
+}
+
+// Rounds 2 to n of a block through the library; the block holds U1 on entry.
+void GiriConLaLibreria(const SHA_CTX& baseInterna, const SHA_CTX& baseEsterna, int iterazioni,
+                       unsigned char* blocco)
+{
+    unsigned char u[SHA_DIGEST_LENGTH];
+    std::memcpy(u, blocco, sizeof u);
     for (int giro = 1; giro < iterazioni; ++giro) {
-        Hmac(u, sizeof u, nullptr, 0);
+        Hmac(baseInterna, baseEsterna, u, sizeof u, nullptr, 0, u);
         for (int i = 0; i < SHA_DIGEST_LENGTH; ++i) {
             blocco[i] ^= u[i];
         }
     }
     OPENSSL_cleanse(u, sizeof u);
-    OPENSSL_cleanse(&lavoro, sizeof lavoro);
-    OPENSSL_cleanse(&baseInterna, sizeof baseInterna);
-    OPENSSL_cleanse(&baseEsterna, sizeof baseEsterna);
 }
 
 // The engine takes x'<64 hex digits>' as the page key itself, and reads the salt from the file.
@@ -119,24 +251,41 @@ void PreparaCifratura()
 
 } // namespace
 
-// The 32 bytes are two SHA-1 blocks that do not depend on each other: the second is derived on a
-// thread of its own while this one derives the first, which halves the wait.
-QByteArray DerivaChiavePagine(const QByteArray& password, const QByteArray& sale)
+// The 32 bytes are two SHA-1 blocks that do not depend on each other: with the processor's SHA
+// instructions they are derived side by side on this thread; through the library the second is
+// derived on a thread of its own while this one derives the first. Either halves the wait.
+QByteArray DerivaChiavePagine(const QByteArray& password, const QByteArray& sale, CalcoloChiave calcolo)
 {
     constexpr int Iterazioni = 64000;
     constexpr int Lunghezza = 32;
-    constexpr int LunghezzaSha1 = 20;
-    unsigned char primo[LunghezzaSha1];
-    unsigned char secondo[LunghezzaSha1];
-    auto derivaSecondo =
-        std::async(std::launch::async, [&] { BloccoPbkdf2Sha1(password, sale, Iterazioni, 2, secondo); });
-    BloccoPbkdf2Sha1(password, sale, Iterazioni, 1, primo);
-    derivaSecondo.get();
+    SHA_CTX baseInterna;
+    SHA_CTX baseEsterna;
+    StatiPassword(password, baseInterna, baseEsterna);
+    unsigned char primo[SHA_DIGEST_LENGTH];
+    unsigned char secondo[SHA_DIGEST_LENGTH];
+    PrimoGiro(baseInterna, baseEsterna, sale, 1, primo);
+    PrimoGiro(baseInterna, baseEsterna, sale, 2, secondo);
+    bool fatto = false;
+#if defined(__x86_64__)
+    if (calcolo == CalcoloChiave::Automatico && IstruzioniSha()) {
+        GiriConIstruzioniSha(baseInterna, baseEsterna, Iterazioni, primo, secondo);
+        fatto = true;
+    }
+#endif
+    if (!fatto) {
+        auto derivaSecondo = std::async(std::launch::async, [&] {
+            GiriConLaLibreria(baseInterna, baseEsterna, Iterazioni, secondo);
+        });
+        GiriConLaLibreria(baseInterna, baseEsterna, Iterazioni, primo);
+        derivaSecondo.get();
+    }
     QByteArray chiave;
-    chiave.append(reinterpret_cast<const char*>(primo), LunghezzaSha1);
-    chiave.append(reinterpret_cast<const char*>(secondo), Lunghezza - LunghezzaSha1);
+    chiave.append(reinterpret_cast<const char*>(primo), SHA_DIGEST_LENGTH);
+    chiave.append(reinterpret_cast<const char*>(secondo), Lunghezza - SHA_DIGEST_LENGTH);
     OPENSSL_cleanse(primo, sizeof primo);
     OPENSSL_cleanse(secondo, sizeof secondo);
+    OPENSSL_cleanse(&baseInterna, sizeof baseInterna);
+    OPENSSL_cleanse(&baseEsterna, sizeof baseEsterna);
     return chiave;
 }
 

@@ -17,7 +17,15 @@ namespace platform {
 // The page key the database engine derives from a password and a file's salt (the first 16 bytes
 // of an encrypted file): PBKDF2 with HMAC-SHA1, 64,000 rounds, 32 bytes, the engine's defaults for
 // every file the program writes.
-QByteArray DerivaChiavePagine(const QByteArray& password, const QByteArray& sale);
+// With the processor's SHA instructions where it has them; Portabile computes through the library
+// only (the tests compare the two).
+enum class CalcoloChiave
+{
+    Automatico,
+    Portabile,
+};
+QByteArray DerivaChiavePagine(const QByteArray& password, const QByteArray& sale,
+                              CalcoloChiave calcolo = CalcoloChiave::Automatico);
 inline constexpr int LunghezzaSalePagine = 16;
 
 // The engine's key derivation of one database file, started ahead of its opening on a thread of its

@@ -136,8 +136,9 @@ TEST(Database, InSolaLetturaLeggeSenzaBloccareENonScrive)
     }
 }
 
-// The page key is derived block by block on two threads: it must equal the library's PBKDF2 for any
-// password, a long one (hashed first, as HMAC does with keys over 64 bytes) and an empty one too.
+// The page key is derived block by block on two threads, with the processor's SHA instructions or
+// through the library: it must equal the library's PBKDF2 for any password, a long one (hashed first,
+// as HMAC does with keys over 64 bytes) and an empty one too.
 TEST(Database, LaChiavePagineEQuellaDelPbkdf2)
 {
     const QByteArray sale = QByteArray::fromHex("00112233445566778899aabbccddeeff");
@@ -148,7 +149,10 @@ TEST(Database, LaChiavePagineEQuellaDelPbkdf2)
                                          static_cast<int>(sale.size()), 64000, 32,
                                          reinterpret_cast<unsigned char*>(attesa.data())),
                   1);
-        EXPECT_EQ(platform::DerivaChiavePagine(password, sale).toHex(), attesa.toHex()) << password.size();
+        for (const auto calcolo : {platform::CalcoloChiave::Automatico, platform::CalcoloChiave::Portabile}) {
+            EXPECT_EQ(platform::DerivaChiavePagine(password, sale, calcolo).toHex(), attesa.toHex())
+                << password.size() << (calcolo == platform::CalcoloChiave::Portabile ? " portabile" : "");
+        }
     }
 }
 
