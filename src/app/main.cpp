@@ -374,11 +374,12 @@ frame::ServiziAvvio Servizi(platform::Contesto& ctx, Finestre& finestre, platfor
         if (finestre.avvio) {
             finestre.avvio->hide();
         }
-        // The home window is what the user waits for: it is shown and painted before the backdrop,
-        // whose large first paint would otherwise come first (the first activation would also come
-        // late or, without a window manager, never). The backdrop then appears behind it without
+        // The home window is what the user waits for: it is shown and painted before the backdrop is
+        // shown, whose large first paint would otherwise come first (the first activation would also
+        // come late or, without a window manager, never). The backdrop then appears behind it without
         // taking the focus, and the home window is raised over it.
         finestre.sfondo->MDIForm_Activate();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         finestre.sfondo->setAttribute(Qt::WA_ShowWithoutActivating);
         finestre.sfondo->show();
         if (finestre.principale) {
