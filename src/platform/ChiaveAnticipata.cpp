@@ -234,6 +234,25 @@ QByteArray FormaGrezza(const QByteArray& chiave)
 // tables and the implementations of the page cipher and of the page HMAC (SHA-1), several
 // milliseconds that this does ahead, beside the key's derivation. The library keeps them for the
 // whole process.
+// The opening ahead then reads the file's schema, and the start checks the file: the engine's code
+// for those (the parser, the code generator, the b-tree walk and the check) is first run here, on a
+// database in memory, beside the key's derivation, so that its first run is not on the path the start
+// waits for. Nothing of it is kept.
+void PreparaMotore()
+{
+    sqlite3* prova = nullptr;
+    if (sqlite3_open_v2(":memory:", &prova, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK) {
+        sqlite3_exec(prova,
+                     "CREATE TABLE t (a INTEGER PRIMARY KEY, b TEXT DEFAULT 'x', c DOUBLE, d DATETIME);"
+                     "CREATE INDEX i ON t (b, c);"
+                     "CREATE VIEW v AS SELECT t.a, sum(t.c) AS s FROM t LEFT JOIN t AS u ON u.a = t.a "
+                     "WHERE t.b IN ('x', 'y') GROUP BY t.a HAVING count(*) > 0 ORDER BY t.a;"
+                     "SELECT count(*) FROM sqlite_master; SELECT * FROM v LIMIT 0; PRAGMA quick_check;",
+                     nullptr, nullptr, nullptr);
+    }
+    sqlite3_close_v2(prova);
+}
+
 void PreparaCifratura()
 {
     OPENSSL_init_crypto(OPENSSL_INIT_LOAD_CONFIG | OPENSSL_INIT_ADD_ALL_CIPHERS | OPENSSL_INIT_ADD_ALL_DIGESTS,
@@ -293,14 +312,16 @@ ChiaveAnticipata::Risultati ChiaveAnticipata::Prepara(const QString& percorso, c
                                                       const QByteArray& sale, Blocco blocco)
 {
     Risultati risultati;
-    // The lock file is flushed to the disk when written: that wait runs beside the derivation.
+    // The first use of the cryptography library and of the engine, and the lock file, flushed to the
+    // disk when written: each on a thread of its own, beside the derivation.
+    auto preparazione = std::async(std::launch::async, [] {
+        PreparaCifratura();
+        PreparaMotore();
+    });
     std::future<std::unique_ptr<QLockFile>> bloccoInCorso;
     if (blocco == Blocco::PrendiEVerifica) {
         risultati.percorsoBlocco = BloccoBaseDati::PercorsoBlocco(percorso);
-        bloccoInCorso = std::async(std::launch::async, [percorso] {
-            PreparaCifratura();
-            return BloccoBaseDati::ProvaAPrendere(percorso);
-        });
+        bloccoInCorso = std::async(std::launch::async, &BloccoBaseDati::ProvaAPrendere, percorso);
     }
     risultati.chiave = DerivaChiavePagine(password, sale);
     if (IdentitaFile(percorso, risultati.dispositivo, risultati.nodo)) {
