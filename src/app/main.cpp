@@ -43,6 +43,7 @@
 #include "frame/ui/frmImpExp_Avvio.h"
 #include "frame/ui/SplashScreen.h"
 #include "frame/ui/frmBackup.h"
+#include "frame/ui/Immagini.h"
 #include "home/ui/Main.h"
 #include "platform/CicloProgramma.h"
 #include "platform/Contesto.h"
@@ -407,6 +408,8 @@ int main(int argc, char** argv)
     // Italian numbers and dates whatever the machine's locale, before any window is built.
     platform::ImpostaLocaleProgramma();
     platform::CaricaTraduzioniQt(applicazione);
+    // The button pictures the home window shows, read while the database is opened.
+    frame::Immagini::LeggiInAnticipo();
 
     platform::MessaggiQt messaggi;
     try {

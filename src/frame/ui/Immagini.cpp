@@ -1,5 +1,9 @@
 #include "frame/ui/Immagini.h"
 
+#include <future>
+
+#include <QHash>
+#include <QImage>
 #include <QImageReader>
 #include <QPixmapCache>
 
@@ -33,16 +37,55 @@ const QStringList& Immagini::Nomi()
     return nomi;
 }
 
+namespace {
+
+// Read as the PNG file it is: a reader left to recognise it loads every image-format plugin first to
+// ask it.
+QImage Leggi(const QString& nome)
+{
+    QImageReader lettore(QStringLiteral(":/immagini/") + nome + QStringLiteral(".png"), "png");
+    lettore.setAutoDetectImageFormat(false);
+    return lettore.read();
+}
+
+// The pictures read ahead (LeggiInAnticipo), until the first request takes them.
+std::future<QHash<QString, QImage>>& LetturaAnticipata()
+{
+    static std::future<QHash<QString, QImage>> lettura;
+    return lettura;
+}
+
+QHash<QString, QImage>& LetteInAnticipo()
+{
+    static QHash<QString, QImage> lette;
+    return lette;
+}
+
+} // namespace
+
+void Immagini::LeggiInAnticipo()
+{
+    if (!LetturaAnticipata().valid() && LetteInAnticipo().isEmpty()) {
+        LetturaAnticipata() = std::async(std::launch::async, [] {
+            QHash<QString, QImage> lette;
+            for (const QString& nome : Nomi()) {
+                lette.insert(nome, Leggi(nome));
+            }
+            return lette;
+        });
+    }
+}
+
 QPixmap Immagini::Immagine(const QString& nome)
 {
     QPixmap immagine;
     // Qt's pixmap cache keeps each picture read once for the whole run.
     if (!QPixmapCache::find(Chiave(nome), &immagine)) {
-        // Read as the PNG files they are: a reader left to recognise them loads every image-format
-        // plugin first to ask it.
-        QImageReader lettore(QStringLiteral(":/immagini/") + nome + QStringLiteral(".png"), "png");
-        lettore.setAutoDetectImageFormat(false);
-        immagine = QPixmap::fromImage(lettore.read());
+        if (LetturaAnticipata().valid()) {
+            LetteInAnticipo() = LetturaAnticipata().get();
+        }
+        const QImage letta = LetteInAnticipo().take(nome);
+        immagine = QPixmap::fromImage(letta.isNull() ? Leggi(nome) : letta);
         if (!immagine.isNull()) {
             QPixmapCache::insert(Chiave(nome), immagine);
         }
@@ -52,6 +95,10 @@ QPixmap Immagini::Immagine(const QString& nome)
 
 void Immagini::Scarica()
 {
+    if (LetturaAnticipata().valid()) {
+        LetturaAnticipata().get();
+    }
+    LetteInAnticipo().clear();
     for (const QString& nome : Nomi()) {
         QPixmapCache::remove(Chiave(nome));
     }

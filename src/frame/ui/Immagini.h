@@ -14,6 +14,9 @@ class Immagini
 {
 public:
     static QPixmap Immagine(const QString& nome);
+    // Reads every picture on a thread of its own, ahead of the first window that shows them (the
+    // start calls it while the database is opened); the first request takes what it read.
+    static void LeggiInAnticipo();
     static QIcon Icona(const QString& nome) { return QIcon(Immagine(nome)); }
     static void Scarica();
     static const QStringList& Nomi();
