@@ -45,11 +45,11 @@
 #include "frame/ui/frmBackup.h"
 #include "frame/ui/Immagini.h"
 #include "home/ui/Main.h"
+#include "platform/ChiaveAnticipata.h"
 #include "platform/CicloProgramma.h"
 #include "platform/Contesto.h"
 #include "platform/Convenzioni.h"
 #include "platform/Errore.h"
-#include "platform/ChiaveAnticipata.h"
 #include "platform/FileSicuro.h"
 #include "platform/FineProgramma.h"
 #include "platform/Registro.h"
@@ -86,9 +86,8 @@ QString CartellaEseguibile()
 // The program folder is the executable's folder when it is writable (the self-contained folder
 // laid out by the run script); an installed, read-only copy works in a per-user folder instead.
 // Known before the application object is, with its name set.
-QString CartellaProgrammaPrevista()
+QString CartellaProgrammaPrevista(const QString& cartellaEseguibile)
 {
-    const QString cartellaEseguibile = CartellaEseguibile();
     return QFileInfo(cartellaEseguibile).isWritable()
                ? cartellaEseguibile
                : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
@@ -96,10 +95,9 @@ QString CartellaProgrammaPrevista()
 
 // The program folder; the per-user one is filled at the first start with the files shipped beside
 // the executable.
-QString CartellaProgramma()
+QString CartellaProgramma(const QString& cartellaEseguibile)
 {
-    const QString cartellaEseguibile = CartellaEseguibile();
-    const QString cartellaUtente = CartellaProgrammaPrevista();
+    const QString cartellaUtente = CartellaProgrammaPrevista(cartellaEseguibile);
     if (cartellaUtente == cartellaEseguibile) {
         return cartellaEseguibile;
     }
@@ -403,7 +401,8 @@ int main(int argc, char** argv)
     // While the application object is built: the font configuration, and the database's key, lock
     // and quick check (the key is wiped once the start-up is over).
     const platform::CaratteriAnticipati caratteri;
-    auto chiaveAnticipata = frame::AnticipaChiaveBaseDati(CartellaProgrammaPrevista());
+    const QString cartellaEseguibile = CartellaEseguibile();
+    auto chiaveAnticipata = frame::AnticipaChiaveBaseDati(CartellaProgrammaPrevista(cartellaEseguibile));
     QApplication applicazione(argc, argv);
     // Italian numbers and dates whatever the machine's locale, before any window is built.
     platform::ImpostaLocaleProgramma();
@@ -418,7 +417,7 @@ int main(int argc, char** argv)
         platform::ApritoreUrlQt apritoreUrl;
         QStringList argomenti = QCoreApplication::arguments();
         argomenti.removeFirst();
-        platform::Contesto ctx(CartellaProgramma(), argomenti, messaggi, registro, selettori, apritoreUrl);
+        platform::Contesto ctx(CartellaProgramma(cartellaEseguibile), argomenti, messaggi, registro, selettori, apritoreUrl);
         platform::CicloProgramma ciclo;
         Finestre finestre;
         {

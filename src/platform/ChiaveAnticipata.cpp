@@ -230,10 +230,6 @@ QByteArray FormaGrezza(const QByteArray& chiave)
     return QByteArrayLiteral("x'") + chiave.toHex() + QByteArrayLiteral("'");
 }
 
-// The engine's first page read sets up the cryptography library: its configuration, its algorithm
-// tables and the implementations of the page cipher and of the page HMAC (SHA-1), several
-// milliseconds that this does ahead, beside the key's derivation. The library keeps them for the
-// whole process.
 // The opening ahead then reads the file's schema, and the start checks the file: the engine's code
 // for those (the parser, the code generator, the b-tree walk and the check) is first run here, on a
 // database in memory, beside the key's derivation, so that its first run is not on the path the start
@@ -253,6 +249,10 @@ void PreparaMotore()
     sqlite3_close_v2(prova);
 }
 
+// The engine's first page read sets up the cryptography library: its configuration, its algorithm
+// tables and the implementations of the page cipher and of the page HMAC (SHA-1), several
+// milliseconds that this does ahead, beside the key's derivation. The library keeps them for the
+// whole process.
 void PreparaCifratura()
 {
     OPENSSL_init_crypto(OPENSSL_INIT_LOAD_CONFIG | OPENSSL_INIT_ADD_ALL_CIPHERS | OPENSSL_INIT_ADD_ALL_DIGESTS,
