@@ -29,12 +29,6 @@ namespace platform {
 
 namespace {
 
-QByteArray LeggiSale(const QString& percorso)
-{
-    QFile file(percorso);
-    return file.open(QIODevice::ReadOnly) ? file.read(LunghezzaSalePagine) : QByteArray();
-}
-
 #if defined(__x86_64__)
 // One SHA-1 compression with the processor's SHA instructions, of a block given as 16 words in the
 // machine's order, on the state's 5 words. The message words are prepared four at a time, each
@@ -224,12 +218,6 @@ void GiriConLaLibreria(const SHA_CTX& baseInterna, const SHA_CTX& baseEsterna, i
     OPENSSL_cleanse(u, sizeof u);
 }
 
-// The engine takes x'<64 hex digits>' as the page key itself, and reads the salt from the file.
-QByteArray FormaGrezza(const QByteArray& chiave)
-{
-    return QByteArrayLiteral("x'") + chiave.toHex() + QByteArrayLiteral("'");
-}
-
 // The opening ahead then reads the file's schema, and the start checks the file: the engine's code
 // for those (the parser, the code generator, the b-tree walk and the check) is first run here, on a
 // database in memory, beside the key's derivation, so that its first run is not on the path the start
@@ -269,6 +257,17 @@ void PreparaCifratura()
 }
 
 } // namespace
+
+QByteArray LeggiSalePagine(const QString& percorso)
+{
+    QFile file(percorso);
+    return file.open(QIODevice::ReadOnly) ? file.read(LunghezzaSalePagine) : QByteArray();
+}
+
+QByteArray FormaChiaveGrezza(const QByteArray& chiavePagine)
+{
+    return QByteArrayLiteral("x'") + chiavePagine.toHex() + QByteArrayLiteral("'");
+}
 
 // The 32 bytes are two SHA-1 blocks that do not depend on each other: with the processor's SHA
 // instructions they are derived side by side on this thread; through the library the second is
@@ -326,7 +325,7 @@ ChiaveAnticipata::Risultati ChiaveAnticipata::Prepara(const QString& percorso, c
     risultati.chiave = DerivaChiavePagine(password, sale);
     if (IdentitaFile(percorso, risultati.dispositivo, risultati.nodo)) {
         // The schema read here is the opening's first work on the main thread otherwise.
-        QByteArray grezza = FormaGrezza(risultati.chiave);
+        QByteArray grezza = FormaChiaveGrezza(risultati.chiave);
         int pagine = 0;
         const int esito = ApriConnessioneMotore(percorso, SQLITE_OPEN_READWRITE, grezza, risultati.db, pagine);
         grezza.fill('\0');
@@ -350,7 +349,7 @@ ChiaveAnticipata::Risultati ChiaveAnticipata::Prepara(const QString& percorso, c
 
 ChiaveAnticipata::ChiaveAnticipata(const QString& percorso, const QString& chiave, Blocco blocco)
 {
-    m_sale = LeggiSale(percorso);
+    m_sale = LeggiSalePagine(percorso);
     if (!chiave.isEmpty() && m_sale.size() == LunghezzaSalePagine) {
         m_password = chiave.toUtf8();
         m_inCorso =
@@ -388,7 +387,7 @@ void ChiaveAnticipata::ChiudiConnessione()
 
 bool ChiaveAnticipata::StessoFile(const QString& percorso, const QByteArray& chiave) const
 {
-    return !m_password.isEmpty() && m_password == chiave && LeggiSale(percorso) == m_sale;
+    return !m_password.isEmpty() && m_password == chiave && LeggiSalePagine(percorso) == m_sale;
 }
 
 std::unique_ptr<QLockFile> ChiaveAnticipata::PrendiBlocco(const QString& percorsoDatabase)
@@ -443,7 +442,7 @@ QByteArray ChiaveAnticipata::ChiaveGrezza(const QString& percorso, const QByteAr
         return {};
     }
     ++m_consegne;
-    return FormaGrezza(m_risultati.chiave);
+    return FormaChiaveGrezza(m_risultati.chiave);
 }
 
 void ChiaveAnticipata::Scarta()

@@ -27,6 +27,11 @@ enum class CalcoloChiave
 QByteArray DerivaChiavePagine(const QByteArray& password, const QByteArray& sale,
                               CalcoloChiave calcolo = CalcoloChiave::Automatico);
 inline constexpr int LunghezzaSalePagine = 16;
+// The salt at the start of a database file; empty when the file cannot be read.
+QByteArray LeggiSalePagine(const QString& percorso);
+// The form in which the engine takes a page key itself (x'<64 hex digits>'); it reads the salt from
+// the file.
+QByteArray FormaChiaveGrezza(const QByteArray& chiavePagine);
 
 // The engine's key derivation of one database file, started ahead of its opening on a thread of its
 // own: its tens of thousands of hash rounds then run while the program does other work, and the same

@@ -617,6 +617,34 @@ Database::~Database()
 {
     Chiudi();
     m_chiave.fill('\0');
+    DimenticaChiavePagine();
+}
+
+void Database::DimenticaChiavePagine()
+{
+    m_chiavePagine.fill('\0');
+    m_chiavePagine.clear();
+    m_passwordPagine.fill('\0');
+    m_passwordPagine.clear();
+    m_salePagine.clear();
+}
+
+// The page key of an encrypted file in the engine's raw form, derived here (faster than the engine's
+// own derivation) or kept from the last opening of a file of that salt with that password. Empty for
+// a file without a salt to read.
+QByteArray Database::ChiavePagineGrezza(const QString& percorso, const QByteArray& chiave)
+{
+    const QByteArray sale = LeggiSalePagine(percorso);
+    if (sale.size() != LunghezzaSalePagine) {
+        return {};
+    }
+    if (m_chiavePagine.isEmpty() || sale != m_salePagine || chiave != m_passwordPagine) {
+        DimenticaChiavePagine();
+        m_chiavePagine = DerivaChiavePagine(chiave, sale);
+        m_passwordPagine = chiave;
+        m_salePagine = sale;
+    }
+    return FormaChiaveGrezza(m_chiavePagine);
 }
 
 sqlite3* Database::Connessione() const
@@ -653,7 +681,7 @@ void Database::Riapri()
 }
 
 void Database::ApriFile(const QString& percorso, const QByteArray& chiave, Modo modoApertura,
-                        ChiaveAnticipata* anticipata)
+                        ChiaveAnticipata* anticipata, bool chiavePagine)
 {
     const bool crea = modoApertura == Modo::Creazione;
     const bool solaLettura = modoApertura == Modo::SolaLettura;
@@ -713,6 +741,7 @@ void Database::ApriFile(const QString& percorso, const QByteArray& chiave, Modo 
         db = anticipata->Connessione(percorso, chiave, &verificaRapida);
     }
     bool usaAnticipata = db != nullptr;
+    bool usaChiavePagine = false;
     int pagine = 0;
     int esito = SQLITE_OK;
     if (usaAnticipata) {
@@ -721,15 +750,24 @@ void Database::ApriFile(const QString& percorso, const QByteArray& chiave, Modo 
         QByteArray grezza =
             crea || anticipata == nullptr ? QByteArray() : anticipata->ChiaveGrezza(percorso, chiave);
         usaAnticipata = !grezza.isEmpty();
-        esito = ApriConnessioneMotore(percorso, modo, usaAnticipata ? grezza : chiave, db, pagine);
+        if (!usaAnticipata && !crea && chiavePagine && !chiave.isEmpty()) {
+            grezza = ChiavePagineGrezza(percorso, chiave);
+        }
+        usaChiavePagine = !usaAnticipata && !grezza.isEmpty();
+        esito = ApriConnessioneMotore(percorso, modo, grezza.isEmpty() ? chiave : grezza, db, pagine);
         grezza.fill('\0');
     }
-    if (esito != SQLITE_OK && (esito & 0xff) == SQLITE_NOTADB && usaAnticipata) {
-        // The anticipated key did not open the file: forgotten, and the file opened with the password.
-        anticipata->Scarta();
+    if (esito != SQLITE_OK && (esito & 0xff) == SQLITE_NOTADB && (usaAnticipata || usaChiavePagine)) {
+        // The key derived here or ahead did not open the file (a plain file, another kind of
+        // encryption, a wrong password): forgotten, and the file opened with the password, which
+        // gives the engine's own answer.
+        if (usaAnticipata) {
+            anticipata->Scarta();
+        }
+        DimenticaChiavePagine();
         sqlite3_close_v2(db);
         db = nullptr;
-        ApriFile(percorso, chiave, modoApertura);
+        ApriFile(percorso, chiave, modoApertura, nullptr, false);
         return;
     }
     if (esito != SQLITE_OK) {

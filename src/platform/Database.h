@@ -186,7 +186,9 @@ private:
         SolaLettura,
     };
     void ApriFile(const QString& percorso, const QByteArray& chiave, Modo modo,
-                  ChiaveAnticipata* anticipata = nullptr);
+                  ChiaveAnticipata* anticipata = nullptr, bool chiavePagine = true);
+    QByteArray ChiavePagineGrezza(const QString& percorso, const QByteArray& chiave);
+    void DimenticaChiavePagine();
     void Inizia();
     void Conferma();
     void Annulla();
@@ -198,6 +200,11 @@ private:
     std::vector<Istruzione*> m_istruzioni;
     QString m_percorso;
     QByteArray m_chiave;
+    // The page key last derived, with the password and the salt it was derived from: opening that
+    // file again (after a copy, a restore) needs no new derivation.
+    QByteArray m_chiavePagine;
+    QByteArray m_passwordPagine;
+    QByteArray m_salePagine;
     // The quick check made ahead on the connection taken from ChiaveAnticipata; dropped by the first
     // statement run, which could change what it checked.
     std::optional<QStringList> m_verificaRapida;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <utility>
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -444,6 +445,70 @@ TEST(Database, RifiutaConUnErroreChiaroIFileCheNonPuoAprire)
     // An empty name is no file: the engine would otherwise open a private temporary database.
     EXPECT_EQ(supporto::ErroreDi([] { Database().Apri(QString(), DatabaseDiProva::Chiave); }).Numero(),
               Database::ErroreNonApribile);
+}
+
+// One object opening files one after the other keeps the page key of the last one: it must open
+// that file again, never open it with another password, and open another file (another salt) or a
+// file put in its place with its own key.
+TEST(Database, RiaprendoLoStessoOggettoOgniFileVuoleLaSuaPassword)
+{
+    QTemporaryDir cartella;
+    const QString primo = cartella.filePath(QStringLiteral("primo.db"));
+    const QString secondo = cartella.filePath(QStringLiteral("secondo.db"));
+    const QString altra = QStringLiteral("un'altra password");
+    for (const auto& [percorso, testo] :
+         {std::pair{primo, QStringLiteral("primo")}, std::pair{secondo, QStringLiteral("secondo")}}) {
+        Database db;
+        db.Crea(percorso, DatabaseDiProva::Chiave);
+        db.Esegui(QStringLiteral("CREATE TABLE Prova (Testo TEXT)"));
+        db.Esegui(QStringLiteral("INSERT INTO Prova VALUES (?)"), {testo});
+    }
+    struct Passo
+    {
+        const char* nome;
+        QString percorso;
+        QString chiave;
+        QString attesa; // empty: refused
+    };
+    const Passo passi[] = {
+        {"primo", primo, DatabaseDiProva::Chiave, QStringLiteral("primo")},
+        {"di nuovo il primo", primo, DatabaseDiProva::Chiave, QStringLiteral("primo")},
+        {"il primo con un'altra password", primo, altra, QString()},
+        {"il primo con la sua", primo, DatabaseDiProva::Chiave, QStringLiteral("primo")},
+        {"il secondo, altro sale", secondo, DatabaseDiProva::Chiave, QStringLiteral("secondo")},
+        {"il primo dopo il secondo", primo, DatabaseDiProva::Chiave, QStringLiteral("primo")},
+        {"la password vuota", primo, QString(), QString()},
+    };
+    Database db;
+    for (const Passo& passo : passi) {
+        SCOPED_TRACE(passo.nome);
+        db.Chiudi();
+        if (passo.attesa.isEmpty()) {
+            const Errore errore = supporto::ErroreDi([&] { db.Apri(passo.percorso, passo.chiave); });
+            EXPECT_EQ(errore.Numero(), Database::ErroreNonDatabase);
+            EXPECT_FALSE(db.Aperto());
+        } else {
+            db.Apri(passo.percorso, passo.chiave);
+            EXPECT_EQ(db.ValoreScalare(QStringLiteral("SELECT Testo FROM Prova")), QVariant(passo.attesa));
+        }
+    }
+    // The second file copied over the first (as a restore does): the same path, another salt.
+    db.Chiudi();
+    ASSERT_TRUE(QFile::remove(primo));
+    ASSERT_TRUE(QFile::copy(secondo, primo));
+    db.Apri(primo, DatabaseDiProva::Chiave);
+    EXPECT_EQ(db.ValoreScalare(QStringLiteral("SELECT Testo FROM Prova")), QVariant(QStringLiteral("secondo")));
+    // A file of another password in its place is refused with the first password.
+    db.Chiudi();
+    ASSERT_TRUE(QFile::remove(primo));
+    {
+        Database altro;
+        altro.Crea(primo, altra);
+    }
+    EXPECT_EQ(supporto::ErroreDi([&] { db.Apri(primo, DatabaseDiProva::Chiave); }).Numero(),
+              Database::ErroreNonDatabase);
+    db.Apri(primo, altra);
+    EXPECT_TRUE(db.Aperto());
 }
 
 // The exclusive open is checked from another process: the test binary runs itself with a filter
