@@ -8,17 +8,40 @@
 
 namespace platform {
 
+namespace {
+
+// A number of cents as it reads with fifteen significant digits.
+double QuindiciCifre(double centesimi)
+{
+    char testo[40];
+    std::snprintf(testo, sizeof testo, "%.15g", centesimi);
+    return std::strtod(testo, nullptr);
+}
+
+// Whether a number of cents is so far from a half that its fifteen significant digits round to
+// the same whole cent as it does: below 10^13 those digits move it by at most half a hundredth,
+// so more than a hundredth from any half it cannot cross one. The text of the digits, a hundred
+// times slower, is then not needed.
+bool LontanoDaMezzo(double centesimi)
+{
+    const double assoluto = std::fabs(centesimi);
+    return assoluto < 1.0e13 && std::fabs(assoluto - std::floor(assoluto) - 0.5) > 0.01;
+}
+
+} // namespace
+
 std::int64_t InCentesimi(double importo)
 {
     if (!std::isfinite(importo) || std::fabs(importo) > 9.0e15) {
         throw Errore::Traboccamento();
     }
+    const double centesimi = importo * 100.0;
+    if (LontanoDaMezzo(centesimi)) {
+        return static_cast<std::int64_t>(std::llround(centesimi));
+    }
     // Fifteen significant digits give back the decimal the amount was written as, so the binary
     // noise of 1234.565 (stored as 1234.56499999...) does not decide the rounding.
-    char testo[40];
-    std::snprintf(testo, sizeof testo, "%.15g", importo * 100.0);
-    const double cents = std::strtod(testo, nullptr);
-    return static_cast<std::int64_t>(std::llround(cents)); // llround rounds half away from zero
+    return static_cast<std::int64_t>(std::llround(QuindiciCifre(centesimi))); // halves away from zero
 }
 
 std::int64_t InCentesimi(const QVariant& importo)
@@ -47,10 +70,10 @@ double ArrotondaPari2(double importo)
     if (!std::isfinite(importo) || std::fabs(importo) > 9.0e15) {
         throw Errore::Traboccamento();
     }
-    char testo[40];
-    std::snprintf(testo, sizeof testo, "%.15g", importo * 100.0);
+    const double centesimi = importo * 100.0;
     // nearbyint follows the default rounding mode, to nearest with halves to even.
-    return DaCentesimi(static_cast<std::int64_t>(std::nearbyint(std::strtod(testo, nullptr))));
+    return DaCentesimi(static_cast<std::int64_t>(
+        std::nearbyint(LontanoDaMezzo(centesimi) ? centesimi : QuindiciCifre(centesimi))));
 }
 
 double ArrotondaCentesimi(double importo)

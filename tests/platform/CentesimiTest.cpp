@@ -1,3 +1,7 @@
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include "platform/Centesimi.h"
@@ -65,4 +69,45 @@ TEST(Centesimi, ArrotondaPari2MandaLaMetaAllaCifraPari)
     for (const auto& [importo, atteso] : casi) {
         EXPECT_DOUBLE_EQ(platform::ArrotondaPari2(importo), atteso) << importo;
     }
+}
+
+// The rounding skips the fifteen-digit text away from a half cent: on amounts written with up to
+// three decimals (every half cent among them), on their neighbours one step of the double away and
+// on large and odd values it must give what the text gives.
+TEST(Centesimi, LaViaBreveDaLoStessoRisultatoDelTesto)
+{
+    const auto testo = [](double importo) {
+        char cifre[40];
+        std::snprintf(cifre, sizeof cifre, "%.15g", importo * 100.0);
+        return std::strtod(cifre, nullptr);
+    };
+    int diversi = 0;
+    const auto prova = [&](double importo) {
+        const double cifre = testo(importo);
+        const bool uguali =
+            InCentesimi(importo) == static_cast<std::int64_t>(std::llround(cifre)) &&
+            platform::ArrotondaPari2(importo) == platform::DaCentesimi(static_cast<std::int64_t>(std::nearbyint(cifre)));
+        if (!uguali && ++diversi <= 5) {
+            ADD_FAILURE() << std::fixed << importo;
+        }
+    };
+    const auto intorno = [&](double importo) {
+        prova(importo);
+        prova(std::nextafter(importo, 1e300));
+        prova(std::nextafter(importo, -1e300));
+    };
+    // Every amount to the thousandth up to 30, then a sample up to a billion.
+    for (std::int64_t millesimi = -30000; millesimi <= 30000; ++millesimi) {
+        intorno(static_cast<double>(millesimi) / 1000.0);
+    }
+    for (std::int64_t millesimi = 30000; millesimi <= 1000000000000; millesimi = millesimi * 21 / 20 + 7) {
+        intorno(static_cast<double>(millesimi) / 1000.0);
+        intorno(-static_cast<double>(millesimi) / 1000.0);
+    }
+    for (double grande : {99999999999.995, 99999999999.985, 1e11 + 0.125, 123456789012.345, 9.0e12, 8.9e13 + 0.5,
+                          4503599627370495.5 / 100, 1e15 / 3}) {
+        intorno(grande);
+        intorno(-grande);
+    }
+    EXPECT_EQ(diversi, 0);
 }
