@@ -147,9 +147,16 @@ bool IdentitaFile(const QString& percorso, quint64& dispositivo, quint64& nodo)
 #endif
 }
 
+// The engine counts every allocation of its own under a lock shared by all connections, for
+// statistics and a heap limit the program does not use; that count is turned off before the engine
+// starts, which happens before main and so before any thread.
+const int ConteggioMemoriaSpento = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+
 int ApriConnessioneMotore(const QString& percorso, int modo, const QByteArray& chiave, sqlite3*& db, int& pagine)
 {
-    int esito = sqlite3_open_v2(percorso.toUtf8().constData(), &db, modo, nullptr);
+    // A connection is used by one thread at a time (the opening ahead hands its connection over
+    // once its thread is done): the engine's locking of each call on the connection is not needed.
+    int esito = sqlite3_open_v2(percorso.toUtf8().constData(), &db, modo | SQLITE_OPEN_NOMUTEX, nullptr);
     if (esito != SQLITE_OK) {
         return esito;
     }
