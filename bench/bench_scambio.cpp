@@ -8,9 +8,9 @@
 // same rows are inserted into Giustificativi and QuoteParte of a copy of installation 2 by one
 // prepared statement per table of the raw SQLCipher C API in one transaction, with the values read
 // before the clock starts. The two alternate three times. Prints the export and import times, the
-// time of each step of one import, the peak memory of the export and of the import of a half-size
-// and of the whole project (each in a process of its own), the medians and, last, "ratio: X"
-// (import over raw insert).
+// time of each step of one import, the peak memory of the export and of the import of a half-size,
+// the whole and a double-size project (each in a process of its own), the medians and, last,
+// "ratio: X" (import over raw insert).
 
 #include <chrono>
 #include <cstdio>
@@ -61,6 +61,8 @@ struct Scala
 };
 constexpr Scala Intera{10000, 1000};
 constexpr Scala Meta{5000, 500};
+// Only for the peak memory: it must not grow with the file.
+constexpr Scala Doppia{20000, 2000};
 
 QString Progressivo(int numero)
 {
@@ -463,11 +465,12 @@ int main(int argc, char* argv[])
     }
     try {
         const auto percorso = [&](const char* nome) { return cartella.filePath(QString::fromLatin1(nome)); };
-        for (const char* sotto : {"meta", "intera", "importa", "diretta"}) {
+        for (const char* sotto : {"meta", "intera", "doppia", "importa", "diretta"}) {
             QDir().mkpath(percorso(sotto));
         }
         CreaInstallazione1(percorso("meta/TORVEXIN.mdb"), Meta);
         CreaInstallazione1(percorso("intera/TORVEXIN.mdb"), Intera);
+        CreaInstallazione1(percorso("doppia/TORVEXIN.mdb"), Doppia);
         const QString modello2 = percorso("modello2.mdb");
         CreaInstallazione2(modello2);
         const auto copia = [&](const char* nome) {
@@ -482,20 +485,26 @@ int main(int argc, char* argv[])
         // the peak memory is the operation's.
         QString fileMeta;
         QString fileIntero;
+        QString fileDoppio;
         Esporta(percorso("meta/TORVEXIN.mdb"), fileMeta);
         Esporta(percorso("intera/TORVEXIN.mdb"), fileIntero);
+        Esporta(percorso("doppia/TORVEXIN.mdb"), fileDoppio);
         const auto figlioImporta = [&](const QString& file, Scala scala) {
             return PiccoDa({QStringLiteral("--importa"), copia("importa/TORVEXIN.mdb"), file,
                             QString::number(scala.documenti), QString::number(scala.note)});
         };
         const long esportaMeta = PiccoDa({QStringLiteral("--esporta"), percorso("meta/TORVEXIN.mdb")});
         const long esportaIntera = PiccoDa({QStringLiteral("--esporta"), percorso("intera/TORVEXIN.mdb")});
+        const long esportaDoppia = PiccoDa({QStringLiteral("--esporta"), percorso("doppia/TORVEXIN.mdb")});
         const long importaMeta = figlioImporta(fileMeta, Meta);
         const long importaIntera = figlioImporta(fileIntero, Intera);
-        std::printf("peak memory of the export: %ld kB (%d documents), %ld kB (%d documents)\n", esportaMeta,
-                    Meta.documenti, esportaIntera, Intera.documenti);
-        std::printf("peak memory of the import: %ld kB (%d documents), %ld kB (%d documents)\n", importaMeta,
-                    Meta.documenti, importaIntera, Intera.documenti);
+        const long importaDoppia = figlioImporta(fileDoppio, Doppia);
+        std::printf("peak memory of the export: %ld kB (%d documents), %ld kB (%d documents), %ld kB (%d "
+                    "documents)\n",
+                    esportaMeta, Meta.documenti, esportaIntera, Intera.documenti, esportaDoppia, Doppia.documenti);
+        std::printf("peak memory of the import: %ld kB (%d documents), %ld kB (%d documents), %ld kB (%d "
+                    "documents)\n",
+                    importaMeta, Meta.documenti, importaIntera, Intera.documenti, importaDoppia, Doppia.documenti);
         std::vector<std::pair<QString, double>> tempiPassi;
         Importa(copia("importa/TORVEXIN.mdb"), fileIntero, Intera, &tempiPassi);
 

@@ -91,9 +91,11 @@ private:
 
 // The engine's page cache for the run: the stages look documents and shares up all over the
 // database, and the two megabytes it keeps by default would be read and decrypted again and again.
-// The size is bounded, so that the run's memory does not grow with the file: past it the engine
-// writes changed pages to the database file before the commit (the journal keeps the old ones).
-// The connection's own size comes back when the run ends (after the commit or the rollback).
+// Sixteen megabytes hold every page a project of about twelve thousand documents and their shares
+// writes, staging tables included, so that none is written out, read back and decrypted before the
+// commit. The size is bounded, so that the run's memory does not grow with the file: past it the
+// engine writes changed pages to the database file before the commit (the journal keeps the old
+// ones). The connection's own size comes back when the run ends (after the commit or the rollback).
 class CacheImportazione
 {
 public:
@@ -101,7 +103,7 @@ public:
         : m_db(db), m_precedente(db.ValoreScalare(QStringLiteral("PRAGMA cache_size")).toLongLong())
     {
         // Negative: a size in KiB, whatever the page size.
-        m_db.Esegui(QStringLiteral("PRAGMA cache_size = -8192"));
+        m_db.Esegui(QStringLiteral("PRAGMA cache_size = -16384"));
     }
     ~CacheImportazione()
     {
