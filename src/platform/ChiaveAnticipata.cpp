@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 #include <QFile>
 #include <QLockFile>
@@ -87,15 +88,14 @@ bool IstruzioniSha()
     return __builtin_cpu_supports("sha") && __builtin_cpu_supports("sse4.1");
 }
 
-// Rounds 2 to n of the key's two blocks with those instructions, the blocks side by side (their
-// compressions do not wait for each other, so the processor runs them together): each HMAC of the
-// 20-byte U is two compressions of one padded block (64 + 20 bytes hashed in all), from the pads'
-// states, all in words. Each block holds U1 on entry and the block's result on return.
+// Rounds 2 to n of one or more of the key's blocks with those instructions, the blocks side by side
+// (their compressions do not wait for each other, so the processor can run them together): each
+// HMAC of the 20-byte U is two compressions of one padded block (64 + 20 bytes hashed in all), from
+// the pads' states, all in words. Each block holds U1 on entry and the block's result on return.
+template <int Blocchi>
 void GiriConIstruzioniSha(const SHA_CTX& baseInterna, const SHA_CTX& baseEsterna, int iterazioni,
-                          unsigned char* primo, unsigned char* secondo)
+                          unsigned char* const (&blocchi)[Blocchi])
 {
-    constexpr int Blocchi = 2;
-    unsigned char* const blocchi[Blocchi] = {primo, secondo};
     const std::uint32_t interno[5] = {baseInterna.h0, baseInterna.h1, baseInterna.h2, baseInterna.h3,
                                       baseInterna.h4};
     const std::uint32_t esterno[5] = {baseEsterna.h0, baseEsterna.h1, baseEsterna.h2, baseEsterna.h3,
@@ -269,9 +269,9 @@ QByteArray FormaChiaveGrezza(const QByteArray& chiavePagine)
     return QByteArrayLiteral("x'") + chiavePagine.toHex() + QByteArrayLiteral("'");
 }
 
-// The 32 bytes are two SHA-1 blocks that do not depend on each other: with the processor's SHA
-// instructions they are derived side by side on this thread; through the library the second is
-// derived on a thread of its own while this one derives the first. Either halves the wait.
+// The 32 bytes are two SHA-1 blocks that do not depend on each other: the second is derived on a
+// thread of its own while this one derives the first (with the processor's SHA instructions on a
+// machine of fewer than four cores, side by side on this thread instead). Either halves the wait.
 QByteArray DerivaChiavePagine(const QByteArray& password, const QByteArray& sale, CalcoloChiave calcolo)
 {
     constexpr int Iterazioni = 64000;
@@ -285,8 +285,21 @@ QByteArray DerivaChiavePagine(const QByteArray& password, const QByteArray& sale
     PrimoGiro(baseInterna, baseEsterna, sale, 2, secondo);
     bool fatto = false;
 #if defined(__x86_64__)
-    if (calcolo == CalcoloChiave::Automatico && IstruzioniSha()) {
-        GiriConIstruzioniSha(baseInterna, baseEsterna, Iterazioni, primo, secondo);
+    if (calcolo != CalcoloChiave::Portabile && IstruzioniSha()) {
+        if (calcolo == CalcoloChiave::Automatico && std::thread::hardware_concurrency() >= 4) {
+            // Where cores are to spare each block has one: the instructions' latency, not their
+            // throughput, bounds one block, so two threads beat the blocks side by side on one.
+            auto derivaSecondo = std::async(std::launch::async, [&] {
+                unsigned char* const blocco[1] = {secondo};
+                GiriConIstruzioniSha(baseInterna, baseEsterna, Iterazioni, blocco);
+            });
+            unsigned char* const blocco[1] = {primo};
+            GiriConIstruzioniSha(baseInterna, baseEsterna, Iterazioni, blocco);
+            derivaSecondo.get();
+        } else {
+            unsigned char* const blocchi[2] = {primo, secondo};
+            GiriConIstruzioniSha(baseInterna, baseEsterna, Iterazioni, blocchi);
+        }
         fatto = true;
     }
 #endif

@@ -17,11 +17,13 @@ namespace platform {
 // The page key the database engine derives from a password and a file's salt (the first 16 bytes
 // of an encrypted file): PBKDF2 with HMAC-SHA1, 64,000 rounds, 32 bytes, the engine's defaults for
 // every file the program writes.
-// With the processor's SHA instructions where it has them; Portabile computes through the library
-// only (the tests compare the two).
+// With the processor's SHA instructions where it has them, each block on a thread of its own where
+// the machine has four cores or more; Affiancato keeps the two blocks side by side on one thread,
+// Portabile computes through the library only (the tests compare the three).
 enum class CalcoloChiave
 {
     Automatico,
+    Affiancato,
     Portabile,
 };
 QByteArray DerivaChiavePagine(const QByteArray& password, const QByteArray& sale,

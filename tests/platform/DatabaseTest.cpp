@@ -137,8 +137,8 @@ TEST(Database, InSolaLetturaLeggeSenzaBloccareENonScrive)
     }
 }
 
-// The page key is derived block by block on two threads, with the processor's SHA instructions or
-// through the library: it must equal the library's PBKDF2 for any password, a long one (hashed first,
+// The page key is derived block by block, on two threads or side by side, with the processor's SHA
+// instructions or through the library: it must equal the library's PBKDF2 for any password, a long one (hashed first,
 // as HMAC does with keys over 64 bytes) and an empty one too.
 TEST(Database, LaChiavePagineEQuellaDelPbkdf2)
 {
@@ -150,9 +150,10 @@ TEST(Database, LaChiavePagineEQuellaDelPbkdf2)
                                          static_cast<int>(sale.size()), 64000, 32,
                                          reinterpret_cast<unsigned char*>(attesa.data())),
                   1);
-        for (const auto calcolo : {platform::CalcoloChiave::Automatico, platform::CalcoloChiave::Portabile}) {
+        for (const auto calcolo : {platform::CalcoloChiave::Automatico, platform::CalcoloChiave::Affiancato,
+                                   platform::CalcoloChiave::Portabile}) {
             EXPECT_EQ(platform::DerivaChiavePagine(password, sale, calcolo).toHex(), attesa.toHex())
-                << password.size() << (calcolo == platform::CalcoloChiave::Portabile ? " portabile" : "");
+                << password.size() << " calcolo " << static_cast<int>(calcolo);
         }
     }
 }
@@ -194,9 +195,11 @@ TEST(Database, LaChiaveAnticipataApreIlFileSoloConLaSuaPassword)
         EXPECT_EQ(anticipata.ChiaviConsegnate(), 1);
     }
 
-    // Alive but not given: an opening derives its own key.
+    // Alive but not given: an opening derives its own key. (Once the anticipation is over: while it
+    // reads the schema the exclusive opening would find the file busy.)
     {
         platform::ChiaveAnticipata anticipata(percorso, DatabaseDiProva::Chiave);
+        anticipata.Attendi();
         Database db;
         db.Apri(percorso, DatabaseDiProva::Chiave);
         EXPECT_EQ(Righe(db, QStringLiteral("SELECT Testo FROM Prova")), QStringList{"riservato"});
