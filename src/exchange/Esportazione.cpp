@@ -21,8 +21,9 @@ namespace {
 const transmission::DicituraFile DicituraScambio{QStringLiteral("nel file di scambio"),
                                                  QStringLiteral("il file di scambio")};
 
-const char* const TabelleExport[] = {"ExportTipoA",  "ExportTipoB",  "ExportTipoC",
-                                     "ExportTipoA2", "ExportTipoB2", "ExportTipoC2"};
+const char* const TabelleExport[] = {"ExportTipoA",       "ExportTipoB",       "ExportTipoC",
+                                     "ExportTipoA2",      "ExportTipoB2",      "ExportTipoC2",
+                                     "ExportTipoAOrdine", "ExportTipoBOrdine"};
 
 enum class Forma
 {
@@ -177,15 +178,22 @@ void DatIntest(ScritturaExport& s)
 }
 
 // The documents and the credit notes: one line per row of their work table, in the order of the
-// operator and the document's number.
+// operator and the document's number. Their rowids are first put in that order into a work table of
+// their own, which the rows are then read along: sorting the rows themselves would hold every
+// exported row in memory at once.
 void ScriviDocumenti(ScritturaExport& s, char tipo, const QString& tabella,
                      const std::vector<CampoFile>& campi, const QString& descrizione)
 {
+    const QString ordine = tabella + QStringLiteral("Ordine");
+    s.db.Esegui(QStringLiteral("DROP TABLE IF EXISTS temp.") + ordine);
+    s.db.Esegui(QStringLiteral("CREATE TEMP TABLE %1 AS SELECT A.rowid AS Id FROM Giustificativi A WHERE A.rowid "
+                               "IN (SELECT Id FROM %2) ORDER BY A.GrupOpe, A.Operatore, A.ProgrGiustificativo")
+                    .arg(ordine, tabella));
     ScriviRighe(s, tipo,
-                QStringLiteral("SELECT %1 FROM Giustificativi A WHERE A.rowid IN (SELECT Id FROM %2) ORDER BY "
-                               "A.GrupOpe, A.Operatore, A.ProgrGiustificativo")
-                    .arg(Colonne(campi), tabella),
+                QStringLiteral("SELECT %1 FROM %2 O CROSS JOIN Giustificativi A ON A.rowid = O.Id ORDER BY O.rowid")
+                    .arg(Colonne(campi), ordine),
                 campi, descrizione);
+    s.db.Esegui(QStringLiteral("DROP TABLE temp.") + ordine);
 }
 
 void DatGiustificativiExp(ScritturaExport& s)

@@ -161,6 +161,28 @@ TEST_F(Esportazione, Importi)
     }
 }
 
+// Documents and credit notes go in the order of their numbers, whatever the order they were
+// stored in.
+TEST_F(Esportazione, DocumentiInOrdineDiNumero)
+{
+    Documento("000012", 1, {{"NumFattura", "FT 12B"}});
+    Documento("000010", 4, {{"NumFattura", "NC 12B"}, {"Accredito_ProgrGiustificativo", "000012"}});
+    Documento("000011", 1, {{"NumFattura", "FT 11B"}});
+    Documento("000009", 4, {{"NumFattura", "NC 11B"}, {"Accredito_ProgrGiustificativo", "000011"}});
+    Quota("000012", 7, 17, 1, 10.0);
+    Quota("000011", 7, 17, 1, 10.0);
+    QStringList documenti;
+    for (const QByteArray& riga : Righe()) {
+        const QList<QByteArray> campi = riga.split(',');
+        if (riga.startsWith("#A#") || riga.startsWith("#B#")) {
+            documenti << QString::fromLatin1(campi.value(0) + campi.value(7));
+        }
+    }
+    EXPECT_EQ(documenti, (QStringList{"#A##000000#", "#A##000001#", "#A##000002#", "#A##000011#", "#A##000012#",
+                                      "#B##000003#", "#B##000009#", "#B##000010#"}));
+    EXPECT_EQ(TabelleTemporanee(), 0);
+}
+
 TEST_F(Esportazione, NomeDelFile)
 {
     const std::vector<std::tuple<QString, QString, QString, QString>> casi = {
