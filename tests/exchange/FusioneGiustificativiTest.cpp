@@ -198,32 +198,25 @@ TEST_F(Fusione, SovrascritturaSenzaDomandaEParteLibera)
 // is that binding, into a table of the same column kinds as Giustificativi.
 TEST_F(Fusione, ValoriProvvisoriScrittiComeLetti)
 {
-    const QStringList copiate = {"GrupOpe",
-                                 "Operatore",
-                                 "TipoGiustif",
-                                 "Descrizione",
-                                 "NumFattura",
-                                 "Data",
-                                 "MeseRiferimento",
-                                 "Riferimento",
-                                 "Riferimento_CodFisc",
-                                 "DataQuietanza",
-                                 "ImponibileTotEuro",
-                                 "IVATotEuro",
-                                 "CodPag",
-                                 "AltroPag",
-                                 "GrupOpePartner",
-                                 "OperatorePartner",
-                                 "CodComSede",
-                                 "CAPSede",
-                                 "IndirSede",
-                                 "PrefSede",
-                                 "TelSede",
-                                 "PrefFaxSede",
-                                 "FaxSede",
-                                 "RiferimentoSede",
-                                 "EmailSede",
-                                 "Accredito_ProgrGiustificativo"};
+    // The staged columns of the same name as a written one, less those the merge computes.
+    const auto colonne = [&](const QString& tabella) {
+        QStringList nomi;
+        platform::Istruzione elenco(db(), "PRAGMA table_info(\"" + tabella + "\")");
+        while (elenco.Avanza()) {
+            nomi << elenco.Testo(1);
+        }
+        return nomi;
+    };
+    const QStringList calcolate = {"ProgrGiustificativo", "AltriOneriEuro", "ImportoTotaleEuro",
+                                   "ImportoRimanenteEuro", "DenominazioneSede"};
+    const QStringList scritte = colonne("Giustificativi");
+    QStringList copiate;
+    for (const QString& nome : colonne("GIUSTIFICATIVI_PROVV")) {
+        if (scritte.contains(nome) && !calcolate.contains(nome)) {
+            copiate << nome;
+        }
+    }
+    ASSERT_EQ(copiate.size(), 26);
     const std::map<QString, QVariant> valori = {
         {"Descrizione", ""},
         {"Riferimento", QString::fromUtf8("Caffè «Società» €")},
