@@ -57,8 +57,8 @@ QString SqlInserisci()
         .arg(ElencoScritte(), segnaposto.join(QStringLiteral(", ")));
 }
 
-// The insert of a staged row itself, the values given (one a written column) with its rowid the last
-// parameter. One row at most: a failure, which "OR FAIL" does not undo within the statement, leaves
+// The insert of a staged row itself: the values given, one per written column, with the row's rowid
+// the last parameter. One row at most: a failure, which "OR FAIL" does not undo within the statement, leaves
 // nothing of it, as the plain insert's; and without a statement that may undo part of itself the
 // engine keeps no statement journal of the pages the row changes.
 QString SqlCopia(const QStringList& valori)

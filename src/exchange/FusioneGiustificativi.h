@@ -137,8 +137,9 @@ struct StrumentiFusione
 };
 
 // A merge's run: the rows without error become importable, then each importable row of the
-// condition is merged in NUM_RIGA order, in a guard that joins the import's transaction. An error
-// is shown in the merge's box and answers false.
+// condition is merged in NUM_RIGA order, in a guard that joins the import's transaction. The row given
+// holds the columns ScritturaGiustificativi::ColonneRiga names (all when it names none). An error is
+// shown in the merge's box and answers false.
 bool EseguiFusione(CorsaImportazione& corsa, const QString& condizione,
                    const std::function<void(const RigaProvv&, StrumentiFusione&)>& fondi);
 
