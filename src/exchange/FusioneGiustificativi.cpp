@@ -38,16 +38,35 @@ constexpr const char* ColonneScritte[] = {
 constexpr int NumeroScritte = static_cast<int>(std::size(ColonneScritte));
 static_assert(std::size(ColonneScritte) == ScritturaGiustificativi::NumeroColonne);
 
-QString SqlInserisci()
+QString ElencoScritte()
 {
     QStringList colonne;
-    QStringList segnaposto;
     for (const char* nome : ColonneScritte) {
         colonne << QString::fromLatin1(nome);
+    }
+    return colonne.join(QStringLiteral(", "));
+}
+
+QString SqlInserisci()
+{
+    QStringList segnaposto;
+    for (int i = 0; i < NumeroScritte; ++i) {
         segnaposto << QStringLiteral("?");
     }
     return QStringLiteral("INSERT INTO Giustificativi (%1) VALUES (%2)")
-        .arg(colonne.join(QStringLiteral(", ")), segnaposto.join(QStringLiteral(", ")));
+        .arg(ElencoScritte(), segnaposto.join(QStringLiteral(", ")));
+}
+
+// The insert of a staged row itself: the values given, one per written column, with the row's rowid
+// the last parameter. One row at most: a failure, which "OR FAIL" does not undo within the statement, leaves
+// nothing of it, as the plain insert's; and without a statement that may undo part of itself the
+// engine keeps no statement journal of the pages the row changes.
+QString SqlCopia(const QStringList& valori)
+{
+    return QStringLiteral("INSERT OR FAIL INTO Giustificativi (%1) SELECT %2 FROM GIUSTIFICATIVI_PROVV WHERE "
+                          "rowid = ?%3")
+        .arg(ElencoScritte(), valori.join(QStringLiteral(", ")))
+        .arg(NumeroScritte + 1);
 }
 
 QString SqlAggiorna()
@@ -59,6 +78,45 @@ QString SqlAggiorna()
     return QStringLiteral("UPDATE Giustificativi SET %1 WHERE GrupOpe = ? AND Operatore = ? AND "
                           "ProgrGiustificativo = ?")
         .arg(assegna.join(QStringLiteral(", ")));
+}
+
+// Whether every staged column named is declared without type (and is there).
+bool SenzaTipo(platform::Database& db, const QStringList& nomi)
+{
+    qsizetype senzaTipo = 0;
+    platform::Istruzione colonne(db, QStringLiteral("PRAGMA table_info(\"GIUSTIFICATIVI_PROVV\")"));
+    while (colonne.Avanza()) {
+        if (nomi.contains(colonne.Testo(1))) {
+            if (!colonne.Testo(2).isEmpty()) {
+                colonne.Reimposta();
+                return false;
+            }
+            ++senzaTipo;
+        }
+    }
+    return senzaTipo == nomi.size();
+}
+
+// The staged columns the merges read themselves: the type and identity, the amounts, the numbers
+// and the operator; with the writer's own values', these are what a row written by copy needs.
+const std::vector<C>& ColonneFusione()
+{
+    static const std::vector<C> colonne = {C::NUM_RIGA,
+                                           C::GrupOpe,
+                                           C::Operatore,
+                                           C::ProgrGiustificativo,
+                                           C::TipoGiustif,
+                                           C::NumFattura,
+                                           C::Data,
+                                           C::Riferimento_CodFisc,
+                                           C::MeseRiferimento,
+                                           C::GrupOpePartner,
+                                           C::OperatorePartner,
+                                           C::ImponibileTotEuro,
+                                           C::IVATotEuro,
+                                           C::AltriOneriEuro,
+                                           C::Accredito_ProgrGiustificativo};
+    return colonne;
 }
 
 int Tipo(const RigaProvv& riga)
@@ -146,7 +204,8 @@ std::optional<QString> DenominazioniSede::CercaDenominazione(const QVariant& gru
 }
 
 ScritturaGiustificativi::ScritturaGiustificativi(CorsaImportazione& corsa)
-    : m_sedi(corsa), m_inserisci(corsa.db(), SqlInserisci()), m_aggiorna(corsa.db(), SqlAggiorna())
+    : m_sedi(corsa), m_aggiorna(corsa.db(), SqlAggiorna()),
+      m_rigaIntera(corsa.db(), QStringLiteral("rowid = ?"))
 {
     const std::pair<const char*, Sorgente> proprie[] = {{"ProgrGiustificativo", Sorgente::Progressivo},
                                                         {"AltriOneriEuro", Sorgente::AltriOneri},
@@ -177,6 +236,49 @@ ScritturaGiustificativi::ScritturaGiustificativi(CorsaImportazione& corsa)
                                    QStringLiteral("Colonna non trovata: ") + nome);
         }
     }
+    // The copy: the writer's own values bound by their column's place, the staged row by the last.
+    QStringList copiate;
+    QStringList valori;
+    for (std::size_t i = 0; i < NumeroColonne; ++i) {
+        if (m_sorgenti[i] == Sorgente::Provvisoria) {
+            copiate << NomeColonnaProvv(m_colonne[i]);
+            valori << copiate.last();
+        } else {
+            valori << QStringLiteral("?%1").arg(i + 1);
+        }
+    }
+    m_copia = SenzaTipo(corsa.db(), copiate);
+    if (m_copia) {
+        m_inserisci.emplace(corsa.db(), SqlCopia(valori));
+    } else {
+        m_inserisci.emplace(corsa.db(), SqlInserisci());
+    }
+}
+
+const std::vector<ColonnaProvv>& ScritturaGiustificativi::ColonneRiga() const
+{
+    static const std::vector<ColonnaProvv> tutte;
+    return m_copia ? ColonneFusione() : tutte;
+}
+
+QVariant ScritturaGiustificativi::Valore(std::size_t i, const RigaProvv& riga, double importoTot,
+                                         double importoRim, const QString& progr, const QString& sede) const
+{
+    switch (m_sorgenti[i]) {
+    case Sorgente::Progressivo:
+        return progr;
+    case Sorgente::AltriOneri:
+        return platform::DaCentesimi(platform::InCentesimi(riga[C::AltriOneriEuro]));
+    case Sorgente::Totale:
+        return importoTot;
+    case Sorgente::Rimanente:
+        return importoRim;
+    case Sorgente::Sede:
+        return sede;
+    case Sorgente::Provvisoria:
+        break;
+    }
+    return riga[m_colonne[i]];
 }
 
 bool ScritturaGiustificativi::AggiornaDatiGiust(const RigaProvv& riga, double importoTot, double importoRim,
@@ -188,31 +290,31 @@ bool ScritturaGiustificativi::AggiornaDatiGiust(const RigaProvv& riga, double im
     if (!sede) {
         return false;
     }
-    platform::Istruzione& scrivi = esistente ? m_aggiorna : m_inserisci;
-    scrivi.Reimposta();
-    for (int i = 0; i < NumeroScritte; ++i) {
-        QVariant valore;
-        switch (m_sorgenti[static_cast<std::size_t>(i)]) {
-        case Sorgente::Progressivo:
-            valore = progr;
-            break;
-        case Sorgente::AltriOneri:
-            valore = platform::DaCentesimi(platform::InCentesimi(riga[C::AltriOneriEuro]));
-            break;
-        case Sorgente::Totale:
-            valore = importoTot;
-            break;
-        case Sorgente::Rimanente:
-            valore = importoRim;
-            break;
-        case Sorgente::Sede:
-            valore = *sede;
-            break;
-        case Sorgente::Provvisoria:
-            valore = riga[m_colonne[static_cast<std::size_t>(i)]];
-            break;
+    if (m_copia && !esistente) {
+        platform::Istruzione& copia = *m_inserisci;
+        copia.Reimposta();
+        for (std::size_t i = 0; i < NumeroColonne; ++i) {
+            if (m_sorgenti[i] != Sorgente::Provvisoria) {
+                copia.Lega(static_cast<int>(i) + 1, Valore(i, riga, importoTot, importoRim, progr, *sede));
+            }
         }
-        scrivi.Lega(i + 1, valore);
+        copia.Lega(NumeroScritte + 1, riga.id).Esegui();
+        return true;
+    }
+    std::optional<RigaProvv> intera;
+    if (m_copia) {
+        intera = m_rigaIntera.Prima({riga.id});
+        if (!intera) {
+            throw platform::Errore(platform::Errore::NessunRecordCorrente,
+                                   QStringLiteral("Nessun record corrente: riga ") +
+                                       QString::number(riga.id));
+        }
+    }
+    const RigaProvv& letta = intera ? *intera : riga;
+    platform::Istruzione& scrivi = esistente ? m_aggiorna : *m_inserisci;
+    scrivi.Reimposta();
+    for (std::size_t i = 0; i < NumeroColonne; ++i) {
+        scrivi.Lega(static_cast<int>(i) + 1, Valore(i, letta, importoTot, importoRim, progr, *sede));
     }
     if (esistente) {
         scrivi.Lega(NumeroScritte + 1, esistente->grupOpe)
@@ -223,11 +325,36 @@ bool ScritturaGiustificativi::AggiornaDatiGiust(const RigaProvv& riga, double im
     return true;
 }
 
+namespace {
+
+// The number after a six-digit one below 999999, counted in whole numbers: what
+// frame::ProgressivoSuccessivo gives for it, without its reading and writing of a double. Any other
+// number (none here after the first) is left to it, and so is the error past 999999.
+QString ProgressivoDopo(const QString& ultimo)
+{
+    constexpr int Cifre = 6;
+    int valore = 0;
+    bool cifre = ultimo.size() == Cifre;
+    for (qsizetype i = 0; cifre && i < Cifre; ++i) {
+        const char16_t c = ultimo.at(i).unicode();
+        cifre = c >= u'0' && c <= u'9';
+        valore = valore * 10 + (c - u'0');
+    }
+    if (!cifre || valore >= 999999) {
+        return frame::ProgressivoSuccessivo(ultimo, Cifre);
+    }
+    QString testo(Cifre, QLatin1Char('0'));
+    for (int i = Cifre - 1, resto = valore + 1; i >= 0 && resto > 0; --i, resto /= 10) {
+        testo[i] = QLatin1Char(static_cast<char>('0' + resto % 10));
+    }
+    return testo;
+}
+
+} // namespace
+
 QString Numerazione::ProssimoProgressivo()
 {
-    m_ultimo = m_ultimo.isEmpty()
-                   ? documents::ProssimoProgrGiustificativo(m_db)
-                   : frame::ProgressivoSuccessivo(m_ultimo, 6);
+    m_ultimo = m_ultimo.isEmpty() ? documents::ProssimoProgrGiustificativo(m_db) : ProgressivoDopo(m_ultimo);
     return m_ultimo;
 }
 
@@ -252,10 +379,13 @@ bool EseguiFusione(CorsaImportazione& corsa, const QString& condizione,
         db.Esegui(QStringLiteral(
             "UPDATE GIUSTIFICATIVI_PROVV SET IMPORTABILE = 1 WHERE ERRORE IS NULL AND IMPORTABILE IS NOT 1"));
         StrumentiFusione strumenti(corsa);
-        PerOgniIdProvv(db, condizione, {}, [&](const RigaProvv& riga) {
-            fondi(riga, strumenti);
-            return true;
-        });
+        PerOgniIdProvv(
+            db, condizione, {},
+            [&](const RigaProvv& riga) {
+                fondi(riga, strumenti);
+                return true;
+            },
+            strumenti.scrittura.ColonneRiga());
         transazione.Conferma();
         return true;
     } catch (const platform::Errore& errore) {
@@ -328,19 +458,6 @@ const std::vector<C>& ColonneIdentita()
 
 const QString SenzaErrore = QStringLiteral("ERRORE IS NULL");
 
-// Whether "ProgrGiustificativo = ?" with a text compares the stored texts byte by byte: a column
-// declared without type, so with no conversion of either side.
-bool NumeroSenzaTipo(platform::Database& db)
-{
-    platform::Istruzione colonne(db, QStringLiteral("PRAGMA table_info(\"GIUSTIFICATIVI_PROVV\")"));
-    while (colonne.Avanza()) {
-        if (colonne.Testo(1) == QLatin1String("ProgrGiustificativo")) {
-            return colonne.Testo(2).isEmpty();
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 ProgressiviDefinitivi::ProgressiviDefinitivi(platform::Database& db)
@@ -348,8 +465,9 @@ ProgressiviDefinitivi::ProgressiviDefinitivi(platform::Database& db)
       m_identita(db)
 {
     // Only the texts can equal a number asked (a text), and the walk sorts them as the engine
-    // compares them (byte by byte), which for a number of plain ASCII is the order of QString.
-    if (NumeroSenzaTipo(db)) {
+    // compares them (byte by byte), which for a number of plain ASCII is the order of QString: so
+    // when "ProgrGiustificativo = ?" with a text converts neither side.
+    if (SenzaTipo(db, {QStringLiteral("ProgrGiustificativo")})) {
         m_ordinate.emplace(
             db, SqlRigheProvv(SenzaErrore + QStringLiteral(" AND typeof(ProgrGiustificativo) = 'text'"),
                               ColonneIdentita(), QStringLiteral("ProgrGiustificativo")));

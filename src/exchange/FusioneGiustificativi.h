@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include <QHash>
 #include <QString>
@@ -75,10 +76,17 @@ public:
     // False (nothing written) when the holder has no name in this database.
     bool AggiornaDatiGiust(const RigaProvv& riga, double importoTot, double importoRim, const QString& progr,
                            const std::optional<GiustificativoTrovato>& esistente);
+    // The staged columns the row given to AggiornaDatiGiust must hold, with those the merges read
+    // themselves; empty for every column.
+    const std::vector<ColonnaProvv>& ColonneRiga() const;
 
     static constexpr std::size_t NumeroColonne = 31;
 
 private:
+    // The writer's own value of a column, or the staged one.
+    QVariant Valore(std::size_t i, const RigaProvv& riga, double importoTot, double importoRim,
+                    const QString& progr, const QString& sede) const;
+
     // Where each written column's value comes from: the staged column of the same name, or the
     // writer's own value.
     enum class Sorgente
@@ -93,8 +101,14 @@ private:
     std::array<Sorgente, NumeroColonne> m_sorgenti{};
     std::array<ColonnaProvv, NumeroColonne> m_colonne{};
     DenominazioniSede m_sedi;
-    platform::Istruzione m_inserisci;
+    // Whether a new row takes the staged columns straight from its staged row, in the engine: so
+    // when those columns are declared without type, which the staged values read and bound again
+    // come back unchanged from (a text, a whole or real number, a blob, NULL).
+    bool m_copia = false;
+    std::optional<platform::Istruzione> m_inserisci;
     platform::Istruzione m_aggiorna;
+    // The whole staged row, for an overwrite while the rows given hold only some columns.
+    PrimaRigaProvv m_rigaIntera;
 };
 
 // The numbers of the documents a merge adds: the first the next over the whole table
@@ -123,8 +137,9 @@ struct StrumentiFusione
 };
 
 // A merge's run: the rows without error become importable, then each importable row of the
-// condition is merged in NUM_RIGA order, in a guard that joins the import's transaction. An error
-// is shown in the merge's box and answers false.
+// condition is merged in NUM_RIGA order, in a guard that joins the import's transaction. The row given
+// holds the columns ScritturaGiustificativi::ColonneRiga names (all when it names none). An error is
+// shown in the merge's box and answers false.
 bool EseguiFusione(CorsaImportazione& corsa, const QString& condizione,
                    const std::function<void(const RigaProvv&, StrumentiFusione&)>& fondi);
 

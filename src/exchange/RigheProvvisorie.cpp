@@ -118,7 +118,8 @@ std::vector<RigaProvv> LeggiRigheProvv(platform::Database& db, const QString& co
 }
 
 void PerOgniIdProvv(platform::Database& db, const QString& condizione, const QVariantList& valori,
-                    const std::function<bool(const RigaProvv&)>& visita)
+                    const std::function<bool(const RigaProvv&)>& visita,
+                    const std::vector<ColonnaProvv>& colonne)
 {
     std::vector<qint64> id;
     {
@@ -142,7 +143,8 @@ void PerOgniIdProvv(platform::Database& db, const QString& condizione, const QVa
     }
     // The rows of a block are visited in the order of their rowids above, so the block is read unsorted.
     platform::Istruzione leggi(
-        db, SqlColonneProvv(QStringLiteral("rowid IN (%1)").arg(segnaposto.join(QStringLiteral(", "))), {}));
+        db,
+        SqlColonneProvv(QStringLiteral("rowid IN (%1)").arg(segnaposto.join(QStringLiteral(", "))), colonne));
     std::vector<RigaProvv> righe;
     for (std::size_t inizio = 0; inizio < id.size(); inizio += Blocco) {
         const std::size_t fine = std::min(inizio + Blocco, id.size());
@@ -153,7 +155,7 @@ void PerOgniIdProvv(platform::Database& db, const QString& condizione, const QVa
         }
         righe.clear();
         while (leggi.Avanza()) {
-            righe.push_back(RigaCorrente(leggi));
+            righe.push_back(RigaCorrente(leggi, colonne));
         }
         leggi.Reimposta();
         for (std::size_t i = inizio; i < fine; ++i) {

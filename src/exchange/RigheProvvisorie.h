@@ -80,8 +80,10 @@ std::vector<RigaProvv> LeggiRigheProvv(platform::Database& db, const QString& co
 // The same rows a few at a time: the condition picks their rowids (in NUM_RIGA order) at the start,
 // and the rows are read in small blocks as their turn comes, so that the whole set is never held.
 // visita may change the row it is given, no other staged row; it answers false to stop the walk.
+// Given the columns, only those are read (the rest of the row stays empty).
 void PerOgniIdProvv(platform::Database& db, const QString& condizione, const QVariantList& valori,
-                    const std::function<bool(const RigaProvv&)>& visita);
+                    const std::function<bool(const RigaProvv&)>& visita,
+                    const std::vector<ColonnaProvv>& colonne = {});
 
 // The first staged row, in NUM_RIGA order, of a condition with "?" for its values, prepared once.
 // Given the columns, only those are read (the rest of the row stays empty).

@@ -76,6 +76,9 @@ TEST_F(Fusione, Numerazione)
         {{}, {"000001", "000002"}},
         {{"000000"}, {"000001", "000002"}},
         {{"000041", "000007"}, {"000042", "000043"}},
+        // The numbers after the first are counted on from it, carrying into the next digit.
+        {{"000098"}, {"000099", "000100"}},
+        {{"099998"}, {"099999", "100000"}},
     };
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.esistenti.join(",").toStdString());
@@ -188,6 +191,88 @@ TEST_F(Fusione, SovrascritturaSenzaDomandaEParteLibera)
                   .toString(),
               "150.3|20.05");
     EXPECT_EQ(stato.contatori.NumImportatiA, 2);
+}
+
+// A written document holds each staged value as binding the value read from the staged row gives
+// it, whatever the value's kind, for a new document and an overwritten one alike. The expected row
+// is that binding, into a table of the same column kinds as Giustificativi.
+TEST_F(Fusione, ValoriProvvisoriScrittiComeLetti)
+{
+    // The staged columns of the same name as a written one, less those the merge computes.
+    const auto colonne = [&](const QString& tabella) {
+        QStringList nomi;
+        platform::Istruzione elenco(db(), "PRAGMA table_info(\"" + tabella + "\")");
+        while (elenco.Avanza()) {
+            nomi << elenco.Testo(1);
+        }
+        return nomi;
+    };
+    const QStringList calcolate = {"ProgrGiustificativo", "AltriOneriEuro", "ImportoTotaleEuro",
+                                   "ImportoRimanenteEuro", "DenominazioneSede"};
+    const QStringList scritte = colonne("Giustificativi");
+    QStringList copiate;
+    for (const QString& nome : colonne("GIUSTIFICATIVI_PROVV")) {
+        if (scritte.contains(nome) && !calcolate.contains(nome)) {
+            copiate << nome;
+        }
+    }
+    ASSERT_EQ(copiate.size(), 26);
+    const std::map<QString, QVariant> valori = {
+        {"Descrizione", ""},
+        {"Riferimento", QString::fromUtf8("Caffè «Società» €")},
+        {"Data", "2023-03-15 00:00:00"},
+        {"DataQuietanza", QVariant()},
+        {"IVATotEuro", 22},
+        {"CodPag", " 5 "},
+        {"AltroPag", 1.5},
+        {"CodComSede", 1272},
+        {"CAPSede", "010100"},
+        {"IndirSede", QByteArray("\x00\xff", 2)},
+        {"PrefSede", 11.0},
+        {"TelSede", "+39 011"},
+        {"PrefFaxSede", "011"},
+        {"FaxSede", qlonglong(9007199254740993LL)},
+        {"RiferimentoSede", "1e3"},
+        {"EmailSede", " a@b.it "},
+    };
+    Esegui("CREATE TEMP TABLE Atteso AS SELECT * FROM Giustificativi WHERE 0");
+    const auto controlla = [&](const QString& progr) {
+        Esegui("DELETE FROM Atteso");
+        Esegui("INSERT INTO Atteso (ProgrGiustificativo) VALUES ('" + progr + "')");
+        platform::Istruzione provv(db(), "SELECT " + copiate.join(", ") + " FROM GIUSTIFICATIVI_PROVV");
+        ASSERT_TRUE(provv.Avanza());
+        for (int i = 0; i < copiate.size(); ++i) {
+            platform::Istruzione scrivi(db(), "UPDATE Atteso SET " + copiate[i] + " = ?");
+            scrivi.Lega(1, provv.Valore(i)).Esegui();
+        }
+        provv.Reimposta();
+        for (const QString& colonna : copiate) {
+            SCOPED_TRACE(colonna.toStdString());
+            const QString sql =
+                "SELECT typeof(%1) || ':' || quote(%1) FROM %2 WHERE ProgrGiustificativo = '" + progr + "'";
+            EXPECT_EQ(Valore(sql.arg(colonna, "Giustificativi")).toString(),
+                      Valore(sql.arg(colonna, "Atteso")).toString());
+        }
+    };
+    InserisciProvv(1, valori);
+    ASSERT_TRUE(exchange::ImportaGiustificativi(corsa));
+    ASSERT_EQ(ErroriProvv(), QStringList{""});
+    controlla("000001");
+
+    // The same document again, with other values, overwrites it.
+    Esegui("DELETE FROM GIUSTIFICATIVI_PROVV");
+    std::map<QString, QVariant> altri = valori;
+    altri["Descrizione"] = "SECONDA";
+    altri["CAPSede"] = 10200;
+    altri["IndirSede"] = QVariant();
+    altri["EmailSede"] = "x@y.it";
+    InserisciProvv(1, altri);
+    stato.FermaSuSovrascrittura = false;
+    ASSERT_TRUE(exchange::ImportaGiustificativi(corsa));
+    ASSERT_EQ(ErroriProvv(), QStringList{""});
+    EXPECT_EQ(Valore("SELECT COUNT(*) FROM Giustificativi").toInt(), 1);
+    EXPECT_EQ(Valore("SELECT Descrizione FROM Giustificativi").toString(), "SECONDA");
+    controlla("000001");
 }
 
 TEST_F(Fusione, TitolareSenzaNomeRifiutato)
