@@ -262,6 +262,30 @@ TEST_F(ControlliQuote, ValoriInsolitiDelDocumento)
     ExpectErrori(casi);
 }
 
+// The activity of a staged share in any form the table can hold: the report's rule refuses it as the
+// lookup of the activity finds it, with its report printed or not.
+TEST_F(ControlliQuote, AttivitaDalRendicontoStampato)
+{
+    InserisciGiustificativo("000040", {{"DataQuietanza", "2023-03-20"}});
+    Esegui("UPDATE Corsi SET RendicontoTrasmesso = 1 WHERE IdAttivita = 7");
+    Esegui("UPDATE Corsi SET RendicontoTrasmesso = 0 WHERE IdAttivita = 9");
+    struct Caso
+    {
+        QVariant attivita;
+        const char* errore;
+    };
+    const char* stampato = "7- Stampa definitiva Mod.R1 già effettuata.";
+    const std::vector<Caso> casi = {
+        {7, stampato}, {"7", stampato}, {7.0, stampato}, {" 7 ", stampato},     {"7a", nullptr},
+        {9, nullptr},  {"9", nullptr},  {5, nullptr},    {QVariant(), nullptr},
+    };
+    for (std::size_t i = 0; i < casi.size(); ++i) {
+        InserisciQuotaProvv(static_cast<qint64>(i) + 1, {{"IdAttivita", casi[i].attivita}});
+    }
+    ASSERT_TRUE(exchange::ControllaRendicontoTrasmesso(corsa));
+    ExpectErrori(casi);
+}
+
 TEST_F(ControlliQuote, ArrestoDopoLaRigaMostrata)
 {
     InserisciQuotaProvv(1, {{"ProgrGiustificativo", "000099"}});
