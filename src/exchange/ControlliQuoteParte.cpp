@@ -90,8 +90,12 @@ bool ControllaRendicontoTrasmesso(CorsaImportazione& corsa)
 {
     Ricerca trasmesso(corsa.db(), QStringLiteral("SELECT 1 FROM Corsi WHERE IdAttivita = ? AND "
                                                  "RendicontoTrasmesso <> 0"));
-    const QString sospette = QStringLiteral("EXISTS (SELECT 1 FROM Corsi c WHERE c.IdAttivita = "
-                                            "QUOTEPARTE_PROVV.IdAttivita AND c.RendicontoTrasmesso <> 0)");
+    // The activities with their report printed, read once: an IdAttivita that is a whole number
+    // (the one form the staging writes) is one of them exactly when the lookup finds it; any other
+    // value is verified.
+    const QString sospette =
+        QStringLiteral("IdAttivita IN (SELECT IdAttivita FROM Corsi WHERE RendicontoTrasmesso "
+                       "<> 0) OR typeof(IdAttivita) NOT IN ('integer', 'null')");
     return ControllaQuoteProvv(
         corsa, sospette,
         [&](const RigaQQPP& riga) -> std::optional<RifiutoQQPP> {

@@ -50,7 +50,8 @@ void FondiQuote(CorsaImportazione& corsa)
     platform::Istruzione scarta(
         db, QStringLiteral("UPDATE QUOTEPARTE_PROVV SET ERRORE = ?, IMPORTABILE = 0 WHERE rowid = ?"));
     ContatoriImportazione& contatori = corsa.stato.contatori;
-    PerOgniQuotaProvv(db, QStringLiteral("IMPORTABILE <> 0"), [&](const RigaQQPP& riga) {
+    // A refused row is written with IMPORTABILE 0, out of the walk's condition.
+    const auto fondi = [&](const RigaQQPP& riga) {
         const QString messaggio = scrittura.Verifica(riga);
         if (messaggio.isEmpty()) {
             ++contatori.NumRecordAcquisiti;
@@ -60,7 +61,8 @@ void FondiQuote(CorsaImportazione& corsa)
             scarta.Lega(1, messaggio).Lega(2, riga.id).Esegui();
         }
         return true;
-    });
+    };
+    PerOgniQuotaProvv(db, QStringLiteral("IMPORTABILE <> 0"), fondi, true);
     scrittura.Concludi();
 }
 
@@ -79,6 +81,11 @@ ScritturaQuoteParte::ScritturaQuoteParte(CorsaImportazione& corsa)
       m_importi(corsa.db(), QStringLiteral("SELECT ImponibileTotEuro, IVATotEuro, AltriOneriEuro, rowid FROM "
                                            "Giustificativi WHERE ProgrGiustificativo = ? AND GrupOpe = ? AND "
                                            "Operatore = ?")),
+      m_importiOrdinati(
+          corsa.db(),
+          QStringLiteral("SELECT ImponibileTotEuro, IVATotEuro, AltriOneriEuro, rowid, "
+                         "ProgrGiustificativo FROM Giustificativi WHERE GrupOpe = ? AND Operatore = ? "
+                         "AND ProgrGiustificativo >= ? ORDER BY ProgrGiustificativo")),
       m_note(corsa.db(),
              QStringLiteral("SELECT ImportoTotaleEuro FROM Giustificativi WHERE "
                             "Accredito_ProgrGiustificativo = ? AND GrupOpe = ? AND Operatore = ?")),
@@ -204,23 +211,94 @@ ScritturaQuoteParte::Documento* ScritturaQuoteParte::Tenuto(const RigaQQPP& riga
     return &m_documenti.insert(progr, std::move(documento)).value();
 }
 
+std::pair<std::int64_t, qint64> ScritturaQuoteParte::ImportiLetti(platform::Istruzione& istruzione) const
+{
+    platform::SommaImporti importi;
+    for (int colonna = 0; colonna < 3; ++colonna) {
+        importi.Aggiungi(istruzione.Valore(colonna));
+    }
+    return {importi.Centesimi(), istruzione.Intero(3)};
+}
+
+std::optional<std::pair<std::int64_t, qint64>> ScritturaQuoteParte::Importi(const QString& progr)
+{
+    // The number is a text of plain ASCII: QString orders it against the stored texts as the engine
+    // does (a stored value that is no text leaves the walk). The table has one row per number and
+    // operator, and the merge adds or removes no document while it walks.
+    if (TestoAscii(progr)) {
+        const auto numero = [&]() -> std::optional<QString> {
+            const QVariant valore = m_importiOrdinati.Valore(4);
+            if (valore.typeId() != QMetaType::QString) {
+                return std::nullopt;
+            }
+            return valore.toString();
+        };
+        // The row the walk stands on is the first at or above the number asked last.
+        if (!m_ultimoImporti.isEmpty() && progr > m_ultimoImporti) {
+            constexpr int PassiMassimi = 16;
+            for (int passo = 0; passo < PassiMassimi; ++passo) {
+                if (!m_numeroImporti) {
+                    m_ultimoImporti = progr;
+                    return std::nullopt; // past the last one
+                }
+                if (*m_numeroImporti >= progr) {
+                    m_ultimoImporti = progr;
+                    if (*m_numeroImporti == progr) {
+                        return ImportiLetti(m_importiOrdinati);
+                    }
+                    return std::nullopt;
+                }
+                m_numeroImporti.reset();
+                if (m_importiOrdinati.Avanza()) {
+                    m_numeroImporti = numero();
+                    if (!m_numeroImporti) {
+                        break;
+                    }
+                } else {
+                    m_ultimoImporti = progr;
+                    return std::nullopt;
+                }
+            }
+        }
+        // Sought from the number asked.
+        m_importiOrdinati.Reimposta();
+        m_importiOrdinati.Lega(1, m_gruppo).Lega(2, m_operatore).Lega(3, progr);
+        m_ultimoImporti.clear();
+        m_numeroImporti.reset();
+        if (!m_importiOrdinati.Avanza()) {
+            m_ultimoImporti = progr;
+            return std::nullopt;
+        }
+        m_numeroImporti = numero();
+        if (m_numeroImporti) {
+            m_ultimoImporti = progr;
+            if (*m_numeroImporti == progr) {
+                return ImportiLetti(m_importiOrdinati);
+            }
+            return std::nullopt;
+        }
+        m_importiOrdinati.Reimposta();
+    }
+    m_importi.Reimposta();
+    m_importi.Lega(1, progr).Lega(2, m_gruppo).Lega(3, m_operatore);
+    std::optional<std::pair<std::int64_t, qint64>> importi;
+    if (m_importi.Avanza()) {
+        importi = ImportiLetti(m_importi);
+    }
+    m_importi.Reimposta();
+    return importi;
+}
+
 std::optional<std::int64_t> ScritturaQuoteParte::ParteLiberaTenuta(const RigaQQPP& riga, Documento& documento)
 {
     // As ParteLibera::ImportoRimanente: the amounts, less the credit notes of the row's operator, less
     // the current operator's shares, each in cents.
     const QString progr = riga[C::ProgrGiustificativo].toString();
     if (!documento.importiLetti) {
-        m_importi.Reimposta();
-        m_importi.Lega(1, progr).Lega(2, m_gruppo).Lega(3, m_operatore);
-        if (m_importi.Avanza()) {
-            platform::SommaImporti importi;
-            for (int colonna = 0; colonna < 3; ++colonna) {
-                importi.Aggiungi(m_importi.Valore(colonna));
-            }
-            documento.importi = importi.Centesimi();
-            documento.rigaImporti = m_importi.Intero(3);
+        if (const std::optional<std::pair<std::int64_t, qint64>> importi = Importi(progr)) {
+            documento.importi = importi->first;
+            documento.rigaImporti = importi->second;
         }
-        m_importi.Reimposta();
         documento.importiLetti = true;
     }
     if (!documento.importi) {

@@ -66,6 +66,12 @@ private:
 
     // The held document of a usual row, read when missing; nullptr for the plain lookups.
     Documento* Tenuto(const RigaQQPP& riga);
+    // The amounts in cents and the rowid of the current operator's document of that number; none
+    // when there is no such document. Numbers asked in increasing order (as a file lists its shares)
+    // are met by one walk over the operator's documents by number, sought again after a gap of more
+    // than a few documents; any other number is looked up on its own.
+    std::optional<std::pair<std::int64_t, qint64>> Importi(const QString& progr);
+    std::pair<std::int64_t, qint64> ImportiLetti(platform::Istruzione& istruzione) const;
     std::optional<std::int64_t> ParteLiberaTenuta(const RigaQQPP& riga, Documento& documento);
     QString VerificaSemplice(const RigaQQPP& riga);
     // The new share of the staged row, with the table's defaults; its number.
@@ -76,6 +82,10 @@ private:
     platform::Istruzione m_chiave;
     platform::Istruzione m_quoteDocumento;
     platform::Istruzione m_importi;
+    // The walk: the number last asked, and the row it stands on (none once past the last one).
+    platform::Istruzione m_importiOrdinati;
+    QString m_ultimoImporti;
+    std::optional<QString> m_numeroImporti;
     platform::Istruzione m_note;
     platform::Istruzione m_inserisci;
     platform::Istruzione m_aggiungi;

@@ -1,5 +1,7 @@
 #include "exchange/RigheQuoteParte.h"
 
+#include <optional>
+
 #include "exchange/DialogoImportazione.h"
 #include "frame/Formattazione.h"
 #include "schema/Definizioni.h"
@@ -11,6 +13,24 @@ namespace {
 using C = ColonnaQQPP;
 constexpr int PrimaColonna = static_cast<int>(C::GrupOpe);
 constexpr int FineColonne = static_cast<int>(C::FineColonneQQPP);
+
+// Whether the rows the condition selects stand in NUM_RIGA order by rowid: every NUM_RIGA a whole
+// number, none below the one of the row before. Their order "NUM_RIGA, rowid" is then the rowid's.
+bool InOrdineDiRiga(platform::Database& db, const QString& condizione)
+{
+    platform::Istruzione s(
+        db, QStringLiteral("SELECT NUM_RIGA FROM QUOTEPARTE_PROVV WHERE %1 ORDER BY rowid").arg(condizione));
+    std::optional<qint64> precedente;
+    while (s.Avanza()) {
+        const QVariant numero = s.Valore(0);
+        if (numero.typeId() != QMetaType::LongLong || (precedente && numero.toLongLong() < *precedente)) {
+            s.Reimposta();
+            return false;
+        }
+        precedente = numero.toLongLong();
+    }
+    return true;
+}
 
 } // namespace
 
@@ -49,16 +69,20 @@ QString ChiaveQuotaParte(const QString& gruppo, const QString& operatore, const 
 }
 
 bool PerOgniQuotaProvv(platform::Database& db, const QString& condizione,
-                       const std::function<bool(const RigaQQPP&)>& visita)
+                       const std::function<bool(const RigaQQPP&)>& visita, bool senzaOrdinare)
 {
     const QString colonne = QStringLiteral("NUM_RIGA, IMPORTABILE, ERRORE, ") +
                             ColonneValoriQQPP().join(QStringLiteral(", "));
     // One statement for the whole walk. The visitor writes only the row it is given, which the
     // engine allows while the statement is open; the sorted rows are taken before the first one is
-    // given, so such a write never changes which rows come next.
-    platform::Istruzione s(db, QStringLiteral("SELECT rowid, %1 FROM QUOTEPARTE_PROVV WHERE %2 "
-                                              "ORDER BY NUM_RIGA, rowid")
-                                   .arg(colonne, condizione));
+    // given, so such a write never changes which rows come next. Read by rowid, the rows after the
+    // current one are read as they stand, which the visitor's writes leave as they were; a row written
+    // no longer meets the condition, should the engine come back to it.
+    const QString ordine = senzaOrdinare && InOrdineDiRiga(db, condizione)
+                               ? QStringLiteral("rowid")
+                               : QStringLiteral("NUM_RIGA, rowid");
+    platform::Istruzione s(db, QStringLiteral("SELECT rowid, %1 FROM QUOTEPARTE_PROVV WHERE %2 ORDER BY %3")
+                                   .arg(colonne, condizione, ordine));
     RigaQQPP riga;
     while (s.Avanza()) {
         riga.id = s.Intero(0);

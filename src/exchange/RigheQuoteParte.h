@@ -53,8 +53,11 @@ QString ChiaveQuotaParte(const QString& gruppo, const QString& operatore, const 
 
 // The staged shares that the condition (program text) selects, in NUM_RIGA order, read through one
 // statement; the visitor may write the row it is given. False as soon as the visitor answers false.
+// With senzaOrdinare, for a walk over many rows whose condition reads only the row's own columns and
+// whose visitor writes a row only so that it no longer meets the condition: when the rows stand in
+// NUM_RIGA order by rowid (the staging writes them so), they are read by rowid without being sorted.
 bool PerOgniQuotaProvv(platform::Database& db, const QString& condizione,
-                       const std::function<bool(const RigaQQPP&)>& visita);
+                       const std::function<bool(const RigaQQPP&)>& visita, bool senzaOrdinare = false);
 
 // A check's walk over the staged shares still without ERRORE, inside a guard that joins the import's
 // transaction. The verification answers the refused column (none for a text without number) and

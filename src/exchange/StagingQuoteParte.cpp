@@ -37,7 +37,7 @@ public:
         m_valori = {};
         const StatoImportazione& stato = m_corsa.stato;
         const platform::Contesto& ctx = m_corsa.ctx;
-        if (NumeroObbligatorio(Grezzo(2)) != m_direttiva) {
+        if (Numero(m_letturaDirettiva, Grezzo(2)) != m_direttiva) {
             return Rifiuto{2, QStringLiteral("Direttiva non corretta")};
         }
         if (Grezzo(3) != ctx.AnnGest) {
@@ -56,7 +56,7 @@ public:
         if (Grezzo(6) != stato.NumPraticaImport) {
             return Rifiuto{6, QStringLiteral("Numero pratica non corretto")};
         }
-        if (NumeroObbligatorio(Grezzo(7)) != stato.NumProgrImport) {
+        if (Numero(m_letturaProgressivo, Grezzo(7)) != stato.NumProgrImport) {
             return Rifiuto{7, QStringLiteral("Progressivo file non corretto")};
         }
         const QString progr = Rifilato(8);
@@ -76,10 +76,11 @@ public:
             return Rifiuto{10, QStringLiteral("Chiave sotto voce di spesa errata.")};
         }
         // Only the exporter's form: "12,50" is refused, not read as 12.
-        if (!ControllaTipoNumerico(Rifilato(11), QStringLiteral("double"))) {
+        const QString importo = Rifilato(11);
+        if (!ControllaTipoNumerico(importo, QStringLiteral("double"))) {
             return Rifiuto{11, QStringLiteral("Importo quota parte non corretto.")};
         }
-        Scrivi(C::QuotaParteEuro, LeggiNumeroFile(Rifilato(11), nullptr));
+        Scrivi(C::QuotaParteEuro, LeggiNumeroFile(importo, nullptr));
         return std::nullopt;
     }
 
@@ -119,6 +120,20 @@ private:
         return true;
     }
 
+    // A field compared as a number: every line of a file gives the same text, read once.
+    struct LetturaNumero
+    {
+        QString testo;
+        double valore = 0;
+    };
+    static double Numero(std::optional<LetturaNumero>& letta, const QString& testo)
+    {
+        if (!letta || letta->testo != testo) {
+            letta = LetturaNumero{testo, NumeroObbligatorio(testo)};
+        }
+        return letta->valore;
+    }
+
     // The local number of the file's document, looked up once per document of the file.
     QString ProgressivoLocale(const QString& progrFile)
     {
@@ -139,6 +154,8 @@ private:
     std::array<QVariant, static_cast<std::size_t>(FineColonne)> m_valori{};
     // The run's call number, read once.
     double m_direttiva;
+    std::optional<LetturaNumero> m_letturaDirettiva;
+    std::optional<LetturaNumero> m_letturaProgressivo;
     QHash<QString, QString> m_locali;
     std::optional<ProgressiviDefinitivi> m_progressivi;
 };

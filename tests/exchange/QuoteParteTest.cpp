@@ -262,6 +262,30 @@ TEST_F(ControlliQuote, ValoriInsolitiDelDocumento)
     ExpectErrori(casi);
 }
 
+// The activity of a staged share in any form the table can hold: the report's rule refuses it as the
+// lookup of the activity finds it, with its report printed or not.
+TEST_F(ControlliQuote, AttivitaDalRendicontoStampato)
+{
+    InserisciGiustificativo("000040", {{"DataQuietanza", "2023-03-20"}});
+    Esegui("UPDATE Corsi SET RendicontoTrasmesso = 1 WHERE IdAttivita = 7");
+    Esegui("UPDATE Corsi SET RendicontoTrasmesso = 0 WHERE IdAttivita = 9");
+    struct Caso
+    {
+        QVariant attivita;
+        const char* errore;
+    };
+    const char* stampato = "7- Stampa definitiva Mod.R1 già effettuata.";
+    const std::vector<Caso> casi = {
+        {7, stampato}, {"7", stampato}, {7.0, stampato}, {" 7 ", stampato},     {"7a", nullptr},
+        {9, nullptr},  {"9", nullptr},  {5, nullptr},    {QVariant(), nullptr},
+    };
+    for (std::size_t i = 0; i < casi.size(); ++i) {
+        InserisciQuotaProvv(static_cast<qint64>(i) + 1, {{"IdAttivita", casi[i].attivita}});
+    }
+    ASSERT_TRUE(exchange::ControllaRendicontoTrasmesso(corsa));
+    ExpectErrori(casi);
+}
+
 TEST_F(ControlliQuote, ArrestoDopoLaRigaMostrata)
 {
     InserisciQuotaProvv(1, {{"ProgrGiustificativo", "000099"}});
@@ -467,6 +491,98 @@ TEST_F(FusioneQuote, DocumentiSopraLeQuoteRiletti)
         "000041|99.0"};
     EXPECT_EQ(fondi(false), attesi);
     EXPECT_EQ(fondi(true), attesi);
+}
+
+// The order of the merge is NUM_RIGA's, ties by rowid, whatever order the rows were written in: two
+// shares of one key on the document of 100, the one merged first taking 60 or 50 of it. Rows written
+// out of order, or with a NUM_RIGA that is no whole number, are sorted; in order they are read by
+// rowid. Each case: NUM_RIGA of the rows as written, and which of them (in that order) is refused.
+TEST_F(FusioneQuote, OrdineDelleRighe)
+{
+    struct Caso
+    {
+        const char* nome;
+        std::vector<QVariant> numeri;
+        std::vector<double> importi;
+        QStringList errori;
+    };
+    const QString insufficiente = "Disponibilità giustificativo insufficiente.";
+    const std::vector<Caso> casi = {
+        {"in ordine", {1, 2}, {60, 50}, {"<NULL>", insufficiente}},
+        {"fuori ordine", {2, 1}, {60, 50}, {insufficiente, "<NULL>"}},
+        {"pari, per rowid", {3, 3}, {60, 50}, {"<NULL>", insufficiente}},
+        {"numero non intero", {2, 1.5}, {60, 50}, {insufficiente, "<NULL>"}},
+        {"testo dopo i numeri", {"x", 5}, {60, 50}, {insufficiente, "<NULL>"}},
+        {"un solo numero fuori ordine",
+         {1, 4, 3, 5},
+         {10, 60, 50, 10},
+         {"<NULL>", insufficiente, "<NULL>", "<NULL>"}},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        for (const char* tabella : {"QuoteParte", "Giustificativi", "QUOTEPARTE_PROVV"}) {
+            Esegui(QStringLiteral("DELETE FROM ") + tabella);
+        }
+        InserisciGiustificativo("000040");
+        for (std::size_t i = 0; i < caso.numeri.size(); ++i) {
+            InserisciQuotaProvv(0, {{"NUM_RIGA", caso.numeri[i]}, {"QuotaParteEuro", caso.importi[i]}});
+        }
+        ASSERT_TRUE(exchange::ImportaQQPP(corsa));
+        EXPECT_EQ(RigheQuery("SELECT ERRORE FROM QUOTEPARTE_PROVV ORDER BY rowid"), caso.errori);
+    }
+}
+
+// The current operator's documents read for their amounts by a walk in the order of their numbers
+// give what the plain lookups give: numbers asked in increasing order, across a gap longer than the
+// walk goes before seeking again, backwards, missing (between two documents, before the first, after
+// the last, held by another operator only). Document 0000nn is nn euros; every share is 45, so a
+// document found has room for it from 000045 on. The same file is merged with every row of the usual
+// types and with every row of an unusual one, which looks each document up on its own.
+TEST_F(FusioneQuote, ImportiInOrdineComeLeRicerche)
+{
+    const QStringList presenti = {"000020", "000044", "000045", "000046", "000047", "000050", "000052",
+                                  "000053", "000054", "000055", "000056", "000057", "000058", "000059",
+                                  "000060", "000061", "000062", "000063", "000064", "000065", "000066",
+                                  "000067", "000068", "000069", "000070", "000071", "000072", "000073",
+                                  "000074", "000075", "000090", "000095"};
+    const QStringList file = {"000010", "000044", "000045", "000048", "000050", "000051",
+                              "000052", "000090", "000046", "000047", "000049", "000095",
+                              "000099", "000096", "000060", "000061", "000061"};
+    const auto fondi = [&](bool insolita) {
+        for (const char* tabella : {"QuoteParte", "Giustificativi", "QUOTEPARTE_PROVV"}) {
+            Esegui(QStringLiteral("DELETE FROM ") + tabella);
+        }
+        for (const QString& progr : presenti) {
+            const double importo = progr.toInt();
+            InserisciGiustificativo(progr, {{"NumFattura", "F-" + progr},
+                                            {"ImponibileTotEuro", importo},
+                                            {"ImportoTotaleEuro", importo}});
+        }
+        // Another operator's documents, one of a number the current operator lacks.
+        for (const char* progr : {"000049", "000050"}) {
+            InserisciGiustificativo(
+                progr, {{"GrupOpe", "B"}, {"ImponibileTotEuro", 500.0}, {"ImportoTotaleEuro", 500.0}});
+        }
+        for (qsizetype i = 0; i < file.size(); ++i) {
+            InserisciQuotaProvv(i + 1, {{"ProgrGiustificativo", file[i]},
+                                        {"Cod_MacroVoce", insolita ? QVariant(1.0) : QVariant(1)},
+                                        {"Cod_VoceCosto", static_cast<int>(i % 2) + 1},
+                                        {"QuotaParteEuro", 45.0}});
+        }
+        stato.contatori = {};
+        EXPECT_TRUE(exchange::ImportaQQPP(corsa));
+        return Staged() +
+               RigheQuery(
+                   "SELECT ProgrGiustificativo, Cod_VoceCosto, QuotaParteEuro FROM QuoteParte ORDER BY "
+                   "CodGiustificativo") +
+               RigheQuery(
+                   "SELECT GrupOpe, ProgrGiustificativo, ImportoRimanenteEuro FROM Giustificativi ORDER BY "
+                   "GrupOpe, ProgrGiustificativo");
+    };
+    const QStringList attesi = fondi(true);
+    // Merged: the shares on the documents found from 000045 on, but the second one of 000061.
+    EXPECT_EQ(attesi.filter("<NULL>|1").size(), 9);
+    EXPECT_EQ(fondi(false), attesi);
 }
 
 // A share refused by the checks stays as it is; a new share takes the table's defaults.
