@@ -421,11 +421,13 @@ std::unique_ptr<QLockFile> ChiaveAnticipata::PrendiBlocco(const QString& percors
 sqlite3* ChiaveAnticipata::Connessione(const QString& percorso, const QByteArray& chiave,
                                        std::optional<QStringList>* verificaRapida)
 {
+    // Waited for even when not taken: while it reads the file's schema, an exclusive opening of the
+    // same file with another password would find the file busy.
+    const std::lock_guard<std::mutex> blocco(m_guardia);
+    AttendiBloccato();
     if (!StessoFile(percorso, chiave)) {
         return nullptr;
     }
-    const std::lock_guard<std::mutex> blocco(m_guardia);
-    AttendiBloccato();
     quint64 dispositivo = 0;
     quint64 nodo = 0;
     // Taken only by an opening of the same file: one put in its place since is opened as ever.
