@@ -40,15 +40,21 @@ bool CaricaRecord(CorsaImportazione& corsa, const LetturaRecord& lettura)
     qint64 numeroRiga = 0;
     qint64 staged = 0;
     QString riga;
+    // The record types are ASCII: the lines of the other types are counted without being decoded.
+    const QByteArray inizio = lettura.inizio.toLatin1();
     for (;;) {
         bool letta = false;
-        if (!trappola.Esegui([&] { letta = lettore->LeggiRiga(riga); })) {
+        bool inizia = false;
+        if (!trappola.Esegui([&] { letta = lettore->LeggiRigaCheInizia(riga, inizio, inizia); })) {
             return false;
         }
         if (!letta) {
             break;
         }
         ++numeroRiga;
+        if (!inizia) {
+            continue;
+        }
         riga = frame::TogliSpazi(riga);
         if (!riga.startsWith(lettura.inizio)) {
             continue;

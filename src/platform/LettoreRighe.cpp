@@ -38,6 +38,24 @@ bool LettoreRighe::SaltaRiga()
     return ProssimaRiga(nullptr);
 }
 
+bool LettoreRighe::LeggiRigaCheInizia(QString& riga, QByteArrayView inizio, bool& inizia)
+{
+    m_riga.resize(0);
+    if (!ProssimaRiga(&m_riga)) {
+        return false;
+    }
+    // windows-1252 gives the ASCII characters their own bytes, and a blank no other byte.
+    qsizetype primo = 0;
+    while (primo < m_riga.size() && m_riga.at(primo) == ' ') {
+        ++primo;
+    }
+    inizia = QByteArrayView(m_riga).sliced(primo).startsWith(inizio);
+    if (inizia) {
+        riga = TestoAnsi::Decodifica(m_riga);
+    }
+    return true;
+}
+
 bool LettoreRighe::ProssimaRiga(QByteArray* byte)
 {
     bool contenuto = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QFile>
 #include <QString>
 
@@ -17,6 +18,10 @@ public:
     bool LeggiRiga(QString& riga);
     // Passes over the next line without decoding it (counting the lines of a large file).
     bool SaltaRiga();
+    // The next line, decoded into riga only when past its leading blanks it starts with the ASCII
+    // text given (inizia then true); any other line is passed over undecoded. False at the end of
+    // the file.
+    bool LeggiRigaCheInizia(QString& riga, QByteArrayView inizio, bool& inizia);
     qint64 NumeroRiga() const { return m_numeroRiga; }
 
 private:
@@ -25,6 +30,8 @@ private:
 
     QFile m_file;
     QByteArray m_buffer;
+    // The bytes of the line in hand, kept between lines for their room.
+    QByteArray m_riga;
     qsizetype m_posizione = 0;
     bool m_fine = false;
     bool m_saltaLf = false;

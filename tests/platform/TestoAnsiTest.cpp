@@ -94,3 +94,40 @@ TEST(LettoreRighe, RigheComeLaLetturaCompleta)
 
     EXPECT_THROW(platform::LettoreRighe(cartella.filePath(QStringLiteral("manca.txt"))), Errore);
 }
+
+// Reading only the lines of one kind gives the lines that decoded and stripped of their leading
+// blanks start with the text, and counts every line.
+TEST(LettoreRighe, SoloLeRigheCheIniziano)
+{
+    QTemporaryDir cartella;
+    const QString percorso = cartella.filePath(QStringLiteral("righe.txt"));
+    QByteArray contenuto("#C#,1\r\n   #C#,\x80 due\n#c#,minuscola\r\n#C\r\n\t#C#,tabulazione\r\n\xa0#C#,non blank\r\n"
+                         "#A#,altra\r\n\r\n  #C#");
+    contenuto += QByteArray(64 * 1024, 'x') + "\r\n#C#," + QByteArray(70 * 1024, 'y');
+    supporto::ScriviByte(percorso, contenuto);
+
+    QStringList attese;
+    for (const QString& riga : TestoAnsi::LeggiRighe(percorso)) {
+        qsizetype primo = 0;
+        while (primo < riga.size() && riga.at(primo) == QLatin1Char(' ')) {
+            ++primo;
+        }
+        if (riga.mid(primo).startsWith(QLatin1String("#C#"))) {
+            attese << riga;
+        }
+    }
+    ASSERT_EQ(attese.size(), 4);
+
+    platform::LettoreRighe lettore(percorso);
+    QStringList lette;
+    QString riga;
+    bool inizia = false;
+    while (lettore.LeggiRigaCheInizia(riga, "#C#", inizia)) {
+        if (inizia) {
+            lette << riga;
+        }
+    }
+    EXPECT_EQ(lette, attese);
+    EXPECT_EQ(lette.at(1), QStringLiteral("   #C#,\u20ac due"));
+    EXPECT_EQ(lettore.NumeroRiga(), TestoAnsi::LeggiRighe(percorso).size());
+}
