@@ -19,11 +19,6 @@ const QString SelezioneTrovato = QStringLiteral(
     "SELECT GrupOpe, Operatore, ProgrGiustificativo, Accredito_ProgrGiustificativo, ImportoTotaleEuro "
     "FROM Giustificativi WHERE ");
 
-Ricerca RicercaGiustificativo(platform::Database& db, const char* condizione)
-{
-    return Ricerca(db, SelezioneTrovato + QString::fromLatin1(condizione) +
-                                        QStringLiteral(" ORDER BY ProgrGiustificativo"));
-}
 
 // The columns AggiornaDatiGiust writes, in order; the staged column of the same name gives the
 // value except where the writer supplies its own.
@@ -128,16 +123,42 @@ int Tipo(const RigaProvv& riga)
 
 } // namespace
 
-IdentitaGiustificativi::IdentitaGiustificativi(platform::Database& db)
-    : m_fattura(RicercaGiustificativo(db, "NumFattura = ? AND Data = ? AND Riferimento_CodFisc = ? AND TipoGiustif = 1")),
-      m_cedolino(RicercaGiustificativo(db, "Riferimento_CodFisc = ? AND MeseRiferimento = ? AND GrupOpePartner = ? AND "
-                             "OperatorePartner = ? AND TipoGiustif = 2")),
-      m_altro(RicercaGiustificativo(db, "NumFattura = ? AND Data = ? AND Riferimento_CodFisc = ? AND GrupOpePartner = ? AND "
-                          "OperatorePartner = ? AND TipoGiustif = 3")),
-      m_nota(RicercaGiustificativo(db, "NumFattura = ? AND Data = ? AND Riferimento_CodFisc = ? AND TipoGiustif = 4"))
+RicercaPerNumero::RicercaPerNumero(platform::Database& db, const QString& condizione)
+    : m_libera(db, SelezioneTrovato + condizione),
+      m_ordinata(db, SelezioneTrovato + condizione + QStringLiteral(" ORDER BY ProgrGiustificativo"))
 {}
 
-std::optional<GiustificativoTrovato> IdentitaGiustificativi::Primo(Ricerca& ricerca, const QVariantList& valori)
+std::optional<QVariantList> RicercaPerNumero::Prima(const QVariantList& valori)
+{
+    m_libera.Reimposta();
+    m_libera.LegaTutti(valori);
+    if (!m_libera.Avanza()) {
+        return std::nullopt;
+    }
+    QVariantList riga;
+    const int colonne = m_libera.NumeroColonne();
+    riga.reserve(colonne);
+    for (int i = 0; i < colonne; ++i) {
+        riga << m_libera.Valore(i);
+    }
+    if (m_libera.Avanza()) {
+        // Another document meets it: which comes first is the number's order.
+        m_libera.Reimposta();
+        return m_ordinata.Prima(valori);
+    }
+    return riga;
+}
+
+IdentitaGiustificativi::IdentitaGiustificativi(platform::Database& db)
+    : m_fattura(db, QStringLiteral("NumFattura = ? AND Data = ? AND Riferimento_CodFisc = ? AND TipoGiustif = 1")),
+      m_cedolino(db, QStringLiteral("Riferimento_CodFisc = ? AND MeseRiferimento = ? AND GrupOpePartner = ? AND "
+                                    "OperatorePartner = ? AND TipoGiustif = 2")),
+      m_altro(db, QStringLiteral("NumFattura = ? AND Data = ? AND Riferimento_CodFisc = ? AND GrupOpePartner = ? AND "
+                                 "OperatorePartner = ? AND TipoGiustif = 3")),
+      m_nota(db, QStringLiteral("NumFattura = ? AND Data = ? AND Riferimento_CodFisc = ? AND TipoGiustif = 4"))
+{}
+
+std::optional<GiustificativoTrovato> IdentitaGiustificativi::Primo(RicercaPerNumero& ricerca, const QVariantList& valori)
 {
     const std::optional<QVariantList> riga = ricerca.Prima(valori);
     if (!riga) {

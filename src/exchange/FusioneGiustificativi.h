@@ -29,6 +29,20 @@ struct GiustificativoTrovato
     QVariant importoTotale;  // ImportoTotaleEuro
 };
 
+// The first stored document, by number, of those a condition on Giustificativi selects. Most
+// conditions select one document or none: they are read without ordering, and read again in
+// number order only when a second document meets the condition too.
+class RicercaPerNumero
+{
+public:
+    RicercaPerNumero(platform::Database& db, const QString& condizione);
+    std::optional<QVariantList> Prima(const QVariantList& valori);
+
+private:
+    platform::Istruzione m_libera;
+    Ricerca m_ordinata;
+};
+
 // The identity of a document by type: an invoice by number, date, counterpart's tax code (any
 // holder); a pay statement by counterpart, month and holder; another document by number, date,
 // counterpart and holder; a credit note by number, date and counterpart.
@@ -41,12 +55,12 @@ public:
     std::optional<GiustificativoTrovato> Trova(int tipo, const RigaProvv& riga);
 
 private:
-    static std::optional<GiustificativoTrovato> Primo(Ricerca& ricerca, const QVariantList& valori);
+    static std::optional<GiustificativoTrovato> Primo(RicercaPerNumero& ricerca, const QVariantList& valori);
 
-    Ricerca m_fattura;
-    Ricerca m_cedolino;
-    Ricerca m_altro;
-    Ricerca m_nota;
+    RicercaPerNumero m_fattura;
+    RicercaPerNumero m_cedolino;
+    RicercaPerNumero m_altro;
+    RicercaPerNumero m_nota;
 };
 
 // The name of a document's holder: the operator's own name, or the partner's; none when the table

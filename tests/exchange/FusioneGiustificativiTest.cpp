@@ -302,6 +302,44 @@ TEST_F(Fusione, RecuperaProgressivoDefinitivo)
     EXPECT_THROW(exchange::RecuperaProgressivoDefinitivo(corsa, "000010"), platform::Errore);
 }
 
+// Stored twins of one identity (or three): the lookup gives the lowest number, whatever order they
+// were stored in; a single document is found as it is, and no document gives none.
+TEST_F(Fusione, IdentitaConGemelliDaNumero)
+{
+    const QVariant null;
+    // Stored from the highest number down, so that the identity's index holds them in that order.
+    InserisciGiustificativo("000009", {{"NumFattura", "F-1"}});
+    InserisciGiustificativo("000007", {{"NumFattura", "F-1"}});
+    InserisciGiustificativo("000008", {{"NumFattura", "F-1"}});
+    InserisciGiustificativo("000006", {{"TipoGiustif", 2}, {"MeseRiferimento", "02/2023"}});
+    InserisciGiustificativo("000005", {{"TipoGiustif", 2}, {"MeseRiferimento", "02/2023"}});
+    InserisciGiustificativo("000004", {{"TipoGiustif", 3}, {"NumFattura", "D-1"}});
+    InserisciGiustificativo("000003", {{"TipoGiustif", 4}, {"NumFattura", "NC-1"}});
+    InserisciGiustificativo("000002", {{"TipoGiustif", 4}, {"NumFattura", "NC-1"}});
+    InserisciProvv(1, {{"ProgrGiustificativo", "000101"}, {"NumFattura", "F-1"}});
+    InserisciProvv(2, {{"ProgrGiustificativo", "000102"}, {"TipoGiustif", 2}, {"NumFattura", null},
+                       {"Data", null}, {"MeseRiferimento", "02/2023"}});
+    InserisciProvv(3, {{"ProgrGiustificativo", "000103"}, {"TipoGiustif", 3}, {"NumFattura", "D-1"}});
+    InserisciProvv(4, {{"ProgrGiustificativo", "000104"}, {"TipoGiustif", 4}, {"NumFattura", "NC-1"}});
+    InserisciProvv(5, {{"ProgrGiustificativo", "000105"}, {"NumFattura", "F-9"}});
+    exchange::ProgressiviDefinitivi progressivi(db());
+    EXPECT_EQ(progressivi.RecuperaProgressivoDefinitivo("000101"), "000007");
+    EXPECT_EQ(progressivi.RecuperaProgressivoDefinitivo("000102"), "000005");
+    EXPECT_EQ(progressivi.RecuperaProgressivoDefinitivo("000103"), "000004");
+    EXPECT_EQ(progressivi.RecuperaProgressivoDefinitivo("000104"), "000002");
+    EXPECT_THROW(progressivi.RecuperaProgressivoDefinitivo("000105"), platform::Errore);
+    // The same lookups, asked again by one object, answer the same.
+    const std::vector<exchange::RigaProvv> righe = exchange::LeggiRigheProvv(db(), "NUM_RIGA IN (1, 5)");
+    ASSERT_EQ(righe.size(), 2U);
+    exchange::IdentitaGiustificativi identita(db());
+    for (int volta = 0; volta < 2; ++volta) {
+        const std::optional<exchange::GiustificativoTrovato> trovato = identita.Trova(righe[0]);
+        ASSERT_TRUE(trovato.has_value());
+        EXPECT_EQ(trovato->progr, "000007");
+        EXPECT_FALSE(identita.Trova(righe[1]).has_value());
+    }
+}
+
 // One object asked for many numbers, in the file's order and out of it, answers as a lookup of
 // each: the first staged row of the number (by NUM_RIGA, not by insertion) without error; a number
 // staged as a whole number is not its six-digit text.
