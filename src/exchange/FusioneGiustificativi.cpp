@@ -1,5 +1,8 @@
 #include "exchange/FusioneGiustificativi.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 #include "documents/ServizioGiustificativi.h"
 #include "exchange/DialogoImportazione.h"
 #include "exchange/ParteLibera.h"
@@ -433,6 +436,16 @@ bool DaSovrascrivere(CorsaImportazione& corsa, StrumentiFusione& strumenti, cons
     return risposta == RispostaSi || risposta == RispostaSiTutti;
 }
 
+std::optional<GiustificativoTrovato> TrovaGemello(CorsaImportazione& corsa, StrumentiFusione& strumenti, int tipo,
+                                                 const RigaProvv& riga)
+{
+    std::optional<GiustificativoTrovato> gemello = strumenti.identita.Trova(tipo, riga);
+    if (gemello) {
+        corsa.stato.nuovi.Trovato();
+    }
+    return gemello;
+}
+
 bool ScriviGiustificativo(CorsaImportazione& corsa, StrumentiFusione& strumenti, const RigaProvv& riga,
                           double importoTot, double importoRim, const QString& progr,
                           const std::optional<GiustificativoTrovato>& esistente, const QString& nonValido,
@@ -441,6 +454,9 @@ bool ScriviGiustificativo(CorsaImportazione& corsa, StrumentiFusione& strumenti,
     if (!strumenti.scrittura.AggiornaDatiGiust(riga, importoTot, importoRim, progr, esistente)) {
         strumenti.rifiuti.Scarta(riga, nonValido);
         return false;
+    }
+    if (!esistente) {
+        corsa.stato.nuovi.Scritto(riga.id, progr);
     }
     ++corsa.stato.contatori.NumRecordAcquisiti;
     ++importati;
@@ -453,7 +469,7 @@ bool ImportaGiustificativi(CorsaImportazione& corsa)
     const QString nonValido = TestoErrore(C::GrupOpePartner, QStringLiteral("Operatore Partner non valido."));
     return EseguiFusione(corsa, QStringLiteral("IMPORTABILE <> 0"), [&](const RigaProvv& riga, StrumentiFusione& s) {
         const double totale = TotaleImporti(riga);
-        const std::optional<GiustificativoTrovato> esistente = s.identita.Trova(riga);
+        const std::optional<GiustificativoTrovato> esistente = TrovaGemello(corsa, s, Tipo(riga), riga);
         if (!esistente) {
             ScriviGiustificativo(corsa, s, riga, totale, totale, s.numerazione.ProssimoProgressivo(), std::nullopt,
                                  nonValido, importati);
@@ -479,11 +495,31 @@ const std::vector<C>& ColonneIdentita()
 
 const QString SenzaErrore = QStringLiteral("ERRORE IS NULL");
 
+// Whether every value the type's identity compares is there: an empty one (NULL) equals nothing,
+// so that a document written with it is not found by it.
+bool IdentitaPiena(int tipo, const RigaProvv& r)
+{
+    const auto piene = [&r](std::initializer_list<C> colonne) {
+        return std::all_of(colonne.begin(), colonne.end(), [&r](C colonna) { return !r[colonna].isNull(); });
+    };
+    switch (tipo) {
+    case 1:
+    case 4:
+        return piene({C::NumFattura, C::Data, C::Riferimento_CodFisc});
+    case 2:
+        return piene({C::Riferimento_CodFisc, C::MeseRiferimento, C::GrupOpePartner, C::OperatorePartner});
+    case 3:
+        return piene({C::NumFattura, C::Data, C::Riferimento_CodFisc, C::GrupOpePartner, C::OperatorePartner});
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
-ProgressiviDefinitivi::ProgressiviDefinitivi(platform::Database& db)
+ProgressiviDefinitivi::ProgressiviDefinitivi(platform::Database& db, const GiustificativiNuovi* nuovi)
     : m_provv(db, QStringLiteral("ProgrGiustificativo = ? AND ") + SenzaErrore, ColonneIdentita()),
-      m_identita(db)
+      m_identita(db), m_nuovi(nuovi)
 {
     // Only the texts can equal a number asked (a text), and the walk sorts them as the engine
     // compares them (byte by byte), which for a number of plain ASCII is the order of QString: so
@@ -540,6 +576,11 @@ QString ProgressiviDefinitivi::RecuperaProgressivoDefinitivo(const QString& prog
     if (tipo < 1 || tipo > 4) {
         return riga->Testo(C::ProgrGiustificativo);
     }
+    if (m_nuovi != nullptr && IdentitaPiena(tipo, *riga)) {
+        if (std::optional<QString> nuovo = m_nuovi->Numero(riga->id)) {
+            return *std::move(nuovo);
+        }
+    }
     const std::optional<GiustificativoTrovato> trovato = m_identita.Trova(tipo, *riga);
     // A credit note is found by its own identity too, so that a share pointing at it reaches the
     // local note (and its check) rather than whatever local document has the file's number; one not
@@ -556,7 +597,7 @@ QString ProgressiviDefinitivi::RecuperaProgressivoDefinitivo(const QString& prog
 
 QString RecuperaProgressivoDefinitivo(CorsaImportazione& corsa, const QString& progrFile)
 {
-    return ProgressiviDefinitivi(corsa.db()).RecuperaProgressivoDefinitivo(progrFile);
+    return ProgressiviDefinitivi(corsa.db(), &corsa.stato.nuovi).RecuperaProgressivoDefinitivo(progrFile);
 }
 
 } // namespace exchange

@@ -162,7 +162,13 @@ bool EseguiFusione(CorsaImportazione& corsa, const QString& condizione,
 // when the dialog gave no answer (the row is neither merged nor refused).
 bool DaSovrascrivere(CorsaImportazione& corsa, StrumentiFusione& strumenti, const RigaProvv& riga);
 
+// The stored twin of a staged row for a merge (IdentitaGiustificativi::Trova for the type); a twin
+// found ends the run's record of new documents (StatoImportazione::nuovi).
+std::optional<GiustificativoTrovato> TrovaGemello(CorsaImportazione& corsa, StrumentiFusione& strumenti, int tipo,
+                                                 const RigaProvv& riga);
+
 // Writes the staged row (AggiornaDatiGiust) and counts it in the merged records and in importati;
+// a new document written is recorded in the run's new documents;
 // a holder without a name refuses the row with nonValido instead. True when written.
 bool ScriviGiustificativo(CorsaImportazione& corsa, StrumentiFusione& strumenti, const RigaProvv& riga,
                           double importoTot, double importoRim, const QString& progr,
@@ -182,10 +188,12 @@ QString RecuperaProgressivoDefinitivo(CorsaImportazione& corsa, const QString& p
 // staged documents do not change. Numbers asked in increasing order (as a file lists its shares)
 // are met by one walk over the staged documents sorted by number; a number asked out of order is
 // looked up on its own. Either way the staged row is the first of that number without error.
+// Given the run's new documents, a staged row that a merge wrote as a new document (and whose
+// identity has no empty value, which matches no document) is that document, without a lookup.
 class ProgressiviDefinitivi
 {
 public:
-    explicit ProgressiviDefinitivi(platform::Database& db);
+    explicit ProgressiviDefinitivi(platform::Database& db, const GiustificativiNuovi* nuovi = nullptr);
     QString RecuperaProgressivoDefinitivo(const QString& progrFile);
 
 private:
@@ -195,6 +203,7 @@ private:
 
     PrimaRigaProvv m_provv;
     IdentitaGiustificativi m_identita;
+    const GiustificativiNuovi* m_nuovi;
     // The walk, when the column compares as its stored texts (no type, so no conversion).
     std::optional<platform::Istruzione> m_ordinate;
     std::optional<RigaProvv> m_corrente;

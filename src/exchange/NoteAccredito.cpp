@@ -137,7 +137,7 @@ bool ImportaNoteAccredito(CorsaImportazione& corsa)
                 s.parteLibera.AggiornaImportoRimanente(progr, riga[C::GrupOpe], riga[C::Operatore]);
             };
             // A note, new or overwritten, keeps nothing of its own free.
-            const std::optional<GiustificativoTrovato> esistente = s.identita.Trova(4, riga);
+            const std::optional<GiustificativoTrovato> esistente = TrovaGemello(corsa, s, 4, riga);
             if (!esistente) {
                 if (ScriviGiustificativo(corsa, s, riga, totale, 0.0, s.numerazione.ProssimoProgressivo(), std::nullopt,
                                          nonValido, importati)) {

@@ -142,7 +142,7 @@ private:
             return trovato.value();
         }
         if (!m_progressivi) {
-            m_progressivi.emplace(m_corsa.db());
+            m_progressivi.emplace(m_corsa.db(), &m_corsa.stato.nuovi);
         }
         const QString locale = m_progressivi->RecuperaProgressivoDefinitivo(progrFile);
         m_locali.insert(progrFile, locale);

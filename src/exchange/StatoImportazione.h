@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+
+#include <QHash>
 #include <QString>
 #include <QtGlobal>
 
@@ -44,6 +47,55 @@ inline const QString RispostaNoTutti = QStringLiteral("NO TUTTI");
 inline const QString RispostaMsgBoxOk = QStringLiteral("1");
 inline const QString RispostaMsgBoxAnnulla = QStringLiteral("2");
 
+// The documents the merges of a run wrote as new ones: the local number of each, by its staged
+// row's rowid. Kept only while no identity lookup of the merges has found a stored document: until
+// then a new document is the only stored one of its identity (no stored document had it when it
+// was written, and a document written after it with that identity would have found it), so the
+// share staging finds it here without a lookup. The numbers are kept as whole numbers, so that the
+// memory stays small; one that is not six digits is not kept, and is looked up.
+class GiustificativiNuovi
+{
+public:
+    void Scritto(qint64 riga, const QString& progr)
+    {
+        if (!m_validi || progr.size() != Cifre) {
+            return;
+        }
+        int numero = 0;
+        for (const QChar c : progr) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+                return;
+            }
+            numero = numero * 10 + (c.unicode() - u'0');
+        }
+        m_numeri.insert(riga, numero);
+    }
+    // A lookup of a merge found a stored document: from now on every number is looked up.
+    void Trovato()
+    {
+        m_validi = false;
+        m_numeri.clear();
+    }
+    std::optional<QString> Numero(qint64 riga) const
+    {
+        const auto trovato = m_numeri.constFind(riga);
+        if (!m_validi || trovato == m_numeri.constEnd()) {
+            return std::nullopt;
+        }
+        return QStringLiteral("%1").arg(*trovato, Cifre, 10, QLatin1Char('0'));
+    }
+    void Svuota()
+    {
+        m_validi = true;
+        m_numeri.clear();
+    }
+
+private:
+    static constexpr int Cifre = 6;
+    bool m_validi = true;
+    QHash<qint64, int> m_numeri;
+};
+
 struct StatoImportazione
 {
     // --- the file of the run ---
@@ -80,6 +132,9 @@ struct StatoImportazione
 
     ContatoriImportazione contatori;
 
+    // --- the merges ---
+    GiustificativiNuovi nuovi;
+
     bool ImportBloccato() const { return MessaggioBloccoImport == BloccaImport; }
 
     // The start of a run: the options as the window's boxes stand, the file, and every value of
@@ -102,6 +157,7 @@ struct StatoImportazione
         CampiImport.fill(QString());
         CopiaCompleta = false;
         contatori = {};
+        nuovi.Svuota();
     }
 };
 

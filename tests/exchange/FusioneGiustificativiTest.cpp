@@ -340,6 +340,55 @@ TEST_F(Fusione, IdentitaConGemelliDaNumero)
     }
 }
 
+// After a merge that found no stored twin, a staged document written as a new one is that
+// document; one of no known type keeps the file's number, and one whose identity has an empty value
+// matches no document, new or not. A twin found makes every number a lookup again, with the same
+// answers.
+TEST_F(Fusione, NuoviGiustificativiDellaFusione)
+{
+    const QVariant null;
+    struct Caso
+    {
+        bool gemello;
+        std::optional<QString> nuovoRiga1; // what the run recorded for the first staged row
+    };
+    for (const Caso& caso : {Caso{false, QStringLiteral("000041")}, Caso{true, std::nullopt}}) {
+        SCOPED_TRACE(caso.gemello);
+        Esegui("DELETE FROM Giustificativi");
+        Esegui("DELETE FROM GIUSTIFICATIVI_PROVV");
+        stato.IniziaCorsa(QStringLiteral("/tmp/file"), QString(), false, false);
+        InserisciGiustificativo("000040", {{"NumFattura", "F-0"}});
+        InserisciProvv(1, {{"ProgrGiustificativo", "000001"}, {"NumFattura", "F-1"}});
+        InserisciProvv(2, {{"ProgrGiustificativo", "000002"}, {"TipoGiustif", 7}, {"NumFattura", "F-7"}});
+        InserisciProvv(3, {{"ProgrGiustificativo", "000003"}, {"NumFattura", null}});
+        InserisciProvv(4, {{"ProgrGiustificativo", "000004"}, {"NumFattura", caso.gemello ? "F-0" : "F-4"}});
+        ASSERT_TRUE(exchange::ImportaGiustificativi(corsa));
+        EXPECT_EQ(stato.nuovi.Numero(Valore("SELECT rowid FROM GIUSTIFICATIVI_PROVV WHERE NUM_RIGA = 1").toLongLong()),
+                  caso.nuovoRiga1);
+        exchange::ProgressiviDefinitivi progressivi(db(), &stato.nuovi);
+        for (int volta = 0; volta < 2; ++volta) {
+            EXPECT_EQ(progressivi.RecuperaProgressivoDefinitivo("000001"), "000041");
+            EXPECT_EQ(exchange::RecuperaProgressivoDefinitivo(corsa, "000001"), "000041");
+            EXPECT_EQ(exchange::RecuperaProgressivoDefinitivo(corsa, "000002"), "000002");
+            EXPECT_THROW(exchange::RecuperaProgressivoDefinitivo(corsa, "000003"), platform::Errore);
+            EXPECT_EQ(exchange::RecuperaProgressivoDefinitivo(corsa, "000004"), caso.gemello ? "000040" : "000044");
+        }
+    }
+    // A new run forgets the last one's documents.
+    stato.IniziaCorsa(QStringLiteral("/tmp/file"), QString(), false, false);
+    exchange::GiustificativiNuovi nuovi;
+    nuovi.Scritto(5, "000123");
+    nuovi.Scritto(6, "12345");
+    nuovi.Scritto(7, "00012A");
+    EXPECT_EQ(nuovi.Numero(5), "000123");
+    EXPECT_EQ(nuovi.Numero(6), std::nullopt);
+    EXPECT_EQ(nuovi.Numero(7), std::nullopt);
+    nuovi.Trovato();
+    nuovi.Scritto(8, "000124");
+    EXPECT_EQ(nuovi.Numero(5), std::nullopt);
+    EXPECT_EQ(nuovi.Numero(8), std::nullopt);
+}
+
 // One object asked for many numbers, in the file's order and out of it, answers as a lookup of
 // each: the first staged row of the number (by NUM_RIGA, not by insertion) without error; a number
 // staged as a whole number is not its six-digit text.
