@@ -26,7 +26,7 @@ constexpr int PrimaColonna = static_cast<int>(GrupOpe);
 constexpr int FineColonne = static_cast<int>(FineColonneProvv);
 
 // One column's value, held as the insert binds it: the staging fills some twenty of them on every
-// line of large files, which a QVariant each would cost more than the engine's own work.
+// line of large files, and typed they are compared and bound without a QVariant's conversions.
 class Valore
 {
 public:

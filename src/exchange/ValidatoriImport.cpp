@@ -538,7 +538,8 @@ bool formatoMeseCedolino(QStringView meseAnno, const QDate& oggi)
         return false;
     }
     const std::int64_t valore = ValoreCifre(anno);
-    return valore >= oggi.year() - 10 && valore <= oggi.year() + 10;
+    const int annoOggi = oggi.year();
+    return valore >= annoOggi - 10 && valore <= annoOggi + 10;
 }
 
 bool FormatoData(QStringView data)
