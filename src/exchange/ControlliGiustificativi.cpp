@@ -63,9 +63,11 @@ int TipoNumerico(const RigaProvv& riga)
 
 const QString SenzaErrore = QStringLiteral("ERRORE IS NULL");
 
+// The comparison first: the engine stops an AND at its first false term, and most rows fail the
+// comparison of two of the three types without the call of typeof().
 QString TipoIntero(int tipo)
 {
-    return QStringLiteral("(typeof(TipoGiustif) = 'integer' AND TipoGiustif = %1)").arg(tipo);
+    return QStringLiteral("(TipoGiustif = %1 AND typeof(TipoGiustif) = 'integer')").arg(tipo);
 }
 
 // The staged rows without error that the SQL cannot clear: the checks walk only those and judge them
@@ -165,7 +167,7 @@ bool ControllaImportiEDuplicati(CorsaImportazione& corsa)
     static const QString ivaCorretta = DaVerificare(
         TipoIntero(2) + QStringLiteral(" AND (IVATotEuro IS NULL OR (%1 AND IVATotEuro = 0)) OR ")
                             .arg(ImportoNumerico("IVATotEuro")) +
-        QStringLiteral("(typeof(TipoGiustif) = 'integer' AND TipoGiustif <> 2 AND (IVATotEuro IS NULL OR (%1 AND "
+        QStringLiteral("(TipoGiustif <> 2 AND typeof(TipoGiustif) = 'integer' AND (IVATotEuro IS NULL OR (%1 AND "
                        "IVATotEuro >= 0)))")
             .arg(ImportoNumerico("IVATotEuro")));
     const bool iva = PerOgniRigaProvv(corsa, ivaCorretta, [](const RigaProvv& riga, RifiutiProvv& rifiuti) {

@@ -1,7 +1,11 @@
 #include "exchange/StagingGiustificativi.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <optional>
+#include <utility>
 
 #include <QVariant>
 
@@ -21,12 +25,156 @@ using enum ColonnaProvv;
 constexpr int PrimaColonna = static_cast<int>(GrupOpe);
 constexpr int FineColonne = static_cast<int>(FineColonneProvv);
 
+// One column's value, held as the insert binds it: the staging fills some twenty of them on every
+// line of large files, and typed they are compared and bound without a QVariant's conversions.
+class Valore
+{
+public:
+    // NULL again. A text held stays until the next one replaces it: at most one line's worth.
+    void Svuota() { m_tipo = Tipo::Nullo; }
+    // Equal to no value, not even itself: what a binding holds after a failed attempt.
+    void Dimentica() { m_tipo = Tipo::Ignoto; }
+    void ImpostaTesto(QString testo)
+    {
+        m_tipo = Tipo::Testo;
+        m_testo = std::move(testo);
+    }
+    void ImpostaIntero(std::int64_t intero)
+    {
+        m_tipo = Tipo::Intero;
+        m_intero = intero;
+    }
+    void ImpostaReale(double reale)
+    {
+        m_tipo = Tipo::Reale;
+        m_reale = reale;
+    }
+    // A date of the file, a "dd/mm/yyyy" that passed vista::FormatoData: kept as the file has it,
+    // bound as the text a QDate binds.
+    void ImpostaData(QString data)
+    {
+        m_tipo = Tipo::Data;
+        m_testo = std::move(data);
+    }
+
+    // The same binding: the same kind and the same value (a real to the bit, so that -0 is not 0).
+    bool operator==(const Valore& altro) const
+    {
+        if (m_tipo != altro.m_tipo) {
+            return false;
+        }
+        switch (m_tipo) {
+        case Tipo::Nullo:
+            return true;
+        case Tipo::Testo:
+        case Tipo::Data:
+            return m_testo == altro.m_testo;
+        case Tipo::Intero:
+            return m_intero == altro.m_intero;
+        case Tipo::Reale:
+            return std::bit_cast<std::uint64_t>(m_reale) == std::bit_cast<std::uint64_t>(altro.m_reale);
+        case Tipo::Ignoto:
+            break;
+        }
+        return false;
+    }
+
+    // NULL, a text, a 64-bit integer, a real, or a date as its ISO text, as QVariants of those bind.
+    // A date is written in appoggio, which the engine does not keep (the text is copied).
+    void Lega(platform::Istruzione& istruzione, int indice, QString& appoggio) const
+    {
+        switch (m_tipo) {
+        case Tipo::Nullo:
+        case Tipo::Ignoto:
+            istruzione.LegaNull(indice);
+            return;
+        case Tipo::Testo:
+            istruzione.Lega(indice, m_testo);
+            return;
+        case Tipo::Data:
+            // "%04d-%02d-%02d" of the year, month and day of a valid date: the same digits, the
+            // year first.
+            appoggio.resize(10);
+            std::copy_n(m_testo.constData() + 6, 4, appoggio.data());
+            appoggio[4] = u'-';
+            std::copy_n(m_testo.constData() + 3, 2, appoggio.data() + 5);
+            appoggio[7] = u'-';
+            std::copy_n(m_testo.constData(), 2, appoggio.data() + 8);
+            istruzione.Lega(indice, appoggio);
+            return;
+        case Tipo::Intero:
+            istruzione.Lega(indice, m_intero);
+            return;
+        case Tipo::Reale:
+            istruzione.Lega(indice, m_reale);
+            return;
+        }
+    }
+
+    QVariant Variante() const
+    {
+        switch (m_tipo) {
+        case Tipo::Testo:
+            return m_testo;
+        case Tipo::Intero:
+            return QVariant(static_cast<qlonglong>(m_intero));
+        case Tipo::Reale:
+            return m_reale;
+        case Tipo::Data:
+            return QDate::fromString(m_testo, QStringLiteral("dd/MM/yyyy"));
+        case Tipo::Nullo:
+        case Tipo::Ignoto:
+            break;
+        }
+        return {};
+    }
+
+private:
+    enum class Tipo : std::uint8_t
+    {
+        Nullo,
+        Testo,
+        Intero,
+        Reale,
+        Data, // in m_testo, as the file has it
+        Ignoto,
+    };
+    Tipo m_tipo = Tipo::Nullo;
+    QString m_testo;
+    std::int64_t m_intero = 0;
+    double m_reale = 0;
+};
+
 struct ValoriRiga
 {
-    std::array<QVariant, static_cast<std::size_t>(FineColonne)> valori{};
-    QVariant& operator[](Colonna colonna) { return valori[static_cast<std::size_t>(colonna)]; }
-    const QVariant& operator[](Colonna colonna) const { return valori[static_cast<std::size_t>(colonna)]; }
+    std::array<Valore, static_cast<std::size_t>(FineColonne)> valori{};
+    Valore& operator[](Colonna colonna) { return valori[static_cast<std::size_t>(colonna)]; }
+    const Valore& operator[](Colonna colonna) const { return valori[static_cast<std::size_t>(colonna)]; }
+    void Svuota()
+    {
+        for (Valore& valore : valori) {
+            valore.Svuota();
+        }
+    }
+    void Dimentica()
+    {
+        for (Valore& valore : valori) {
+            valore.Dimentica();
+        }
+    }
 };
+
+// A text without its leading and trailing blanks, as frame::TogliSpazi trims it.
+QStringView SenzaSpazi(QStringView testo)
+{
+    while (!testo.isEmpty() && testo.front() == u' ') {
+        testo = testo.sliced(1);
+    }
+    while (!testo.isEmpty() && testo.back() == u' ') {
+        testo.chop(1);
+    }
+    return testo;
+}
 
 // What the rules compare the line with.
 struct Riferimenti
@@ -45,9 +193,11 @@ struct RigaInEsame
     const Riferimenti& rif;
     ValoriRiga valori{};
 
-    // Position p of the line (the record type being 1), as the line has it, and trimmed.
+    // Position p of the line (the record type being 1), as the line has it, and trimmed: as a view
+    // for the checks, as a text (sharing the field's characters when no blank is trimmed) to stage.
     const QString& Grezzo(int posizione) const { return campi[static_cast<std::size_t>(posizione - 1)]; }
-    QString Rifilato(int posizione) const { return frame::TogliSpazi(Grezzo(posizione)); }
+    QStringView Rifilato(int posizione) const { return SenzaSpazi(Grezzo(posizione)); }
+    QString TestoRifilato(int posizione) const { return frame::TogliSpazi(Grezzo(posizione)); }
 };
 
 // A rule answers "" when its position passes, else that position's message. p is the position it
@@ -60,45 +210,55 @@ struct RegolaPosizione
     Regola verifica;
 };
 
-bool UgualeNumero(const QString& testo, double atteso)
+bool UgualeNumero(QStringView testo, double atteso)
 {
     bool ok = false;
-    const double valore = LeggiNumeroFile(frame::TogliSpazi(testo), &ok);
+    const double valore = vista::LeggiNumeroFile(SenzaSpazi(testo), &ok);
     return ok && valore == atteso;
 }
 
 // Group letters of operators and partners; E is no group.
 QString Gruppo(RigaInEsame& r, int posizione, Colonna colonna, const char* messaggio)
 {
-    const QString gruppo = r.Rifilato(posizione).toUpper();
+    const QStringView lettera = r.Rifilato(posizione);
+    if (lettera.size() == 1 && lettera.front().unicode() < 0x80) {
+        // One ASCII character, the usual case, without the Unicode case mapping.
+        const char16_t maiuscola = QChar::toUpper(lettera.front().unicode());
+        if (!QStringView(u"ABCDF").contains(QChar(maiuscola))) {
+            return QString::fromUtf8(messaggio);
+        }
+        r.valori[colonna].ImpostaTesto(maiuscola == lettera.front() ? r.TestoRifilato(posizione)
+                                                                    : QString(QChar(maiuscola)));
+        return {};
+    }
+    const QString gruppo = r.TestoRifilato(posizione).toUpper();
     if (gruppo.size() != 1 || !QStringLiteral("ABCDF").contains(gruppo)) {
         return QString::fromUtf8(messaggio);
     }
-    r.valori[colonna] = gruppo;
+    r.valori[colonna].ImpostaTesto(gruppo);
     return {};
 }
 
 QString NumeroOperatore(RigaInEsame& r, int posizione, Colonna colonna, const char* messaggio)
 {
-    const QString numero = r.Rifilato(posizione);
-    if (!ControllaTipoNumerico(numero, QStringLiteral("long")) || numero.size() > 5) {
+    const QStringView numero = r.Rifilato(posizione);
+    if (!vista::InteroFile(numero) || numero.size() > 5) {
         return QString::fromUtf8(messaggio);
     }
-    r.valori[colonna] = numero.toLongLong();
+    r.valori[colonna].ImpostaIntero(vista::ValoreIntero(numero));
     return {};
 }
 
 QString DataFacoltativa(RigaInEsame& r, int posizione, Colonna colonna)
 {
-    const QString testo = r.Rifilato(posizione);
+    const QStringView testo = r.Rifilato(posizione);
     if (testo.isEmpty()) {
         return {};
     }
-    const QDate data = LeggiDataFile(testo);
-    if (!data.isValid()) {
+    if (!vista::FormatoData(testo)) {
         return QStringLiteral("Formato data errato.");
     }
-    r.valori[colonna] = data;
+    r.valori[colonna].ImpostaData(r.TestoRifilato(posizione));
     return {};
 }
 
@@ -106,24 +266,24 @@ QString DataFacoltativa(RigaInEsame& r, int posizione, Colonna colonna)
 QString Testo(RigaInEsame& r, int posizione, Colonna colonna, qsizetype minimo, qsizetype massimo,
               bool soloCifre, const char* messaggio)
 {
-    const QString testo = r.Rifilato(posizione);
-    if (testo.size() < minimo || testo.size() > massimo || (soloCifre && !SoloCifre(testo))) {
+    const QStringView testo = r.Rifilato(posizione);
+    if (testo.size() < minimo || testo.size() > massimo || (soloCifre && !vista::SoloCifre(testo))) {
         return QString::fromUtf8(messaggio);
     }
-    r.valori[colonna] = testo;
+    r.valori[colonna].ImpostaTesto(r.TestoRifilato(posizione));
     return {};
 }
 
-// An amount in the file's fixed form.
-QString Importo(RigaInEsame& r, int p, Colonna colonna, const char* messaggio)
+// An amount in the file's fixed form, staged; none when the field is not one.
+std::optional<double> Importo(RigaInEsame& r, int p, Colonna colonna)
 {
     bool ok = false;
-    const double importo = LeggiNumeroFile(r.Rifilato(p), &ok);
+    const double importo = vista::LeggiNumeroFile(r.Rifilato(p), &ok);
     if (!ok) {
-        return QString::fromUtf8(messaggio);
+        return std::nullopt;
     }
-    r.valori[colonna] = importo;
-    return {};
+    r.valori[colonna].ImpostaReale(importo);
+    return importo;
 }
 
 // --- the rules both record types share, by the field they check ---
@@ -162,26 +322,25 @@ QString Descrizione_(RigaInEsame& r, int p)
 }
 QString Mese(RigaInEsame& r, int p)
 {
-    const QString mese = r.Rifilato(p);
-    if (!mese.isEmpty() && !formatoMeseCedolino(mese, r.rif.oggi)) {
+    const QStringView mese = r.Rifilato(p);
+    if (!mese.isEmpty() && !vista::formatoMeseCedolino(mese, r.rif.oggi)) {
         return QStringLiteral("Formato Mese Riferimento errato.");
     }
-    r.valori[MeseRiferimento] = mese;
+    r.valori[MeseRiferimento].ImpostaTesto(r.TestoRifilato(p));
     return {};
 }
 QString Riferimento_(RigaInEsame& r, int p)
 {
-    const QString riferimento = r.Rifilato(p);
-    if (riferimento.isEmpty()) {
+    if (r.Rifilato(p).isEmpty()) {
         return QStringLiteral("Riferimento (obbligatrio) assente.");
     }
     // A longer issuer is cut, not refused.
-    r.valori[Riferimento] = riferimento.left(200);
+    r.valori[Riferimento].ImpostaTesto(r.TestoRifilato(p).left(200));
     return {};
 }
 QString CodiceFiscale(RigaInEsame& r, int p)
 {
-    const QString codice = r.Rifilato(p);
+    QString codice = r.TestoRifilato(p);
     if (codice.isEmpty()) {
         return QStringLiteral("Riferimento cod. fisc. assente.");
     }
@@ -192,7 +351,7 @@ QString CodiceFiscale(RigaInEsame& r, int p)
     } else if (codice.size() != 16 || !FormatoCodiceFiscale(codice)) {
         return QStringLiteral("Cod. fiscale/p. iva del Riferimento non corretto.");
     }
-    r.valori[Riferimento_CodFisc] = codice;
+    r.valori[Riferimento_CodFisc].ImpostaTesto(std::move(codice));
     return {};
 }
 QString Quietanza(RigaInEsame& r, int p)
@@ -201,29 +360,29 @@ QString Quietanza(RigaInEsame& r, int p)
 }
 QString Imponibile(RigaInEsame& r, int p)
 {
-    const QString errore = Importo(r, p, ImponibileTotEuro, "Importo Imp.Tot assente o non corretto.");
-    if (!errore.isEmpty()) {
-        return errore;
+    const std::optional<double> importo = Importo(r, p, ImponibileTotEuro);
+    if (!importo) {
+        return QStringLiteral("Importo Imp.Tot assente o non corretto.");
     }
     // The negative amount stays in the row.
-    return r.valori[ImponibileTotEuro].toDouble() < 0 ? QStringLiteral("Importo Imponibile Tot Euro minore di 0.")
-                                                      : QString();
+    return *importo < 0 ? QStringLiteral("Importo Imponibile Tot Euro minore di 0.") : QString();
 }
 QString Iva(RigaInEsame& r, int p)
 {
-    return Importo(r, p, IVATotEuro, "L'importo IVA Tot. Euro non è nel formato corretto.");
+    return Importo(r, p, IVATotEuro) ? QString()
+                                     : QStringLiteral("L'importo IVA Tot. Euro non è nel formato corretto.");
 }
 QString AltriOneri(RigaInEsame& r, int p)
 {
     if (r.Rifilato(p).isEmpty()) {
         return {};
     }
-    const QString errore = Importo(r, p, AltriOneriEuro, "ImportoAltriOneri formato scorretto.");
-    if (!errore.isEmpty()) {
-        return errore;
+    const std::optional<double> importo = Importo(r, p, AltriOneriEuro);
+    if (!importo) {
+        return QStringLiteral("ImportoAltriOneri formato scorretto.");
     }
-    if (r.valori[AltriOneriEuro].toDouble() < 0) {
-        r.valori[AltriOneriEuro] = QVariant();
+    if (*importo < 0) {
+        r.valori[AltriOneriEuro].Svuota();
         return QStringLiteral("ImportoAltriOneri non puo' essere negativo.");
     }
     return {};
@@ -254,13 +413,13 @@ QString Indirizzo(RigaInEsame& r, int p)
 // The line has no fax prefix: a fax takes the telephone's, two positions before.
 QString Fax(RigaInEsame& r, int p)
 {
-    const QString fax = r.Rifilato(p);
+    const QString fax = r.TestoRifilato(p);
     if (fax.size() > 12 || !SoloCifreTelefono(fax)) {
         return QStringLiteral("Numero Fax Sede non corretto.");
     }
-    r.valori[FaxSede] = fax;
+    r.valori[FaxSede].ImpostaTesto(fax);
     if (!fax.isEmpty()) {
-        r.valori[PrefFaxSede] = r.Rifilato(p - 2);
+        r.valori[PrefFaxSede].ImpostaTesto(r.TestoRifilato(p - 2));
     }
     return {};
 }
@@ -270,11 +429,10 @@ QString Contatto(RigaInEsame& r, int p)
 }
 QString Email(RigaInEsame& r, int p)
 {
-    const QString email = r.Rifilato(p);
-    if (!ControllaIndirizzoImport(email)) {
+    if (!vista::ControllaIndirizzoImport(r.Rifilato(p))) {
         return QStringLiteral("E-mail Sede non corretto.");
     }
-    r.valori[EmailSede] = email;
+    r.valori[EmailSede].ImpostaTesto(r.TestoRifilato(p));
     return {};
 }
 QString Prefisso(RigaInEsame& r, int p)
@@ -290,7 +448,7 @@ QString Telefono(RigaInEsame& r, int p)
 
 bool Cedolino(const RigaInEsame& r)
 {
-    return r.Rifilato(9) == QLatin1String("2");
+    return r.Rifilato(9) == u"2";
 }
 
 const std::vector<RegolaPosizione>& RegoleA()
@@ -312,17 +470,17 @@ const std::vector<RegolaPosizione>& RegoleA()
         {8, &Progressivo},
         {9,
          [](RigaInEsame& r, int p) {
-             const QString tipo = r.Rifilato(p);
+             const QStringView tipo = r.Rifilato(p);
              if (UgualeNumero(tipo, 4)) {
                  return QStringLiteral("Nota di Accredito non ammessa in un tipo #A#");
              }
              if (tipo.size() != 1) {
                  return QStringLiteral("Tipo giustificativo non corretto o assente.");
              }
-             if (!SoloCifre(tipo)) {
+             if (!vista::SoloCifre(tipo)) {
                  return QStringLiteral("Tipo giustificativo non corretto.");
              }
-             r.valori[TipoGiustif] = tipo.toInt();
+             r.valori[TipoGiustif].ImpostaIntero(tipo.front().unicode() - u'0');
              return QString();
          }},
         {10, &NumeroDocumento},
@@ -335,7 +493,7 @@ const std::vector<RegolaPosizione>& RegoleA()
         {17, &Imponibile},
         {18,
          [](RigaInEsame& r, int p) {
-             const QString iva = r.Rifilato(p);
+             const QStringView iva = r.Rifilato(p);
              if (Cedolino(r)) {
                  // A pay statement carries no VAT: empty or zero, and nothing is stored.
                  return iva.isEmpty() || UgualeNumero(iva, 0)
@@ -347,26 +505,25 @@ const std::vector<RegolaPosizione>& RegoleA()
         {19, &AltriOneri},
         {20,
          [](RigaInEsame& r, int p) {
-             const QString codice = r.Rifilato(p);
+             const QStringView codice = r.Rifilato(p);
              if (codice.isEmpty()) {
                  return QString();
              }
              if (codice.size() != 1) {
                  return QStringLiteral("Modalità di pagamento non corretta.");
              }
-             if (!SoloCifre(codice)) {
+             if (!vista::SoloCifre(codice)) {
                  return QStringLiteral("Modalità pagamento non corretta.");
              }
-             r.valori[CodPag] = codice;
+             r.valori[CodPag].ImpostaTesto(r.TestoRifilato(p));
              return QString();
          }},
         {21,
          [](RigaInEsame& r, int p) {
-             const QString altro = r.Rifilato(p);
-             if (r.Grezzo(p) != QLatin1String("NON APPLICABILE") && altro.size() > 10) {
+             if (r.Grezzo(p) != QLatin1String("NON APPLICABILE") && r.Rifilato(p).size() > 10) {
                  return QStringLiteral("Modalità di pagamento alternativa scorretta");
              }
-             r.valori[AltroPag] = altro;
+             r.valori[AltroPag].ImpostaTesto(r.TestoRifilato(p));
              return QString();
          }},
         {22, &GruppoPartner},
@@ -405,8 +562,7 @@ const std::vector<RegolaPosizione>& RegoleB()
         {8, &Progressivo},
         {9,
          [](RigaInEsame& r, int p) {
-             const QString progr = r.Rifilato(p);
-             if (progr.isEmpty()) {
+             if (r.Rifilato(p).isEmpty()) {
                  return QStringLiteral("Progressivo giustif. accredito non presente.");
              }
              return Testo(r, p, Accredito_ProgrGiustificativo, 6, 6, true,
@@ -415,11 +571,10 @@ const std::vector<RegolaPosizione>& RegoleB()
         {10,
          [](RigaInEsame& r, int p) {
              // Read as a number before any other position: TipoGiustif is already 4.
-             const QString tipo = r.Rifilato(p);
-             if (NumeroObbligatorio(tipo) != 4) {
+             if (NumeroObbligatorio(r.Grezzo(p)) != 4) {
                  return QStringLiteral("Il codice tipo giustificativo deve essere = 4");
              }
-             if (tipo.size() != 1) {
+             if (r.Rifilato(p).size() != 1) {
                  return QStringLiteral("Tipo giustificativo non corretto o assente.");
              }
              return QString();
@@ -436,15 +591,15 @@ const std::vector<RegolaPosizione>& RegoleB()
         {20, &AltriOneri},
         {21,
          [](RigaInEsame& r, int p) {
-             const QString codice = r.Rifilato(p);
+             const QStringView codice = r.Rifilato(p);
              if (codice.isEmpty()) {
                  return QString();
              }
-             if (codice.size() == 1 && !SoloCifre(codice)) {
+             if (codice.size() == 1 && !vista::SoloCifre(codice)) {
                  return QStringLiteral("Modalità pagamento non corretta.");
              }
              // A longer code is kept in the refused row, as the line has it.
-             r.valori[CodPag] = codice;
+             r.valori[CodPag].ImpostaTesto(r.TestoRifilato(p));
              return codice.size() > 1 ? QStringLiteral("Modalità di pagamento non corretta.") : QString();
          }},
         {22,
@@ -460,14 +615,14 @@ const std::vector<RegolaPosizione>& RegoleB()
          [](RigaInEsame& r, int p) {
              // The prefix goes inside the telephone number; the prefix column stays empty.
              const QString errore = Prefisso(r, p);
-             r.valori[PrefSede] = QString();
+             r.valori[PrefSede].ImpostaTesto(QString());
              return errore;
          }},
         {29,
          [](RigaInEsame& r, int p) {
              const QString errore = Telefono(r, p);
              if (errore.isEmpty() && !r.Grezzo(p - 1).isEmpty()) {
-                 r.valori[TelSede] = r.Rifilato(p - 1) + r.Rifilato(p);
+                 r.valori[TelSede].ImpostaTesto(r.TestoRifilato(p - 1) + r.TestoRifilato(p));
              }
              return errore;
          }},
@@ -519,7 +674,7 @@ struct Tracciato
 
 QString ProgressivoInserito(const RigaInEsame& r)
 {
-    return frame::FormattaCampo(r.valori[ProgrGiustificativo], QStringLiteral("str"));
+    return frame::FormattaCampo(r.valori[ProgrGiustificativo].Variante(), QStringLiteral("str"));
 }
 
 const Tracciato& TracciatoA()
@@ -551,8 +706,8 @@ const Tracciato& TracciatoB()
         [](RigaInEsame& r) {
             // Every B row is a credit note for the later steps and the log, whatever its type field
             // says; a type that is no number stops the stage.
-            NumeroObbligatorio(r.Rifilato(10));
-            r.valori[TipoGiustif] = 4;
+            NumeroObbligatorio(r.Grezzo(10));
+            r.valori[TipoGiustif].ImpostaIntero(4);
         },
         [](const RigaInEsame& r, int posizione) {
             if (posizione <= 7) {
@@ -571,6 +726,11 @@ bool CaricaInAppoggio(CorsaImportazione& corsa, const Tracciato& tracciato)
                                   stato.NumPraticaImport, stato.NumProgrImport, corsa.ctx.Oggi()};
     RigaInEsame esame{stato.CampiImport, riferimenti};
     std::optional<platform::Istruzione> inserisci;
+    // What the insert holds bound from GrupOpe on. A binding stays from one run of the statement to
+    // the next, and the lines of a file repeat most of these (the operator, the partner, the seat):
+    // only a value that differs is bound again.
+    ValoriRiga legati;
+    QString appoggioData;
 
     LetturaRecord lettura;
     lettura.inizio = tracciato.inizio;
@@ -584,9 +744,10 @@ bool CaricaInAppoggio(CorsaImportazione& corsa, const Tracciato& tracciato)
             corsa.db().Esegui(QStringLiteral("DELETE FROM GIUSTIFICATIVI_PROVV"));
         }
         inserisci.emplace(corsa.db(), SqlInserimento());
+        legati.Dimentica();
     };
     lettura.valuta = [&] {
-        esame.valori = {};
+        esame.valori.Svuota();
         tracciato.prima(esame);
         return Valuta(esame, tracciato.regole);
     };
@@ -600,7 +761,14 @@ bool CaricaInAppoggio(CorsaImportazione& corsa, const Tracciato& tracciato)
             istruzione.Lega(3, errore);
         }
         for (int posto = PrimaColonna; posto < FineColonne; ++posto) {
-            istruzione.Lega(4 + posto - PrimaColonna, esame.valori[static_cast<Colonna>(posto)]);
+            const Valore& valore = esame.valori[static_cast<Colonna>(posto)];
+            Valore& legato = legati[static_cast<Colonna>(posto)];
+            if (!(valore == legato)) {
+                // Unknown until the engine took the new value.
+                legato.Dimentica();
+                valore.Lega(istruzione, 4 + posto - PrimaColonna, appoggioData);
+                legato = valore;
+            }
         }
         istruzione.Esegui();
     };

@@ -411,3 +411,150 @@ QString MessaggioErroreRigaC(const QString& riga, int codice)
 }
 
 } // namespace exchange
+
+namespace exchange::vista {
+
+namespace {
+
+// The value of a run of digits already tested, short enough not to overflow.
+std::int64_t ValoreCifre(QStringView cifre)
+{
+    std::int64_t valore = 0;
+    for (const QChar c : cifre) {
+        valore = valore * 10 + (c.unicode() - u'0');
+    }
+    return valore;
+}
+
+// The value of a text in the file's number form: exact when its digits make an integer a double
+// holds exactly (15 digits at most) and its decimals a power of ten that a double holds exactly,
+// the one division then rounding as the reading of the whole text does; else read in full.
+double ValoreNumeroRapido(QStringView testo)
+{
+    const bool negativo = testo.front() == QLatin1Char('-');
+    std::int64_t cifre = 0;
+    int numeroCifre = 0;
+    int decimali = -1;
+    for (qsizetype i = negativo ? 1 : 0; i < testo.size(); ++i) {
+        if (testo[i] == QLatin1Char('.')) {
+            decimali = 0;
+            continue;
+        }
+        cifre = cifre * 10 + (testo[i].unicode() - u'0');
+        if (decimali >= 0) {
+            ++decimali;
+        }
+        if (++numeroCifre > 15) {
+            return ValoreNumero(testo);
+        }
+    }
+    static constexpr std::array<double, 16> potenze = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    double valore = static_cast<double>(cifre);
+    if (decimali > 0) {
+        valore /= potenze[static_cast<std::size_t>(decimali)];
+    }
+    return negativo ? -valore : valore;
+}
+
+} // namespace
+
+bool ControllaIndirizzoImport(QStringView indirizzo)
+{
+    if (indirizzo == u"Mail") {
+        return true;
+    }
+    if (indirizzo.size() > 80) {
+        return false;
+    }
+    if (indirizzo.isEmpty()) {
+        return true;
+    }
+    // One pass for the characters refused, the "@" and the first "." two or more after it.
+    qsizetype chiocciola = -1;
+    qsizetype punto = -1;
+    for (qsizetype i = 0; i < indirizzo.size(); ++i) {
+        const QChar c = indirizzo[i];
+        if (c == QLatin1Char(',') || c == QLatin1Char(' ') || c == QLatin1Char('/')) {
+            return false;
+        }
+        if (c == QLatin1Char('.')) {
+            if (i > 0 && indirizzo[i - 1] == QLatin1Char('.')) {
+                return false;
+            }
+            if (chiocciola >= 0 && punto < 0 && i >= chiocciola + 2) {
+                punto = i;
+            }
+        } else if (c == QLatin1Char('@')) {
+            if (chiocciola >= 0) {
+                return false;
+            }
+            chiocciola = i;
+        }
+    }
+    if (chiocciola <= 0 || indirizzo.front() == QLatin1Char('.')) {
+        return false;
+    }
+    return punto >= 0 && punto < indirizzo.size() - 1;
+}
+
+bool SoloCifre(QStringView testo)
+{
+    for (const QChar c : testo) {
+        if (!Cifra(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool InteroFile(QStringView testo)
+{
+    return FormaIntera(testo);
+}
+
+std::int64_t ValoreIntero(QStringView testo)
+{
+    return testo.front() == QLatin1Char('-') ? -ValoreCifre(testo.sliced(1)) : ValoreCifre(testo);
+}
+
+double LeggiNumeroFile(QStringView testo, bool* ok)
+{
+    const bool numero = FormaDecimale(testo);
+    if (ok != nullptr) {
+        *ok = numero;
+    }
+    return numero ? ValoreNumeroRapido(testo) : 0;
+}
+
+bool formatoMeseCedolino(QStringView meseAnno, const QDate& oggi)
+{
+    if (meseAnno.size() != 7 || meseAnno[2] != QLatin1Char('/')) {
+        return false;
+    }
+    const QStringView mese = meseAnno.first(2);
+    const QStringView anno = meseAnno.sliced(3);
+    if (!SoloCifre(mese) || ValoreCifre(mese) > 12 || !SoloCifre(anno)) {
+        return false;
+    }
+    const std::int64_t valore = ValoreCifre(anno);
+    const int annoOggi = oggi.year();
+    return valore >= annoOggi - 10 && valore <= annoOggi + 10;
+}
+
+bool FormatoData(QStringView data)
+{
+    if (data.size() != 10 || data[2] != QLatin1Char('/') || data[5] != QLatin1Char('/')) {
+        return false;
+    }
+    for (const qsizetype i : {0, 1, 3, 4, 6, 7, 8, 9}) {
+        if (!Cifra(data[i])) {
+            return false;
+        }
+    }
+    return QDate::isValid(static_cast<int>(ValoreCifre(data.sliced(6, 4))),
+                          static_cast<int>(ValoreCifre(data.sliced(3, 2))),
+                          static_cast<int>(ValoreCifre(data.first(2))));
+}
+
+} // namespace exchange::vista

@@ -100,3 +100,20 @@ QString MessaggioErroreRigaB(const QString& riga, int codice);
 QString MessaggioErroreRigaC(const QString& riga, int codice);
 
 } // namespace exchange
+
+// The tests the staging of the documents runs on every field of every line, on a view of the
+// trimmed field rather than a text of its own: each answers as the test of the same name above
+// does for the same characters.
+namespace exchange::vista {
+
+bool ControllaIndirizzoImport(QStringView indirizzo);
+bool SoloCifre(QStringView testo);
+// The text passes ControllaTipoNumerico as a "long": an optional "-" and digits.
+bool InteroFile(QStringView testo);
+// The value of such a text of at most 18 digits, as QString::toLongLong reads it.
+std::int64_t ValoreIntero(QStringView testo);
+double LeggiNumeroFile(QStringView testo, bool* ok);
+bool formatoMeseCedolino(QStringView meseAnno, const QDate& oggi);
+bool FormatoData(QStringView data);
+
+} // namespace exchange::vista

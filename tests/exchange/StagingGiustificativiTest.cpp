@@ -2,6 +2,7 @@
 
 #include "ImportazioneDiProva.h"
 #include "exchange/DialogoImportazione.h"
+#include "exchange/RigheProvvisorie.h"
 #include "support/FinestreDiProva.h"
 
 namespace {
@@ -237,6 +238,51 @@ TEST_F(Staging, TrappolaDiErrore)
     EXPECT_EQ(debug.messaggi.Mostrati()[1].testo, "resume");
     EXPECT_EQ(debug.messaggi.Mostrati()[2].testo, testo);
     c->DatabaseAperto = std::move(debug->DatabaseAperto);
+}
+
+// The insert binds again only the values that changed from the line before: every row must be the
+// one its line stages alone, whatever came before it (a refused line leaves most columns NULL).
+TEST_F(Staging, OgniRigaComeSeFosseSola)
+{
+    const QStringList righe = {
+        RigaA(),
+        RigaA({{25, ""}, {29, "011 123456"}, {19, ""}, {8, "000002"}}),
+        RigaA({{2, "72"}}),
+        RigaA({{8, "000003"}}),
+        RigaA({{11, "29/02/2024"}, {16, "01/01/0001"}, {4, " f"}, {5, "-0012"}, {17, "0.1"}, {19, "-0.00"}}),
+        RigaA({{9, "2"}, {10, ""}, {11, ""}, {13, "03/2023"}, {18, ""}, {22, "b"}}),
+        RigaA({{12, "Caff\u00E8 \u20AC 5"}, {17, "123456789012345678"}, {18, "-0.5"}, {31, "Mail"}}),
+        RigaA({{11, "29/02/2023"}}),
+        RigaA({{4, "\u00E0"}}),
+        RigaA(),
+    };
+    QStringList colonne;
+    for (int posto = static_cast<int>(exchange::ColonnaProvv::ERRORE);
+         posto < static_cast<int>(exchange::ColonnaProvv::FineColonneProvv); ++posto) {
+        colonne << QStringLiteral("typeof(%1) || ':' || quote(%1)")
+                       .arg(exchange::NomeColonnaProvv(static_cast<exchange::ColonnaProvv>(posto)));
+    }
+    const QString elenco = colonne.join(QStringLiteral(", "));
+    ASSERT_TRUE(Carica(righe));
+    const QStringList insieme = Righe(elenco);
+    ASSERT_EQ(insieme.size(), righe.size());
+    for (qsizetype i = 0; i < righe.size(); ++i) {
+        SCOPED_TRACE(righe[i].toStdString());
+        ASSERT_TRUE(Carica({righe[i]}));
+        EXPECT_EQ(Righe(elenco), QStringList{insieme[i]});
+    }
+
+    // The odd forms of the fifth line, as the rules read them.
+    ASSERT_TRUE(Carica(righe));
+    EXPECT_EQ(
+        RigheQuery("SELECT NUM_RIGA, ERRORE, Data, DataQuietanza, GrupOpe, typeof(Operatore), Operatore, "
+                   "typeof(ImponibileTotEuro), ImponibileTotEuro, typeof(AltriOneriEuro) "
+                   "FROM GIUSTIFICATIVI_PROVV WHERE NUM_RIGA = 5"),
+        QStringList{"5|<NULL>|2024-02-29|0001-01-01|F|integer|-12|real|0.1|real"});
+    EXPECT_EQ(
+        RigheQuery("SELECT NUM_RIGA, ERRORE, GrupOpe FROM GIUSTIFICATIVI_PROVV WHERE NUM_RIGA IN (8, 9) "
+                   "ORDER BY NUM_RIGA"),
+        (QStringList{"8|11- Formato data errato.|A", "9|4- Gruppo operatore non corretto|<NULL>"}));
 }
 
 } // namespace

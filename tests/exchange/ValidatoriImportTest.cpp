@@ -1,5 +1,7 @@
 #include "exchange/ValidatoriImport.h"
 
+#include <bit>
+
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -202,6 +204,67 @@ TEST(ValidatoriImport, RoutineNonChiamate)
             MessaggioErroreRigaB(QString(), codice).contains(QStringLiteral(": ERRORE SCONOSCIUTO.")));
         EXPECT_TRUE(
             MessaggioErroreRigaC(QString(), codice).contains(QStringLiteral(": ERRORE SCONOSCIUTO.")));
+    }
+}
+
+// The view forms against the plain tests, on awkward texts and on every short text over an
+// alphabet of the characters those tests look at.
+TEST(ValidatoriImport, FormeSuVisteComeLeSemplici)
+{
+    QStringList testi{"",   " ", "\t",  "\u00A0", "0", "-0", "-0.00",
+                      "00", "-", "--1", "+1",     "1", "-1", "12345"};
+    testi += {"-1234", "123456", "1.5", "1,5", "-1.50", ".5", "5.", "1.2.3", "0.1", "0.3", "121.25"};
+    testi += {"-123456.789", "1e5", "0x10", "null", "NULL", "123456789012345", "1234567890123456"};
+    testi += {"12345678901234.5", "0.000000000000001", "99999999999999.99", "9007199254740993"};
+    testi += {"000000000000000000001", "922337203685477580", QString(70, '9') + ".5"};
+    testi += {"12/2016", "01/2016", "13/2016", "00/2016", "1/2016", "03/2023", "03-2023", "15/03/2023"};
+    testi +=
+        {"31/02/2023", "29/02/2024", "29/02/2023", "29/02/1900", "29/02/2000", "00/01/2023", "01/00/2023"};
+    testi +=
+        {"01/01/0000", "01/01/0001", "31/12/9999", "15-03-2023", "2023-03-15", "15/03/23", " 15/03/2023"};
+    testi += {"15/03/2023 ", "\uFF11\uFF12", "\u0663", "\u20AC", "\u00E0", "\u0178", "\u00B2"};
+    testi +=
+        {"RSSMRA80A01H501U", "12345678901", "a@b.it", "a@b", "@b.it", "a@.it", "a@b.", "a@bc.", "a@b.cd"};
+    testi += {"a@bc.d", "a..b@c.it", ".a@b.it", "a@b@c.it", "a b@c.it", "a,b@c.it", "a/b@c.it", "a@b..it"};
+    testi += {"Mail", "mail", "Mail ", "a.b@c.d.e", "a@b.c.", "011 123", "011/123", "011\\123", "011-123"};
+    testi += {QString(68, 'x') + "@esempio.it", QString(69, 'x') + "@esempio.it",
+              QString(70, 'x') + "@esempio.it"};
+    // Every text of up to four characters over the characters the tests tell apart.
+    const QString alfabeto = QStringLiteral("09-./@, A\u00A0");
+    QStringList corti{QString()};
+    for (int lunghezza = 1; lunghezza <= 4; ++lunghezza) {
+        QStringList piuLunghi;
+        for (const QString& testo : corti) {
+            if (testo.size() == lunghezza - 1) {
+                for (const QChar c : alfabeto) {
+                    piuLunghi << testo + c;
+                }
+            }
+        }
+        corti << piuLunghi;
+    }
+    testi << corti;
+
+    const QDate oggi(2026, 6, 15);
+    for (const QString& testo : testi) {
+        SCOPED_TRACE(testo.toStdString());
+        const QStringView vista = testo;
+        EXPECT_EQ(vista::ControllaIndirizzoImport(vista), ControllaIndirizzoImport(testo));
+        EXPECT_EQ(vista::SoloCifre(vista), SoloCifre(testo));
+        const bool intero = vista::InteroFile(vista);
+        EXPECT_EQ(intero, ControllaTipoNumerico(testo, QStringLiteral("long")));
+        if (intero && testo.size() <= 18) {
+            EXPECT_EQ(vista::ValoreIntero(vista), testo.toLongLong());
+        }
+        bool ok = false;
+        bool okSemplice = false;
+        const double numero = vista::LeggiNumeroFile(vista, &ok);
+        const double numeroSemplice = LeggiNumeroFile(testo, &okSemplice);
+        EXPECT_EQ(ok, okSemplice);
+        // To the bit: a "-0" stays negative.
+        EXPECT_EQ(std::bit_cast<quint64>(numero), std::bit_cast<quint64>(numeroSemplice));
+        EXPECT_EQ(vista::formatoMeseCedolino(vista, oggi), formatoMeseCedolino(testo, oggi));
+        EXPECT_EQ(vista::FormatoData(vista), FormatoData(testo));
     }
 }
 
