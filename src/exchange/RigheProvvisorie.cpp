@@ -199,15 +199,17 @@ QString CodiceOperatoreCorrente(const platform::Contesto& ctx)
     return CodiceOperatore(ctx.GrupOpe, ctx.Operatore);
 }
 
+// The comparison comes before typeof() in both: the engine stops an AND at its first false term and
+// an OR at its first true one, and most values are texts decided by the comparison alone.
 QString CampoPieno(const char* colonna)
 {
-    return QStringLiteral("(typeof(%1) IN ('integer', 'real') OR (typeof(%1) = 'text' AND %1 <> ''))")
+    return QStringLiteral("((%1 <> '' AND typeof(%1) = 'text') OR typeof(%1) IN ('integer', 'real'))")
         .arg(QLatin1String(colonna));
 }
 
 QString CampoVuoto(const char* colonna)
 {
-    return QStringLiteral("(%1 IS NULL OR (typeof(%1) = 'text' AND %1 = ''))").arg(QLatin1String(colonna));
+    return QStringLiteral("(%1 IS NULL OR (%1 = '' AND typeof(%1) = 'text'))").arg(QLatin1String(colonna));
 }
 
 std::optional<std::pair<QString, qlonglong>> OperatoreCorrenteMemorizzato(const platform::Contesto& ctx)

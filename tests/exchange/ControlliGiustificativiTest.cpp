@@ -87,6 +87,28 @@ TEST_F(Controlli, RegolePerTipo)
     EXPECT_TRUE(opzioni.errori.empty());
 }
 
+// The set-based conditions on a filled or an empty field, over every kind of stored value: a number
+// (zero too) or a text with characters is filled; NULL and "" are empty; a blob is neither.
+TEST_F(Controlli, CondizioniCampoPienoEVuoto)
+{
+    struct Caso
+    {
+        const char* valore;
+        int pieno;
+        int vuoto;
+    };
+    const Caso casi[] = {{"NULL", 0, 1}, {"''", 0, 1},     {"'x'", 1, 0},     {"' '", 1, 0}, {"0", 1, 0},
+                         {"-3", 1, 0},   {"1.5", 1, 0},    {"0.0", 1, 0},     {"X'00'", 0, 0}, {"X''", 0, 0},
+                         {"'0'", 1, 0}};
+    for (const Caso& caso : casi) {
+        const QString sql = QStringLiteral("SELECT coalesce(%1, -1) FROM (SELECT %2 AS NumFattura)");
+        EXPECT_EQ(Valore(sql.arg(exchange::CampoPieno("NumFattura"), caso.valore)).toInt(), caso.pieno)
+            << caso.valore;
+        EXPECT_EQ(Valore(sql.arg(exchange::CampoVuoto("NumFattura"), caso.valore)).toInt(), caso.vuoto)
+            << caso.valore;
+    }
+}
+
 TEST_F(Controlli, DialogoPerRigaEBloccoSullaRigaK)
 {
     stato.FermaSuErrore = true;
