@@ -404,9 +404,19 @@ Istruzione& Istruzione::Lega(int indice, const QString& valore)
     if (testo.size() < massimo) {
         testo.resize(massimo);
     }
-    QStringEncoder codifica(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     char* inizio = testo.data();
-    const int byte = static_cast<int>(codifica.appendToBuffer(inizio, valore) - inizio);
+    // A text of plain ASCII (the usual one) is its own UTF-8, copied without the encoder.
+    const char16_t* unita = reinterpret_cast<const char16_t*>(valore.constData());
+    qsizetype copiate = 0;
+    while (copiate < valore.size() && unita[copiate] < 0x80) {
+        inizio[copiate] = static_cast<char>(unita[copiate]);
+        ++copiate;
+    }
+    int byte = static_cast<int>(copiate);
+    if (copiate < valore.size()) {
+        QStringEncoder codifica(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        byte = static_cast<int>(codifica.appendToBuffer(inizio, valore) - inizio);
+    }
     // An empty text still binds "" (a null pointer would bind NULL).
     Controlla(sqlite3_bind_text(istruzione, indice, byte > 0 ? inizio : "", byte, SQLITE_STATIC));
     return *this;

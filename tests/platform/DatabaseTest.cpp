@@ -654,6 +654,27 @@ TEST_F(IstruzioneTest, LegaELeggeOgniTipoDistinguendoNullDaTestoVuoto)
     }
 }
 
+// A bound text reads back as it was: plain ASCII, ASCII then other characters (the copy of the plain
+// part is taken over by the encoder), a character outside the basic plane, a control character,
+// and a long text after a short one in the same place.
+TEST_F(IstruzioneTest, TestiLegatiComeErano)
+{
+    Istruzione inserimento(m_prova.db(), QStringLiteral("INSERT INTO Valori (Numero, Testo) VALUES (?, ?)"));
+    const QStringList testi = {QStringLiteral("FATTURA 12/2023"), QStringLiteral("abcè€"),
+                               QStringLiteral("x\U0001F600y"),     QStringLiteral("a\tb\u007F"),
+                               QStringLiteral("é"),               QString(300, QLatin1Char('k'))};
+    for (qsizetype i = 0; i < testi.size(); ++i) {
+        inserimento.Lega(1, static_cast<qlonglong>(i)).Lega(2, testi[i]).Esegui();
+    }
+    Istruzione lettura(m_prova.db(), QStringLiteral("SELECT Testo, length(CAST(Testo AS BLOB)) FROM Valori "
+                                                    "ORDER BY Numero"));
+    for (const QString& testo : testi) {
+        ASSERT_TRUE(lettura.Avanza());
+        EXPECT_EQ(lettura.Testo(0), testo);
+        EXPECT_EQ(lettura.Intero(1), testo.toUtf8().size());
+    }
+}
+
 TEST_F(IstruzioneTest, LettureTipizzateELegamiSenzaQVariant)
 {
     Istruzione inserimento(
