@@ -70,15 +70,27 @@ QChar CarattereAnsi(int codice)
 
 QString Decodifica(const QByteArray& byte)
 {
-    // windows-1252 is Latin-1 but for the codes 128 to 159: convert in bulk, then mend those.
-    QString testo = QString::fromLatin1(byte);
-    for (qsizetype i = 0; i < testo.size(); ++i) {
-        const char16_t u = testo.at(i).unicode();
-        if (u >= 0x80 && u < 0xA0) {
-            testo[i] = CarattereAnsi(u);
-        }
+    if (byte.isEmpty()) {
+        return QString::fromLatin1(byte);
     }
+    QString testo;
+    Decodifica(byte, testo);
     return testo;
+}
+
+void Decodifica(QByteArrayView byte, QString& testo)
+{
+    if (byte.isEmpty()) {
+        testo.clear();
+        return;
+    }
+    testo.resize(byte.size());
+    char16_t* scrivi = reinterpret_cast<char16_t*>(testo.data());
+    // windows-1252 is Latin-1 but for the codes 128 to 159.
+    for (const char c : byte) {
+        const auto codice = static_cast<unsigned char>(c);
+        *scrivi++ = codice >= 0x80 && codice < 0xA0 ? CarattereAnsi(codice).unicode() : char16_t{codice};
+    }
 }
 
 QByteArray Codifica(const QString& testo)
