@@ -49,7 +49,19 @@ TEST(TestoAnsi, DecodificaInUnTestoGiaUsato)
         EXPECT_EQ(copia, precedente);
         precedente = testo;
     }
-    EXPECT_EQ(TestoAnsi::Decodifica(tutti).at(0x80 - 1), QChar(u'€'));
+    // Every code back from its character, but the five the code page leaves unassigned.
+    const QString decodificati = TestoAnsi::Decodifica(tutti);
+    int nonAssegnati = 0;
+    for (int codice = 1; codice < 256; ++codice) {
+        const QChar carattere = decodificati.at(codice - 1);
+        if (carattere == QChar(QChar::ReplacementCharacter)) {
+            ++nonAssegnati;
+        } else {
+            EXPECT_EQ(TestoAnsi::CodiceAnsi(carattere), codice);
+        }
+    }
+    EXPECT_EQ(nonAssegnati, 5);
+    EXPECT_EQ(decodificati.at(0x80 - 1), QChar(u'€'));
 }
 
 TEST(TestoAnsi, ScriveCrLfInWindows1252ERilegge)
