@@ -133,7 +133,9 @@ public:
     // reached; the activity is the one given.
     void Lega(platform::Istruzione& istruzione, int primo, qint64 idAttivita) const
     {
-        const auto parametro = [primo](C colonna) { return primo + static_cast<int>(colonna) - PrimaColonna; };
+        const auto parametro = [primo](C colonna) {
+            return primo + static_cast<int>(colonna) - PrimaColonna;
+        };
         const auto lega = [&](C colonna, const auto& campo) {
             if (campo) {
                 istruzione.Lega(parametro(colonna), *campo);

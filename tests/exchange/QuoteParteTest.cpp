@@ -149,9 +149,9 @@ TEST_F(QuoteParte, TestiInsolitiNeiCampi)
         righe << RigaC(cambi);
     }
     ASSERT_TRUE(Carica(righe));
-    const QStringList staged =
-        Quote("quote(ERRORE), quote(GrupOpe), quote(Operatore), quote(ProgrGiustificativo), quote(IdAttivita), "
-              "quote(Cod_MacroVoce), quote(Cod_VoceCosto), quote(QuotaParteEuro)");
+    const QStringList staged = Quote(
+        "quote(ERRORE), quote(GrupOpe), quote(Operatore), quote(ProgrGiustificativo), quote(IdAttivita), "
+        "quote(Cod_MacroVoce), quote(Cod_VoceCosto), quote(QuotaParteEuro)");
     ASSERT_EQ(staged.size(), static_cast<qsizetype>(casi.size()));
     for (std::size_t i = 0; i < casi.size(); ++i) {
         SCOPED_TRACE(RigaC(casi[i].first).toStdString());

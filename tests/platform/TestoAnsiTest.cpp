@@ -40,8 +40,8 @@ TEST(TestoAnsi, DecodificaInUnTestoGiaUsato)
     }
     QString testo;
     QString precedente;
-    for (const QByteArray& byte : {tutti, QByteArray("breve"), QByteArray("\x80\x81\x9f\xa0\xff"), QByteArray(),
-                                   QByteArray(""), tutti + tutti}) {
+    for (const QByteArray& byte : {tutti, QByteArray("breve"), QByteArray("\x80\x81\x9f\xa0\xff"),
+                                   QByteArray(), QByteArray(""), tutti + tutti}) {
         const QString copia = testo;
         TestoAnsi::Decodifica(byte, testo);
         EXPECT_EQ(testo, TestoAnsi::Decodifica(byte)) << byte.toHex().constData();
@@ -183,7 +183,8 @@ TEST(LettoreRighe, RigheMisteSuPiuBlocchi)
     while (contenuto.size() < 5 * 64 * 1024) {
         const bool tipo = caso() % 3 == 0;
         QByteArray riga = tipo ? QByteArray("#C#,") : QByteArray(caso() % 3 == 0 ? " " : "");
-        riga += QByteArray(static_cast<qsizetype>(caso() % (caso() % 8 == 0 ? 3000 : 80)), static_cast<char>(0x80 + caso() % 100));
+        riga += QByteArray(static_cast<qsizetype>(caso() % (caso() % 8 == 0 ? 3000 : 80)),
+                           static_cast<char>(0x80 + caso() % 100));
         contenuto += riga + fini[caso() % std::size(fini)];
     }
     // A CR as the last byte of the second block, its LF the first of the third.

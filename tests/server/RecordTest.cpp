@@ -97,8 +97,14 @@ TEST(DividiCampi, PiuDi51CampiOUnCampoApertoSonoErrori)
 // text.
 TEST(DividiCampi, SlotRiusatiComeNuovi)
 {
-    const QStringList righe = {"#lungo lungo#,#x#,#y#,#z#", "#ab#,##,#yy#", "#\u20ac#,#c#d#,#e#",
-                               "#1#,#2#,#3", "#1#,#2#,#3#", "", "#a#,#b#,#c#,#d#,#e#,#f#", "##"};
+    const QStringList righe = {"#lungo lungo#,#x#,#y#,#z#",
+                               "#ab#,##,#yy#",
+                               "#\u20ac#,#c#d#,#e#",
+                               "#1#,#2#,#3",
+                               "#1#,#2#,#3#",
+                               "",
+                               "#a#,#b#,#c#,#d#,#e#,#f#",
+                               "##"};
     Campi riusati;
     Campi precedenti;
     for (const QString& riga : righe) {
