@@ -213,7 +213,7 @@ struct RegolaPosizione
 bool UgualeNumero(QStringView testo, double atteso)
 {
     bool ok = false;
-    const double valore = vista::LeggiNumeroFile(SenzaSpazi(testo), &ok);
+    const double valore = LeggiNumeroFile(SenzaSpazi(testo), &ok);
     return ok && valore == atteso;
 }
 
@@ -278,7 +278,7 @@ QString Testo(RigaInEsame& r, int posizione, Colonna colonna, qsizetype minimo, 
 std::optional<double> Importo(RigaInEsame& r, int p, Colonna colonna)
 {
     bool ok = false;
-    const double importo = vista::LeggiNumeroFile(r.Rifilato(p), &ok);
+    const double importo = LeggiNumeroFile(r.Rifilato(p), &ok);
     if (!ok) {
         return std::nullopt;
     }

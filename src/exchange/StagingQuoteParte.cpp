@@ -1,7 +1,8 @@
 #include "exchange/StagingQuoteParte.h"
 
-#include <array>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include <QHash>
 #include <QVariant>
@@ -18,7 +19,6 @@ namespace {
 
 using C = ColonnaQQPP;
 constexpr int PrimaColonna = static_cast<int>(C::GrupOpe);
-constexpr int FineColonne = static_cast<int>(C::FineColonneQQPP);
 
 const QString Gruppi = QStringLiteral("ABCDF");
 
@@ -29,7 +29,11 @@ public:
     explicit RigaQuota(CorsaImportazione& corsa)
         : m_corsa(corsa), m_campi(corsa.stato.CampiImport),
           m_direttiva(LeggiNumeroFile(corsa.ctx.CodDiret.trimmed(), nullptr))
-    {}
+    {
+        for (const QChar lettera : Gruppi) {
+            m_lettere.push_back(QString(lettera));
+        }
+    }
 
     // The first field refused, the record type counting as field 1; the fields before it are kept.
     std::optional<Rifiuto> Valuta()
@@ -43,44 +47,47 @@ public:
         if (Grezzo(3) != ctx.AnnGest) {
             return Rifiuto{3, QStringLiteral("AnnoGestione non corretto")};
         }
-        const QString gruppo = Rifilato(4).toUpper();
-        if (gruppo.size() != 1 || !Gruppi.contains(gruppo)) {
+        std::optional<QString> gruppo = Gruppo(Rifilato(4));
+        if (!gruppo) {
             return Rifiuto{4, QStringLiteral("Gruppo operatore non corretto")};
         }
-        Scrivi(C::GrupOpe, gruppo);
-        const QString operatore = Rifilato(5);
-        if (!ControllaTipoNumerico(operatore, QStringLiteral("long")) || operatore.size() > 5) {
+        m_valori.gruppo = std::move(gruppo);
+        const QStringView operatore = Rifilato(5);
+        if (!ControllaTipoNumerico(operatore, TipoNumerico::Long) || operatore.size() > 5) {
             return Rifiuto{5, QStringLiteral("Operatore non corretto.")};
         }
-        Scrivi(C::Operatore, operatore.toLongLong());
+        // Five characters at most: the whole number fits an int.
+        m_valori.operatore = ValoreIntero(operatore);
         if (Grezzo(6) != stato.NumPraticaImport) {
             return Rifiuto{6, QStringLiteral("Numero pratica non corretto")};
         }
         if (Numero(m_letturaProgressivo, Grezzo(7)) != stato.NumProgrImport) {
             return Rifiuto{7, QStringLiteral("Progressivo file non corretto")};
         }
-        const QString progr = Rifilato(8);
+        // The field's own text when it has no blanks to trim.
+        const QString progr = frame::TogliSpazi(Grezzo(8));
         if (progr.size() != 6 || !SoloCifre(progr)) {
             return Rifiuto{8, QStringLiteral("Progressivo giustificativo non corretto.")};
         }
         const QString locale = ProgressivoLocale(progr);
         if (locale.isEmpty()) {
-            Scrivi(C::ProgrGiustificativo, progr);
+            m_valori.progr = progr;
             return Rifiuto{8, QStringLiteral("Giustificativo non acquisibile.")};
         }
-        Scrivi(C::ProgrGiustificativo, locale);
-        if (!Voce(9, C::Cod_MacroVoce)) {
+        m_valori.progr = locale;
+        if (!Voce(9, m_valori.macroVoce)) {
             return Rifiuto{9, QStringLiteral("Chiave voce di spesa errata.")};
         }
-        if (!Voce(10, C::Cod_VoceCosto)) {
+        if (!Voce(10, m_valori.voce)) {
             return Rifiuto{10, QStringLiteral("Chiave sotto voce di spesa errata.")};
         }
         // Only the exporter's form: "12,50" is refused, not read as 12.
-        const QString importo = Rifilato(11);
-        if (!ControllaTipoNumerico(importo, QStringLiteral("double"))) {
+        bool importo = false;
+        const double valore = LeggiNumeroFile(Rifilato(11), &importo);
+        if (!importo) {
             return Rifiuto{11, QStringLiteral("Importo quota parte non corretto.")};
         }
-        Scrivi(C::QuotaParteEuro, LeggiNumeroFile(importo, nullptr));
+        m_valori.importo = valore;
         return std::nullopt;
     }
 
@@ -99,24 +106,96 @@ public:
                                 num(C::IdAttivita), num(C::Cod_MacroVoce), num(C::Cod_VoceCosto));
     }
 
-    const QVariant& Valore(C colonna) const { return m_valori[static_cast<std::size_t>(colonna)]; }
+    // A column's value as staged so far: a text, a whole number (the operator a long one, the cost
+    // items an int), a real, or NULL (invalid) for a column not reached and for the activity.
+    QVariant Valore(C colonna) const
+    {
+        const auto valore = [](const auto& campo) { return campo ? QVariant(*campo) : QVariant(); };
+        switch (colonna) {
+        case C::GrupOpe:
+            return valore(m_valori.gruppo);
+        case C::Operatore:
+            return m_valori.operatore ? QVariant(static_cast<qlonglong>(*m_valori.operatore)) : QVariant();
+        case C::ProgrGiustificativo:
+            return valore(m_valori.progr);
+        case C::Cod_MacroVoce:
+            return valore(m_valori.macroVoce);
+        case C::Cod_VoceCosto:
+            return valore(m_valori.voce);
+        case C::QuotaParteEuro:
+            return valore(m_valori.importo);
+        default:
+            return {};
+        }
+    }
+
+    // Binds the staged values from GrupOpe on, from the parameter primo, NULL for a column not
+    // reached; the activity is the one given.
+    void Lega(platform::Istruzione& istruzione, int primo, qint64 idAttivita) const
+    {
+        const auto parametro = [primo](C colonna) {
+            return primo + static_cast<int>(colonna) - PrimaColonna;
+        };
+        const auto lega = [&](C colonna, const auto& campo) {
+            if (campo) {
+                istruzione.Lega(parametro(colonna), *campo);
+            } else {
+                istruzione.LegaNull(parametro(colonna));
+            }
+        };
+        lega(C::GrupOpe, m_valori.gruppo);
+        lega(C::Operatore, m_valori.operatore);
+        lega(C::ProgrGiustificativo, m_valori.progr);
+        istruzione.Lega(parametro(C::IdAttivita), idAttivita);
+        lega(C::Cod_MacroVoce, m_valori.macroVoce);
+        lega(C::Cod_VoceCosto, m_valori.voce);
+        lega(C::QuotaParteEuro, m_valori.importo);
+    }
 
     // The fields compared with the run's values and not stored.
     static bool Confrontato(int campo) { return campo == 2 || campo == 3 || campo == 6 || campo == 7; }
 
 private:
-    // Field n of the line (the record type being 1), as the line has it, and trimmed.
+    // Field n of the line (the record type being 1), as the line has it, and trimmed of its blanks.
     const QString& Grezzo(int campo) const { return m_campi[static_cast<std::size_t>(campo - 1)]; }
-    QString Rifilato(int campo) const { return frame::TogliSpazi(Grezzo(campo)); }
-    void Scrivi(C colonna, const QVariant& valore) { m_valori[static_cast<std::size_t>(colonna)] = valore; }
-
-    bool Voce(int campo, C colonna)
+    QStringView Rifilato(int campo) const
     {
-        const QString codice = Rifilato(campo);
-        if (!ControllaTipoNumerico(codice, QStringLiteral("byte"))) {
+        QStringView testo = Grezzo(campo);
+        while (!testo.isEmpty() && testo.front() == QLatin1Char(' ')) {
+            testo = testo.sliced(1);
+        }
+        while (!testo.isEmpty() && testo.back() == QLatin1Char(' ')) {
+            testo.chop(1);
+        }
+        return testo;
+    }
+
+    // The group letter in capitals, when it is one of Gruppi.
+    std::optional<QString> Gruppo(QStringView testo) const
+    {
+        // An ASCII character has one capital of its own; the letters are kept made.
+        if (testo.size() == 1 && testo.front().unicode() < 0x80) {
+            const qsizetype posto = Gruppi.indexOf(testo.front().toUpper());
+            if (posto < 0) {
+                return std::nullopt;
+            }
+            return m_lettere[static_cast<std::size_t>(posto)];
+        }
+        // Any other text in capitals as Unicode writes them, which may change its length.
+        QString gruppo = testo.toString().toUpper();
+        if (gruppo.size() != 1 || !Gruppi.contains(gruppo)) {
+            return std::nullopt;
+        }
+        return gruppo;
+    }
+
+    bool Voce(int campo, std::optional<int>& valore) const
+    {
+        const QStringView codice = Rifilato(campo);
+        if (!ControllaTipoNumerico(codice, TipoNumerico::Byte)) {
             return false;
         }
-        Scrivi(colonna, codice.toInt());
+        valore = ValoreIntero(codice);
         return true;
     }
 
@@ -149,9 +228,22 @@ private:
         return locale;
     }
 
+    // The values of the line's columns from GrupOpe on, each as it is bound; none while not reached.
+    struct Valori
+    {
+        std::optional<QString> gruppo;
+        std::optional<qint64> operatore;
+        std::optional<QString> progr;
+        std::optional<int> macroVoce;
+        std::optional<int> voce;
+        std::optional<double> importo;
+    };
+
     CorsaImportazione& m_corsa;
     const server::Campi& m_campi;
-    std::array<QVariant, static_cast<std::size_t>(FineColonne)> m_valori{};
+    Valori m_valori;
+    // The group letters as texts, made once.
+    std::vector<QString> m_lettere;
     // The run's call number, read once.
     double m_direttiva;
     std::optional<LetturaNumero> m_letturaDirettiva;
@@ -199,14 +291,8 @@ bool Carica_Dati_In_Appoggio_QQPP(CorsaImportazione& corsa)
         } else {
             istruzione.Lega(2, errore);
         }
-        for (int posto = PrimaColonna; posto < FineColonne; ++posto) {
-            const auto colonna = static_cast<C>(posto);
-            // Every share of the file goes to the activity the file checks chose.
-            const QVariant valore =
-                colonna == C::IdAttivita ? QVariant(static_cast<qlonglong>(corsa.stato.IdAttivitaImport))
-                                         : riga.Valore(colonna);
-            istruzione.Lega(3 + posto - PrimaColonna, valore);
-        }
+        // Every share of the file goes to the activity the file checks chose.
+        riga.Lega(istruzione, 3, corsa.stato.IdAttivitaImport);
         istruzione.Esegui();
     };
     return CaricaRecord(corsa, lettura);

@@ -1,7 +1,11 @@
 #include "exchange/ValidatoriImport.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
+#include <limits>
+#include <utility>
 
 #include "frame/Formattazione.h"
 #include "platform/LettoreRighe.h"
@@ -59,10 +63,36 @@ bool FormaDecimale(QStringView testo)
     return posizione == testo.size();
 }
 
+// The powers of ten a double holds exactly.
+constexpr std::array<double, 16> PotenzeDiDieci = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
 // The value of a text already in the file's number form. Read as plain characters, without the
 // locale machinery of QString::toDouble, which the staging would pay on every amount of every line.
 double ValoreNumero(QStringView testo)
 {
+    // At most 15 digits in all: the digits as a whole number and the power of ten of the decimals
+    // are both exact, so their one division is the nearest double to the text, as from_chars reads it.
+    const bool negativo = !testo.isEmpty() && testo.front() == QLatin1Char('-');
+    std::int64_t cifreLette = 0;
+    int numeroCifre = 0;
+    int decimali = -1;
+    for (qsizetype i = negativo ? 1 : 0; i < testo.size() && numeroCifre <= 15; ++i) {
+        if (testo[i] == QLatin1Char('.')) {
+            decimali = 0;
+            continue;
+        }
+        cifreLette = cifreLette * 10 + (testo[i].unicode() - u'0');
+        ++numeroCifre;
+        if (decimali >= 0) {
+            ++decimali;
+        }
+    }
+    if (numeroCifre <= 15) {
+        const double valore =
+            static_cast<double>(cifreLette) / PotenzeDiDieci[static_cast<std::size_t>(std::max(decimali, 0))];
+        return negativo ? -valore : valore;
+    }
     std::array<char, 64> cifre{};
     if (testo.size() >= static_cast<qsizetype>(cifre.size())) {
         return testo.toString().toDouble();
@@ -182,7 +212,7 @@ bool ControllaIndirizzoImport(const QString& indirizzo)
     return punto >= 0 && punto < indirizzo.size() - 1;
 }
 
-double LeggiNumeroFile(const QString& testo, bool* ok)
+double LeggiNumeroFile(QStringView testo, bool* ok)
 {
     const bool numero = FormaDecimale(testo);
     if (ok != nullptr) {
@@ -191,40 +221,70 @@ double LeggiNumeroFile(const QString& testo, bool* ok)
     return numero ? ValoreNumero(testo) : 0;
 }
 
+double LeggiNumeroFile(const QString& testo, bool* ok)
+{
+    return LeggiNumeroFile(QStringView(testo), ok);
+}
+
+int ValoreIntero(QStringView testo)
+{
+    const bool negativo = !testo.isEmpty() && testo.front() == QLatin1Char('-');
+    constexpr std::int64_t oltre = std::int64_t{std::numeric_limits<int>::max()} + 2;
+    std::int64_t valore = 0;
+    // Leading zeros read as any other digit; past the range the run of digits need not be read on.
+    for (qsizetype i = negativo ? 1 : 0; i < testo.size() && valore < oltre; ++i) {
+        valore = valore * 10 + (testo[i].unicode() - u'0');
+    }
+    if (negativo) {
+        valore = -valore;
+    }
+    return valore < std::numeric_limits<int>::min() || valore > std::numeric_limits<int>::max()
+               ? 0
+               : static_cast<int>(valore);
+}
+
+bool ControllaTipoNumerico(QStringView testo, TipoNumerico tipo)
+{
+    if (tipo == TipoNumerico::Double || tipo == TipoNumerico::Single) {
+        return FormaDecimale(testo);
+    }
+    if (!FormaIntera(testo)) {
+        return false;
+    }
+    // Compared as a double, so that a long run of digits cannot overflow the test itself.
+    const double numero = ValoreNumero(testo);
+    if (tipo == TipoNumerico::Integer) {
+        return numero <= 32767;
+    }
+    if (tipo == TipoNumerico::Byte) {
+        return numero <= 255;
+    }
+    return true;
+}
+
 bool ControllaTipoNumerico(const QVariant& valore, const QString& tipo)
 {
     if (!valore.isValid()) {
         return false;
     }
-    const QString testo = valore.toString();
-    if (tipo == QLatin1String("double") || tipo == QLatin1String("single")) {
-        return FormaDecimale(testo);
-    }
-    if (tipo == QLatin1String("long") || tipo == QLatin1String("integer") || tipo == QLatin1String("byte")) {
-        if (!FormaIntera(testo)) {
-            return false;
+    static const std::array<std::pair<QLatin1StringView, TipoNumerico>, 5> nomi = {{
+        {QLatin1StringView("long"), TipoNumerico::Long},
+        {QLatin1StringView("integer"), TipoNumerico::Integer},
+        {QLatin1StringView("single"), TipoNumerico::Single},
+        {QLatin1StringView("double"), TipoNumerico::Double},
+        {QLatin1StringView("byte"), TipoNumerico::Byte},
+    }};
+    for (const auto& [nome, tipoNumerico] : nomi) {
+        if (tipo == nome) {
+            return ControllaTipoNumerico(valore.toString(), tipoNumerico);
         }
-        // Compared as a double, so that a long run of digits cannot overflow the test itself.
-        const double numero = ValoreNumero(testo);
-        if (tipo == QLatin1String("integer")) {
-            return numero <= 32767;
-        }
-        if (tipo == QLatin1String("byte")) {
-            return numero <= 255;
-        }
-        return true;
     }
     return true;
 }
 
 bool SoloCifre(const QString& testo)
 {
-    for (const QChar c : testo) {
-        if (!Cifra(c)) {
-            return false;
-        }
-    }
-    return true;
+    return vista::SoloCifre(testo);
 }
 
 bool SoloCifreTelefono(const QString& testo)
@@ -426,37 +486,6 @@ std::int64_t ValoreCifre(QStringView cifre)
     return valore;
 }
 
-// The value of a text in the file's number form: exact when its digits make an integer a double
-// holds exactly (15 digits at most) and its decimals a power of ten that a double holds exactly,
-// the one division then rounding as the reading of the whole text does; else read in full.
-double ValoreNumeroRapido(QStringView testo)
-{
-    const bool negativo = testo.front() == QLatin1Char('-');
-    std::int64_t cifre = 0;
-    int numeroCifre = 0;
-    int decimali = -1;
-    for (qsizetype i = negativo ? 1 : 0; i < testo.size(); ++i) {
-        if (testo[i] == QLatin1Char('.')) {
-            decimali = 0;
-            continue;
-        }
-        cifre = cifre * 10 + (testo[i].unicode() - u'0');
-        if (decimali >= 0) {
-            ++decimali;
-        }
-        if (++numeroCifre > 15) {
-            return ValoreNumero(testo);
-        }
-    }
-    static constexpr std::array<double, 16> potenze = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    double valore = static_cast<double>(cifre);
-    if (decimali > 0) {
-        valore /= potenze[static_cast<std::size_t>(decimali)];
-    }
-    return negativo ? -valore : valore;
-}
-
 } // namespace
 
 bool ControllaIndirizzoImport(QStringView indirizzo)
@@ -516,15 +545,6 @@ bool InteroFile(QStringView testo)
 std::int64_t ValoreIntero(QStringView testo)
 {
     return testo.front() == QLatin1Char('-') ? -ValoreCifre(testo.sliced(1)) : ValoreCifre(testo);
-}
-
-double LeggiNumeroFile(QStringView testo, bool* ok)
-{
-    const bool numero = FormaDecimale(testo);
-    if (ok != nullptr) {
-        *ok = numero;
-    }
-    return numero ? ValoreNumeroRapido(testo) : 0;
 }
 
 bool formatoMeseCedolino(QStringView meseAnno, const QDate& oggi)

@@ -23,10 +23,26 @@ bool ControllaIndirizzoImport(const QString& indirizzo);
 // with decimals; the whole types take an optional "-" and digits, "integer" up to 32767 and "byte"
 // up to 255 (no lower bound). Any other type name, "Long" included, passes untested.
 bool ControllaTipoNumerico(const QVariant& valore, const QString& tipo);
+// The same test on a text, by the type itself rather than its name: what the above answers for a
+// QString of that text and that type's name.
+enum class TipoNumerico
+{
+    Long,
+    Integer,
+    Single,
+    Double,
+    Byte
+};
+bool ControllaTipoNumerico(QStringView testo, TipoNumerico tipo);
 
 // The value of a text in the file's number form (the one ControllaTipoNumerico takes for "double");
 // 0 and *ok false when the text is not one.
 double LeggiNumeroFile(const QString& testo, bool* ok);
+double LeggiNumeroFile(QStringView testo, bool* ok);
+
+// What QString::toInt gives a text that passes ControllaTipoNumerico as a whole number ("-" and
+// digits): its value, or 0 beyond the range of an int.
+int ValoreIntero(QStringView testo);
 
 // Every character a digit (so the empty text passes).
 bool SoloCifre(const QString& testo);
@@ -112,7 +128,6 @@ bool SoloCifre(QStringView testo);
 bool InteroFile(QStringView testo);
 // The value of such a text of at most 18 digits, as QString::toLongLong reads it.
 std::int64_t ValoreIntero(QStringView testo);
-double LeggiNumeroFile(QStringView testo, bool* ok);
 bool formatoMeseCedolino(QStringView meseAnno, const QDate& oggi);
 bool FormatoData(QStringView data);
 

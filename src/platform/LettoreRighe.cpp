@@ -1,5 +1,8 @@
 #include "platform/LettoreRighe.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/Errore.h"
 #include "platform/TestoAnsi.h"
 
@@ -25,39 +28,56 @@ LettoreRighe::LettoreRighe(const QString& percorso) : m_file(percorso)
 
 bool LettoreRighe::LeggiRiga(QString& riga)
 {
-    QByteArray byte;
-    if (!ProssimaRiga(&byte)) {
+    QByteArrayView byte;
+    if (!ProssimaRiga(byte)) {
         return false;
     }
-    riga = TestoAnsi::Decodifica(byte);
+    TestoAnsi::Decodifica(byte, riga);
     return true;
 }
 
 bool LettoreRighe::SaltaRiga()
 {
-    return ProssimaRiga(nullptr);
+    QByteArrayView byte;
+    return ProssimaRiga(byte);
 }
 
 bool LettoreRighe::LeggiRigaCheInizia(QString& riga, QByteArrayView inizio, bool& inizia)
 {
-    m_riga.resize(0);
-    if (!ProssimaRiga(&m_riga)) {
+    QByteArrayView byte;
+    if (!ProssimaRiga(byte)) {
         return false;
     }
     // windows-1252 gives the ASCII characters their own bytes, and a blank no other byte.
     qsizetype primo = 0;
-    while (primo < m_riga.size() && m_riga.at(primo) == ' ') {
+    while (primo < byte.size() && byte[primo] == ' ') {
         ++primo;
     }
-    inizia = QByteArrayView(m_riga).sliced(primo).startsWith(inizio);
+    inizia = byte.sliced(primo).startsWith(inizio);
     if (inizia) {
-        riga = TestoAnsi::Decodifica(m_riga);
+        TestoAnsi::Decodifica(byte, riga);
     }
     return true;
 }
 
-bool LettoreRighe::ProssimaRiga(QByteArray* byte)
+qsizetype LettoreRighe::FineRiga()
 {
+    const auto prossimo = [this](qsizetype& posto, char carattere) {
+        if (posto < m_posizione) {
+            const char* inizio = m_buffer.constData();
+            const void* trovato = std::memchr(inizio + m_posizione, carattere,
+                                              static_cast<std::size_t>(m_buffer.size() - m_posizione));
+            posto = trovato == nullptr ? m_buffer.size() : static_cast<const char*>(trovato) - inizio;
+        }
+        return posto;
+    };
+    return std::min(prossimo(m_cr, '\r'), prossimo(m_lf, '\n'));
+}
+
+bool LettoreRighe::ProssimaRiga(QByteArrayView& riga)
+{
+    m_riga.resize(0);
+    bool spezzata = false;
     bool contenuto = false;
     for (;;) {
         if (m_posizione >= m_buffer.size()) {
@@ -66,6 +86,8 @@ bool LettoreRighe::ProssimaRiga(QByteArray* byte)
             }
             m_buffer = m_file.read(kBlocco);
             m_posizione = 0;
+            m_cr = -1;
+            m_lf = -1;
             if (m_buffer.isEmpty()) {
                 if (m_file.error() != QFileDevice::NoError) {
                     throw Errore(Errore::ErroreAccessoFile,
@@ -84,25 +106,29 @@ bool LettoreRighe::ProssimaRiga(QByteArray* byte)
             }
         }
         const qsizetype inizio = m_posizione;
-        while (m_posizione < m_buffer.size() && m_buffer.at(m_posizione) != '\r' &&
-               m_buffer.at(m_posizione) != '\n') {
-            ++m_posizione;
-        }
-        if (byte != nullptr) {
-            byte->append(m_buffer.constData() + inizio, m_posizione - inizio);
-        }
-        contenuto = contenuto || m_posizione > inizio;
+        m_posizione = FineRiga();
+        const QByteArrayView pezzo(m_buffer.constData() + inizio, m_posizione - inizio);
+        contenuto = contenuto || !pezzo.isEmpty();
         if (m_posizione < m_buffer.size()) {
+            if (spezzata) {
+                m_riga.append(pezzo);
+                riga = m_riga;
+            } else {
+                riga = pezzo;
+            }
             m_saltaLf = m_buffer.at(m_posizione) == '\r';
             ++m_posizione;
             ++m_numeroRiga;
             return true;
         }
+        m_riga.append(pezzo);
+        spezzata = true;
     }
     // The last line needs no end, but an empty end of file is no line.
     if (!contenuto) {
         return false;
     }
+    riga = m_riga;
     ++m_numeroRiga;
     return true;
 }

@@ -25,14 +25,20 @@ public:
     qint64 NumeroRiga() const { return m_numeroRiga; }
 
 private:
-    // The bytes of the next line go to byte, when given.
-    bool ProssimaRiga(QByteArray* byte);
+    // The bytes of the next line: a view of the block read, or of m_riga for a line across blocks;
+    // valid until the next call.
+    bool ProssimaRiga(QByteArrayView& riga);
+    // Where the line from m_posizione ends in the block: its CR or LF, or the block's end.
+    qsizetype FineRiga();
 
     QFile m_file;
     QByteArray m_buffer;
-    // The bytes of the line in hand, kept between lines for their room.
+    // The bytes of a line across blocks, kept between lines for their room.
     QByteArray m_riga;
     qsizetype m_posizione = 0;
+    // The next CR and LF of the block (its size for none), each looked for again once passed.
+    qsizetype m_cr = -1;
+    qsizetype m_lf = -1;
     bool m_fine = false;
     bool m_saltaLf = false;
     qint64 m_numeroRiga = 0;

@@ -17,6 +17,20 @@ constexpr std::array<char16_t, 32> kAlti = {0x20AC, 0,      0x201A, 0x0192, 0x20
                                             0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                             0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
+// The character of every code, for decoding a byte at a time without a test.
+constexpr std::array<char16_t, 256> CaratteriDeiCodici()
+{
+    std::array<char16_t, 256> caratteri{};
+    for (std::size_t codice = 0; codice < caratteri.size(); ++codice) {
+        caratteri[codice] = static_cast<char16_t>(codice);
+    }
+    for (std::size_t i = 0; i < kAlti.size(); ++i) {
+        caratteri[0x80 + i] = kAlti[i] == 0 ? char16_t{QChar::ReplacementCharacter} : kAlti[i];
+    }
+    return caratteri;
+}
+constexpr std::array<char16_t, 256> kCaratteri = CaratteriDeiCodici();
+
 QByteArray LeggiTutto(const QString& percorso)
 {
     QFile file(percorso);
@@ -61,24 +75,30 @@ QChar CarattereAnsi(int codice)
     if (codice < 0 || codice > 0xFF) {
         return QChar(QChar::ReplacementCharacter);
     }
-    if (codice >= 0x80 && codice < 0xA0) {
-        const char16_t u = kAlti[static_cast<std::size_t>(codice - 0x80)];
-        return u == 0 ? QChar(QChar::ReplacementCharacter) : QChar(u);
-    }
-    return QChar(static_cast<char16_t>(codice));
+    return QChar(kCaratteri[static_cast<std::size_t>(codice)]);
 }
 
 QString Decodifica(const QByteArray& byte)
 {
-    // windows-1252 is Latin-1 but for the codes 128 to 159: convert in bulk, then mend those.
-    QString testo = QString::fromLatin1(byte);
-    for (qsizetype i = 0; i < testo.size(); ++i) {
-        const char16_t u = testo.at(i).unicode();
-        if (u >= 0x80 && u < 0xA0) {
-            testo[i] = CarattereAnsi(u);
-        }
+    if (byte.isEmpty()) {
+        return QString::fromLatin1(byte);
     }
+    QString testo;
+    Decodifica(byte, testo);
     return testo;
+}
+
+void Decodifica(QByteArrayView byte, QString& testo)
+{
+    if (byte.isEmpty()) {
+        testo.clear();
+        return;
+    }
+    testo.resize(byte.size());
+    char16_t* scrivi = reinterpret_cast<char16_t*>(testo.data());
+    for (const char c : byte) {
+        *scrivi++ = kCaratteri[static_cast<unsigned char>(c)];
+    }
 }
 
 QByteArray Codifica(const QString& testo)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QChar>
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,9 @@ int CodiceAnsi(QChar carattere);
 QChar CarattereAnsi(int codice);
 
 QString Decodifica(const QByteArray& byte);
+// The same into testo, which keeps its room when nothing else shares it (a reader of many lines);
+// no bytes give the null text.
+void Decodifica(QByteArrayView byte, QString& testo);
 // Characters outside the code page become "?".
 QByteArray Codifica(const QString& testo);
 

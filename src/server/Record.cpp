@@ -1,5 +1,6 @@
 #include "server/Record.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <vector>
@@ -49,30 +50,49 @@ QStringList RigheDi(const QString& testo)
 
 void DividiCampi(const QString& record, Campi& campi)
 {
-    campi.fill(QString());
     const qsizetype lunghezza = record.size();
+    const QChar* const testo = record.constData();
     qsizetype posizione = 1;
     std::size_t indice = 0;
-    // One copy per field rather than one append per character: the loaders and the import split
-    // every line of large files.
+    // The slots from primo on, which this line gives no text.
+    const auto svuota = [&campi](std::size_t primo) {
+        for (; primo < campi.size(); ++primo) {
+            campi[primo].clear();
+        }
+    };
+    // One copy per field rather than one append per character, into the room the slot kept from the
+    // line before when nothing else shares it: the loaders and the import split every line of large
+    // files.
     while (posizione < lunghezza) {
-        const qsizetype chiusura = record.indexOf(QLatin1Char('#'), posizione);
-        const qsizetype fine = chiusura < 0 ? lunghezza : chiusura;
+        // The fields are short: a plain scan costs less than a search call per field.
+        qsizetype fine = posizione;
+        while (fine < lunghezza && testo[fine] != QLatin1Char('#')) {
+            ++fine;
+        }
         if (fine > posizione) {
             if (indice >= campi.size()) {
                 throw platform::Errore(platform::Errore::IndiceFuoriIntervallo,
                                        QStringLiteral("Record con più di 51 campi"));
             }
-            campi[indice] = record.mid(posizione, fine - posizione);
+            QString& campo = campi[indice];
+            if (campo.size() != fine - posizione) {
+                campo.resize(fine - posizione);
+            }
+            // begin() gives the slot a buffer of its own when another text shares it.
+            std::copy(testo + posizione, testo + fine, campo.begin());
+        } else if (indice < campi.size()) {
+            campi[indice].clear();
         }
-        if (chiusura < 0) {
+        if (fine == lunghezza) {
+            svuota(indice + 1);
             throw platform::Errore(platform::Errore::Overflow,
                                    QStringLiteral("Record con un campo senza il \"#\" di chiusura"));
         }
         // Over the closing "#", the separator and the next opening "#".
-        posizione = chiusura + 3;
+        posizione = fine + 3;
         ++indice;
     }
+    svuota(indice);
 }
 
 void SeparaCampi(const QString& record, Campi& campi)

@@ -105,6 +105,60 @@ TEST_F(QuoteParte, CampiPerPosizione)
     EXPECT_TRUE(opzioni.errori.empty());
 }
 
+// Awkward texts in the fields read as numbers or letters: only blanks are trimmed, the whole numbers
+// keep their value (a long run of digits too), and each column is stored with its own type.
+TEST_F(QuoteParte, TestiInsolitiNeiCampi)
+{
+    const QString zeri(66, '0');
+    const std::vector<std::pair<std::map<int, QString>, const char*>> casi = {
+        {{{3, "f"}}, "NULL|'F'|123|'000040'|5|3|1|50.0"},
+        {{{3, "\tA"}}, "'4- Gruppo operatore non corretto'|NULL|NULL|NULL|5|NULL|NULL|NULL"},
+        {{{3, "\u00A0A"}}, "'4- Gruppo operatore non corretto'|NULL|NULL|NULL|5|NULL|NULL|NULL"},
+        {{{3, "\u00DF"}}, "'4- Gruppo operatore non corretto'|NULL|NULL|NULL|5|NULL|NULL|NULL"},
+        {{{3, "\u20AC"}}, "'4- Gruppo operatore non corretto'|NULL|NULL|NULL|5|NULL|NULL|NULL"},
+        {{{3, "ab"}}, "'4- Gruppo operatore non corretto'|NULL|NULL|NULL|5|NULL|NULL|NULL"},
+        {{{3, ""}}, "'4- Gruppo operatore non corretto'|NULL|NULL|NULL|5|NULL|NULL|NULL"},
+        {{{4, "-0"}}, "NULL|'A'|0|'000040'|5|3|1|50.0"},
+        {{{4, " -12 "}}, "NULL|'A'|-12|'000040'|5|3|1|50.0"},
+        {{{4, "00123"}}, "NULL|'A'|123|'000040'|5|3|1|50.0"},
+        {{{4, "+123"}}, "'5- Operatore non corretto.'|'A'|NULL|NULL|5|NULL|NULL|NULL"},
+        {{{4, "12\t"}}, "'5- Operatore non corretto.'|'A'|NULL|NULL|5|NULL|NULL|NULL"},
+        {{{4, "null"}}, "'5- Operatore non corretto.'|'A'|NULL|NULL|5|NULL|NULL|NULL"},
+        {{{4, ""}}, "'5- Operatore non corretto.'|'A'|NULL|NULL|5|NULL|NULL|NULL"},
+        {{{7, " 000001 "}}, "NULL|'A'|123|'000040'|5|3|1|50.0"},
+        {{{8, zeri + "3"}}, "NULL|'A'|123|'000040'|5|3|1|50.0"},
+        {{{8, "-" + zeri + "3"}}, "NULL|'A'|123|'000040'|5|-3|1|50.0"},
+        {{{8, "-2147483648"}}, "NULL|'A'|123|'000040'|5|-2147483648|1|50.0"},
+        // Beyond an int the cost item is read as 0, as it always was.
+        {{{8, "-99999999999"}}, "NULL|'A'|123|'000040'|5|0|1|50.0"},
+        {{{8, "255"}, {9, "-0"}}, "NULL|'A'|123|'000040'|5|255|0|50.0"},
+        {{{8, "3\u00A0"}}, "'9- Chiave voce di spesa errata.'|'A'|123|'000040'|5|NULL|NULL|NULL"},
+        {{{9, ""}}, "'10- Chiave sotto voce di spesa errata.'|'A'|123|'000040'|5|3|NULL|NULL"},
+        {{{10, " 7.25 "}}, "NULL|'A'|123|'000040'|5|3|1|7.25"},
+        {{{10, "0.1"}}, "NULL|'A'|123|'000040'|5|3|1|0.1"},
+        {{{10, "-0.00"}}, "NULL|'A'|123|'000040'|5|3|1|0.0"},
+        {{{10, "99999999999999.9"}}, "NULL|'A'|123|'000040'|5|3|1|99999999999999.9"},
+        {{{10, "123456789012345.67"}}, "NULL|'A'|123|'000040'|5|3|1|1.23456789012345671872e+14"},
+        {{{10, zeri + "12.5"}}, "NULL|'A'|123|'000040'|5|3|1|12.5"},
+        {{{10, "+5.00"}}, "'11- Importo quota parte non corretto.'|'A'|123|'000040'|5|3|1|NULL"},
+        {{{10, "5.00\t"}}, "'11- Importo quota parte non corretto.'|'A'|123|'000040'|5|3|1|NULL"},
+        {{{10, ""}}, "'11- Importo quota parte non corretto.'|'A'|123|'000040'|5|3|1|NULL"},
+    };
+    QStringList righe;
+    for (const auto& [cambi, atteso] : casi) {
+        righe << RigaC(cambi);
+    }
+    ASSERT_TRUE(Carica(righe));
+    const QStringList staged = Quote(
+        "quote(ERRORE), quote(GrupOpe), quote(Operatore), quote(ProgrGiustificativo), quote(IdAttivita), "
+        "quote(Cod_MacroVoce), quote(Cod_VoceCosto), quote(QuotaParteEuro)");
+    ASSERT_EQ(staged.size(), static_cast<qsizetype>(casi.size()));
+    for (std::size_t i = 0; i < casi.size(); ++i) {
+        SCOPED_TRACE(RigaC(casi[i].first).toStdString());
+        EXPECT_EQ(staged[static_cast<qsizetype>(i)].toStdString(), casi[i].second);
+    }
+}
+
 // Only "#C#" lines count as shares, after trimming; every line of the file counts for NUM_RIGA.
 TEST_F(QuoteParte, RigheDelFile)
 {

@@ -1,9 +1,14 @@
 #include "exchange/ValidatoriImport.h"
 
 #include <bit>
+#include <charconv>
+#include <cstdint>
+#include <random>
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "platform/TestoAnsi.h"
@@ -75,6 +80,113 @@ TEST(ValidatoriImport, TipoNumericoNelleFormeDelFile)
     EXPECT_TRUE(ok);
     EXPECT_EQ(LeggiNumeroFile(QStringLiteral("12,50"), &ok), 0);
     EXPECT_FALSE(ok);
+}
+
+// Awkward texts through the test by type, against plain references: the file's forms as patterns,
+// the whole numbers compared as QString::toDouble reads them and valued as QString::toInt does, the
+// amounts valued bit for bit as from_chars reads their characters.
+TEST(ValidatoriImport, TipoNumericoPerTipoEValori)
+{
+    const QString zeri(70, '0');
+    const QStringList testi = {"",
+                               " ",
+                               "0",
+                               "-0",
+                               "-",
+                               "--1",
+                               "+1",
+                               "1 ",
+                               " 1",
+                               "\t1",
+                               QStringLiteral("1\u00A0"),
+                               "12",
+                               "-12",
+                               "007",
+                               "255",
+                               "256",
+                               "-255",
+                               "32767",
+                               "32768",
+                               "-40000",
+                               "12.0",
+                               "12.",
+                               ".5",
+                               "1234.50",
+                               "-1234.50",
+                               "-0.00",
+                               "0.1",
+                               "12,50",
+                               "1e3",
+                               "null",
+                               "1.2.3",
+                               QStringLiteral("\u0663"),
+                               QStringLiteral("\uFF11"),
+                               zeri + "255",
+                               zeri + "256",
+                               "-" + zeri + "1",
+                               zeri + "12.5",
+                               "2147483647",
+                               "2147483648",
+                               "-2147483648",
+                               "-2147483649",
+                               "99999999999999999999",
+                               "-99999999999",
+                               "123456789012345",
+                               "1234567890123456",
+                               "0.000000000000001",
+                               "999999999999999.9",
+                               "99999999999999.9",
+                               "123456789012345.67",
+                               QString(70, '9') + ".5"};
+    const QRegularExpression intera(QStringLiteral("^-?[0-9]+$"));
+    const QRegularExpression decimale(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
+    const auto bit = [](double valore) { return std::bit_cast<std::uint64_t>(valore); };
+    supporto::LocaleTemporaneo italiano(supporto::LocaleTemporaneo::Italia());
+    for (const QString& testo : testi) {
+        SCOPED_TRACE(testo.toStdString());
+        const bool formaIntera = intera.match(testo).hasMatch();
+        const bool formaDecimale = decimale.match(testo).hasMatch();
+        const double numero = QLocale::c().toDouble(testo);
+        EXPECT_EQ(ControllaTipoNumerico(testo, TipoNumerico::Long), formaIntera);
+        EXPECT_EQ(ControllaTipoNumerico(testo, TipoNumerico::Integer), formaIntera && numero <= 32767);
+        EXPECT_EQ(ControllaTipoNumerico(testo, TipoNumerico::Byte), formaIntera && numero <= 255);
+        EXPECT_EQ(ControllaTipoNumerico(testo, TipoNumerico::Double), formaDecimale);
+        EXPECT_EQ(ControllaTipoNumerico(testo, TipoNumerico::Single), formaDecimale);
+        if (formaIntera) {
+            EXPECT_EQ(ValoreIntero(testo), testo.toInt());
+        }
+        bool ok = true;
+        const double valore = LeggiNumeroFile(QStringView(testo), &ok);
+        EXPECT_EQ(ok, formaDecimale);
+        if (formaDecimale && testo.size() < 64) {
+            const QByteArray caratteri = testo.toLatin1();
+            double atteso = 1;
+            std::from_chars(caratteri.constData(), caratteri.constData() + caratteri.size(), atteso);
+            EXPECT_EQ(bit(valore), bit(atteso));
+        } else {
+            EXPECT_EQ(valore, formaDecimale ? testo.toDouble() : 0);
+        }
+    }
+
+    // Amounts of every shape the exporter writes, bit for bit.
+    std::mt19937 caso(20161231);
+    for (int i = 0; i < 20000; ++i) {
+        QString testo = caso() % 2 == 0 ? QStringLiteral("-") : QString();
+        const auto cifre = [&](unsigned quante) {
+            for (unsigned c = 0; c < quante; ++c) {
+                testo += QChar(u'0' + static_cast<char16_t>(caso() % 10));
+            }
+        };
+        cifre(1 + caso() % 12);
+        if (caso() % 4 != 0) {
+            testo += QLatin1Char('.');
+            cifre(1 + caso() % 8);
+        }
+        const QByteArray caratteri = testo.toLatin1();
+        double atteso = 1;
+        std::from_chars(caratteri.constData(), caratteri.constData() + caratteri.size(), atteso);
+        ASSERT_EQ(bit(LeggiNumeroFile(testo, nullptr)), bit(atteso)) << caratteri.constData();
+    }
 }
 
 TEST(ValidatoriImport, CifreETelefono)
@@ -258,7 +370,7 @@ TEST(ValidatoriImport, FormeSuVisteComeLeSemplici)
         }
         bool ok = false;
         bool okSemplice = false;
-        const double numero = vista::LeggiNumeroFile(vista, &ok);
+        const double numero = LeggiNumeroFile(vista, &ok);
         const double numeroSemplice = LeggiNumeroFile(testo, &okSemplice);
         EXPECT_EQ(ok, okSemplice);
         // To the bit: a "-0" stays negative.

@@ -1,6 +1,10 @@
+#include <iterator>
+#include <random>
+
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "platform/Errore.h"
@@ -24,6 +28,40 @@ TEST(TestoAnsi, CodiciDellaCodePage)
     }
     EXPECT_EQ(TestoAnsi::CodiceAnsi(QChar(u'Ω')), -1);
     EXPECT_EQ(TestoAnsi::CarattereAnsi(0x81), QChar(QChar::ReplacementCharacter));
+}
+
+// Decoding into a text already used gives what a fresh decoding gives, for every byte and for a
+// longer, shorter or empty line; a copy taken of the text keeps its characters.
+TEST(TestoAnsi, DecodificaInUnTestoGiaUsato)
+{
+    QByteArray tutti;
+    for (int codice = 1; codice < 256; ++codice) {
+        tutti += static_cast<char>(codice);
+    }
+    QString testo;
+    QString precedente;
+    for (const QByteArray& byte : {tutti, QByteArray("breve"), QByteArray("\x80\x81\x9f\xa0\xff"),
+                                   QByteArray(), QByteArray(""), tutti + tutti}) {
+        const QString copia = testo;
+        TestoAnsi::Decodifica(byte, testo);
+        EXPECT_EQ(testo, TestoAnsi::Decodifica(byte)) << byte.toHex().constData();
+        EXPECT_EQ(testo.isNull(), byte.isEmpty());
+        EXPECT_EQ(copia, precedente);
+        precedente = testo;
+    }
+    // Every code back from its character, but the five the code page leaves unassigned.
+    const QString decodificati = TestoAnsi::Decodifica(tutti);
+    int nonAssegnati = 0;
+    for (int codice = 1; codice < 256; ++codice) {
+        const QChar carattere = decodificati.at(codice - 1);
+        if (carattere == QChar(QChar::ReplacementCharacter)) {
+            ++nonAssegnati;
+        } else {
+            EXPECT_EQ(TestoAnsi::CodiceAnsi(carattere), codice);
+        }
+    }
+    EXPECT_EQ(nonAssegnati, 5);
+    EXPECT_EQ(decodificati.at(0x80 - 1), QChar(u'€'));
 }
 
 TEST(TestoAnsi, ScriveCrLfInWindows1252ERilegge)
@@ -130,4 +168,48 @@ TEST(LettoreRighe, SoloLeRigheCheIniziano)
     EXPECT_EQ(lette, attese);
     EXPECT_EQ(lette.at(1), QStringLiteral("   #C#,\u20ac due"));
     EXPECT_EQ(lettore.NumeroRiga(), TestoAnsi::LeggiRighe(percorso).size());
+}
+
+// Many lines of every length, with line ends of every kind mixed, across several blocks of the
+// reader (a CR ending one block and its LF opening the next among them): the lines of the whole
+// reading, with or without the lines of one kind decoded.
+TEST(LettoreRighe, RigheMisteSuPiuBlocchi)
+{
+    QTemporaryDir cartella;
+    const QString percorso = cartella.filePath(QStringLiteral("miste.txt"));
+    std::mt19937 caso(1252);
+    const QByteArray fini[] = {"\r\n", "\n", "\r", "\n\n", "\r\r\n"};
+    QByteArray contenuto;
+    while (contenuto.size() < 5 * 64 * 1024) {
+        const bool tipo = caso() % 3 == 0;
+        QByteArray riga = tipo ? QByteArray("#C#,") : QByteArray(caso() % 3 == 0 ? " " : "");
+        riga += QByteArray(static_cast<qsizetype>(caso() % (caso() % 8 == 0 ? 3000 : 80)),
+                           static_cast<char>(0x80 + caso() % 100));
+        contenuto += riga + fini[caso() % std::size(fini)];
+    }
+    // A CR as the last byte of the second block, its LF the first of the third.
+    contenuto.insert(2 * 64 * 1024 - 1, "\r\n");
+    contenuto += "#C#,ultima senza fine";
+    supporto::ScriviByte(percorso, contenuto);
+    const QStringList attese = TestoAnsi::LeggiRighe(percorso);
+
+    platform::LettoreRighe lettore(percorso);
+    QStringList lette;
+    QString riga;
+    while (lettore.LeggiRiga(riga)) {
+        lette << riga;
+    }
+    EXPECT_EQ(lette, attese);
+    EXPECT_EQ(lettore.NumeroRiga(), attese.size());
+
+    platform::LettoreRighe soloC(percorso);
+    QStringList righeC;
+    bool inizia = false;
+    while (soloC.LeggiRigaCheInizia(riga, "#C#", inizia)) {
+        if (inizia) {
+            righeC << riga;
+        }
+    }
+    EXPECT_EQ(righeC, attese.filter(QRegularExpression(QStringLiteral("^#C#"))));
+    EXPECT_EQ(soloC.NumeroRiga(), attese.size());
 }

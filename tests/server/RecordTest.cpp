@@ -92,6 +92,45 @@ TEST(DividiCampi, PiuDi51CampiOUnCampoApertoSonoErrori)
     EXPECT_EQ(ErroreDi("#" + QString(40000, 'a') + "#"), 0);
 }
 
+// One set of slots reused line after line (longer and shorter fields, empty ones, fewer fields, a
+// failing line) holds what a fresh set holds, null slots included; a copy taken of a slot keeps its
+// text.
+TEST(DividiCampi, SlotRiusatiComeNuovi)
+{
+    const QStringList righe = {"#lungo lungo#,#x#,#y#,#z#",
+                               "#ab#,##,#yy#",
+                               "#\u20ac#,#c#d#,#e#",
+                               "#1#,#2#,#3",
+                               "#1#,#2#,#3#",
+                               "",
+                               "#a#,#b#,#c#,#d#,#e#,#f#",
+                               "##"};
+    Campi riusati;
+    Campi precedenti;
+    for (const QString& riga : righe) {
+        SCOPED_TRACE(riga.toStdString());
+        // Shares the slots' texts with them.
+        const Campi prima = riusati;
+        Campi nuovi;
+        const long errore = ErroreDi(riga);
+        try {
+            server::DividiCampi(riga, nuovi);
+        } catch (const platform::Errore&) {
+        }
+        try {
+            server::DividiCampi(riga, riusati);
+        } catch (const platform::Errore& e) {
+            EXPECT_EQ(e.Numero(), errore);
+        }
+        for (std::size_t i = 0; i < riusati.size(); ++i) {
+            EXPECT_EQ(riusati[i], nuovi[i]) << i;
+            EXPECT_EQ(riusati[i].isNull(), nuovi[i].isNull()) << i;
+        }
+        EXPECT_EQ(prima, precedenti);
+        precedenti = nuovi;
+    }
+}
+
 TEST(EstraiCampo, IlCampoNEsimoPerdeSempreLUltimoCarattereDelTesto)
 {
     const struct
