@@ -355,18 +355,89 @@ bool FormatoData(const QString& data)
     return LeggiDataFile(data).isValid();
 }
 
-int CancellettiAttesi(const QString& rigaRifilata)
+namespace {
+
+// The rules of the intake checks on a trimmed line, as its characters or (for a file whose
+// characters that matter here are all ASCII) as its windows-1252 bytes, which give each ASCII
+// character its own byte and one byte to every other character.
+template <typename Riga, typename Carattere> int CancellettiAttesiIn(Riga riga)
 {
-    if (rigaRifilata.startsWith(QLatin1String("#A#"))) {
+    const auto inizia = [&riga](char tipo) {
+        return riga.size() >= 3 && riga[0] == Carattere('#') && riga[1] == Carattere(tipo) &&
+               riga[2] == Carattere('#');
+    };
+    if (inizia('A')) {
         return 62;
     }
-    if (rigaRifilata.startsWith(QLatin1String("#B#"))) {
+    if (inizia('B')) {
         return 64;
     }
-    if (rigaRifilata.startsWith(QLatin1String("#C#"))) {
+    if (inizia('C')) {
         return 22;
     }
     return 0;
+}
+
+template <typename Riga, typename Carattere>
+bool SeparatoriRigaIn(Riga riga, Carattere separatore, Carattere delimitatore)
+{
+    const qsizetype lunghezza = riga.size();
+    if (lunghezza == 0 || riga[0] != delimitatore || riga[lunghezza - 1] != delimitatore) {
+        return false;
+    }
+    qsizetype i = 1;
+    while (i < lunghezza - 1) {
+        if (riga[i] != delimitatore) {
+            ++i;
+            continue;
+        }
+        if (i + 2 >= lunghezza || riga[i + 1] != separatore || riga[i + 2] != delimitatore) {
+            return false;
+        }
+        i += 3;
+    }
+    return true;
+}
+
+// One line of EsaminaFileImport, as it comes from the file (untrimmed).
+template <typename Riga, typename Carattere>
+void EsaminaRiga(EsameFile& esame, Riga riga, Carattere separatore, Carattere delimitatore)
+{
+    ++esame.campi.righe;
+    if (riga.isEmpty()) {
+        return;
+    }
+    ++esame.righeNonVuote;
+    qsizetype inizio = 0;
+    qsizetype fine = riga.size();
+    while (inizio < fine && riga[inizio] == Carattere(' ')) {
+        ++inizio;
+    }
+    while (fine > inizio && riga[fine - 1] == Carattere(' ')) {
+        --fine;
+    }
+    if (fine == inizio) {
+        return;
+    }
+    riga = riga.sliced(inizio, fine - inizio);
+    if (esame.separatoriCorretti && !SeparatoriRigaIn<Riga, Carattere>(riga, separatore, delimitatore)) {
+        esame.separatoriCorretti = false;
+    }
+    const int attesi = CancellettiAttesiIn<Riga, Carattere>(riga);
+    if (attesi == 0) {
+        return;
+    }
+    ++esame.campi.record;
+    if (std::count(riga.begin(), riga.end(), Carattere('#')) != attesi) {
+        esame.campi.corretto = false;
+    }
+}
+
+} // namespace
+
+int CancellettiAttesi(const QString& rigaRifilata)
+{
+    return CancellettiAttesiIn<QStringView, QChar>(rigaRifilata);
 }
 
 ConteggioCampi NumeroCampiRecord(const QString& percorso)
@@ -376,50 +447,26 @@ ConteggioCampi NumeroCampiRecord(const QString& percorso)
 
 bool SeparatoriRiga(const QString& rigaRifilata, QChar separatore, QChar delimitatore)
 {
-    const qsizetype lunghezza = rigaRifilata.size();
-    if (lunghezza == 0 || rigaRifilata.front() != delimitatore || rigaRifilata.back() != delimitatore) {
-        return false;
-    }
-    qsizetype i = 1;
-    while (i < lunghezza - 1) {
-        if (rigaRifilata.at(i) != delimitatore) {
-            ++i;
-            continue;
-        }
-        if (i + 2 >= lunghezza || rigaRifilata.at(i + 1) != separatore ||
-            rigaRifilata.at(i + 2) != delimitatore) {
-            return false;
-        }
-        i += 3;
-    }
-    return true;
+    return SeparatoriRigaIn<QStringView, QChar>(rigaRifilata, separatore, delimitatore);
 }
 
 EsameFile EsaminaFileImport(const QString& percorso, QChar separatore, QChar delimitatore)
 {
     EsameFile esame;
     platform::LettoreRighe lettore(platform::PercorsoInterno(percorso));
+    if (separatore.unicode() < 0x80 && delimitatore.unicode() < 0x80) {
+        // Every character compared is ASCII: the lines are examined as their bytes, undecoded.
+        const char byteSeparatore = static_cast<char>(separatore.unicode());
+        const char byteDelimitatore = static_cast<char>(delimitatore.unicode());
+        QByteArrayView riga;
+        while (lettore.LeggiRigaGrezza(riga)) {
+            EsaminaRiga<QByteArrayView, char>(esame, riga, byteSeparatore, byteDelimitatore);
+        }
+        return esame;
+    }
     QString riga;
     while (lettore.LeggiRiga(riga)) {
-        ++esame.campi.righe;
-        if (!riga.isEmpty()) {
-            ++esame.righeNonVuote;
-        }
-        riga = frame::TogliSpazi(riga);
-        if (riga.isEmpty()) {
-            continue;
-        }
-        if (esame.separatoriCorretti && !SeparatoriRiga(riga, separatore, delimitatore)) {
-            esame.separatoriCorretti = false;
-        }
-        const int attesi = CancellettiAttesi(riga);
-        if (attesi == 0) {
-            continue;
-        }
-        ++esame.campi.record;
-        if (ContaCancelletti(riga) != attesi) {
-            esame.campi.corretto = false;
-        }
+        EsaminaRiga<QStringView, QChar>(esame, riga, separatore, delimitatore);
     }
     return esame;
 }

@@ -16,6 +16,8 @@ public:
 
     // The next line, false at the end of the file. Throws platform::Errore on a read failure.
     bool LeggiRiga(QString& riga);
+    // The bytes of the next line, undecoded, valid until the next call; false at the end of the file.
+    bool LeggiRigaGrezza(QByteArrayView& riga) { return ProssimaRiga(riga); }
     // Passes over the next line without decoding it (counting the lines of a large file).
     bool SaltaRiga();
     // The next line, decoded into riga only when past its leading blanks it starts with the ASCII

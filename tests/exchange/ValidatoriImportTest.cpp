@@ -279,6 +279,59 @@ TEST(ValidatoriImport, NumeroCampiRecord)
               platform::Errore::FileNonTrovato);
 }
 
+// The intake's examination of a file with characters outside ASCII: each counts as one character, a
+// non-breaking space is no blank, and the line ends of every kind separate the lines.
+TEST(ValidatoriImport, EsameFileConCaratteriNonAscii)
+{
+    QTemporaryDir cartella;
+    const QString percorso = cartella.filePath(QStringLiteral("f"));
+    const auto riga = [](const QString& tipo, int campi, const QString& valore) {
+        QStringList valori(campi, valore);
+        valori[0] = tipo;
+        return QLatin1Char('#') + valori.join(QStringLiteral("#,#")) + QLatin1Char('#');
+    };
+    struct Caso
+    {
+        QStringList righe;
+        qint64 righeNonVuote;
+        bool separatori;
+        qint64 record;
+        bool corretto;
+    };
+    const Caso casi[] = {
+        {{riga("A", 31, "€è"), "  " + riga("C", 11, "ß") + "  ", riga("B", 32, "x")}, 3, true, 3, true},
+        // A non-breaking space before the type: not a record, and the line does not open with "#".
+        {{riga("A", 31, "x"), QChar(0xA0) + riga("C", 11, "x")}, 2, false, 1, true},
+        {{riga("A", 31, "x"), riga("C", 11, "#é")}, 2, false, 2, false},
+        {{riga("A", 30, "€"), "", "   "}, 2, true, 1, false},
+        {{riga("C", 11, "x") + ";", "é"}, 2, false, 1, true},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.righe.join(QLatin1Char('|')).toStdString());
+        platform::TestoAnsi::ScriviRighe(percorso, caso.righe);
+        const EsameFile esame = EsaminaFileImport(percorso);
+        EXPECT_EQ(esame.campi.righe, caso.righe.size());
+        EXPECT_EQ(esame.righeNonVuote, caso.righeNonVuote);
+        EXPECT_EQ(esame.separatoriCorretti, caso.separatori);
+        EXPECT_EQ(esame.campi.record, caso.record);
+        EXPECT_EQ(esame.campi.corretto, caso.corretto);
+    }
+    // The same lines ended by CR alone and by LF alone.
+    for (const QByteArray& fine : {QByteArray("\r"), QByteArray("\n")}) {
+        QFile file(percorso);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(platform::TestoAnsi::Codifica(riga("A", 31, "€")) + fine + fine +
+                   platform::TestoAnsi::Codifica(riga("C", 11, "x")));
+        file.close();
+        const EsameFile esame = EsaminaFileImport(percorso);
+        EXPECT_EQ(esame.campi.righe, 3);
+        EXPECT_EQ(esame.righeNonVuote, 2);
+        EXPECT_TRUE(esame.separatoriCorretti);
+        EXPECT_EQ(esame.campi.record, 2);
+        EXPECT_TRUE(esame.campi.corretto);
+    }
+}
+
 TEST(ValidatoriImport, Separatori)
 {
     const QChar virgola(','), cancelletto('#');
