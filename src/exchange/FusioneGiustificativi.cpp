@@ -204,15 +204,24 @@ DenominazioniSede::DenominazioniSede(CorsaImportazione& corsa)
 
 std::optional<QString> DenominazioniSede::DenominazioneSede(const QVariant& gruppo, const QVariant& numero)
 {
+    // Most documents are of the holder of the one before: a text and a whole number equal to that
+    // one's are the same key.
+    const bool solito = gruppo.typeId() == QMetaType::QString && numero.typeId() == QMetaType::LongLong;
+    if (solito && m_ultima && m_ultima->gruppo == gruppo.toString() && m_ultima->numero == numero.toLongLong()) {
+        return m_ultima->denominazione;
+    }
     // A merge asks for the same few holders again and again; the names do not change meanwhile.
     const QString chiave = QString::number(gruppo.typeId()) + QLatin1Char(':') + gruppo.toString() +
                            QLatin1Char('#') + QString::number(numero.typeId()) + QLatin1Char(':') +
                            numero.toString();
-    if (const auto trovata = m_lette.constFind(chiave); trovata != m_lette.constEnd()) {
-        return *trovata;
+    auto trovata = m_lette.constFind(chiave);
+    if (trovata == m_lette.constEnd()) {
+        trovata = m_lette.insert(chiave, CercaDenominazione(gruppo, numero));
     }
-    const std::optional<QString> denominazione = CercaDenominazione(gruppo, numero);
-    m_lette.insert(chiave, denominazione);
+    const std::optional<QString> denominazione = *trovata;
+    if (solito) {
+        m_ultima = Ultima{gruppo.toString(), numero.toLongLong(), denominazione};
+    }
     return denominazione;
 }
 

@@ -78,6 +78,14 @@ private:
     Ricerca m_operatore;
     Ricerca m_partner;
     QHash<QString, std::optional<QString>> m_lette;
+    // The holder asked last, when a text and a whole number.
+    struct Ultima
+    {
+        QString gruppo;
+        qlonglong numero = 0;
+        std::optional<QString> denominazione;
+    };
+    std::optional<Ultima> m_ultima;
 };
 
 // Writes a staged document into Giustificativi with the total, the free part and the number
