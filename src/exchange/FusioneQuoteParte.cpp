@@ -1,5 +1,7 @@
 #include "exchange/FusioneQuoteParte.h"
 
+#include <algorithm>
+
 #include "exchange/FusioneGiustificativi.h"
 #include "platform/Centesimi.h"
 
@@ -50,7 +52,8 @@ void FondiQuote(CorsaImportazione& corsa)
     platform::Istruzione scarta(
         db, QStringLiteral("UPDATE QUOTEPARTE_PROVV SET ERRORE = ?, IMPORTABILE = 0 WHERE rowid = ?"));
     ContatoriImportazione& contatori = corsa.stato.contatori;
-    // A refused row is written with IMPORTABILE 0, out of the walk's condition.
+    // A refused row is written with IMPORTABILE 0, out of the walk's condition. The merge reads the
+    // staged values alone.
     const auto fondi = [&](const RigaQQPP& riga) {
         const QString messaggio = scrittura.Verifica(riga);
         if (messaggio.isEmpty()) {
@@ -62,7 +65,7 @@ void FondiQuote(CorsaImportazione& corsa)
         }
         return true;
     };
-    PerOgniQuotaProvv(db, QStringLiteral("IMPORTABILE <> 0"), fondi, true);
+    PerOgniQuotaProvv(db, QStringLiteral("IMPORTABILE <> 0"), fondi, true, C::GrupOpe);
     scrittura.Concludi();
 }
 
@@ -173,11 +176,15 @@ ScritturaQuoteParte::Documento* ScritturaQuoteParte::Tenuto(const RigaQQPP& riga
         Concludi();
     }
     Documento documento;
+    // A file lists a few shares per document.
+    documento.quote.reserve(4);
     bool solito = true;
     // A number above every share's number has none to read.
     const bool senzaQuote = m_sopraSenzaQuote && TestoAscii(progr) && progr > *m_sopraSenzaQuote;
-    m_quoteDocumento.Reimposta();
-    m_quoteDocumento.Lega(1, progr);
+    if (!senzaQuote) {
+        m_quoteDocumento.Reimposta();
+        m_quoteDocumento.Lega(1, progr);
+    }
     while (solito && !senzaQuote && m_quoteDocumento.Avanza()) {
         Quota quota;
         const QVariant gruppo = m_quoteDocumento.Valore(1);
@@ -368,6 +375,7 @@ QString ScritturaQuoteParte::Verifica(const RigaQQPP& riga)
     if (!libera || Supera(riga, m_centesimiRiga, *libera)) {
         return Insufficiente;
     }
+    m_liberaRiga = *libera;
     if (m_apertaTenuta && documento.quote[*m_apertaTenuta].id <= m_ultimaPrima) {
         return GiaPresente;
     }
@@ -435,10 +443,11 @@ void ScritturaQuoteParte::AggiornaDatiQQPP(const RigaQQPP& riga)
         documento.quote.push_back(std::move(quota));
     }
     m_apertaTenuta.reset();
-    // Stored when the document leaves memory: nothing reads it before.
-    if (const std::optional<std::int64_t> libera = ParteLiberaTenuta(riga, documento)) {
-        documento.rimanente = platform::DaCentesimi(*libera);
-    }
+    // Stored when the document leaves memory: nothing reads it before. The free part Verifica found
+    // counts the current operator's shares, which this one joins when it is one of them.
+    const bool corrente =
+        riga[C::GrupOpe].toString() == m_gruppo && riga[C::Operatore].toLongLong() == m_operatore;
+    documento.rimanente = platform::DaCentesimi(corrente ? m_liberaRiga - centesimi : m_liberaRiga);
     m_documento = nullptr;
 }
 
@@ -463,13 +472,22 @@ qint64 ScritturaQuoteParte::InserisciQuota(const RigaQQPP& riga)
 
 void ScritturaQuoteParte::Concludi()
 {
+    // The row the amounts were read from: the one of this number and the current operator. Each row
+    // is written once, so their order is free: by rowid, the writes go through the table's pages in
+    // turn.
+    std::vector<std::pair<qint64, double>> rimanenti;
+    rimanenti.reserve(static_cast<std::size_t>(m_documenti.size()));
     for (auto documento = m_documenti.cbegin(); documento != m_documenti.cend(); ++documento) {
         if (documento->rimanente) {
-            // The row the amounts were read from: the one of this number and the current operator.
-            m_aggiornaRimanente.Lega(1, *documento->rimanente).Lega(2, documento->rigaImporti).Esegui();
+            rimanenti.emplace_back(documento->rigaImporti, *documento->rimanente);
         }
     }
     m_documenti.clear();
+    std::sort(rimanenti.begin(), rimanenti.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [riga, rimanente] : rimanenti) {
+        m_aggiornaRimanente.Lega(1, rimanente).Lega(2, riga).Esegui();
+    }
 }
 
 bool ImportaQQPP(CorsaImportazione& corsa)

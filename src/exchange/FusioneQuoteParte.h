@@ -108,6 +108,8 @@ private:
     Documento* m_documento = nullptr;
     std::optional<std::size_t> m_apertaTenuta;
     std::int64_t m_centesimiRiga = 0;
+    // The free part of the held document Verifica passed the row with.
+    std::int64_t m_liberaRiga = 0;
     std::optional<std::pair<qint64, QVariant>> m_aperta;
 };
 
