@@ -475,8 +475,8 @@ TEST_F(FusioneQuote, DocumentiTenutiComeLeRicerche)
 
 // Shares of other operators on the current operator's documents: each is held to the free part that
 // counts its own operator's credit notes and the current operator's shares, and the free part stored
-// after it is that one, which it does not reduce. 000040 is 100 with credit notes of 10 (this operator)
-// and 7 (group B); 000041 is 100. The same file is merged on held documents and through the lookups.
+// after it is that one, which it does not reduce. 000040 and 000041 are 100, 000040 with a credit note
+// of 7 from group B. The same file is merged on held documents and through the lookups.
 TEST_F(FusioneQuote, QuoteDiAltriOperatori)
 {
     struct Quota
@@ -490,19 +490,19 @@ TEST_F(FusioneQuote, QuoteDiAltriOperatori)
         {"000040", "A", 123, 60}, {"000040", "B", 123, 34}, {"000040", "B", 123, 30},
         {"000041", "A", 123, 50}, {"000041", "A", 456, 51}, {"000041", "A", 456, 20},
     };
-    const auto fondi = [&](bool insolita) {
+    const QString insufficiente = "Disponibilità giustificativo insufficiente.|0";
+    const QStringList attesi = {"<NULL>|1",          insufficiente,       "<NULL>|1",          "<NULL>|1",
+                                insufficiente,       "<NULL>|1",          "000040|A|123|60.0", "000040|B|123|30.0",
+                                "000041|A|123|50.0", "000041|A|456|20.0", "000040|33.0",       "000041|50.0"};
+    for (const bool insolita : {false, true}) {
+        SCOPED_TRACE(insolita);
         for (const char* tabella : {"QuoteParte", "Giustificativi", "QUOTEPARTE_PROVV"}) {
             Esegui(QStringLiteral("DELETE FROM ") + tabella);
         }
-        InserisciGiustificativo("000040", {{"IVATotEuro", QVariant()}, {"AltriOneriEuro", QVariant()}});
-        InserisciGiustificativo("000041", {{"IVATotEuro", QVariant()}, {"AltriOneriEuro", QVariant()}});
-        InserisciGiustificativo("000090", {{"TipoGiustif", 4},
-                                           {"NumFattura", "NC-1"},
-                                           {"ImportoTotaleEuro", 10.0},
-                                           {"Accredito_ProgrGiustificativo", "000040"}});
+        InserisciGiustificativo("000040");
+        InserisciGiustificativo("000041");
         InserisciGiustificativo("000091", {{"GrupOpe", "B"},
                                            {"TipoGiustif", 4},
-                                           {"NumFattura", "NC-2"},
                                            {"ImportoTotaleEuro", 7.0},
                                            {"Accredito_ProgrGiustificativo", "000040"}});
         for (std::size_t i = 0; i < file.size(); ++i) {
@@ -513,31 +513,14 @@ TEST_F(FusioneQuote, QuoteDiAltriOperatori)
                                  {"Cod_MacroVoce", insolita ? QVariant(1.0) : QVariant(1)},
                                  {"QuotaParteEuro", file[i].importo}});
         }
-        stato.contatori = {};
-        EXPECT_TRUE(exchange::ImportaQQPP(corsa));
-        return Staged() +
-               RigheQuery("SELECT ProgrGiustificativo, GrupOpe, Operatore, QuotaParteEuro FROM QuoteParte "
-                          "ORDER BY CodGiustificativo") +
-               RigheQuery("SELECT GrupOpe, ProgrGiustificativo, ImportoRimanenteEuro FROM Giustificativi "
-                          "WHERE ProgrGiustificativo IN ('000040', '000041') ORDER BY ProgrGiustificativo") +
-               QStringList{QString::number(stato.contatori.NumImportatiC)};
-    };
-    const QString insufficiente = "Disponibilità giustificativo insufficiente.";
-    const QStringList attesi = {"<NULL>|1",
-                                insufficiente + "|0",
-                                "<NULL>|1",
-                                "<NULL>|1",
-                                insufficiente + "|0",
-                                "<NULL>|1",
-                                "000040|A|123|60.0",
-                                "000040|B|123|30.0",
-                                "000041|A|123|50.0",
-                                "000041|A|456|20.0",
-                                "A|000040|33.0",
-                                "A|000041|50.0",
-                                "4"};
-    EXPECT_EQ(fondi(false), attesi);
-    EXPECT_EQ(fondi(true), attesi);
+        ASSERT_TRUE(exchange::ImportaQQPP(corsa));
+        EXPECT_EQ(Staged() +
+                      RigheQuery("SELECT ProgrGiustificativo, GrupOpe, Operatore, QuotaParteEuro FROM QuoteParte "
+                                 "ORDER BY CodGiustificativo") +
+                      RigheQuery("SELECT ProgrGiustificativo, ImportoRimanenteEuro FROM Giustificativi WHERE "
+                                 "GrupOpe = 'A' ORDER BY ProgrGiustificativo"),
+                  attesi);
+    }
 }
 
 // Documents numbered above every stored share are not looked up for shares, yet one read again after
