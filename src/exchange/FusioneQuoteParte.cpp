@@ -168,7 +168,8 @@ ScritturaQuoteParte::Documento* ScritturaQuoteParte::Tenuto(const RigaQQPP& riga
         Concludi();
         return nullptr;
     }
-    const QString progr = riga[C::ProgrGiustificativo].toString();
+    m_progrRiga = riga[C::ProgrGiustificativo].toString();
+    const QString& progr = m_progrRiga;
     if (const auto trovato = m_documenti.find(progr); trovato != m_documenti.end()) {
         return &trovato.value();
     }
@@ -296,11 +297,11 @@ std::optional<std::pair<std::int64_t, qint64>> ScritturaQuoteParte::Importi(cons
     return importi;
 }
 
-std::optional<std::int64_t> ScritturaQuoteParte::ParteLiberaTenuta(const RigaQQPP& riga, Documento& documento)
+std::optional<std::int64_t> ScritturaQuoteParte::ParteLiberaTenuta(const QString& progr, const Quota& riga,
+                                                                   Documento& documento)
 {
     // As ParteLibera::ImportoRimanente: the amounts, less the credit notes of the row's operator, less
     // the current operator's shares, each in cents.
-    const QString progr = riga[C::ProgrGiustificativo].toString();
     if (!documento.importiLetti) {
         if (const std::optional<std::pair<std::int64_t, qint64>> importi = Importi(progr)) {
             documento.importi = importi->first;
@@ -311,8 +312,8 @@ std::optional<std::int64_t> ScritturaQuoteParte::ParteLiberaTenuta(const RigaQQP
     if (!documento.importi) {
         return std::nullopt;
     }
-    const QString gruppo = riga[C::GrupOpe].toString();
-    const qint64 operatore = riga[C::Operatore].toLongLong();
+    const QString& gruppo = riga.gruppo;
+    const qint64 operatore = riga.operatore;
     std::optional<std::int64_t> note;
     for (const auto& [gruppoNote, operatoreNote, centesimi] : documento.note) {
         if (gruppoNote == gruppo && operatoreNote == operatore) {
@@ -350,29 +351,31 @@ QString ScritturaQuoteParte::Verifica(const RigaQQPP& riga)
     }
     // Every share of the key, frozen or not, those this merge added included.
     Documento& documento = *m_documento;
-    const QString gruppo = riga[C::GrupOpe].toString();
-    const qint64 operatore = riga[C::Operatore].toLongLong();
-    const qint64 attivita = riga[C::IdAttivita].toLongLong();
-    const qint64 macroVoce = riga[C::Cod_MacroVoce].toLongLong();
-    const qint64 voce = riga[C::Cod_VoceCosto].toLongLong();
+    Quota& letta = m_quotaRiga;
+    letta.gruppo = riga[C::GrupOpe].toString();
+    letta.operatore = riga[C::Operatore].toLongLong();
+    letta.attivita = riga[C::IdAttivita].toLongLong();
+    letta.macroVoce = riga[C::Cod_MacroVoce].toLongLong();
+    letta.voce = riga[C::Cod_VoceCosto].toLongLong();
     std::int64_t chiave = 0;
     for (std::size_t i = 0; i < documento.quote.size(); ++i) {
         const Quota& quota = documento.quote[i];
-        if (quota.gruppo == gruppo && quota.operatore == operatore && quota.attivita == attivita &&
-            quota.macroVoce == macroVoce && quota.voce == voce) {
+        if (quota.gruppo == letta.gruppo && quota.operatore == letta.operatore &&
+            quota.attivita == letta.attivita && quota.macroVoce == letta.macroVoce &&
+            quota.voce == letta.voce) {
             chiave += quota.centesimi;
             if (quota.aperta) {
                 m_apertaTenuta = i;
             }
         }
     }
-    m_centesimiRiga = platform::InCentesimi(riga[C::QuotaParteEuro]);
-    chiave += m_centesimiRiga;
+    letta.centesimi = platform::InCentesimi(riga[C::QuotaParteEuro]);
+    chiave += letta.centesimi;
     if (chiave < 0) {
         return Negativo;
     }
-    const std::optional<std::int64_t> libera = ParteLiberaTenuta(riga, documento);
-    if (!libera || Supera(riga, m_centesimiRiga, *libera)) {
+    const std::optional<std::int64_t> libera = ParteLiberaTenuta(m_progrRiga, letta, documento);
+    if (!libera || Supera(riga, letta.centesimi, *libera)) {
         return Insufficiente;
     }
     m_liberaRiga = *libera;
@@ -425,28 +428,21 @@ void ScritturaQuoteParte::AggiornaDatiQQPP(const RigaQQPP& riga)
         return;
     }
     Documento& documento = *m_documento;
-    const std::int64_t centesimi = m_centesimiRiga;
+    const std::int64_t centesimi = m_quotaRiga.centesimi;
     if (m_apertaTenuta) {
         Quota& aperta = documento.quote[*m_apertaTenuta];
         aperta.centesimi += centesimi;
         m_aggiungi.Lega(1, platform::DaCentesimi(aperta.centesimi)).Lega(2, aperta.id).Esegui();
     } else {
-        Quota quota;
+        Quota quota = m_quotaRiga;
         quota.id = InserisciQuota(riga);
-        quota.gruppo = riga[C::GrupOpe].toString();
-        quota.operatore = riga[C::Operatore].toLongLong();
-        quota.attivita = riga[C::IdAttivita].toLongLong();
-        quota.macroVoce = riga[C::Cod_MacroVoce].toLongLong();
-        quota.voce = riga[C::Cod_VoceCosto].toLongLong();
-        quota.centesimi = centesimi;
         quota.aperta = true; // PeriodoStampato takes its default
         documento.quote.push_back(std::move(quota));
     }
     m_apertaTenuta.reset();
     // Stored when the document leaves memory: nothing reads it before. The free part Verifica found
     // counts the current operator's shares, which this one joins when it is one of them.
-    const bool corrente =
-        riga[C::GrupOpe].toString() == m_gruppo && riga[C::Operatore].toLongLong() == m_operatore;
+    const bool corrente = m_quotaRiga.gruppo == m_gruppo && m_quotaRiga.operatore == m_operatore;
     documento.rimanente = platform::DaCentesimi(corrente ? m_liberaRiga - centesimi : m_liberaRiga);
     m_documento = nullptr;
 }
