@@ -37,14 +37,14 @@ bool ControllaQQPP(CorsaImportazione& corsa)
                                          "GrupOpe = ? AND Operatore = ? AND ProgrGiustificativo = ?"));
     Ricerca attivita(db, QStringLiteral("SELECT 1 FROM Corsi WHERE IdAttivita = ?"));
     // Suspect unless the document is there as an integer type other than 4 with some payment date,
-    // and the activity is there.
+    // and the activity is a whole number among those of Corsi (read once, as their key holds them).
     const QString sospette = QStringLiteral(
         "NOT EXISTS (SELECT 1 FROM Giustificativi g WHERE g.GrupOpe = QUOTEPARTE_PROVV.GrupOpe AND "
         "g.Operatore = QUOTEPARTE_PROVV.Operatore AND g.ProgrGiustificativo = "
         "QUOTEPARTE_PROVV.ProgrGiustificativo "
         "AND typeof(g.TipoGiustif) = 'integer' AND g.TipoGiustif <> 4 AND "
         "COALESCE(CAST(g.DataQuietanza AS TEXT), '') <> '') OR "
-        "NOT EXISTS (SELECT 1 FROM Corsi c WHERE c.IdAttivita = QUOTEPARTE_PROVV.IdAttivita)");
+        "typeof(IdAttivita) <> 'integer' OR IdAttivita NOT IN (SELECT IdAttivita FROM Corsi)");
     return ControllaQuoteProvv(
         corsa, sospette,
         [&](const RigaQQPP& riga) -> std::optional<RifiutoQQPP> {

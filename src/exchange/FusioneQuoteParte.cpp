@@ -1,5 +1,7 @@
 #include "exchange/FusioneQuoteParte.h"
 
+#include <algorithm>
+
 #include "exchange/FusioneGiustificativi.h"
 #include "platform/Centesimi.h"
 
@@ -50,7 +52,8 @@ void FondiQuote(CorsaImportazione& corsa)
     platform::Istruzione scarta(
         db, QStringLiteral("UPDATE QUOTEPARTE_PROVV SET ERRORE = ?, IMPORTABILE = 0 WHERE rowid = ?"));
     ContatoriImportazione& contatori = corsa.stato.contatori;
-    // A refused row is written with IMPORTABILE 0, out of the walk's condition.
+    // A refused row is written with IMPORTABILE 0, out of the walk's condition. The merge reads the
+    // staged values alone.
     const auto fondi = [&](const RigaQQPP& riga) {
         const QString messaggio = scrittura.Verifica(riga);
         if (messaggio.isEmpty()) {
@@ -62,7 +65,7 @@ void FondiQuote(CorsaImportazione& corsa)
         }
         return true;
     };
-    PerOgniQuotaProvv(db, QStringLiteral("IMPORTABILE <> 0"), fondi, true);
+    PerOgniQuotaProvv(db, QStringLiteral("IMPORTABILE <> 0"), fondi, true, C::GrupOpe);
     scrittura.Concludi();
 }
 
@@ -165,7 +168,8 @@ ScritturaQuoteParte::Documento* ScritturaQuoteParte::Tenuto(const RigaQQPP& riga
         Concludi();
         return nullptr;
     }
-    const QString progr = riga[C::ProgrGiustificativo].toString();
+    m_progrRiga = riga[C::ProgrGiustificativo].toString();
+    const QString& progr = m_progrRiga;
     if (const auto trovato = m_documenti.find(progr); trovato != m_documenti.end()) {
         return &trovato.value();
     }
@@ -173,11 +177,15 @@ ScritturaQuoteParte::Documento* ScritturaQuoteParte::Tenuto(const RigaQQPP& riga
         Concludi();
     }
     Documento documento;
+    // A file lists a few shares per document.
+    documento.quote.reserve(4);
     bool solito = true;
     // A number above every share's number has none to read.
     const bool senzaQuote = m_sopraSenzaQuote && TestoAscii(progr) && progr > *m_sopraSenzaQuote;
-    m_quoteDocumento.Reimposta();
-    m_quoteDocumento.Lega(1, progr);
+    if (!senzaQuote) {
+        m_quoteDocumento.Reimposta();
+        m_quoteDocumento.Lega(1, progr);
+    }
     while (solito && !senzaQuote && m_quoteDocumento.Avanza()) {
         Quota quota;
         const QVariant gruppo = m_quoteDocumento.Valore(1);
@@ -289,11 +297,11 @@ std::optional<std::pair<std::int64_t, qint64>> ScritturaQuoteParte::Importi(cons
     return importi;
 }
 
-std::optional<std::int64_t> ScritturaQuoteParte::ParteLiberaTenuta(const RigaQQPP& riga, Documento& documento)
+std::optional<std::int64_t> ScritturaQuoteParte::ParteLiberaTenuta(const QString& progr, const Quota& riga,
+                                                                   Documento& documento)
 {
     // As ParteLibera::ImportoRimanente: the amounts, less the credit notes of the row's operator, less
     // the current operator's shares, each in cents.
-    const QString progr = riga[C::ProgrGiustificativo].toString();
     if (!documento.importiLetti) {
         if (const std::optional<std::pair<std::int64_t, qint64>> importi = Importi(progr)) {
             documento.importi = importi->first;
@@ -304,8 +312,8 @@ std::optional<std::int64_t> ScritturaQuoteParte::ParteLiberaTenuta(const RigaQQP
     if (!documento.importi) {
         return std::nullopt;
     }
-    const QString gruppo = riga[C::GrupOpe].toString();
-    const qint64 operatore = riga[C::Operatore].toLongLong();
+    const QString& gruppo = riga.gruppo;
+    const qint64 operatore = riga.operatore;
     std::optional<std::int64_t> note;
     for (const auto& [gruppoNote, operatoreNote, centesimi] : documento.note) {
         if (gruppoNote == gruppo && operatoreNote == operatore) {
@@ -343,31 +351,34 @@ QString ScritturaQuoteParte::Verifica(const RigaQQPP& riga)
     }
     // Every share of the key, frozen or not, those this merge added included.
     Documento& documento = *m_documento;
-    const QString gruppo = riga[C::GrupOpe].toString();
-    const qint64 operatore = riga[C::Operatore].toLongLong();
-    const qint64 attivita = riga[C::IdAttivita].toLongLong();
-    const qint64 macroVoce = riga[C::Cod_MacroVoce].toLongLong();
-    const qint64 voce = riga[C::Cod_VoceCosto].toLongLong();
+    Quota& letta = m_quotaRiga;
+    letta.gruppo = riga[C::GrupOpe].toString();
+    letta.operatore = riga[C::Operatore].toLongLong();
+    letta.attivita = riga[C::IdAttivita].toLongLong();
+    letta.macroVoce = riga[C::Cod_MacroVoce].toLongLong();
+    letta.voce = riga[C::Cod_VoceCosto].toLongLong();
     std::int64_t chiave = 0;
     for (std::size_t i = 0; i < documento.quote.size(); ++i) {
         const Quota& quota = documento.quote[i];
-        if (quota.gruppo == gruppo && quota.operatore == operatore && quota.attivita == attivita &&
-            quota.macroVoce == macroVoce && quota.voce == voce) {
+        if (quota.gruppo == letta.gruppo && quota.operatore == letta.operatore &&
+            quota.attivita == letta.attivita && quota.macroVoce == letta.macroVoce &&
+            quota.voce == letta.voce) {
             chiave += quota.centesimi;
             if (quota.aperta) {
                 m_apertaTenuta = i;
             }
         }
     }
-    m_centesimiRiga = platform::InCentesimi(riga[C::QuotaParteEuro]);
-    chiave += m_centesimiRiga;
+    letta.centesimi = platform::InCentesimi(riga[C::QuotaParteEuro]);
+    chiave += letta.centesimi;
     if (chiave < 0) {
         return Negativo;
     }
-    const std::optional<std::int64_t> libera = ParteLiberaTenuta(riga, documento);
-    if (!libera || Supera(riga, m_centesimiRiga, *libera)) {
+    const std::optional<std::int64_t> libera = ParteLiberaTenuta(m_progrRiga, letta, documento);
+    if (!libera || Supera(riga, letta.centesimi, *libera)) {
         return Insufficiente;
     }
+    m_liberaRiga = *libera;
     if (m_apertaTenuta && documento.quote[*m_apertaTenuta].id <= m_ultimaPrima) {
         return GiaPresente;
     }
@@ -417,28 +428,22 @@ void ScritturaQuoteParte::AggiornaDatiQQPP(const RigaQQPP& riga)
         return;
     }
     Documento& documento = *m_documento;
-    const std::int64_t centesimi = m_centesimiRiga;
+    const std::int64_t centesimi = m_quotaRiga.centesimi;
     if (m_apertaTenuta) {
         Quota& aperta = documento.quote[*m_apertaTenuta];
         aperta.centesimi += centesimi;
         m_aggiungi.Lega(1, platform::DaCentesimi(aperta.centesimi)).Lega(2, aperta.id).Esegui();
     } else {
-        Quota quota;
+        Quota quota = m_quotaRiga;
         quota.id = InserisciQuota(riga);
-        quota.gruppo = riga[C::GrupOpe].toString();
-        quota.operatore = riga[C::Operatore].toLongLong();
-        quota.attivita = riga[C::IdAttivita].toLongLong();
-        quota.macroVoce = riga[C::Cod_MacroVoce].toLongLong();
-        quota.voce = riga[C::Cod_VoceCosto].toLongLong();
-        quota.centesimi = centesimi;
         quota.aperta = true; // PeriodoStampato takes its default
         documento.quote.push_back(std::move(quota));
     }
     m_apertaTenuta.reset();
-    // Stored when the document leaves memory: nothing reads it before.
-    if (const std::optional<std::int64_t> libera = ParteLiberaTenuta(riga, documento)) {
-        documento.rimanente = platform::DaCentesimi(*libera);
-    }
+    // Stored when the document leaves memory: nothing reads it before. The free part Verifica found
+    // counts the current operator's shares, which this one joins when it is one of them.
+    const bool corrente = m_quotaRiga.gruppo == m_gruppo && m_quotaRiga.operatore == m_operatore;
+    documento.rimanente = platform::DaCentesimi(corrente ? m_liberaRiga - centesimi : m_liberaRiga);
     m_documento = nullptr;
 }
 
@@ -463,13 +468,22 @@ qint64 ScritturaQuoteParte::InserisciQuota(const RigaQQPP& riga)
 
 void ScritturaQuoteParte::Concludi()
 {
+    // The row the amounts were read from: the one of this number and the current operator. Each row
+    // is written once, so their order is free: by rowid, the writes go through the table's pages in
+    // turn.
+    std::vector<std::pair<qint64, double>> rimanenti;
+    rimanenti.reserve(static_cast<std::size_t>(m_documenti.size()));
     for (auto documento = m_documenti.cbegin(); documento != m_documenti.cend(); ++documento) {
         if (documento->rimanente) {
-            // The row the amounts were read from: the one of this number and the current operator.
-            m_aggiornaRimanente.Lega(1, *documento->rimanente).Lega(2, documento->rigaImporti).Esegui();
+            rimanenti.emplace_back(documento->rigaImporti, *documento->rimanente);
         }
     }
     m_documenti.clear();
+    std::sort(rimanenti.begin(), rimanenti.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [riga, rimanente] : rimanenti) {
+        m_aggiornaRimanente.Lega(1, rimanente).Lega(2, riga).Esegui();
+    }
 }
 
 bool ImportaQQPP(CorsaImportazione& corsa)

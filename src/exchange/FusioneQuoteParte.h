@@ -72,7 +72,9 @@ private:
     // than a few documents; any other number is looked up on its own.
     std::optional<std::pair<std::int64_t, qint64>> Importi(const QString& progr);
     std::pair<std::int64_t, qint64> ImportiLetti(platform::Istruzione& istruzione) const;
-    std::optional<std::int64_t> ParteLiberaTenuta(const RigaQQPP& riga, Documento& documento);
+    // The free part of the held document of that number for a row of the group and operator given.
+    std::optional<std::int64_t> ParteLiberaTenuta(const QString& progr, const Quota& riga,
+                                                  Documento& documento);
     QString VerificaSemplice(const RigaQQPP& riga);
     // The new share of the staged row, with the table's defaults; its number.
     qint64 InserisciQuota(const RigaQQPP& riga);
@@ -107,7 +109,11 @@ private:
     // the open share of its key.
     Documento* m_documento = nullptr;
     std::optional<std::size_t> m_apertaTenuta;
-    std::int64_t m_centesimiRiga = 0;
+    // The usual row being merged: its document's number (read by Tenuto), its key and amount.
+    QString m_progrRiga;
+    Quota m_quotaRiga;
+    // The free part of the held document Verifica passed the row with.
+    std::int64_t m_liberaRiga = 0;
     std::optional<std::pair<qint64, QVariant>> m_aperta;
 };
 

@@ -69,10 +69,15 @@ QString ChiaveQuotaParte(const QString& gruppo, const QString& operatore, const 
 }
 
 bool PerOgniQuotaProvv(platform::Database& db, const QString& condizione,
-                       const std::function<bool(const RigaQQPP&)>& visita, bool senzaOrdinare)
+                       const std::function<bool(const RigaQQPP&)>& visita, bool senzaOrdinare,
+                       ColonnaQQPP primaLetta)
 {
-    const QString colonne = QStringLiteral("NUM_RIGA, IMPORTABILE, ERRORE, ") +
-                            ColonneValoriQQPP().join(QStringLiteral(", "));
+    const int prima = static_cast<int>(primaLetta);
+    const QString colonne =
+        (QStringList{QStringLiteral("NUM_RIGA"), QStringLiteral("IMPORTABILE"), QStringLiteral("ERRORE")} +
+         ColonneValoriQQPP())
+            .mid(prima - 1)
+            .join(QStringLiteral(", "));
     // One statement for the whole walk. The visitor writes only the row it is given, which the
     // engine allows while the statement is open; the sorted rows are taken before the first one is
     // given, so such a write never changes which rows come next. Read by rowid, the rows after the
@@ -86,8 +91,8 @@ bool PerOgniQuotaProvv(platform::Database& db, const QString& condizione,
     RigaQQPP riga;
     while (s.Avanza()) {
         riga.id = s.Intero(0);
-        for (int posto = 1; posto < FineColonne; ++posto) {
-            riga.valori[static_cast<std::size_t>(posto)] = s.Valore(posto);
+        for (int posto = prima; posto < FineColonne; ++posto) {
+            riga.valori[static_cast<std::size_t>(posto)] = s.Valore(posto - prima + 1);
         }
         if (!visita(riga)) {
             s.Reimposta();

@@ -56,8 +56,10 @@ QString ChiaveQuotaParte(const QString& gruppo, const QString& operatore, const 
 // With senzaOrdinare, for a walk over many rows whose condition reads only the row's own columns and
 // whose visitor writes a row only so that it no longer meets the condition: when the rows stand in
 // NUM_RIGA order by rowid (the staging writes them so), they are read by rowid without being sorted.
+// The row given holds the columns from primaLetta on (and its rowid); the ones before stay NULL.
 bool PerOgniQuotaProvv(platform::Database& db, const QString& condizione,
-                       const std::function<bool(const RigaQQPP&)>& visita, bool senzaOrdinare = false);
+                       const std::function<bool(const RigaQQPP&)>& visita, bool senzaOrdinare = false,
+                       ColonnaQQPP primaLetta = ColonnaQQPP::NUM_RIGA);
 
 // A check's walk over the staged shares still without ERRORE, inside a guard that joins the import's
 // transaction. The verification answers the refused column (none for a text without number) and

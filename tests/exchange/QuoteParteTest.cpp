@@ -340,6 +340,29 @@ TEST_F(ControlliQuote, AttivitaDalRendicontoStampato)
     ExpectErrori(casi);
 }
 
+// The activity of a staged share in any form the table can hold: the document's rule refuses it as the
+// lookup of the activity finds it, whatever rows the suspects' condition reads.
+TEST_F(ControlliQuote, AttivitaInOgniForma)
+{
+    InserisciGiustificativo("000040", {{"DataQuietanza", "2023-03-20"}});
+    struct Caso
+    {
+        QVariant attivita;
+        const char* errore;
+    };
+    const char* assente = "7- Quota parte su corso non presente.";
+    const std::vector<Caso> casi = {
+        {5, nullptr},          {"5", nullptr},     {5.0, nullptr},   {" 5 ", nullptr},
+        {"5a", assente},       {77, assente},      {"77", assente},  {QVariant(), assente},
+        {QByteArray("5"), assente},
+    };
+    for (std::size_t i = 0; i < casi.size(); ++i) {
+        InserisciQuotaProvv(static_cast<qint64>(i) + 1, {{"IdAttivita", casi[i].attivita}});
+    }
+    ASSERT_TRUE(exchange::ControllaQQPP(corsa));
+    ExpectErrori(casi);
+}
+
 TEST_F(ControlliQuote, ArrestoDopoLaRigaMostrata)
 {
     InserisciQuotaProvv(1, {{"ProgrGiustificativo", "000099"}});
@@ -502,6 +525,56 @@ TEST_F(FusioneQuote, DocumentiTenutiComeLeRicerche)
     EXPECT_EQ(fondi([](std::size_t) { return false; }), attesi);
     EXPECT_EQ(fondi([](std::size_t i) { return i % 2 == 1; }), attesi);
     EXPECT_EQ(fondi([](std::size_t) { return true; }), attesi);
+}
+
+// Shares of other operators on the current operator's documents: each is held to the free part that
+// counts its own operator's credit notes and the current operator's shares, and the free part stored
+// after it is that one, which it does not reduce. 000040 and 000041 are 100, 000040 with a credit note
+// of 7 from group B. The same file is merged on held documents and through the lookups.
+TEST_F(FusioneQuote, QuoteDiAltriOperatori)
+{
+    struct Quota
+    {
+        const char* progr;
+        const char* gruppo;
+        int operatore;
+        double importo;
+    };
+    const std::vector<Quota> file = {
+        {"000040", "A", 123, 60}, {"000040", "B", 123, 34}, {"000040", "B", 123, 30},
+        {"000041", "A", 123, 50}, {"000041", "A", 456, 51}, {"000041", "A", 456, 20},
+    };
+    const QString insufficiente = "Disponibilità giustificativo insufficiente.|0";
+    const QStringList attesi = {"<NULL>|1",          insufficiente,       "<NULL>|1",          "<NULL>|1",
+                                insufficiente,       "<NULL>|1",          "000040|A|123|60.0", "000040|B|123|30.0",
+                                "000041|A|123|50.0", "000041|A|456|20.0", "000040|33.0",       "000041|50.0"};
+    for (const bool insolita : {false, true}) {
+        SCOPED_TRACE(insolita);
+        for (const char* tabella : {"QuoteParte", "Giustificativi", "QUOTEPARTE_PROVV"}) {
+            Esegui(QStringLiteral("DELETE FROM ") + tabella);
+        }
+        InserisciGiustificativo("000040");
+        InserisciGiustificativo("000041");
+        InserisciGiustificativo("000091", {{"GrupOpe", "B"},
+                                           {"TipoGiustif", 4},
+                                           {"ImportoTotaleEuro", 7.0},
+                                           {"Accredito_ProgrGiustificativo", "000040"}});
+        for (std::size_t i = 0; i < file.size(); ++i) {
+            InserisciQuotaProvv(static_cast<qint64>(i) + 1,
+                                {{"ProgrGiustificativo", file[i].progr},
+                                 {"GrupOpe", file[i].gruppo},
+                                 {"Operatore", file[i].operatore},
+                                 {"Cod_MacroVoce", insolita ? QVariant(1.0) : QVariant(1)},
+                                 {"QuotaParteEuro", file[i].importo}});
+        }
+        ASSERT_TRUE(exchange::ImportaQQPP(corsa));
+        EXPECT_EQ(Staged() +
+                      RigheQuery("SELECT ProgrGiustificativo, GrupOpe, Operatore, QuotaParteEuro FROM QuoteParte "
+                                 "ORDER BY CodGiustificativo") +
+                      RigheQuery("SELECT ProgrGiustificativo, ImportoRimanenteEuro FROM Giustificativi WHERE "
+                                 "GrupOpe = 'A' ORDER BY ProgrGiustificativo"),
+                  attesi);
+    }
 }
 
 // Documents numbered above every stored share are not looked up for shares, yet one read again after
