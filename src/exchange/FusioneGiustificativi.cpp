@@ -127,29 +127,12 @@ int Tipo(const RigaProvv& riga)
 } // namespace
 
 RicercaPerNumero::RicercaPerNumero(platform::Database& db, const QString& condizione)
-    : m_libera(db, SelezioneTrovato + condizione),
-      m_ordinata(db, SelezioneTrovato + condizione + QStringLiteral(" ORDER BY ProgrGiustificativo"))
+    : m_ricerca(db, SelezioneTrovato + condizione, QStringLiteral("ProgrGiustificativo"))
 {}
 
 std::optional<QVariantList> RicercaPerNumero::Prima(const QVariantList& valori)
 {
-    m_libera.Reimposta();
-    m_libera.LegaTutti(valori);
-    if (!m_libera.Avanza()) {
-        return std::nullopt;
-    }
-    QVariantList riga;
-    const int colonne = m_libera.NumeroColonne();
-    riga.reserve(colonne);
-    for (int i = 0; i < colonne; ++i) {
-        riga << m_libera.Valore(i);
-    }
-    if (m_libera.Avanza()) {
-        // Another document meets it: which comes first is the number's order.
-        m_libera.Reimposta();
-        return m_ordinata.Prima(valori);
-    }
-    return riga;
+    return m_ricerca.Prima(valori);
 }
 
 IdentitaGiustificativi::IdentitaGiustificativi(platform::Database& db)

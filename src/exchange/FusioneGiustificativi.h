@@ -39,8 +39,7 @@ public:
     std::optional<QVariantList> Prima(const QVariantList& valori);
 
 private:
-    platform::Istruzione m_libera;
-    Ricerca m_ordinata;
+    Ricerca m_ricerca;
 };
 
 // The identity of a document by type: an invoice by number, date, counterpart's tax code (any

@@ -19,20 +19,22 @@ const QString NoteSenzaErrore = QStringLiteral("ERRORE IS NULL AND TipoGiustif =
 bool CollegaNoteAccredito(CorsaImportazione& corsa)
 {
     platform::Database& db = corsa.db();
-    Ricerca fatturaProvv(db, QStringLiteral("SELECT NumFattura, Data, Riferimento_CodFisc FROM "
-                                            "GIUSTIFICATIVI_PROVV WHERE ProgrGiustificativo = ? AND "
-                                            "TipoGiustif = 1 ORDER BY NUM_RIGA, rowid"));
-    Ricerca locale(db, QStringLiteral("SELECT ProgrGiustificativo FROM Giustificativi WHERE NumFattura = ? "
-                                      "AND Data = ? AND Riferimento_CodFisc = ? ORDER BY ProgrGiustificativo"));
+    Ricerca fatturaProvv(db,
+                         QStringLiteral("SELECT NumFattura, Data, Riferimento_CodFisc FROM GIUSTIFICATIVI_PROVV "
+                                        "WHERE ProgrGiustificativo = ? AND TipoGiustif = 1"),
+                         QStringLiteral("NUM_RIGA, rowid"));
+    RicercaPerNumero locale(db, QStringLiteral("NumFattura = ? AND Data = ? AND Riferimento_CodFisc = ?"));
     platform::Istruzione collega(
         db, QStringLiteral("UPDATE GIUSTIFICATIVI_PROVV SET Accredito_ProgrGiustificativo = ? WHERE rowid = ?"));
     return PerOgniRigaProvv(
-        corsa, QStringLiteral("IMPORTABILE = 0 AND TipoGiustif = 4"), [&](const RigaProvv& riga, RifiutiProvv& rifiuti) {
+        corsa, QStringLiteral("IMPORTABILE = 0 AND TipoGiustif = 4"), {},
+        {C::NUM_RIGA, C::ProgrGiustificativo, C::Accredito_ProgrGiustificativo},
+        [&](const RigaProvv& riga, RifiutiProvv& rifiuti) {
             QString progrLocale;
             if (const auto fattura = fatturaProvv.Prima({riga[C::Accredito_ProgrGiustificativo]})) {
                 if (!frame::FormattaCampo(fattura->at(0), QStringLiteral("str")).isEmpty()) {
                     if (const auto trovato = locale.Prima(*fattura)) {
-                        progrLocale = frame::FormattaCampo(trovato->at(0), QStringLiteral("str"));
+                        progrLocale = frame::FormattaCampo(trovato->at(2), QStringLiteral("str"));
                     }
                 }
             }
@@ -59,7 +61,12 @@ bool ControllaNoteAccredito(CorsaImportazione& corsa)
                        "GIUSTIFICATIVI_PROVV.Operatore))")
             .arg(CampoPieno("NumFattura"), CampoPieno("Data"), CampoPieno("Accredito_ProgrGiustificativo"),
                  CampoVuoto("MeseRiferimento"));
-    const bool dati = PerOgniRigaProvv(corsa, datiDaVerificare, [&](const RigaProvv& riga, RifiutiProvv& rifiuti) {
+    // Each pass reads the columns it judges, with those a refusal shows.
+    const std::vector<ColonnaProvv> colonneDati = {C::NUM_RIGA,   C::ProgrGiustificativo, C::GrupOpe,
+                                                   C::Operatore,  C::NumFattura,          C::Data,
+                                                   C::MeseRiferimento, C::Accredito_ProgrGiustificativo};
+    const bool dati = PerOgniRigaProvv(corsa, datiDaVerificare, {}, colonneDati, [&](const RigaProvv& riga,
+                                                                                     RifiutiProvv& rifiuti) {
         if (riga.Vuoto(C::NumFattura)) {
             rifiuti.Rifiuta(riga, C::NumFattura, QStringLiteral("Numero Documento non valorizzato."));
         } else if (riga.Vuoto(C::Data)) {
@@ -80,11 +87,14 @@ bool ControllaNoteAccredito(CorsaImportazione& corsa)
     ParteLibera parteLibera(corsa);
     // The unary "+" keeps the operator's terms off the key's index, which the engine would otherwise
     // walk through the operator's every document for the order: the identity's index finds the note.
-    Ricerca esistente(db, QStringLiteral("SELECT ImportoTotaleEuro, Accredito_ProgrGiustificativo FROM "
-                                         "Giustificativi WHERE NumFattura = ? AND Data = ? AND "
-                                         "Riferimento_CodFisc = ? AND +GrupOpe = ? AND +Operatore = ? AND "
-                                         "TipoGiustif = 4 ORDER BY ProgrGiustificativo"));
-    const bool importo = PerOgniRigaProvv(corsa, NoteSenzaErrore, [&](const RigaProvv& riga, RifiutiProvv& rifiuti) {
+    RicercaPerNumero esistente(db, QStringLiteral("NumFattura = ? AND Data = ? AND Riferimento_CodFisc = ? AND "
+                                                  "+GrupOpe = ? AND +Operatore = ? AND TipoGiustif = 4"));
+    const std::vector<ColonnaProvv> colonneImporto = {
+        C::NUM_RIGA,   C::ProgrGiustificativo, C::GrupOpe,           C::Operatore,
+        C::NumFattura, C::Data,                C::Riferimento_CodFisc, C::ImponibileTotEuro,
+        C::IVATotEuro, C::AltriOneriEuro,      C::Accredito_ProgrGiustificativo};
+    const bool importo = PerOgniRigaProvv(corsa, NoteSenzaErrore, {}, colonneImporto, [&](const RigaProvv& riga,
+                                                                                          RifiutiProvv& rifiuti) {
         const QString fattura = riga.Testo(C::Accredito_ProgrGiustificativo);
         platform::SommaImporti resto;
         resto.Aggiungi(parteLibera.VerificaDisponibilita(fattura));
@@ -93,8 +103,8 @@ bool ControllaNoteAccredito(CorsaImportazione& corsa)
         // only when it reduces this same invoice.
         if (const auto nota = esistente.Prima({riga[C::NumFattura], riga[C::Data], riga[C::Riferimento_CodFisc],
                                                riga[C::GrupOpe], riga[C::Operatore]})) {
-            if (frame::FormattaCampo(nota->at(1), QStringLiteral("str")) == fattura) {
-                resto.Aggiungi(nota->at(0));
+            if (frame::FormattaCampo(nota->at(3), QStringLiteral("str")) == fattura) {
+                resto.Aggiungi(nota->at(4));
             }
         }
         if (resto.Centesimi() < 0) {
@@ -117,7 +127,10 @@ bool ControllaNoteAccredito(CorsaImportazione& corsa)
                 .arg(OperatoreUguale("GrupOpePartner", "OperatorePartner"));
         valori = {proprio->first, proprio->second};
     }
-    return PerOgniRigaProvv(corsa, partnerDaVerificare, valori, [&](const RigaProvv& riga, RifiutiProvv& rifiuti) {
+    const std::vector<ColonnaProvv> colonnePartner = {C::NUM_RIGA, C::ProgrGiustificativo, C::GrupOpePartner,
+                                                      C::OperatorePartner};
+    return PerOgniRigaProvv(corsa, partnerDaVerificare, valori, colonnePartner, [&](const RigaProvv& riga,
+                                                                                    RifiutiProvv& rifiuti) {
         if (riga.CodicePartner() != corrente &&
             !partner.Prima({riga[C::GrupOpePartner], riga[C::OperatorePartner]})) {
             rifiuti.Rifiuta(riga, C::GrupOpePartner, QStringLiteral("Operatore di riferimento errato."));

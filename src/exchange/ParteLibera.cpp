@@ -24,10 +24,10 @@ ParteLibera::ParteLibera(CorsaImportazione& corsa)
       m_noteTutte(corsa.db(), QStringLiteral("SELECT ImportoTotaleEuro FROM Giustificativi WHERE "
                                              "Accredito_ProgrGiustificativo = ?")),
       m_importi(corsa.db(), QStringLiteral("SELECT ImponibileTotEuro, IVATotEuro, AltriOneriEuro, "
-                                           "ImportoTotaleEuro FROM Giustificativi WHERE "
+                                           "ImportoTotaleEuro, rowid FROM Giustificativi WHERE "
                                            "ProgrGiustificativo = ? AND GrupOpe = ? AND Operatore = ?")),
-      m_aggiorna(corsa.db(), QStringLiteral("UPDATE Giustificativi SET ImportoRimanenteEuro = ? WHERE "
-                                            "ProgrGiustificativo = ? AND GrupOpe = ? AND Operatore = ?"))
+      // The key finds one document at most: the update takes the rowid its amounts were read with.
+      m_aggiorna(corsa.db(), QStringLiteral("UPDATE Giustificativi SET ImportoRimanenteEuro = ? WHERE rowid = ?"))
 {}
 
 double ParteLibera::Somma(platform::Istruzione& istruzione, const QVariantList& parametri)
@@ -60,6 +60,16 @@ double ParteLibera::TotaliGiustificativo(const QString& progr, double totale)
 std::optional<double> ParteLibera::ImportoRimanente(const QString& progr, const QVariant& grupOpeNote,
                                                    const QVariant& operatoreNote)
 {
+    const auto rimanente = Rimanente(progr, grupOpeNote, operatoreNote);
+    if (!rimanente) {
+        return std::nullopt;
+    }
+    return rimanente->first;
+}
+
+std::optional<std::pair<double, qint64>> ParteLibera::Rimanente(const QString& progr, const QVariant& grupOpeNote,
+                                                                const QVariant& operatoreNote)
+{
     const platform::Contesto& ctx = m_corsa.ctx;
     m_importi.Reimposta();
     m_importi.LegaTutti({progr, ctx.GrupOpe, NumeroCorrente(ctx)});
@@ -70,21 +80,21 @@ std::optional<double> ParteLibera::ImportoRimanente(const QString& progr, const 
     for (int colonna = 0; colonna < 3; ++colonna) {
         libera.Aggiungi(m_importi.Valore(colonna));
     }
+    const qint64 id = m_importi.Intero(4);
     m_importi.Reimposta();
     libera.Sottrai(Somma(m_noteOperatore, {progr, grupOpeNote, operatoreNote}));
     libera.Sottrai(SommaQuote(progr));
-    return libera.Valore();
+    return std::make_pair(libera.Valore(), id);
 }
 
 void ParteLibera::AggiornaImportoRimanente(const QString& progr, const QVariant& grupOpeNote,
                                            const QVariant& operatoreNote)
 {
-    const std::optional<double> libera = ImportoRimanente(progr, grupOpeNote, operatoreNote);
+    const auto libera = Rimanente(progr, grupOpeNote, operatoreNote);
     if (!libera) {
         return; // no such document: the update would touch no row
     }
-    const platform::Contesto& ctx = m_corsa.ctx;
-    m_aggiorna.Lega(1, *libera).Lega(2, progr).Lega(3, ctx.GrupOpe).Lega(4, NumeroCorrente(ctx));
+    m_aggiorna.Lega(1, libera->first).Lega(2, libera->second);
     m_aggiorna.Esegui();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 
 #include <QString>
 #include <QVariant>
@@ -34,6 +35,9 @@ public:
     double VerificaDisponibilita(const QString& progr);
 
 private:
+    // The free part with the document's rowid.
+    std::optional<std::pair<double, qint64>> Rimanente(const QString& progr, const QVariant& grupOpeNote,
+                                                       const QVariant& operatoreNote);
     double Somma(platform::Istruzione& istruzione, const QVariantList& parametri);
     double SommaQuote(const QString& progr);
 

@@ -253,18 +253,47 @@ double TotaleImporti(const RigaProvv& riga)
                          riga[ColonnaProvv::AltriOneriEuro]);
 }
 
-std::optional<QVariantList> Ricerca::Prima(const QVariantList& valori)
+namespace {
+
+// The first row of a statement run with the values bound, or none; the statement is left reset.
+std::optional<QVariantList> PrimaRiga(platform::Istruzione& istruzione, const QVariantList& valori,
+                                      bool* altra = nullptr)
 {
-    m_istruzione.Reimposta();
-    m_istruzione.LegaTutti(valori);
-    if (!m_istruzione.Avanza()) {
+    istruzione.Reimposta();
+    istruzione.LegaTutti(valori);
+    if (!istruzione.Avanza()) {
         return std::nullopt;
     }
     QVariantList riga;
-    for (int i = 0; i < m_istruzione.NumeroColonne(); ++i) {
-        riga << m_istruzione.Valore(i);
+    const int colonne = istruzione.NumeroColonne();
+    riga.reserve(colonne);
+    for (int i = 0; i < colonne; ++i) {
+        riga << istruzione.Valore(i);
     }
-    m_istruzione.Reimposta();
+    if (altra != nullptr) {
+        *altra = istruzione.Avanza();
+    }
+    istruzione.Reimposta();
+    return riga;
+}
+
+} // namespace
+
+Ricerca::Ricerca(platform::Database& db, const QString& sql, const QString& ordine)
+    : m_istruzione(db, sql), m_ordinata(std::in_place, db, sql + QStringLiteral(" ORDER BY ") + ordine)
+{}
+
+std::optional<QVariantList> Ricerca::Prima(const QVariantList& valori)
+{
+    if (!m_ordinata) {
+        return PrimaRiga(m_istruzione, valori);
+    }
+    bool altra = false;
+    std::optional<QVariantList> riga = PrimaRiga(m_istruzione, valori, &altra);
+    if (altra) {
+        // Another row meets it: which comes first is the order's.
+        return PrimaRiga(*m_ordinata, valori);
+    }
     return riga;
 }
 

@@ -157,21 +157,32 @@ QString TestoErrore(std::optional<ColonnaProvv> colonna, const QString& messaggi
 // A check's walk over the staged rows of the condition, in NUM_RIGA order, inside a guard that joins
 // the import's transaction: the verification refuses rows through the RifiutiProvv; false once the
 // user stopped the import, tested after every row.
-// The values bind the condition's "?".
+// The values bind the condition's "?". Given the columns, only those are read (the rest of the row
+// stays empty): a refusal also reads NUM_RIGA and ProgrGiustificativo for the errors face.
 template <typename Verifica>
 bool PerOgniRigaProvv(CorsaImportazione& corsa, const QString& condizione, const QVariantList& valori,
-                      Verifica&& verifica)
+                      const std::vector<ColonnaProvv>& colonne, Verifica&& verifica)
 {
     platform::Transazione transazione(corsa.db());
     RifiutiProvv rifiuti(corsa);
     bool fermato = false;
-    PerOgniIdProvv(corsa.db(), condizione, valori, [&](const RigaProvv& riga) {
-        verifica(riga, rifiuti);
-        fermato = rifiuti.Bloccato();
-        return !fermato;
-    });
+    PerOgniIdProvv(
+        corsa.db(), condizione, valori,
+        [&](const RigaProvv& riga) {
+            verifica(riga, rifiuti);
+            fermato = rifiuti.Bloccato();
+            return !fermato;
+        },
+        colonne);
     transazione.Conferma();
     return !fermato;
+}
+
+template <typename Verifica>
+bool PerOgniRigaProvv(CorsaImportazione& corsa, const QString& condizione, const QVariantList& valori,
+                      Verifica&& verifica)
+{
+    return PerOgniRigaProvv(corsa, condizione, valori, {}, std::forward<Verifica>(verifica));
 }
 
 template <typename Verifica>
@@ -180,15 +191,19 @@ bool PerOgniRigaProvv(CorsaImportazione& corsa, const QString& condizione, Verif
     return PerOgniRigaProvv(corsa, condizione, QVariantList(), std::forward<Verifica>(verifica));
 }
 
-// A lookup prepared once and run per row: the first row of the values bound, or none.
+// A lookup prepared once and run per row: the first row of the values bound, or none. Given an
+// order (an ORDER BY list), the first row in that order: most lookups meet one row or none, so the
+// rows are read unordered, and read again in order only when a second row meets the lookup too.
 class Ricerca
 {
 public:
     Ricerca(platform::Database& db, const QString& sql) : m_istruzione(db, sql) {}
+    Ricerca(platform::Database& db, const QString& sql, const QString& ordine);
     std::optional<QVariantList> Prima(const QVariantList& valori);
 
 private:
     platform::Istruzione m_istruzione;
+    std::optional<platform::Istruzione> m_ordinata;
 };
 
 } // namespace exchange
