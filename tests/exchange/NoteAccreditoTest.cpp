@@ -215,6 +215,28 @@ TEST_F(Note, ControlliDatiImportoETitolare)
                                          titolare}));
 }
 
+// A note refused by a pass keeps that error: the later passes, which would refuse it too (or could
+// not judge it), leave it alone.
+TEST_F(Note, UnErrorePerNota)
+{
+    const std::map<QString, QVariant> ignoto = {{"GrupOpePartner", "B"}, {"OperatorePartner", 8}};
+    const auto nota = [&](std::map<QString, QVariant> cambi) {
+        cambi.insert(ignoto.begin(), ignoto.end());
+        cambi.emplace("Accredito_ProgrGiustificativo", "000050");
+        return cambi;
+    };
+    InserisciNota(2, nota({{"NumFattura", ""}, {"ImponibileTotEuro", 100.01}}));
+    InserisciNota(3, nota({{"NumFattura", "NC-3"}, {"ImponibileTotEuro", 100.01}}));
+    InserisciNota(4, nota({{"NumFattura", "NC-4"}, {"Accredito_ProgrGiustificativo", QVariant()}}));
+    InserisciNota(5, nota({{"NumFattura", "NC-5"}}));
+
+    EXPECT_TRUE(exchange::ControllaNoteAccredito(corsa));
+    EXPECT_EQ(ErroriNote(), (QStringList{"9- Numero Documento non valorizzato.",
+                                         "14- L'importo della nota supera la disponibilità.",
+                                         "31- Progressivo fattura di rif. non valorizzato.",
+                                         "20- Operatore di riferimento errato."}));
+}
+
 // What the invoice has left against the note, in cents; a stored note of the same number, date and
 // issuer is added back only when it reduces the same invoice.
 TEST_F(Note, Disponibilita)
