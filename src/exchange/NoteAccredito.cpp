@@ -23,7 +23,10 @@ bool CollegaNoteAccredito(CorsaImportazione& corsa)
                          QStringLiteral("SELECT NumFattura, Data, Riferimento_CodFisc FROM GIUSTIFICATIVI_PROVV "
                                         "WHERE ProgrGiustificativo = ? AND TipoGiustif = 1"),
                          QStringLiteral("NUM_RIGA, rowid"));
-    RicercaPerNumero locale(db, QStringLiteral("NumFattura = ? AND Data = ? AND Riferimento_CodFisc = ?"));
+    Ricerca locale(db,
+                   QStringLiteral("SELECT ProgrGiustificativo FROM Giustificativi WHERE NumFattura = ? AND "
+                                  "Data = ? AND Riferimento_CodFisc = ?"),
+                   QStringLiteral("ProgrGiustificativo"));
     platform::Istruzione collega(
         db, QStringLiteral("UPDATE GIUSTIFICATIVI_PROVV SET Accredito_ProgrGiustificativo = ? WHERE rowid = ?"));
     return PerOgniRigaProvv(
@@ -34,7 +37,7 @@ bool CollegaNoteAccredito(CorsaImportazione& corsa)
             if (const auto fattura = fatturaProvv.Prima({riga[C::Accredito_ProgrGiustificativo]})) {
                 if (!frame::FormattaCampo(fattura->at(0), QStringLiteral("str")).isEmpty()) {
                     if (const auto trovato = locale.Prima(*fattura)) {
-                        progrLocale = frame::FormattaCampo(trovato->at(2), QStringLiteral("str"));
+                        progrLocale = frame::FormattaCampo(trovato->at(0), QStringLiteral("str"));
                     }
                 }
             }
@@ -87,8 +90,11 @@ bool ControllaNoteAccredito(CorsaImportazione& corsa)
     ParteLibera parteLibera(corsa);
     // The unary "+" keeps the operator's terms off the key's index, which the engine would otherwise
     // walk through the operator's every document for the order: the identity's index finds the note.
-    RicercaPerNumero esistente(db, QStringLiteral("NumFattura = ? AND Data = ? AND Riferimento_CodFisc = ? AND "
-                                                  "+GrupOpe = ? AND +Operatore = ? AND TipoGiustif = 4"));
+    Ricerca esistente(db,
+                      QStringLiteral("SELECT ImportoTotaleEuro, Accredito_ProgrGiustificativo FROM Giustificativi "
+                                     "WHERE NumFattura = ? AND Data = ? AND Riferimento_CodFisc = ? AND "
+                                     "+GrupOpe = ? AND +Operatore = ? AND TipoGiustif = 4"),
+                      QStringLiteral("ProgrGiustificativo"));
     const std::vector<ColonnaProvv> colonneImporto = {
         C::NUM_RIGA,   C::ProgrGiustificativo, C::GrupOpe,           C::Operatore,
         C::NumFattura, C::Data,                C::Riferimento_CodFisc, C::ImponibileTotEuro,
@@ -103,8 +109,8 @@ bool ControllaNoteAccredito(CorsaImportazione& corsa)
         // only when it reduces this same invoice.
         if (const auto nota = esistente.Prima({riga[C::NumFattura], riga[C::Data], riga[C::Riferimento_CodFisc],
                                                riga[C::GrupOpe], riga[C::Operatore]})) {
-            if (frame::FormattaCampo(nota->at(3), QStringLiteral("str")) == fattura) {
-                resto.Aggiungi(nota->at(4));
+            if (frame::FormattaCampo(nota->at(1), QStringLiteral("str")) == fattura) {
+                resto.Aggiungi(nota->at(0));
             }
         }
         if (resto.Centesimi() < 0) {
