@@ -179,6 +179,43 @@ TEST_F(Note, Collegamento)
               "000050,000002,000050,000003,000004");
 }
 
+// Twins, inserted in either order: the staged invoice first by line, the stored document first by
+// number (of any operator).
+TEST_F(Note, CollegamentoTraGemelli)
+{
+    struct Caso
+    {
+        std::vector<std::pair<qint64, const char*>> provvisorie; // line and number of the staged invoices
+        std::vector<std::pair<const char*, const char*>> locali;  // number and group of the stored ones
+        const char* collegata;
+        const char* errore;
+    };
+    const std::vector<Caso> casi = {
+        {{{1, "F-1"}}, {{"000050", "A"}, {"000040", "B"}}, "000040", ""},
+        {{{1, "F-1"}}, {{"000040", "B"}, {"000050", "A"}}, "000040", ""},
+        {{{3, ""}, {1, "F-1"}}, {{"000050", "A"}}, "000050", ""},
+        {{{3, "F-1"}, {1, ""}}, {{"000050", "A"}}, "000001", "9- Fattura di rif. mancante o non importabile."},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.collegata);
+        Esegui("DELETE FROM GIUSTIFICATIVI_PROVV");
+        Esegui("DELETE FROM Giustificativi");
+        for (const auto& [riga, numero] : caso.provvisorie) {
+            InserisciProvv(riga, {{"IMPORTABILE", 1}, {"NumFattura", numero}});
+        }
+        for (const auto& [progr, gruppo] : caso.locali) {
+            InserisciGiustificativo(progr, {{"GrupOpe", gruppo}});
+        }
+        InserisciNota(5);
+        EXPECT_TRUE(exchange::CollegaNoteAccredito(corsa));
+        EXPECT_EQ(Valore("SELECT Accredito_ProgrGiustificativo FROM GIUSTIFICATIVI_PROVV WHERE TipoGiustif = 4")
+                      .toString(),
+                  caso.collegata);
+        EXPECT_EQ(Valore("SELECT ifnull(ERRORE, '') FROM GIUSTIFICATIVI_PROVV WHERE TipoGiustif = 4").toString(),
+                  caso.errore);
+    }
+}
+
 TEST_F(Note, ControlliDatiImportoETitolare)
 {
     const QVariant null;
