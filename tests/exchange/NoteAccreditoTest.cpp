@@ -311,6 +311,36 @@ TEST_F(Note, Disponibilita)
     }
 }
 
+// Of two stored notes of the same number, date and issuer, inserted in either order, the one first
+// by number is the one this note replaces.
+TEST_F(Note, DisponibilitaTraGemelli)
+{
+    struct Caso
+    {
+        std::vector<std::pair<const char*, const char*>> note; // number and invoice of the stored twins
+        const char* errore;
+    };
+    const std::vector<Caso> casi = {
+        {{{"000055", "000050"}, {"000060", "000051"}}, ""},
+        {{{"000060", "000051"}, {"000055", "000050"}}, ""},
+        {{{"000055", "000051"}, {"000060", "000050"}}, "14- L'importo della nota supera la disponibilità."},
+        {{{"000060", "000050"}, {"000055", "000051"}}, "14- L'importo della nota supera la disponibilità."},
+    };
+    InserisciGiustificativo("000051", {{"NumFattura", "F-2"}});
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.note.front().first);
+        Esegui("DELETE FROM Giustificativi WHERE TipoGiustif = 4");
+        Esegui("DELETE FROM GIUSTIFICATIVI_PROVV WHERE TipoGiustif = 4");
+        for (const auto& [progr, fattura] : caso.note) {
+            InserisciGiustificativo(progr, {{"TipoGiustif", 4}, {"NumFattura", "NC-1"}, {"Data", "2023-03-20"},
+                                            {"Accredito_ProgrGiustificativo", fattura}});
+        }
+        InserisciNota(2, {{"Accredito_ProgrGiustificativo", "000050"}, {"ImponibileTotEuro", 100.0}});
+        EXPECT_TRUE(exchange::ControllaNoteAccredito(corsa));
+        EXPECT_EQ(ErroriNote(), QStringList{QString::fromUtf8(caso.errore)});
+    }
+}
+
 TEST_F(Note, FusioneNuovaESpostata)
 {
     InserisciGiustificativo("000051", {{"NumFattura", "F-2"}});
