@@ -5,8 +5,12 @@
 // it out (scripts/prepara-cartella.sh). A probe preloaded into every process (sonda_avvio) writes
 // the resident memory at the awaited window's first paint and ends the process there. After one
 // start of each that is not measured (the first start of a day runs the maintenance), five rounds
-// run the three alternately, the order turned every round. Prints each start, the medians, the
-// memory at the home window and, last, "ratio: X" (the program on the demo over the bare program).
+// run them alternately, the order turned every round. Prints each start, the medians, the memory
+// at the home window and, last, "ratio: X" (the program on the demo over the bare program).
+// Two references show what no start of the program can go under on the machine: the bare program
+// again, its window sized to its label's text (the fonts' set-up, which the bare program's fixed-size
+// window never does before its first paint), and the derivation of the demo database's page key
+// alone, which the program runs on threads of its own from the top of main.
 // The display is offscreen unless QT_QPA_PLATFORM says otherwise.
 
 #include <algorithm>
@@ -23,6 +27,7 @@
 
 #include "ContestoSenzaFinestre.h"
 #include "basedata/InstallaAggiorna.h"
+#include "platform/ChiaveAnticipata.h"
 #include "platform/Database.h"
 #include "platform/Errore.h"
 #include "platform/Impostazioni.h"
@@ -36,6 +41,7 @@ struct Programma
 {
     const char* nome;
     QString eseguibile;
+    QStringList argomenti;
     QString classeFinestra; // the window awaited; empty: the first painted
     std::vector<double> secondi;
     std::vector<long> memoriaKb;
@@ -131,7 +137,7 @@ void Avvia(Programma& programma, bool misurato)
     QProcess processo;
     processo.setProcessEnvironment(ambiente);
     const auto inizio = std::chrono::steady_clock::now();
-    processo.start(programma.eseguibile, {});
+    processo.start(programma.eseguibile, programma.argomenti);
     QByteArray uscita;
     while (!uscita.contains('\n') && processo.waitForReadyRead(SecondiMassimi * 1000)) {
         uscita += processo.readAllStandardOutput();
@@ -160,6 +166,25 @@ template <typename T> T Mediana(std::vector<T> valori)
     return valori.size() % 2 == 1 ? valori[meta] : (valori[meta - 1] + valori[meta]) / 2;
 }
 
+// The median time of deriving the demo database's page key from its settings' password, as the
+// program does at its start (both blocks at once where the machine allows).
+double SecondiChiavePagine(const QString& database)
+{
+    const QByteArray sale = platform::LeggiSalePagine(database);
+    if (sale.size() != platform::LunghezzaSalePagine) {
+        Fallisci(QStringLiteral("sale della base dati non letto: ") + database);
+    }
+    const QByteArray password(platform::Impostazioni::ChiaveBaseDati.predefinito);
+    std::vector<double> secondi;
+    for (int giro = 0; giro < NumeroGiri; ++giro) {
+        const auto inizio = std::chrono::steady_clock::now();
+        QByteArray chiave = platform::DerivaChiavePagine(password, sale);
+        secondi.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count());
+        chiave.fill('\0');
+    }
+    return Mediana(secondi);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -170,18 +195,16 @@ int main(int argc, char* argv[])
         std::printf("preparing the program folders and the large database...\n");
         std::fflush(stdout);
         const QString grande = CreaBaseDatiGrande(cartella.filePath(QStringLiteral("generati")));
+        const QString demo = QStringLiteral(ORVALDA_COMPILAZIONE "/TORVEXIN_demo.mdb");
         std::vector<Programma> programmi = {
-            {"bare Qt Widgets program", QStringLiteral(ORVALDA_NUDO), QString(), {}, {}},
-            {"program on the demo database",
-             PreparaCartella(cartella.filePath(QStringLiteral("demo")),
-                             QStringLiteral(ORVALDA_COMPILAZIONE "/TORVEXIN_demo.mdb")),
-             QStringLiteral("home::Main"),
-             {},
-             {}},
-            {"program on the large base-data database", PreparaCartella(cartella.filePath(QStringLiteral("grande")), grande),
-             QStringLiteral("home::Main"),
-             {},
-             {}},
+            {"bare Qt Widgets program", QStringLiteral(ORVALDA_NUDO), {}, QString(), {}, {}},
+            {"program on the demo database", PreparaCartella(cartella.filePath(QStringLiteral("demo")), demo), {},
+             QStringLiteral("home::Main"), {}, {}},
+            {"program on the large base-data database",
+             PreparaCartella(cartella.filePath(QStringLiteral("grande")), grande), {}, QStringLiteral("home::Main"),
+             {}, {}},
+            {"bare program, its window sized to its text", QStringLiteral(ORVALDA_NUDO), {QStringLiteral("--testo")},
+             QString(), {}, {}},
         };
         for (Programma& programma : programmi) {
             Avvia(programma, false);
@@ -197,6 +220,11 @@ int main(int argc, char* argv[])
             std::printf("  %-50s %.3f s, memory at the window %.1f MB\n", programma.nome, Mediana(programma.secondi),
                         Mediana(programma.memoriaKb) / 1024.0);
         }
+        std::printf("what no start of the program goes under on this machine:\n");
+        std::printf("  %-50s %.3f s (%.2f of the bare program)\n", "fonts set up (the bare program sized to its text)",
+                    Mediana(programmi[3].secondi), Mediana(programmi[3].secondi) / Mediana(programmi[0].secondi));
+        std::printf("  %-50s %.4f s, after the libraries' loading\n", "the demo database's page key alone",
+                    SecondiChiavePagine(demo));
         std::printf("ratio: %.2f\n", Mediana(programmi[1].secondi) / Mediana(programmi[0].secondi));
     } catch (const platform::Errore& errore) {
         std::fprintf(stderr, "bench_avvio: %s\n", qPrintable(errore.Descrizione()));
