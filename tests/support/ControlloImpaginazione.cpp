@@ -234,9 +234,8 @@ void VerificaFigli(const QWidget& genitore, const QString& intestazione)
                           << " è schiacciato sotto il suo minimo: serve " << qPrintable(Dimensioni(minimo))
                           << " in " << qPrintable(Dimensioni(figlio->size()));
         }
-        const bool testo = qobject_cast<const QLabel*>(figlio) != nullptr ||
-                           qobject_cast<const QAbstractButton*>(figlio) != nullptr;
-        if (testo && !scorrevole && !figlio->geometry().isEmpty() &&
+        // Whatever lies beyond its parent's edge is cut, a box or a grid as much as a text.
+        if (!cella && !scorrevole && !figlio->geometry().isEmpty() &&
             !genitore.rect().contains(figlio->geometry())) {
             ADD_FAILURE() << qPrintable(intestazione) << ": " << qPrintable(Nome(*figlio)) << " esce da "
                           << qPrintable(Nome(genitore)) << " (" << qPrintable(Dimensioni(genitore.size()))
@@ -272,7 +271,8 @@ void Cattura(QWidget& finestra, const QString& modo)
 // Every page of each tab control in reach that the user can bring to the front, not only the one
 // shown: each is brought forward in turn (the window's own handlers of the change are not told, so
 // that the check changes nothing), checked with the tab controls it holds, and the shown page put back.
-void VerificaSchede(QWidget& finestra, QWidget& ambito, const QString& modo, const QString& intestazione)
+void VerificaSchede(QWidget& finestra, QWidget& ambito, const QString& modo, const QString& intestazione,
+                    bool cattura)
 {
     const QList<QTabWidget*> tutte = ambito.findChildren<QTabWidget*>();
     for (const QPointer<QTabWidget> schede : tutte) {
@@ -293,8 +293,10 @@ void VerificaSchede(QWidget& finestra, QWidget& ambito, const QString& modo, con
                 intestazione + QStringLiteral(", scheda \"") + schede->tabText(pagina) + QLatin1Char('"');
             const QString modoPagina = modo + QStringLiteral(" %1 %2").arg(schede->objectName()).arg(pagina);
             VerificaFigli(*schede->widget(pagina), qui);
-            Cattura(finestra, modoPagina);
-            VerificaSchede(finestra, *schede->widget(pagina), modoPagina, qui);
+            if (cattura) {
+                Cattura(finestra, modoPagina);
+            }
+            VerificaSchede(finestra, *schede->widget(pagina), modoPagina, qui, cattura);
         }
         {
             const QSignalBlocker muta(schede.data());
@@ -304,9 +306,8 @@ void VerificaSchede(QWidget& finestra, QWidget& ambito, const QString& modo, con
     }
 }
 
-} // namespace
-
-void VerificaImpaginazione(QWidget& finestra, const QString& modo)
+// The check itself; pictures are saved only of the states a test sets up as the program would.
+void Verifica(QWidget& finestra, const QString& modo, bool cattura)
 {
     if (!finestra.isVisible()) {
         finestra.show();
@@ -319,8 +320,17 @@ void VerificaImpaginazione(QWidget& finestra, const QString& modo)
     intestazione += QStringLiteral(", carattere %1 pt").arg(QApplication::font().pointSizeF());
     VerificaFigli(finestra, intestazione);
 
-    Cattura(finestra, modo);
-    VerificaSchede(finestra, finestra, modo, intestazione);
+    if (cattura) {
+        Cattura(finestra, modo);
+    }
+    VerificaSchede(finestra, finestra, modo, intestazione, cattura);
+}
+
+} // namespace
+
+void VerificaImpaginazione(QWidget& finestra, const QString& modo)
+{
+    Verifica(finestra, modo, true);
 }
 
 QStringList DifettiImpaginazione(QWidget& finestra, const QString& modo)
@@ -329,7 +339,7 @@ QStringList DifettiImpaginazione(QWidget& finestra, const QString& modo)
     {
         const ::testing::ScopedFakeTestPartResultReporter intercetta(
             ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &risultati);
-        VerificaImpaginazione(finestra, modo);
+        Verifica(finestra, modo, false);
     }
     QStringList difetti;
     for (int i = 0; i < risultati.size(); ++i) {

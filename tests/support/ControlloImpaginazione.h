@@ -15,8 +15,8 @@ namespace support {
 //   for its width; a heading narrower than its text);
 // - each other visible control squeezed below the least room its layout promises it (its minimum
 //   size hint, or its size hint where it may not shrink): it draws over its neighbours;
-// - each text control that lies partly outside its parent, and each pair of visible sibling
-//   controls that overlap;
+// - each control that lies partly outside its parent (outside a scroll area's page, where
+//   scrolling shows it), and each pair of visible sibling controls that overlap;
 // - each page of a scroll area that follows its width (a tab page) but must be scrolled sideways.
 // It looks inside scroll areas and into every page of each tab control, not only the page shown,
 // putting the shown page back at the end (the window is not told of the changes). Failures name
@@ -27,7 +27,8 @@ namespace support {
 void VerificaImpaginazione(QWidget& finestra, const QString& modo = {});
 
 // The same check, its failures returned instead of added to the running test: for the tests that
-// show the check finds a fault.
+// show the check finds a fault. The states such tests build are no user's, so no picture is saved
+// of them: the pictures folder shows only windows as the program lays them out.
 QStringList DifettiImpaginazione(QWidget& finestra, const QString& modo = {});
 
 // While alive, the application font is one and a half times its normal size, as on a machine set

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -14,6 +16,7 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 namespace {
@@ -70,9 +73,13 @@ TEST(ControlloImpaginazione, TestiTagliatiSovrapposizioniEControlliFuoriFinestra
     auto* riquadro = new QGroupBox(QStringLiteral("Visualizzazione testo al passaggio del mouse"), &finestra);
     riquadro->setObjectName(QStringLiteral("fraVisualizzazione"));
     riquadro->setGeometry(10, 200, 60, 60);
+    // A box cut by the window's edge hides what is typed at its end.
+    auto* casella = new QLineEdit(&finestra);
+    casella->setObjectName(QStringLiteral("txtFuori"));
+    casella->setGeometry(300, 150, 200, casella->sizeHint().height());
 
     const QStringList difetti = support::DifettiImpaginazione(finestra, QStringLiteral("di prova"));
-    ASSERT_EQ(difetti.size(), 5) << difetti.join('\n').toStdString();
+    ASSERT_EQ(difetti.size(), 6) << difetti.join('\n').toStdString();
     for (const QString& difetto : difetti) {
         EXPECT_TRUE(difetto.contains(QStringLiteral("Cattiva"))) << difetto.toStdString();
         EXPECT_TRUE(difetto.contains(QStringLiteral("di prova"))) << difetto.toStdString();
@@ -83,6 +90,40 @@ TEST(ControlloImpaginazione, TestiTagliatiSovrapposizioniEControlliFuoriFinestra
     EXPECT_TRUE(difetti.filter(QStringLiteral("lblSopra")).join("").contains("si sovrappongono"));
     EXPECT_TRUE(difetti.filter(QStringLiteral("lblFuori")).join("").contains("esce da"));
     EXPECT_TRUE(difetti.filter(QStringLiteral("fraVisualizzazione")).join("").contains("meno"));
+    EXPECT_TRUE(difetti.filter(QStringLiteral("txtFuori")).join("").contains("esce da Cattiva"));
+}
+
+// The pictures folder holds the windows as the program lays them out: a state a test builds to
+// show that a fault is found (a page that cannot grow, a box pushed out) leaves no picture there.
+TEST(ControlloImpaginazione, CatturaSoloDelleFinestreVere)
+{
+    QTemporaryDir catture;
+    ASSERT_TRUE(catture.isValid());
+    const QByteArray prima = qgetenv("ORVALDA_CATTURE");
+    qputenv("ORVALDA_CATTURE", QFile::encodeName(catture.path()));
+
+    QWidget guasta;
+    guasta.setObjectName(QStringLiteral("Guasta"));
+    guasta.resize(200, 100);
+    Etichetta(QStringLiteral("lblUno"), QStringLiteral("Uno"), &guasta)->setGeometry(0, 0, 100, 30);
+    Etichetta(QStringLiteral("lblDue"), QStringLiteral("Due"), &guasta)->setGeometry(50, 10, 100, 30);
+    EXPECT_FALSE(support::DifettiImpaginazione(guasta, QStringLiteral("simulata")).isEmpty());
+    const QStringList dopoIlGuasto = QDir(catture.path()).entryList(QDir::Files);
+
+    QWidget buona;
+    buona.setObjectName(QStringLiteral("Buona"));
+    (new QVBoxLayout(&buona))->addWidget(Etichetta(QStringLiteral("lblUno"), QStringLiteral("Uno"), &buona));
+    support::VerificaImpaginazione(buona, QStringLiteral("vera"));
+    const QStringList dopoLaVera = QDir(catture.path()).entryList(QDir::Files);
+
+    if (prima.isNull()) {
+        qunsetenv("ORVALDA_CATTURE");
+    } else {
+        qputenv("ORVALDA_CATTURE", prima);
+    }
+    EXPECT_TRUE(dopoIlGuasto.isEmpty()) << dopoIlGuasto.join(QLatin1Char(' ')).toStdString();
+    ASSERT_EQ(dopoLaVera.size(), 1);
+    EXPECT_TRUE(dopoLaVera[0].startsWith(QStringLiteral("Buona_vera_"))) << dopoLaVera[0].toStdString();
 }
 
 // A panel revealed into a parent that keeps its old size: its rows are pressed together, the

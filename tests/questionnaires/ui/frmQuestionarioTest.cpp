@@ -254,7 +254,8 @@ TEST_F(FinestraQuestionario, ImpaginazioneInOgniStatoEBloccata)
 }
 
 // The tools panel laid into a first page that cannot grow for it (as when the page does not follow
-// its contents): the check finds the panel and its rows crushed; with the page free, nothing.
+// its contents): the check finds the panel and its rows crushed; with the page free, nothing. The
+// page held at its height is this test's own doing, never the window's: no picture is kept of it.
 TEST_F(FinestraQuestionario, IlControlloTrovaIlPannelloStrumentiSchiacciato)
 {
     auto w = Apri();
@@ -262,7 +263,8 @@ TEST_F(FinestraQuestionario, IlControlloTrovaIlPannelloStrumentiSchiacciato)
     ASSERT_NE(pagina, nullptr);
     pagina->setFixedHeight(pagina->height());
     supporto::Clicca(*w, "cmdVisStrum");
-    const QStringList difetti = supporto::DifettiImpaginazione(*w, QStringLiteral("pagina bloccata"));
+    const QStringList difetti =
+        supporto::DifettiImpaginazione(*w, QStringLiteral("pagina tenuta alla sua altezza dal test"));
     EXPECT_EQ(difetti.filter(QStringLiteral("frmStrumenti \"Strumenti utilizzati\" è schiacciato")).size(), 1)
         << difetti.join('\n').toStdString();
     EXPECT_FALSE(
