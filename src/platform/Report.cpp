@@ -14,6 +14,7 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTextDocument>
+#include <QTextOption>
 #include <QTextFrame>
 #include <QTextTable>
 
@@ -680,6 +681,11 @@ void Report::ImpaginaHtml(QTextDocument& documento, const QString& html, bool or
     carattere.setPointSizeF(9);
     documento.setDefaultFont(carattere);
     documento.setUndoRedoEnabled(false);
+    // A word is never broken inside: a column too narrow for its longest word takes the room
+    // from the columns that can wrap ("Blo/cca/nte" cannot be read).
+    QTextOption opzione = documento.defaultTextOption();
+    opzione.setWrapMode(QTextOption::WordWrap);
+    documento.setDefaultTextOption(opzione);
     const HtmlTagliato tagliato = TagliaTabelleLunghe(html);
     documento.setHtml(tagliato.html);
     AllineaColonneTagliate(documento, tagliato, Impaginazione(orizzontale));

@@ -670,17 +670,12 @@ void AllineaColonneTagliate(QTextDocument& documento, const HtmlTagliato& taglia
                         [&](QTextTable* pezzo) { return pezzo->columns() != pezzi.front()->columns(); })) {
             continue;
         }
-        const QList<QTextLength> vincoli = pezzi.front()->format().columnWidthConstraints();
-        const bool tutteDate = vincoli.size() == pezzi.front()->columns() &&
-                               std::none_of(vincoli.begin(), vincoli.end(), [](const QTextLength& vincolo) {
-                                   return vincolo.type() == QTextLength::VariableLength;
-                               });
-        if (tutteDate) {
-            continue; // every piece has the same widths already
-        }
+        // Even columns of given widths may differ between pieces: a column widens for the longest
+        // word of its piece, since words are never broken.
         QTextDocument campione;
         campione.setUndoRedoEnabled(false);
         campione.setDefaultFont(documento.defaultFont());
+        campione.setDefaultTextOption(documento.defaultTextOption());
         campione.setHtml(tagliato.testa + tagliata.campione);
         Report::SeparaBordiCollassati(campione);
         // Given after the changes above, each of which would otherwise lay the sample out again.

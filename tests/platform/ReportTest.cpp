@@ -14,6 +14,7 @@
 #include "support/DatabaseDiProva.h"
 #include "support/FileDiProva.h"
 #include "support/LocaleTemporaneo.h"
+#include "support/TestoStampato.h"
 
 namespace {
 
@@ -237,6 +238,33 @@ TEST_F(ReportTest, LePagineSonoNumerate)
             << pagina;
     }
     EXPECT_TRUE(pagine.last().contains("Totale tipo 3: 120,00 (120)"));
+}
+
+// Headings and dates in columns narrower than their words, over a table long enough to be laid
+// out in pieces: every word and every date prints whole, the narrow columns taking their room from
+// the column that can wrap.
+TEST_F(ReportTest, NessunaParolaNeDataSpezzataNelleColonneStrette)
+{
+    supporto::ScriviByte(percorsoReport,
+                         QByteArrayLiteral(R"(-- query: SELECT Numero, Data, Operatore, Importo FROM Spese
+-- ordine: Numero
+<html><body><table width="100%" border="1" cellspacing="0">
+<thead><tr><th width="3%">Bloccante</th><th width="3%">Raccomandazione</th><th>Descrizione</th><th width="3%">Data</th><th width="3%">Importo</th></tr></thead>
+{{#righe}}<tr><td>{{Numero}}</td><td>{{Operatore}}</td><td>Spesa {{Numero}} sostenuta dall'operatore {{Operatore}} nel periodo di riferimento del progetto</td><td>{{Data}}</td><td>{{Importo}}</td></tr>{{/righe}}
+</table></body></html>
+)"));
+    for (int riga = 0; riga < 120; ++riga) {
+        c->DatabaseAperto->Esegui(QStringLiteral("INSERT INTO Spese VALUES (3, ?, '2026-05-01', 'Gamma', 1)"),
+                                  {QStringLiteral("C-%1").arg(riga, 3, 10, QLatin1Char('0'))});
+    }
+    report.Esegui();
+    QTextDocument documento;
+    documento.setHtml(report.UltimoHtml());
+    const QString stampato = Pagine().join(QLatin1Char('\n'));
+    const QStringList spezzate = supporto::ParoleSpezzate(documento.toPlainText(), stampato);
+    EXPECT_TRUE(spezzate.isEmpty()) << "parole spezzate: " << spezzate.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(stampato.contains(QStringLiteral("01/05/2026")));
+    EXPECT_TRUE(stampato.contains(QStringLiteral("Raccomandazione")));
 }
 
 TEST_F(ReportTest, OgniGuastoEUnErroreConNumeroEDescrizione)

@@ -19,6 +19,7 @@
 #include "platform/Report.h"
 #include "server/ui/PannelloAttesa.h"
 #include "support/ControlloImpaginazione.h"
+#include "support/TestoStampato.h"
 #include "support/FinestreDiProva.h"
 
 using checklists::CheckList;
@@ -311,7 +312,9 @@ TEST(CheckList, LaStampaDopoLoScaricoDiTutteLeVoci)
     finestra.cmbCorsi_Click();
     finestra.txtMotivazione->setPlainText("non confermata");
     const QString filePdf = p.s.c->cartella.File("checklist.pdf");
-    finestra.CrtRptStampe = std::make_unique<prova::ReportPdf>(p.ctx(), filePdf);
+    auto report = std::make_unique<prova::ReportPdf>(p.ctx(), filePdf);
+    const prova::ReportPdf& stampa = *report;
+    finestra.CrtRptStampe = std::move(report);
     p.messaggi().Rispondi(Risposta::No);
     finestra.cmdStOneCheckList_Click();
     EXPECT_EQ(p.messaggi().Ultimo().titolo, "Conferma stampa check list");
@@ -325,7 +328,11 @@ TEST(CheckList, LaStampaDopoLoScaricoDiTutteLeVoci)
     for (int pagina = 0; pagina < pdf.pageCount(); ++pagina) {
         testo += pdf.getAllText(pagina).text();
     }
-    testo.replace('\n', ' ');
+    // The narrow columns' headings ("Bloccante", "Compilata") and every item's words print whole.
+    const QStringList spezzate = supporto::ParoleSpezzate(stampa.testo, testo);
+    EXPECT_TRUE(spezzate.isEmpty()) << "parole spezzate: " << spezzate.join(QLatin1Char(' ')).toStdString();
+    // Lines end as the reader found them (CR LF between the lines of a cell).
+    testo = testo.simplified();
     EXPECT_TRUE(testo.contains("Bozza"));
     EXPECT_TRUE(testo.contains("CORSO DI PROVA"));
     EXPECT_TRUE(testo.contains("OPERAZIONE 12"));

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include <QPdfDocument>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
@@ -23,23 +24,27 @@
 #include "support/ContestoDiProva.h"
 #include "support/ControlloImpaginazione.h"
 #include "support/FinestreDiProva.h"
+#include "support/TestoStampato.h"
 
 namespace {
 
 using platform::Risposta;
 
-// The window's report control with its preview replaced by a PDF file per page.
+// The window's report control with its preview replaced by a PDF file per page; the text of each
+// page laid out is kept, to be compared with the printed one.
 class ReportPdf : public platform::Report
 {
 public:
     ReportPdf(platform::Contesto& ctx, QString cartella) : Report(ctx), m_cartella(std::move(cartella)) {}
     QStringList file;
+    QStringList testi;
 
 protected:
     void MostraAnteprima(std::unique_ptr<QTextDocument> documento, bool orizzontale) override
     {
         const QString percorso =
             QDir(m_cartella).filePath(QStringLiteral("pagina%1.pdf").arg(file.size() + 1));
+        testi << documento->toPlainText();
         ScriviPdf(*documento, percorso, orizzontale);
         file << percorso;
     }
@@ -129,6 +134,18 @@ TEST_F(SulDemo, StampaDefinitivaDiOgniPaginaEBlocco)
     for (const QString& pagina : report.file) {
         EXPECT_GT(QFileInfo(pagina).size(), 1000) << pagina.toStdString();
     }
+    // No word and no date is broken over two lines: the dates of section 5-C's narrow columns, the
+    // headings, the names.
+    for (qsizetype pagina = 0; pagina < report.file.size(); ++pagina) {
+        const QString stampato = TestoPdf(report.file[pagina]);
+        const QStringList spezzate = supporto::ParoleSpezzate(report.testi[pagina], stampato);
+        EXPECT_TRUE(spezzate.isEmpty())
+            << report.file[pagina].toStdString()
+            << ", parole spezzate: " << spezzate.join(QLatin1Char(' ')).toStdString();
+    }
+    // Section 5-C dates each document and its payment.
+    EXPECT_GT(
+        TestoPdf(report.file[4]).count(QRegularExpression(QStringLiteral("\\b\\d\\d/\\d\\d/\\d{4}\\b"))), 10);
     EXPECT_TRUE(c->RendicontoTrasmesso);
     EXPECT_EQ(c->DatabaseAperto
                   ->ValoreScalare("SELECT count(*) FROM Corsi WHERE NumPratica = ? AND "
