@@ -718,6 +718,13 @@ void Report::DisegnaPagine(QTextDocument& documento, QPagedPaintDevice& disposit
     const QSizeF corpo(area.width(), area.height() - piede);
     documento.documentLayout()->setPaintDevice(&dispositivo);
     documento.setPageSize(corpo);
+    if (documento.documentLayout()->documentSize().width() > corpo.width() + 1) {
+        // Some word is wider than any room the page can give its column: what lies beyond the
+        // page's edge would be lost, so on this page words may break where they must.
+        QTextOption opzione = documento.defaultTextOption();
+        opzione.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        documento.setDefaultTextOption(opzione);
+    }
     const int pagine = documento.pageCount();
 
     QFont carattere = documento.defaultFont();

@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextOption>
 #include <QTextTable>
 
 #include "platform/Report.h"
@@ -681,6 +682,12 @@ void AllineaColonneTagliate(QTextDocument& documento, const HtmlTagliato& taglia
         // Given after the changes above, each of which would otherwise lay the sample out again.
         campione.documentLayout()->setPaintDevice(&dispositivo);
         campione.setTextWidth(larghezzaPagina);
+        if (campione.documentLayout()->documentSize().width() > larghezzaPagina + 1) {
+            // Words too long for the page break in the sample as they will on the page.
+            QTextOption opzione = campione.defaultTextOption();
+            opzione.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            campione.setDefaultTextOption(opzione);
+        }
         std::vector<QTextTable*> tabelleCampione;
         RaccogliTabelle(*campione.rootFrame(), tabelleCampione);
         if (tabelleCampione.empty() || tabelleCampione.front()->columns() != pezzi.front()->columns()) {

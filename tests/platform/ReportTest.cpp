@@ -267,6 +267,50 @@ TEST_F(ReportTest, NessunaParolaNeDataSpezzataNelleColonneStrette)
     EXPECT_TRUE(stampato.contains(QStringLiteral("Raccomandazione")));
 }
 
+// A code too long for any room the page can give its column (ten of them side by side): the words
+// of that page may break, so that nothing lies beyond the page's right edge, also when the table is
+// long enough to be laid out in pieces; a page whose words fit keeps them whole.
+TEST_F(ReportTest, SoloUnaParolaPiuLargaDellaPaginaSiSpezza)
+{
+    struct Caso
+    {
+        int colonne;
+        int righe;
+        bool intere;
+    };
+    for (const Caso caso : {Caso{10, 5, false}, Caso{10, 120, false}, Caso{2, 120, true}}) {
+        SCOPED_TRACE(testing::Message() << caso.colonne << " colonne, " << caso.righe << " righe");
+        c->DatabaseAperto->Esegui(QStringLiteral("DELETE FROM Spese"));
+        for (int riga = 0; riga < caso.righe; ++riga) {
+            c->DatabaseAperto->Esegui(
+                QStringLiteral("INSERT INTO Spese VALUES (1, ?, '2026-03-05', 'Alfa', 1)"),
+                {QStringLiteral("A-%1").arg(riga)});
+        }
+        QString celle;
+        for (int colonna = 0; colonna < caso.colonne; ++colonna) {
+            celle += QStringLiteral("<td width=\"10%\">IT60X054281110100000012345%1</td>").arg(colonna);
+        }
+        supporto::ScriviByte(percorsoReport,
+                             QStringLiteral("-- query: SELECT Numero FROM Spese\n<table width=\"100%\" "
+                                            "border=\"1\">{{#righe}}<tr><td>{{Numero}}</td>%1</tr>{{/righe}}"
+                                            "</table>")
+                                 .arg(celle)
+                                 .toUtf8());
+        report.Esegui();
+        QPdfDocument pdf;
+        ASSERT_EQ(pdf.load(report.filePdf), QPdfDocument::Error::None);
+        QString stampato;
+        for (int pagina = 0; pagina < pdf.pageCount(); ++pagina) {
+            const QPdfSelection testo = pdf.getAllText(pagina);
+            EXPECT_LE(testo.boundingRectangle().right(), pdf.pagePointSize(pagina).width()) << pagina;
+            stampato += testo.text() + QLatin1Char('\n');
+        }
+        QTextDocument documento;
+        documento.setHtml(report.UltimoHtml());
+        EXPECT_EQ(supporto::ParoleSpezzate(documento.toPlainText(), stampato).isEmpty(), caso.intere);
+    }
+}
+
 TEST_F(ReportTest, OgniGuastoEUnErroreConNumeroEDescrizione)
 {
     struct Caso
