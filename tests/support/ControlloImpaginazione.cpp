@@ -22,6 +22,7 @@
 #include <QSizeGrip>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QWidget>
 
 #include "frame/ui/LarghezzaIntestazione.h"
@@ -154,7 +155,8 @@ void VerificaIntestazioni(const QHeaderView& intestazioni, const QString& intest
         return;
     }
     for (int colonna = 0; colonna < intestazioni.count(); ++colonna) {
-        const int serve = frame::LarghezzaIntestazione(intestazioni, colonna);
+        const int serve =
+            frame::LarghezzaIntestazione(intestazioni, colonna, frame::DisegnoIntestazione::Attuale);
         const int disponibile = intestazioni.sectionSize(colonna);
         if (!intestazioni.isSectionHidden(colonna) && disponibile < serve) {
             ADD_FAILURE() << qPrintable(intestazione) << ": l'intestazione \""
@@ -346,6 +348,23 @@ QStringList DifettiImpaginazione(QWidget& finestra, const QString& modo)
         difetti << QString::fromUtf8(risultati.GetTestPartResult(i).message());
     }
     return difetti;
+}
+
+QStringList ColonneFuoriVista(const QTableView& griglia)
+{
+    QStringList fuori;
+    const QHeaderView& intestazioni = *griglia.horizontalHeader();
+    const int vista = griglia.viewport()->width();
+    for (int colonna = 0; colonna < intestazioni.count(); ++colonna) {
+        if (intestazioni.isSectionHidden(colonna)) {
+            continue;
+        }
+        const int inizio = intestazioni.sectionViewportPosition(colonna);
+        if (inizio < 0 || inizio + intestazioni.sectionSize(colonna) > vista) {
+            fuori << griglia.model()->headerData(colonna, Qt::Horizontal).toString().trimmed();
+        }
+    }
+    return fuori;
 }
 
 CaratteriIngranditi::CaratteriIngranditi() : m_normale(QApplication::font())

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class QTableView;
 class QWidget;
 
 namespace support {
@@ -31,6 +32,10 @@ void VerificaImpaginazione(QWidget& finestra, const QString& modo = {});
 // of them: the pictures folder shows only windows as the program lays them out.
 QStringList DifettiImpaginazione(QWidget& finestra, const QString& modo = {});
 
+// The headings of a grid's shown columns that do not lie whole in its visible part, as the grid
+// stands: what the user must scroll sideways to read.
+QStringList ColonneFuoriVista(const QTableView& griglia);
+
 // While alive, the application font is one and a half times its normal size, as on a machine set
 // to larger texts; the normal font comes back at the end of the scope. Windows built inside the
 // scope start with the large font.
@@ -50,6 +55,7 @@ private:
 
 namespace supporto {
 using support::CaratteriIngranditi;
+using support::ColonneFuoriVista;
 using support::DifettiImpaginazione;
 using support::VerificaImpaginazione;
 } // namespace supporto

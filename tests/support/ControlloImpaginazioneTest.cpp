@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStandardItemModel>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -225,6 +227,36 @@ TEST(ControlloImpaginazione, IntestazioniDelleGriglie)
     EXPECT_TRUE(difetti[0].contains(QStringLiteral(
         "l'intestazione \"Importo rimanente\" di FlexGrGiustificativi mostra meno del suo testo")))
         << difetti[0].toStdString();
+}
+
+// A grid whose row is selected draws every heading in bold: a column as wide as its heading in the
+// normal font cuts it.
+TEST(ControlloImpaginazione, IntestazioniInGrassettoConUnaRigaScelta)
+{
+    QStandardItemModel modello(2, 2);
+    modello.setHorizontalHeaderLabels({QStringLiteral("Raccomandazioni"), QStringLiteral("Completa")});
+    QTableView griglia;
+    griglia.setObjectName(QStringLiteral("GrdLIstaCheck"));
+    griglia.setModel(&modello);
+    griglia.setSelectionBehavior(QAbstractItemView::SelectRows);
+    griglia.horizontalHeader()->setStretchLastSection(false);
+    griglia.resize(600, 200);
+    griglia.show();
+    for (int colonna = 0; colonna < 2; ++colonna) {
+        QStyleOptionHeader opzione;
+        opzione.initFrom(griglia.horizontalHeader());
+        opzione.text = modello.headerData(colonna, Qt::Horizontal).toString();
+        griglia.setColumnWidth(colonna, griglia.style()
+                                            ->sizeFromContents(QStyle::CT_HeaderSection, &opzione, QSize(),
+                                                               griglia.horizontalHeader())
+                                            .width());
+    }
+    EXPECT_EQ(support::DifettiImpaginazione(griglia, QStringLiteral("nessuna riga scelta")), QStringList());
+
+    griglia.selectRow(0);
+    const QStringList difetti = support::DifettiImpaginazione(griglia, QStringLiteral("riga scelta"));
+    EXPECT_EQ(difetti.filter(QStringLiteral("mostra meno del suo testo")).size(), 2)
+        << difetti.join('\n').toStdString();
 }
 
 TEST(ControlloImpaginazione, CaratteriIngranditiPerLaDurataDelloScope)

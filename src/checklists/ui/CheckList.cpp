@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -199,6 +200,9 @@ void CheckList::CostruisciFinestra()
         this);
     GrdLIstaCheck = home::CreaGriglia(voci, m_modello, QStringLiteral("GrdLIstaCheck"));
     GrdLIstaCheck->horizontalHeader()->setStretchLastSection(false);
+    // The description takes the room the other columns leave, so that the last ones ("Completa")
+    // are seen at opening without scrolling.
+    GrdLIstaCheck->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
     GrdLIstaCheck->setMinimumHeight(GrdLIstaCheck->verticalHeader()->defaultSectionSize() * 6);
     ImpostaLarghezzeColonne();
     auto* legenda = frame::Etichetta(
@@ -273,11 +277,37 @@ void CheckList::ImpostaLarghezzeColonne()
     }
 }
 
+// At the first opening the window widens, when it must, so that the description has its given
+// width beside the other columns: every column is seen without scrolling.
+void CheckList::AllargaPerLeColonne()
+{
+    const QHeaderView& intestazioni = *GrdLIstaCheck->horizontalHeader();
+    int necessaria =
+        std::max(LarghezzeColonne.at(4) / TwipPerPixel, frame::LarghezzaIntestazione(intestazioni, 4) + 8);
+    for (int colonna = 0; colonna < intestazioni.count(); ++colonna) {
+        if (colonna != 4 && !intestazioni.isSectionHidden(colonna)) {
+            necessaria += intestazioni.sectionSize(colonna);
+        }
+    }
+    // Room for the scroll bar that a longer list brings.
+    if (!GrdLIstaCheck->verticalScrollBar()->isVisible()) {
+        necessaria += GrdLIstaCheck->verticalScrollBar()->sizeHint().width();
+    }
+    const int manca = necessaria - GrdLIstaCheck->viewport()->width();
+    if (manca > 0) {
+        resize(width() + manca, height());
+    }
+}
+
 void CheckList::showEvent(QShowEvent* evento)
 {
     QDialog::showEvent(evento);
     // The headings' font is known once the window is polished.
     ImpostaLarghezzeColonne();
+    if (m_primaApertura) {
+        m_primaApertura = false;
+        AllargaPerLeColonne();
+    }
     if (m_primaAttivazione) {
         QTimer::singleShot(0, this, &CheckList::Form_Activate);
     }

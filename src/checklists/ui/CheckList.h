@@ -130,6 +130,7 @@ private:
     void PassoFallito();
     void SceltaOperazione();
     void ImpostaLarghezzeColonne();
+    void AllargaPerLeColonne();
     void Puntatore(bool attesa);
     void TornaARiga(int riga);
 
@@ -137,6 +138,7 @@ private:
     ScaricoCheckList m_scarico;
     home::ModelloRighe* m_modello = nullptr;
     bool m_primaAttivazione = true;
+    bool m_primaApertura = true;
     bool m_clessidra = false;
     // The grid's column widths in twips; 0 hides a column that is still there.
     static constexpr std::array<int, 15> LarghezzeColonne = {0,   600, 600, 600, 6000, 0, 1200, 300,

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemModel>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QStyle>
 #include <QStyleOptionHeader>
 
@@ -11,7 +12,27 @@ namespace frame {
 
 namespace {
 
-int LarghezzaTesto(const QHeaderView& intestazioni, int colonna, const QString& testo)
+// Whether the heading is drawn in bold: the style draws so the heading of a column (or row) that
+// holds a selected cell, where the grid highlights them.
+bool InGrassetto(const QHeaderView& intestazioni, int colonna, DisegnoIntestazione disegno)
+{
+    if (!intestazioni.highlightSections()) {
+        return false;
+    }
+    if (disegno == DisegnoIntestazione::PiuLargo) {
+        return true;
+    }
+    const QItemSelectionModel* selezione = intestazioni.selectionModel();
+    if (selezione == nullptr) {
+        return false;
+    }
+    return intestazioni.orientation() == Qt::Horizontal
+               ? selezione->columnIntersectsSelection(colonna, intestazioni.rootIndex())
+               : selezione->rowIntersectsSelection(colonna, intestazioni.rootIndex());
+}
+
+int LarghezzaTesto(const QHeaderView& intestazioni, int colonna, const QString& testo,
+                   DisegnoIntestazione disegno)
 {
     const QAbstractItemModel* modello = intestazioni.model();
     QStyleOptionHeader opzione;
@@ -20,9 +41,10 @@ int LarghezzaTesto(const QHeaderView& intestazioni, int colonna, const QString& 
     opzione.orientation = intestazioni.orientation();
     opzione.text = testo;
     const QVariant carattere = modello->headerData(colonna, intestazioni.orientation(), Qt::FontRole);
-    opzione.fontMetrics =
-        QFontMetrics(carattere.canConvert<QFont>() ? carattere.value<QFont>().resolve(intestazioni.font())
-                                                   : intestazioni.font());
+    QFont font = carattere.canConvert<QFont>() ? carattere.value<QFont>().resolve(intestazioni.font())
+                                               : intestazioni.font();
+    font.setBold(font.bold() || InGrassetto(intestazioni, colonna, disegno));
+    opzione.fontMetrics = QFontMetrics(font);
     opzione.icon =
         modello->headerData(colonna, intestazioni.orientation(), Qt::DecorationRole).value<QIcon>();
     if (intestazioni.isSortIndicatorShown() && intestazioni.sortIndicatorSection() == colonna) {
@@ -35,7 +57,7 @@ int LarghezzaTesto(const QHeaderView& intestazioni, int colonna, const QString& 
 
 } // namespace
 
-int LarghezzaIntestazione(const QHeaderView& intestazioni, int colonna)
+int LarghezzaIntestazione(const QHeaderView& intestazioni, int colonna, DisegnoIntestazione disegno)
 {
     if (intestazioni.model() == nullptr) {
         return 0;
@@ -50,11 +72,11 @@ int LarghezzaIntestazione(const QHeaderView& intestazioni, int colonna)
         return 0;
     }
     if (parole.size() == testo.size()) {
-        return LarghezzaTesto(intestazioni, colonna, testo);
+        return LarghezzaTesto(intestazioni, colonna, testo, disegno);
     }
     // Qt cuts a heading too long for its column and ends it with an ellipsis.
-    return std::min(LarghezzaTesto(intestazioni, colonna, testo),
-                    LarghezzaTesto(intestazioni, colonna, parole + QChar(0x2026)));
+    return std::min(LarghezzaTesto(intestazioni, colonna, testo, disegno),
+                    LarghezzaTesto(intestazioni, colonna, parole + QChar(0x2026), disegno));
 }
 
 void AllargaAlleIntestazioni(QHeaderView& intestazioni)

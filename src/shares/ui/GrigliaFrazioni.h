@@ -7,7 +7,8 @@
 namespace shares {
 
 // A grid whose columns take fixed fractions of the grid's own width, kept as the window is resized,
-// each at least as wide as its heading.
+// each at least as wide as its heading (the room a heading needs beyond its share is taken from the
+// largest shares).
 class GrigliaFrazioni : public QTableView
 {
 public:

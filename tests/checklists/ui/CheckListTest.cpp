@@ -356,6 +356,25 @@ TEST(CheckList, LaSceltaVuotaEIlBottoneSenzaAzione)
     EXPECT_EQ(w.p.messaggi().Mostrati().size(), mostrati);
 }
 
+// At the window's opening size every column the grid shows is read whole without scrolling, the
+// headings drawn in bold while a row is selected included; the description takes the room left.
+TEST(CheckList, OgniColonnaInVistaAllApertura)
+{
+    for (bool grande : {false, true}) {
+        std::unique_ptr<supporto::CaratteriIngranditi> caratteri;
+        if (grande) {
+            caratteri = std::make_unique<supporto::CaratteriIngranditi>();
+        }
+        CheckListPronta w;
+        w.f().show();
+        QCoreApplication::sendPostedEvents();
+        ASSERT_TRUE(w.f().GrdLIstaCheck->currentIndex().isValid());
+        EXPECT_EQ(supporto::ColonneFuoriVista(*w.f().GrdLIstaCheck).join(", ").toStdString(), "") << grande;
+        EXPECT_GE(w.f().GrdLIstaCheck->columnWidth(4), 6000 / 15 / 2) << grande;
+        supporto::VerificaImpaginazione(w.f(), grande ? "colonne 150%" : "colonne");
+    }
+}
+
 TEST(CheckList, Impaginazione)
 {
     for (bool grande : {false, true}) {

@@ -1,5 +1,7 @@
 #include "declaration/ui/DichiarazioneCosti.h"
 
+#include <cmath>
+
 #include <QAbstractItemModel>
 #include <QHeaderView>
 #include <QLabel>
@@ -8,6 +10,7 @@
 
 #include "../DichiarazioneDiProva.h"
 #include "declaration/AnnullamentoDichiarazione.h"
+#include "frame/ui/LarghezzaIntestazione.h"
 #include "platform/FineProgramma.h"
 #include "shares/ui/GrigliaFrazioni.h"
 #include "support/ControlloImpaginazione.h"
@@ -108,13 +111,24 @@ TEST_F(FinestraCosti, CaricamentoMostraCriteriGrigliaETotali)
     EXPECT_EQ(finestra.lblDatoTotaledellapraticaIstruttoria->text(), "1.500,50");
     EXPECT_EQ(finestra.lblCosti->text(), "1.234,50");
 
-    // The columns take their shares of the grid's width.
+    // The columns take their shares of the grid's width; a heading that needs more (drawn in bold
+    // while a row is selected) takes it from the description's share.
     const int larghezza = finestra.SpesaIstruttoriaFlexGr->width();
     const double frazioni[] = {1.0 / 50, 1.0 / 16, 3.0 / 5, 6.0 / 40, 6.0 / 40};
+    int totale = 0;
+    long quote = 0;
     for (int colonna = 0; colonna < 5; ++colonna) {
-        EXPECT_NEAR(finestra.SpesaIstruttoriaFlexGr->columnWidth(colonna), frazioni[colonna] * larghezza,
-                    1.0);
+        quote += std::lround(frazioni[colonna] * larghezza);
+        const int attesa = std::max(
+            static_cast<int>(std::lround(frazioni[colonna] * larghezza)),
+            frame::LarghezzaIntestazione(*finestra.SpesaIstruttoriaFlexGr->horizontalHeader(), colonna));
+        if (colonna != 2) {
+            EXPECT_EQ(finestra.SpesaIstruttoriaFlexGr->columnWidth(colonna), attesa) << colonna;
+        }
+        totale += finestra.SpesaIstruttoriaFlexGr->columnWidth(colonna);
     }
+    EXPECT_EQ(totale, quote);
+    EXPECT_LE(finestra.SpesaIstruttoriaFlexGr->columnWidth(2), std::lround(frazioni[2] * larghezza));
     EXPECT_EQ(finestra.CmdAnnullaDichiarazione->toolTip(), "Cancella la Dichiarazione");
     EXPECT_EQ(finestra.cmdConferma->toolTip(), "Conferma la dichiarazione");
     EXPECT_TRUE(finestra.cmdConferma->isEnabled());
