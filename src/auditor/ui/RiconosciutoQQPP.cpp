@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -134,6 +135,26 @@ RiconosciutoQQPP::RiconosciutoQQPP(platform::Contesto& ctx, QWidget* parent) : Q
     FlexGrQQPP->setMinimumHeight(180);
     connect(FlexGrQQPP->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { EvidenziaRiga(); });
     connect(FlexGrQQPP, &QTableView::clicked, this, [this] { EvidenziaRiga(); });
+    // The auditor's columns: the same rows, the same current cell, scrolled up and down together.
+    FlexGrQQPPRiconosciuto = Controllo(new QTableView(this), QStringLiteral("FlexGrQQPPRiconosciuto"));
+    FlexGrQQPPRiconosciuto->setModel(m_modello);
+    FlexGrQQPPRiconosciuto->setSelectionModel(FlexGrQQPP->selectionModel());
+    FlexGrQQPPRiconosciuto->setSelectionMode(QAbstractItemView::NoSelection);
+    FlexGrQQPPRiconosciuto->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FlexGrQQPPRiconosciuto->verticalHeader()->hide();
+    FlexGrQQPPRiconosciuto->horizontalHeader()->setStretchLastSection(true);
+    FlexGrQQPPRiconosciuto->setMinimumHeight(180);
+    FlexGrQQPPRiconosciuto->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    // Both show a sideways bar (the right one empty), so that their rows stand at the same height.
+    FlexGrQQPP->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    FlexGrQQPPRiconosciuto->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    FlexGrQQPP->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FlexGrQQPPRiconosciuto->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    connect(FlexGrQQPP->verticalScrollBar(), &QScrollBar::valueChanged,
+            FlexGrQQPPRiconosciuto->verticalScrollBar(), &QScrollBar::setValue);
+    connect(FlexGrQQPPRiconosciuto->verticalScrollBar(), &QScrollBar::valueChanged,
+            FlexGrQQPP->verticalScrollBar(), &QScrollBar::setValue);
+    connect(FlexGrQQPPRiconosciuto, &QTableView::clicked, this, [this] { EvidenziaRiga(); });
 
     // The edit frame.
     FrameCompila = Controllo(new QFrame(this), QStringLiteral("FrameCompila"));
@@ -191,7 +212,11 @@ RiconosciutoQQPP::RiconosciutoQQPP(platform::Contesto& ctx, QWidget* parent) : Q
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(testata);
     layout->addLayout(ordina);
-    layout->addWidget(FlexGrQQPP, 1);
+    auto* griglie = new QHBoxLayout;
+    griglie->setSpacing(0);
+    griglie->addWidget(FlexGrQQPP, 1);
+    griglie->addWidget(FlexGrQQPPRiconosciuto);
+    layout->addLayout(griglie, 1);
     layout->addWidget(FrameCompila);
     layout->addLayout(pulsanti);
 
@@ -290,16 +315,40 @@ void RiconosciutoQQPP::PopolaGrigliaQQPP()
 
 void RiconosciutoQQPP::ImpostaLarghezzaColonne()
 {
-    const int larghezza = FlexGrQQPP->viewport()->width();
+    const auto delRevisore = [](int colonna) {
+        return colonna == ModelloQuoteRiconosciute::ImportoAmmissibile ||
+               colonna == ModelloQuoteRiconosciute::DocumentiVidimati;
+    };
+    // The fractions are of the whole grid, both parts together.
+    const int larghezza = FlexGrQQPP->viewport()->width() + FlexGrQQPPRiconosciuto->viewport()->width();
     for (int colonna = 0; colonna < ModelloQuoteRiconosciute::NumeroColonne; ++colonna) {
         const double frazione = ModelloQuoteRiconosciute::Larghezza(colonna);
-        FlexGrQQPP->setColumnHidden(colonna, frazione == 0);
+        FlexGrQQPP->setColumnHidden(colonna, frazione == 0 || delRevisore(colonna));
+        FlexGrQQPPRiconosciuto->setColumnHidden(colonna, !delRevisore(colonna));
         if (frazione > 0) {
-            FlexGrQQPP->setColumnWidth(colonna, std::max(8, static_cast<int>(larghezza * frazione)));
+            QTableView* griglia = delRevisore(colonna) ? FlexGrQQPPRiconosciuto : FlexGrQQPP;
+            griglia->setColumnWidth(colonna, std::max(8, static_cast<int>(larghezza * frazione)));
         }
     }
     // A column never narrower than its heading; the grid scrolls sideways instead.
     frame::AllargaAlleIntestazioni(*FlexGrQQPP->horizontalHeader());
+    // The auditor's columns take the width of their headings (the last one its default width, at
+    // least), whatever the window's width.
+    QHeaderView& intestazioni = *FlexGrQQPPRiconosciuto->horizontalHeader();
+    const int importo = ModelloQuoteRiconosciute::ImportoAmmissibile;
+    const int vidimati = ModelloQuoteRiconosciute::DocumentiVidimati;
+    intestazioni.resizeSection(importo, frame::LarghezzaIntestazione(intestazioni, importo) + 8);
+    const int ultima =
+        std::max(intestazioni.defaultSectionSize(), frame::LarghezzaIntestazione(intestazioni, vidimati));
+    FlexGrQQPPRiconosciuto->setFixedWidth(intestazioni.sectionSize(importo) + ultima +
+                                          FlexGrQQPPRiconosciuto->verticalScrollBar()->sizeHint().width() +
+                                          2 * FlexGrQQPPRiconosciuto->frameWidth());
+}
+
+void RiconosciutoQQPP::AbilitaGriglia(bool abilitata)
+{
+    FlexGrQQPP->setEnabled(abilitata);
+    FlexGrQQPPRiconosciuto->setEnabled(abilitata);
 }
 
 void RiconosciutoQQPP::resizeEvent(QResizeEvent* evento)
@@ -337,7 +386,7 @@ void RiconosciutoQQPP::cmdModifica_Click()
                               quota.quotaParte.toDouble(),
                               quota.importoRiconosciuto.toDouble(),
                               quota.codMacroVoce.toInt()};
-        FlexGrQQPP->setEnabled(false);
+        AbilitaGriglia(false);
         txtImportoQP->setText(m_modello->Testo(riga, ModelloQuoteRiconosciute::QuotaParte));
         txtImportoRicon->setText(m_modello->Testo(riga, ModelloQuoteRiconosciute::ImportoAmmissibile));
         txtVidimati->setText(m_modello->Testo(riga, ModelloQuoteRiconosciute::DocumentiVidimati));
@@ -397,7 +446,7 @@ void RiconosciutoQQPP::cmdConferma_Click()
 void RiconosciutoQQPP::ChiudiModifica()
 {
     FrameCompila->hide();
-    FlexGrQQPP->setEnabled(true);
+    AbilitaGriglia(true);
 }
 
 void RiconosciutoQQPP::cmdAnnulla_Click()

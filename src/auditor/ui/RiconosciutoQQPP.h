@@ -44,6 +44,10 @@ public:
     QComboBox* cmbCriterio3;
     QToolButton* cmdOrdina;
     QTableView* FlexGrQQPP;
+    // The two columns the auditor fills ("Importo ammissibile", "N° documenti vidimati"), held at
+    // the grid's right edge beside its other columns, which scroll sideways under them: the grid's
+    // 18 columns are far wider than the window.
+    QTableView* FlexGrQQPPRiconosciuto;
     QFrame* FrameCompila;
     QLineEdit* txtImportoQP;
     QToolButton* cmdCopia;
@@ -93,6 +97,7 @@ private:
     void CaricaDatiAttivita();
     void CaricaComboCriteri();
     void ImpostaLarghezzaColonne();
+    void AbilitaGriglia(bool abilitata);
     void EvidenziaRiga();
     void ChiudiModifica();
     // Runs a command, telling a database error; the window stays as it was.

@@ -206,6 +206,72 @@ TEST_F(FinestraQuote, ImpaginazioneNormaleEIngrandita)
     }
 }
 
+// At opening, at both font sizes, the two columns the auditor fills are seen whole beside the
+// columns that tell the share (who holds it, its cost item), without scrolling sideways; their rows
+// stay beside the share's rows as the list scrolls; a share chosen on them is the one modified.
+TEST_F(FinestraQuote, LeColonneDelRevisoreInVistaAllApertura)
+{
+    for (int codice = 100; codice < 160; ++codice) {
+        Quota(codice, "000007", 10, 21, codice, 1.0);
+    }
+    const QStringList richieste{QStringLiteral("Soggetto Intestatario"), QStringLiteral("Gruppo di spesa"),
+                                QStringLiteral("Voce di spesa"), QStringLiteral("Importo ammissibile"),
+                                QStringLiteral("N° documenti vidimati")};
+    for (const bool grandi : {false, true}) {
+        SCOPED_TRACE(grandi);
+        std::optional<supporto::CaratteriIngranditi> caratteri;
+        if (grandi) {
+            caratteri.emplace();
+        }
+        RiconosciutoQQPP finestra(*c);
+        finestra.show();
+        QCoreApplication::sendPostedEvents();
+        QStringList inVista;
+        QList<QTableView*> griglie;
+        for (QTableView* griglia : finestra.findChildren<QTableView*>()) {
+            if (!griglia->isVisible() || griglia->model() != &finestra.Modello()) {
+                continue;
+            }
+            griglie << griglia;
+            const QStringList fuori = supporto::ColonneFuoriVista(*griglia);
+            for (int colonna = 0; colonna < M::NumeroColonne; ++colonna) {
+                const QString intestazione =
+                    finestra.Modello().headerData(colonna, Qt::Horizontal, Qt::DisplayRole).toString();
+                if (!griglia->isColumnHidden(colonna) && !fuori.contains(intestazione)) {
+                    inVista << intestazione;
+                }
+            }
+        }
+        for (const QString& intestazione : richieste) {
+            EXPECT_TRUE(inVista.contains(intestazione)) << intestazione.toStdString();
+        }
+        // Every grid shows the same rows at the same height while the list scrolls.
+        ASSERT_FALSE(griglie.isEmpty());
+        griglie.front()->scrollTo(finestra.Modello().index(50, M::Descrizione),
+                                  QAbstractItemView::PositionAtTop);
+        QCoreApplication::sendPostedEvents();
+        for (QTableView* griglia : griglie) {
+            EXPECT_EQ(griglia->rowAt(0), griglie.front()->rowAt(0)) << griglia->objectName().toStdString();
+            EXPECT_EQ(griglia->rowViewportPosition(50), griglie.front()->rowViewportPosition(50));
+        }
+        // A share chosen on the auditor's column is the one the edit opens.
+        for (QTableView* griglia : griglie) {
+            if (!griglia->isColumnHidden(M::ImportoAmmissibile)) {
+                griglia->setCurrentIndex(finestra.Modello().index(Riga(finestra, 2), M::ImportoAmmissibile));
+            }
+        }
+        supporto::Clicca(finestra, "cmdModifica");
+        EXPECT_EQ(finestra.txtImportoQP->text(), "10,00");
+        for (QTableView* griglia : griglie) {
+            EXPECT_FALSE(griglia->isEnabled()) << griglia->objectName().toStdString();
+        }
+        supporto::Clicca(finestra, "cmdAnnulla");
+        for (QTableView* griglia : griglie) {
+            EXPECT_TRUE(griglia->isEnabled()) << griglia->objectName().toStdString();
+        }
+    }
+}
+
 class FinestraQuoteDebug : public FinestraQuote
 {
 protected:
