@@ -50,7 +50,7 @@ frmInet::frmInet(platform::Contesto& ctx, QWidget* parent) : QDialog(parent), m_
     connect(cmdAiuto, &QToolButton::clicked, this, &frmInet::cmdAiuto_Click);
     connect(Cmd_Esci, &QToolButton::clicked, this, &frmInet::Cmd_Esci_Click);
 
-    Panel_Attesa = CreaPannelloAttesa(this, QStringLiteral("Estrazione dati in corso..."));
+    Panel_Attesa = CreaPannelloAttesa(this, TestoEstrazione);
 
     auto* indirizzo = new QGridLayout;
     indirizzo->addWidget(mittente, 0, 0);
@@ -96,6 +96,20 @@ void frmInet::AbilitaComandi(bool abilita)
     }
 }
 
+const QString frmInet::TestoVersione =
+    QStringLiteral("Controllo della versione del programma in corso...\nAttendere la risposta del server.");
+const QString frmInet::TestoEstrazione = QStringLiteral("Estrazione dati in corso...");
+const QString frmInet::TestoInvio =
+    QStringLiteral("Invio dei dati alla Regione in corso...\nAttendere la risposta del server.");
+
+// The commands are disabled while a request waits: the panel says what the window waits for.
+void frmInet::MostraAttesa(const QString& testo)
+{
+    Panel_Attesa->setText(testo);
+    Panel_Attesa->show();
+    QCoreApplication::processEvents();
+}
+
 void frmInet::Cmd_Send_Click()
 {
     frame::ControllaIndirizzoEmail(m_ctx, txFrom);
@@ -108,20 +122,26 @@ void frmInet::Cmd_Send_Click()
     bool inviato = false;
     try {
         frame::Clessidra clessidra;
-        if (!m_ctx.ModalitaDebug() && !ControllaVersione(m_ctx, VarianteVersione::Rendiconto)) {
-            AbilitaComandi(true);
-            return;
+        if (!m_ctx.ModalitaDebug()) {
+            MostraAttesa(TestoVersione);
+            const bool abilitata = controllaVersione(m_ctx, VarianteVersione::Rendiconto);
+            Panel_Attesa->hide();
+            if (!abilitata) {
+                AbilitaComandi(true);
+                return;
+            }
         }
         m_ctx.IndirizzoEMail = indirizzo;
-        Panel_Attesa->show();
-        QCoreApplication::processEvents();
+        MostraAttesa(TestoEstrazione);
         const EsitoAllegato allegato = CreaAllegatoPer(m_ctx, m_ctx.ModalitaChiamata);
         Panel_Attesa->hide();
         if (!allegato.Riuscito()) {
             AbilitaComandi(true);
             return;
         }
-        inviato = InviaAllegato(m_ctx, allegato.nomeFile);
+        MostraAttesa(TestoInvio);
+        inviato = inviaAllegato(m_ctx, allegato.nomeFile);
+        Panel_Attesa->hide();
     } catch (const platform::Errore& errore) {
         Panel_Attesa->hide();
         AbilitaComandi(true);

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <functional>
+
 #include <QDialog>
 
 #include "platform/Contesto.h"
+#include "transmission/ControlloVersione.h"
+#include "transmission/InvioAllegato.h"
 
 class QLabel;
 class QLineEdit;
@@ -26,6 +30,15 @@ public:
     QToolButton* cmdAiuto;
     QLabel* Panel_Attesa;
 
+    // The two requests of the send (the version check and the upload); tests may wrap them.
+    std::function<bool(platform::Contesto&, VarianteVersione)> controllaVersione = ControllaVersione;
+    std::function<bool(platform::Contesto&, const QString&)> inviaAllegato = InviaAllegato;
+
+    // What the wait panel says during each wait of the send.
+    static const QString TestoVersione;
+    static const QString TestoEstrazione;
+    static const QString TestoInvio;
+
 public slots:
     void Cmd_Send_Click();
     void Cmd_Esci_Click();
@@ -37,6 +50,7 @@ protected:
 
 private:
     void AbilitaComandi(bool abilita);
+    void MostraAttesa(const QString& testo);
 
     platform::Contesto& m_ctx;
     bool m_occupata = false;

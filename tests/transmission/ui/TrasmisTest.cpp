@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include "../RendicontoCompleto.h"
 #include "../ServiziTrasmissione.h"
@@ -173,6 +174,53 @@ TEST(TrasmissioneRendicontoDebug, NessunControlloDiVersioneEFileConservato)
     EXPECT_TRUE(QFile::exists(p.Percorso("DEBUG_TORVEXIN_R1_2016-45_71.A123")));
 }
 
+// While each request of the send waits, its commands disabled, the window says what it waits for;
+// the panel is gone once the answers are in.
+TEST_F(TrasmissioneRendiconto, OgniAttesaDellInvioDiceCosaAttende)
+{
+    struct Vista
+    {
+        bool comandi = true;
+        bool pannello = false;
+        QString testo;
+    };
+    Vista versione;
+    Vista invio;
+    bool chiusa = false;
+    transmission::Trasmis f(*c);
+    f.show();
+    supporto::QuandoAperta<transmission::frmInet>([&](transmission::frmInet& m) {
+        const auto guarda = [&m](Vista& vista) {
+            vista.comandi = m.Cmd_Send->isEnabled() || m.Cmd_Esci->isEnabled();
+            vista.pannello = m.Panel_Attesa->isVisible();
+            vista.testo = m.Panel_Attesa->text();
+        };
+        m.controllaVersione = [&, guarda](platform::Contesto& ctx, transmission::VarianteVersione variante) {
+            guarda(versione);
+            return transmission::ControllaVersione(ctx, variante);
+        };
+        m.inviaAllegato = [&, guarda](platform::Contesto& ctx, const QString& file) {
+            guarda(invio);
+            return transmission::InviaAllegato(ctx, file);
+        };
+        m.txFrom->setText(QStringLiteral("ente@prova.example"));
+        supporto::Clicca(m, "Cmd_Send");
+        chiusa = !m.isVisible() && !m.Panel_Attesa->isVisible();
+    });
+    supporto::Clicca(f, "cmdSend");
+    ASSERT_EQ(trasmissioni().Caricamenti().size(), 1u);
+    EXPECT_FALSE(versione.comandi);
+    EXPECT_TRUE(versione.pannello);
+    EXPECT_EQ(versione.testo, transmission::frmInet::TestoVersione);
+    EXPECT_TRUE(versione.testo.startsWith("Controllo della versione del programma in corso..."));
+    EXPECT_FALSE(invio.comandi);
+    EXPECT_TRUE(invio.pannello);
+    EXPECT_EQ(invio.testo, transmission::frmInet::TestoInvio);
+    EXPECT_TRUE(invio.testo.startsWith("Invio dei dati alla Regione in corso..."));
+    EXPECT_TRUE(chiusa);
+    EXPECT_EQ(Trasmissioni(), QVariant(1));
+}
+
 TEST_F(TrasmissioneRendiconto, ImpaginazioneConCaratteriGrandi)
 {
     support::CaratteriIngranditi grandi;
@@ -180,8 +228,12 @@ TEST_F(TrasmissioneRendiconto, ImpaginazioneConCaratteriGrandi)
     support::VerificaImpaginazione(f);
     transmission::frmInet inet(*c);
     support::VerificaImpaginazione(inet);
-    inet.Panel_Attesa->show();
-    support::VerificaImpaginazione(inet, "attesa");
+    for (const QString& testo : {transmission::frmInet::TestoVersione, transmission::frmInet::TestoEstrazione,
+                                 transmission::frmInet::TestoInvio}) {
+        inet.Panel_Attesa->setText(testo);
+        inet.Panel_Attesa->show();
+        support::VerificaImpaginazione(inet, "attesa: " + testo.section(QLatin1Char(' '), 0, 1));
+    }
     transmission::IndMail mail(*c);
     support::VerificaImpaginazione(mail);
 }
