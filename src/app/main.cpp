@@ -37,6 +37,7 @@
 #include "frame/SelezioneCorrente.h"
 #include "frame/SequenzaAvvio.h"
 #include "frame/ui/AvanzamentoAvvio.h"
+#include "frame/ui/FinestraAiuto.h"
 #include "frame/ui/Avvio.h"
 #include "frame/ui/Frm_Impostazioni.h"
 #include "frame/ui/MDI_Main.h"
@@ -414,10 +415,12 @@ int main(int argc, char** argv)
     try {
         platform::Registro registro;
         platform::SelettoriQt selettori;
-        platform::ApritoreUrlQt apritoreUrl;
+        platform::ApritoreUrlQt apritoreUrl(messaggi);
         QStringList argomenti = QCoreApplication::arguments();
         argomenti.removeFirst();
         platform::Contesto ctx(CartellaProgramma(cartellaEseguibile), argomenti, messaggi, registro, selettori, apritoreUrl);
+        // Help pages in the program's own window: no browser needed.
+        frame::ImpostaFinestraAiuto(ctx);
         platform::CicloProgramma ciclo;
         Finestre finestre;
         {

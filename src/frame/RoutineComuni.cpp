@@ -92,6 +92,27 @@ QString PercorsoGuida(const platform::Contesto& ctx, const QString& pagina)
     return QDir(ctx.CartellaProgramma()).filePath(QStringLiteral("HTML/") + pagina);
 }
 
+// The page in the program's help window; without one (a run with no windows), with the desktop's
+// handler.
+void MostraPagina(platform::Contesto& ctx, const QString& percorso, const QString& ancora)
+{
+    if (ctx.MostraPaginaAiuto) {
+        if (!ctx.MostraPaginaAiuto(percorso, ancora)) {
+            ctx.messaggi.Mostra(QStringLiteral("Impossibile mostrare la pagina della guida ") +
+                                    QDir::toNativeSeparators(percorso) + QLatin1Char('.'),
+                                QStringLiteral("Aiuto"), platform::Icona::Esclamazione);
+        }
+        return;
+    }
+    QUrl indirizzo = QUrl::fromLocalFile(percorso);
+    if (!ancora.isEmpty()) {
+        indirizzo.setFragment(ancora);
+    }
+    if (!ctx.apritoreUrl.Apri(indirizzo)) {
+        PaginaNonAperta(ctx.messaggi, percorso);
+    }
+}
+
 } // namespace
 
 QString CalcolaProgressivo(platform::Database& db, const QString& sql, const QVariantList& parametri,
@@ -155,11 +176,7 @@ void MostraAiuto(platform::Contesto& ctx, int contestoAiuto)
                             platform::Icona::Informazione);
         return;
     }
-    QUrl indirizzo = QUrl::fromLocalFile(percorso);
-    indirizzo.setFragment(QString::number(contestoAiuto));
-    if (!ctx.apritoreUrl.Apri(indirizzo)) {
-        PaginaNonAperta(ctx.messaggi, percorso);
-    }
+    MostraPagina(ctx, percorso, QString::number(contestoAiuto));
 }
 
 void MostraPercorsoGuida(platform::Contesto& ctx)
@@ -170,16 +187,35 @@ void MostraPercorsoGuida(platform::Contesto& ctx)
         QDir::toNativeSeparators(ctx.CartellaProgramma()));
 }
 
+void ApriGuidaPdf(platform::Contesto& ctx)
+{
+    const QString percorso = ctx.PercorsoInCartellaProgramma(NomeGuidaPdf);
+    if (!QFileInfo(percorso).isFile()) {
+        ctx.messaggi.Mostra(QStringLiteral("Il file della guida, '") + NomeGuidaPdf +
+                                QStringLiteral("', non si trova nella cartella ") +
+                                QDir::toNativeSeparators(ctx.CartellaProgramma()),
+                            QStringLiteral("Aiuto"), platform::Icona::Esclamazione);
+        return;
+    }
+    if (!ctx.apritoreUrl.Apri(QUrl::fromLocalFile(percorso))) {
+        ctx.messaggi.Mostra(QStringLiteral("Impossibile aprire la guida ") +
+                                QDir::toNativeSeparators(percorso) +
+                                QStringLiteral(": verificare che sul computer sia impostato un programma "
+                                               "predefinito per aprire i file PDF."),
+                            QStringLiteral("Aiuto"), platform::Icona::Esclamazione);
+    }
+}
+
 void ApriPaginaGuida(platform::Contesto& ctx, const QString& pagina, const QString& ancora)
 {
     const QString percorso = PercorsoGuida(ctx, pagina);
-    QUrl indirizzo = QUrl::fromLocalFile(percorso);
-    if (!ancora.isEmpty()) {
-        indirizzo.setFragment(ancora);
+    if (!QFileInfo(percorso).isFile()) {
+        ctx.messaggi.Mostra(QStringLiteral("Impossibile aprire la pagina della guida ") +
+                                QDir::toNativeSeparators(percorso) + QStringLiteral(": il file non esiste."),
+                            QStringLiteral("Aiuto"), platform::Icona::Esclamazione);
+        return;
     }
-    if (!ctx.apritoreUrl.Apri(indirizzo)) {
-        PaginaNonAperta(ctx.messaggi, percorso);
-    }
+    MostraPagina(ctx, percorso, ancora);
 }
 
 void MostraMessaggioDebug(platform::Contesto& ctx, const QString& testo)

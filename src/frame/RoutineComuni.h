@@ -37,15 +37,22 @@ double LeggiValoreSql(platform::Database& db, const QString& sql, const QVariant
 void SegnalaErroreRecordset(platform::Messaggi& messaggi, const QString& nomeRecordset);
 
 // Opens the program's help (HTML/index.html of the program folder) at the topic of the help
-// context number.
+// context number, in the program's help window (ctx.MostraPaginaAiuto).
 void MostraAiuto(platform::Contesto& ctx, int contestoAiuto);
+
+// The compilation guide, made from the help pages, in the program folder.
+inline const QString NomeGuidaPdf = QStringLiteral("NOTE PER LA COMPILAZIONE DEL RENDICONTO.pdf");
 
 // Tells where the compilation guide "NOTE PER LA COMPILAZIONE DEL RENDICONTO.pdf" lies (the program
 // folder), as the windows' F1 and help buttons do.
 void MostraPercorsoGuida(platform::Contesto& ctx);
 
-// Opens a page of the program's HTML folder in the desktop's browser, at the anchor when
-// one is given.
+// Opens the compilation guide with the desktop's handler for PDF files; a missing guide, or a
+// desktop that cannot open it, is said in Italian.
+void ApriGuidaPdf(platform::Contesto& ctx);
+
+// Opens a page of the program's HTML folder in the program's help window, at the anchor when
+// one is given; a missing page is said in Italian.
 void ApriPaginaGuida(platform::Contesto& ctx, const QString& pagina, const QString& ancora = QString());
 
 // Shows the text only in debug mode.

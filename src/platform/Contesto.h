@@ -43,6 +43,10 @@ public:
     Selettori& selettori;
     ApritoreUrl& apritoreUrl;
     cFileINI FileINI;
+    // Shows a page of the program's help folder, at an anchor when one is given, in a window of the
+    // program, so that help needs no browser; false when the page could not be shown. Set by the
+    // windows' side at start-up; left empty, help pages go to the desktop's handler.
+    std::function<bool(const QString& percorso, const QString& ancora)> MostraPaginaAiuto;
 
     // Today's date and time; tests replace it.
     std::function<QDateTime()> Adesso = [] { return QDateTime::currentDateTime(); };

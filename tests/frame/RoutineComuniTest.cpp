@@ -144,8 +144,14 @@ TEST_F(GuidaTest, MostraAiutoApreLIndiceAlContestoOAvvisaSeManca)
     EXPECT_TRUE(c.messaggi.Mostrati().empty());
 }
 
+// Without the program's help window (a run with no windows) the pages go to the desktop's handler.
 TEST_F(GuidaTest, ApriPaginaGuidaConESenzaAncora)
 {
+    QDir(c.cartella.Percorso()).mkdir("HTML");
+    for (const char* pagina : {"KMV-doc-RilSpese.html", "index.html"}) {
+        QFile file(PaginaLocale(pagina));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
     frame::ApriPaginaGuida(*c, "KMV-doc-RilSpese.html");
     frame::ApriPaginaGuida(*c, "index.html", "spese");
     ASSERT_EQ(c.apritoreUrl.Aperti().size(), 2u);
@@ -157,10 +163,6 @@ TEST_F(GuidaTest, ApriPaginaGuidaConESenzaAncora)
 
     // A page that no program opens: said in Italian, naming the file, from both routines.
     c.apritoreUrl.ImpostaEsito(false);
-    QDir(c.cartella.Percorso()).mkdir("HTML");
-    QFile indice(PaginaLocale("index.html"));
-    ASSERT_TRUE(indice.open(QIODevice::WriteOnly));
-    indice.close();
     for (const std::function<void()>& apri :
          {std::function<void()>([this] { frame::ApriPaginaGuida(*c, "index.html"); }),
           std::function<void()>([this] { frame::MostraAiuto(*c, 30600); })}) {

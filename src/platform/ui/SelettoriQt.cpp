@@ -6,6 +6,10 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QProcess>
+#include <QUrl>
+
+#include "platform/Messaggi.h"
 
 namespace platform {
 
@@ -73,9 +77,43 @@ QString SelettoriQt::ScegliFileDaSalvare(const QString& titolo, const QString& c
     return Scelta(dialogo);
 }
 
+QString ApritoreUrlQt::TestoNonAperto(const QUrl& indirizzo)
+{
+    const QString nome =
+        indirizzo.isLocalFile() ? QDir::toNativeSeparators(indirizzo.toLocalFile()) : indirizzo.toString();
+    return QStringLiteral("Il sistema non ha potuto aprire ") + nome +
+           QStringLiteral(": verificare che sul computer sia impostato un programma predefinito per aprire "
+                          "questo tipo di file.");
+}
+
 bool ApritoreUrlQt::Apri(const QUrl& indirizzo)
 {
+#if defined(Q_OS_LINUX)
+    // Qt starts xdg-open and reports only that it started; its exit code says whether a program
+    // was found. The opener is not waited for: a program it starts in the foreground may run long.
+    auto* opener = new QProcess;
+    opener->setProgram(QStringLiteral("xdg-open"));
+    opener->setArguments({indirizzo.isLocalFile() ? indirizzo.toLocalFile() : indirizzo.toString()});
+    opener->setStandardOutputFile(QProcess::nullDevice());
+    opener->setStandardErrorFile(QProcess::nullDevice());
+    Messaggi* messaggi = &m_messaggi;
+    QObject::connect(opener, &QProcess::finished, opener,
+                     [opener, messaggi, indirizzo](int codice, QProcess::ExitStatus stato) {
+                         opener->deleteLater();
+                         if (stato != QProcess::NormalExit || codice != 0) {
+                             messaggi->Mostra(TestoNonAperto(indirizzo), QStringLiteral("Apertura file"),
+                                              Icona::Esclamazione);
+                         }
+                     });
+    opener->start();
+    if (!opener->waitForStarted()) {
+        delete opener;
+        return false;
+    }
+    return true;
+#else
     return QDesktopServices::openUrl(indirizzo);
+#endif
 }
 
 } // namespace platform

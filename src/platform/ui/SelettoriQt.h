@@ -13,11 +13,22 @@ public:
     QString ScegliFileDaSalvare(const QString& titolo, const QString& cartella, const QString& nome) override;
 };
 
-// The desktop's handler for an address (the default browser for help pages).
+class Messaggi;
+
+// The desktop's handler for an address (a document, a page). On Linux the desktop's opener
+// (xdg-open) answers only after it has looked for a program: when it finds none, the user is told
+// in Italian, after Apri has returned.
 class ApritoreUrlQt : public ApritoreUrl
 {
 public:
+    explicit ApritoreUrlQt(Messaggi& messaggi) : m_messaggi(messaggi) {}
     bool Apri(const QUrl& indirizzo) override;
+
+    // The message of an address the desktop could not open.
+    static QString TestoNonAperto(const QUrl& indirizzo);
+
+private:
+    Messaggi& m_messaggi;
 };
 
 } // namespace platform

@@ -6,9 +6,11 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
 
@@ -17,6 +19,7 @@
 #include "frame/ui/frmImportExport.h"
 #include "home/ui/frmPeriodo.h"
 #include "platform/CicloProgramma.h"
+#include "support/AiutoDiProva.h"
 #include "support/ControlloImpaginazione.h"
 #include "support/FinestreDiProva.h"
 
@@ -288,9 +291,17 @@ TEST_F(MainTest, FunzioneNonAncoraDisponibileLoDice)
     EXPECT_EQ(c.messaggi.Mostrati().at(2).titolo, "NOTA IMPORTATANTE");
     EXPECT_EQ(c.messaggi.Mostrati().at(2).testo.split("\r\n").at(1),
               "   giustificativo - voce di spesa - sottovoce di spesa ");
+    // F1 shows the help's index in the program's own window, as the program's start sets it up:
+    // no browser is asked for.
+    supporto::PreparaAiuto(c);
+    const std::size_t messaggi = c.messaggi.Mostrati().size();
     QTest::keyClick(&finestra, Qt::Key_F1);
-    ASSERT_EQ(c.apritoreUrl.Aperti().size(), 1U);
-    EXPECT_TRUE(c.apritoreUrl.Aperti().front().toString().endsWith("index.html"));
+    EXPECT_TRUE(c.apritoreUrl.Aperti().empty());
+    ASSERT_EQ(supporto::FinestreAiutoAperte().size(), 1);
+    frame::FinestraAiuto* aiuto = supporto::FinestreAiutoAperte().front();
+    EXPECT_EQ(QFileInfo(aiuto->txtGuida->source().toLocalFile()).fileName(), "index.html");
+    EXPECT_EQ(c.messaggi.Mostrati().size(), messaggi);
+    delete aiuto;
 }
 
 TEST_F(MainTest, EvidenziaLaVoceSecondoLeOpzioni)

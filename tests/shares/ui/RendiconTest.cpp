@@ -12,8 +12,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
 
 #include "../ProgettoQuote.h"
+#include "support/AiutoDiProva.h"
 #include "support/ControlloImpaginazione.h"
 #include "support/FinestreDiProva.h"
 
@@ -554,15 +556,25 @@ TEST_F(FinestraQuote, SportelloMancanteNominaLAttivita)
     EXPECT_TRUE(Attivi({f->CmdEsci, f->cmdRiepilogo}));
 }
 
+// F1 and the help button show the window's page in the program's own help window, as the program's
+// start sets it up: no browser is asked for.
 TEST_F(FinestraQuote, AiutoDalPulsanteEDaF1)
 {
+    supporto::PreparaAiuto(c);
     auto f = Apri();
-    QTest::keyClick(f.get(), Qt::Key_F1);
-    f->cmdAiuto_Click();
-    ASSERT_EQ(c.apritoreUrl.Aperti().size(), 2u);
-    for (const QUrl& pagina : c.apritoreUrl.Aperti()) {
-        EXPECT_EQ(QFileInfo(pagina.toLocalFile()).fileName(), QStringLiteral("KMV-doc-RilSpese.html"));
+    for (const std::function<void()>& aiuto :
+         {std::function<void()>([&f] { QTest::keyClick(f.get(), Qt::Key_F1); }),
+          std::function<void()>([&f] { f->cmdAiuto_Click(); })}) {
+        aiuto();
+        ASSERT_EQ(supporto::FinestreAiutoAperte().size(), 1);
+        frame::FinestraAiuto* finestra = supporto::FinestreAiutoAperte().front();
+        EXPECT_EQ(QFileInfo(finestra->txtGuida->source().toLocalFile()).fileName(),
+                  QStringLiteral("KMV-doc-RilSpese.html"));
+        EXPECT_EQ(finestra->windowTitle(), QStringLiteral("Aiuto - Rilevazione Spese - Quote Parte"));
+        delete finestra;
     }
+    EXPECT_TRUE(c.apritoreUrl.Aperti().empty());
+    EXPECT_TRUE(c.messaggi.Mostrati().empty());
 }
 
 TEST_F(FinestraQuote, ApertaInModoModaleEChiusaDaEsci)
