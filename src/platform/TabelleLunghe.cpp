@@ -671,8 +671,8 @@ void AllineaColonneTagliate(QTextDocument& documento, const HtmlTagliato& taglia
                         [&](QTextTable* pezzo) { return pezzo->columns() != pezzi.front()->columns(); })) {
             continue;
         }
-        // Even columns of given widths may differ between pieces: a column widens for the longest
-        // word of its piece, since words are never broken.
+        // Even columns of given widths may differ from one cut table to the next: a column widens for
+        // the longest word of its rows, since words are never broken.
         QTextDocument campione;
         campione.setUndoRedoEnabled(false);
         campione.setDefaultFont(documento.defaultFont());

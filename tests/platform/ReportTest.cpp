@@ -240,8 +240,8 @@ TEST_F(ReportTest, LePagineSonoNumerate)
     EXPECT_TRUE(pagine.last().contains("Totale tipo 3: 120,00 (120)"));
 }
 
-// Headings and dates in columns narrower than their words, over a table long enough to be laid
-// out in pieces: every word and every date prints whole, the narrow columns taking their room from
+// Headings and dates in columns narrower than their words, over a table long enough to be cut
+// into consecutive tables: every word and every date prints whole, the narrow columns taking their room from
 // the column that can wrap.
 TEST_F(ReportTest, NessunaParolaNeDataSpezzataNelleColonneStrette)
 {
@@ -269,7 +269,7 @@ TEST_F(ReportTest, NessunaParolaNeDataSpezzataNelleColonneStrette)
 
 // A code too long for any room the page can give its column (ten of them side by side): the words
 // of that page may break, so that nothing lies beyond the page's right edge, also when the table is
-// long enough to be laid out in pieces; a page whose words fit keeps them whole.
+// long enough to be cut into consecutive tables; a page whose words fit keeps them whole.
 TEST_F(ReportTest, SoloUnaParolaPiuLargaDellaPaginaSiSpezza)
 {
     struct Caso

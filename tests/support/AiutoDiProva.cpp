@@ -24,7 +24,8 @@ QList<frame::FinestraAiuto*> FinestreAiutoAperte()
 {
     QList<frame::FinestraAiuto*> aperte;
     for (QWidget* finestra : QApplication::topLevelWidgets()) {
-        if (auto* aiuto = qobject_cast<frame::FinestraAiuto*>(finestra); aiuto != nullptr && aiuto->isVisible()) {
+        if (auto* aiuto = qobject_cast<frame::FinestraAiuto*>(finestra);
+            aiuto != nullptr && aiuto->isVisible()) {
             aperte << aiuto;
         }
     }

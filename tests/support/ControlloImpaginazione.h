@@ -32,7 +32,7 @@ void VerificaImpaginazione(QWidget& finestra, const QString& modo = {});
 // of them: the pictures folder shows only windows as the program lays them out.
 QStringList DifettiImpaginazione(QWidget& finestra, const QString& modo = {});
 
-// The headings of a grid's shown columns that do not lie whole in its visible part, as the grid
+// The headings of a grid's shown columns that do not lie whole in its visible area, as the grid
 // stands: what the user must scroll sideways to read.
 QStringList ColonneFuoriVista(const QTableView& griglia);
 

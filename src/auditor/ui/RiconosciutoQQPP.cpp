@@ -319,7 +319,7 @@ void RiconosciutoQQPP::ImpostaLarghezzaColonne()
         return colonna == ModelloQuoteRiconosciute::ImportoAmmissibile ||
                colonna == ModelloQuoteRiconosciute::DocumentiVidimati;
     };
-    // The fractions are of the whole grid, both parts together.
+    // The fractions are of the whole grid, both views together.
     const int larghezza = FlexGrQQPP->viewport()->width() + FlexGrQQPPRiconosciuto->viewport()->width();
     for (int colonna = 0; colonna < ModelloQuoteRiconosciute::NumeroColonne; ++colonna) {
         const double frazione = ModelloQuoteRiconosciute::Larghezza(colonna);

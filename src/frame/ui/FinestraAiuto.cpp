@@ -1,5 +1,8 @@
 #include "frame/ui/FinestraAiuto.h"
 
+#include <algorithm>
+#include <memory>
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -25,7 +28,8 @@ FinestraAiuto::FinestraAiuto(platform::Contesto& ctx, QWidget* parent) : QDialog
     txtGuida->setOpenExternalLinks(true);
     cmdIndietro = Controllo(new QPushButton(QStringLiteral("Indietro"), this), QStringLiteral("cmdIndietro"));
     cmdIndice = Controllo(new QPushButton(QStringLiteral("Indice"), this), QStringLiteral("cmdIndice"));
-    cmdGuidaPdf = Controllo(new QPushButton(QStringLiteral("Guida in PDF"), this), QStringLiteral("cmdGuidaPdf"));
+    cmdGuidaPdf =
+        Controllo(new QPushButton(QStringLiteral("Guida in PDF"), this), QStringLiteral("cmdGuidaPdf"));
     cmdChiudi = Controllo(new QPushButton(QStringLiteral("Chiudi"), this), QStringLiteral("cmdChiudi"));
     for (QPushButton* pulsante : {cmdIndietro, cmdIndice, cmdGuidaPdf, cmdChiudi}) {
         pulsante->setAutoDefault(false);

@@ -55,7 +55,8 @@ protected:
     // Whether the line of that text is in sight, whole.
     static bool InVista(frame::FinestraAiuto& aiuto, const QString& testo)
     {
-        for (QTextBlock blocco = aiuto.txtGuida->document()->begin(); blocco.isValid(); blocco = blocco.next()) {
+        for (QTextBlock blocco = aiuto.txtGuida->document()->begin(); blocco.isValid();
+             blocco = blocco.next()) {
             if (blocco.text() == testo) {
                 const QRectF riga = aiuto.txtGuida->document()->documentLayout()->blockBoundingRect(blocco);
                 const int inizio = aiuto.txtGuida->verticalScrollBar()->value();
@@ -143,11 +144,12 @@ TEST_F(FinestraAiutoTest, LaGuidaInPdfConIlDesktopEIFallimentiDetti)
     frame::FinestraAiuto& aiuto = *Aperte().front();
     c.messaggi.Azzera();
     aiuto.cmdGuidaPdf->click();
-    supporto::ExpectMessaggio(c.messaggi,
-                              "Il file della guida, 'NOTE PER LA COMPILAZIONE DEL RENDICONTO.pdf', non si trova "
-                              "nella cartella " +
-                                  QDir::toNativeSeparators(c->CartellaProgramma()),
-                              "Aiuto", Icona::Esclamazione);
+    supporto::ExpectMessaggio(
+        c.messaggi,
+        "Il file della guida, 'NOTE PER LA COMPILAZIONE DEL RENDICONTO.pdf', non si trova "
+        "nella cartella " +
+            QDir::toNativeSeparators(c->CartellaProgramma()),
+        "Aiuto", Icona::Esclamazione);
     EXPECT_TRUE(c.apritoreUrl.Aperti().empty());
 
     const QString guida = c.cartella.File("NOTE PER LA COMPILAZIONE DEL RENDICONTO.pdf");
