@@ -13,7 +13,7 @@
 #include "platform/FoglioCalcolo.h"
 #include "rules/EsportazioneRevisori.h"
 #include "rules/StatoRendiconto.h"
-#include "transmission/NomiFile.h"
+#include "frame/NomiFile.h"
 
 namespace auditor {
 
@@ -138,7 +138,7 @@ LetturaRiconosciuto LeggiFoglioRiconosciuto(const platform::FoglioCalcolo& fogli
 
 QString NomeFoglioRiconosciuto(platform::Contesto& ctx)
 {
-    return QStringLiteral("Export_") + transmission::SostituisciBarre(ctx.NumPratica) + QStringLiteral(".xlsx");
+    return QStringLiteral("Export_") + frame::SostituisciBarre(ctx.NumPratica) + QStringLiteral(".xlsx");
 }
 
 bool CmdImportaRiconosciutoExcel(platform::Contesto& ctx)
@@ -190,7 +190,7 @@ void ImportaDatiPraticaExcel(platform::Contesto& ctx)
         const QString copia = frame::CopiaBaseDatiIn(
             ctx, ctx.CartellaProgramma(),
             QStringLiteral("Export-%1-%2-TORVEXIN")
-                .arg(transmission::SostituisciBarre(ctx.NumPratica), frame::TimbroCopia(ctx.Adesso())));
+                .arg(frame::SostituisciBarre(ctx.NumPratica), frame::TimbroCopia(ctx.Adesso())));
         ctx.messaggi.Mostra(QStringLiteral("E' stato creato il file ") + copia, QStringLiteral("Copia di sicurezza"),
                             platform::Icona::Informazione);
 

@@ -18,7 +18,7 @@
 #include "platform/TestoAnsi.h"
 #include "rules/RicerchePratica.h"
 #include "rules/StatoRendiconto.h"
-#include "transmission/NomiFile.h"
+#include "frame/NomiFile.h"
 
 namespace auditor {
 
@@ -141,7 +141,7 @@ private:
 QString PercorsoArchivioRate(platform::Contesto& ctx)
 {
     return QDir(ctx.PercorsoInCartellaProgramma(QStringLiteral("Anticipi")))
-        .filePath(QStringLiteral("qv_PraticaRata") + transmission::SostituisciBarre(ctx.NumPratica) +
+        .filePath(QStringLiteral("qv_PraticaRata") + frame::SostituisciBarre(ctx.NumPratica) +
                   QStringLiteral(".car"));
 }
 

@@ -8,7 +8,7 @@
 #include "platform/FileSicuro.h"
 #include "platform/Percorsi.h"
 #include "transmission/CodificheAllegato.h"
-#include "transmission/NomiFile.h"
+#include "frame/NomiFile.h"
 #include "transmission/RecordAllegato.h"
 
 namespace exchange {
@@ -316,7 +316,7 @@ QString NomeAllegato(platform::Contesto& ctx, const SelezioneExport& selezione)
     ctx.NumInstall = numero;
     const QString nome = QStringLiteral("TORVEXIN_") + QString::number(selezione.codDiret) +
                          QLatin1Char('_') + selezione.annGest + QLatin1Char('_') +
-                         transmission::SostituisciBarre(selezione.numPratica) + QLatin1Char('_') +
+                         frame::SostituisciBarre(selezione.numPratica) + QLatin1Char('_') +
                          ctx.NumInstall + QLatin1Char('.') + selezione.grupOpe +
                          QString::number(selezione.operatore);
     // Every part comes from stored values: the name must stay a bare name in the data folder.

@@ -17,7 +17,7 @@
 #include "platform/Percorsi.h"
 #include "platform/Registro.h"
 #include "schema/Definizioni.h"
-#include "transmission/NomiFile.h"
+#include "frame/NomiFile.h"
 
 namespace frame {
 
@@ -350,7 +350,7 @@ void SalvaCopiaBaseDati(platform::Contesto& ctx, const QString& etichetta)
 {
     SalvaCopiaDatata(
         ctx, QStringLiteral("TORVEXIN-%1-%2-%3")
-                 .arg(etichetta, transmission::SostituisciBarre(ctx.NumPratica), TimbroCopia(ctx.Adesso())));
+                 .arg(etichetta, frame::SostituisciBarre(ctx.NumPratica), TimbroCopia(ctx.Adesso())));
 }
 
 } // namespace frame

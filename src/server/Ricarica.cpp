@@ -11,7 +11,7 @@
 #include "platform/Errore.h"
 #include "platform/FileSicuro.h"
 #include "platform/TestoAnsi.h"
-#include "rules/AnnullaConferme.h"
+#include "basedata/AnnullaConferme.h"
 #include "server/Record.h"
 
 namespace server {
@@ -174,7 +174,7 @@ bool CaricaTxtRendiconto(CorsaRicarica& corsa)
             }
         }
         if (caricato) {
-            rules::AnnullaConfermeNonStampate(ctx, ctx.NumPratica, ctx.AnnGest);
+            basedata::AnnullaConfermeNonStampate(ctx, ctx.NumPratica, ctx.AnnGest);
             transazione.Conferma();
         }
     } catch (const platform::Errore& errore) {
