@@ -55,25 +55,38 @@ QString UltimaSegnata(const QMap<QString, QFileInfo>& presenti)
     return ultima;
 }
 
-// The number of the newest complete copy. A copy is renamed into place whole before its marker is
-// written, so an exit killed in between leaves a copy newer than the marker that names the last
-// one: that copy is the newest, and the rotation goes on after it. Without a marker the newest
-// copy present counts. Copies are compared by the time they were last written; one written in the
-// same instant as the marker is the marker's own.
+// The number of the newest complete copy. Copies are written in the order of the rotation, each
+// renamed into place whole before its marker, so an exit killed in between leaves the copy after
+// the marked one newer than the marker: that copy is the newest, and the rotation goes on after it
+// (after a second such exit, after the next one). Without a marker the newest copy present counts.
+// A copy written in the same instant as the marker is the marker's own.
 QString UltimaCopia(const QDir& cartella, const QMap<QString, QFileInfo>& presenti)
 {
-    QString ultima = UltimaSegnata(presenti);
-    QDateTime quando = ultima.isEmpty() ? QDateTime() : presenti.value(ultima).lastModified();
-    for (const QString& numero : Numeri) {
+    const auto scritta = [&cartella](const QString& numero) {
         const QFileInfo copia(cartella.filePath(frame::PrefissoCopiaRiserva + numero));
-        if (!copia.isFile()) {
-            continue;
+        return copia.isFile() ? copia.lastModified() : QDateTime();
+    };
+    QString ultima = UltimaSegnata(presenti);
+    if (ultima.isEmpty()) {
+        QDateTime quando;
+        for (const QString& numero : Numeri) {
+            const QDateTime copia = scritta(numero);
+            if (copia.isValid() && (!quando.isValid() || copia > quando)) {
+                ultima = numero;
+                quando = copia;
+            }
         }
-        const QDateTime scritta = copia.lastModified();
-        if (!quando.isValid() || scritta > quando) {
-            ultima = numero;
-            quando = scritta;
+        return ultima;
+    }
+    QDateTime quando = presenti.value(ultima).lastModified();
+    for (int passo = 0; passo < Numeri.size() - 1; ++passo) {
+        const QString seguente = Numeri.at((Numeri.indexOf(ultima) + 1) % Numeri.size());
+        const QDateTime copia = scritta(seguente);
+        if (!copia.isValid() || copia <= quando) {
+            break;
         }
+        ultima = seguente;
+        quando = copia;
     }
     return ultima;
 }

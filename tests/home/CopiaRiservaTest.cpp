@@ -178,6 +178,35 @@ TEST_F(CopiaRiserva, UnUscitaUccisaAOgniPassoNonSostituisceUnaCopiaInAnticipo)
     EXPECT_EQ(uccisioni, 6);
 }
 
+TEST_F(CopiaRiserva, DopoDueUsciteUcciseTraCopiaEMarcatoreLaTerzaPrendeLaPiuVecchia)
+{
+    Scrivi(File("backup.002"), "due", 30);
+    Scrivi(File("backup.003"), "tre", 20);
+    Scrivi(File("backup.001"), "uno", 10);
+    Scrivi(File("001.lst"), "x", 10);
+    for (const auto& [copia, contenuto] : {std::pair{"backup.002", "prima"}, std::pair{"backup.003", "seconda"}}) {
+        Scrivi(c->PercorsoDatabase, contenuto);
+        c->SondaFile = [copia](const QString& passo, const QString& percorso) -> int {
+            if (passo == "rinominato" && percorso.endsWith(QLatin1String(copia))) {
+                throw Interruzione{};
+            }
+            return 0;
+        };
+        EXPECT_THROW(home::CreaCopiaRiserva(*c), Interruzione);
+        c->SondaFile = {};
+        EXPECT_EQ(Leggi(File(copia)), contenuto);
+        // The next exit comes minutes later.
+        Scrivi(File(copia), contenuto, contenuto == QByteArray("prima") ? 5 : 1);
+    }
+
+    Scrivi(c->PercorsoDatabase, "terza");
+    home::CreaCopiaRiserva(*c);
+    EXPECT_EQ(Leggi(File("backup.001")), "terza");
+    EXPECT_EQ(Leggi(File("backup.002")), "prima");
+    EXPECT_EQ(Leggi(File("backup.003")), "seconda");
+    EXPECT_EQ(Marcatori(), QStringList{"001.lst"});
+}
+
 // The exit's backup in a process of its own, on the data folder of the program folder it is given,
 // stopped once its copy is renamed into place and before its marker is written.
 TEST(CopiaRiservaFiglio, FermataDopoLaCopia)
