@@ -405,7 +405,7 @@ bool ScaricoDati(CorsaRicarica& corsa, const FinestreRicarica& finestre)
         corsa.avanzamento.MostraFinestra(QString(), QString(),
                                          QStringLiteral("Elaborazione dati scaricati completata."));
         if (!scompattato) {
-            // A bundle unpacked in part loads nothing, and none of its files may be taken later
+            // A bundle not wholly unpacked loads nothing, and none of its files may be taken later
             // for another bundle's.
             RimuoviFileRicarica(ctx);
         }

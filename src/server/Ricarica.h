@@ -104,7 +104,7 @@ struct FinestreRicarica
 
 // The reload from the hub's update button: confirmation, identification, identity login, the
 // bundle downloaded into "tmpFiles.tx1" of the program folder and unpacked, then
-// CaricaTxtRendiconto; the bundle is deleted whatever the outcome, and a bundle unpacked in part
+// CaricaTxtRendiconto; the bundle is deleted whatever the outcome, and a bundle not wholly unpacked
 // leaves none of the fourteen files. From the unpacking until the load has taken the files, the
 // mark "TORVEXIN.scarico" in the data folder tells the next start that they are the reload's
 // (CompletaRicaricaInterrotta). True when loaded.

@@ -61,7 +61,7 @@ public:
 
 // A file seam (Contesto::SondaFile) that stops the run at the step passo ("scrittura", "copiato",
 // "rinominato") of the volta-th replacement of a file whose name begins with nome (a dated name
-// by its fixed part).
+// by its fixed beginning).
 inline platform::FileSicuro::Sonda FermaAlPasso(const QString& passo, const QString& nome, int volta = 1)
 {
     auto viste = std::make_shared<int>(0);
