@@ -8,6 +8,7 @@
 #include "auditor/RatePratica.h"
 #include "auditor/ServizioVerbale.h"
 #include "frame/Formattazione.h"
+#include "frame/PuliziaAvvio.h"
 #include "frame/RoutineComuni.h"
 #include "frame/SelezioneCorrente.h"
 #include "frame/StampaReport.h"
@@ -140,7 +141,7 @@ private:
 
 QString PercorsoArchivioRate(platform::Contesto& ctx)
 {
-    return QDir(ctx.PercorsoInCartellaProgramma(QStringLiteral("Anticipi")))
+    return QDir(ctx.PercorsoInCartellaProgramma(frame::CartellaAnticipi))
         .filePath(QStringLiteral("qv_PraticaRata") + frame::SostituisciBarre(ctx.NumPratica) +
                   QStringLiteral(".car"));
 }

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "frame/PuliziaAvvio.h"
 #include "platform/Errore.h"
 #include "platform/FileSicuro.h"
 #include "platform/Percorsi.h"
@@ -490,6 +491,7 @@ bool EsportaInCartella(platform::Contesto& ctx, const QString& cartella,
             platform::FileSicuro::OpzioniSostituzione opzioni;
             opzioni.soloProprietario = true;
             opzioni.sonda = ctx.SondaFile;
+            frame::RegistraCartellaArchivio(ctx, QFileInfo(platform::PercorsoInterno(destinazione)).absolutePath());
             platform::FileSicuro::Sostituisci(origine, destinazione, opzioni);
         } catch (const platform::Errore& errore) {
             erroreCopia(errore);

@@ -318,8 +318,7 @@ QString CopiaBaseDatiIn(platform::Contesto& ctx, const QString& cartella, const 
         aperta->Chiudi();
     }
     try {
-        platform::FileSicuro::Copia(ctx.PercorsoDatabase, destinazione);
-        QFile::setPermissions(destinazione, SoloProprietario);
+        platform::FileSicuro::Copia(ctx.PercorsoDatabase, destinazione, ctx.SondaFile, true);
     } catch (const platform::Errore&) {
         if (aperta != nullptr) {
             aperta->Riapri();

@@ -194,7 +194,7 @@ bool ScompattaBundle(platform::Contesto& ctx, const QString& bundle, const QStri
             byte += platform::TestoAnsi::Codifica(riga) + QByteArrayLiteral("\r\n");
         }
         try {
-            platform::FileSicuro::Scrivi(QDir(cartella).filePath(file->nome), byte);
+            platform::FileSicuro::Scrivi(QDir(cartella).filePath(file->nome), byte, ctx.SondaFile);
         } catch (const platform::Errore& errore) {
             ctx.messaggi.Mostra(QStringLiteral("Impossibile scrivere il file scaricato \"") + file->nome +
                                     QStringLiteral("\".\n") + platform::TestoErrore(errore),
