@@ -221,14 +221,12 @@ EsitoServizio EseguiRichiesta(Contesto& ctx, const RichiestaServizio& richiesta,
             esito.trasferimento.codiceErrore != Trasferimento::ErroreCertificato) {
             MostraErroreConnessione(ctx);
         }
-        esito.segnalata = true;
         return esito;
     }
     if (richiesta.collegamentoFallito) {
         const QString primoBlocco = esito.risposta.left(ProgressoRisposta::DimensioneBlocco);
         if (primoBlocco.contains(QLatin1String("Collegamento fallito"))) {
             MostraErroreServer(ctx, primoBlocco);
-            esito.segnalata = true;
             esito.risposta.clear();
             return esito;
         }
@@ -236,7 +234,6 @@ EsitoServizio EseguiRichiesta(Contesto& ctx, const RichiestaServizio& richiesta,
     if (RispostaHtml(esito.risposta)) {
         if (richiesta.messaggiRisposta) {
             MostraPaginaErrore(ctx, esito.risposta);
-            esito.segnalata = true;
         }
         esito.risposta.clear();
         return esito;
@@ -244,7 +241,6 @@ EsitoServizio EseguiRichiesta(Contesto& ctx, const RichiestaServizio& richiesta,
     if (ContieneParolaErrore(esito.risposta, richiesta.paroleErrore)) {
         if (richiesta.messaggiRisposta) {
             MostraErroreServer(ctx, esito.risposta);
-            esito.segnalata = true;
         }
         esito.risposta.clear();
         return esito;
@@ -252,7 +248,6 @@ EsitoServizio EseguiRichiesta(Contesto& ctx, const RichiestaServizio& richiesta,
     if (richiesta.rispostaVuotaFallita && esito.risposta.isEmpty()) {
         if (richiesta.messaggiRisposta) {
             MostraRispostaVuota(ctx);
-            esito.segnalata = true;
         }
         return esito;
     }

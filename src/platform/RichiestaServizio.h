@@ -87,15 +87,13 @@ struct EsitoServizio
     EsitoTrasferimento trasferimento;
     QString risposta; // the answer text (windows-1252 decoded)
     QString carico;   // the data of the answer (CaricoUtile), whole
-    // The failure has been told to the user already (a transfer error always is): the caller adds
-    // no message of its own about it.
-    bool segnalata = false;
 };
 
 // Posts the request (setting UrlServizio, CorpoRichiesta and NomeServizio), judges the answer
 // and, on a failure, reports it once with the convention's messages. An answer whose data do not
-// match the size it declares is a transfer error (TestoDatiIncompleti). Nothing of a failed
-// request is kept but "ErrServer.html".
+// match the size it declares, or beyond the request's limit, is a transfer error
+// (TestoDatiIncompleti, Trasferimento::ErroreRispostaNonValida). Nothing of a failed request is
+// kept but "ErrServer.html".
 EsitoServizio EseguiRichiesta(Contesto& ctx, const RichiestaServizio& richiesta,
                               const OsservatoreTrasferimento& osservatore = {});
 
