@@ -595,6 +595,32 @@ TEST_F(RicaricaDalServizio, UnBundleTagliatoOConUnByteInPiuNonScriveNeCaricaNull
     EXPECT_EQ(Valore("SELECT count(*) FROM Corsi").toInt(), 2);
 }
 
+// A reload answer that holds binary data where a file's name is due is refused, and the message
+// quotes it short: at most 40 printable characters of its 164, never the DEL byte among them.
+TEST_F(RicaricaDalServizio, UnaRispostaBinariaRifiutataECitataInBreve)
+{
+    QString binaria = QStringLiteral("PK");
+    binaria += QChar(0x7f);
+    for (int i = 0; i < 161; ++i) {
+        binaria += QChar(0xc0 + i % 60);
+    }
+    ASSERT_EQ(binaria.size(), 164);
+    s.servizi.ImpostaFileRicarica(binaria, {"#1#"});
+    s.c->messaggi.Rispondi(platform::Risposta::Ok);
+    EXPECT_FALSE(server::ScaricoDati(corsa, finestre));
+
+    const QString& testo = s.c->messaggi.Ultimo().testo;
+    const QString inizio = "I dati ricevuti dal server nominano un file non ammesso: \"";
+    ASSERT_TRUE(testo.startsWith(inizio)) << testo.toStdString();
+    const QString citazione =
+        testo.mid(inizio.size(), testo.indexOf(QLatin1Char('"'), inizio.size()) - inizio.size());
+    EXPECT_EQ(citazione, binaria.left(2) + binaria.mid(3, 38) + "...") << testo.toStdString();
+    EXPECT_FALSE(testo.contains(QChar(0x7f)));
+    EXPECT_EQ(Valore("SELECT DenCorso FROM Corsi WHERE IdAttivita = 1001").toString(), "VECCHIO");
+    EXPECT_EQ(QDir(s.c->cartella.Percorso()).entryList({"QV_*", "qv_*", "tmpFiles.tx1"}, QDir::Files),
+              QStringList());
+}
+
 TEST_F(RicaricaDalServizio, UnOperatoreSconosciutoERifiutatoELaBaseDatiRestaComEra)
 {
     ctx().GrupOpe = "A";
