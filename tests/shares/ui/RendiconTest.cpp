@@ -449,9 +449,9 @@ TEST_F(FinestraQuote, UnImportoTroppoGrandeRifiutatoNominandoIlCampo)
                        "ammesso (9.999.999.999.999,99).");
     auto f = Apri();
     f->Cmd_Inserzione_Click();
-    // Typed: the fourteenth whole digit is refused.
+    // Typed: the fourteenth whole digit is refused, and the amount stops at the largest one.
     QTest::keyClicks(f->txt_importoEuro, QStringLiteral("12345678901234567890"));
-    EXPECT_EQ(f->txt_importoEuro->text(), QStringLiteral("1234567890123"));
+    EXPECT_EQ(f->txt_importoEuro->text(), QStringLiteral("9999999999999,99"));
     supporto::ExpectMessaggio(c.messaggi, troppo, QStringLiteral("Campo Numerico"),
                               platform::Icona::Informazione);
     // Pasted: refused whole.
