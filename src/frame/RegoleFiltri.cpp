@@ -171,7 +171,7 @@ QString VerificaIntervallo(const QString& testo, const IntervalloCampo& campo)
     if (intera.size() < massimo.size() || (intera.size() == massimo.size() && intera < massimo)) {
         return QString();
     }
-    // The largest whole part takes no more decimals than the field keeps, so that no rounding
+    // The largest whole number takes no more decimals than the field keeps, so that no rounding
     // carries the amount shown and stored past the maximum the message names.
     if (intera == massimo &&
         (virgola < 0 || EstraiCifre(testo.mid(virgola + 1)).size() <= campo.decimali)) {

@@ -59,7 +59,7 @@ IntervalloCampo IntervalloIntero(const QString& nome);
 
 // "" when the text holds no number beyond the field's range, otherwise the message that names
 // the field and its largest value. Only digits are read, so this never fails whatever the text
-// holds: the whole part, and at the largest whole part the decimals beyond the field's.
+// holds: the digits before the comma, and after the largest whole number any decimal beyond the field's.
 QString VerificaIntervallo(const QString& testo, const IntervalloCampo& campo);
 // The largest value of the field as a box holds it typed ("9999999999999,99").
 QString MassimoDigitato(const IntervalloCampo& campo);

@@ -21,7 +21,7 @@ TEST(IntervalloCampo, SoloLeCifreContanoSenzaConvertire)
         {importo, "abc", true}, // not a number: another rule's refusal
         {importo, "9999999999999", true},
         {importo, "9.999.999.999.999,99", true},
-        // The largest whole part takes no decimal beyond the field's, which could round it past.
+        // The largest whole number takes no decimal beyond the field's, which could round it past.
         {importo, "9999999999999,99", true},
         {importo, "9999999999999,999999", false},
         {importo, "9999999999999,990", false},
