@@ -119,6 +119,17 @@ bool RealizzazioneInsufficiente(const DatiControlloRiconosciuto& d)
 
 } // namespace
 
+std::optional<Modalita> ModalitaDaTesto(const QString& testo)
+{
+    if (testo == finalreport::ModoConsuntivo) {
+        return Modalita::Consuntivo;
+    }
+    if (testo == finalreport::ModoRiconosciuto) {
+        return Modalita::Riconosciuto;
+    }
+    return std::nullopt;
+}
+
 QString DescrizioneStatoAvanzamento(int stato)
 {
     switch (stato) {

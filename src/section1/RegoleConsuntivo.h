@@ -23,6 +23,8 @@ enum class Modalita
     Consuntivo,
     Riconosciuto
 };
+// The mode named by ModalitaSezione1 ("CONSUNTIVO", "RICONOSCIUTO"); nothing for any other text.
+std::optional<Modalita> ModalitaDaTesto(const QString& testo);
 
 // 30 "ATTIVITA' INIZIATA", 35 "FINE ATTIVITA'", 40 "STATO FINALE", 60 "RENDICONTO", else "".
 QString DescrizioneStatoAvanzamento(int stato);
