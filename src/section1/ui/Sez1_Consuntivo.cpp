@@ -446,7 +446,13 @@ void Sez1_Consuntivo::cmdQPcifFORFAIT_Click()
     Esegui([this] {
         const CalcoloCIF calcolo =
             CalcoloCIFBando(finalreport::ChiaveBandoCorrente(m_ctx).Breve(), m_ctx.CodAzione);
-        CreaQuotaCIF(m_ctx, ImportoCIF(calcolo, LeggiBaseCIF(m_ctx, SommaRiconosciutoGriglia())));
+        const BaseCIF base = LeggiBaseCIF(m_ctx, SommaRiconosciutoGriglia());
+        const QString rifiuto = RifiutoImportoCIF(calcolo, base);
+        if (!rifiuto.isEmpty()) {
+            m_ctx.messaggi.Mostra(rifiuto, TitoloCreaCIF, platform::Icona::Esclamazione);
+            return;
+        }
+        CreaQuotaCIF(m_ctx, ImportoCIF(calcolo, base));
         for (RigaRiconosciuto& r : m_righeRiconosciuto) {
             r.quoteParte = rules::SommaRiconosciutoMacroVoce(m_ctx, r.codice);
             r.riconosciuto = LeggiRiconosciutoMV(m_ctx, r.codice);
@@ -510,8 +516,8 @@ void Sez1_Consuntivo::CmdConfer_Click()
         });
         return;
     }
-    // Cancelling is offered at once, even when the checks then refuse the data.
-    ImpostaCancella(true);
+    // "Cancella" follows what is saved: a refusal by the checks saves nothing, so it stays as the
+    // stored recognition has it, and only a save enables it.
     if (!SalvaRiconosciutoConControllo()) {
         return;
     }

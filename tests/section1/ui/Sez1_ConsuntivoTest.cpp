@@ -207,6 +207,31 @@ TEST_F(Sez1Finestra, RevisoreInserisceCreaQuotaESalva)
     EXPECT_TRUE(f.cmdCancella->isEnabled());
 }
 
+// A "Conferma" the checks refuse saves nothing: "Cancella" stays as the stored recognition has it.
+TEST_F(Sez1Finestra, CancellaSegueIlRiconosciutoSalvato)
+{
+    for (int codice : {17, 20, 21, 60, 61}) {
+        section1::SalvaRiconosciutoMV(*c, codice, 0.0);
+    }
+    for (const bool salvato : {false, true}) {
+        SCOPED_TRACE(salvato);
+        if (salvato) {
+            section1::SalvaRiconosciuto(*c, {});
+        }
+        Sez1_Consuntivo f(*c, Modalita::Riconosciuto, {});
+        f.show();
+        EXPECT_EQ(f.cmdCancella->isEnabled(), salvato);
+        // Half a recipient: refused.
+        f.parametri60->txtF1M->setText(QStringLiteral("1,5"));
+        c.messaggi.Azzera();
+        supporto::Clicca(f, "CmdConfer");
+        ASSERT_FALSE(c.messaggi.Mostrati().empty());
+        EXPECT_FALSE(c.messaggi.Ultimo().testo.startsWith(QStringLiteral("Salvataggio")));
+        EXPECT_EQ(f.cmdCancella->isEnabled(), salvato);
+        EXPECT_EQ(rules::VerificaStato60(*c), salvato);
+    }
+}
+
 TEST_F(Sez1Finestra, RevisoreBando71QuotaCIFEControllo)
 {
     Esegui("UPDATE Corsi SET CodDiret = 71, AnnGest = '2016', InternoEsterno = 'E'");
@@ -231,7 +256,9 @@ TEST_F(Sez1Finestra, RevisoreBando71QuotaCIFEControllo)
     supporto::Clicca(f, "CmdConfer");
     ASSERT_EQ(c.messaggi.Mostrati().size(), prima + 1);
     EXPECT_EQ(c.messaggi.Ultimo().testo, "Ricalcolare l'importo della quota parte CIF a forfait tramite il pulsante apposito.");
-    EXPECT_TRUE(f.cmdCancella->isEnabled());
+    // Refused, nothing was saved: nothing to cancel either.
+    EXPECT_FALSE(f.cmdCancella->isEnabled());
+    EXPECT_FALSE(rules::VerificaStato60(*c));
 
     c.messaggi.Rispondi(Risposta::Si);
     supporto::Clicca(f, "cmdQPcifFORFAIT");
@@ -252,6 +279,48 @@ TEST_F(Sez1Finestra, RevisoreBando71QuotaCIFEControllo)
     EXPECT_DOUBLE_EQ(
         Valore("SELECT ImportoRiconosciuto FROM QuoteParte WHERE ProgrGiustificativo = '000000'").toDouble(), 0.5);
 
+}
+
+// Call 18-2021 with an action other than "04": shares of 21/47 above the grid's sum would make the
+// flat-rate share negative; it is refused and nothing is written.
+TEST_F(Sez1Finestra, RevisoreBando18QuotaCIFNegativaRifiutata)
+{
+    Esegui("UPDATE Corsi SET CodDiret = 18, AnnGest = '2021', CodAzione = '01'");
+    c->CodDiret = "18";
+    c->AnnGest = "2021";
+    c->CodAzione = "01";
+    rules::CaricaSportello(*c);
+    for (int codice : {17, 20, 21, 62}) {
+        Ammesso(18, "2021", codice);
+    }
+    Esegui("INSERT INTO QuoteParte (GrupOpe, Operatore, ProgrGiustificativo, IdAttivita, Cod_MacroVoce, "
+           "Cod_VoceCosto, QuotaParteEuro, ImportoRiconosciuto, NumDocVidimati) VALUES ('Z', 9001, '000001', 10, 21, "
+           "47, 300, 300, 1)");
+    section1::SalvaRiconosciutoMV(*c, 20, 100.0);
+    section1::SalvaRiconosciutoMV(*c, 21, 150.0);
+    Sez1_Consuntivo f(*c, Modalita::Riconosciuto, {});
+    f.show();
+    ASSERT_TRUE(f.cmdQPcifFORFAIT->isVisible());
+    const QVariant quote = Valore("SELECT group_concat(CodGiustificativo || ':' || ImportoRiconosciuto) FROM QuoteParte");
+    c.messaggi.Rispondi(Risposta::Si);
+    supporto::Clicca(f, "cmdQPcifFORFAIT");
+    supporto::ExpectMessaggio(
+        c.messaggi,
+        "Impossibile creare la quota parte CIF a forfait: gli importi riconosciuti delle quote parte della voce di "
+        "spesa 21/47 (300,00) superano la somma degli importi riconosciuti a livello di macrovoce (250,00), per cui la "
+        "quota parte risulterebbe negativa (-20,00).\r\nNessuna quota parte è stata creata o modificata.",
+        section1::TitoloCreaCIF, Icona::Esclamazione);
+    EXPECT_FALSE(section1::LeggiQuotaCIF(*c).has_value());
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM Giustificativi WHERE ProgrGiustificativo = '000000'"), 0);
+    EXPECT_EQ(Valore("SELECT group_concat(CodGiustificativo || ':' || ImportoRiconosciuto) FROM QuoteParte"), quote);
+
+    // With the grid's sum above the shares of 21/47 the share is 40% of the difference.
+    section1::SalvaRiconosciutoMV(*c, 21, 300.0);
+    Sez1_Consuntivo g(*c, Modalita::Riconosciuto, {});
+    g.show();
+    c.messaggi.Rispondi(Risposta::Si);
+    supporto::Clicca(g, "cmdQPcifFORFAIT");
+    EXPECT_DOUBLE_EQ(section1::LeggiQuotaCIF(*c).value_or(-1), 40);
 }
 
 TEST_F(Sez1Finestra, QuoteParteSenzaApritoreEAiuto)
