@@ -157,17 +157,21 @@ void Sez1_Consuntivo::CaricaRigheBando()
 
 void Sez1_Consuntivo::CaricaDatiIstruttoria()
 {
-    const std::vector<RigaVoce> voci = PopolaSpesaIstruttoria(m_ctx);
+    const GrigliaIstruttoria griglia = PopolaSpesaIstruttoria(m_ctx);
     QList<QStringList> righe;
     platform::SommaImporti totale;
-    for (const RigaVoce& voce : voci) {
+    for (const RigaVoce& voce : griglia.voci) {
         righe.append({QString(), QString::number(voce.codice), voce.descrizione, Importo(voce.importo)});
         totale.Aggiungi(voce.importo);
     }
+    for (int vuota = 0; vuota < griglia.righeVuote; ++vuota) {
+        righe.append(QStringList());
+    }
     modelloIstruttoria->Imposta(righe);
     // An activity without approved lines shows an empty grid and an empty total.
-    txtTotIstrutt18->setText(voci.empty() ? QString()
-                                          : frame::FormattaImporto(totale.Valore(), QStringLiteral("##,##0.00")));
+    txtTotIstrutt18->setText(griglia.voci.empty()
+                                 ? QString()
+                                 : frame::FormattaImporto(totale.Valore(), QStringLiteral("##,##0.00")));
 }
 
 void Sez1_Consuntivo::CaricaParametri40()

@@ -70,6 +70,11 @@ TEST_F(Sez1Finestra, ConsuntivoSalvaDueVolteRiapreECancella)
         EXPECT_EQ(f.lblDataInizio->text(), " 10/01/2018");
         EXPECT_EQ(f.lblDescStatoAvanz->text(), "FINE ATTIVITA'");
         EXPECT_EQ(f.txtTotIstrutt18->text(), "1.000,00");
+        // Cut at item 60: 17, 20 and 21, then a blank row for item 61.
+        ASSERT_EQ(f.modelloIstruttoria->rowCount(), 4);
+        EXPECT_EQ(f.modelloIstruttoria->Cella(2, 1), "21");
+        EXPECT_EQ(f.modelloIstruttoria->Cella(3, 1), "");
+        EXPECT_EQ(f.modelloIstruttoria->Cella(3, 3), "");
         EXPECT_EQ(f.modelloConsuntivo->rowCount(), 4);
         EXPECT_EQ(f.txtTotCons40->text(), "400,00");
         EXPECT_TRUE(f.CmdConfer->isEnabled());
@@ -205,6 +210,12 @@ TEST_F(Sez1Finestra, RevisoreInserisceCreaQuotaESalva)
                               "TORVEXIN", Icona::Informazione);
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM SpeseIter WHERE StatoAvanzamento = 60"), 1);
     EXPECT_TRUE(f.cmdCancella->isEnabled());
+    // The completion note in its three lines, with no run of blanks standing for a line break.
+    ASSERT_TRUE(f.lblCompilazioneQQPP->isVisible());
+    EXPECT_EQ(f.lblCompilazioneQQPP->text().split(QLatin1Char('\n')),
+              (QStringList{"La gestione dell'importo riconosciuto", "e del numero di documenti vidimati",
+                           "delle Quote Parte risulta completa."}));
+    support::VerificaImpaginazione(f, QStringLiteral("compilazione completa"));
 }
 
 // A "Conferma" the checks refuse saves nothing: "Cancella" stays as the stored recognition has it.
