@@ -48,34 +48,39 @@ void CreaDatabase(platform::Contesto& ctx)
     platform::Transazione transazione(db);
     db.Esegui(QStringLiteral("INSERT INTO Operatore (GrupOpe, Operatore, Denominazione) VALUES ('A', 123, "
                              "'ENTE DEL BANCO DI PROVA')"));
-    db.Esegui(QStringLiteral("INSERT INTO Corsi (IdAttivita, GrupOpe, Operatore, CodDiret, AnnGest, NumPratica, "
-                             "ProgrAttivita, DenCorso, RendicontoTrasmesso) VALUES (501, 'A', 123, 71, '2016', 'P1', "
-                             "1, 'CORSO DEL BANCO', 0)"));
+    db.Esegui(QStringLiteral(
+        "INSERT INTO Corsi (IdAttivita, GrupOpe, Operatore, CodDiret, AnnGest, NumPratica, "
+        "ProgrAttivita, DenCorso, RendicontoTrasmesso) VALUES (501, 'A', 123, 71, '2016', 'P1', "
+        "1, 'CORSO DEL BANCO', 0)"));
     db.Esegui(QStringLiteral("INSERT INTO Rendiconti (GrupOpe, Operatore, AnnGest, NumPratica, "
                              "DataRichiestaRevisore) VALUES ('A', 123, '2016', 'P1', '2017-07-01')"));
     db.Esegui(QStringLiteral("INSERT INTO ModPag (CodPag, DesPagVideo, DesPagStampa) VALUES (1, 'BONIFICO', "
                              "'BONIFICO BANCARIO')"));
-    db.Esegui(QStringLiteral("INSERT OR REPLACE INTO MacroVoci_Costo (Cod_MacroVoce, Descrizione) VALUES (17, "
-                             "'PROGETTAZIONE'), (21, 'DOCENZA')"));
+    db.Esegui(
+        QStringLiteral("INSERT OR REPLACE INTO MacroVoci_Costo (Cod_MacroVoce, Descrizione) VALUES (17, "
+                       "'PROGETTAZIONE'), (21, 'DOCENZA')"));
     db.Esegui(QStringLiteral("INSERT OR REPLACE INTO Voci_Costo_QuoteParte (Cod_MacroVoce, Cod_VoceCosto, "
                              "Descrizione) VALUES (17, 1, 'IDEAZIONE'), (21, 41, 'DOCENTI')"));
     platform::Istruzione documento(
-        db, QStringLiteral("INSERT INTO Giustificativi (GrupOpe, Operatore, ProgrGiustificativo, TipoGiustif, "
-                           "Descrizione, NumFattura, Data, Riferimento, Riferimento_CodFisc, DataQuietanza, "
-                           "ImponibileTotEuro, IVATotEuro, AltriOneriEuro, ImportoTotaleEuro, CodPag, "
-                           "GrupOpePartner, OperatorePartner, DenominazioneSede) VALUES ('A', 123, ?, 1, ?, ?, "
-                           "'2017-02-03', ?, '12345678901', '2017-03-04', ?, ?, 0, ?, 1, 'A', 123, 'SEDE')"));
+        db,
+        QStringLiteral("INSERT INTO Giustificativi (GrupOpe, Operatore, ProgrGiustificativo, TipoGiustif, "
+                       "Descrizione, NumFattura, Data, Riferimento, Riferimento_CodFisc, DataQuietanza, "
+                       "ImponibileTotEuro, IVATotEuro, AltriOneriEuro, ImportoTotaleEuro, CodPag, "
+                       "GrupOpePartner, OperatorePartner, DenominazioneSede) VALUES ('A', 123, ?, 1, ?, ?, "
+                       "'2017-02-03', ?, '12345678901', '2017-03-04', ?, ?, 0, ?, 1, 'A', 123, 'SEDE')"));
     platform::Istruzione quota(
-        db, QStringLiteral("INSERT INTO QuoteParte (GrupOpe, Operatore, ProgrGiustificativo, IdAttivita, "
-                           "Cod_MacroVoce, Cod_VoceCosto, QuotaParteEuro, PeriodoStampato) VALUES ('A', 123, ?, 501, "
-                           "?, ?, ?, ?)"));
+        db, QStringLiteral(
+                "INSERT INTO QuoteParte (GrupOpe, Operatore, ProgrGiustificativo, IdAttivita, "
+                "Cod_MacroVoce, Cod_VoceCosto, QuotaParteEuro, PeriodoStampato) VALUES ('A', 123, ?, 501, "
+                "?, ?, ?, ?)"));
     for (int d = 0; d < NumeroQuote / QuotePerDocumento; ++d) {
         const QString progr = QStringLiteral("%1").arg(d + 1, 6, 10, QLatin1Char('0'));
         const double imponibile = 1000.0 + d % 997;
         documento.Reimposta();
         documento.LegaTutti({progr, QStringLiteral("MATERIALE DIDATTICO, LOTTO %1").arg(d),
-                             QStringLiteral("FT-%1").arg(d), QStringLiteral("FORNITORE DI PROVA %1 SRL").arg(d % 300),
-                             imponibile, imponibile * 0.22, imponibile * 1.22});
+                             QStringLiteral("FT-%1").arg(d),
+                             QStringLiteral("FORNITORE DI PROVA %1 SRL").arg(d % 300), imponibile,
+                             imponibile * 0.22, imponibile * 1.22});
         documento.Esegui();
         for (int q = 0; q < QuotePerDocumento; ++q) {
             quota.Reimposta();

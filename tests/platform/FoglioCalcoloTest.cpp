@@ -132,7 +132,8 @@ TEST(FoglioCalcolo, RigaLettaInteraComeCellaPerCella)
     ASSERT_EQ(riga.size(), 23u);
     for (int colonna = 1; colonna <= 23; ++colonna) {
         const QString riferimento = platform::FoglioCalcolo::LettereColonna(colonna) + QStringLiteral("5");
-        EXPECT_EQ(riga[static_cast<std::size_t>(colonna - 1)], riletta.Cella(1, riferimento)) << qPrintable(riferimento);
+        EXPECT_EQ(riga[static_cast<std::size_t>(colonna - 1)], riletta.Cella(1, riferimento))
+            << qPrintable(riferimento);
     }
     EXPECT_EQ(riga[0].toString(), QStringLiteral("Z-9001"));
     EXPECT_EQ(riga[3].toDouble(), 7.0);

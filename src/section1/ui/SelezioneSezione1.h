@@ -16,6 +16,7 @@ namespace section1 {
 std::function<void()> AperturaSezione1DaSelezione(platform::Contesto& ctx, ApritoriSezione1 apritori);
 
 // Shows the activity selection modally with that opener. No command of the program opens it.
-void ApriSelezioneSezione1(platform::Contesto& ctx, const ApritoriSezione1& apritori, QWidget* parent = nullptr);
+void ApriSelezioneSezione1(platform::Contesto& ctx, const ApritoriSezione1& apritori,
+                           QWidget* parent = nullptr);
 
 } // namespace section1

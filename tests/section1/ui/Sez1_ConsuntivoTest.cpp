@@ -312,7 +312,8 @@ TEST_F(Sez1Finestra, RevisoreBando18QuotaCIFNegativaRifiutata)
     Sez1_Consuntivo f(*c, Modalita::Riconosciuto, {});
     f.show();
     ASSERT_TRUE(f.cmdQPcifFORFAIT->isVisible());
-    const QVariant quote = Valore("SELECT group_concat(CodGiustificativo || ':' || ImportoRiconosciuto) FROM QuoteParte");
+    const char* const sqlQuote = "SELECT group_concat(CodGiustificativo || ':' || ImportoRiconosciuto) FROM QuoteParte";
+    const QVariant quote = Valore(sqlQuote);
     c.messaggi.Rispondi(Risposta::Si);
     supporto::Clicca(f, "cmdQPcifFORFAIT");
     supporto::ExpectMessaggio(
@@ -323,7 +324,7 @@ TEST_F(Sez1Finestra, RevisoreBando18QuotaCIFNegativaRifiutata)
         section1::TitoloCreaCIF, Icona::Esclamazione);
     EXPECT_FALSE(section1::LeggiQuotaCIF(*c).has_value());
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM Giustificativi WHERE ProgrGiustificativo = '000000'"), 0);
-    EXPECT_EQ(Valore("SELECT group_concat(CodGiustificativo || ':' || ImportoRiconosciuto) FROM QuoteParte"), quote);
+    EXPECT_EQ(Valore(sqlQuote), quote);
 
     // With the grid's sum above the shares of 21/47 the share is 40% of the difference.
     section1::SalvaRiconosciutoMV(*c, 21, 300.0);
