@@ -34,6 +34,7 @@
 #include "exchange/ui/ImportaEsporta.h"
 #include "frame/CorrezioniAvvio.h"
 #include "frame/Manutenzione.h"
+#include "frame/SceltaDatabase.h"
 #include "frame/SelezioneCorrente.h"
 #include "frame/SequenzaAvvio.h"
 #include "frame/ui/AvanzamentoAvvio.h"
@@ -112,7 +113,8 @@ QString CartellaProgramma(const QString& cartellaEseguibile)
             continue;
         }
         QDir().mkpath(QFileInfo(destinazione).path());
-        platform::FileSicuro::Copia(origine, destinazione);
+        // A database shipped beside the program becomes the user's: readable by its owner only.
+        platform::FileSicuro::Copia(origine, destinazione, {}, frame::EstensioneBaseDati(origine));
     }
     return cartellaUtente;
 }

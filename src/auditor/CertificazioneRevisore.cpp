@@ -140,6 +140,7 @@ void cmdCertifRev_Click(platform::Contesto& ctx, const ServiziCertificazione& se
             return;
         }
         // Written under a temporary name and renamed: an old file is replaced whole or kept.
+        frame::RegistraCartellaArchivio(ctx, QFileInfo(*destinazione).absolutePath());
         platform::FileSicuro::Scrivi(*destinazione, scarico.risposta);
         occupato.Libera();
         ctx.apritoreUrl.Apri(QUrl::fromLocalFile(*destinazione));

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "frame/PuliziaAvvio.h"
 #include "platform/Contesto.h"
 
 // The auditor's certification document: a ".doc" downloaded from the address of the settings
@@ -12,7 +13,7 @@
 namespace auditor {
 
 inline const QString SezioneCertificazione = QStringLiteral("CERTIFICAZIONE REVISORE");
-inline const QString CartellaCertificazioni = QStringLiteral("CertificazioniRevisore");
+inline const QString& CartellaCertificazioni = frame::CartellaCertificazioni;
 
 struct ServiziCertificazione
 {

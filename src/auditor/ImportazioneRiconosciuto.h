@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include "platform/Contesto.h"
@@ -16,12 +18,13 @@ class FoglioCalcolo;
 // memory, then the current activity's shares are updated in one transaction.
 namespace auditor {
 
-// One workbook row as the import uses it: the share's row id (column D) and the two auditor's
-// values (V, W), NULL when the cell is empty.
+// One workbook row as the import uses it: the share's row id (column D), its activity (F, NULL when
+// empty) and the two auditor's values (V, W), NULL when the cell is empty.
 struct RigaRiconosciuto
 {
     int riga = 0;
     qint64 contatoreQP = 0;
+    QVariant idAttivita;
     QVariant importoRiconosciuto;
     QVariant numDocVidimati;
 };
@@ -40,13 +43,20 @@ LetturaRiconosciuto LeggiFoglioRiconosciuto(const platform::FoglioCalcolo& fogli
 // The workbook's name for the current project.
 QString NomeFoglioRiconosciuto(platform::Contesto& ctx);
 
-// The button "Importa quota Riconosciuta": the reminder, the three locks, then the import. False
-// when a lock refused it.
-bool CmdImportaRiconosciutoExcel(platform::Contesto& ctx);
+// A workbook row the import leaves out, with its reason: "riga 5: quota parte 5 non appartenente
+// all'attività".
+using RigheEscluse = QStringList;
+
+// The button "Importa quota Riconosciuta": the reminder, the three locks, then the import. Nothing
+// when a lock refused it (the window then does not reload its grid); otherwise the rows of the
+// workbook the import left out, which the window lists after the closing box.
+std::optional<RigheEscluse> CmdImportaRiconosciutoExcel(platform::Contesto& ctx);
 // The import itself: confirmation, the dated copy of the database file, the workbook read, the
 // count check, then one transaction that touches only the current activity's shares outside
-// "000000" and never a recognised amount above the stored share amount. The rows left out are
-// listed after the closing message. A failure is shown and changes nothing.
-void ImportaDatiPraticaExcel(platform::Contesto& ctx);
+// "000000" and never a recognised amount above the stored share amount. A workbook none of whose
+// rows can be imported (another project's, one without rows) is told as such, and nothing is
+// written. The closing box counts the rows left out, which are returned for the window to list. A
+// failure is shown and changes nothing.
+RigheEscluse ImportaDatiPraticaExcel(platform::Contesto& ctx);
 
 } // namespace auditor

@@ -179,6 +179,8 @@ platform::RichiestaServizio RichiestaDaChiave(platform::Contesto& ctx, const QSt
     ctx.NomeServer = platform::NomeServerDi(richiesta.indirizzo);
     richiesta.corpo = corpo;
     richiesta.paroleErrore = parole;
+    // Numbers, dates and acknowledgements: short answers all.
+    richiesta.limiteRisposta = platform::LimiteRispostaBreve;
     return richiesta;
 }
 
@@ -192,6 +194,7 @@ platform::RichiestaServizio RichiestaPonte(platform::Contesto& ctx, const QStrin
     ctx.NomeServer = platform::NomeServerDi(richiesta.indirizzo);
     richiesta.corpo = platform::LeggiIndirizzoServizio(ctx, chiaveServizio).toLatin1() + '?' + corpo;
     richiesta.paroleErrore = parole;
+    richiesta.limiteRisposta = platform::LimiteRispostaBreve;
     return richiesta;
 }
 
@@ -215,8 +218,12 @@ QByteArray CorpoRichiestaVerbale(platform::Contesto& ctx, const QString& idZelmo
 
 platform::RichiestaServizio RichiestaNumeroVerbale(platform::Contesto& ctx, const QString& idZelmo)
 {
-    return RichiestaDaChiave(ctx, QStringLiteral("NUMVERBALE"), CorpoRichiestaVerbale(ctx, idZelmo),
-                             platform::ParoleErrore::ErrorMaiuscolo);
+    platform::RichiestaServizio richiesta =
+        RichiestaDaChiave(ctx, QStringLiteral("NUMVERBALE"), CorpoRichiestaVerbale(ctx, idZelmo),
+                          platform::ParoleErrore::ErrorMaiuscolo);
+    // Nothing at all is no number: a failure, never "downloaded correctly".
+    richiesta.rispostaVuotaFallita = true;
+    return richiesta;
 }
 
 } // namespace auditor

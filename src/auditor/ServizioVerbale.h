@@ -62,11 +62,12 @@ std::vector<RataErogata> LeggiRateErogate(platform::Contesto& ctx);
 // The body of the record's requests (its number, its date written and read back): the project's
 // keys and the identity id.
 QByteArray CorpoRichiestaVerbale(platform::Contesto& ctx, const QString& idZelmo);
-// The request of the record's number (CONNESSIONE/NUMVERBALE), with the identity id.
+// The request of the record's number (CONNESSIONE/NUMVERBALE), with the identity id; an empty
+// answer fails it.
 platform::RichiestaServizio RichiestaNumeroVerbale(platform::Contesto& ctx, const QString& idZelmo);
 
 // The address of a key of CONNESSIONE with the services' base address put in front when missing,
-// and its request for a form body (the convention's post).
+// and its request for a form body (the convention's post), whose answer may be a short one only.
 platform::RichiestaServizio RichiestaDaChiave(platform::Contesto& ctx, const QString& chiave,
                                               const QByteArray& corpo, platform::ParoleErrore parole);
 

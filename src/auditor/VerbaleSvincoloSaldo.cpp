@@ -8,6 +8,7 @@
 #include "auditor/RatePratica.h"
 #include "auditor/ServizioVerbale.h"
 #include "frame/Formattazione.h"
+#include "frame/PuliziaAvvio.h"
 #include "frame/RoutineComuni.h"
 #include "frame/SelezioneCorrente.h"
 #include "frame/StampaReport.h"
@@ -18,7 +19,7 @@
 #include "platform/TestoAnsi.h"
 #include "rules/RicerchePratica.h"
 #include "rules/StatoRendiconto.h"
-#include "transmission/NomiFile.h"
+#include "frame/NomiFile.h"
 
 namespace auditor {
 
@@ -140,8 +141,8 @@ private:
 
 QString PercorsoArchivioRate(platform::Contesto& ctx)
 {
-    return QDir(ctx.PercorsoInCartellaProgramma(QStringLiteral("Anticipi")))
-        .filePath(QStringLiteral("qv_PraticaRata") + transmission::SostituisciBarre(ctx.NumPratica) +
+    return QDir(ctx.PercorsoInCartellaProgramma(frame::CartellaAnticipi))
+        .filePath(QStringLiteral("qv_PraticaRata") + frame::SostituisciBarre(ctx.NumPratica) +
                   QStringLiteral(".car"));
 }
 

@@ -1,7 +1,7 @@
 #include "basedata/InstallaAggiorna.h"
 
 #include "basedata/Caricatori.h"
-#include "rules/AnnullaConferme.h"
+#include "basedata/AnnullaConferme.h"
 
 namespace basedata {
 
@@ -38,7 +38,7 @@ CaricatoriRun CaricatoriBaseDati()
     c.AggDateProgetti = &basedata::AggDateProgetti;
     c.AggSportelliDataDetermina = &basedata::AggSportelliDataDetermina;
     c.AnnullaConfermeNonStampate = [](CorsaCaricamento& corsa) {
-        rules::AnnullaConfermeNonStampate(corsa.ctx, corsa.NumPraticaCaricata, corsa.AnnGestCaricata);
+        basedata::AnnullaConfermeNonStampate(corsa.ctx, corsa.NumPraticaCaricata, corsa.AnnGestCaricata);
     };
     return c;
 }

@@ -10,6 +10,7 @@
 
 #include "basedata/CaricamentoAvvio.h"
 #include "basedata/RigheBaseDati.h"
+#include "frame/CopieBaseDati.h"
 #include "frame/CorrezioniAvvio.h"
 #include "frame/FileCartelle.h"
 #include "platform/Database.h"
@@ -22,8 +23,8 @@ namespace basedata {
 namespace {
 
 const QString kCartellaCaricati = QStringLiteral("CAR");
-const QString kCartellaScartati = QStringLiteral("BAD");
-const QString kDatabaseScartato = QStringLiteral("TORVEXIN.bad");
+const QString& kCartellaScartati = frame::CartellaScartati;
+const QString& kDatabaseScartato = frame::NomeBaseDatiScartata;
 
 QString TestoFallimento(const QString& motivo)
 {
@@ -152,8 +153,7 @@ void Ripristina(CorsaCaricamento& corsa, const std::vector<PassoCaricamento>& pa
     if (QFileInfo(copia).isFile()) {
         // The failed file is kept by copying it aside; the database file itself stays in place.
         try {
-            platform::FileSicuro::Copia(ctx.PercorsoDatabase, scartati + kDatabaseScartato, ctx.SondaFile);
-            RendiPrivato(scartati + kDatabaseScartato, false);
+            platform::FileSicuro::Copia(ctx.PercorsoDatabase, scartati + kDatabaseScartato, ctx.SondaFile, true);
         } catch (const platform::Errore& errore) {
             nonSpostati << errore.Descrizione();
         }
@@ -356,31 +356,14 @@ QString TrovaFile(const QString& cartella, const QString& nome)
     return conSeparatore + (trovato != presenti.end() ? *trovato : nome);
 }
 
-namespace {
-
-QString ConEstensione(const QString& percorsoDatabase, const QString& estensione)
-{
-    const QFileInfo info(percorsoDatabase);
-    const QString nome = info.fileName();
-    const qsizetype punto = nome.lastIndexOf(QLatin1Char('.'));
-    QString percorso = percorsoDatabase.left(percorsoDatabase.size() - nome.size()) +
-                       (punto > 0 ? nome.left(punto) : nome) + estensione;
-    if (percorso.compare(percorsoDatabase, Qt::CaseInsensitive) == 0) {
-        percorso = percorsoDatabase + estensione;
-    }
-    return percorso;
-}
-
-} // namespace
-
 QString PercorsoCopia(const QString& percorsoDatabase)
 {
-    return ConEstensione(percorsoDatabase, QStringLiteral(".old"));
+    return frame::PercorsoCopiaCaricamento(percorsoDatabase);
 }
 
 QString PercorsoSegnoCaricamento(const QString& percorsoDatabase)
 {
-    return ConEstensione(percorsoDatabase, QStringLiteral(".caricato"));
+    return frame::PercorsoConEstensione(percorsoDatabase, QStringLiteral(".caricato"));
 }
 
 bool CompletaCaricamentoInterrotto(platform::Contesto& ctx, const std::vector<PassoCaricamento>& passi)
@@ -417,8 +400,7 @@ bool InstallaAggiorna(CorsaCaricamento& corsa, const std::vector<PassoCaricament
     // Without a complete copy there is nothing to go back to: the run does not start, and the
     // files stay for the next start.
     try {
-        platform::FileSicuro::Copia(ctx.PercorsoDatabase, copia, ctx.SondaFile);
-        RendiPrivato(copia, false);
+        platform::FileSicuro::Copia(ctx.PercorsoDatabase, copia, ctx.SondaFile, true);
     } catch (const platform::Errore& errore) {
         corsa.ErroreCaricamento = MotivoErrore(QStringLiteral("InstallaAggiorna"), errore, nullptr);
         ctx.ChiudiSplashSeVisibile();

@@ -9,6 +9,7 @@
 #include "basedata/InstallaAggiorna.h"
 #include "basedata/RigheBaseDati.h"
 #include "frame/FileCartelle.h"
+#include "frame/PuliziaAvvio.h"
 #include "platform/Database.h"
 #include "platform/Errore.h"
 #include "platform/FineProgramma.h"
@@ -376,7 +377,7 @@ void AggiornaTabelleDecodifica(platform::Contesto& ctx, AvanzamentoCaricamento& 
     if (QFileInfo::exists(flag)) {
         MostraFlagNonCancellabile(ctx, flag);
     }
-    const QString archivio = CartellaConSeparatore(ctx.CartellaProgramma()) + QStringLiteral("TabDecodCar/");
+    const QString archivio = CartellaConSeparatore(ctx.CartellaProgramma()) + frame::CartellaTabelleCaricate + QLatin1Char('/');
     for (const TabellaDecodifica& tabella : ElencoTabelleDecodifica()) {
         const QString percorso = TrovaFile(cartella, tabella.file);
         if (QFileInfo(percorso).isFile()) {

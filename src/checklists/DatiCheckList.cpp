@@ -173,6 +173,14 @@ void AggiornaSchedaCompleta(platform::Contesto& ctx, long idOperazione)
         {scheda, static_cast<qlonglong>(idOperazione), PeriodoFinale});
 }
 
+void ConfermaVoce(platform::Contesto& ctx, const ChiaveVoce& chiave, const ValoriVoce& valori)
+{
+    platform::Transazione transazione(Db(ctx));
+    SalvaVoce(ctx, chiave, valori, QStringLiteral("S"));
+    AggiornaSchedaCompleta(ctx, chiave.idOperazione);
+    transazione.Conferma();
+}
+
 void CompilaPositivo(platform::Contesto& ctx, long idOperazione, bool tutteLeVoci)
 {
     const QString imposta = QStringLiteral(

@@ -85,6 +85,9 @@ bool VerificaSchedeAcquisite(platform::Contesto& ctx);
 void SalvaVoce(platform::Contesto& ctx, const ChiaveVoce& chiave, const ValoriVoce& valori, const QString& flag);
 // SchedaCompleta of all the operation's items: "S" when none is left open, else "N".
 void AggiornaSchedaCompleta(platform::Contesto& ctx, long idOperazione);
+// The confirmation of an item: SalvaVoce with "S" and AggiornaSchedaCompleta of its operation, in
+// one transaction, so that no item is ever stored complete beside a sheet flag left empty.
+void ConfermaVoce(platform::Contesto& ctx, const ChiaveVoce& chiave, const ValoriVoce& valori);
 // The automatic positive compilation: the operation's open items (tutteLeVoci false), or every item of
 // every operation of the project (true), become "SI" / "PO", compiled, without reason or recommendation.
 void CompilaPositivo(platform::Contesto& ctx, long idOperazione, bool tutteLeVoci);

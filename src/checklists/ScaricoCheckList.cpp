@@ -23,6 +23,8 @@ namespace {
 const QString SezioneTest = QStringLiteral("scaricoTEST");
 const QString SegnapostoTest = QStringLiteral("PELVANtest");
 const QString TestoAggiornamento = QStringLiteral("Aggiornamento check list...");
+// The items' bundle is one file of one line per control: a few hundred lines, far below this.
+constexpr qint64 LimiteListaControlli = 4 * 1024 * 1024;
 
 void Chiama(const std::function<void()>& funzione)
 {
@@ -165,6 +167,10 @@ std::optional<QString> ScaricoCheckList::Richiesta(const QString& chiave, const 
     richiesta.indirizzo = platform::ConCredenziale(indirizzo, m_ctx.CredenzialeServizi);
     richiesta.corpo = corpo.Testo();
     richiesta.paroleErrore = platform::ParoleErrore::ErroreDuePuntiMaiuscolo;
+    // A number, a record or the items' list: an empty answer brings none of them, and is told.
+    richiesta.rispostaVuotaFallita = true;
+    richiesta.limiteRisposta =
+        chiave == ChiaveItemCheckList ? LimiteListaControlli : platform::LimiteRispostaBreve;
     const platform::EsitoServizio esito = platform::EseguiRichiesta(m_ctx, richiesta, m_ui.osservatore);
     if (!esito.riuscita) {
         Chiama(m_ui.RipristinaPuntatore);

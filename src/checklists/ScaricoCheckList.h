@@ -37,7 +37,8 @@ inline const QString CartellaArchivio = QStringLiteral("CAR");
 // The downloads of the operations' check-list headers, numbers and items, on the window's values.
 // Every request follows the same steps (Richiesta): the address of its settings key (in debug mode
 // one of three test databases may be chosen), the service credential inside the address, the post,
-// and the convention's checks and failure messages. A failed request keeps nothing.
+// and the convention's checks and failure messages, an empty answer and one beyond its size limit
+// being failures too. A failed request is told once and keeps nothing.
 class ScaricoCheckList
 {
 public:

@@ -38,8 +38,7 @@ QString RigaCostiSostenuti::TestoDescrizione() const
 
 QString RigaCostiSostenuti::TestoApprovato() const
 {
-    return approvato ? frame::FormattaImporto(platform::DaCentesimi(*approvato), FormatoImporto)
-                     : QStringLiteral("0");
+    return frame::FormattaImporto(platform::DaCentesimi(approvato.value_or(0)), FormatoImporto);
 }
 
 QString RigaCostiSostenuti::TestoCosti() const

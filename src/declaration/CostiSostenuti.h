@@ -28,8 +28,8 @@ struct RigaCostiSostenuti
     QString TestoCodice() const;
     // "0" for an unknown macro-voce, as for any empty value.
     QString TestoDescrizione() const;
-    // "###,##0.00" ("2.500,50"), as its total and the costs beside it; "0" without an approved
-    // amount.
+    // "###,##0.00" ("2.500,50"), as its total and the costs beside it; "0,00" without an approved
+    // amount, so that no cell of the column reads "0" beside "800,00".
     QString TestoApprovato() const;
     // "###,##0.00"; "0,00" when not above 0 (the program writes every amount its one way, zero too).
     QString TestoCosti() const;

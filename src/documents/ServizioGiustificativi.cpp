@@ -5,7 +5,7 @@
 #include "frame/Formattazione.h"
 #include "frame/RoutineComuni.h"
 #include "platform/Centesimi.h"
-#include "transmission/NomiFile.h"
+#include "frame/NomiFile.h"
 
 namespace documents {
 
@@ -249,7 +249,7 @@ QString ScriviGiustificativo(platform::Contesto& ctx, const DatiEditor& d)
     const int tipo = CodiceTipo(d.tipo);
     const double totale = SommaImporti(d.imponibile, d.iva, d.altriOneri);
     // Line breaks would split the record of the one-line-per-document files.
-    const QString descrizione = transmission::SostituisciACapo(d.descrizione.trimmed());
+    const QString descrizione = frame::SostituisciACapo(d.descrizione.trimmed());
     const QString chiaveFattura = d.chiaveFatturaRif;
 
     platform::Transazione transazione(db);

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "frame/CopiaSicurezza.h"
+#include "frame/CopieBaseDati.h"
 #include "frame/Manutenzione.h"
 #include "platform/Errore.h"
 #include "platform/FileSicuro.h"
@@ -68,7 +69,7 @@ bool SulFileChiuso(platform::Contesto& ctx, const QString& procedura, Lavoro&& l
 
 QString PercorsoCopiaImport(const QString& percorsoDatabase)
 {
-    return percorsoDatabase + QStringLiteral("_IMPORT");
+    return frame::PercorsoCopiaImportazione(percorsoDatabase);
 }
 
 bool Crea_DB_Backup(CorsaImportazione& corsa, const QString& percorso)
@@ -79,8 +80,7 @@ bool Crea_DB_Backup(CorsaImportazione& corsa, const QString& percorso)
     return SulFileChiuso(corsa.ctx, QStringLiteral("Crea_DB_Backup"), [&] {
         // A copy left by an earlier import would put back another state than this run's start.
         Rimuovi(copia);
-        platform::FileSicuro::Copia(baseDati, copia, corsa.ctx.SondaFile);
-        QFile::setPermissions(copia, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        platform::FileSicuro::Copia(baseDati, copia, corsa.ctx.SondaFile, true);
         corsa.stato.CopiaCompleta = true;
     });
 }

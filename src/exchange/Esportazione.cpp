@@ -4,11 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "frame/PuliziaAvvio.h"
 #include "platform/Errore.h"
 #include "platform/FileSicuro.h"
 #include "platform/Percorsi.h"
 #include "transmission/CodificheAllegato.h"
-#include "transmission/NomiFile.h"
+#include "frame/NomiFile.h"
 #include "transmission/RecordAllegato.h"
 
 namespace exchange {
@@ -316,7 +317,7 @@ QString NomeAllegato(platform::Contesto& ctx, const SelezioneExport& selezione)
     ctx.NumInstall = numero;
     const QString nome = QStringLiteral("TORVEXIN_") + QString::number(selezione.codDiret) +
                          QLatin1Char('_') + selezione.annGest + QLatin1Char('_') +
-                         transmission::SostituisciBarre(selezione.numPratica) + QLatin1Char('_') +
+                         frame::SostituisciBarre(selezione.numPratica) + QLatin1Char('_') +
                          ctx.NumInstall + QLatin1Char('.') + selezione.grupOpe +
                          QString::number(selezione.operatore);
     // Every part comes from stored values: the name must stay a bare name in the data folder.
@@ -490,6 +491,7 @@ bool EsportaInCartella(platform::Contesto& ctx, const QString& cartella,
             platform::FileSicuro::OpzioniSostituzione opzioni;
             opzioni.soloProprietario = true;
             opzioni.sonda = ctx.SondaFile;
+            frame::RegistraCartellaArchivio(ctx, QFileInfo(platform::PercorsoInterno(destinazione)).absolutePath());
             platform::FileSicuro::Sostituisci(origine, destinazione, opzioni);
         } catch (const platform::Errore& errore) {
             erroreCopia(errore);

@@ -29,6 +29,10 @@ PasswordScaricata ScaricaPasswordRevisore(platform::Contesto& ctx)
             .Aggiungi(QStringLiteral("codice"), QString::number(rules::interno::Numero(ctx.Operatore)))
             .Testo();
     richiesta.paroleErrore = platform::ParoleErrore::ErroreDuePunti;
+    // A password is a short text; an answer with nothing at all in it brought none ("#" alone does:
+    // an empty one).
+    richiesta.limiteRisposta = platform::LimiteRispostaBreve;
+    richiesta.rispostaVuotaFallita = true;
     // The messages name the password service's own server.
     ctx.NomeServer = platform::NomeServerDi(richiesta.indirizzo);
     const platform::EsitoServizio esito = platform::EseguiRichiesta(ctx, richiesta);

@@ -19,7 +19,8 @@ inline const QString PercorsoPasswordRevisore =
 
 // The password the service gives the operator: the answer after its first "#" (the whole answer
 // without one), used as it is. A failed request (dead or slow server, an "ERRORE" answer, an HTML
-// page) has been reported with the services' messages and gives nothing.
+// page, an empty answer or one far longer than a password) has been reported once with the
+// services' messages and gives nothing.
 struct PasswordScaricata
 {
     bool riuscita = false;

@@ -10,7 +10,7 @@
 #include "platform/TestoAnsi.h"
 #include "rules/Comune.h"
 #include "rules/EsportazioneRevisori.h"
-#include "transmission/NomiFile.h"
+#include "frame/NomiFile.h"
 
 namespace finalreport {
 
@@ -94,7 +94,7 @@ void MostraFileCreato(platform::Contesto& ctx, const QString& nome)
 
 QString NomeFileEsportazioneExcel(const QString& numPratica)
 {
-    return QStringLiteral("Export_") + transmission::SostituisciBarre(numPratica) + QStringLiteral(".xlsx");
+    return QStringLiteral("Export_") + frame::SostituisciBarre(numPratica) + QStringLiteral(".xlsx");
 }
 
 QString EsportaDatiPraticaExcel(platform::Contesto& ctx)

@@ -170,6 +170,47 @@ long SommaValoriNonNulli(const QVariant& a, const QVariant& b)
     return static_cast<long>(std::nearbyint(std::nearbyint(a.toDouble()) + b.toDouble()));
 }
 
+bool PrimaNellOrdineVisuale(const QString& a, const QString& b)
+{
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a.at(i).isDigit() && b.at(j).isDigit()) {
+            // Leading zeros do not count; a longer run of digits is the larger number.
+            while (i < a.size() && a.at(i) == QLatin1Char('0')) {
+                ++i;
+            }
+            while (j < b.size() && b.at(j) == QLatin1Char('0')) {
+                ++j;
+            }
+            qsizetype fineA = i;
+            qsizetype fineB = j;
+            while (fineA < a.size() && a.at(fineA).isDigit()) {
+                ++fineA;
+            }
+            while (fineB < b.size() && b.at(fineB).isDigit()) {
+                ++fineB;
+            }
+            if (fineA - i != fineB - j) {
+                return fineA - i < fineB - j;
+            }
+            const int confronto = QStringView(a).mid(i, fineA - i).compare(QStringView(b).mid(j, fineB - j));
+            if (confronto != 0) {
+                return confronto < 0;
+            }
+            i = fineA;
+            j = fineB;
+            continue;
+        }
+        if (a.at(i) != b.at(j)) {
+            return a.at(i) < b.at(j);
+        }
+        ++i;
+        ++j;
+    }
+    return a.size() - i < b.size() - j;
+}
+
 QString TestoVoceCorso(const QVariant& progrAttivita, const QVariant& annoInizio, const QVariant& progrAccorp,
                        const QVariant& denCorso)
 {

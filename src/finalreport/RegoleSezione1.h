@@ -74,6 +74,10 @@ long SommaValoriNonNulli(const QVariant& a, const QVariant& b);
 
 // --- the course-level windows ---
 
+// Whether the display code a of a macro cost item comes before b: their runs of digits compare as
+// numbers ("2" before "17", "B2" before "B10"), the rest as text.
+bool PrimaNellOrdineVisuale(const QString& a, const QString& b);
+
 // One activity's list entry: its four parts joined by " - ".
 QString TestoVoceCorso(const QVariant& progrAttivita, const QVariant& annoInizio, const QVariant& progrAccorp,
                        const QVariant& denCorso);

@@ -1,5 +1,7 @@
 #include "finalreport/Sezione1Corso.h"
 
+#include <algorithm>
+
 #include <QDate>
 
 #include "finalreport/ChiaveRendiconto.h"
@@ -416,7 +418,7 @@ QString VoceCausaleSoppressione(platform::Contesto& ctx, const QVariant& codice)
 
 std::vector<RigaSpeseSezione1> PopolaGrigliaSpese(platform::Contesto& ctx, long idAttivita)
 {
-    // One row per macro cost item in the order of its visual code; an empty amount counts 0.
+    // One row per macro cost item in the order of its display code; an empty amount counts 0.
     platform::Istruzione query(
         Db(ctx), QStringLiteral("SELECT M.Cod_MacroVoce_Visual, M.Descrizione, P.Preventivo, C.Consuntivo, "
                                 "P.Cod_Macrovoce IS NOT NULL, C.Cod_Macrovoce IS NOT NULL FROM MacroVoci_Costo M "
@@ -433,6 +435,10 @@ std::vector<RigaSpeseSezione1> PopolaGrigliaSpese(platform::Contesto& ctx, long 
                          platform::DaCentesimi(platform::InCentesimi(query.Valore(2))),
                          platform::DaCentesimi(platform::InCentesimi(query.Valore(3)))});
     }
+    // The display codes are text: listed as numbers, not "1, 17, 2, 62".
+    std::stable_sort(righe.begin(), righe.end(), [](const RigaSpeseSezione1& a, const RigaSpeseSezione1& b) {
+        return PrimaNellOrdineVisuale(a.codiceVisuale, b.codiceVisuale);
+    });
     return righe;
 }
 
@@ -701,12 +707,27 @@ DatiComplessivi CaricaDatiComplessivi(platform::Contesto& ctx)
     if (!dati.attivitaRendicontate) {
         return dati;
     }
-    platform::Istruzione voci(Db(ctx), QStringLiteral("SELECT Cod_MacroVoce, Cod_MacroVoce_Visual, Descrizione FROM "
-                                                      "MacroVoci_Costo ORDER BY Cod_MacroVoce_Visual"));
+    struct Voce
+    {
+        QVariant codice;
+        QString visuale;
+        QString descrizione;
+    };
+    std::vector<Voce> voci;
+    {
+        platform::Istruzione query(Db(ctx), QStringLiteral("SELECT Cod_MacroVoce, Cod_MacroVoce_Visual, Descrizione "
+                                                           "FROM MacroVoci_Costo ORDER BY Cod_MacroVoce_Visual"));
+        while (query.Avanza()) {
+            voci.push_back({query.Valore(0), query.Testo(1), query.Testo(2)});
+        }
+    }
+    // The display codes are text: listed as numbers, not "1, 17, 2, 62".
+    std::stable_sort(voci.begin(), voci.end(),
+                     [](const Voce& a, const Voce& b) { return PrimaNellOrdineVisuale(a.visuale, b.visuale); });
     platform::SommaImporti totalePreventivo;
     platform::SommaImporti totaleConsuntivo;
-    while (voci.Avanza()) {
-        const QVariantList parametri = chiave + QVariantList{voci.Valore(0)};
+    for (const Voce& voce : voci) {
+        const QVariantList parametri = chiave + QVariantList{voce.codice};
         const double preventivo = Somma(
             ctx, QStringLiteral("SELECT Preventivo FROM QrySez1_Preventivo WHERE IdAttivita IN (") + attivita +
                      QStringLiteral(") AND Cod_Macrovoce = ?"),
@@ -719,7 +740,7 @@ DatiComplessivi CaricaDatiComplessivi(platform::Contesto& ctx)
         totaleConsuntivo.Aggiungi(consuntivo);
         // An item whose two sums are 0 or less is not listed, yet counts in the totals.
         if (platform::ConfrontaImporti(preventivo, 0) > 0 || platform::ConfrontaImporti(consuntivo, 0) > 0) {
-            dati.righe.push_back({voci.Testo(1), voci.Testo(2), preventivo, consuntivo});
+            dati.righe.push_back({voce.visuale, voce.descrizione, preventivo, consuntivo});
         }
     }
     dati.totalePreventivo = totalePreventivo.Valore();

@@ -28,9 +28,6 @@ namespace {
                            QStringLiteral("Chiamata di routine o argomento non validi."));
 }
 
-// Copies of the whole database hold personal data: only the user may read them.
-constexpr QFileDevice::Permissions SoloProprietario = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
 } // namespace
 
 QString PrefissoEstrazione()
@@ -160,8 +157,7 @@ EsitoCopia RipristinaBackup(platform::Contesto& ctx, const QString& testo, bool 
                 QStringLiteral("Impossibile creare la cartella %1.").arg(platform::PercorsoNativo(copie)));
         }
         const QString copia = QDir(copie).filePath(QFileInfo(baseDati).fileName());
-        platform::FileSicuro::Copia(baseDati, copia, ctx.SondaFile);
-        QFile::setPermissions(copia, SoloProprietario);
+        platform::FileSicuro::Copia(baseDati, copia, ctx.SondaFile, true);
     }
     SostituisciBaseDati(ctx, estratto, baseDati);
     esito.riuscito = true;

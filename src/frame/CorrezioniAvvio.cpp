@@ -9,7 +9,7 @@
 #include "platform/Database.h"
 #include "platform/Errore.h"
 #include "platform/FineProgramma.h"
-#include "rules/RegolePratica.h"
+#include "frame/RegolePratica.h"
 
 namespace frame {
 
@@ -230,7 +230,7 @@ QString ElencaPraticheSportello71(platform::Contesto& ctx)
 void correggiSportelloEpulisci(platform::Contesto& ctx, const AttivitaSportello71& attivita)
 {
     platform::Database& db = ctx.BaseDatiAperta();
-    if (rules::EsisteRichiestaRevisorePratica(db, attivita.NumPratica)) {
+    if (frame::EsisteRichiestaRevisorePratica(db, attivita.NumPratica)) {
         ctx.ChiudiSplashSeVisibile();
         ctx.messaggi.Mostra(Righe({QStringLiteral("Per la pratica ") + attivita.NumPratica +
                                        QStringLiteral(" risulta essere già stato richiesto il revisore e la "
@@ -336,7 +336,7 @@ void AggiornaDataFineProgetti(platform::Contesto& ctx)
     platform::Transazione transazione(db);
     platform::Istruzione aggiorna(db, QStringLiteral("UPDATE Corsi SET DataFine = ? WHERE IdAttivita = ?"));
     for (const qlonglong idAttivita : progetti) {
-        const QVariant dataFine = rules::LeggiUltimaDataFine(db, static_cast<long>(idAttivita));
+        const QVariant dataFine = frame::LeggiUltimaDataFine(db, static_cast<long>(idAttivita));
         if (dataFine.isValid()) {
             aggiorna.Lega(1, dataFine).Lega(2, idAttivita).Esegui();
         }

@@ -17,7 +17,7 @@
 #include "platform/Percorsi.h"
 #include "platform/Registro.h"
 #include "schema/Definizioni.h"
-#include "transmission/NomiFile.h"
+#include "frame/NomiFile.h"
 
 namespace frame {
 
@@ -318,8 +318,7 @@ QString CopiaBaseDatiIn(platform::Contesto& ctx, const QString& cartella, const 
         aperta->Chiudi();
     }
     try {
-        platform::FileSicuro::Copia(ctx.PercorsoDatabase, destinazione);
-        QFile::setPermissions(destinazione, SoloProprietario);
+        platform::FileSicuro::Copia(ctx.PercorsoDatabase, destinazione, ctx.SondaFile, true);
     } catch (const platform::Errore&) {
         if (aperta != nullptr) {
             aperta->Riapri();
@@ -350,7 +349,7 @@ void SalvaCopiaBaseDati(platform::Contesto& ctx, const QString& etichetta)
 {
     SalvaCopiaDatata(
         ctx, QStringLiteral("TORVEXIN-%1-%2-%3")
-                 .arg(etichetta, transmission::SostituisciBarre(ctx.NumPratica), TimbroCopia(ctx.Adesso())));
+                 .arg(etichetta, frame::SostituisciBarre(ctx.NumPratica), TimbroCopia(ctx.Adesso())));
 }
 
 } // namespace frame

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "frame/CopiaSicurezza.h"
+#include "frame/CopieBaseDati.h"
 #include "frame/Manutenzione.h"
 #include "platform/FileSicuro.h"
 #include "platform/Percorsi.h"
@@ -30,19 +31,26 @@ QStringList RimuoviResiduiAvvio(platform::Contesto& ctx)
             rimossi << percorso;
         }
     }
-    QStringList cartelle = {ctx.CartellaProgramma(), platform::PercorsoInterno(ctx.CartellaDati),
+    const QString dati = platform::PercorsoInterno(ctx.CartellaDati);
+    QStringList cartelle = {ctx.CartellaProgramma(), dati,
                             QFileInfo(platform::PercorsoInterno(ctx.PercorsoDatabase)).absolutePath(),
                             platform::PercorsoInterno(ctx.registro.Leggi(
-                                platform::Registro::SezionePrincipale, ChiaveCartellaUltimoArchivio))};
+                                platform::Registro::SezionePrincipale, ChiaveCartellaUltimoArchivio)),
+                            platform::PercorsoInterno(CartellaCopieBaseDati(ctx))};
     // The archive folders of the loads, where a killed run may have left the temporary file of a
     // failed database kept aside ("BAD/TORVEXIN.bad") or of a file being archived.
-    for (const QString& base : {ctx.CartellaProgramma(), platform::PercorsoInterno(ctx.CartellaDati)}) {
+    for (const QString& base : {ctx.CartellaProgramma(), dati}) {
         if (!base.isEmpty()) {
             for (const QString& archivio : CartelleArchivioCaricamenti) {
                 cartelle << QDir(base).filePath(archivio);
             }
         }
     }
+    for (const QString& cartella :
+         {CartellaTabelleCaricate, CartellaAnticipi, CartellaCertificazioni, CartellaCopieTrasmissioni}) {
+        cartelle << ctx.PercorsoInCartellaProgramma(cartella);
+    }
+    cartelle << QDir(dati.isEmpty() ? ctx.CartellaProgramma() : dati).filePath(CartellaCopiaRipristino);
     QStringList viste;
     for (const QString& cartella : cartelle) {
         if (cartella.isEmpty()) {
@@ -56,6 +64,25 @@ QStringList RimuoviResiduiAvvio(platform::Contesto& ctx)
         rimossi << platform::FileSicuro::RimuoviResidui(assoluta, {NomeEstrazione});
     }
     return rimossi;
+}
+
+QStringList ProteggiCopieBaseDati(platform::Contesto& ctx)
+{
+    constexpr QFileDevice::Permissions altri = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                               QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                               QFileDevice::WriteOther | QFileDevice::ExeOther;
+    QStringList protette;
+    for (const QString& copia : CopieBaseDati(ctx)) {
+        const QFileInfo info(copia);
+        // A link could point at a file that is not the program's.
+        if (!info.isFile() || info.isSymLink() || (QFile::permissions(copia) & altri) == QFileDevice::Permissions()) {
+            continue;
+        }
+        if (QFile::setPermissions(copia, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            protette << copia;
+        }
+    }
+    return protette;
 }
 
 } // namespace frame

@@ -168,11 +168,26 @@ QString VerificaIntervallo(const QString& testo, const IntervalloCampo& campo)
         intera.remove(0, 1);
     }
     const QString massimo = QString::number(campo.massimo);
-    if (intera.size() < massimo.size() || (intera.size() == massimo.size() && intera <= massimo)) {
+    if (intera.size() < massimo.size() || (intera.size() == massimo.size() && intera < massimo)) {
+        return QString();
+    }
+    // The largest whole number takes no more decimals than the field keeps, so that no rounding
+    // carries the amount shown and stored past the maximum the message names.
+    if (intera == massimo &&
+        (virgola < 0 || EstraiCifre(testo.mid(virgola + 1)).size() <= campo.decimali)) {
         return QString();
     }
     return QStringLiteral("Il numero indicato nel campo \"%1\" supera il massimo ammesso (%2).")
         .arg(campo.nome, TestoMassimo(campo));
+}
+
+QString MassimoDigitato(const IntervalloCampo& campo)
+{
+    QString testo = QString::number(campo.massimo);
+    if (campo.decimali > 0) {
+        testo += QLatin1Char(',') + QString(campo.decimali, QLatin1Char('9'));
+    }
+    return testo;
 }
 
 QString VerificaNumeroIntero(const QString& testo, const IntervalloCampo& campo)

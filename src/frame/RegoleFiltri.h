@@ -58,9 +58,11 @@ IntervalloCampo IntervalloImporto(const QString& nome);
 IntervalloCampo IntervalloIntero(const QString& nome);
 
 // "" when the text holds no number beyond the field's range, otherwise the message that names
-// the field and its largest value. Only the digits before the decimal comma are read, so this
-// never fails whatever the text holds.
+// the field and its largest value. Only digits are read, so this never fails whatever the text
+// holds: the digits before the comma, and after the largest whole number any decimal beyond the field's.
 QString VerificaIntervallo(const QString& testo, const IntervalloCampo& campo);
+// The largest value of the field as a box holds it typed ("9999999999999,99").
+QString MassimoDigitato(const IntervalloCampo& campo);
 // As VerificaIntervallo for a whole-number box: "" also for an empty text, and a message naming
 // the field when the text holds anything but digits.
 QString VerificaNumeroIntero(const QString& testo, const IntervalloCampo& campo);

@@ -116,8 +116,8 @@ EsitoNuovaInstallazione CreaNuovaInstallazione(platform::Contesto& ctx, const QS
         return EsitoNuovaInstallazione::ModelloMancante;
     }
     const QString nuovo = QDir::toNativeSeparators(QDir(cartella).filePath(FileBaseDati));
-    platform::FileSicuro::Copia(modello, nuovo);
-    QFile::setPermissions(nuovo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // The user's database from its first byte: readable by its owner only.
+    platform::FileSicuro::Copia(modello, nuovo, ctx.SondaFile, true);
     try {
         RegistraBaseDati(ctx, nuovo, true);
     } catch (const platform::Errore&) {

@@ -157,6 +157,7 @@ void InizializzaProcedura(platform::Contesto& ctx, const ServiziAvvio& servizi)
         // Under the database's lock no other copy works on these files: what is left of a killed
         // run can go.
         RimuoviResiduiAvvio(ctx);
+        ProteggiCopieBaseDati(ctx);
         Esegui(servizi.CompletaRicarica);
 
         MostraMessaggioDebug(ctx, QStringLiteral("Dopo avere aggiornato le tabelle di decodifica devo "

@@ -52,7 +52,8 @@ void EseguiAvvio(platform::Contesto& ctx, const ServiziAvvio& servizi);
 
 // The initialisation: the program's number format, credential, version, data folder, database path,
 // the lock and exclusive open of the database, its quick check (a damaged file is offered the restore
-// of a backup, or the program ends), and the removal of what killed runs left behind. Any error shows
+// of a backup, or the program ends), the removal of what killed runs left behind and the narrowing of
+// every copy of the database to its owner (ProteggiCopieBaseDati). Any error shows
 // its message and ends the program; the database settings are blanked only when nothing is at the
 // database's path (a file in use, unreadable, read-only, damaged or with another key, or a folder,
 // is named in the message and kept).

@@ -5,7 +5,7 @@
 #include "basedata/Caricatori.h"
 #include "basedata/InstallaAggiorna.h"
 #include "basedata/RigheBaseDati.h"
-#include "rules/AnnullaConferme.h"
+#include "basedata/AnnullaConferme.h"
 
 namespace home {
 
@@ -50,7 +50,7 @@ bool CaricatxtMain(platform::Contesto& ctx, basedata::AvanzamentoCaricamento& av
     basedata::OpzioniRun opzioni;
     opzioni.reimpostaImpostazioni = false;
     opzioni.dopoCorrezioni = [](basedata::CorsaCaricamento& c) {
-        rules::AnnullaConfermeNonStampate(c.ctx, c.NumPraticaCaricata, c.AnnGestCaricata);
+        basedata::AnnullaConfermeNonStampate(c.ctx, c.NumPraticaCaricata, c.AnnGestCaricata);
     };
     return basedata::InstallaAggiorna(corsa, basedata::PassiCaricamentoMain(CaricatoriMain()), opzioni);
 }

@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QStringList>
 
+#include "frame/CopieBaseDati.h"
 #include "platform/Errore.h"
 #include "platform/FileSicuro.h"
 
@@ -14,7 +15,7 @@ namespace home {
 
 namespace {
 
-const QStringList Numeri = {QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("003")};
+const QStringList& Numeri = frame::NumeriCopiaRiserva;
 
 // The markers present, by number ("001" to "003"), with their file: only the three markers count (a
 // stray "004.lst" would otherwise stall the rotation), names compared without regard to case.
@@ -32,10 +33,10 @@ QMap<QString, QFileInfo> MarcatoriPresenti(const QDir& cartella)
     return presenti;
 }
 
-// The number of the copy written last. The new marker is written before the old one is removed,
-// so a run killed in between leaves two markers that follow each other in the rotation: the later
-// of the two names the last copy. Otherwise the newest marker counts.
-QString UltimaCopia(const QMap<QString, QFileInfo>& presenti)
+// The number of the copy the markers name as written last. The new marker is written before the
+// old one is removed, so a run killed in between leaves two markers that follow each other in the
+// rotation: the later of the two names the last copy. Otherwise the newest marker counts.
+QString UltimaSegnata(const QMap<QString, QFileInfo>& presenti)
 {
     if (presenti.size() == 2) {
         const QString primo = presenti.firstKey();
@@ -54,6 +55,42 @@ QString UltimaCopia(const QMap<QString, QFileInfo>& presenti)
     return ultima;
 }
 
+// The number of the newest complete copy. Copies are written in the order of the rotation, each
+// renamed into place whole before its marker, so an exit killed in between leaves the copy after
+// the marked one newer than the marker: that copy is the newest, and the rotation goes on after it
+// (after a second such exit, after the next one). Without a marker the newest copy present counts.
+// A copy written in the same instant as the marker is the marker's own.
+QString UltimaCopia(const QDir& cartella, const QMap<QString, QFileInfo>& presenti)
+{
+    const auto scritta = [&cartella](const QString& numero) {
+        const QFileInfo copia(cartella.filePath(frame::PrefissoCopiaRiserva + numero));
+        return copia.isFile() ? copia.lastModified() : QDateTime();
+    };
+    QString ultima = UltimaSegnata(presenti);
+    if (ultima.isEmpty()) {
+        QDateTime quando;
+        for (const QString& numero : Numeri) {
+            const QDateTime copia = scritta(numero);
+            if (copia.isValid() && (!quando.isValid() || copia > quando)) {
+                ultima = numero;
+                quando = copia;
+            }
+        }
+        return ultima;
+    }
+    QDateTime quando = presenti.value(ultima).lastModified();
+    for (int passo = 0; passo < Numeri.size() - 1; ++passo) {
+        const QString seguente = Numeri.at((Numeri.indexOf(ultima) + 1) % Numeri.size());
+        const QDateTime copia = scritta(seguente);
+        if (!copia.isValid() || copia <= quando) {
+            break;
+        }
+        ultima = seguente;
+        quando = copia;
+    }
+    return ultima;
+}
+
 } // namespace
 
 void CreaCopiaRiserva(platform::Contesto& ctx)
@@ -67,7 +104,7 @@ void CreaCopiaRiserva(platform::Contesto& ctx)
         QDir::fromNativeSeparators(cartellaDati).replace(QLatin1Char('\\'), QLatin1Char('/')));
     try {
         const QMap<QString, QFileInfo> presenti = MarcatoriPresenti(cartella);
-        const QString ultima = UltimaCopia(presenti);
+        const QString ultima = UltimaCopia(cartella, presenti);
         const QString numero =
             ultima.isEmpty() ? Numeri.first() : Numeri.at((Numeri.indexOf(ultima) + 1) % 3);
         const QString origine = ctx.PercorsoDatabase;
@@ -77,10 +114,9 @@ void CreaCopiaRiserva(platform::Contesto& ctx)
         // The oldest copy is replaced, whole or not at all; only then does the marker move, and the
         // old marker goes last, so that a kill at any step never makes the next exit replace a copy
         // a round early.
-        const QString copia = cartella.filePath(QStringLiteral("backup.") + numero);
-        platform::FileSicuro::Copia(origine, copia, ctx.SondaFile);
+        const QString copia = cartella.filePath(frame::PrefissoCopiaRiserva + numero);
         // A whole copy of the user's data: readable by its owner only, like the database.
-        QFile::setPermissions(copia, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        platform::FileSicuro::Copia(origine, copia, ctx.SondaFile, true);
         platform::FileSicuro::Scrivi(cartella.filePath(numero + QStringLiteral(".lst")), ContenutoMarcatore,
                                      ctx.SondaFile);
         for (auto it = presenti.cbegin(); it != presenti.cend(); ++it) {

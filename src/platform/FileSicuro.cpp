@@ -321,10 +321,11 @@ void ScritturaGraduale::Completa()
     MettiAlPosto(m_file->temporaneo, m_destinazione, opzioni);
 }
 
-void Copia(const QString& origine, const QString& destinazione, const Sonda& sonda)
+void Copia(const QString& origine, const QString& destinazione, const Sonda& sonda, bool soloProprietario)
 {
     OpzioniSostituzione opzioni;
     opzioni.sonda = sonda;
+    opzioni.soloProprietario = soloProprietario;
     Sostituisci(origine, destinazione, opzioni);
 }
 

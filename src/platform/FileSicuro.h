@@ -46,10 +46,12 @@ struct OpzioniSostituzione
 void Sostituisci(const QString& origine, const QString& destinazione,
                  const OpzioniSostituzione& opzioni = {});
 
-// soloProprietario as in OpzioniSostituzione (files that hold personal data).
+// soloProprietario as in OpzioniSostituzione (files that hold personal data): every copy of the
+// database asks for it, so that no copy is readable by others at any moment, a kill included.
 void Scrivi(const QString& destinazione, const QByteArray& contenuto, const Sonda& sonda = {},
             bool soloProprietario = false);
-void Copia(const QString& origine, const QString& destinazione, const Sonda& sonda = {});
+void Copia(const QString& origine, const QString& destinazione, const Sonda& sonda = {},
+           bool soloProprietario = false);
 
 // A file written a part at a time and put in place whole, as Scrivi does, without holding it all:
 // the parts reach the temporary file in Scrivi's blocks (the seam hears "scrittura" before each),

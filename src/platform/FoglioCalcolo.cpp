@@ -1,8 +1,10 @@
 #include "platform/FoglioCalcolo.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 
 #include <QDir>
@@ -78,6 +80,37 @@ bool Posizione(const QString& riferimento, int& riga, int& colonna)
     colonna = FoglioCalcolo::NumeroColonna(trovata.captured(1));
     riga = trovata.captured(2).toInt();
     return colonna > 0 && colonna <= 16384 && riga <= 1048576;
+}
+
+// The column number of a cell reference's letters ("AB12" -> 28), read from the XML as it is.
+int ColonnaRiferimento(const char* riferimento)
+{
+    int colonna = 0;
+    for (; *riferimento != '\0'; ++riferimento) {
+        char lettera = *riferimento;
+        if (lettera >= 'a' && lettera <= 'z') {
+            lettera = static_cast<char>(lettera - 'a' + 'A');
+        }
+        if (lettera < 'A' || lettera > 'Z') {
+            break;
+        }
+        colonna = colonna * 26 + (lettera - 'A' + 1);
+    }
+    return colonna;
+}
+
+// A number as the workbook writes it (a point, no grouping), whatever the machine's locale.
+bool NumeroXml(const char* testo, double& numero)
+{
+    const char* fine = testo + std::strlen(testo);
+    const auto [dove, errore] = std::from_chars(testo, fine, numero);
+    if (errore == std::errc() && dove == fine) {
+        return true;
+    }
+    // Blanks around or a sign in front: as the text conversion reads them.
+    bool ok = false;
+    numero = QString::fromUtf8(testo).toDouble(&ok);
+    return ok;
 }
 
 bool CodiceData(const QString& codice)
@@ -177,7 +210,7 @@ FoglioCalcolo::FoglioCalcolo(const QString& percorso) : m_percorso(percorso)
         if (!xml || !xml->child("worksheet").child("sheetData")) {
             throw nonValido;
         }
-        m_fogli.push_back({Testo(foglio.attribute("name").value()), parte, std::move(xml)});
+        m_fogli.push_back({Testo(foglio.attribute("name").value()), parte, std::move(xml), nullptr});
     }
     if (m_fogli.empty()) {
         throw nonValido;
@@ -228,6 +261,25 @@ pugi::xml_node FoglioCalcolo::NodoCella(int foglio, const QString& riferimento) 
     return const_cast<FoglioCalcolo*>(this)->NodoCella(foglio, riferimento, false);
 }
 
+std::map<int, pugi::xml_node>& FoglioCalcolo::IndiceRighe(const Foglio& foglio) const
+{
+    if (!foglio.righe) {
+        foglio.righe = std::make_unique<std::map<int, pugi::xml_node>>();
+        for (pugi::xml_node r : foglio.xml->child("worksheet").child("sheetData").children("row")) {
+            // The first of two rows with one number is the one a walk would find.
+            foglio.righe->emplace(r.attribute("r").as_int(), r);
+        }
+    }
+    return *foglio.righe;
+}
+
+pugi::xml_node FoglioCalcolo::NodoRiga(const Foglio& foglio, int riga) const
+{
+    const std::map<int, pugi::xml_node>& indice = IndiceRighe(foglio);
+    const auto trovata = indice.find(riga);
+    return trovata == indice.end() ? pugi::xml_node() : trovata->second;
+}
+
 pugi::xml_node FoglioCalcolo::NodoCella(int foglio, const QString& riferimento, bool crea)
 {
     int riga = 0;
@@ -235,32 +287,26 @@ pugi::xml_node FoglioCalcolo::NodoCella(int foglio, const QString& riferimento, 
     if (!Posizione(riferimento, riga, colonna)) {
         throw Errore(ErroreCartella, QStringLiteral("Riferimento di cella non valido: %1").arg(riferimento));
     }
-    const QByteArray rif = (LettereColonna(colonna) + QString::number(riga)).toUtf8();
-    pugi::xml_node dati = FoglioNumero(foglio).xml->child("worksheet").child("sheetData");
+    const Foglio& scelto = FoglioNumero(foglio);
+    pugi::xml_node dati = scelto.xml->child("worksheet").child("sheetData");
     // Rows and cells are kept in order, as spreadsheet programs require.
+    std::map<int, pugi::xml_node>& indice = IndiceRighe(scelto);
+    const auto seguente = indice.lower_bound(riga);
     pugi::xml_node nodoRiga;
-    pugi::xml_node rigaSeguente;
-    for (pugi::xml_node r : dati.children("row")) {
-        const int numero = r.attribute("r").as_int();
-        if (numero == riga) {
-            nodoRiga = r;
-            break;
-        }
-        if (numero > riga) {
-            rigaSeguente = r;
-            break;
-        }
-    }
-    if (!nodoRiga) {
+    if (seguente != indice.end() && seguente->first == riga) {
+        nodoRiga = seguente->second;
+    } else {
         if (!crea) {
             return {};
         }
-        nodoRiga = rigaSeguente ? dati.insert_child_before("row", rigaSeguente) : dati.append_child("row");
+        nodoRiga = seguente != indice.end() ? dati.insert_child_before("row", seguente->second)
+                                            : dati.append_child("row");
         nodoRiga.append_attribute("r") = riga;
+        indice.emplace_hint(seguente, riga, nodoRiga);
     }
     pugi::xml_node cellaSeguente;
     for (pugi::xml_node c : nodoRiga.children("c")) {
-        const int numero = NumeroColonna(Testo(c.attribute("r").value()));
+        const int numero = ColonnaRiferimento(c.attribute("r").value());
         if (numero == colonna) {
             return c;
         }
@@ -272,6 +318,7 @@ pugi::xml_node FoglioCalcolo::NodoCella(int foglio, const QString& riferimento, 
     if (!crea) {
         return {};
     }
+    const QByteArray rif = (LettereColonna(colonna) + QString::number(riga)).toUtf8();
     pugi::xml_node cella =
         cellaSeguente ? nodoRiga.insert_child_before("c", cellaSeguente) : nodoRiga.append_child("c");
     cella.append_attribute("r") = rif.constData();
@@ -283,24 +330,32 @@ bool FoglioCalcolo::StileData(int stile) const
     if (!m_stili || stile <= 0) {
         return false;
     }
-    pugi::xml_node foglioStili = m_stili->child("styleSheet");
-    int indice = 0;
-    for (pugi::xml_node xf : foglioStili.child("cellXfs").children("xf")) {
-        if (indice++ != stile) {
-            continue;
-        }
-        const int formato = xf.attribute("numFmtId").as_int();
-        if ((formato >= 14 && formato <= 22) || (formato >= 45 && formato <= 47)) {
-            return true;
-        }
-        for (pugi::xml_node numFmt : foglioStili.child("numFmts").children("numFmt")) {
-            if (numFmt.attribute("numFmtId").as_int() == formato) {
-                return CodiceData(Testo(numFmt.attribute("formatCode").value()));
+    if (const auto trovato = m_stiliData.find(stile); trovato != m_stiliData.end()) {
+        return trovato->second;
+    }
+    const auto Data = [this, stile]() {
+        pugi::xml_node foglioStili = m_stili->child("styleSheet");
+        int indice = 0;
+        for (pugi::xml_node xf : foglioStili.child("cellXfs").children("xf")) {
+            if (indice++ != stile) {
+                continue;
             }
+            const int formato = xf.attribute("numFmtId").as_int();
+            if ((formato >= 14 && formato <= 22) || (formato >= 45 && formato <= 47)) {
+                return true;
+            }
+            for (pugi::xml_node numFmt : foglioStili.child("numFmts").children("numFmt")) {
+                if (numFmt.attribute("numFmtId").as_int() == formato) {
+                    return CodiceData(Testo(numFmt.attribute("formatCode").value()));
+                }
+            }
+            return false;
         }
         return false;
-    }
-    return false;
+    };
+    const bool data = Data();
+    m_stiliData.emplace(stile, data);
+    return data;
 }
 
 int FoglioCalcolo::StileDataScritto()
@@ -332,37 +387,57 @@ int FoglioCalcolo::StileDataScritto()
 
 QVariant FoglioCalcolo::Cella(int foglio, const QString& riferimento) const
 {
-    const pugi::xml_node cella = NodoCella(foglio, riferimento);
+    return Valore(NodoCella(foglio, riferimento), [&riferimento] { return riferimento; });
+}
+
+std::vector<QVariant> FoglioCalcolo::CelleRiga(int foglio, int riga, int ultimaColonna) const
+{
+    std::vector<QVariant> valori(static_cast<std::size_t>(std::max(ultimaColonna, 0)));
+    const pugi::xml_node nodoRiga = NodoRiga(FoglioNumero(foglio), riga);
+    for (pugi::xml_node c : nodoRiga.children("c")) {
+        const int colonna = ColonnaRiferimento(c.attribute("r").value());
+        if (colonna > ultimaColonna) {
+            break;
+        }
+        if (colonna < 1 || valori[static_cast<std::size_t>(colonna - 1)].isValid()) {
+            continue;
+        }
+        valori[static_cast<std::size_t>(colonna - 1)] =
+            Valore(c, [colonna, riga] { return LettereColonna(colonna) + QString::number(riga); });
+    }
+    return valori;
+}
+
+QVariant FoglioCalcolo::Valore(pugi::xml_node cella, const std::function<QString()>& riferimento) const
+{
     if (!cella) {
         return {};
     }
-    const QString tipo = Testo(cella.attribute("t").value());
-    const pugi::xml_node valore = cella.child("v");
-    if (tipo == QLatin1String("inlineStr")) {
+    const char* tipo = cella.attribute("t").value();
+    if (std::strcmp(tipo, "inlineStr") == 0) {
         return TestoStringa(cella.child("is"));
     }
+    const pugi::xml_node valore = cella.child("v");
     if (!valore) {
         return {};
     }
-    const QString testo = Testo(valore.text().get());
-    if (tipo == QLatin1String("s")) {
-        const int indice = testo.toInt();
+    const char* testo = valore.text().get();
+    if (std::strcmp(tipo, "s") == 0) {
+        const int indice = QByteArray(testo).toInt();
         if (indice < 0 || indice >= static_cast<int>(m_testiCondivisi.size())) {
-            throw Errore(ErroreCartella,
-                         QStringLiteral("Testo condiviso mancante nella cella %1").arg(riferimento));
+            throw Errore(ErroreCartella, QStringLiteral("Testo condiviso mancante nella cella %1").arg(riferimento()));
         }
         return m_testiCondivisi[static_cast<std::size_t>(indice)];
     }
-    if (tipo == QLatin1String("str") || tipo == QLatin1String("e")) {
-        return testo;
+    if (std::strcmp(tipo, "str") == 0 || std::strcmp(tipo, "e") == 0) {
+        return Testo(testo);
     }
-    if (tipo == QLatin1String("b")) {
-        return testo == QLatin1String("1");
+    if (std::strcmp(tipo, "b") == 0) {
+        return std::strcmp(testo, "1") == 0;
     }
-    bool ok = false;
-    const double numero = testo.toDouble(&ok);
-    if (!ok) {
-        throw Errore::Conversione(testo);
+    double numero = 0;
+    if (!NumeroXml(testo, numero)) {
+        throw Errore::Conversione(Testo(testo));
     }
     if (StileData(cella.attribute("s").as_int())) {
         return GiornoZero.addDays(static_cast<qint64>(std::floor(numero)));
@@ -428,7 +503,7 @@ int FoglioCalcolo::UltimaColonna(int foglio) const
     int ultima = 0;
     for (pugi::xml_node r : FoglioNumero(foglio).xml->child("worksheet").child("sheetData").children("row")) {
         for (pugi::xml_node c : r.children("c")) {
-            ultima = std::max(ultima, NumeroColonna(Testo(c.attribute("r").value())));
+            ultima = std::max(ultima, ColonnaRiferimento(c.attribute("r").value()));
         }
     }
     return ultima;

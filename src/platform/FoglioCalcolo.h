@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -35,6 +38,9 @@ public:
     // A cell's value: QString for text, double for a number, QDate for a number in a date
     // format, bool for a logical value; an invalid QVariant for an empty or missing cell.
     QVariant Cella(int foglio, const QString& riferimento) const;
+    // The values of columns 1 to ultimaColonna of a row, each as Cella gives it, read in one walk
+    // of the row: the way to read a sheet of many rows.
+    std::vector<QVariant> CelleRiga(int foglio, int riga, int ultimaColonna) const;
     void ScriviTesto(int foglio, const QString& riferimento, const QString& testo);
     void ScriviNumero(int foglio, const QString& riferimento, double numero);
     void ScriviData(int foglio, const QString& riferimento, const QDate& data);
@@ -56,9 +62,15 @@ private:
         QString nome;
         QString parte;
         std::unique_ptr<pugi::xml_document> xml;
+        // Its rows by number, made at the first look-up and kept by the writes, so that a cell is
+        // found without walking the rows before it.
+        mutable std::unique_ptr<std::map<int, pugi::xml_node>> righe;
     };
     pugi::xml_node NodoCella(int foglio, const QString& riferimento, bool crea);
     pugi::xml_node NodoCella(int foglio, const QString& riferimento) const;
+    pugi::xml_node NodoRiga(const Foglio& foglio, int riga) const;
+    std::map<int, pugi::xml_node>& IndiceRighe(const Foglio& foglio) const;
+    QVariant Valore(pugi::xml_node cella, const std::function<QString()>& riferimento) const;
     const Foglio& FoglioNumero(int foglio) const;
     bool StileData(int stile) const;
     int StileDataScritto();
@@ -69,6 +81,8 @@ private:
     std::vector<QString> m_testiCondivisi;
     std::unique_ptr<pugi::xml_document> m_stili;
     QString m_parteStili;
+    // Whether a style shows a date, as found: the styles are read once, not for every number.
+    mutable std::unordered_map<int, bool> m_stiliData;
 };
 
 } // namespace platform

@@ -22,6 +22,9 @@ struct RichiestaRete
     // Certificate authorities trusted besides the system's, in PEM form. The peer is always verified.
     QByteArray certificatiCA;
     int secondiAttesa = 120;
+    // The most bytes of the answer's body kept; 0: no limit. An answer announced or grown beyond it
+    // is aborted at once.
+    qint64 limiteCorpo = 0;
 };
 
 // How a request of the network engine ended.
@@ -40,6 +43,8 @@ struct RispostaRete
     };
     // The seconds ran out and the request was aborted.
     bool scaduto = false;
+    // The answer passed the request's limit and was aborted; its body is dropped.
+    bool troppoGrande = false;
     Errore errore = Errore::Nessuno;
     // The HTTP status; 0 when no status line came.
     int statoHttp = 0;
@@ -64,5 +69,5 @@ public:
 
 } // namespace platform
 
-#define ORVALDA_MOTORE_RETE_IID "it.orvalda.MotoreRete/1.0"
+#define ORVALDA_MOTORE_RETE_IID "it.orvalda.MotoreRete/1.1"
 Q_DECLARE_INTERFACE(platform::MotoreRete, ORVALDA_MOTORE_RETE_IID)

@@ -148,16 +148,28 @@ QString TestoDatiIncompleti(qint64 annunciati, qint64 ricevuti)
 
 QString CitazioneRisposta(const QString& risposta)
 {
-    constexpr qsizetype Massimo = 40;
+    constexpr qsizetype MassimoTesto = 1000;
+    if (risposta.isEmpty()) {
+        return QStringLiteral("(risposta vuota)");
+    }
     const auto controllo = [](QChar carattere) {
         return !carattere.isPrint() && carattere != QLatin1Char('\r') && carattere != QLatin1Char('\n') &&
                carattere != QLatin1Char('\t');
     };
-    if (std::none_of(risposta.begin(), risposta.end(), controllo)) {
-        return risposta;
+    if (std::any_of(risposta.begin(), risposta.end(), controllo)) {
+        return CitazioneBreve(risposta);
     }
+    if (risposta.size() > MassimoTesto) {
+        return risposta.left(MassimoTesto) + QStringLiteral("...");
+    }
+    return risposta;
+}
+
+QString CitazioneBreve(const QString& valore)
+{
+    constexpr qsizetype Massimo = 40;
     QString citazione;
-    for (const QChar carattere : risposta) {
+    for (const QChar carattere : valore) {
         if (!carattere.isPrint()) {
             continue;
         }
@@ -178,6 +190,7 @@ EsitoServizio EseguiRichiesta(Contesto& ctx, const RichiestaServizio& richiesta,
 
     EsitoServizio esito;
     Trasferimento trasferimento(SecondiAttesaServizi(ctx));
+    trasferimento.ImpostaLimiteRisposta(richiesta.limiteRisposta);
     esito.trasferimento = trasferimento.Posta(QUrl(richiesta.indirizzo), richiesta.corpo, osservatore);
     esito.risposta = TestoAnsi::Decodifica(esito.trasferimento.risposta);
     std::optional<QString> carico;
@@ -198,13 +211,16 @@ EsitoServizio EseguiRichiesta(Contesto& ctx, const RichiestaServizio& richiesta,
     ctx.EsitoTrasferimento = esito.trasferimento.esito ? QStringLiteral("True") : QStringLiteral("False");
 
     if (!esito.trasferimento.esito) {
+        esito.risposta.clear();
+        if (richiesta.erroreTrasmissioneDalChiamante) {
+            return esito;
+        }
         // A transfer error is reported once; the certificate's message says all there is to say.
         MostraErroreTrasmissione(ctx, esito.trasferimento, richiesta.indirizzo);
         if (richiesta.messaggioConnessione &&
             esito.trasferimento.codiceErrore != Trasferimento::ErroreCertificato) {
             MostraErroreConnessione(ctx);
         }
-        esito.risposta.clear();
         return esito;
     }
     if (richiesta.collegamentoFallito) {
@@ -229,27 +245,37 @@ EsitoServizio EseguiRichiesta(Contesto& ctx, const RichiestaServizio& richiesta,
         esito.risposta.clear();
         return esito;
     }
+    if (richiesta.rispostaVuotaFallita && esito.risposta.isEmpty()) {
+        if (richiesta.messaggiRisposta) {
+            MostraRispostaVuota(ctx);
+        }
+        return esito;
+    }
     esito.riuscita = true;
     esito.carico = std::move(*carico);
     return esito;
 }
 
-void MostraErroreTrasmissione(Contesto& ctx, const EsitoTrasferimento& esito, const QString& indirizzo)
+void MostraErroreTrasmissione(Contesto& ctx, const EsitoTrasferimento& esito, const QString& indirizzo,
+                              const QString& seguito)
 {
     QString testo = QStringLiteral("Si è verificato un errore in trasmissione, ") +
                     QString::number(esito.codiceErrore) + QStringLiteral(" : ") + esito.descrizioneErrore;
     if (esito.codiceErrore == Trasferimento::ErroreCertificato) {
         // The program never installs or trusts a certificate on the user's word.
         testo +=
-            QStringLiteral("\n\nIl certificato del server sicuro ") + QUrl(indirizzo).host().toUpper() +
+            QStringLiteral("\r\n\r\nIl certificato del server sicuro ") + QUrl(indirizzo).host().toUpper() +
             QStringLiteral(" non è riconosciuto: il collegamento è stato interrotto senza inviare dati.") +
-            QStringLiteral("\nVerificare che la data e l'ora del computer siano corrette e che la rete in "
+            QStringLiteral("\r\nVerificare che la data e l'ora del computer siano corrette e che la rete in "
                            "uso non intercetti le connessioni sicure.") +
-            QStringLiteral("\nSe il problema persiste, contattare il servizio assistenza");
+            QStringLiteral("\r\nSe il problema persiste, contattare il servizio assistenza");
     } else if (esito.codiceErrore == Trasferimento::ErroreHostNonRisolto) {
         testo += QStringLiteral(
-            "\nProvare a cambiare le impostazioni del server Proxy del sistema (impostazioni di "
+            "\r\nProvare a cambiare le impostazioni del server Proxy del sistema (impostazioni di "
             "rete, variabili http_proxy e https_proxy)");
+    }
+    if (!seguito.isEmpty()) {
+        testo += QStringLiteral("\r\n\r\n") + seguito;
     }
     ctx.messaggi.Mostra(testo, QStringLiteral("Errore di trasmissione"), Icona::Critico);
 }
@@ -269,9 +295,19 @@ void MostraErroreServer(Contesto& ctx, const QString& risposta)
     ctx.messaggi.Mostra(
         QStringLiteral("Operazione non riuscita (servizio: ") + ctx.NomeServizio +
             QStringLiteral("). Il server ha restituito il seguente messaggio di errore: ") +
-            QStringLiteral("\n\n") + CitazioneRisposta(risposta) + QStringLiteral("\n\n") +
+            QStringLiteral("\r\n\r\n") + CitazioneRisposta(risposta) + QStringLiteral("\r\n\r\n") +
             QStringLiteral("Controllare i dati immessi e ritentare l'operazione, oppure "
                            "contattare il servizio di assistenza KMV riportando questo messaggio."),
+        QStringLiteral("Errore restituito dal Server"), Icona::Critico);
+}
+
+void MostraRispostaVuota(Contesto& ctx)
+{
+    ctx.messaggi.Mostra(
+        QStringLiteral("Operazione non riuscita (servizio: ") + ctx.NomeServizio +
+            QStringLiteral("). Il server non ha restituito alcun dato.\r\n\r\n") +
+            QStringLiteral("Riprovare in un secondo momento, oppure contattare il servizio di "
+                           "assistenza KMV riportando questo messaggio."),
         QStringLiteral("Errore restituito dal Server"), Icona::Critico);
 }
 

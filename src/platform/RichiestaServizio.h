@@ -53,6 +53,10 @@ bool ContieneParolaErrore(const QString& risposta, ParoleErrore parole);
 // (std::nullopt), so that none of it is ever written or loaded.
 std::optional<QString> CaricoUtile(const QString& risposta);
 
+// The most bytes a short answer (a password, a number, a date, a flag, a version line, a refusal
+// or a server's error page) may bring: far above any real one, far below an answer gone wrong.
+inline constexpr qint64 LimiteRispostaBreve = 64 * 1024;
+
 // One request of a window.
 struct RichiestaServizio
 {
@@ -67,6 +71,14 @@ struct RichiestaServizio
     // False: an HTML page or an error word fails the request silently (no message, no
     // "ErrServer.html"), for the windows that report a failed answer in words of their own.
     bool messaggiRisposta = true;
+    // The most bytes the answer may bring (0: no limit); a larger one is a transfer error.
+    qint64 limiteRisposta = 0;
+    // True: an empty answer is no data but a failure, told by MostraRispostaVuota (when
+    // messaggiRisposta is true).
+    bool rispostaVuotaFallita = false;
+    // True: a transfer error is not told here; the caller tells it in one message with its own words
+    // (MostraErroreTrasmissione with seguito).
+    bool erroreTrasmissioneDalChiamante = false;
 };
 
 struct EsitoServizio
@@ -79,8 +91,9 @@ struct EsitoServizio
 
 // Posts the request (setting UrlServizio, CorpoRichiesta and NomeServizio), judges the answer
 // and, on a failure, reports it once with the convention's messages. An answer whose data do not
-// match the size it declares is a transfer error (TestoDatiIncompleti). Nothing of a failed
-// request is kept but "ErrServer.html".
+// match the size it declares, or beyond the request's limit, is a transfer error
+// (TestoDatiIncompleti, Trasferimento::ErroreRispostaNonValida). Nothing of a failed request is
+// kept but "ErrServer.html".
 EsitoServizio EseguiRichiesta(Contesto& ctx, const RichiestaServizio& richiesta,
                               const OsservatoreTrasferimento& osservatore = {});
 
@@ -88,16 +101,25 @@ EsitoServizio EseguiRichiesta(Contesto& ctx, const RichiestaServizio& richiesta,
 
 // The description of the transfer error of an answer whose data differ from their declared size.
 QString TestoDatiIncompleti(qint64 annunciati, qint64 ricevuti);
-// What a message quotes of an answer: a text as it came; an answer holding control characters
-// (binary data) by its first 40 printable characters only, followed by "..." when there are more.
+// What a message quotes of an answer: a text as it came, up to its first 1,000 characters; an
+// answer holding control characters (binary data) by its first 40 printable characters only; either
+// followed by "..." when there are more. An empty answer is quoted as "(risposta vuota)".
 QString CitazioneRisposta(const QString& risposta);
+// What a message quotes of a single value from a server (a name, a line): its first 40 printable
+// characters, followed by "..." when there are more.
+QString CitazioneBreve(const QString& valore);
 
-// Transfer error: "Errore di trasmissione" with the code and its description.
-void MostraErroreTrasmissione(Contesto& ctx, const EsitoTrasferimento& esito, const QString& indirizzo);
+// Transfer error: "Errore di trasmissione" with the code and its description. seguito, when given,
+// is what the caller has to say of the same failure: it follows in the same box, after a blank line,
+// so that one failure is told in one message.
+void MostraErroreTrasmissione(Contesto& ctx, const EsitoTrasferimento& esito, const QString& indirizzo,
+                              const QString& seguito = QString());
 // Connection error after the wait: "Errore di connessione".
 void MostraErroreConnessione(Contesto& ctx);
 // The server's error answer: "Errore restituito dal Server".
 void MostraErroreServer(Contesto& ctx, const QString& risposta);
+// An answer that came whole but empty where data were due: "Errore restituito dal Server".
+void MostraRispostaVuota(Contesto& ctx);
 // An HTML page in place of an answer: the message, then the page saved as "ErrServer.html" in
 // the program folder and opened in the user's browser.
 void MostraPaginaErrore(Contesto& ctx, const QString& risposta);

@@ -136,9 +136,20 @@ bool Trasferimento::IndirizzoAmmesso(const QUrl& indirizzo)
 
 namespace {
 
-QString DescrizioneErrore(long codice, int secondiAttesa)
+// The limit as the message says it: whole kilobytes, or bytes below one.
+QString DimensioneLeggibile(qint64 byte)
+{
+    return byte >= 1024 ? QStringLiteral("%1 KB").arg(byte / 1024) : QStringLiteral("%1 byte").arg(byte);
+}
+
+QString DescrizioneErrore(long codice, int secondiAttesa, qint64 limiteRisposta = 0)
 {
     switch (codice) {
+    case Trasferimento::ErroreRispostaNonValida:
+        return QStringLiteral(
+                   "Risposta del server non valida: supera la dimensione massima prevista per questo "
+                   "servizio (%1) ed è stata scartata senza leggerla")
+            .arg(DimensioneLeggibile(limiteRisposta));
     case Trasferimento::ErroreTempoScaduto:
         return QStringLiteral("Tempo di attesa scaduto (%1 secondi) senza risposta completa dal server")
             .arg(secondiAttesa);
@@ -220,9 +231,13 @@ EsitoTrasferimento Trasferimento::Scarica(const QUrl& indirizzo)
     richiesta.indirizzo = indirizzo;
     richiesta.certificatiCA = m_certificatiCA;
     richiesta.secondiAttesa = m_secondiAttesa;
+    richiesta.limiteCorpo = m_limiteRisposta;
     const RispostaRete risposta = motore->Invia(richiesta, {});
     const int codiceStato = risposta.statoHttp;
-    if (risposta.scaduto) {
+    if (risposta.troppoGrande) {
+        esito.codiceErrore = ErroreRispostaNonValida;
+        esito.descrizioneErrore = DescrizioneErrore(esito.codiceErrore, m_secondiAttesa, m_limiteRisposta);
+    } else if (risposta.scaduto) {
         esito.codiceErrore = ErroreTempoScaduto;
         esito.descrizioneErrore = DescrizioneErrore(esito.codiceErrore, m_secondiAttesa);
     } else if (codiceStato >= 200 && codiceStato < 300 && risposta.errore == RispostaRete::Errore::Nessuno) {
@@ -274,6 +289,7 @@ EsitoTrasferimento Trasferimento::Posta(const QUrl& indirizzo, const QByteArray&
     }
     richiesta.certificatiCA = m_certificatiCA;
     richiesta.secondiAttesa = m_secondiAttesa;
+    richiesta.limiteCorpo = m_limiteRisposta;
 
     ProgressoRisposta progresso;
     QByteArray finora;
@@ -298,7 +314,10 @@ EsitoTrasferimento Trasferimento::Posta(const QUrl& indirizzo, const QByteArray&
     const bool http = risposta.statoHttp > 0 && intera &&
                       (risposta.errore == RispostaRete::Errore::Nessuno ||
                        risposta.errore == RispostaRete::Errore::StatoHttp);
-    if (!risposta.scaduto && http) {
+    if (risposta.troppoGrande) {
+        esito.codiceErrore = ErroreRispostaNonValida;
+        esito.descrizioneErrore = DescrizioneErrore(esito.codiceErrore, m_secondiAttesa, m_limiteRisposta);
+    } else if (!risposta.scaduto && http) {
         esito.esito = true;
         esito.risposta = risposta.corpo;
         progresso.Completa();

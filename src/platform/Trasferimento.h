@@ -90,6 +90,7 @@ public:
     static constexpr long ErroreConnessione = 12029;
     static constexpr long ErroreConnessioneInterrotta = 12030;
     static constexpr long ErroreCertificato = 12045;
+    static constexpr long ErroreRispostaNonValida = 12152;
 
     // The headers a post carries besides the credential.
     enum class Intestazioni
@@ -101,6 +102,10 @@ public:
 
     explicit Trasferimento(int secondiAttesa = 120);
     void ImpostaIntestazioni(Intestazioni intestazioni) { m_intestazioni = intestazioni; }
+    // The most bytes an answer may bring (0: no limit). A larger one is dropped unread and ends as
+    // the transfer error ErroreRispostaNonValida.
+    void ImpostaLimiteRisposta(qint64 byte) { m_limiteRisposta = byte > 0 ? byte : 0; }
+    qint64 LimiteRisposta() const { return m_limiteRisposta; }
 
     // The network engine's plugin, beside the executable (see MotoreRete).
     static inline const QString NomeMotoreRete = QStringLiteral("orvalda_rete");
@@ -124,6 +129,7 @@ public:
 private:
     int m_secondiAttesa;
     Intestazioni m_intestazioni = Intestazioni::Servizi;
+    qint64 m_limiteRisposta = 0;
     QByteArray m_certificatiCA;
 };
 

@@ -13,7 +13,7 @@
 #include "platform/Messaggi.h"
 #include "platform/TestoAnsi.h"
 #include "rules/Comune.h"
-#include "transmission/NomiFile.h"
+#include "frame/NomiFile.h"
 
 namespace rules {
 
@@ -204,7 +204,7 @@ bool VerificaFileRevisori(platform::Contesto& ctx)
 QString EsportaQuoteParte(platform::Contesto& ctx)
 {
     const QString nome =
-        QStringLiteral("Export") + transmission::SostituisciBarre(ctx.NumPratica) + QStringLiteral(".txt");
+        QStringLiteral("Export") + frame::SostituisciBarre(ctx.NumPratica) + QStringLiteral(".txt");
     // A project number from the server never leaves the program folder nor carries control characters.
     const bool nomeValido = NomeEsportazioneValido(nome);
     const QString percorso = ctx.PercorsoInCartellaProgramma(nome);

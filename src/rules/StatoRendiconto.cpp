@@ -2,7 +2,7 @@
 
 #include "platform/Messaggi.h"
 #include "rules/Comune.h"
-#include "rules/RegolePratica.h"
+#include "frame/RegolePratica.h"
 #include "rules/RicerchePratica.h"
 
 namespace rules {
@@ -135,7 +135,7 @@ bool EsisteTotaleAnticipi(platform::Contesto& ctx)
 
 bool EsisteRichiestaRevisore(platform::Contesto& ctx)
 {
-    return EsisteRichiestaRevisorePratica(Db(ctx), ctx.NumPratica);
+    return frame::EsisteRichiestaRevisorePratica(Db(ctx), ctx.NumPratica);
 }
 
 bool EsisteVerbaleSvincoloSaldo(platform::Contesto& ctx)

@@ -95,7 +95,7 @@ void AggiungiConCopia(platform::Contesto& contesto, const char* nomeTabella,
         platform::Database& database = DatabaseAperto(contesto);
         percorso = database.Percorso();
         database.Chiudi();
-        platform::FileSicuro::Copia(percorso, copia, contesto.SondaFile);
+        platform::FileSicuro::Copia(percorso, copia, contesto.SondaFile, true);
         copiaFatta = true;
         database.Riapri();
         bool riuscita = true;

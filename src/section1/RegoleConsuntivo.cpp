@@ -119,6 +119,17 @@ bool RealizzazioneInsufficiente(const DatiControlloRiconosciuto& d)
 
 } // namespace
 
+std::optional<Modalita> ModalitaDaTesto(const QString& testo)
+{
+    if (testo == finalreport::ModoConsuntivo) {
+        return Modalita::Consuntivo;
+    }
+    if (testo == finalreport::ModoRiconosciuto) {
+        return Modalita::Riconosciuto;
+    }
+    return std::nullopt;
+}
+
 QString DescrizioneStatoAvanzamento(int stato)
 {
     switch (stato) {
@@ -275,6 +286,24 @@ QString DomandaCreaCIF()
            QStringLiteral("Si ricorda che questa operazione deve essere effettuata solo dopo avere inserito tutti "
                           "gli importi riconosciuti.") +
            Crlf + QStringLiteral("Si conferma l'operazione?");
+}
+
+QString RifiutoImportoCIF(CalcoloCIF calcolo, const BaseCIF& base)
+{
+    const double importo = ImportoCIF(calcolo, base);
+    if (platform::ConfrontaImporti(importo, 0) >= 0) {
+        return QString();
+    }
+    const auto testo = [](double valore) { return frame::FormattaImporto(valore, QStringLiteral("###,##0.00")); };
+    const QString perche =
+        calcolo == CalcoloCIF::Quaranta
+            ? QStringLiteral("gli importi riconosciuti delle quote parte della voce di spesa 21/47 (%1) superano la "
+                             "somma degli importi riconosciuti a livello di macrovoce (%2), per cui la quota parte "
+                             "risulterebbe negativa (%3).")
+                  .arg(testo(base.g), testo(base.s), testo(importo))
+            : QStringLiteral("l'importo calcolato risulterebbe negativo (%1).").arg(testo(importo));
+    return QStringLiteral("Impossibile creare la quota parte CIF a forfait: ") + perche + Crlf +
+           QStringLiteral("Nessuna quota parte è stata creata o modificata.");
 }
 
 std::optional<double> CalcolaImportoParametriMacroVoce(int codMacroVoce, const std::array<double, 5>& t)

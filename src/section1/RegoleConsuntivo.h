@@ -23,6 +23,8 @@ enum class Modalita
     Consuntivo,
     Riconosciuto
 };
+// The mode named by ModalitaSezione1 ("CONSUNTIVO", "RICONOSCIUTO"); nothing for any other text.
+std::optional<Modalita> ModalitaDaTesto(const QString& testo);
 
 // 30 "ATTIVITA' INIZIATA", 35 "FINE ATTIVITA'", 40 "STATO FINALE", 60 "RENDICONTO", else "".
 QString DescrizioneStatoAvanzamento(int stato);
@@ -97,6 +99,9 @@ inline const QString TitoloNotaCIF = QStringLiteral("Nota sulla creazione della 
 inline const QString TitoloCreaCIF =
     QStringLiteral("Creazione aggiornamento della quota parte CIF a FORFAIT");
 QString DomandaCreaCIF();
+// The refusal of an amount below zero (40% of S less G, with G above S), which is never recorded;
+// empty when the amount may be recorded.
+QString RifiutoImportoCIF(CalcoloCIF calcolo, const BaseCIF& base);
 
 // The parameters amount of a macro cost item from the five line totals; nothing for an item the
 // rule does not know (its message is MessaggioVoceNonPrevista).

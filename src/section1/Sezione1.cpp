@@ -51,7 +51,7 @@ std::vector<RigaVoce> LeggiVoci(platform::Contesto& ctx, const QString& sql, con
 }
 
 // The approved items of the activity with their amounts, in code order.
-std::vector<RigaVoce> VociApprovate(platform::Contesto& ctx)
+std::vector<RigaVoce> VociApprovate(platform::Contesto& ctx, int* righeVuote = nullptr)
 {
     std::vector<RigaVoce> righe = LeggiVoci(
         ctx,
@@ -60,9 +60,13 @@ std::vector<RigaVoce> VociApprovate(platform::Contesto& ctx)
                        "GROUP BY m.Cod_MacroVoce, m.Descrizione ORDER BY m.Cod_MacroVoce"),
         {static_cast<qlonglong>(ctx.IdAttivita)});
     if (!AzioneE134(ctx)) {
-        // Item 60 ends the listing: it and every later item are left out.
+        // Item 60 ends the listing: it and every later item are left out, and the grid keeps a
+        // blank row for each item after it.
         for (auto it = righe.begin(); it != righe.end(); ++it) {
             if (it->codice == 60) {
+                if (righeVuote != nullptr) {
+                    *righeVuote = static_cast<int>(righe.end() - it) - 1;
+                }
                 righe.erase(it, righe.end());
                 break;
             }
@@ -190,9 +194,11 @@ QString CodiceAzione(const platform::Contesto& ctx)
     return ctx.CodAsse + QLatin1Char('.') + ctx.CodMisura + QLatin1Char('.') + ctx.CodAzione;
 }
 
-std::vector<RigaVoce> PopolaSpesaIstruttoria(platform::Contesto& ctx)
+GrigliaIstruttoria PopolaSpesaIstruttoria(platform::Contesto& ctx)
 {
-    return VociApprovate(ctx);
+    GrigliaIstruttoria griglia;
+    griglia.voci = VociApprovate(ctx, &griglia.righeVuote);
+    return griglia;
 }
 
 std::vector<RigaVoce> VociSportello(platform::Contesto& ctx)

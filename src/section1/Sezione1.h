@@ -39,8 +39,14 @@ struct RigaVoce
     QString descrizione;
     double importo = 0;
 };
-// The approved amounts per macro cost item, cut at item 60 unless the action is "E1.3.4".
-std::vector<RigaVoce> PopolaSpesaIstruttoria(platform::Contesto& ctx);
+// The approved amounts per macro cost item, cut at item 60 unless the action is "E1.3.4"; the grid
+// then keeps one blank row for each item that came after 60.
+struct GrigliaIstruttoria
+{
+    std::vector<RigaVoce> voci;
+    int righeVuote = 0;
+};
+GrigliaIstruttoria PopolaSpesaIstruttoria(platform::Contesto& ctx);
 // The macro cost items the current activity's call window admits (loads the call window first).
 std::vector<RigaVoce> VociSportello(platform::Contesto& ctx);
 double SommaQuoteParteAttivita(platform::Contesto& ctx, long idAttivita, int codMacroVoce);

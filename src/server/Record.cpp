@@ -13,6 +13,7 @@
 #include "basedata/TabelleDecodifica.h"
 #include "platform/Errore.h"
 #include "platform/FileSicuro.h"
+#include "platform/RichiestaServizio.h"
 #include "platform/TestoAnsi.h"
 
 namespace server {
@@ -177,7 +178,7 @@ bool ScompattaBundle(platform::Contesto& ctx, const QString& bundle, const QStri
     if (!contenuto.nomeRifiutato.isNull()) {
         ctx.messaggi.Mostra(
             QStringLiteral("I dati ricevuti dal server nominano un file non ammesso: \"") +
-                contenuto.nomeRifiutato +
+                platform::CitazioneBreve(contenuto.nomeRifiutato) +
                 QStringLiteral("\".\nNessun file è stato scritto. Riprovare lo scarico più tardi "
                                "oppure contattare il servizio assistenza."),
             TitoloDatiScaricati, platform::Icona::Critico);
@@ -194,7 +195,7 @@ bool ScompattaBundle(platform::Contesto& ctx, const QString& bundle, const QStri
             byte += platform::TestoAnsi::Codifica(riga) + QByteArrayLiteral("\r\n");
         }
         try {
-            platform::FileSicuro::Scrivi(QDir(cartella).filePath(file->nome), byte);
+            platform::FileSicuro::Scrivi(QDir(cartella).filePath(file->nome), byte, ctx.SondaFile);
         } catch (const platform::Errore& errore) {
             ctx.messaggi.Mostra(QStringLiteral("Impossibile scrivere il file scaricato \"") + file->nome +
                                     QStringLiteral("\".\n") + platform::TestoErrore(errore),

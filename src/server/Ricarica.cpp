@@ -6,12 +6,14 @@
 
 #include "basedata/InstallaAggiorna.h"
 #include "basedata/RigheBaseDati.h"
+#include "frame/CopieBaseDati.h"
 #include "frame/FileCartelle.h"
 #include "platform/Database.h"
 #include "platform/Errore.h"
 #include "platform/FileSicuro.h"
+#include "platform/Percorsi.h"
 #include "platform/TestoAnsi.h"
-#include "rules/AnnullaConferme.h"
+#include "basedata/AnnullaConferme.h"
 #include "server/Record.h"
 
 namespace server {
@@ -19,10 +21,12 @@ namespace server {
 namespace {
 
 const QString kTitolo = QStringLiteral("CARICA TXT RENDICONTO");
-const QString kCopia = QStringLiteral("TORVEXIN.ren");
+const QString& kCopia = frame::NomeCopiaRicarica;
 // Beside the copy from the commit until the files are archived.
 const QString kSegnoRicarica = QStringLiteral("TORVEXIN.ricaricato");
-const QString kDatabaseScartato = QStringLiteral("TORVEXIN.bad");
+// In the data folder from before the bundle is unpacked until the reload has taken its files.
+const QString kSegnoScarico = QStringLiteral("TORVEXIN.scarico");
+const QString& kDatabaseScartato = frame::NomeBaseDatiScartata;
 
 QString TestoFallimento(const QString& motivo)
 {
@@ -77,6 +81,39 @@ void ConcludiRicarica(platform::Contesto& ctx, const QString& segno)
     }
     QFile::remove(segno);
     platform::FileSicuro::SincronizzaCartella(QFileInfo(segno).absolutePath());
+}
+
+// The reload's files of the program folder, removed: nothing of them is in the database.
+void RimuoviFileRicarica(platform::Contesto& ctx)
+{
+    for (const QString& nome : FileRicarica()) {
+        const QString file = ctx.PercorsoInCartellaProgramma(nome);
+        if (QFileInfo(file).isFile()) {
+            QFile::remove(file);
+        }
+    }
+}
+
+// Whether the database file holds the copy's bytes: the reload never committed. The engine undoes a
+// transaction killed before its commit page by page, at the next open, down to the file's size;
+// every commit rewrites the file's first page. A file that cannot be read counts as different, so
+// that the files are kept in the archive rather than removed.
+bool UgualeAllaCopia(const QString& database, const QString& copia)
+{
+    QFile attuale(database);
+    QFile precedente(copia);
+    if (!attuale.open(QIODevice::ReadOnly) || !precedente.open(QIODevice::ReadOnly) ||
+        attuale.size() != precedente.size()) {
+        return false;
+    }
+    constexpr qint64 blocco = 1 << 20;
+    while (!attuale.atEnd()) {
+        const QByteArray parte = attuale.read(blocco);
+        if (parte.isEmpty() || parte != precedente.read(blocco)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Opens the database again; a file that cannot be opened is reported by the caller's trap.
@@ -147,8 +184,7 @@ bool CaricaTxtRendiconto(CorsaRicarica& corsa)
     const QString copia = basedata::CartellaConSeparatore(ctx.CartellaDati) + kCopia;
     try {
         database.Chiudi();
-        platform::FileSicuro::Copia(ctx.PercorsoDatabase, copia, ctx.SondaFile);
-        QFile::setPermissions(copia, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        platform::FileSicuro::Copia(ctx.PercorsoDatabase, copia, ctx.SondaFile, true);
         database.Riapri();
     } catch (const platform::Errore& errore) {
         // Without a copy the reload does not start; the database is open again before the message.
@@ -174,7 +210,7 @@ bool CaricaTxtRendiconto(CorsaRicarica& corsa)
             }
         }
         if (caricato) {
-            rules::AnnullaConfermeNonStampate(ctx, ctx.NumPratica, ctx.AnnGest);
+            basedata::AnnullaConfermeNonStampate(ctx, ctx.NumPratica, ctx.AnnGest);
             transazione.Conferma();
         }
     } catch (const platform::Errore& errore) {
@@ -202,9 +238,8 @@ bool CaricaTxtRendiconto(CorsaRicarica& corsa)
     QStringList nonSpostati;
     try {
         database.Chiudi();
-        const QString scartati = Cartella(ctx.CartellaDati, QStringLiteral("BAD"));
-        platform::FileSicuro::Copia(ctx.PercorsoDatabase, scartati + kDatabaseScartato, ctx.SondaFile);
-        QFile::setPermissions(scartati + kDatabaseScartato, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const QString scartati = Cartella(ctx.CartellaDati, frame::CartellaScartati);
+        platform::FileSicuro::Copia(ctx.PercorsoDatabase, scartati + kDatabaseScartato, ctx.SondaFile, true);
     } catch (const platform::Errore& errore) {
         nonSpostati << errore.Descrizione();
     }
@@ -252,34 +287,36 @@ bool CompletaRicaricaInterrotta(platform::Contesto& ctx)
     const QString cartellaDati = basedata::CartellaConSeparatore(ctx.CartellaDati);
     const QString copia = cartellaDati + kCopia;
     const QString segno = cartellaDati + kSegnoRicarica;
+    const QString scarico = cartellaDati + kSegnoScarico;
     const bool confermata = QFileInfo(segno).isFile();
-    if (!confermata && !QFileInfo(copia).isFile()) {
+    const bool copiata = QFileInfo(copia).isFile();
+    if (!confermata && !copiata && !QFileInfo(scarico).isFile()) {
         return false;
     }
-    if (confermata) {
-        // Killed after its commit: the files are in the database and go to "CARICATI".
+    // Killed after its commit, its mark written or not yet: the database is no longer its copy.
+    if (confermata ||
+        (copiata && !UgualeAllaCopia(platform::PercorsoInterno(ctx.PercorsoDatabase), copia))) {
+        // The files are in the database and go to "CARICATI", as a completed reload's do.
         ConcludiRicarica(ctx, segno);
     } else {
-        // Killed between its copy and its commit: the database is as it was, the files loaded
-        // nothing and are of no further use.
-        for (const QString& nome : FileRicarica()) {
-            const QString file = ctx.PercorsoInCartellaProgramma(nome);
-            if (QFileInfo(file).isFile()) {
-                QFile::remove(file);
-            }
+        // Killed while unpacking its files or before its commit: the database is as it was, the
+        // files loaded nothing and are of no further use.
+        RimuoviFileRicarica(ctx);
+    }
+    if (copiata) {
+        // The copy is the user's data as they were before the reload: it goes only when the
+        // database is known to be whole.
+        bool intera = false;
+        try {
+            intera = ctx.BaseDatiAperta().ProblemiIntegrita().isEmpty();
+        } catch (const platform::Errore&) {
+            intera = false;
+        }
+        if (intera) {
+            QFile::remove(copia);
         }
     }
-    // The copy is the user's data as they were before the reload: it goes only when the database
-    // is known to be whole.
-    bool intera = false;
-    try {
-        intera = ctx.BaseDatiAperta().ProblemiIntegrita().isEmpty();
-    } catch (const platform::Errore&) {
-        intera = false;
-    }
-    if (intera) {
-        QFile::remove(copia);
-    }
+    QFile::remove(scarico);
     platform::FileSicuro::SincronizzaCartella(QFileInfo(copia).absolutePath());
     return true;
 }
@@ -336,6 +373,8 @@ bool ScaricoDati(CorsaRicarica& corsa, const FinestreRicarica& finestre)
         return false;
     }
     const QString bundle = ctx.PercorsoInCartellaProgramma(FileBundleScaricato);
+    const QString cartellaDati = basedata::CartellaConSeparatore(ctx.CartellaDati);
+    const QString scarico = cartellaDati + kSegnoScarico;
     try {
         attesa(true);
         corsa.avanzamento.Barra(0, 1, 1);
@@ -355,6 +394,9 @@ bool ScaricoDati(CorsaRicarica& corsa, const FinestreRicarica& finestre)
             attesa(false);
             return false;
         }
+        // Until the load has taken the files unpacked beside the program, the mark tells the next
+        // start, should this run be killed, that they are this reload's.
+        platform::FileSicuro::Scrivi(scarico, QByteArray(), ctx.SondaFile);
         platform::FileSicuro::Scrivi(
             bundle, platform::TestoAnsi::Codifica(esito.carico + QStringLiteral("\r\n")), ctx.SondaFile);
         corsa.avanzamento.MostraFinestra(QString(), QString(),
@@ -362,12 +404,25 @@ bool ScaricoDati(CorsaRicarica& corsa, const FinestreRicarica& finestre)
         const bool scompattato = ScompattaFileRicevuti(ctx);
         corsa.avanzamento.MostraFinestra(QString(), QString(),
                                          QStringLiteral("Elaborazione dati scaricati completata."));
+        if (!scompattato) {
+            // A bundle not wholly unpacked loads nothing, and none of its files may be taken later
+            // for another bundle's.
+            RimuoviFileRicarica(ctx);
+        }
         const bool caricato = scompattato && CaricaTxtRendiconto(corsa);
         QFile::remove(bundle);
+        QFile::remove(scarico);
         attesa(false);
         return caricato;
     } catch (const platform::Errore& errore) {
         QFile::remove(bundle);
+        // Before the load's copy the files are of no use; after it the reload's own marks tell
+        // the next start what to do.
+        if (QFileInfo(scarico).isFile() && !QFileInfo(cartellaDati + kCopia).isFile() &&
+            !QFileInfo(cartellaDati + kSegnoRicarica).isFile()) {
+            RimuoviFileRicarica(ctx);
+            QFile::remove(scarico);
+        }
         // Whatever failed, the database is open again before the user is told.
         try {
             Riapri(ctx);

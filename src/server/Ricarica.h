@@ -81,8 +81,10 @@ bool CaricaTxtRendiconto(CorsaRicarica& corsa);
 
 // What a killed reload left, at start (ctx.DatabaseAperto open, under the database's lock): the
 // downloaded bundle "tmpFiles.tx1" is removed; a reload killed after its commit (its mark
-// "TORVEXIN.ricaricato" in the data folder) has its files archived in "CARICATI" and the mark
-// removed, one killed before its commit has its fourteen files removed; the copy "TORVEXIN.ren"
+// "TORVEXIN.ricaricato" in the data folder, or, killed before the mark was written, a database
+// that is no longer its copy "TORVEXIN.ren") has its files archived in "CARICATI" and the mark
+// removed; one killed before its commit, or while its bundle was being unpacked (the mark
+// "TORVEXIN.scarico" of the data folder without a copy), has its fourteen files removed; the copy
 // goes only when the database passes the integrity check. True when a reload was left.
 bool CompletaRicaricaInterrotta(platform::Contesto& ctx);
 
@@ -102,7 +104,10 @@ struct FinestreRicarica
 
 // The reload from the hub's update button: confirmation, identification, identity login, the
 // bundle downloaded into "tmpFiles.tx1" of the program folder and unpacked, then
-// CaricaTxtRendiconto; the bundle is deleted whatever the outcome. True when loaded.
+// CaricaTxtRendiconto; the bundle is deleted whatever the outcome, and a bundle not wholly unpacked
+// leaves none of the fourteen files. From the unpacking until the load has taken the files, the
+// mark "TORVEXIN.scarico" in the data folder tells the next start that they are the reload's
+// (CompletaRicaricaInterrotta). True when loaded.
 bool ScaricoDati(CorsaRicarica& corsa, const FinestreRicarica& finestre);
 
 } // namespace server

@@ -10,7 +10,7 @@
 #include "rules/StampaR1.h"
 #include "transmission/CodificheAllegato.h"
 #include "transmission/CostruzioneAllegato.h"
-#include "transmission/NomiFile.h"
+#include "frame/NomiFile.h"
 
 namespace transmission {
 
@@ -293,13 +293,13 @@ QString NomeAllegatoDPS(const platform::Contesto& ctx, const QString& lettera, c
                         const QString& numTrasm)
 {
     return QStringLiteral("TORVEXIN_DPS_") + lettera + ctx.AnnoSolare + ctx.Periodo + QLatin1Char('_') +
-           SostituisciBarre(ctx.NumPratica) + QLatin1Char('_') + numInstall + numTrasm + QLatin1Char('.') +
+           frame::SostituisciBarre(ctx.NumPratica) + QLatin1Char('_') + numInstall + numTrasm + QLatin1Char('.') +
            ctx.GrupOpe + ctx.Operatore;
 }
 
 QString NomeAllegatoR1(const platform::Contesto& ctx, const QString& numInstall, const QString& numTrasm)
 {
-    return QStringLiteral("TORVEXIN_R1_") + SostituisciBarre(ctx.NumPratica) + QLatin1Char('_') + numInstall +
+    return QStringLiteral("TORVEXIN_R1_") + frame::SostituisciBarre(ctx.NumPratica) + QLatin1Char('_') + numInstall +
            numTrasm + QLatin1Char('.') + ctx.GrupOpe + ctx.Operatore;
 }
 

@@ -6,7 +6,7 @@
 
 #include "frame/Formattazione.h"
 #include "platform/Centesimi.h"
-#include "transmission/NomiFile.h"
+#include "frame/NomiFile.h"
 
 namespace transmission {
 
@@ -81,7 +81,7 @@ QString CampoStr(const QVariant& valore)
 
 QString CampoDescrizione(const QVariant& valore)
 {
-    return SostituisciACapo(CampoStr(valore));
+    return frame::SostituisciACapo(CampoStr(valore));
 }
 
 QString CampoRitagliato(const QVariant& valore)

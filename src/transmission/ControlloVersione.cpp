@@ -44,7 +44,7 @@ bool ConfrontaVersioni(platform::Contesto& ctx, const QString& minima, const QSt
     if (VersioneMinore(propria, minima)) {
         ctx.messaggi.Mostra(
             QStringLiteral("La presente versione dell'applicativo ( ") + propria +
-                QStringLiteral(" ) non è autorizzata a trasmettere.\nScaricare da Internet la "
+                QStringLiteral(" ) non è autorizzata a trasmettere.\r\nScaricare da Internet la "
                                "nuova versione: ") +
                 ultima,
             TitoloVersione, platform::Icona::Critico);
@@ -53,9 +53,9 @@ bool ConfrontaVersioni(platform::Contesto& ctx, const QString& minima, const QSt
     if (VersioneMinore(propria, ultima)) {
         ctx.messaggi.Mostra(
             QStringLiteral("La presente versione dell'applicativo ( ") + propria +
-                QStringLiteral(" ) non è la più recente.\nSi consiglia di scaricare da Internet "
+                QStringLiteral(" ) non è la più recente.\r\nSi consiglia di scaricare da Internet "
                                "la nuova versione: ") +
-                ultima + QStringLiteral("\nLa trasmissione avverrà comunque."),
+                ultima + QStringLiteral("\r\nLa trasmissione avverrà comunque."),
             TitoloVersione, platform::Icona::Esclamazione);
     }
     return true;
@@ -112,41 +112,41 @@ bool ControllaVersione(platform::Contesto& ctx, VarianteVersione variante)
     ctx.CorpoRichiesta = QString::fromLatin1(corpo);
 
     platform::Trasferimento trasferimento(platform::SecondiAttesaServizi(ctx));
+    // The answer is one short line.
+    trasferimento.ImpostaLimiteRisposta(platform::LimiteRispostaBreve);
     const platform::EsitoTrasferimento esito = trasferimento.Posta(QUrl(ctx.UrlServizio), corpo);
     ctx.EsitoTrasferimento = esito.esito ? QStringLiteral("True") : QStringLiteral("False");
-    if (!esito.esito) {
-        platform::MostraErroreTrasmissione(ctx, esito, ctx.UrlServizio);
-    }
     const QString risposta = platform::TestoAnsi::Decodifica(esito.risposta);
     ctx.TestoRisposta = risposta;
 
+    const QString senzaInformazioni = QStringLiteral(
+        "Errore in risposta del server. La risposta non contiene alcuna informazione. Impossibile "
+        "effettuare la trasmissione. Contattare il servizio di assistenza K.M.V. riportando questo "
+        "messaggio.");
+    if (!esito.esito) {
+        // A transfer error leaves no answer: the two are told in one message.
+        platform::MostraErroreTrasmissione(ctx, esito, ctx.UrlServizio, senzaInformazioni);
+        return false;
+    }
     if (risposta.isEmpty()) {
-        ctx.messaggi.Mostra(QStringLiteral("Errore in risposta del server. La risposta non contiene alcuna "
-                                           "informazione. Impossibile effettuare la trasmissione. Contattare "
-                                           "il servizio di assistenza K.M.V. riportando questo messaggio."),
-                            TitoloControllo, platform::Icona::Critico);
+        ctx.messaggi.Mostra(senzaInformazioni, TitoloControllo, platform::Icona::Critico);
         return false;
     }
     if (!RispostaFormattata(risposta)) {
+        // The hint about the proxy follows in the same message.
         ctx.messaggi.Mostra(
-            QStringLiteral("Errore nella risposta del server.\nLa risposta non è formattata "
+            QStringLiteral("Errore nella risposta del server.\r\nLa risposta non è formattata "
                            "correttamente. Impossibile effettuare la trasmissione. Contattare "
-                           "il servizio di assistenza K.M.V. riportando questo messaggio."),
+                           "il servizio di assistenza K.M.V. riportando questo messaggio.\r\n\r\n") +
+                QStringLiteral("Al fine di individuare la causa dell'anomalia si consiglia di "
+                               "verificare le impostazioni del PROXY.\r\nA questo scopo puo essere "
+                               "utile consultare la seguente pagina nella sezione FAQ.\r\n") +
+                PaginaProxy(ctx),
             TitoloControllo, platform::Icona::Critico);
-        ctx.messaggi.Mostra(QStringLiteral("Al fine di individuare la causa dell'anomalia si consiglia di "
-                                           "verificare le impostazioni del PROXY.\nA questo scopo puo essere "
-                                           "utile consultare la seguente pagina nella sezione FAQ.\n") +
-                                PaginaProxy(ctx),
-                            QStringLiteral("Suggerimento"), platform::Icona::Informazione);
         return false;
     }
-    if (!esito.esito || !RispostaAccettata(risposta, variante)) {
-        if (esito.codiceErrore == platform::Trasferimento::ErroreCertificato) {
-            return false;
-        }
-        if (esito.codiceErrore != 0) {
-            platform::MostraErroreConnessione(ctx);
-        } else if (platform::RispostaHtml(risposta)) {
+    if (!RispostaAccettata(risposta, variante)) {
+        if (platform::RispostaHtml(risposta)) {
             platform::MostraPaginaErrore(ctx, risposta);
         } else {
             platform::MostraErroreServer(ctx, risposta);
@@ -161,7 +161,7 @@ bool ControllaVersione(platform::Contesto& ctx, VarianteVersione variante)
     if (flag == QLatin1String("S")) {
         ctx.messaggi.Mostra(
             QStringLiteral("La presente versione dell'applicativo ( ") + VersionePropria(ctx) +
-                QStringLiteral(" ) non è più gestita dalla Regione.\nImpossibile effettuare la "
+                QStringLiteral(" ) non è più gestita dalla Regione.\r\nImpossibile effettuare la "
                                "trasmissione, per ulteriori informazioni contattare il servizio "
                                "di assistenza KMV."),
             TitoloVersione, platform::Icona::Esclamazione);

@@ -50,21 +50,20 @@ bool InviaAllegato(platform::Contesto& ctx, const QString& nomeFile)
 
     platform::Trasferimento trasferimento(platform::SecondiAttesaServizi(ctx));
     trasferimento.ImpostaIntestazioni(platform::Trasferimento::Intestazioni::SoloTipoModulo);
+    // The service answers with a line or an error page.
+    trasferimento.ImpostaLimiteRisposta(platform::LimiteRispostaBreve);
     const platform::EsitoTrasferimento esito =
         trasferimento.Posta(destinazione, platform::TestoAnsi::Codifica(ctx.CorpoRichiesta));
     ctx.EsitoTrasferimento = esito.esito ? QStringLiteral("True") : QStringLiteral("False");
     const QString risposta = platform::TestoAnsi::Decodifica(esito.risposta);
     ctx.TestoRisposta = risposta;
 
-    if (!esito.esito) {
-        platform::MostraErroreTrasmissione(ctx, esito, indirizzo);
-    }
     if (esito.esito && risposta.contains(TestoUploadRiuscito)) {
         ctx.messaggi.Mostra(
             QStringLiteral(
-                "Operazione ultimata con successo.\n\nIMPORTANTE: solo la ricezione della e-mail di "
+                "Operazione ultimata con successo.\r\n\r\nIMPORTANTE: solo la ricezione della e-mail di "
                 "conferma da parte della Regione Ostrevia garantisce che la trasmissione è avvenuta "
-                "in modo completo e corretto.\nSe non si riceve, nel giro di un giorno, l'e-mail di "
+                "in modo completo e corretto.\r\nSe non si riceve, nel giro di un giorno, l'e-mail di "
                 "conferma, e l'indirizzo specificato è corretto, la Regione Ostrevia può non avere "
                 "ricevuto i dati. E' necessario quindi comunicare il problema all'assistenza utenti "
                 "o ripetere la trasmissione."),
@@ -75,13 +74,15 @@ bool InviaAllegato(platform::Contesto& ctx, const QString& nomeFile)
         return true;
     }
     if (esito.codiceErrore == platform::Trasferimento::ErroreCertificato) {
+        platform::MostraErroreTrasmissione(ctx, esito, indirizzo);
         RimuoviAllegato(ctx, nomeFile);
     } else if (esito.codiceErrore != 0) {
-        ctx.messaggi.Mostra(QStringLiteral("Errore di connessione al server (server di destinazione: ") +
-                                ctx.NomeServizio +
-                                QStringLiteral("). Riprovare in un secondo momento, oppure contattare il "
-                                               "servizio di assistenza KMV riportando questo messaggio."),
-                            QStringLiteral("Errore di connessione"), platform::Icona::Critico);
+        // The transfer error and the advice about the connection, in one message.
+        platform::MostraErroreTrasmissione(
+            ctx, esito, indirizzo,
+            QStringLiteral("Errore di connessione al server (server di destinazione: ") + ctx.NomeServizio +
+                QStringLiteral("). Riprovare in un secondo momento, oppure contattare il "
+                               "servizio di assistenza KMV riportando questo messaggio."));
     } else if (platform::RispostaHtml(risposta)) {
         ctx.messaggi.Mostra(
             QStringLiteral("Si è verificato un errore sul server ") + ctx.NomeServizio +
@@ -93,9 +94,9 @@ bool InviaAllegato(platform::Contesto& ctx, const QString& nomeFile)
     } else {
         ctx.messaggi.Mostra(
             QStringLiteral("Operazione non riuscita (server di destinazione: ") + ctx.NomeServizio +
-                QStringLiteral("). Il server ha restituito il seguente messaggio di errore: \n\n") +
+                QStringLiteral("). Il server ha restituito il seguente messaggio di errore: \r\n\r\n") +
                 platform::CitazioneRisposta(risposta) +
-                QStringLiteral("\n\nControllare i dati immessi e ritentare l'operazione, oppure "
+                QStringLiteral("\r\n\r\nControllare i dati immessi e ritentare l'operazione, oppure "
                                "contattare il servizio di assistenza KMV riportando questo "
                                "messaggio."),
             QStringLiteral("Errore restituito dal Server"), platform::Icona::Critico);

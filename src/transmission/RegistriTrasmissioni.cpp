@@ -136,13 +136,22 @@ StatoPeriodo VerificaPeriodoTrasmesso(platform::Contesto& ctx)
     richiesta.corpo = servizio.toLatin1() + "?v_pratica=" + platform::CorpoModulo::Codifica(ctx.NumPratica) +
                       "&v_annosolare=" + platform::CorpoModulo::Codifica(ctx.AnnoSolare) +
                       "&v_periodo=" + platform::CorpoModulo::Codifica(ctx.Periodo);
+    // The answer is one short line; a transfer error is told with the check's own words, in one
+    // message.
+    richiesta.limiteRisposta = platform::LimiteRispostaBreve;
+    richiesta.erroreTrasmissioneDalChiamante = true;
+    const QString senzaRisposta =
+        QStringLiteral("A causa di un errore nella risposta del server non è possibile "
+                       "stabilire se questa versione è aggiornata.");
     const platform::EsitoServizio esito = platform::EseguiRichiesta(ctx, richiesta);
+    if (!esito.trasferimento.esito) {
+        platform::MostraErroreTrasmissione(ctx, esito.trasferimento, richiesta.indirizzo, senzaRisposta);
+        return StatoPeriodo::NonVerificato;
+    }
     if (!esito.riuscita || esito.risposta.isEmpty()) {
-        if (esito.risposta.isEmpty() && (esito.riuscita || !esito.trasferimento.esito)) {
-            ctx.messaggi.Mostra(
-                QStringLiteral("A causa di un errore nella risposta del server non è possibile "
-                               "stabilire se questa versione è aggiornata."),
-                QStringLiteral("PELVAN - Controllo Versione"), platform::Icona::Critico);
+        if (esito.riuscita) {
+            ctx.messaggi.Mostra(senzaRisposta, QStringLiteral("PELVAN - Controllo Versione"),
+                                platform::Icona::Critico);
         }
         return StatoPeriodo::NonVerificato;
     }

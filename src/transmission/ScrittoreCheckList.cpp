@@ -9,7 +9,7 @@
 #include "transmission/Allegati.h"
 #include "transmission/CodificheAllegato.h"
 #include "transmission/CostruzioneAllegato.h"
-#include "transmission/NomiFile.h"
+#include "frame/NomiFile.h"
 
 namespace transmission::interno {
 
@@ -170,7 +170,7 @@ void ScriviTipoX_R1(Costruzione& c)
         const auto semplice = [&](int i) { c.record.Campo(CampoSemplice(voci.Valore(i)), ColonneVoce[i]); };
         // The reason, the recommendations and the check text may hold line ends: kept on one line.
         const auto testo = [&](int i) {
-            c.record.Campo(SostituisciACapo(CampoSemplice(voci.Valore(i))), ColonneVoce[i]);
+            c.record.Campo(frame::SostituisciACapo(CampoSemplice(voci.Valore(i))), ColonneVoce[i]);
         };
 
         c.record.Inizia('X', QStringLiteral("voce %1 della check list dell'operazione %2")
@@ -182,7 +182,7 @@ void ScriviTipoX_R1(Costruzione& c)
         semplice(vIdOperazione);
         semplice(vPeriodo);
         semplice(vCodItem);
-        c.record.Campo(SostituisciACapo(CampoSemplice(voci.Valore(vDescControllo)).left(LunghezzaControllo)),
+        c.record.Campo(frame::SostituisciACapo(CampoSemplice(voci.Valore(vDescControllo)).left(LunghezzaControllo)),
                        ColonneVoce[vDescControllo]);
         for (int i = vNumSequenzaItem; i <= vFlagLuogoControllo; ++i) {
             semplice(i);

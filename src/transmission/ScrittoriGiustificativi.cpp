@@ -7,7 +7,7 @@
 #include "platform/Database.h"
 #include "transmission/CodificheAllegato.h"
 #include "transmission/CostruzioneAllegato.h"
-#include "transmission/NomiFile.h"
+#include "frame/NomiFile.h"
 
 namespace transmission::interno {
 
@@ -120,7 +120,7 @@ QString ColonneQuotaFinoA(int ultima)
 void ScriviCampiQuota(Costruzione& c, const platform::Istruzione& quote,
                       const QString& importoFisso = QString())
 {
-    const auto testo = [&](int i) { c.record.Campo(FormattaCampoTesto(quote.Valore(i)), ColonneQuota[i]); };
+    const auto testo = [&](int i) { c.record.Campo(frame::FormattaCampoTesto(quote.Valore(i)), ColonneQuota[i]); };
     testo(qProgrGiustificativo);
     testo(qCod_MacroVoce);
     testo(qCod_VoceCosto);
@@ -344,7 +344,7 @@ void ScriviTipoE_R1(Costruzione& c)
         ScriviCampiQuota(c, quote, senza62 && MacroVoce(macroVoce, 62) ? QStringLiteral("0.00") : QString());
         const QVariant riconosciuto = quote.Valore(qImportoRiconosciuto);
         c.record.Campo(CampoImporto(riconosciuto), ColonneQuota[qImportoRiconosciuto], riconosciuto);
-        c.record.Campo(FormattaCampoTesto(quote.Valore(qNumDocVidimati)), ColonneQuota[qNumDocVidimati]);
+        c.record.Campo(frame::FormattaCampoTesto(quote.Valore(qNumDocVidimati)), ColonneQuota[qNumDocVidimati]);
         c.CodaR1();
         c.record.Chiudi();
     }

@@ -8,7 +8,7 @@
 #include "platform/Database.h"
 #include "transmission/CodificheAllegato.h"
 #include "transmission/CostruzioneAllegato.h"
-#include "transmission/NomiFile.h"
+#include "frame/NomiFile.h"
 
 namespace transmission::interno {
 
@@ -383,7 +383,7 @@ void ScriviTipoL_R1(Costruzione& c)
     c.record.Campo(CampoSemplice(verbale.Valore(0)), "NumVerbale");
     c.record.Campo(CampoData(verbale.Valore(1)), "DataVerbale", verbale.Valore(1));
     // The auditor's notes may hold line ends: kept on the record's one line.
-    c.record.Campo(SostituisciACapo(CampoSemplice(verbale.Valore(2))), "NoteVerbale");
+    c.record.Campo(frame::SostituisciACapo(CampoSemplice(verbale.Valore(2))), "NoteVerbale");
     c.record.Campo(CampoSemplice(verbale.Valore(3)), "Esito");
     c.CodaR1();
     c.record.Chiudi();

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "PraticaRevisore.h"
+#include "support/FinestreDiProva.h"
 #include "platform/FoglioCalcolo.h"
 
 namespace {
@@ -16,6 +17,7 @@ const QString Modello = QStringLiteral(ORVALDA_CARTELLA_RISORSE "/RiservatoAiRev
 struct RigaFoglio
 {
     QVariant a, d, u, v, w;
+    QVariant f = QVariant();
 };
 
 // Activity 10 holds shares 1, 2 and 4 and the flat-rate share 3; activity 11 holds share 5.
@@ -55,19 +57,20 @@ protected:
             scrivi("U", riga.u);
             scrivi("V", riga.v);
             scrivi("W", riga.w);
+            scrivi("F", riga.f);
             scrivi("M", QStringLiteral("03/02/2017"));
         }
         foglio.Salva(Percorso());
     }
     // The answers in the order the boxes come: the confirmation, the two notices of the copy, the
     // count question.
-    void Importa(std::initializer_list<Risposta> risposte)
+    RigheEscluse Importa(std::initializer_list<Risposta> risposte)
     {
         c.messaggi.Azzera();
         for (Risposta risposta : risposte) {
             c.messaggi.Rispondi(risposta);
         }
-        ImportaDatiPraticaExcel(*c);
+        return ImportaDatiPraticaExcel(*c);
     }
     QString Quote()
     {
@@ -98,15 +101,61 @@ TEST_F(ImportazioneRiconosciuto, AggiornaSoloLeQuoteDellAttivitaNelLimiteDellaQu
             // Another activity's share.
             {QStringLiteral("Z-9001"), 5, 1.0, 1.0, 1}});
     // Four rows against the activity's three shares: the count question, answered Yes.
-    Importa({Risposta::Si, Risposta::Ok, Risposta::Ok, Risposta::Si});
+    const RigheEscluse escluse = Importa({Risposta::Si, Risposta::Ok, Risposta::Ok, Risposta::Si});
     EXPECT_EQ(Quote(), "1:100/2 2:20/1 3:/ 4:/ 5:/");
     EXPECT_EQ(Copie(), 1);
-    const auto& mostrati = c.messaggi.Mostrati();
-    ASSERT_GE(mostrati.size(), 2u);
-    EXPECT_EQ(mostrati.at(mostrati.size() - 2).testo, "L'importazione dei dati è stata effettuata.\r\n");
-    EXPECT_EQ(c.messaggi.Ultimo().testo, "Righe del file non importate:\r\n"
-                                         "riga 3: importo riconosciuto superiore alla quota parte 2\r\n"
-                                         "riga 5: quota parte 5 non appartenente all'attività");
+    // The box counts the rows left out; the window lists them.
+    EXPECT_EQ(c.messaggi.Ultimo().testo, "L'importazione dei dati è stata effettuata.\r\nRighe del file importate: "
+                                         "2; righe non importate: 2 (elencate nella finestra che segue).");
+    EXPECT_EQ(escluse, (QStringList{"riga 3: importo riconosciuto superiore alla quota parte 2",
+                                    "riga 5: quota parte 5 non appartenente all'attività"}));
+    // Nothing left out: the box as ever.
+    Foglio({{QStringLiteral("Z-9001"), 1, 100.0, 90.0, 1}, {QStringLiteral("Z-9001"), 2, 60.0, 20.0, 1},
+            {QStringLiteral("Z-9001"), 4, 30.0, 30.0, 1}});
+    EXPECT_TRUE(Importa({Risposta::Si, Risposta::Ok, Risposta::Ok}).isEmpty());
+    EXPECT_EQ(c.messaggi.Ultimo().testo, "L'importazione dei dati è stata effettuata.\r\n");
+    EXPECT_EQ(Quote(), "1:90/1 2:20/1 3:/ 4:30/1 5:/");
+}
+
+// A workbook of another project, or one without rows: nothing is imported, and the box says so and
+// why, without the count question; the shares stay as they were.
+TEST_F(ImportazioneRiconosciuto, NienteDaImportareDettoConIlMotivo)
+{
+    struct Caso
+    {
+        const char* nome;
+        std::vector<RigaFoglio> righe;
+        const char* motivo;
+        int escluse;
+    };
+    const Caso casi[] = {
+        {"altra pratica",
+         {{QStringLiteral("Z-9001"), 5, 1.0, 1.0, 1}, {QStringLiteral("Z-9001"), 99, 1.0, 1.0, 1},
+          // Its row ids may be this activity's too: column F names the other activity.
+          {QStringLiteral("Z-9001"), 1, 100.0, 1.0, 1, 77}},
+         "Righe del file 'Export_2016-A-7.xlsx' con quote parte che non sono dell'attività selezionata: 3 su 3 (di "
+         "altre attività: 2; assenti dalla base dati: 1). Il file è probabilmente di un'altra pratica o di un'altra "
+         "attività.",
+         3},
+        {"senza righe", {}, "Il file 'Export_2016-A-7.xlsx' non contiene righe di quote parte: la cella A2 è vuota.", 0},
+        {"importi superiori",
+         {{QStringLiteral("Z-9001"), 1, 100.0, 100.01, 1}, {QStringLiteral("Z-9001"), 5, 1.0, 1.0, 1}},
+         "Righe del file 'Export_2016-A-7.xlsx' con quote parte che non sono dell'attività selezionata: 1 su 2 (di "
+         "altre attività: 1; assenti dalla base dati: 0). Il file è probabilmente di un'altra pratica o di un'altra "
+         "attività.\r\nRighe con un importo riconosciuto superiore all'importo della quota parte: 1.",
+         2},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        Foglio(caso.righe);
+        const RigheEscluse escluse = Importa({Risposta::Si, Risposta::Ok, Risposta::Ok});
+        supporto::ExpectMessaggio(c.messaggi,
+                                  QStringLiteral("Nessun dato è stato importato.\r\n") + QString::fromUtf8(caso.motivo),
+                                  "Importazione non effettuata", platform::Icona::Esclamazione);
+        EXPECT_EQ(c.messaggi.Mostrati().size(), 4u);
+        EXPECT_EQ(escluse.size(), caso.escluse);
+        EXPECT_EQ(Quote(), Iniziali);
+    }
 }
 
 TEST_F(ImportazioneRiconosciuto, NumeroDiverso)
@@ -136,6 +185,49 @@ TEST_F(ImportazioneRiconosciuto, CellaNonValidaNonCambiaNulla)
             {QStringLiteral("Z-9001"), 4, 30.0, 1.0, 1}});
     Importa({Risposta::Si});
     EXPECT_EQ(Quote(), "1:12.5/4 2:7.25/1 3:/ 4:1/1 5:/");
+}
+
+// The shares are written while the workbook is still read: a wrong cell many rows on, or a file that
+// is no workbook, still leaves every share as it was.
+TEST_F(ImportazioneRiconosciuto, RifiutoOGuastoDopoMolteRigheNonCambiaNulla)
+{
+    constexpr int Quote = 1500;
+    std::vector<RigaFoglio> righe;
+    for (int i = 0; i < Quote; ++i) {
+        // Frozen shares of one item may be many.
+        Esegui("INSERT INTO QuoteParte (CodGiustificativo, GrupOpe, Operatore, ProgrGiustificativo, IdAttivita, "
+               "Cod_MacroVoce, Cod_VoceCosto, QuotaParteEuro, PeriodoStampato) VALUES (?, 'Z', 9001, '000007', 10, "
+               "21, 41, 50, ?)",
+               {100 + i, QString::number(20170 + i)});
+        righe.push_back({QStringLiteral("Z-9001"), 100 + i, 50.0, 25.0, 1});
+    }
+    righe.push_back({QStringLiteral("Z-9001"), 1, 100.0, QStringLiteral("abc"), 1});
+    Foglio(righe);
+    const auto riconosciute = [this] {
+        return Valore("SELECT COUNT(*) FROM QuoteParte WHERE ImportoRiconosciuto IS NOT NULL").toInt();
+    };
+    const int prima = riconosciute();
+    Importa({Risposta::Si});
+    EXPECT_EQ(c.messaggi.Ultimo().testo, QStringLiteral("Riga %1, colonna V: il valore \"abc\" non è valido per il "
+                                                        "campo ImportoRiconosciuto.\r\nNessun dato è stato modificato.")
+                                             .arg(Quote + 2));
+    EXPECT_EQ(riconosciute(), prima);
+
+    // Without the wrong row, all of them.
+    righe.pop_back();
+    Foglio(righe);
+    Importa({Risposta::Si, Risposta::Ok, Risposta::Ok, Risposta::Si});
+    EXPECT_EQ(riconosciute(), prima + Quote);
+
+    QFile finto(Percorso());
+    ASSERT_TRUE(finto.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    finto.write("non sono una cartella di lavoro");
+    finto.close();
+    Esegui("UPDATE QuoteParte SET ImportoRiconosciuto = NULL WHERE CodGiustificativo >= 100");
+    Importa({Risposta::Si});
+    EXPECT_EQ(c.messaggi.Ultimo().titolo, "Apertura file XLSX");
+    EXPECT_TRUE(c.messaggi.Ultimo().testo.startsWith(QStringLiteral("Si è verificato il seguente errore \r\n1004 - ")));
+    EXPECT_EQ(riconosciute(), prima);
 }
 
 TEST_F(ImportazioneRiconosciuto, RinunciaEFileMancante)

@@ -5,6 +5,7 @@
 
 #include "PraticaVerbale.h"
 #include "auditor/VerbaleSvincoloSaldo.h"
+#include "support/GuastiDiProva.h"
 
 namespace {
 
@@ -93,6 +94,42 @@ TEST_F(StampaVerbaleTest, PrimaStampa)
               "Il Verbale di Svincolo Saldo risulta già essere stato stampato, effettuarne una copia?");
     EXPECT_EQ(Servizi().size(), 3U);
     EXPECT_EQ(report.pagine.size(), 2);
+}
+
+// Whatever fault the service of the record's date has, the print says it once after its two
+// questions, freezes no record and prints nothing.
+TEST_F(StampaVerbaleTest, OgniGuastoDelServizioDellaDataUnSoloMessaggio)
+{
+    using strumenti::Guasto;
+    ctx().FileINI.SetSezione(QStringLiteral("CONNESSIONE"));
+    ctx().FileINI.Scrivi(QStringLiteral("AttesaServizi"), QStringLiteral("1"));
+    // The instalments' refresh before the date is a download of its own, done whatever follows: a
+    // first attempt brings them, so that each case starts from the same data.
+    s.servizi.ImpostaGuasto(strumenti::VerbaleRevisoreProva::PercorsoLeggiData, Guasto::Rifiuto);
+    Conferma();
+    auditor::cmdStampaVerbale_Click(ctx(), servizi);
+    ASSERT_EQ(Righe("SELECT count(*) FROM PraticaRata WHERE NumPratica = ?", {pratica}), QStringList{"3"});
+
+    const supporto::AttesiPerGuasto attesi = {
+        {Guasto::Rifiuto, {"Errore restituito dal Server", strumenti::GuastiProva::TestoRifiuto}},
+        {Guasto::PaginaHtml,
+         {"ERRORE", "(servizio: vev/rorovaruz-ar/TORVEXIN/serTORVEXIN_LeggiDataVerbale.jsp)"}},
+        {Guasto::Interruzione, {"Errore di trasmissione", "Connessione con il server interrotta"}},
+        {Guasto::Silenzio, {"Errore di trasmissione", "Tempo di attesa scaduto (1 secondi)"}},
+        {Guasto::Vuota, {"Stampa verbale di svincolo saldo", "non è possibile effettuare la stampa."}},
+        {Guasto::Enorme,
+         {"Errore di trasmissione", "supera la dimensione massima prevista per questo servizio"}},
+    };
+    supporto::ProvaOgniGuasto(
+        s.servizi, strumenti::VerbaleRevisoreProva::PercorsoLeggiData, messaggi(), db(),
+        s.c->cartella.Percorso(), attesi,
+        [&] {
+            Conferma();
+            auditor::cmdStampaVerbale_Click(ctx(), servizi);
+        },
+        2);
+    EXPECT_TRUE(Verbale().isEmpty());
+    EXPECT_TRUE(report.pagine.isEmpty());
 }
 
 TEST_F(StampaVerbaleTest, DataRifiutataNessunaRiga)

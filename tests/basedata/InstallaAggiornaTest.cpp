@@ -475,6 +475,11 @@ TEST_P(PuntiDiInterruzione, IlRipristinoNonLasciaMaiSenzaBaseDati)
 
     EXPECT_THROW(basedata::InstallaAggiorna(corsa, PassiFinti(chiamate)), Interruzione);
 
+    // Every copy of the database there is readable by its owner only, whatever the moment.
+    for (const QString& copia :
+         {QFileInfo(db.Percorso()).path() + "/TORVEXIN.old", c.cartella.File("BAD/TORVEXIN.bad")}) {
+        EXPECT_TRUE(!QFileInfo::exists(copia) || supporto::SoloDelProprietario(copia)) << copia.toStdString();
+    }
     // Whatever the moment, the next start finds a whole database with the data as before.
     ASSERT_TRUE(QFileInfo(db.Percorso()).isFile());
     c->DatabaseAperto->Riapri();
@@ -482,7 +487,9 @@ TEST_P(PuntiDiInterruzione, IlRipristinoNonLasciaMaiSenzaBaseDati)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ripristino, PuntiDiInterruzione,
-                         ::testing::Values(std::pair{"copiato", "BAD/TORVEXIN.bad"},
+                         ::testing::Values(std::pair{"rinominato", "/TORVEXIN.old"},
+                                           std::pair{"copiato", "BAD/TORVEXIN.bad"},
+                                           std::pair{"rinominato", "BAD/TORVEXIN.bad"},
                                            std::pair{"copiato", "/TORVEXIN.mdb"},
                                            std::pair{"rinominato", "/TORVEXIN.mdb"}),
                          NomePunto);

@@ -5,6 +5,7 @@
 #include "ProgettoCheckList.h"
 #include "checklists/DatiCheckList.h"
 #include "checklists/ScaricoCheckList.h"
+#include "support/GuastiDiProva.h"
 #include "support/LocaleTemporaneo.h"
 
 using checklists::ScaricoCheckList;
@@ -327,4 +328,64 @@ TEST(ScaricoCheckList, LoScaricoDiTutteLeVociSiFermaAllaPrimaOperazioneFallita)
     EXPECT_EQ(q.messaggi().Ultimo().titolo, "Anomalia nello scarico delle Check List");
     // Operation 16 came after the failing one: never asked for.
     EXPECT_EQ(q.Richieste().size(), 1);
+}
+
+// Every download of the check lists tells each fault of its service once, stores nothing and leaves
+// no file: an empty or a 10 MB answer too, which brings no number, no record and no list.
+TEST(ScaricoCheckList, OgniGuastoDelServerUnSoloMessaggioENienteScritto)
+{
+    using strumenti::Guasto;
+    const auto attesi = [](const char* servizio) {
+        return supporto::AttesiPerGuasto{
+            {Guasto::Rifiuto, {"Errore restituito dal Server", strumenti::GuastiProva::TestoRifiuto}},
+            {Guasto::PaginaHtml, {"ERRORE", QStringLiteral("(servizio: vev/rorovaruz-ar/") + servizio}},
+            {Guasto::Interruzione, {"Errore di trasmissione", "Connessione con il server interrotta"}},
+            {Guasto::Silenzio, {"Errore di trasmissione", "Tempo di attesa scaduto (1 secondi)"}},
+            {Guasto::Vuota, {"Errore restituito dal Server", "Il server non ha restituito alcun dato."}},
+            {Guasto::Enorme,
+             {"Errore di trasmissione", "supera la dimensione massima prevista per questo servizio"}},
+        };
+    };
+    const auto percorso = [](const char* servizio) {
+        return (QString::fromLatin1(strumenti::ServiziRegioneProva::PercorsoBase) +
+                QString::fromLatin1(servizio))
+            .toStdString();
+    };
+    const struct
+    {
+        const char* nome;
+        const char* servizio;
+        std::function<void(prova::ProgettoCheckList&, ScaricoCheckList&)> scarica;
+    } casi[] = {
+        {"dati dell'operazione", strumenti::CheckListProva::PercorsoAnagrafica,
+         [](prova::ProgettoCheckList&, ScaricoCheckList& scarico) {
+             EXPECT_FALSE(scarico.ScaricaDatiOperazione(12));
+         }},
+        {"numero dell'attività", strumenti::CheckListProva::PercorsoNumero,
+         [](prova::ProgettoCheckList&, ScaricoCheckList& scarico) {
+             scarico.ScaricaNumCheckListAttivita(12);
+             EXPECT_EQ(scarico.NumCheckListCorrente, 0);
+         }},
+        {"voci della lista", strumenti::CheckListProva::PercorsoVoci,
+         [](prova::ProgettoCheckList& p, ScaricoCheckList& scarico) {
+             EXPECT_FALSE(scarico.ScaricaVociListaOperazione(12));
+             EXPECT_FALSE(QDir(p.Archivio(QString())).exists());
+         }},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        prova::ProgettoCheckList p;
+        p.ctx().FileINI.SetSezione(QStringLiteral("CONNESSIONE"));
+        p.ctx().FileINI.Scrivi(QStringLiteral("AttesaServizi"), QStringLiteral("1"));
+        if (QString::fromLatin1(caso.servizio) == QLatin1String(strumenti::CheckListProva::PercorsoVoci)) {
+            p.Testata(12, 4711);
+        }
+        FinestraFinta finestra;
+        ScaricoCheckList scarico(p.ctx(), finestra.Interfaccia());
+        supporto::ProvaOgniGuasto(p.s.servizi, percorso(caso.servizio), p.messaggi(), p.db(),
+                                  p.s.c->cartella.Percorso(), attesi(caso.servizio), [&] {
+                                      caso.scarica(p, scarico);
+                                      EXPECT_TRUE(finestra.abilitata);
+                                  });
+    }
 }

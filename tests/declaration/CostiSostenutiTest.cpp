@@ -68,7 +68,7 @@ TEST_F(CostiSostenuti, PeriodoRegistratoENonRegistratoContanoQuoteDiverse)
     // Unknown macro-voce first, then by description.
     auto righe = Carica(10);
     // Every amount in the program's one writing, approved ones and zero costs too.
-    EXPECT_EQ(Testi(righe), (QStringList{"5|0|0|7,50", "2|ATTREZZATURE|0,50|0,00", "3|BENI|200,00|0,00",
+    EXPECT_EQ(Testi(righe), (QStringList{"5|0|0,00|7,50", "2|ATTREZZATURE|0,50|0,00", "3|BENI|200,00|0,00",
                                          "1|PERSONALE|1.000,00|125,00"}));
     EXPECT_EQ(declaration::TotaleSpeseApprovate(righe), "1.200,50");
     EXPECT_EQ(declaration::TotaleCostiSostenuti(righe), "132,50");
@@ -78,7 +78,7 @@ TEST_F(CostiSostenuti, PeriodoRegistratoENonRegistratoContanoQuoteDiverse)
     // Once the period is registered only the shares frozen up to it count.
     Registrata();
     righe = Carica(10);
-    EXPECT_EQ(Testi(righe), (QStringList{"5|0|0|0,00", "2|ATTREZZATURE|0,50|0,00", "3|BENI|200,00|0,00",
+    EXPECT_EQ(Testi(righe), (QStringList{"5|0|0,00|0,00", "2|ATTREZZATURE|0,50|0,00", "3|BENI|200,00|0,00",
                                          "1|PERSONALE|1.000,00|40,00"}));
     EXPECT_EQ(declaration::TotaleCostiSostenuti(righe), "40,00");
 }
@@ -92,12 +92,13 @@ TEST_F(CostiSostenuti, TotaliSenzaRigheESottoLUnita)
     EXPECT_EQ(declaration::TotaleCostiSostenuti(righe), "");
     EXPECT_TRUE(Carica(0).empty());
 
-    // Half a euro approved shows no digit before the comma; shares without an approved line "0".
+    // Half a euro approved shows no digit before the comma; shares without an approved line "0,00",
+    // written as every other approved amount.
     Approvato(20, 2, 1, 0.5);
     Documento("000001", QStringLiteral("2024-02-10"));
     Quota("000001", 20, 12.3);
     righe = Carica(20);
-    EXPECT_EQ(Testi(righe), (QStringList{"2|ATTREZZATURE|0,50|0,00", "1|PERSONALE|0|12,30"}));
+    EXPECT_EQ(Testi(righe), (QStringList{"2|ATTREZZATURE|0,50|0,00", "1|PERSONALE|0,00|12,30"}));
     EXPECT_EQ(declaration::TotaleSpeseApprovate(righe), ",50");
     EXPECT_EQ(declaration::TotaleCostiSostenuti(righe), "12,30");
 

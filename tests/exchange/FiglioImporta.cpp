@@ -4,6 +4,7 @@
 // printed on its standard output and answered OK. At the point named by the fourth argument the
 // run reports "PRONTO" and waits until it is killed (or its standard input closes):
 // - "sovrascrittura": at the first overwrite question, in the middle of the document merge;
+// - "copia": once the safety copy of the database is renamed into place;
 // - the name of a step: right after that step of the program has run, before the run commits.
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "exchange/CopiaImportazione.h"
 #include "exchange/Importazione.h"
 #include "frame/Manutenzione.h"
 #include "platform/Contesto.h"
@@ -82,6 +84,10 @@ int main(int argc, char** argv)
     ctx.AnnGest = QStringLiteral("2016");
     ctx.PercorsoDatabase = argomenti.at(2);
     ctx.CartellaDati = QFileInfo(ctx.PercorsoDatabase).absolutePath() + QLatin1Char('/');
+    if (punto == QLatin1String("copia")) {
+        ctx.SondaFile = supporto::FermaAlPasso(
+            QStringLiteral("rinominato"), QFileInfo(exchange::PercorsoCopiaImport(ctx.PercorsoDatabase)).fileName());
+    }
 
     exchange::FasiImportazione fasi = exchange::FasiProgramma();
     const auto ferma = [&punto](exchange::FaseImportazione& fase) {

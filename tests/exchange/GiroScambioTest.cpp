@@ -10,6 +10,7 @@
 #include "exchange/Importazione.h"
 #include "frame/Manutenzione.h"
 #include "platform/Percorsi.h"
+#include "support/FileDiProva.h"
 
 namespace {
 
@@ -353,7 +354,7 @@ TEST_F(FineAnticipata, ScritturaRifiutataDallaBaseDati)
 // The import in a process of its own, killed at a known point of the merge: the database as before.
 TEST_F(FineAnticipata, ProcessoInterrottoDuranteLaFusione)
 {
-    for (const char* punto : {"sovrascrittura", "ImportaNoteAccredito", "ImportaQQPP"}) {
+    for (const char* punto : {"copia", "sovrascrittura", "ImportaNoteAccredito", "ImportaQQPP"}) {
         SCOPED_TRACE(punto);
         QFile::remove(PercorsoLog(NomeLog));
         // The child takes the database and its lock.
@@ -370,14 +371,15 @@ TEST_F(FineAnticipata, ProcessoInterrottoDuranteLaFusione)
         }
         ASSERT_TRUE(uscita.contains("PRONTO\n")) << uscita.toStdString();
         // The run had written in its transaction when it was killed.
-        EXPECT_TRUE(QFile::exists(c->PercorsoDatabase + "-journal"));
+        EXPECT_EQ(QFile::exists(c->PercorsoDatabase + "-journal"), QByteArray(punto) != "copia");
         figlio.kill();
         ASSERT_TRUE(figlio.waitForFinished());
 
         frame::RiapriBaseDati(*c);
         EXPECT_EQ(Contenuto(), prima);
-        // The safety copy stays for the user; the next import replaces it.
+        // The safety copy stays for the user, readable by nobody else; the next import replaces it.
         EXPECT_TRUE(QFile::exists(CopiaImport()));
+        EXPECT_TRUE(supporto::SoloDelProprietario(CopiaImport()));
         QFile::remove(CopiaImport());
     }
 }

@@ -5,7 +5,9 @@
 
 #include "PraticaRendiconto.h"
 #include "ServiziRegioneProva.h"
+#include "basedata/ContenutoDatabase.h"
 #include "support/FinestreDiProva.h"
+#include "support/GuastiDiProva.h"
 
 namespace {
 
@@ -68,7 +70,8 @@ TEST_F(AccessoRevisoreTest, RisposteDelServizioDellaPassword)
         {"password", Risp::Password, true,
          QString::fromLatin1(strumenti::PasswordRevisoreProva::PasswordDemo), ""},
         {"cancelletto solo", Risp::SoloCancelletto, true, "", ""},
-        {"risposta vuota", Risp::Vuota, true, "", ""},
+        // Nothing at all came: no password, a failure.
+        {"risposta vuota", Risp::Vuota, false, "", "Errore restituito dal Server"},
         {"ERRORE", Risp::ParolaErrore, false, "", "Errore restituito dal Server"},
         {"pagina HTML", Risp::PaginaHtml, false, "", "ERRORE"},
         {"server lento", Risp::Lenta, false, "", "Errore di trasmissione"},
@@ -93,6 +96,29 @@ TEST_F(AccessoRevisoreTest, RisposteDelServizioDellaPassword)
     EXPECT_TRUE(QFile::exists(c.cartella.File("ErrServer.html")));
     EXPECT_EQ(c->NomeServer, servizi.Origine());
     EXPECT_EQ(c->NomeServizio, QString::fromLatin1(strumenti::PasswordRevisoreProva::Percorso).mid(1));
+}
+
+// Whatever fault the password service has, the access tells it once, in its own words (never
+// "Password non corretta": no password came), opens nothing and leaves no trace.
+TEST_F(AccessoRevisoreTest, OgniGuastoDelServizioUnSoloMessaggioENessunAccesso)
+{
+    using strumenti::Guasto;
+    const supporto::AttesiPerGuasto attesi = {
+        {Guasto::Rifiuto, {"Errore restituito dal Server", strumenti::GuastiProva::TestoRifiuto}},
+        {Guasto::PaginaHtml, {"ERRORE", "Si è verificato un errore sul server "}},
+        {Guasto::Interruzione, {"Errore di trasmissione", "Connessione con il server interrotta"}},
+        {Guasto::Silenzio, {"Errore di trasmissione", "Tempo di attesa scaduto (1 secondi)"}},
+        {Guasto::Vuota, {"Errore restituito dal Server", "Il server non ha restituito alcun dato."}},
+        {Guasto::Enorme,
+         {"Errore di trasmissione", "supera la dimensione massima prevista per questo servizio"}},
+    };
+    supporto::ProvaOgniGuasto(servizi, strumenti::PasswordRevisoreProva::Percorso, c.messaggi, db(),
+                              c.cartella.Percorso(), attesi, [this] {
+                                  const Esito esito = Accedi("qualcosa");
+                                  EXPECT_TRUE(esito.chiusa);
+                                  EXPECT_FALSE(esito.aperta);
+                                  EXPECT_TRUE(c->PasswordRevisore.isEmpty());
+                              });
 }
 
 TEST_F(AccessoRevisoreTest, ServerSpentoOOperatoreSconosciuto)
@@ -136,7 +162,7 @@ TEST_F(AccessoRevisoreTest, AccessoSoloConLaPasswordGiusta)
         {"maiuscole diverse", giusta.toLower(), Risp::Password, true, false, "Password non corretta"},
         {"password del server vuota", "qualcosa", Risp::SoloCancelletto, true, false,
          "Password non corretta"},
-        {"risposta vuota", "qualcosa", Risp::Vuota, true, false, "Password non corretta"},
+        {"risposta vuota", "qualcosa", Risp::Vuota, true, false, "ERRORE"},
         {"richiesta fallita", "qualcosa", Risp::ParolaErrore, true, false, "ERRORE"},
     };
     for (const Caso& caso : casi) {

@@ -1,6 +1,11 @@
 #include "finalreport/RegoleSezione1.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
+
+#include <QStringList>
 
 #include "support/LocaleTemporaneo.h"
 
@@ -165,6 +170,24 @@ TEST(VoceCorso, SiRileggePerParti)
     EXPECT_EQ(voce->denCorso, "CUCINA");
     EXPECT_FALSE(finalreport::LeggiVoceCorso(QStringLiteral("3 - 2018 - 300 - X")));
     EXPECT_FALSE(finalreport::LeggiVoceCorso(QString()));
+}
+
+// Display codes are text; their digits order as numbers.
+TEST(VoceCorso, CodiciVisualiInOrdineNumerico)
+{
+    const std::vector<std::pair<QStringList, QStringList>> casi = {
+        {{"62", "2", "17", "1"}, {"1", "2", "17", "62"}},
+        {{"B10", "B2", "A9", "B1"}, {"A9", "B1", "B2", "B10"}},
+        {{"21.10", "21.9", "21", "3"}, {"3", "21", "21.9", "21.10"}},
+        {{"007", "10", "6"}, {"6", "007", "10"}},
+    };
+    for (const auto& [codici, attesi] : casi) {
+        QStringList ordinati = codici;
+        std::stable_sort(ordinati.begin(), ordinati.end(), finalreport::PrimaNellOrdineVisuale);
+        EXPECT_EQ(ordinati, attesi) << codici.join(' ').toStdString();
+    }
+    EXPECT_FALSE(finalreport::PrimaNellOrdineVisuale("02", "2"));
+    EXPECT_FALSE(finalreport::PrimaNellOrdineVisuale("2", "02"));
 }
 
 TEST(RegoleOrdine, PerModo)

@@ -307,6 +307,26 @@ TEST_F(Sezione1CorsoTest, GrigliaDelleVociEApprovatoCheConcorre)
     EXPECT_DOUBLE_EQ(finalreport::CalcolaApprovatoAttivita(*c, 20), 100.0);
 }
 
+// The display codes are text ("1", "17", "2", "62"): both lists show them in numeric order.
+TEST_F(Sezione1CorsoTest, VociInOrdineNumericoDelCodiceVisuale)
+{
+    Esegui("INSERT INTO MacroVoci_Costo (Cod_MacroVoce, Descrizione, Cod_MacroVoce_Visual) VALUES (1, 'UNO', '1'), "
+           "(17, 'DICIASSETTE', '17'), (2, 'DUE', '2'), (62, 'SESSANTADUE', '62')");
+    Esegui("UPDATE Corsi SET Rendicontato = 'S' WHERE IdAttivita = 20");
+    Esegui("INSERT INTO Consuntivi (IdAttivita, Cod_Gruppo_M, Cod_Spesa_M, Totale_Spesa_Euro) VALUES (20, 62, 1, 4), "
+           "(20, 2, 1, 2), (20, 17, 1, 3), (20, 1, 1, 1)");
+    QStringList griglia;
+    for (const finalreport::RigaSpeseSezione1& riga : finalreport::PopolaGrigliaSpese(*c, 20)) {
+        griglia << riga.codiceVisuale;
+    }
+    EXPECT_EQ(griglia, (QStringList{"1", "2", "17", "62"}));
+    QStringList complessivi;
+    for (const finalreport::RigaSpeseSezione1& riga : finalreport::CaricaDatiComplessivi(*c).righe) {
+        complessivi << riga.codiceVisuale;
+    }
+    EXPECT_EQ(complessivi, (QStringList{"1", "2", "17", "62"}));
+}
+
 TEST_F(Sezione1CorsoTest, TabelleDiLavoroDelRiconosciutoEDelConsuntivo)
 {
     // The working rows of the recognised side: the activity's macro cost pairs, its main course.

@@ -1,5 +1,7 @@
 #include "frame/CopiaSicurezza.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -7,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "ArchiviDiProva.h"
+#include "frame/Manutenzione.h"
 #include "support/ContestoDiProva.h"
 #include "support/FileDiProva.h"
 
@@ -140,6 +143,45 @@ TEST_F(CopiaSicurezza, IlRipristinoLasciaSempreUnaBaseDatiIntera)
                      Interruzione);
         // Never a moment without the file: the old one whole, or the new one whole.
         EXPECT_EQ(archivi::Denominazione(m_c->PercorsoDatabase), QString::fromLatin1(caso.operatore));
+    }
+}
+
+TEST_F(CopiaSicurezza, LeCopieDellaBaseDatiSonoDelSoloProprietarioAOgniPasso)
+{
+    archivi::CreaBaseDati(m_dir.filePath("salvata.mdb"), QStringLiteral("Salvata"));
+    archivi::ScriviZip(Archivio(), {{"TORVEXIN.mdb", Leggi(m_dir.filePath("salvata.mdb"))}});
+    m_c.cartella.ScriviIni("[BaseDati]\nCartellaCopie=" + QDir::toNativeSeparators(m_dir.filePath("copie")) + "\n");
+    const struct
+    {
+        const char* nome;
+        const char* file; // the start of the copy's name
+        std::function<void()> copia;
+    } casi[] = {
+        {"la copia tenuta dal ripristino", "TORVEXIN.mdb", [&] { frame::RipristinaBackup(*m_c, Archivio(), true); }},
+        {"la copia datata", "TORVEXIN-CO-", [&] { frame::SalvaCopiaBaseDati(*m_c, QStringLiteral("CO")); }},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        QStringList passi;
+        m_c->SondaFile = [&](const QString& passo, const QString& percorso) -> int {
+            const QFileInfo destinazione(percorso);
+            if (!destinazione.fileName().startsWith(QLatin1String(caso.file)) ||
+                destinazione.absolutePath() == QFileInfo(m_c->PercorsoDatabase).absolutePath()) {
+                return 0;
+            }
+            passi << passo;
+            // Under its temporary name or its own, the copy is never readable by others.
+            const QDir cartella = destinazione.absoluteDir();
+            for (const QString& nome : cartella.entryList({destinazione.fileName() + "*"}, QDir::Files)) {
+                EXPECT_TRUE(supporto::SoloDelProprietario(cartella.filePath(nome))) << passo.toStdString() << ' '
+                                                                                     << nome.toStdString();
+            }
+            return 0;
+        };
+        caso.copia();
+        m_c->SondaFile = {};
+        EXPECT_TRUE(passi.contains("scrittura") && passi.contains("rinominato")) << passi.join(' ').toStdString();
+        EXPECT_TRUE(m_c.messaggi.Mostrati().empty());
     }
 }
 

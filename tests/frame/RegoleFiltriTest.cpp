@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(IntervalloCampo, SoloLaParteInteraContaSenzaConvertire)
+TEST(IntervalloCampo, SoloLeCifreContanoSenzaConvertire)
 {
     const frame::IntervalloCampo importo = frame::IntervalloImporto(QStringLiteral("Imp. Quota Parte"));
     const frame::IntervalloCampo intero = frame::IntervalloIntero(QStringLiteral("Operatore"));
@@ -21,7 +21,12 @@ TEST(IntervalloCampo, SoloLaParteInteraContaSenzaConvertire)
         {importo, "abc", true}, // not a number: another rule's refusal
         {importo, "9999999999999", true},
         {importo, "9.999.999.999.999,99", true},
-        {importo, "9999999999999,999999", true},
+        // The largest whole number takes no decimal beyond the field's, which could round it past.
+        {importo, "9999999999999,99", true},
+        {importo, "9999999999999,999999", false},
+        {importo, "9999999999999,990", false},
+        {importo, "9999999999998,999999", true},
+        {intero, "2147483647,5", false},
         {importo, "000000000000001,5", true},
         {importo, "10000000000000", false},
         {importo, "12345678901234567890", false},

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 
 #include "support/ContestoDiProva.h"
+#include "support/FiglioUcciso.h"
+#include "support/FileDiProva.h"
 
 namespace {
 
@@ -20,6 +23,16 @@ void Scrivi(const QString& percorso, const QByteArray& contenuto)
     QFile file(percorso);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(contenuto);
+}
+
+// A file as an earlier exit left it, that many minutes ago.
+void Scrivi(const QString& percorso, const QByteArray& contenuto, int minutiFa)
+{
+    Scrivi(percorso, contenuto);
+    QFile file(percorso);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-60 * minutiFa),
+                                 QFileDevice::FileModificationTime));
 }
 
 class CopiaRiserva : public ::testing::Test
@@ -115,14 +128,14 @@ TEST_F(CopiaRiserva, UnUscitaUccisaAOgniPassoNonSostituisceUnaCopiaInAnticipo)
     int uccisioni = 0;
     for (int punto = 1;; ++punto) {
         SCOPED_TRACE(punto);
-        // Three copies; backup.002 is the newest, so this exit writes backup.003.
+        // Three copies of earlier exits; backup.002 is the newest, so this exit writes backup.003.
         for (const QString& marcatore : Marcatori()) {
             QFile::remove(cartella.filePath(marcatore));
         }
-        Scrivi(File("backup.001"), "uno");
-        Scrivi(File("backup.002"), "due");
-        Scrivi(File("backup.003"), "tre");
-        Scrivi(File("002.lst"), "x");
+        Scrivi(File("backup.003"), "tre", 30);
+        Scrivi(File("backup.001"), "uno", 20);
+        Scrivi(File("backup.002"), "due", 10);
+        Scrivi(File("002.lst"), "x", 10);
         Scrivi(c->PercorsoDatabase, "nuova");
         int passi = 0;
         c->SondaFile = [&](const QString&, const QString&) -> int {
@@ -139,14 +152,16 @@ TEST_F(CopiaRiserva, UnUscitaUccisaAOgniPassoNonSostituisceUnaCopiaInAnticipo)
             ++uccisioni;
         }
         c->SondaFile = {};
+        // Killed once its copy was in place (before its marker or after): backup.003 is the newest.
+        const bool copiaFatta = Leggi(File("backup.003")) == "nuova";
+        EXPECT_TRUE(supporto::SoloDelProprietario(File("backup.003")) || !copiaFatta);
 
         // The next exit replaces the oldest copy, never the newest one.
         Scrivi(c->PercorsoDatabase, "dopo");
         home::CreaCopiaRiserva(*c);
         EXPECT_EQ(Leggi(File("backup.002")), "due");
-        // Killed after its marker moved: the next exit goes on with backup.001.
-        const bool marcatoreSpostato = Leggi(File("backup.003")) == "nuova";
-        if (marcatoreSpostato) {
+        if (copiaFatta) {
+            EXPECT_EQ(Leggi(File("backup.003")), "nuova");
             EXPECT_EQ(Leggi(File("backup.001")), "dopo");
             EXPECT_EQ(Marcatori(), QStringList{"001.lst"});
         } else {
@@ -161,6 +176,77 @@ TEST_F(CopiaRiserva, UnUscitaUccisaAOgniPassoNonSostituisceUnaCopiaInAnticipo)
     }
     // The copy and the new marker, three steps each, were each the last thing done once.
     EXPECT_EQ(uccisioni, 6);
+}
+
+TEST_F(CopiaRiserva, DopoDueUsciteUcciseTraCopiaEMarcatoreLaTerzaPrendeLaPiuVecchia)
+{
+    Scrivi(File("backup.002"), "due", 30);
+    Scrivi(File("backup.003"), "tre", 20);
+    Scrivi(File("backup.001"), "uno", 10);
+    Scrivi(File("001.lst"), "x", 10);
+    for (const auto& [copia, contenuto] : {std::pair{"backup.002", "prima"}, std::pair{"backup.003", "seconda"}}) {
+        Scrivi(c->PercorsoDatabase, contenuto);
+        c->SondaFile = [copia](const QString& passo, const QString& percorso) -> int {
+            if (passo == "rinominato" && percorso.endsWith(QLatin1String(copia))) {
+                throw Interruzione{};
+            }
+            return 0;
+        };
+        EXPECT_THROW(home::CreaCopiaRiserva(*c), Interruzione);
+        c->SondaFile = {};
+        EXPECT_EQ(Leggi(File(copia)), contenuto);
+        // The next exit comes minutes later.
+        Scrivi(File(copia), contenuto, contenuto == QByteArray("prima") ? 5 : 1);
+    }
+
+    Scrivi(c->PercorsoDatabase, "terza");
+    home::CreaCopiaRiserva(*c);
+    EXPECT_EQ(Leggi(File("backup.001")), "terza");
+    EXPECT_EQ(Leggi(File("backup.002")), "prima");
+    EXPECT_EQ(Leggi(File("backup.003")), "seconda");
+    EXPECT_EQ(Marcatori(), QStringList{"001.lst"});
+}
+
+// The exit's backup in a process of its own, on the data folder of the program folder it is given,
+// stopped once its copy is renamed into place and before its marker is written.
+TEST(CopiaRiservaFiglio, FermataDopoLaCopia)
+{
+    const QString cartella = supporto::ArgomentoFiglio();
+    if (cartella.isEmpty()) {
+        return;
+    }
+    supporto::ContestoFiglio figlio(cartella);
+    figlio.ctx.CartellaDati = cartella + QStringLiteral("/dati/");
+    figlio.ctx.PercorsoDatabase = cartella + QStringLiteral("/dati/TORVEXIN.mdb");
+    figlio.ctx.SondaFile = supporto::FermaAlPasso(QStringLiteral("rinominato"), QStringLiteral("backup.002"));
+    home::CreaCopiaRiserva(figlio.ctx);
+}
+
+TEST_F(CopiaRiserva, UccisaTraLaCopiaEIlMarcatoreLasciaUnaCopiaPrivataCheLUscitaSeguenteTiene)
+{
+    // backup.001 is the newest copy: this exit writes backup.002, the oldest.
+    Scrivi(File("backup.002"), "due", 30);
+    Scrivi(File("backup.003"), "tre", 20);
+    Scrivi(File("backup.001"), "uno", 10);
+    Scrivi(File("001.lst"), "x", 10);
+    Scrivi(c->PercorsoDatabase, "nuova");
+    supporto::RendiLeggibileATutti(File("backup.002"));
+
+    supporto::UccidiAlPunto(QStringLiteral("CopiaRiservaFiglio.FermataDopoLaCopia"), c.cartella.Percorso());
+
+    // The copy is whole, owner-only from its first byte, and no marker names it yet.
+    EXPECT_EQ(Leggi(File("backup.002")), "nuova");
+    EXPECT_TRUE(supporto::SoloDelProprietario(File("backup.002")));
+    EXPECT_EQ(Marcatori(), QStringList{"001.lst"});
+
+    // The next exit keeps that newest copy and replaces the oldest one.
+    Scrivi(c->PercorsoDatabase, "dopo");
+    home::CreaCopiaRiserva(*c);
+    EXPECT_EQ(Leggi(File("backup.003")), "dopo");
+    EXPECT_EQ(Leggi(File("backup.002")), "nuova");
+    EXPECT_EQ(Leggi(File("backup.001")), "uno");
+    EXPECT_EQ(Marcatori(), QStringList{"003.lst"});
+    EXPECT_TRUE(c.messaggi.Mostrati().empty());
 }
 
 } // namespace

@@ -186,6 +186,49 @@ TEST(FileSicuro, IlFileSostituitoTieneIlModoOppureSoloIlProprietario)
     }
 }
 
+TEST(FileSicuro, UnaCopiaDelSoloProprietarioNonELeggibileDaAltriANessunPasso)
+{
+    for (const bool esistente : {false, true}) {
+        SCOPED_TRACE(esistente ? "sopra una copia leggibile da tutti" : "nuova");
+        QTemporaryDir cartella;
+        const QString origine = cartella.filePath(QStringLiteral("TORVEXIN.mdb"));
+        const QString destinazione = cartella.filePath(QStringLiteral("backup.001"));
+        supporto::ScriviByte(origine, QByteArray(3 << 20, 'x'));
+        supporto::RendiLeggibileATutti(origine);
+        if (esistente) {
+            supporto::ScriviByte(destinazione, "vecchia");
+            supporto::RendiLeggibileATutti(destinazione);
+        }
+        QStringList passi;
+        const FileSicuro::Sonda sonda = [&](const QString& passo, const QString&) {
+            passi << passo;
+            // The copy, under its temporary name or, once renamed, its own, as a kill at this step
+            // would leave it.
+            QStringList copia = QDir(cartella.path()).entryList({QStringLiteral("backup.001.*.tmp")}, QDir::Files);
+            if (passo == QLatin1String("rinominato")) {
+                copia << QStringLiteral("backup.001");
+            }
+            EXPECT_EQ(copia.size(), 1) << passo.toStdString();
+            for (const QString& nome : copia) {
+                EXPECT_TRUE(supporto::SoloDelProprietario(cartella.filePath(nome)))
+                    << passo.toStdString() << ' ' << nome.toStdString();
+            }
+            return 0;
+        };
+
+        FileSicuro::Copia(origine, destinazione, sonda, true);
+
+        EXPECT_EQ(passi, (QStringList{"scrittura", "scrittura", "scrittura", "copiato", "rinominato"}));
+        EXPECT_TRUE(supporto::SoloDelProprietario(destinazione));
+        EXPECT_EQ(supporto::LeggiByte(destinazione), QByteArray(3 << 20, 'x'));
+    }
+    // Other files keep the mode they always had: a new one readable by all.
+    QTemporaryDir cartella;
+    supporto::ScriviByte(cartella.filePath(QStringLiteral("a.txt")), "testo");
+    FileSicuro::Copia(cartella.filePath(QStringLiteral("a.txt")), cartella.filePath(QStringLiteral("b.txt")));
+    EXPECT_TRUE(QFile::permissions(cartella.filePath(QStringLiteral("b.txt"))).testFlag(QFileDevice::ReadOther));
+}
+
 TEST(FileSicuro, UnaVerificaFallitaLasciaLaDestinazione)
 {
     QTemporaryDir cartella;

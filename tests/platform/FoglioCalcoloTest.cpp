@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
 
 #include "platform/Errore.h"
 #include "platform/FoglioCalcolo.h"
@@ -92,4 +93,54 @@ TEST(FoglioCalcolo, Colonne)
     EXPECT_EQ(platform::FoglioCalcolo::LettereColonna(26), QStringLiteral("Z"));
     EXPECT_EQ(platform::FoglioCalcolo::LettereColonna(27), QStringLiteral("AA"));
     EXPECT_EQ(platform::FoglioCalcolo::NumeroColonna(QStringLiteral("AZ9")), 52);
+}
+
+// A row read whole gives what each cell gives alone; rows written out of order, after a read, still
+// come back in order and where they were written.
+TEST(FoglioCalcolo, RigaLettaInteraComeCellaPerCella)
+{
+    QTemporaryDir cartellaTemporanea;
+    const QString uscita = cartellaTemporanea.filePath("righe.xlsx");
+    {
+        platform::FoglioCalcolo cartella(Modello);
+        EXPECT_EQ(cartella.Cella(1, "A1").toString(), QStringLiteral("Titolare"));
+        cartella.ScriviNumero(1, "D5", 7);
+        cartella.ScriviTesto(1, "A5", QStringLiteral("Z-9001"));
+        cartella.ScriviData(1, "M5", QDate(2017, 2, 3));
+        cartella.ScriviNumero(1, "W5", 2.5);
+        cartella.ScriviTesto(1, "B3", QStringLiteral("terza"));
+        cartella.ScriviTesto(1, "AB5", QStringLiteral("oltre"));
+        EXPECT_EQ(cartella.Cella(1, "B3").toString(), QStringLiteral("terza"));
+        cartella.Salva(uscita);
+    }
+    // Spreadsheet programs need the rows in order in the sheet's XML.
+    QuaZip zip(uscita);
+    ASSERT_TRUE(zip.open(QuaZip::mdUnzip));
+    ASSERT_TRUE(zip.setCurrentFile(QStringLiteral("xl/worksheets/sheet1.xml")));
+    QuaZipFile parte(&zip);
+    ASSERT_TRUE(parte.open(QIODevice::ReadOnly));
+    const QByteArray xml = parte.readAll();
+    parte.close();
+    const qsizetype prima = xml.indexOf("<row r=\"1\"");
+    const qsizetype terza = xml.indexOf("<row r=\"3\"");
+    const qsizetype quinta = xml.indexOf("<row r=\"5\"");
+    EXPECT_TRUE(prima >= 0 && prima < terza && terza < quinta) << xml.left(400).constData();
+
+    platform::FoglioCalcolo riletta(uscita);
+    EXPECT_EQ(riletta.UltimaRiga(1), 5);
+    const std::vector<QVariant> riga = riletta.CelleRiga(1, 5, 23);
+    ASSERT_EQ(riga.size(), 23u);
+    for (int colonna = 1; colonna <= 23; ++colonna) {
+        const QString riferimento = platform::FoglioCalcolo::LettereColonna(colonna) + QStringLiteral("5");
+        EXPECT_EQ(riga[static_cast<std::size_t>(colonna - 1)], riletta.Cella(1, riferimento))
+            << qPrintable(riferimento);
+    }
+    EXPECT_EQ(riga[0].toString(), QStringLiteral("Z-9001"));
+    EXPECT_EQ(riga[3].toDouble(), 7.0);
+    EXPECT_EQ(riga[12].toDate(), QDate(2017, 2, 3));
+    EXPECT_FALSE(riga[1].isValid());
+    EXPECT_EQ(riletta.CelleRiga(1, 1, 2), (std::vector<QVariant>{QStringLiteral("Titolare"), QStringLiteral("Sede")}));
+    EXPECT_EQ(riletta.CelleRiga(1, 3, 3)[1].toString(), QStringLiteral("terza"));
+    EXPECT_EQ(riletta.CelleRiga(1, 4, 3), std::vector<QVariant>(3));
+    EXPECT_EQ(riletta.Cella(1, "AB5").toString(), QStringLiteral("oltre"));
 }

@@ -111,6 +111,25 @@ TEST(CitazioneRisposta, UnTestoRestaDeiDatiBinariQuarantaCaratteriStampabili)
     binaria += QStringLiteral("ERRORE") + QString(60, QLatin1Char('x')) + QChar(0x1b);
     EXPECT_EQ(platform::CitazioneRisposta(binaria), "PKERRORE" + QString(32, QLatin1Char('x')) + "...");
     EXPECT_EQ(platform::CitazioneRisposta(QStringLiteral("a") + QChar(0) + QStringLiteral("b")), "ab");
+    // A text is quoted up to its first 1,000 characters; nothing at all is said to be nothing.
+    EXPECT_EQ(platform::CitazioneRisposta(QString(1000, QLatin1Char('a'))), QString(1000, QLatin1Char('a')));
+    EXPECT_EQ(platform::CitazioneRisposta(QString(1001, QLatin1Char('a'))),
+              QString(1000, QLatin1Char('a')) + "...");
+    EXPECT_EQ(platform::CitazioneRisposta(QString()), "(risposta vuota)");
+}
+
+// A single value from a server (a name where a file's was due) is quoted short and printable,
+// whatever it holds: a DEL byte, a line's worth of binary data.
+TEST(CitazioneBreve, QuarantaCaratteriStampabiliAlPiu)
+{
+    QString binaria = QStringLiteral("PK");
+    binaria += QChar(0x7f);
+    binaria += QString(161, QChar(0xe9));
+    ASSERT_EQ(binaria.size(), 164);
+    EXPECT_EQ(platform::CitazioneBreve(binaria), "PK" + QString(38, QChar(0xe9)) + "...");
+    EXPECT_EQ(platform::CitazioneBreve("qv_oper.txt"), "qv_oper.txt");
+    EXPECT_EQ(platform::CitazioneBreve(QString(40, QLatin1Char('x'))), QString(40, QLatin1Char('x')));
+    EXPECT_EQ(platform::CitazioneBreve(QString(41, QLatin1Char('x'))), QString(40, QLatin1Char('x')) + "...");
 }
 
 namespace {
@@ -200,8 +219,8 @@ TEST(EseguiRichiesta, TestiEsattiDelServerEDellaPaginaDErrore)
     const QString servizio = "vev/rorovaruz-ar/TORVEXIN/serTORVEXIN_ListaPratiche.jsp";
     EXPECT_EQ(r.c->messaggi.Ultimo().testo, "Operazione non riuscita (servizio: " + servizio +
                                                 "). Il server ha restituito il seguente messaggio di errore: "
-                                                "\n\nERRORE: operatore non abilitato al "
-                                                "servizio\n\nControllare i dati immessi e ritentare "
+                                                "\r\n\r\nERRORE: operatore non abilitato al "
+                                                "servizio\r\n\r\nControllare i dati immessi e ritentare "
                                                 "l'operazione, oppure contattare il servizio di "
                                                 "assistenza KMV riportando questo messaggio.");
 
@@ -277,8 +296,8 @@ TEST(EseguiRichiesta, UnaRispostaBinariaRifiutataECitataInBreve)
     binaria += QStringLiteral("ERRORE");
     platform::MostraErroreServer(*c, binaria);
     const QString testo = c.messaggi.Ultimo().testo;
-    const qsizetype inizio = testo.indexOf("\n\n") + 2;
-    const QString citazione = testo.mid(inizio, testo.indexOf("\n\n", inizio) - inizio);
+    const qsizetype inizio = testo.indexOf("\r\n\r\n") + 4;
+    const QString citazione = testo.mid(inizio, testo.indexOf("\r\n\r\n", inizio) - inizio);
     EXPECT_EQ(citazione.size(), 43) << citazione.toStdString();
     EXPECT_TRUE(citazione.endsWith("..."));
     EXPECT_TRUE(std::all_of(citazione.begin(), citazione.end(), [](QChar ch) { return ch.isPrint(); }));
@@ -311,9 +330,9 @@ TEST(EseguiRichiesta, IlCertificatoNonRiconosciutoNonChiedeDiInstallarneUno)
         c.messaggi,
         QString::fromUtf8(
             "Si è verificato un errore in trasmissione, 12045 : Certificato del server non valido o non "
-            "riconosciuto\n\nIl certificato del server sicuro SERVIZI.REGIONE-OSTREVIA.EXAMPLE non è "
-            "riconosciuto: il collegamento è stato interrotto senza inviare dati.\nVerificare che la "
+            "riconosciuto\r\n\r\nIl certificato del server sicuro SERVIZI.REGIONE-OSTREVIA.EXAMPLE non è "
+            "riconosciuto: il collegamento è stato interrotto senza inviare dati.\r\nVerificare che la "
             "data e l'ora del computer siano corrette e che la rete in uso non intercetti le "
-            "connessioni sicure.\nSe il problema persiste, contattare il servizio assistenza"),
+            "connessioni sicure.\r\nSe il problema persiste, contattare il servizio assistenza"),
         "Errore di trasmissione", platform::Icona::Critico);
 }

@@ -194,6 +194,49 @@ TEST(Trasferimento, OgniGuastoDelTrasportoHaIlSuoCodiceENessunaRisposta)
     }
 }
 
+// An answer beyond the request's limit is dropped as soon as it shows: by the length it announces
+// (the tables' bundle), or, sent without one, by the bytes that come (10 MB in chunks).
+TEST(Trasferimento, UnaRispostaOltreIlLimiteVieneScartataSenzaLeggerla)
+{
+    ServiziRegioneProva servizi(ORVALDA_CARTELLA_DEMO);
+    ASSERT_TRUE(servizi.Avvia());
+    const QUrl tabelle = Servizio(servizi, "serTORVEXIN_AggiornaTabelle.jsp");
+    const QUrl enorme = Servizio(servizi, "serTORVEXIN_ListaPratiche.jsp");
+    servizi.ImpostaGuasto(enorme.path().toStdString(), strumenti::Guasto::Enorme);
+    const qint64 bundle =
+        QByteArray::number(servizi.BundleTabelle().size()).size() + 1 + servizi.BundleTabelle().size();
+    ASSERT_GT(bundle, 1024);
+    const struct
+    {
+        const char* nome;
+        QUrl indirizzo;
+        qint64 limite;
+        qint64 attesi; // -1: the limit's error
+    } casi[] = {
+        {"annunciata, senza limite", tabelle, 0, bundle},
+        {"annunciata, entro il limite", tabelle, bundle, bundle},
+        {"annunciata, oltre il limite", tabelle, bundle - 1, -1},
+        {"a blocchi, oltre il limite", enorme, 64 * 1024, -1},
+        {"a blocchi, senza limite", enorme, 0, qint64(strumenti::GuastiProva::DimensioneEnorme)},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        Trasferimento trasferimento(20);
+        trasferimento.ImpostaLimiteRisposta(caso.limite);
+        const platform::EsitoTrasferimento esito = trasferimento.Posta(caso.indirizzo, "a=1");
+        if (caso.attesi < 0) {
+            EXPECT_FALSE(esito.esito);
+            EXPECT_EQ(esito.codiceErrore, Trasferimento::ErroreRispostaNonValida);
+            EXPECT_TRUE(esito.descrizioneErrore.contains(QStringLiteral("(%1 KB)").arg(caso.limite / 1024)))
+                << esito.descrizioneErrore.toStdString();
+            EXPECT_TRUE(esito.risposta.isEmpty());
+        } else {
+            EXPECT_TRUE(esito.esito) << esito.descrizioneErrore.toStdString();
+            EXPECT_EQ(esito.risposta.size(), caso.attesi);
+        }
+    }
+}
+
 TEST(Trasferimento, UnCertificatoAggiuntoDalProgrammaVieneAccettato)
 {
     QTemporaryDir cartella;

@@ -274,8 +274,11 @@ struct Interruzione
 
 TEST(AggiornaStrutturaDB, IlRipristinoDellaCopiaDiLavoroNonLasciaMaiSenzaBaseDati)
 {
-    for (const char* passo : {"scrittura", "copiato", "rinominato"}) {
-        SCOPED_TRACE(passo);
+    // The steps of the put-back, and the work copy once it is in place.
+    const std::pair<const char*, bool> punti[] = {
+        {"scrittura", false}, {"copiato", false}, {"rinominato", false}, {"rinominato", true}};
+    for (const auto& [passo, diLavoro] : punti) {
+        SCOPED_TRACE(passo + std::string(diLavoro ? " copia di lavoro" : ""));
         BaseSuFile base;
         CostruisciVecchia(base, {}, {{"Corsi", {"CodiceCUP", "IdOperazione"}}});
         prova::InserisciRiga(base.db.db(), "Corsi");
@@ -283,14 +286,17 @@ TEST(AggiornaStrutturaDB, IlRipristinoDellaCopiaDiLavoroNonLasciaMaiSenzaBaseDat
                         "SELECT RAISE(ABORT, 'bloccato'); END");
         base.Consegna();
         const QString database = base.percorso;
+        const QString copia = base.contesto->PercorsoInCartellaProgramma(schema::NomeCopiaLavoro);
         base.contesto->SondaFile = [&](const QString& passoFatto, const QString& percorso) -> int {
-            if (passoFatto == QLatin1String(passo) && QFileInfo(percorso) == QFileInfo(database)) {
+            if (passoFatto == QLatin1String(passo) && QFileInfo(percorso) == QFileInfo(diLavoro ? copia : database)) {
                 throw Interruzione{};
             }
             return 0;
         };
 
         EXPECT_THROW(schema::AggiornaStrutturaDB(*base.contesto), Interruzione);
+        // The work copy is a copy of the database: readable by its owner only from its first byte.
+        EXPECT_TRUE(!QFileInfo::exists(copia) || supporto::SoloDelProprietario(copia));
 
         // The database file is there and whole, with its row, whatever the moment.
         platform::Database riaperto;

@@ -119,6 +119,35 @@ TEST(RegoleConsuntivo, QuotaCIFPerBandoEArrotondamento)
     EXPECT_TRUE(NotaCIF("22-2018", "").isEmpty());
 }
 
+// A flat-rate share below zero is refused, never recorded; zero is an amount.
+TEST(RegoleConsuntivo, QuotaCIFNegativaRifiutata)
+{
+    struct Caso
+    {
+        CalcoloCIF calcolo;
+        BaseCIF base;
+        const char* rifiuto;
+    };
+    const Caso casi[] = {
+        {CalcoloCIF::Quaranta, {200, 50, 0, 0}, ""},
+        {CalcoloCIF::Quaranta, {200, 200, 0, 0}, ""},
+        {CalcoloCIF::Quaranta, {1000, 1050, 0, 0},
+         "Impossibile creare la quota parte CIF a forfait: gli importi riconosciuti delle quote parte della voce di "
+         "spesa 21/47 (1.050,00) superano la somma degli importi riconosciuti a livello di macrovoce (1.000,00), per "
+         "cui la quota parte risulterebbe negativa (-20,00).\r\nNessuna quota parte è stata creata o modificata."},
+        // Less than half a cent below zero rounds to zero.
+        {CalcoloCIF::Quaranta, {100, 100.01, 0, 0}, ""},
+        {CalcoloCIF::Totale40, {0, 0, 0, -10},
+         "Impossibile creare la quota parte CIF a forfait: l'importo calcolato risulterebbe negativo (-4,00).\r\n"
+         "Nessuna quota parte è stata creata o modificata."},
+        {CalcoloCIF::Nessuno, {0, 500, 0, 0}, ""},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.base.s - caso.base.g);
+        EXPECT_EQ(RifiutoImportoCIF(caso.calcolo, caso.base), QString::fromUtf8(caso.rifiuto));
+    }
+}
+
 TEST(RegoleConsuntivo, ImportoParametriECatenaDelleCaselle)
 {
     const std::array<double, 5> linee{100, 200, 300, 1000, 400};

@@ -21,13 +21,21 @@ protected:
 
 TEST_F(Sezione1, GrigliaApprovataTagliataAlla60TranneE134)
 {
-    const auto voci = PopolaSpesaIstruttoria(*c);
-    EXPECT_EQ(Codici(voci), (std::vector<int>{17, 20, 21}));
-    EXPECT_DOUBLE_EQ(voci.at(1).importo, 400);
+    const auto griglia = PopolaSpesaIstruttoria(*c);
+    EXPECT_EQ(Codici(griglia.voci), (std::vector<int>{17, 20, 21}));
+    EXPECT_DOUBLE_EQ(griglia.voci.at(1).importo, 400);
+    // Item 61 came after 60: one blank row.
+    EXPECT_EQ(griglia.righeVuote, 1);
+    Approvato(62, 5);
+    EXPECT_EQ(PopolaSpesaIstruttoria(*c).righeVuote, 2);
+    Esegui("DELETE FROM Corsi_Spese_Approvate WHERE Cod_MacroVoce > 60");
+    EXPECT_EQ(PopolaSpesaIstruttoria(*c).righeVuote, 0);
+    Approvato(61, 10);
     c->CodAsse = "E1";
     c->CodMisura = "3";
     c->CodAzione = "4";
-    EXPECT_EQ(Codici(PopolaSpesaIstruttoria(*c)), (std::vector<int>{17, 20, 21, 60, 61}));
+    EXPECT_EQ(Codici(PopolaSpesaIstruttoria(*c).voci), (std::vector<int>{17, 20, 21, 60, 61}));
+    EXPECT_EQ(PopolaSpesaIstruttoria(*c).righeVuote, 0);
 }
 
 TEST_F(Sezione1, GrigliaConsuntivoPerBando)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +12,7 @@
 #include "server/Ricarica.h"
 #include "support/ContestoDiProva.h"
 #include "support/DatabaseDiProva.h"
+#include "support/FiglioUcciso.h"
 #include "support/FileDiProva.h"
 
 inline void PrintTo(const QString& testo, std::ostream* os)
@@ -263,6 +266,8 @@ TEST_P(RicaricaUccisa, LAvvioSeguenteToglieIResiduiEArchiviaCioCheEStatoCaricato
     };
     EXPECT_THROW(server::CaricaTxtRendiconto(corsa), Interruzione);
     c->SondaFile = {};
+    EXPECT_TRUE(!QFileInfo::exists(cartellaDati + "/TORVEXIN.ren") ||
+                supporto::SoloDelProprietario(cartellaDati + "/TORVEXIN.ren"));
 
     // The next start, with the database open under its lock.
     if (!db().Aperto()) {
@@ -293,9 +298,65 @@ TEST_P(RicaricaUccisa, LAvvioSeguenteToglieIResiduiEArchiviaCioCheEStatoCaricato
 INSTANTIATE_TEST_SUITE_P(
     Ricarica, RicaricaUccisa,
     ::testing::Values(PuntoUccisione{"dopo_la_copia", "rinominato", "/TORVEXIN.ren", false},
+                      PuntoUccisione{"al_segno_dopo_il_conferma", "copiato", "/TORVEXIN.ricaricato", true},
                       PuntoUccisione{"dopo_il_conferma", "rinominato", "/TORVEXIN.ricaricato", true},
                       PuntoUccisione{"durante_l_archiviazione", "copiato", "CARICATI/QV_PERS.CAR", true}),
     [](const ::testing::TestParamInfo<PuntoUccisione>& info) { return std::string(info.param.nome); });
+
+// The child of the tests of a killed reload: opens the database of the test's fixture (the argument
+// holds the program folder, the database and the data folder, one per line) and runs what the test
+// names, stopped at its point.
+std::unique_ptr<supporto::ContestoFiglio> ContestoRicaricaFiglio(QStringList* resto)
+{
+    *resto = supporto::ArgomentoFiglio().split(QLatin1Char('\n'));
+    auto figlio = std::make_unique<supporto::ContestoFiglio>(resto->value(0));
+    figlio->ctx.PercorsoDatabase = resto->value(1);
+    figlio->ctx.CartellaDati = resto->value(2);
+    auto database = std::make_unique<platform::Database>();
+    database->Apri(figlio->ctx.PercorsoDatabase, DatabaseDiProva::Chiave);
+    figlio->ctx.DatabaseAperto = std::move(database);
+    *resto = resto->mid(3);
+    return figlio;
+}
+
+TEST(RicaricaFiglio, CaricaFermataAlSegnoDopoIlConferma)
+{
+    if (supporto::ArgomentoFiglio().isEmpty()) {
+        return;
+    }
+    QStringList resto;
+    auto figlio = ContestoRicaricaFiglio(&resto);
+    figlio->ctx.NumPratica = "P1";
+    figlio->ctx.AnnGest = "2021";
+    // The mark is whole under its temporary name, not yet renamed into place.
+    figlio->ctx.SondaFile = supporto::FermaAlPasso("copiato", "TORVEXIN.ricaricato");
+    basedata::AvanzamentoCaricamento avanzamento;
+    server::CorsaRicarica corsa{figlio->ctx, avanzamento};
+    server::CaricaTxtRendiconto(corsa);
+}
+
+TEST_F(Ricarica, UccisaAlSegnoDopoIlConfermaLAvvioArchiviaIFileCaricati)
+{
+    const QStringList prima = Tutto();
+    Scrivi();
+    db().Chiudi();
+    supporto::UccidiAlPunto("RicaricaFiglio.CaricaFermataAlSegnoDopoIlConferma",
+                            QStringList{c.cartella.Percorso(), percorso, cartellaDati}.join('\n'));
+    ASSERT_TRUE(QFileInfo::exists(cartellaDati + "/TORVEXIN.ren"));
+    ASSERT_FALSE(QFileInfo::exists(cartellaDati + "/TORVEXIN.ricaricato"));
+
+    // The next start, with the database open under its lock.
+    db().Riapri();
+    EXPECT_TRUE(server::CompletaRicaricaInterrotta(*c));
+
+    EXPECT_NE(Tutto(), prima);
+    for (const QString& nome : server::FileRicarica()) {
+        EXPECT_TRUE(InCartella("CARICATI", QFileInfo(nome).completeBaseName() + ".CAR")) << nome.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(c.cartella.File(nome))) << nome.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(cartellaDati + "/TORVEXIN.ren"));
+    EXPECT_FALSE(server::CompletaRicaricaInterrotta(*c)) << "nothing left to do";
+}
 
 TEST_F(Ricarica, LaCopiaDiUnaRicaricaUccisaRestaSeLaBaseDatiNonEIntera)
 {
@@ -534,6 +595,32 @@ TEST_F(RicaricaDalServizio, UnBundleTagliatoOConUnByteInPiuNonScriveNeCaricaNull
     EXPECT_EQ(Valore("SELECT count(*) FROM Corsi").toInt(), 2);
 }
 
+// A reload answer that holds binary data where a file's name is due is refused, and the message
+// quotes it short: at most 40 printable characters of its 164, never the DEL byte among them.
+TEST_F(RicaricaDalServizio, UnaRispostaBinariaRifiutataECitataInBreve)
+{
+    QString binaria = QStringLiteral("PK");
+    binaria += QChar(0x7f);
+    for (int i = 0; i < 161; ++i) {
+        binaria += QChar(0xc0 + i % 60);
+    }
+    ASSERT_EQ(binaria.size(), 164);
+    s.servizi.ImpostaFileRicarica(binaria, {"#1#"});
+    s.c->messaggi.Rispondi(platform::Risposta::Ok);
+    EXPECT_FALSE(server::ScaricoDati(corsa, finestre));
+
+    const QString& testo = s.c->messaggi.Ultimo().testo;
+    const QString inizio = "I dati ricevuti dal server nominano un file non ammesso: \"";
+    ASSERT_TRUE(testo.startsWith(inizio)) << testo.toStdString();
+    const QString citazione =
+        testo.mid(inizio.size(), testo.indexOf(QLatin1Char('"'), inizio.size()) - inizio.size());
+    EXPECT_EQ(citazione, binaria.left(2) + binaria.mid(3, 38) + "...") << testo.toStdString();
+    EXPECT_FALSE(testo.contains(QChar(0x7f)));
+    EXPECT_EQ(Valore("SELECT DenCorso FROM Corsi WHERE IdAttivita = 1001").toString(), "VECCHIO");
+    EXPECT_EQ(QDir(s.c->cartella.Percorso()).entryList({"QV_*", "qv_*", "tmpFiles.tx1"}, QDir::Files),
+              QStringList());
+}
+
 TEST_F(RicaricaDalServizio, UnOperatoreSconosciutoERifiutatoELaBaseDatiRestaComEra)
 {
     ctx().GrupOpe = "A";
@@ -561,6 +648,64 @@ TEST_F(RicaricaDalServizio, SenzaConfermaOIdentitaNonSiScaricaNulla)
     EXPECT_EQ(s.c->messaggi.Mostrati().back().testo, "Autenticazione non riuscita");
     EXPECT_TRUE(s.servizi.Ricevute().empty());
     EXPECT_EQ(Valore("SELECT DenCorso FROM Corsi").toString(), "VECCHIO");
+}
+
+TEST_F(RicaricaDalServizio, UnoScompattamentoFallitoNonLasciaIFileDellaRicarica)
+{
+    // The disk fills up at the sixth file of the bundle.
+    ctx().SondaFile = [](const QString& passo, const QString& percorso) {
+        return passo == "scrittura" && percorso.endsWith("QV_PERS.TXT") ? ENOSPC : 0;
+    };
+    s.c->messaggi.Rispondi(platform::Risposta::Ok);
+    EXPECT_FALSE(server::ScaricoDati(corsa, finestre));
+    EXPECT_TRUE(s.c->messaggi.Mostrati().back().testo.startsWith("Impossibile scrivere il file scaricato \"QV_PERS.TXT\""))
+        << s.c->messaggi.Mostrati().back().testo.toStdString();
+    EXPECT_EQ(QDir(s.c->cartella.Percorso()).entryList({"QV_*", "qv_*", "tmpFiles.tx1"}, QDir::Files), QStringList());
+    // Nor a mark or a copy beside the database.
+    EXPECT_EQ(QDir(cartellaDati).entryList({"TORVEXIN.*"}, QDir::Files), QStringList());
+    EXPECT_EQ(Valore("SELECT DenCorso FROM Corsi WHERE IdAttivita = 1001").toString(), "VECCHIO");
+}
+
+// The whole reload in a process of its own, on the test's fixture and stand-in, stopped while its
+// bundle is being unpacked, with some files beside the program and others still to come.
+TEST(RicaricaFiglio, ScaricoFermatoDuranteLoScompattamento)
+{
+    if (supporto::ArgomentoFiglio().isEmpty()) {
+        return;
+    }
+    QStringList resto;
+    auto figlio = ContestoRicaricaFiglio(&resto);
+    figlio->ctx.NumPratica = "DEMO-55-2018-001";
+    figlio->ctx.AnnGest = "2018";
+    figlio->ctx.GrupOpe = "Z";
+    figlio->ctx.Operatore = "9001";
+    figlio->ctx.SondaFile = supporto::FermaAlPasso("rinominato", "QV_PERS.TXT");
+    basedata::AvanzamentoCaricamento avanzamento;
+    server::CorsaRicarica corsa{figlio->ctx, avanzamento};
+    server::FinestreRicarica finestre;
+    platform::Contesto& ctx = figlio->ctx;
+    finestre.ApriIdentificazione = [&ctx] { ctx.IndirizzoEMail = "prova@esempio.invalid"; };
+    finestre.Accesso = [] { return QStringLiteral("123"); };
+    server::ScaricoDati(corsa, finestre);
+}
+
+TEST_F(RicaricaDalServizio, UccisaDuranteLoScompattamentoLAvvioToglieIFileScompattati)
+{
+    ctx().DatabaseAperto->Chiudi();
+    supporto::UccidiAlPunto("RicaricaFiglio.ScaricoFermatoDuranteLoScompattamento",
+                            QStringList{s.c->cartella.Percorso(), ctx().PercorsoDatabase, cartellaDati}.join('\n'));
+    const QStringList scompattati = QDir(s.c->cartella.Percorso()).entryList({"QV_*"}, QDir::Files);
+    ASSERT_TRUE(scompattati.contains("QV_PERS.TXT")) << scompattati.join(' ').toStdString();
+    ASSERT_LT(scompattati.size(), 14);
+
+    // The next start, with the database open under its lock.
+    ctx().DatabaseAperto->Riapri();
+    EXPECT_TRUE(server::CompletaRicaricaInterrotta(ctx()));
+
+    EXPECT_EQ(QDir(s.c->cartella.Percorso()).entryList({"QV_*", "qv_*", "tmpFiles.tx1"}, QDir::Files), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(s.c->cartella.File("CARICATI")));
+    EXPECT_EQ(Valore("SELECT DenCorso FROM Corsi WHERE IdAttivita = 1001").toString(), "VECCHIO");
+    EXPECT_FALSE(server::CompletaRicaricaInterrotta(ctx())) << "nothing left to do";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "ProgettoAllegati.h"
 #include "ServiziTrasmissione.h"
+#include "support/GuastiDiProva.h"
 
 namespace {
 
@@ -65,15 +66,15 @@ struct Caso
 };
 
 const QString NonRecente =
-    QStringLiteral("La presente versione dell'applicativo ( 1.3.8 ) non è la più recente.\n"
-                   "Si consiglia di scaricare da Internet la nuova versione: 1.3.9\nLa "
+    QStringLiteral("La presente versione dell'applicativo ( 1.3.8 ) non è la più recente.\r\n"
+                   "Si consiglia di scaricare da Internet la nuova versione: 1.3.9\r\nLa "
                    "trasmissione avverrà comunque.");
 
 TEST_F(Versione, RisposteDelServizio)
 {
     const QString errore = QStringLiteral(
         "Operazione non riuscita (servizio: vev/rorovaruz-ar/TORVEXIN/serTORVEXIN_Versione.jsp). "
-        "Il server ha restituito il seguente messaggio di errore: \n\n%1\n\n"
+        "Il server ha restituito il seguente messaggio di errore: \r\n\r\n%1\r\n\r\n"
         "Controllare i dati immessi e ritentare l'operazione, oppure contattare "
         "il servizio di assistenza KMV riportando questo messaggio.");
     const std::vector<Caso> casi = {
@@ -82,14 +83,15 @@ TEST_F(Versione, RisposteDelServizio)
          "1.3.8",
          VarianteVersione::Rendiconto,
          false,
-         {Riga("TORVEXIN - Controllo Versione", Icona::Critico,
-               "Errore nella risposta del server.\nLa risposta non è formattata correttamente. Impossibile "
-               "effettuare la trasmissione. Contattare il servizio di assistenza K.M.V. riportando questo "
-               "messaggio."),
-          Riga("Suggerimento", Icona::Informazione,
-               "Al fine di individuare la causa dell'anomalia si consiglia di verificare le impostazioni del "
-               "PROXY.\nA questo scopo puo essere utile consultare la seguente pagina nella sezione FAQ.\n" +
-                   servizi.Origine() + "/vev/rorovaruz-ar/faq/proxy.html")}},
+         // The hint about the proxy in the same message.
+         {Riga(
+             "TORVEXIN - Controllo Versione", Icona::Critico,
+             "Errore nella risposta del server.\r\nLa risposta non è formattata correttamente. Impossibile "
+             "effettuare la trasmissione. Contattare il servizio di assistenza K.M.V. riportando questo "
+             "messaggio.\r\n\r\nAl fine di individuare la causa dell'anomalia si consiglia di verificare le "
+             "impostazioni del PROXY.\r\nA questo scopo puo essere utile consultare la seguente pagina nella "
+             "sezione FAQ.\r\n" +
+                 servizi.Origine() + "/vev/rorovaruz-ar/faq/proxy.html")}},
         {"corta", "1.3.0#1.3.9", "1.3.8", VarianteVersione::Rendiconto, false, {}},
         {"vuota",
          "",
@@ -105,11 +107,11 @@ TEST_F(Versione, RisposteDelServizio)
          "1.3.8",
          VarianteVersione::Rendiconto,
          false,
-         {Riga(
-             "Controllo Versione", Icona::Esclamazione,
-             "La presente versione dell'applicativo ( 1.3.8 ) non è più gestita dalla Regione.\nImpossibile "
-             "effettuare la trasmissione, per ulteriori informazioni contattare il servizio di assistenza "
-             "KMV.")}},
+         {Riga("Controllo Versione", Icona::Esclamazione,
+               "La presente versione dell'applicativo ( 1.3.8 ) non è più gestita dalla "
+               "Regione.\r\nImpossibile "
+               "effettuare la trasmissione, per ulteriori informazioni contattare il servizio di assistenza "
+               "KMV.")}},
         {"arresto",
          "1.0.0#1.0.0#A#Trasmissioni sospese#",
          "1.3.8",
@@ -134,9 +136,10 @@ TEST_F(Versione, RisposteDelServizio)
          "1.3.8",
          VarianteVersione::Rendiconto,
          false,
-         {Riga("Controllo Versione", Icona::Critico,
-               "La presente versione dell'applicativo ( 1.3.8 ) non è autorizzata a trasmettere.\nScaricare "
-               "da Internet la nuova versione: 1.3.9")}},
+         {Riga(
+             "Controllo Versione", Icona::Critico,
+             "La presente versione dell'applicativo ( 1.3.8 ) non è autorizzata a trasmettere.\r\nScaricare "
+             "da Internet la nuova versione: 1.3.9")}},
         {"confronto per numeri", "1.3.9#1.3.9#N#", "1.3.10", VarianteVersione::Rendiconto, true, {}},
         {"Errore nel testo",
          "1.3.0#1.3.9#M#Errore di archivio#",
@@ -172,7 +175,8 @@ TEST_F(Versione, RisposteDelServizio)
         trasmissioni().ImpostaRispostaVersione(caso.risposta);
         EXPECT_EQ(transmission::ControllaVersione(*c, caso.variante), caso.atteso);
         if (QString::fromUtf8(caso.nome) == QLatin1String("corta")) {
-            EXPECT_EQ(c.messaggi.Mostrati().size(), 2u);
+            ASSERT_EQ(c.messaggi.Mostrati().size(), 1u);
+            EXPECT_TRUE(c.messaggi.Ultimo().testo.startsWith("Errore nella risposta del server."));
         } else if (QString::fromUtf8(caso.nome) == QLatin1String("pagina nella dichiarazione")) {
             ASSERT_EQ(c.messaggi.Mostrati().size(), 1u);
             EXPECT_EQ(c.messaggi.Ultimo().titolo, "ERRORE");
@@ -188,9 +192,40 @@ TEST_F(Versione, UnErroreDiTrasferimentoLasciaLaRispostaVuota)
 {
     servizi.Ferma();
     EXPECT_FALSE(transmission::ControllaVersione(*c, VarianteVersione::Rendiconto));
-    ASSERT_EQ(c.messaggi.Mostrati().size(), 2u);
-    EXPECT_EQ(c.messaggi.Mostrati()[0].titolo, "Errore di trasmissione");
-    EXPECT_EQ(c.messaggi.Mostrati()[1].titolo, "TORVEXIN - Controllo Versione");
+    // The transfer error, and that no answer came, in one message.
+    ASSERT_EQ(c.messaggi.Mostrati().size(), 1u);
+    EXPECT_EQ(c.messaggi.Ultimo().titolo, "Errore di trasmissione");
+    EXPECT_TRUE(
+        c.messaggi.Ultimo().testo.endsWith("\r\n\r\nErrore in risposta del server. La risposta non "
+                                           "contiene alcuna informazione. Impossibile effettuare la "
+                                           "trasmissione. Contattare il servizio di assistenza K.M.V. "
+                                           "riportando questo messaggio."));
+}
+
+// Whatever fault the version service has, the check says it once and lets nothing go on.
+TEST_F(Versione, OgniGuastoDelServizioUnSoloMessaggio)
+{
+    using strumenti::Guasto;
+    c->FileINI.SetSezione(QStringLiteral("CONNESSIONE"));
+    c->FileINI.Scrivi(QStringLiteral("AttesaServizi"), QStringLiteral("1"));
+    const QString formato = "La risposta non è formattata correttamente.";
+    const QString vuota = "La risposta non contiene alcuna informazione.";
+    const supporto::AttesiPerGuasto attesi = {
+        {Guasto::Rifiuto, {"TORVEXIN - Controllo Versione", formato}},
+        {Guasto::PaginaHtml, {"TORVEXIN - Controllo Versione", formato}},
+        {Guasto::Interruzione, {"Errore di trasmissione", vuota}},
+        {Guasto::Silenzio, {"Errore di trasmissione", "Tempo di attesa scaduto (1 secondi)"}},
+        {Guasto::Vuota, {"TORVEXIN - Controllo Versione", vuota}},
+        {Guasto::Enorme,
+         {"Errore di trasmissione", "supera la dimensione massima prevista per questo servizio"}},
+    };
+    for (const VarianteVersione variante : {VarianteVersione::Rendiconto, VarianteVersione::Dichiarazione}) {
+        SCOPED_TRACE(static_cast<int>(variante));
+        supporto::ProvaOgniGuasto(servizi, strumenti::TrasmissioniProva::PercorsoVersione, c.messaggi, db(),
+                                  c.cartella.Percorso(), attesi,
+                                  [&] { EXPECT_FALSE(transmission::ControllaVersione(*c, variante)); });
+    }
+    EXPECT_TRUE(trasmissioni().Versioni().empty());
 }
 
 TEST(VersioneMinore, NumeroPerNumero)

@@ -14,10 +14,10 @@ struct ConServizi
     strumenti::ServiziRegioneProva servizi{ORVALDA_CARTELLA_DEMO};
 
     ConServizi() { servizi.Avvia(); }
-    QString Ini() const
+    QString Ini(int secondiAttesa = 2) const
     {
         return QStringLiteral("[BaseDati]\nDatabase=\n[CONNESSIONE]\n") + servizi.SezioneConnessione() +
-               QStringLiteral("AttesaServizi=2\n");
+               QStringLiteral("AttesaServizi=%1\n").arg(secondiAttesa);
     }
     strumenti::TrasmissioniProva& trasmissioni() { return servizi.Trasmissioni; }
 };

@@ -10,6 +10,7 @@
 #include "ServiziTrasmissione.h"
 #include "frame/FileCartelle.h"
 #include "platform/TestoAnsi.h"
+#include "support/GuastiDiProva.h"
 
 namespace {
 
@@ -45,7 +46,8 @@ TEST_F(Invio, CorpoEIntestazioniByteAByte)
                                             QByteArray("torvexin:&fawns&52#").toBase64().toStdString(),
                                         "Content-Type: application/x-www-form-urlencoded"}));
     EXPECT_EQ(c.messaggi.Ultimo().titolo, "Trasmissione dati alla Regione");
-    EXPECT_TRUE(c.messaggi.Ultimo().testo.startsWith("Operazione ultimata con successo.\n\nIMPORTANTE: "));
+    EXPECT_TRUE(
+        c.messaggi.Ultimo().testo.startsWith("Operazione ultimata con successo.\r\n\r\nIMPORTANTE: "));
     EXPECT_FALSE(QFile::exists(Percorso(nome)));
     // The upload put the period on the central archive.
     EXPECT_EQ(transmission::VerificaPeriodoTrasmesso(*c), StatoPeriodo::GiaPresente);
@@ -56,12 +58,14 @@ TEST_F(Invio, SenzaIlTestoOConUnErroreDiTrasferimentoNonERiuscito)
     const QString nome = Costruisci();
     trasmissioni().ImpostaRispostaUpload(strumenti::TrasmissioniProva::Risposta::Troncata);
     EXPECT_FALSE(transmission::InviaAllegato(*c, nome));
-    EXPECT_EQ(c.messaggi.Mostrati().at(0).titolo, "Errore di trasmissione");
-    EXPECT_EQ(
-        c.messaggi.Ultimo().testo,
-        "Errore di connessione al server (server di destinazione: " + servizi.Origine() +
-            "). Riprovare in un secondo momento, oppure contattare il servizio di assistenza KMV riportando "
-            "questo messaggio.");
+    // The transfer error and the advice about the connection, in one message.
+    ASSERT_EQ(c.messaggi.Mostrati().size(), 1u);
+    EXPECT_EQ(c.messaggi.Ultimo().titolo, "Errore di trasmissione");
+    EXPECT_TRUE(c.messaggi.Ultimo().testo.startsWith("Si è verificato un errore in trasmissione, 12030 : "));
+    EXPECT_TRUE(c.messaggi.Ultimo().testo.endsWith(
+        "\r\n\r\nErrore di connessione al server (server di destinazione: " + servizi.Origine() +
+        "). Riprovare in un secondo momento, oppure contattare il servizio di assistenza KMV riportando "
+        "questo messaggio."));
     EXPECT_TRUE(QFile::exists(Percorso(nome)));
 
     c.messaggi.Azzera();
@@ -112,12 +116,72 @@ TEST_F(Invio, PonteCorpoERisposte)
     c.messaggi.Azzera();
     servizi.Ferma();
     EXPECT_EQ(transmission::VerificaPeriodoTrasmesso(*c), StatoPeriodo::NonVerificato);
-    ASSERT_EQ(c.messaggi.Mostrati().size(), 2u);
-    EXPECT_EQ(c.messaggi.Mostrati()[0].titolo, "Errore di trasmissione");
-    EXPECT_EQ(c.messaggi.Ultimo().testo,
-              "A causa di un errore nella risposta del server non è possibile stabilire "
-              "se questa versione è aggiornata.");
-    EXPECT_EQ(c.messaggi.Ultimo().titolo, "PELVAN - Controllo Versione");
+    // The transfer error and what it means for the check, in one message.
+    ASSERT_EQ(c.messaggi.Mostrati().size(), 1u);
+    EXPECT_EQ(c.messaggi.Ultimo().titolo, "Errore di trasmissione");
+    EXPECT_TRUE(c.messaggi.Ultimo().testo.endsWith(
+        "\r\n\r\nA causa di un errore nella risposta del server non è possibile stabilire "
+        "se questa versione è aggiornata."));
+}
+
+// The upload and the bridge check against a server that fails, with a wait of one second.
+class GuastiInvio : public ::testing::Test, public prova::ConServizi, public prova::DichiarazioneDiProva
+{
+protected:
+    GuastiInvio() : prova::DichiarazioneDiProva({}, Ini(1)) {}
+};
+
+TEST_F(GuastiInvio, LUploadDiceOgniGuastoUnaVoltaELAllegatoRestaDaRinviare)
+{
+    using strumenti::Guasto;
+    const transmission::EsitoAllegato allegato = transmission::CreaAllegatoDPS(*c);
+    ASSERT_TRUE(allegato.Riuscito()) << allegato.motivo.toStdString();
+    const QString connessione =
+        "Errore di connessione al server (server di destinazione: " + servizi.Origine() + ")";
+    const supporto::AttesiPerGuasto attesi = {
+        {Guasto::Rifiuto, {"Errore restituito dal Server", strumenti::GuastiProva::TestoRifiuto}},
+        {Guasto::PaginaHtml, {"ERRORE", "Si è verificato un errore sul server " + servizi.Origine()}},
+        {Guasto::Interruzione, {"Errore di trasmissione", connessione}},
+        {Guasto::Silenzio, {"Errore di trasmissione", "Tempo di attesa scaduto (1 secondi)"}},
+        {Guasto::Vuota, {"Errore restituito dal Server", "(risposta vuota)"}},
+        {Guasto::Enorme,
+         {"Errore di trasmissione", "supera la dimensione massima prevista per questo servizio"}},
+    };
+    supporto::ProvaOgniGuasto(servizi, strumenti::TrasmissioniProva::PercorsoUpload, c.messaggi, db(),
+                              c.cartella.Percorso(), attesi, [&] {
+                                  EXPECT_FALSE(transmission::InviaAllegato(*c, allegato.nomeFile));
+                                  EXPECT_EQ(c->EsitoTrasferimento == "True",
+                                            c.messaggi.Ultimo().titolo != "Errore di trasmissione");
+                              });
+    // The attachment was never taken: it is still there to send again.
+    EXPECT_TRUE(QFile::exists(Percorso(allegato.nomeFile)));
+    EXPECT_TRUE(trasmissioni().Caricamenti().empty());
+}
+
+TEST_F(GuastiInvio, IlControlloDelPeriodoDiceOgniGuastoUnaVoltaENonDecideNulla)
+{
+    using strumenti::Guasto;
+    const QString senzaRisposta = "A causa di un errore nella risposta del server non è possibile stabilire "
+                                  "se questa versione è aggiornata.";
+    const supporto::AttesiPerGuasto attesi = {
+        {Guasto::Rifiuto, {"Errore restituito dal Server", strumenti::GuastiProva::TestoRifiuto}},
+        {Guasto::PaginaHtml, {"ERRORE", "(servizio: vev/rorovaruz-ar/TORVEXIN/serTORVEXIN_DpsInviate.jsp)"}},
+        {Guasto::Interruzione, {"Errore di trasmissione", senzaRisposta}},
+        {Guasto::Silenzio, {"Errore di trasmissione", senzaRisposta}},
+        {Guasto::Vuota, {"PELVAN - Controllo Versione", senzaRisposta}},
+        {Guasto::Enorme,
+         {"Errore di trasmissione", "supera la dimensione massima prevista per questo servizio"}},
+    };
+    // The target of the bridge is the path that fails.
+    const std::string obiettivo =
+        (QString::fromLatin1(strumenti::ServiziRegioneProva::PercorsoBase) + QStringLiteral("TORVEXIN/") +
+         QString::fromLatin1(strumenti::TrasmissioniProva::ObiettivoDpsInviate))
+            .toStdString();
+    supporto::ProvaOgniGuasto(servizi, obiettivo, c.messaggi, db(), c.cartella.Percorso(), attesi, [this] {
+        EXPECT_EQ(transmission::VerificaPeriodoTrasmesso(*c), StatoPeriodo::NonVerificato);
+    });
+    EXPECT_TRUE(trasmissioni().Ponti().empty());
+    EXPECT_EQ(transmission::VerificaPeriodoTrasmesso(*c), StatoPeriodo::NonTrasmesso);
 }
 
 class Registri : public ::testing::Test, public prova::RendicontoDiProva

@@ -8,6 +8,8 @@
 
 #include <httplib.h>
 
+#include "GuastiProva.h"
+
 #include "ServiziRegioneProva.h"
 
 namespace strumenti {
@@ -88,9 +90,10 @@ QString CheckListProva::Chiavi()
 }
 
 void CheckListProva::Registra(
-    httplib::Server& server, const std::string& base, const std::atomic<bool>& fermo,
+    ServerProva& server, const std::string& base, const std::atomic<bool>& fermo,
     std::function<Comportamento(const std::string&)> comportamento,
-    std::function<void(const std::string&, const std::string&, const std::string&, const std::string&)> annota)
+    std::function<void(const std::string&, const std::string&, const std::string&, const std::string&)>
+        annota)
 {
     // Records the request and answers a failure when the service is told to fail; true when answered.
     auto fallisce = [&fermo, comportamento, annota](const std::string& servizio, const httplib::Request& richiesta,

@@ -9,11 +9,9 @@
 #include <QString>
 #include <QStringList>
 
-namespace httplib {
-class Server;
-}
-
 namespace strumenti {
+
+class ServerProva;
 
 enum class Comportamento;
 
@@ -43,10 +41,10 @@ public:
     // The settings-file lines of section CONNESSIONE under the services' base address.
     static QString Chiavi();
     // Adds the services; comportamento tells how each answers, annota records each request.
-    void Registra(httplib::Server& server, const std::string& base, const std::atomic<bool>& fermo,
+    void Registra(ServerProva& server, const std::string& base, const std::atomic<bool>& fermo,
                   std::function<Comportamento(const std::string&)> comportamento,
-                  std::function<void(const std::string& percorso, const std::string& corpo, const std::string& tipo,
-                                     const std::string& autorizzazione)>
+                  std::function<void(const std::string& percorso, const std::string& corpo,
+                                     const std::string& tipo, const std::string& autorizzazione)>
                       annota);
 
 private:

@@ -5,6 +5,8 @@
 
 #include <httplib.h>
 
+#include "GuastiProva.h"
+
 namespace strumenti {
 
 void PasswordRevisoreProva::Imposta(Risposta risposta)
@@ -19,7 +21,7 @@ std::vector<std::string> PasswordRevisoreProva::Corpi() const
     return m_corpi;
 }
 
-void PasswordRevisoreProva::Registra(httplib::Server& server, const std::atomic<bool>& fermo)
+void PasswordRevisoreProva::Registra(ServerProva& server, const std::atomic<bool>& fermo)
 {
     server.Post(Percorso, [this, &fermo](const httplib::Request& richiesta, httplib::Response& risposta) {
         Risposta comportamento = Risposta::Password;

@@ -5,11 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace httplib {
-class Server;
-}
-
 namespace strumenti {
+
+class ServerProva;
 
 // The auditor-password service of the stand-in: it gives the demo operator (group "Z", number 9001)
 // its auditor's password as the service does ("<size>#<password>"), any other operator an "ERRORE:"
@@ -35,7 +33,7 @@ public:
     // The bodies of the requests received, in order.
     std::vector<std::string> Corpi() const;
     // Adds the service to the server; fermo ends a slow answer when the server stops.
-    void Registra(httplib::Server& server, const std::atomic<bool>& fermo);
+    void Registra(ServerProva& server, const std::atomic<bool>& fermo);
 
 private:
     mutable std::mutex m_blocco;

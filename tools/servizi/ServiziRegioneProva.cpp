@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QUrl>
 
 #include <httplib.h>
 #include <openssl/evp.h>
@@ -388,6 +389,11 @@ void ServiziRegioneProva::ImpostaElencoCIF40(const std::string& elenco)
     m_elencoCIF40 = elenco;
 }
 
+void ServiziRegioneProva::ImpostaGuasto(const std::string& percorso, Guasto guasto)
+{
+    m_guasti.Imposta(percorso, guasto);
+}
+
 void ServiziRegioneProva::ImpostaComportamento(const std::string& servizio, Comportamento comportamento)
 {
     std::lock_guard<std::mutex> blocco(m_blocco);
@@ -409,7 +415,10 @@ std::vector<RichiestaRicevuta> ServiziRegioneProva::Ricevute() const
 
 void ServiziRegioneProva::Registra()
 {
-    httplib::Server& server = *m_server;
+    ServerProva server(*m_server, m_guasti, [this](const httplib::Request& richiesta) {
+        Annota(richiesta.path, richiesta.body, richiesta.get_header_value("Content-Type"),
+               richiesta.get_header_value("Authorization"));
+    });
     const std::string base = PercorsoBase;
 
     // A data service: the list, or a bundle behind its announced size.
@@ -525,10 +534,19 @@ void ServiziRegioneProva::Registra()
     // each request so that a test may change it after the start.
     auto ponte = [this, servizioDati, rifiutaSconosciuti](const httplib::Request& richiesta,
                                                           httplib::Response& risposta) {
+        const std::string& corpo = richiesta.body;
+        // A fault set for the target's path answers in its place, as the target itself would.
+        const std::string obiettivoPonte =
+            QUrl(QString::fromStdString(corpo.substr(0, corpo.find('?')))).path().toStdString();
+        if (!obiettivoPonte.empty() && m_guasti.Di(obiettivoPonte) != Guasto::Nessuno) {
+            Annota(richiesta.path, richiesta.body, richiesta.get_header_value("Content-Type"),
+                   richiesta.get_header_value("Authorization"));
+            m_guasti.Rispondi(obiettivoPonte, risposta);
+            return;
+        }
         if (Verbale.RispondiPonte(richiesta, risposta)) {
             return;
         }
-        const std::string& corpo = richiesta.body;
         if (Trasmissioni.RispondiPonte(corpo, risposta)) {
             return;
         }
@@ -635,6 +653,7 @@ void ServiziRegioneProva::Registra()
 bool ServiziRegioneProva::Avvia(int porta, const QString& certificato, const QString& chiave)
 {
     Ferma();
+    m_guasti.Riprendi();
     // A client that gives up mid-answer must not end the process hosting the stand-in.
     std::signal(SIGPIPE, SIG_IGN);
     m_fermo = false;
@@ -671,6 +690,7 @@ bool ServiziRegioneProva::Avvia(int porta, const QString& certificato, const QSt
 void ServiziRegioneProva::Ferma()
 {
     m_fermo = true;
+    m_guasti.Sveglia();
     if (m_server) {
         m_server->stop();
     }

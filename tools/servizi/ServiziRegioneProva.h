@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include "CheckListProva.h"
+#include "GuastiProva.h"
 #include "PasswordRevisoreProva.h"
 #include "TrasmissioniProva.h"
 #include "VerbaleRevisoreProva.h"
@@ -88,6 +89,9 @@ public:
     QString SezioneConnessione() const;
 
     void ImpostaComportamento(const std::string& servizio, Comportamento comportamento);
+    // A crafted answer for every request to the path (a bridge's target path included), in place of
+    // its service's own; Guasto::Nessuno gives the service back.
+    void ImpostaGuasto(const std::string& percorso, Guasto guasto);
     std::vector<RichiestaRicevuta> Ricevute() const;
 
     // The flat-rate choice recorded for the operator ("X" until one is written), and the answer
@@ -131,6 +135,7 @@ private:
     bool m_sicuro = false;
     mutable std::mutex m_blocco;
     std::map<std::string, Comportamento> m_comportamenti;
+    GuastiProva m_guasti;
     std::vector<RichiestaRicevuta> m_ricevute;
     std::string m_flagCIF = "X";
     std::string m_elencoCIF40 = "Via libera";

@@ -7,6 +7,8 @@
 
 #include <httplib.h>
 
+#include "GuastiProva.h"
+
 namespace strumenti {
 
 namespace {
@@ -121,7 +123,7 @@ QString TrasmissioniProva::SezioneConnessione(const QString& origine, const QStr
            QString::fromLatin1(ObiettivoDpsInviate) + QLatin1Char('\n');
 }
 
-void TrasmissioniProva::Registra(httplib::Server& server, const std::atomic<bool>& fermo)
+void TrasmissioniProva::Registra(ServerProva& server, const std::atomic<bool>& fermo)
 {
     (void)fermo;
     server.Post(PercorsoVersione, [this](const httplib::Request& richiesta, httplib::Response& risposta) {

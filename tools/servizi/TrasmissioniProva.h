@@ -9,11 +9,12 @@
 #include <QString>
 
 namespace httplib {
-class Server;
 struct Response;
 } // namespace httplib
 
 namespace strumenti {
+
+class ServerProva;
 
 // The transmission services of the stand-in: the version check, the upload of the attachments
 // (behind HTTP basic authentication) and the bridge target that tells whether a declaration period
@@ -58,7 +59,7 @@ public:
     // The settings-file lines of these services.
     static QString SezioneConnessione(const QString& origine, const QString& basePath);
 
-    void Registra(httplib::Server& server, const std::atomic<bool>& fermo);
+    void Registra(ServerProva& server, const std::atomic<bool>& fermo);
     // Answers a bridge body that names the declarations' target; false for any other target.
     bool RispondiPonte(const std::string& corpo, httplib::Response& risposta);
 

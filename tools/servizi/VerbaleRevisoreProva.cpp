@@ -6,6 +6,8 @@
 
 #include <httplib.h>
 
+#include "GuastiProva.h"
+
 #include "ServiziRegioneProva.h"
 
 namespace strumenti {
@@ -172,7 +174,7 @@ QByteArray VerbaleRevisoreProva::BundleRate(const QString& pratica) const
     return bundle;
 }
 
-void VerbaleRevisoreProva::Registra(httplib::Server& server, const std::atomic<bool>& fermo)
+void VerbaleRevisoreProva::Registra(ServerProva& server, const std::atomic<bool>& fermo)
 {
     // The common part of every service: the request noted, a failure the test asked for, or the
     // text the test set; false when the service's own answer is to follow.

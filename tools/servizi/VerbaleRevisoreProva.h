@@ -13,12 +13,13 @@
 #include <QStringList>
 
 namespace httplib {
-class Server;
 struct Request;
 struct Response;
 } // namespace httplib
 
 namespace strumenti {
+
+class ServerProva;
 
 enum class Comportamento;
 
@@ -71,7 +72,7 @@ public:
     std::vector<std::pair<std::string, std::string>> Ricevute() const;
     std::vector<std::string> Corpi(const std::string& servizio) const;
 
-    void Registra(httplib::Server& server, const std::atomic<bool>& fermo);
+    void Registra(ServerProva& server, const std::atomic<bool>& fermo);
     // A bridge request (PONTE, SERVIZIOPONTE) whose body names the number, server-date or request
     // service: answered as that service answers its query; false for any other target.
     bool RispondiPonte(const httplib::Request& richiesta, httplib::Response& risposta);

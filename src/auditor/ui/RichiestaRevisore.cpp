@@ -138,14 +138,24 @@ void RichiestaRevisore::Occupato(bool occupato)
     repaint();
 }
 
-void RichiestaRevisore::MostraErroreScarico(bool uscire, const QString& titolo)
+void RichiestaRevisore::MostraErroreScarico(bool uscire)
 {
-    m_ctx.messaggi.Mostra(QStringLiteral("Si è verificato un errore in fase di scarico dei dati.\r\n") +
-                              (uscire ? QStringLiteral("E' possibile uscire e ritentare l'operazione.")
-                                      : QStringLiteral("E' possibile ritentare l'operazione.")) +
-                              QStringLiteral("\r\nSe il problema persiste contattare l'assistenza riportando questo "
-                                             "messaggio."),
-                          titolo, platform::Icona::Critico);
+    MostraFallimento(
+        QStringLiteral("Si è verificato un errore in fase di scarico dei dati.\r\n") +
+            (uscire ? QStringLiteral("E' possibile uscire e ritentare l'operazione.")
+                    : QStringLiteral("E' possibile ritentare l'operazione.")) +
+            QStringLiteral("\r\nSe il problema persiste contattare l'assistenza riportando questo "
+                           "messaggio."),
+        QStringLiteral("Richiesta non effettuabile"));
+}
+
+void RichiestaRevisore::MostraFallimento(const QString& testo, const QString& titolo)
+{
+    if (m_ultimoTrasferimento.codiceErrore != 0) {
+        platform::MostraErroreTrasmissione(m_ctx, m_ultimoTrasferimento, m_ultimoIndirizzo, testo);
+        return;
+    }
+    m_ctx.messaggi.Mostra(testo, titolo, platform::Icona::Critico);
 }
 
 std::optional<QString> RichiestaRevisore::Esegui(const platform::RichiestaServizio& richiesta)
@@ -165,9 +175,14 @@ std::optional<QString> RichiestaRevisore::Esegui(const platform::RichiestaServiz
         }
         LblInf2->repaint();
     };
+    // A failure is told by the caller, in its words; a transfer error too.
+    platform::RichiestaServizio silenziosa = richiesta;
+    silenziosa.erroreTrasmissioneDalChiamante = true;
     Occupato(true);
-    const platform::EsitoServizio esito = platform::EseguiRichiesta(m_ctx, richiesta, osservatore);
+    const platform::EsitoServizio esito = platform::EseguiRichiesta(m_ctx, silenziosa, osservatore);
     Occupato(false);
+    m_ultimoTrasferimento = esito.trasferimento;
+    m_ultimoIndirizzo = richiesta.indirizzo;
     if (!esito.riuscita) {
         return std::nullopt;
     }
@@ -269,18 +284,21 @@ void RichiestaRevisore::cmdSend_Click()
                               platform::Pulsanti::SiNo) != platform::Risposta::Si) {
         return;
     }
+    // Each failure of the two requests is told once, by what it left undone.
     if (!InviaRichiestaRevisore()) {
-        m_ctx.messaggi.Mostra(QStringLiteral("Si è verificato un errore in fase di invio dei dati. La richiesta del "
-                                             "revisore non è stata inviata.\r\n") +
-                                  RiprovaAssistenza,
-                              Titolo);
+        MostraFallimento(
+            QStringLiteral("Si è verificato un errore in fase di invio dei dati. La richiesta del "
+                           "revisore non è stata inviata.\r\n") +
+                RiprovaAssistenza,
+            Titolo);
         return;
     }
     if (!VerificaDataSistema()) {
-        m_ctx.messaggi.Mostra(QStringLiteral("Si è verificato un errore in fase di invio dei dati. La richiesta del "
-                                             "revisore non è stata acquisita.\r\n") +
-                                  RiprovaAssistenza,
-                              Titolo);
+        MostraFallimento(
+            QStringLiteral("Si è verificato un errore in fase di invio dei dati. La richiesta del "
+                           "revisore non è stata acquisita.\r\n") +
+                RiprovaAssistenza,
+            Titolo);
         return;
     }
     RegistraDataRichiestaRevisore();
@@ -294,6 +312,7 @@ void RichiestaRevisore::cmdSend_Click()
 bool RichiestaRevisore::InviaRichiestaRevisore()
 {
     const QString dataRichiesta = FormatoSQLOracleENG(TestoData());
+    m_ultimoTrasferimento = {};
     Occupato(true);
     const QString id = m_accesso.RichiestaIdZelmo();
     Occupato(false);
@@ -304,19 +323,14 @@ bool RichiestaRevisore::InviaRichiestaRevisore()
     }
     const std::optional<QString> risposta = Esegui(RichiestaInvioRevisore(m_ctx, dataRichiesta, id));
     LblInf2->clear();
-    if (!risposta) {
-        MostraErroreScarico(false, QStringLiteral("Richiesta non effettuabile (no ponte)"));
-        return false;
-    }
-    return true;
+    return risposta.has_value();
 }
 
 bool RichiestaRevisore::VerificaDataSistema()
 {
     const std::optional<QString> risposta = Esegui(RichiestaDataSistema(m_ctx));
+    LblInf2->clear();
     if (!risposta) {
-        MostraErroreScarico(false);
-        LblInf2->clear();
         return false;
     }
     LblInf2->clear();

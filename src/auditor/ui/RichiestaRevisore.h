@@ -47,6 +47,8 @@ public slots:
     void cmdAiuto_Click();
 
 public:
+    // The request, and the check that the server recorded it: false when it did not happen; only a
+    // failed identity login is told here, every other failure by the caller (MostraFallimento).
     bool InviaRichiestaRevisore();
     bool VerificaDataSistema();
     void RegistraDataRichiestaRevisore();
@@ -55,13 +57,18 @@ private:
     // The request date box's text; "" when nothing is typed in it.
     QString TestoData() const;
     void Occupato(bool occupato);
-    void MostraErroreScarico(bool uscire, const QString& titolo = QStringLiteral("Richiesta non effettuabile"));
+    void MostraErroreScarico(bool uscire);
     // Posts a request with the window's buttons disabled; the answer when it passed the test.
     std::optional<QString> Esegui(const platform::RichiestaServizio& richiesta);
+    // Tells the failure of the last request in the window's words, in one message: after the
+    // transfer error's own lines when the request did not get through.
+    void MostraFallimento(const QString& testo, const QString& titolo);
 
     platform::Contesto& m_ctx;
     AccessoZelmoVerbale m_accesso;
     QDate m_dataServer;
+    platform::EsitoTrasferimento m_ultimoTrasferimento;
+    QString m_ultimoIndirizzo;
     // Sending is allowed only after this window's download found the adhesion act and no request.
     bool m_dataScaricata = false;
 };

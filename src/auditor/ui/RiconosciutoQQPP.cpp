@@ -20,6 +20,7 @@
 #include "auditor/Cofinanziamento.h"
 #include "auditor/ImportazioneRiconosciuto.h"
 #include "auditor/QuoteRiconosciute.h"
+#include "auditor/ui/ElencoRigheEscluse.h"
 #include "auditor/ui/ModelloQuoteRiconosciute.h"
 #include "frame/Formattazione.h"
 #include "frame/RoutineComuni.h"
@@ -505,9 +506,13 @@ void RiconosciutoQQPP::Command1_Click()
 void RiconosciutoQQPP::CmdImportaRiconosciutoExcel_Click()
 {
     Esegui([this] {
-        // A refusal by one of the locks skips the reload; anything after them reloads.
-        if (auditor::CmdImportaRiconosciutoExcel(m_ctx)) {
+        // A refusal by one of the locks skips the reload; anything after them reloads, then the rows
+        // left out are listed.
+        if (const std::optional<RigheEscluse> escluse = auditor::CmdImportaRiconosciutoExcel(m_ctx)) {
             PopolaGrigliaQQPP();
+            if (!escluse->isEmpty()) {
+                MostraRigheEscluse(*escluse, this);
+            }
         }
     });
 }

@@ -2,9 +2,11 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include <QDialog>
 
+#include "checklists/DatiCheckList.h"
 #include "checklists/ScaricoCheckList.h"
 #include "platform/Contesto.h"
 
@@ -62,7 +64,6 @@ public:
     void MostraVoce();
     bool VerificaVoce();
     bool SalvaVoce(const QString& flag);
-    void AggiornaSchedaCompleta();
     void AggiornaSituazioneScheda();
     void AggiornaSituazionePratica();
     void PulisciVoce();
@@ -133,6 +134,11 @@ private:
     void AllargaPerLeColonne();
     void Puntatore(bool attesa);
     void TornaARiga(int riga);
+    // The item shown and its answers as they are stored; no answers (the user told why) when a
+    // note is too long.
+    ChiaveVoce VoceMostrata() const;
+    std::optional<ValoriVoce> ValoriDaSalvare();
+    void MostraCompilazioneVoce(const QString& flag);
 
     platform::Contesto& m_ctx;
     ScaricoCheckList m_scarico;

@@ -177,7 +177,12 @@ bool CheckList::VerificaVoce()
     return true;
 }
 
-bool CheckList::SalvaVoce(const QString& flag)
+ChiaveVoce CheckList::VoceMostrata() const
+{
+    return {m_ctx.IdOperazione, txtIndice->text(), txtIndicatore->text(), txtNumSeqItem->text()};
+}
+
+std::optional<ValoriVoce> CheckList::ValoriDaSalvare()
 {
     QString motivazione = txtMotivazione->toPlainText();
     QString raccomandazione = txtRaccomandazione->toPlainText();
@@ -186,22 +191,27 @@ bool CheckList::SalvaVoce(const QString& flag)
     const QString troppoLungo = VerificaLunghezzaNote(motivazione, raccomandazione);
     if (!troppoLungo.isEmpty()) {
         m_ctx.messaggi.Mostra(troppoLungo, QString(), platform::Icona::Esclamazione);
-        return false;
+        return std::nullopt;
     }
-    checklists::SalvaVoce(m_ctx, {m_ctx.IdOperazione, txtIndice->text(), txtIndicatore->text(), txtNumSeqItem->text()},
-                          {CodiceDiTesto(VociVerifica(), CmbVerifica->currentText()),
-                           CodiceDiTesto(VociEsito(), CmbEsito->currentText()), motivazione, raccomandazione},
-                          flag);
-    lblSituazioneVoceLista->setText(flag == QLatin1String("S") ? QStringLiteral("Voce scheda compilata.")
-                                                               : QStringLiteral("Voce scheda NON compilata."));
-    return true;
+    return ValoriVoce{CodiceDiTesto(VociVerifica(), CmbVerifica->currentText()),
+                      CodiceDiTesto(VociEsito(), CmbEsito->currentText()), motivazione, raccomandazione};
 }
 
-void CheckList::AggiornaSchedaCompleta()
+void CheckList::MostraCompilazioneVoce(const QString& flag)
 {
-    checklists::AggiornaSchedaCompleta(m_ctx, m_ctx.IdOperazione);
-    AggiornaSituazioneScheda();
-    AggiornaSituazionePratica();
+    lblSituazioneVoceLista->setText(flag == QLatin1String("S") ? QStringLiteral("Voce scheda compilata.")
+                                                               : QStringLiteral("Voce scheda NON compilata."));
+}
+
+bool CheckList::SalvaVoce(const QString& flag)
+{
+    const std::optional<ValoriVoce> valori = ValoriDaSalvare();
+    if (!valori) {
+        return false;
+    }
+    checklists::SalvaVoce(m_ctx, VoceMostrata(), *valori, flag);
+    MostraCompilazioneVoce(flag);
+    return true;
 }
 
 void CheckList::AggiornaSituazioneScheda()
@@ -263,10 +273,15 @@ void CheckList::CmdConfer_Click()
     }
     const int riga = home::RigaCorrente(GrdLIstaCheck);
     try {
-        if (!SalvaVoce(QStringLiteral("S"))) {
+        const std::optional<ValoriVoce> valori = ValoriDaSalvare();
+        if (!valori) {
             return;
         }
-        AggiornaSchedaCompleta();
+        // The item and the sheet's completion flag are stored together or not at all.
+        ConfermaVoce(m_ctx, VoceMostrata(), *valori);
+        MostraCompilazioneVoce(QStringLiteral("S"));
+        AggiornaSituazioneScheda();
+        AggiornaSituazionePratica();
     } catch (const platform::Errore& errore) {
         m_ctx.messaggi.Mostra(platform::TestoErrore(errore), QString(), platform::Icona::Critico);
         return;

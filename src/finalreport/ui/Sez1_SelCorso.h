@@ -20,8 +20,9 @@ namespace finalreport {
 // The choice of the activity whose section-1 data are handled, or of the overall data of the
 // adhesion act, in the operator's or the auditor's mode (ModalitaSezione1). "Avanti" enforces the
 // order of related activities and opens the section-1 statement; closing undoes the first use of
-// the projects none of whose courses was handled. `sezione1` opens the statement; left empty it
-// says that it is not available yet.
+// the projects none of whose courses was handled. `sezione1` opens the statement (the program's is
+// section1::AperturaSezione1DaSelezione, which this folder cannot reach); left empty it says that it
+// is not available yet.
 class Sez1_SelCorso : public QDialog
 {
     Q_OBJECT

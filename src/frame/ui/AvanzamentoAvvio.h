@@ -4,7 +4,7 @@
 
 #include <QElapsedTimer>
 
-#include "basedata/Caricamento.h"
+#include "frame/AvanzamentoCaricamento.h"
 #include "frame/Manutenzione.h"
 
 namespace frame {
@@ -14,7 +14,7 @@ class Avvio;
 // The start-up form as the loads' progress window: file, table, record count, bar and wait
 // panel. Labels are repainted at once when the file or table changes; the record count at most
 // every 50 ms, so that long files are not slowed down by painting.
-class AvanzamentoAvvio : public basedata::AvanzamentoCaricamento
+class AvanzamentoAvvio : public AvanzamentoCaricamento
 {
 public:
     explicit AvanzamentoAvvio(Avvio& avvio);

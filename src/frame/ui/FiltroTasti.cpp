@@ -131,6 +131,12 @@ bool FiltroTasti::Tasto(QObject* oggetto, QKeyEvent* tasto)
             return true;
         }
         if (!NelIntervallo(QString(sostituto))) {
+            // Typed past the range, an amount stops at the largest one, the value the message
+            // names; a text that arrives whole is refused whole.
+            if (m_intervallo->decimali > 0) {
+                m_riga->selectAll();
+                m_riga->insert(MassimoDigitato(*m_intervallo));
+            }
             return true;
         }
     }

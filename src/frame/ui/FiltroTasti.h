@@ -24,7 +24,8 @@ namespace frame {
 // rules (frame/RegoleFiltri.h). A typed character is kept, swallowed, or replaced by the
 // character the filters give back (the keypad's "." becomes "," in an amount box); a text that arrives whole
 // keeps what the same rules keep, and the first refusal is told once. A number box with a range
-// refuses whatever would make its number too large for the field. Keys without text and other
+// refuses whatever would make its number too large for the field; typed past it, an amount box
+// holds the largest amount its message names. Keys without text and other
 // shortcuts with Ctrl, Alt or Meta pass untouched.
 class FiltroTasti : public QObject
 {

@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "frame/Manutenzione.h"
+#include "frame/PuliziaAvvio.h"
 #include "frame/ui/CostruzioneFinestre.h"
 #include "frame/ui/frmPercorso.h"
 #include "frame/ui/frmZip_ImpExp.h"
@@ -244,8 +245,11 @@ bool frmImportExport::ImportaNellaDestinazione()
             TitoloImporta, Icona::Esclamazione, Pulsanti::SiNo) != Risposta::Si) {
         return false;
     }
+    // The package holds the database: readable by its owner only, as the archive it copies.
+    RegistraCartellaArchivio(m_ctx, QFileInfo(copia).absolutePath());
     platform::FileSicuro::Copia(
-        QDir(QDir::fromNativeSeparators(m_cartelle.CartellaOrigine)).filePath(FilePacchetto), copia);
+        QDir(QDir::fromNativeSeparators(m_cartelle.CartellaOrigine)).filePath(FilePacchetto), copia, m_ctx.SondaFile,
+        true);
     m_ctx.EsitoImportExport = RichiestaImporta;
     frmZip_ImpExp::Esegui(m_ctx, m_cartelle, this);
     if (m_ctx.EsitoImportExport != ImportaOK) {

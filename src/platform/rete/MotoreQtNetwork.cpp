@@ -91,7 +91,27 @@ RispostaRete MotoreQtNetwork::Invia(const RichiestaRete& richiesta,
     QEventLoop attesa;
     RispostaRete esito;
     QNetworkReply* risposta = richiesta.posta ? rete.post(domanda, richiesta.corpo) : rete.get(domanda);
+    // An answer larger than the request allows is dropped as soon as that shows: by the length it
+    // announces, or by the bytes it has sent.
+    const auto oltreIlLimite = [&](qint64 byte) {
+        if (richiesta.limiteCorpo <= 0 || byte <= richiesta.limiteCorpo || esito.troppoGrande) {
+            return esito.troppoGrande;
+        }
+        esito.troppoGrande = true;
+        esito.corpo.clear();
+        risposta->abort();
+        return true;
+    };
+    QObject::connect(risposta, &QNetworkReply::metaDataChanged, &attesa, [&] {
+        const QVariant lunghezza = risposta->header(QNetworkRequest::ContentLengthHeader);
+        if (lunghezza.isValid()) {
+            oltreIlLimite(lunghezza.toLongLong());
+        }
+    });
     QObject::connect(risposta, &QNetworkReply::readyRead, &attesa, [&] {
+        if (oltreIlLimite(esito.corpo.size() + risposta->bytesAvailable())) {
+            return;
+        }
         const QByteArray parte = risposta->readAll();
         esito.corpo += parte;
         if (ricevuti) {
@@ -99,7 +119,7 @@ RispostaRete MotoreQtNetwork::Invia(const RichiestaRete& richiesta,
         }
     });
     esito.scaduto = AttendiFine(risposta, attesa, richiesta.secondiAttesa);
-    if (risposta->isOpen()) {
+    if (risposta->isOpen() && !oltreIlLimite(esito.corpo.size() + risposta->bytesAvailable())) {
         esito.corpo += risposta->readAll();
     }
     const QVariant stato = risposta->attribute(QNetworkRequest::HttpStatusCodeAttribute);

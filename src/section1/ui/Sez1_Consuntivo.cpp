@@ -157,17 +157,21 @@ void Sez1_Consuntivo::CaricaRigheBando()
 
 void Sez1_Consuntivo::CaricaDatiIstruttoria()
 {
-    const std::vector<RigaVoce> voci = PopolaSpesaIstruttoria(m_ctx);
+    const GrigliaIstruttoria griglia = PopolaSpesaIstruttoria(m_ctx);
     QList<QStringList> righe;
     platform::SommaImporti totale;
-    for (const RigaVoce& voce : voci) {
+    for (const RigaVoce& voce : griglia.voci) {
         righe.append({QString(), QString::number(voce.codice), voce.descrizione, Importo(voce.importo)});
         totale.Aggiungi(voce.importo);
     }
+    for (int vuota = 0; vuota < griglia.righeVuote; ++vuota) {
+        righe.append(QStringList());
+    }
     modelloIstruttoria->Imposta(righe);
     // An activity without approved lines shows an empty grid and an empty total.
-    txtTotIstrutt18->setText(voci.empty() ? QString()
-                                          : frame::FormattaImporto(totale.Valore(), QStringLiteral("##,##0.00")));
+    txtTotIstrutt18->setText(griglia.voci.empty()
+                                 ? QString()
+                                 : frame::FormattaImporto(totale.Valore(), QStringLiteral("##,##0.00")));
 }
 
 void Sez1_Consuntivo::CaricaParametri40()
@@ -446,7 +450,13 @@ void Sez1_Consuntivo::cmdQPcifFORFAIT_Click()
     Esegui([this] {
         const CalcoloCIF calcolo =
             CalcoloCIFBando(finalreport::ChiaveBandoCorrente(m_ctx).Breve(), m_ctx.CodAzione);
-        CreaQuotaCIF(m_ctx, ImportoCIF(calcolo, LeggiBaseCIF(m_ctx, SommaRiconosciutoGriglia())));
+        const BaseCIF base = LeggiBaseCIF(m_ctx, SommaRiconosciutoGriglia());
+        const QString rifiuto = RifiutoImportoCIF(calcolo, base);
+        if (!rifiuto.isEmpty()) {
+            m_ctx.messaggi.Mostra(rifiuto, TitoloCreaCIF, platform::Icona::Esclamazione);
+            return;
+        }
+        CreaQuotaCIF(m_ctx, ImportoCIF(calcolo, base));
         for (RigaRiconosciuto& r : m_righeRiconosciuto) {
             r.quoteParte = rules::SommaRiconosciutoMacroVoce(m_ctx, r.codice);
             r.riconosciuto = LeggiRiconosciutoMV(m_ctx, r.codice);
@@ -510,8 +520,8 @@ void Sez1_Consuntivo::CmdConfer_Click()
         });
         return;
     }
-    // Cancelling is offered at once, even when the checks then refuse the data.
-    ImpostaCancella(true);
+    // "Cancella" follows what is saved: a refusal by the checks saves nothing, so it stays as the
+    // stored recognition has it, and only a save enables it.
     if (!SalvaRiconosciutoConControllo()) {
         return;
     }

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -58,6 +60,22 @@ QLineEdit* Casella(QWidget* genitore, const QString& nome, bool visibile = true)
     casella->setReadOnly(true);
     casella->setVisible(visibile);
     return casella;
+}
+
+// The width at which a line shows the text whole: the text, the line's own margins (two pixels a
+// side and the cursor) and the frame its style draws around them.
+int LarghezzaPerTesto(const QLineEdit* casella, const QString& testo)
+{
+    QStyleOptionFrame opzione;
+    opzione.initFrom(casella);
+    opzione.lineWidth =
+        casella->hasFrame() ? casella->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opzione, casella) : 0;
+    opzione.state |= QStyle::State_Sunken;
+    const QMargins margini = casella->textMargins();
+    const QSize contenuto(casella->fontMetrics().horizontalAdvance(testo) + 2 * 2 + 1 + margini.left() +
+                              margini.right(),
+                          casella->fontMetrics().height() + margini.top() + margini.bottom());
+    return casella->style()->sizeFromContents(QStyle::CT_LineEdit, &opzione, contenuto, casella).width();
 }
 
 // A list item's code, the item data the lists carry.
@@ -142,6 +160,8 @@ Rendicon::Rendicon(platform::Contesto& ctx, ApritoriRendicon apritori, QWidget* 
     txtMeseRif = Casella(q, QStringLiteral("txtMeseRif"));
     txt_Fornitore = Casella(q, QStringLiteral("txt_Fornitore"));
     txtRiferimento_CodFisc = Casella(q, QStringLiteral("txtRiferimento_CodFisc"));
+    // Sixteen characters of a tax code, of the widest letter, in sight at any font size.
+    txtRiferimento_CodFisc->setMinimumWidth(LarghezzaPerTesto(txtRiferimento_CodFisc, QString(16, QLatin1Char('W'))));
     txt_ImportoTotale = Casella(q, QStringLiteral("txt_ImportoTotale"));
     txtImportoTot = Casella(q, QStringLiteral("txtImportoTot"), false);
     txt_QuotaRimanenteEuro = Casella(q, QStringLiteral("txt_QuotaRimanenteEuro"));

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "declaration/ui/DiariTrasmissioni.h"
+#include "frame/PuliziaAvvio.h"
 #include "frame/RoutineComuni.h"
 #include "frame/ui/CostruzioneFinestre.h"
 #include "platform/Errore.h"
@@ -26,7 +27,7 @@ namespace transmission {
 
 namespace {
 
-const QString CartellaCopie = QStringLiteral("TrasmissioniR1");
+const QString& CartellaCopie = frame::CartellaCopieTrasmissioni;
 
 } // namespace
 
@@ -177,7 +178,10 @@ void Trasmis::cmdSalva_Click()
     {
         frame::Clessidra clessidra;
         if (!stessoFile &&
-            !passo([&] { platform::FileSicuro::Copia(sorgente, destinazione, m_ctx.SondaFile); })) {
+            !passo([&] {
+                frame::RegistraCartellaArchivio(m_ctx, QFileInfo(destinazione).absolutePath());
+                platform::FileSicuro::Copia(sorgente, destinazione, m_ctx.SondaFile);
+            })) {
             return;
         }
     }

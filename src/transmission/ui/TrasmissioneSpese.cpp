@@ -13,6 +13,7 @@
 
 #include "declaration/ui/DiariTrasmissioni.h"
 #include "declaration/ui/StampaDichiarazionediSpesa.h"
+#include "frame/PuliziaAvvio.h"
 #include "frame/RoutineComuni.h"
 #include "frame/ui/CostruzioneFinestre.h"
 #include "platform/Errore.h"
@@ -260,8 +261,10 @@ void TrasmissioneSpese::SSCommandSalva_Click()
     {
         frame::Clessidra clessidra;
         if (!stessoFile) {
-            riuscita =
-                PassoCopia([&] { platform::FileSicuro::Copia(sorgente, destinazione, m_ctx.SondaFile); });
+            riuscita = PassoCopia([&] {
+                frame::RegistraCartellaArchivio(m_ctx, QFileInfo(destinazione).absolutePath());
+                platform::FileSicuro::Copia(sorgente, destinazione, m_ctx.SondaFile);
+            });
         }
     }
     riuscita = riuscita && PassoCopia([&] {

@@ -17,6 +17,7 @@
 #include "auditor/ui/RichiestaRevisore.h"
 #include "server/ui/PannelloAttesa.h"
 #include "support/ControlloImpaginazione.h"
+#include "support/GuastiDiProva.h"
 
 namespace {
 
@@ -94,6 +95,36 @@ TEST_F(DatiVerbaleTest, RisposteDellaRichiestaDelNumero)
     EXPECT_TRUE(QFile::exists(ctx().PercorsoInCartellaProgramma("ErrServer.html")));
     // Nothing reaches the database before "Salva".
     EXPECT_EQ(Record(), QStringList{"<NULL>|<NULL>|<NULL>|<NULL>"});
+}
+
+// Whatever fault the number service has, the window says it once after the connection prompt,
+// never "scaricato correttamente", and keeps the box empty for another try.
+TEST_F(DatiVerbaleTest, OgniGuastoDelServizioDelNumeroUnSoloMessaggio)
+{
+    using strumenti::Guasto;
+    ctx().FileINI.SetSezione(QStringLiteral("CONNESSIONE"));
+    ctx().FileINI.Scrivi(QStringLiteral("AttesaServizi"), QStringLiteral("1"));
+    const supporto::AttesiPerGuasto attesi = {
+        {Guasto::Rifiuto, {"Errore restituito dal Server", strumenti::GuastiProva::TestoRifiuto}},
+        {Guasto::PaginaHtml, {"ERRORE", "(servizio: vev/rorovaruz-ar/TORVEXIN/serTORVEXIN_NumVerbale.jsp)"}},
+        {Guasto::Interruzione, {"Errore di trasmissione", "Connessione con il server interrotta"}},
+        {Guasto::Silenzio, {"Errore di trasmissione", "Tempo di attesa scaduto (1 secondi)"}},
+        {Guasto::Vuota, {"Errore restituito dal Server", "Il server non ha restituito alcun dato."}},
+        {Guasto::Enorme,
+         {"Errore di trasmissione", "supera la dimensione massima prevista per questo servizio"}},
+    };
+    auto finestra = Finestra();
+    supporto::ProvaOgniGuasto(
+        s.servizi, strumenti::VerbaleRevisoreProva::PercorsoNumero, messaggi(), db(),
+        s.c->cartella.Percorso(), attesi,
+        [&] {
+            ChiediNumero(*finestra);
+            EXPECT_TRUE(finestra->txtNumVerbale->text().isEmpty());
+            EXPECT_TRUE(finestra->cmdNumVerbale->isEnabled());
+            EXPECT_FALSE(finestra->Panel_Attesa->isVisible());
+        },
+        1);
+    EXPECT_TRUE(s.servizi.Verbale.Corpi("numverbale").empty());
 }
 
 TEST_F(DatiVerbaleTest, ErroreDiTrasferimentoEIdentitaMancante)

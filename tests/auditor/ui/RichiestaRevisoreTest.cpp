@@ -8,6 +8,7 @@
 #include "../PraticaVerbale.h"
 #include "auditor/ui/RichiestaRevisore.h"
 #include "support/ControlloImpaginazione.h"
+#include "support/GuastiDiProva.h"
 
 namespace {
 
@@ -145,14 +146,62 @@ TEST_F(RichiestaRevisoreTest, FallimentiNonRegistranoNulla)
               "Si è verificato un errore in fase di invio dei dati. La richiesta del revisore non è stata "
               "acquisita.\r\nE' possibile rieffettuare l'operazione. Se il problema persiste contattare l'assistenza "
               "riportando questo messaggio.");
-    // The request refused by the server: not sent.
+    // The request refused by the server: not sent, and told once, after the connection prompt.
     s.servizi.Verbale.Imposta("richiestarevisore", Comportamento::ParolaErrore);
+    const std::size_t prima = messaggi().Mostrati().size();
     Invia(*finestra, "15/03/2024");
-    EXPECT_EQ(messaggi().Mostrati().at(messaggi().Mostrati().size() - 2).titolo, "Richiesta non effettuabile (no ponte)");
+    ASSERT_EQ(messaggi().Mostrati().size(), prima + 2);
+    EXPECT_EQ(messaggi().Mostrati().at(prima).titolo, "Trasmissione dati");
     EXPECT_TRUE(messaggi().Ultimo().testo.contains("La richiesta del revisore non è stata inviata."));
     EXPECT_EQ(DataRegistrata(), QStringList{"<NULL>"});
     EXPECT_TRUE(finestra->maskDataRichiesta->isEnabled());
     EXPECT_TRUE(finestra->cmdSend->isEnabled());
+}
+
+// Whatever fault the date or the request service has, the window says it once, in its own words,
+// after its question, and records nothing.
+TEST_F(RichiestaRevisoreTest, OgniGuastoDeiServiziUnSoloMessaggioENienteRegistrato)
+{
+    using strumenti::Guasto;
+    ctx().FileINI.SetSezione(QStringLiteral("CONNESSIONE"));
+    ctx().FileINI.Scrivi(QStringLiteral("AttesaServizi"), QStringLiteral("1"));
+    const QString scarico = "Si è verificato un errore in fase di scarico dei dati.";
+    const QString nonInviata = "La richiesta del revisore non è stata inviata.";
+    const QString limite = "supera la dimensione massima prevista per questo servizio";
+    auto finestra = Finestra();
+    supporto::ProvaOgniGuasto(
+        s.servizi, strumenti::VerbaleRevisoreProva::PercorsoDataSistema, messaggi(), db(),
+        s.c->cartella.Percorso(),
+        {{Guasto::Rifiuto, {"Richiesta non effettuabile", ScaricoFallito}},
+         {Guasto::PaginaHtml, {"Richiesta non effettuabile", ScaricoFallito}},
+         {Guasto::Interruzione, {"Errore di trasmissione", "\r\n\r\n" + ScaricoFallito}},
+         {Guasto::Silenzio, {"Errore di trasmissione", "\r\n\r\n" + ScaricoFallito}},
+         {Guasto::Vuota, {"Richiesta non effettuabile", "E' possibile uscire e ritentare"}},
+         {Guasto::Enorme, {"Errore di trasmissione", limite}}},
+        [&] {
+            ScaricaData(*finestra);
+            EXPECT_TRUE(finestra->maskDataRichiesta->text().remove(QLatin1Char('/')).trimmed().isEmpty());
+        },
+        1);
+
+    ScaricaData(*finestra);
+    ASSERT_EQ(finestra->maskDataRichiesta->text(), "15/03/2024");
+    supporto::ProvaOgniGuasto(
+        s.servizi, strumenti::VerbaleRevisoreProva::PercorsoRichiesta, messaggi(), db(),
+        s.c->cartella.Percorso(),
+        {{Guasto::Rifiuto, {"TORVEXIN", nonInviata}},
+         {Guasto::PaginaHtml, {"TORVEXIN", nonInviata}},
+         {Guasto::Interruzione, {"Errore di trasmissione", nonInviata}},
+         {Guasto::Silenzio, {"Errore di trasmissione", nonInviata}},
+         // An empty acknowledgement passes, but the server then shows no request: not acquired.
+         {Guasto::Vuota, {"TORVEXIN", "La richiesta del revisore non è stata acquisita."}},
+         {Guasto::Enorme, {"Errore di trasmissione", nonInviata}}},
+        [&] {
+            Invia(*finestra, "15/03/2024");
+            EXPECT_TRUE(finestra->maskDataRichiesta->isEnabled());
+        },
+        1);
+    EXPECT_EQ(DataRegistrata(), QStringList{"<NULL>"});
 }
 
 TEST_F(RichiestaRevisoreTest, PromemoriaPerIBandi22)

@@ -3,15 +3,19 @@
 #include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTest>
 
 #include "../PraticaRevisore.h"
+#include "auditor/ui/ElencoRigheEscluse.h"
 #include "auditor/ui/ModelloQuoteRiconosciute.h"
 #include "auditor/ui/RiconosciutoQQPP.h"
+#include "platform/FoglioCalcolo.h"
 #include "support/ControlloImpaginazione.h"
 #include "support/FinestreDiProva.h"
 
@@ -270,6 +274,54 @@ TEST_F(FinestraQuote, LeColonneDelRevisoreInVistaAllApertura)
             EXPECT_TRUE(griglia->isEnabled()) << griglia->objectName().toStdString();
         }
     }
+}
+
+// A workbook of many rows, most of them another's: the closing box counts the rows left out in one
+// line, and a window lists them all, one a line, whatever their number.
+TEST_F(FinestraQuote, RigheEscluseInUnaFinestraConIlConteggioNelMessaggio)
+{
+    Esegui("UPDATE Rendiconti SET DataRichiestaRevisore = '2017-07-01'");
+    platform::FoglioCalcolo foglio(QStringLiteral(ORVALDA_CARTELLA_RISORSE "/RiservatoAiRevisoriQV.xlsx"));
+    constexpr int Estranee = 300;
+    const std::vector<int> codici = [] {
+        std::vector<int> elenco{1, 2, 4};
+        for (int i = 0; i < Estranee; ++i) {
+            elenco.push_back(1000 + i);
+        }
+        return elenco;
+    }();
+    for (std::size_t i = 0; i < codici.size(); ++i) {
+        const QString riga = QString::number(static_cast<int>(i) + 2);
+        foglio.ScriviTesto(1, QStringLiteral("A") + riga, QStringLiteral("Z-9001"));
+        foglio.ScriviNumero(1, QStringLiteral("D") + riga, codici[i]);
+        foglio.ScriviNumero(1, QStringLiteral("V") + riga, 1.0);
+        foglio.ScriviNumero(1, QStringLiteral("W") + riga, 1);
+    }
+    foglio.Salva(c->PercorsoInCartellaProgramma(QStringLiteral("Export_P1.xlsx")));
+
+    RiconosciutoQQPP finestra(*c);
+    finestra.show();
+    c.messaggi.Azzera();
+    for (const platform::Risposta risposta : {platform::Risposta::Ok, platform::Risposta::Si, platform::Risposta::Ok,
+                                              platform::Risposta::Ok, platform::Risposta::Si}) {
+        c.messaggi.Rispondi(risposta);
+    }
+    int elenchi = 0;
+    supporto::QuandoAperta<ElencoRigheEscluse>([&](ElencoRigheEscluse& elenco) {
+        ++elenchi;
+        EXPECT_EQ(elenco.windowTitle(), "Righe escluse dall'importazione");
+        EXPECT_EQ(elenco.lblConteggio->text(), "Righe del file non importate: 300");
+        const QStringList righe = elenco.txtRighe->toPlainText().split(QLatin1Char('\n'));
+        ASSERT_EQ(righe.size(), Estranee);
+        EXPECT_EQ(righe.front(), "riga 5: quota parte 1000 non appartenente all'attività");
+        support::VerificaImpaginazione(elenco, QStringLiteral("righe escluse"));
+        supporto::Clicca(elenco, "cmdChiudi");
+    });
+    supporto::Clicca(finestra, "CmdImportaRiconosciutoExcel");
+    EXPECT_EQ(elenchi, 1);
+    EXPECT_EQ(c.messaggi.Ultimo().testo, "L'importazione dei dati è stata effettuata.\r\nRighe del file importate: 3; "
+                                         "righe non importate: 300 (elencate nella finestra che segue).");
+    EXPECT_EQ(Valore("SELECT COUNT(*) FROM QuoteParte WHERE ImportoRiconosciuto = 1").toInt(), 3);
 }
 
 class FinestraQuoteDebug : public FinestraQuote

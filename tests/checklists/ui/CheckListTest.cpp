@@ -12,6 +12,8 @@
 #include <QTextDocument>
 #include <QToolButton>
 
+#include <sqlite3.h>
+
 #include "../ProgettoCheckList.h"
 #include "ReportPdf.h"
 #include "checklists/ui/CheckList.h"
@@ -19,8 +21,9 @@
 #include "platform/Report.h"
 #include "server/ui/PannelloAttesa.h"
 #include "support/ControlloImpaginazione.h"
-#include "support/TestoStampato.h"
+#include "support/FiglioUcciso.h"
 #include "support/FinestreDiProva.h"
+#include "support/TestoStampato.h"
 
 using checklists::CheckList;
 using platform::Risposta;
@@ -223,6 +226,65 @@ TEST(CheckList, LaVoceSiSalvaNellaFormaDiTrasmissioneEAggiornaIFlag)
               QStringList({"1|||N|", "2|NP||S|S", "3|NP||S|S"}));
     EXPECT_EQ(f.lblSituazioneCheckList->text(), "Check List NON compilata integralmente.");
     EXPECT_EQ(f.lblSituazioneVoceLista->text(), "Voce scheda NON compilata.");
+}
+
+// The confirmation of the first item of operation 12 in a process of its own, on the database and
+// the program folder the test gives (one per line), stopped when the second row is being written:
+// the item's own row is written, the sheet flags of the operation are being written.
+TEST(CheckListFiglio, ConfermaFermataDopoLaVoce)
+{
+    const QStringList argomenti = supporto::ArgomentoFiglio().split(QLatin1Char('\n'));
+    if (argomenti.size() < 2) {
+        return;
+    }
+    supporto::ContestoFiglio figlio(argomenti[0]);
+    platform::Contesto& ctx = figlio.ctx;
+    auto database = std::make_unique<platform::Database>();
+    database->Apri(argomenti[1], supporto::DatabaseDiProva::Chiave);
+    ctx.DatabaseAperto = std::move(database);
+    ctx.GrupOpe = QStringLiteral("Z");
+    ctx.Operatore = QStringLiteral("9001");
+    ctx.CodDiret = QStringLiteral("55");
+    ctx.AnnGest = QStringLiteral("2018");
+    ctx.NumPratica = QStringLiteral("P1");
+    ctx.IdAttivita = 10;
+    CheckList finestra(ctx);
+    finestra.Form_Activate();
+    finestra.CmbVerifica->setCurrentIndex(1);
+    finestra.CmbEsito->setCurrentIndex(1);
+    static int righeScritte = 0;
+    sqlite3_update_hook(
+        ctx.DatabaseAperto->Handle(),
+        [](void*, int, const char*, const char*, sqlite3_int64) {
+            if (++righeScritte == 2) {
+                supporto::AttendiUccisione();
+            }
+        },
+        nullptr);
+    finestra.CmdConfer_Click();
+}
+
+TEST(CheckList, UnaConfermaUccisaNonLasciaLaVoceCompletaConLaSchedaVuota)
+{
+    // As CheckListPronta: nothing to download.
+    prova::ProgettoCheckList p;
+    p.Testata(12, 4711);
+    p.Testata(15, 4712);
+    p.Voce(12, 2, 2);
+    p.Voce(12, 1, 1);
+    p.Voce(12, 3, 3);
+    p.Voce(15, 1, 1, "S", "SI", "PO");
+    const char* voci = "SELECT IdOperazione, CodItem, Verifica, Esito, VoceCompleta, SchedaCompleta FROM "
+                       "OperazioneCheckList ORDER BY IdOperazione, NumSequenzaItem";
+    const QStringList prima = p.Righe(voci);
+    p.db().Chiudi();
+
+    supporto::UccidiAlPunto(QStringLiteral("CheckListFiglio.ConfermaFermataDopoLaVoce"),
+                            p.s.c->cartella.Percorso() + QLatin1Char('\n') + p.base.Percorso());
+
+    // The item and the sheet flags are stored together or not at all.
+    p.db().Riapri();
+    EXPECT_EQ(p.Righe(voci), prima);
 }
 
 TEST(CheckList, UnaNotaTroppoLungaUnaVoltaConvertitaVieneRifiutata)

@@ -104,7 +104,7 @@ TEST_F(FinestraCosti, CaricamentoMostraCriteriGrigliaETotali)
     ASSERT_EQ(modello->rowCount(), 2);
     EXPECT_EQ(QStringList({Cella(finestra, 0, 1), Cella(finestra, 0, 2), Cella(finestra, 0, 3),
                            Cella(finestra, 0, 4)}),
-              (QStringList{"2", "ATTREZZATURE", "0", "0,00"}));
+              (QStringList{"2", "ATTREZZATURE", "0,00", "0,00"}));
     EXPECT_EQ(QStringList({Cella(finestra, 1, 1), Cella(finestra, 1, 2), Cella(finestra, 1, 3),
                            Cella(finestra, 1, 4)}),
               (QStringList{"1", "PERSONALE", "1.500,50", "1.234,50"}));

@@ -196,6 +196,8 @@ TEST_F(HubTest, SezioneRiservataChiudeIlRendiconto)
     secondo.show();
     QTest::mouseClick(secondo.cmdAutocertificato, Qt::LeftButton);
     EXPECT_FALSE(secondo.isVisible());
+    // Told once.
+    ASSERT_EQ(c.messaggi.Mostrati().size(), 1u);
     EXPECT_EQ(c.messaggi.Ultimo().titolo, "Errore di trasmissione");
 }
 

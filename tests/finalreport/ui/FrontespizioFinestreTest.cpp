@@ -18,6 +18,8 @@
 #include "finalreport/ui/Sez4.h"
 #include "finalreport/ui/Sezione3.h"
 #include "frame/Formattazione.h"
+#include "frame/RegoleFiltri.h"
+#include "platform/Centesimi.h"
 #include "support/ControlloImpaginazione.h"
 #include "support/FinestreDiProva.h"
 #include "support/LocaleTemporaneo.h"
@@ -201,6 +203,61 @@ TEST_F(FinestreFrontespizio, AnticipiConLItalianoEConIlRegnoUnito)
     EXPECT_FALSE(bloccata.FraSez4->isEnabled());
     EXPECT_FALSE(bloccata.CmdConf->isEnabled());
     EXPECT_TRUE(bloccata.CmdAnn->isEnabled());
+}
+
+// Typed beyond the maximum, the advance is the maximum the message names, also where more decimals
+// could round it past; pasted, such an amount is refused whole.
+TEST_F(FinestreFrontespizio, AnticipiOltreIlMassimo)
+{
+    supporto::LocaleTemporaneo macchina(supporto::LocaleTemporaneo::Italia());
+    const QString massimo =
+        QStringLiteral("Il numero indicato nel campo \"Anticipi/Acconti ricevuti\" supera il massimo ammesso "
+                       "(9.999.999.999.999,99).");
+    struct Caso
+    {
+        const char* testo;
+        bool incolla;
+        const char* mostrato;
+        bool rifiutato;
+    };
+    const Caso casi[] = {
+        {"99999999999999", false, "9.999.999.999.999,99", true},
+        {"9999999999999,999", false, "9.999.999.999.999,99", true},
+        {"9999999999999,995", false, "9.999.999.999.999,99", true},
+        // Pasted whole, it is refused whole.
+        {"9999999999999,995", true, "", true},
+        {"1500", true, "1.500,00", false},
+        {"9999999999999,99", false, "9.999.999.999.999,99", false},
+        {"9999999999998,999", false, "9.999.999.999.999,00", false},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(std::string(caso.testo) + (caso.incolla ? " incollato" : " digitato"));
+        Esegui("UPDATE Rendiconti SET TotaleAnticipiEuro = NULL");
+        c.messaggi.Azzera();
+        finalreport::Sez4 finestra(*c);
+        finestra.show();
+        finestra.TxtAnticipiE->setFocus();
+        if (caso.incolla) {
+            QGuiApplication::clipboard()->setText(QString::fromLatin1(caso.testo));
+            QTest::keyClick(finestra.TxtAnticipiE, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(finestra.TxtAnticipiE, caso.testo);
+        }
+        if (caso.rifiutato) {
+            supporto::ExpectMessaggio(c.messaggi, massimo, frame::TitoloCampoNumerico, Icona::Informazione);
+        } else {
+            EXPECT_TRUE(c.messaggi.Mostrati().empty());
+        }
+        Lascia(finestra.TxtAnticipiE);
+        EXPECT_EQ(finestra.TxtAnticipiE->text(), QString::fromLatin1(caso.mostrato));
+        if (QString::fromLatin1(caso.mostrato).isEmpty()) {
+            continue;
+        }
+        supporto::Clicca(finestra, "CmdConf");
+        EXPECT_FALSE(finestra.isVisible());
+        EXPECT_EQ(platform::InCentesimi(Valore("SELECT TotaleAnticipiEuro FROM Rendiconti")),
+                  platform::InCentesimi(QString::fromLatin1(caso.mostrato).remove('.').replace(',', '.').toDouble()));
+    }
 }
 
 class FinestreFrontespizioDebug : public prova::PraticaRendiconto

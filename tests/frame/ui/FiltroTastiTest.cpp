@@ -361,7 +361,8 @@ TEST(FiltroTastiIntervallo, UnNumeroTroppoGrandeNonEntraInNessunModo)
     QLineEdit casella;
     frame::InstallaFiltroTasti(&casella, messaggi, TipoFiltro::Importo)
         ->ImpostaIntervallo(frame::IntervalloImporto(QStringLiteral("Imp. Quota Parte")));
-    QTest::keyClicks(&casella, "99999999999999,99");
+    // Typed past the range, the amount stops at the largest one, the value the message names.
+    QTest::keyClicks(&casella, "99999999999999");
     EXPECT_EQ(casella.text(), "9999999999999,99");
     ASSERT_EQ(messaggi.Mostrati().size(), 1u);
     EXPECT_EQ(messaggi.Ultimo().testo, troppo);

@@ -70,6 +70,11 @@ TEST_F(Sez1Finestra, ConsuntivoSalvaDueVolteRiapreECancella)
         EXPECT_EQ(f.lblDataInizio->text(), " 10/01/2018");
         EXPECT_EQ(f.lblDescStatoAvanz->text(), "FINE ATTIVITA'");
         EXPECT_EQ(f.txtTotIstrutt18->text(), "1.000,00");
+        // Cut at item 60: 17, 20 and 21, then a blank row for item 61.
+        ASSERT_EQ(f.modelloIstruttoria->rowCount(), 4);
+        EXPECT_EQ(f.modelloIstruttoria->Cella(2, 1), "21");
+        EXPECT_EQ(f.modelloIstruttoria->Cella(3, 1), "");
+        EXPECT_EQ(f.modelloIstruttoria->Cella(3, 3), "");
         EXPECT_EQ(f.modelloConsuntivo->rowCount(), 4);
         EXPECT_EQ(f.txtTotCons40->text(), "400,00");
         EXPECT_TRUE(f.CmdConfer->isEnabled());
@@ -205,6 +210,37 @@ TEST_F(Sez1Finestra, RevisoreInserisceCreaQuotaESalva)
                               "TORVEXIN", Icona::Informazione);
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM SpeseIter WHERE StatoAvanzamento = 60"), 1);
     EXPECT_TRUE(f.cmdCancella->isEnabled());
+    // The completion note in its three lines, with no run of blanks standing for a line break.
+    ASSERT_TRUE(f.lblCompilazioneQQPP->isVisible());
+    EXPECT_EQ(f.lblCompilazioneQQPP->text().split(QLatin1Char('\n')),
+              (QStringList{"La gestione dell'importo riconosciuto", "e del numero di documenti vidimati",
+                           "delle Quote Parte risulta completa."}));
+    support::VerificaImpaginazione(f, QStringLiteral("compilazione completa"));
+}
+
+// A "Conferma" the checks refuse saves nothing: "Cancella" stays as the stored recognition has it.
+TEST_F(Sez1Finestra, CancellaSegueIlRiconosciutoSalvato)
+{
+    for (int codice : {17, 20, 21, 60, 61}) {
+        section1::SalvaRiconosciutoMV(*c, codice, 0.0);
+    }
+    for (const bool salvato : {false, true}) {
+        SCOPED_TRACE(salvato);
+        if (salvato) {
+            section1::SalvaRiconosciuto(*c, {});
+        }
+        Sez1_Consuntivo f(*c, Modalita::Riconosciuto, {});
+        f.show();
+        EXPECT_EQ(f.cmdCancella->isEnabled(), salvato);
+        // Half a recipient: refused.
+        f.parametri60->txtF1M->setText(QStringLiteral("1,5"));
+        c.messaggi.Azzera();
+        supporto::Clicca(f, "CmdConfer");
+        ASSERT_FALSE(c.messaggi.Mostrati().empty());
+        EXPECT_FALSE(c.messaggi.Ultimo().testo.startsWith(QStringLiteral("Salvataggio")));
+        EXPECT_EQ(f.cmdCancella->isEnabled(), salvato);
+        EXPECT_EQ(rules::VerificaStato60(*c), salvato);
+    }
 }
 
 TEST_F(Sez1Finestra, RevisoreBando71QuotaCIFEControllo)
@@ -231,7 +267,9 @@ TEST_F(Sez1Finestra, RevisoreBando71QuotaCIFEControllo)
     supporto::Clicca(f, "CmdConfer");
     ASSERT_EQ(c.messaggi.Mostrati().size(), prima + 1);
     EXPECT_EQ(c.messaggi.Ultimo().testo, "Ricalcolare l'importo della quota parte CIF a forfait tramite il pulsante apposito.");
-    EXPECT_TRUE(f.cmdCancella->isEnabled());
+    // Refused, nothing was saved: nothing to cancel either.
+    EXPECT_FALSE(f.cmdCancella->isEnabled());
+    EXPECT_FALSE(rules::VerificaStato60(*c));
 
     c.messaggi.Rispondi(Risposta::Si);
     supporto::Clicca(f, "cmdQPcifFORFAIT");
@@ -252,6 +290,49 @@ TEST_F(Sez1Finestra, RevisoreBando71QuotaCIFEControllo)
     EXPECT_DOUBLE_EQ(
         Valore("SELECT ImportoRiconosciuto FROM QuoteParte WHERE ProgrGiustificativo = '000000'").toDouble(), 0.5);
 
+}
+
+// Call 18-2021 with an action other than "04": shares of 21/47 above the grid's sum would make the
+// flat-rate share negative; it is refused and nothing is written.
+TEST_F(Sez1Finestra, RevisoreBando18QuotaCIFNegativaRifiutata)
+{
+    Esegui("UPDATE Corsi SET CodDiret = 18, AnnGest = '2021', CodAzione = '01'");
+    c->CodDiret = "18";
+    c->AnnGest = "2021";
+    c->CodAzione = "01";
+    rules::CaricaSportello(*c);
+    for (int codice : {17, 20, 21, 62}) {
+        Ammesso(18, "2021", codice);
+    }
+    Esegui("INSERT INTO QuoteParte (GrupOpe, Operatore, ProgrGiustificativo, IdAttivita, Cod_MacroVoce, "
+           "Cod_VoceCosto, QuotaParteEuro, ImportoRiconosciuto, NumDocVidimati) VALUES ('Z', 9001, '000001', 10, 21, "
+           "47, 300, 300, 1)");
+    section1::SalvaRiconosciutoMV(*c, 20, 100.0);
+    section1::SalvaRiconosciutoMV(*c, 21, 150.0);
+    Sez1_Consuntivo f(*c, Modalita::Riconosciuto, {});
+    f.show();
+    ASSERT_TRUE(f.cmdQPcifFORFAIT->isVisible());
+    const char* const sqlQuote = "SELECT group_concat(CodGiustificativo || ':' || ImportoRiconosciuto) FROM QuoteParte";
+    const QVariant quote = Valore(sqlQuote);
+    c.messaggi.Rispondi(Risposta::Si);
+    supporto::Clicca(f, "cmdQPcifFORFAIT");
+    supporto::ExpectMessaggio(
+        c.messaggi,
+        "Impossibile creare la quota parte CIF a forfait: gli importi riconosciuti delle quote parte della voce di "
+        "spesa 21/47 (300,00) superano la somma degli importi riconosciuti a livello di macrovoce (250,00), per cui la "
+        "quota parte risulterebbe negativa (-20,00).\r\nNessuna quota parte è stata creata o modificata.",
+        section1::TitoloCreaCIF, Icona::Esclamazione);
+    EXPECT_FALSE(section1::LeggiQuotaCIF(*c).has_value());
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM Giustificativi WHERE ProgrGiustificativo = '000000'"), 0);
+    EXPECT_EQ(Valore(sqlQuote), quote);
+
+    // With the grid's sum above the shares of 21/47 the share is 40% of the difference.
+    section1::SalvaRiconosciutoMV(*c, 21, 300.0);
+    Sez1_Consuntivo g(*c, Modalita::Riconosciuto, {});
+    g.show();
+    c.messaggi.Rispondi(Risposta::Si);
+    supporto::Clicca(g, "cmdQPcifFORFAIT");
+    EXPECT_DOUBLE_EQ(section1::LeggiQuotaCIF(*c).value_or(-1), 40);
 }
 
 TEST_F(Sez1Finestra, QuoteParteSenzaApritoreEAiuto)

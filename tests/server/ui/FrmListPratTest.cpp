@@ -207,7 +207,8 @@ TEST(FrmListPrat, ElencoNonOttenuto)
         }
         EXPECT_EQ(s.c->messaggi.Ultimo().titolo, QString::fromUtf8(caso.titolo));
         if (sconosciuto) {
-            EXPECT_TRUE(s.c->messaggi.Ultimo().testo.contains("\n\nERRORE: operatore sconosciuto\n\n"))
+            EXPECT_TRUE(
+                s.c->messaggi.Ultimo().testo.contains("\r\n\r\nERRORE: operatore sconosciuto\r\n\r\n"))
                 << s.c->messaggi.Ultimo().testo.toStdString();
         }
         EXPECT_TRUE(finestra.PanAttesa->isHidden());

@@ -444,6 +444,33 @@ TEST_F(FinestraQuote, ImportoIncollatoNonNumericoRifiutatoAllUscita)
                               QStringLiteral("Importo in Euro"), platform::Icona::Critico);
 }
 
+// The tax-code box shows its sixteen characters whole, at the opening size and with larger fonts.
+TEST_F(FinestraQuote, CodiceFiscaleInteroInVista)
+{
+    for (const bool grandi : {false, true}) {
+        std::optional<support::CaratteriIngranditi> caratteri;
+        if (grandi) {
+            caratteri.emplace();
+        }
+        auto f = Apri();
+        QLineEdit* casella = f->txtRiferimento_CodFisc;
+        ASSERT_TRUE(casella->isVisible());
+        for (const char* codice : {"RSSMRA80A01H501U", "WWWWWWWWWWWWWWWW", "01234567890"}) {
+            SCOPED_TRACE(std::string(codice) + (grandi ? " grandi" : ""));
+            casella->setText(QString::fromLatin1(codice));
+            // With the cursor at the end, the line scrolls only when the text does not fit: its first
+            // character must still stand at the left edge.
+            casella->setCursorPosition(static_cast<int>(casella->text().size()));
+            casella->grab();
+            EXPECT_EQ(casella->cursorPositionAt(QPoint(casella->rect().left() + 1, casella->height() / 2)), 0);
+            casella->setCursorPosition(0);
+            casella->grab();
+            EXPECT_EQ(casella->cursorPositionAt(QPoint(casella->rect().right() - 1, casella->height() / 2)),
+                      casella->text().size());
+        }
+    }
+}
+
 TEST_F(FinestraQuote, UnImportoTroppoGrandeRifiutatoNominandoIlCampo)
 {
     const QString troppo =
@@ -451,9 +478,9 @@ TEST_F(FinestraQuote, UnImportoTroppoGrandeRifiutatoNominandoIlCampo)
                        "ammesso (9.999.999.999.999,99).");
     auto f = Apri();
     f->Cmd_Inserzione_Click();
-    // Typed: the fourteenth whole digit is refused.
+    // Typed: the fourteenth whole digit is refused, and the amount stops at the largest one.
     QTest::keyClicks(f->txt_importoEuro, QStringLiteral("12345678901234567890"));
-    EXPECT_EQ(f->txt_importoEuro->text(), QStringLiteral("1234567890123"));
+    EXPECT_EQ(f->txt_importoEuro->text(), QStringLiteral("9999999999999,99"));
     supporto::ExpectMessaggio(c.messaggi, troppo, QStringLiteral("Campo Numerico"),
                               platform::Icona::Informazione);
     // Pasted: refused whole.

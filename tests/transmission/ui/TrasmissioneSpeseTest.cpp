@@ -12,8 +12,10 @@
 #include "../ServiziTrasmissione.h"
 #include "DichiarazioneDaTrasmettere.h"
 #include "QuandoCompare.h"
+#include "basedata/ContenutoDatabase.h"
 #include "support/ControlloImpaginazione.h"
 #include "support/FinestreDiProva.h"
+#include "support/GuastiDiProva.h"
 #include "transmission/ui/IndMail.h"
 #include "transmission/ui/frmInet.h"
 
@@ -119,6 +121,36 @@ TEST_F(TrasmissioneDichiarazione, ControlliPrimaDiOgniAzione)
     EXPECT_EQ(c.messaggi.Ultimo().titolo, "Trasmissione dati");
     EXPECT_TRUE(trasmissioni().Ponti().empty());
     EXPECT_TRUE(Registrate().isEmpty());
+}
+
+// A send whose upload meets a fault of the server registers nothing: after the two prompts and the
+// check on the central archive, one message says what went wrong.
+TEST_F(TrasmissioneDichiarazione, UnInvioFallitoPerUnGuastoNonRegistraNulla)
+{
+    using strumenti::Guasto;
+    c->FileINI.SetSezione(QStringLiteral("CONNESSIONE"));
+    c->FileINI.Scrivi(QStringLiteral("AttesaServizi"), QStringLiteral("1"));
+    const std::map<Guasto, QString> titoli = {
+        {Guasto::Rifiuto, "Errore restituito dal Server"}, {Guasto::PaginaHtml, "ERRORE"},
+        {Guasto::Interruzione, "Errore di trasmissione"},  {Guasto::Silenzio, "Errore di trasmissione"},
+        {Guasto::Vuota, "Errore restituito dal Server"},   {Guasto::Enorme, "Errore di trasmissione"},
+    };
+    transmission::TrasmissioneSpese f(*c);
+    f.show();
+    for (const supporto::GuastoDelServer& guasto : supporto::GuastiDelServer()) {
+        SCOPED_TRACE(guasto.nome);
+        servizi.ImpostaGuasto(strumenti::TrasmissioniProva::PercorsoUpload, guasto.guasto);
+        c.messaggi.Azzera();
+        const auto contenuto = supporto::ContenutoDatabase(db());
+        c.messaggi.Rispondi(Risposta::Ok);
+        prova::QuandoCompare<transmission::frmInet>(
+            [](transmission::frmInet& m) { supporto::Clicca(m, "Cmd_Send"); });
+        supporto::Clicca(f, "SSCommandSend");
+        supporto::ExpectUnSoloMessaggio(c.messaggi, titoli.at(guasto.guasto), 2);
+        EXPECT_EQ(supporto::ContenutoDatabase(db()), contenuto);
+        EXPECT_TRUE(Registrate().isEmpty());
+    }
+    EXPECT_TRUE(trasmissioni().Caricamenti().empty());
 }
 
 TEST_F(TrasmissioneDichiarazione, PonteInErroreNonDiceGiaPresente)

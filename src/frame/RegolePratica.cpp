@@ -1,6 +1,6 @@
-#include "rules/RegolePratica.h"
+#include "frame/RegolePratica.h"
 
-namespace rules {
+namespace frame {
 
 QVariant LeggiUltimaDataFine(platform::Database& database, long idAttivita)
 {
@@ -25,4 +25,4 @@ bool EsisteRichiestaRevisorePratica(platform::Database& database, const QString&
     return query.Avanza();
 }
 
-} // namespace rules
+} // namespace frame

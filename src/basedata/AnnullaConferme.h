@@ -4,7 +4,7 @@
 
 #include "platform/Contesto.h"
 
-namespace rules {
+namespace basedata {
 
 // Withdraws every confirmation of a periodic declaration of the project (numPratica, annGest)
 // that has not led to a printed declaration of its period, telling the user for each one that it
@@ -13,4 +13,4 @@ namespace rules {
 // withdrawn.
 void AnnullaConfermeNonStampate(platform::Contesto& ctx, const QString& numPratica, const QString& annGest);
 
-} // namespace rules
+} // namespace basedata

@@ -5,7 +5,7 @@
 
 // The small text helpers of the transmission attachments and of the file names that hold a
 // project number.
-namespace transmission {
+namespace frame {
 
 // Makes a practice number usable in a file name: every "\" and "/" becomes "-".
 QString SostituisciBarre(const QString& testo);
@@ -22,4 +22,4 @@ QString SostituisciVirgole(const QString& testo);
 // and no blanks, whatever the machine's format.
 QString FormattaCampoTesto(const QVariant& valore);
 
-} // namespace transmission
+} // namespace frame

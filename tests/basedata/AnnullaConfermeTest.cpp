@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "rules/AnnullaConferme.h"
+#include "basedata/AnnullaConferme.h"
 #include "support/ContestoDiProva.h"
 #include "support/DatabaseDiProva.h"
 
@@ -45,7 +45,7 @@ TEST_F(AnnullaConferme, RitiraLeConfermeNonStampateDelProgetto)
     db().Esegui("INSERT INTO Dichiarazioni_Stampate (GrupOpe, Operatore, AnnoSolare, Periodo, CodDiret, "
                 "AnnGest, NumPratica) "
                 "VALUES ('A', 7, '2019', '1', 55, '2018', 'P1')");
-    rules::AnnullaConfermeNonStampate(c.ctx(), "P1", "2018");
+    basedata::AnnullaConfermeNonStampate(c.ctx(), "P1", "2018");
     ASSERT_EQ(c.messaggi.Mostrati().size(), 2u);
     const auto& primo = c.messaggi.Mostrati().front();
     EXPECT_EQ(primo.testo.toStdString(),
@@ -57,14 +57,14 @@ TEST_F(AnnullaConferme, RitiraLeConfermeNonStampateDelProgetto)
     EXPECT_EQ(Conferme(), QStringList({"1/2019/1", "3/2019/2", "4/2019/2"}));
 
     // Nothing left to withdraw: no message.
-    rules::AnnullaConfermeNonStampate(c.ctx(), "P1", "2018");
+    basedata::AnnullaConfermeNonStampate(c.ctx(), "P1", "2018");
     EXPECT_EQ(c.messaggi.Mostrati().size(), 2u);
 }
 
 TEST_F(AnnullaConferme, UnErroreVieneDettoENonFerma)
 {
     db().Esegui("DROP TABLE Conferma_Dichiarazioni");
-    rules::AnnullaConfermeNonStampate(c.ctx(), "P1", "2018");
+    basedata::AnnullaConfermeNonStampate(c.ctx(), "P1", "2018");
     ASSERT_EQ(c.messaggi.Mostrati().size(), 1u);
     EXPECT_EQ(c.messaggi.Ultimo().testo.toStdString(),
               "Si è verificato un errore in fase di verifica delle eventuali dichiarazioni confermate ma non "

@@ -5,7 +5,7 @@
 
 #include "platform/Database.h"
 
-namespace rules {
+namespace frame {
 
 // The latest end date among the activities whose main activity is idAttivita (Corsi rows with
 // IdCorsoPrincipale = idAttivita and a DataFine), or an invalid QVariant when there is none.
@@ -16,4 +16,4 @@ QVariant LeggiUltimaDataFine(platform::Database& database, long idAttivita);
 // row has no request.
 bool EsisteRichiestaRevisorePratica(platform::Database& database, const QString& numPratica);
 
-} // namespace rules
+} // namespace frame

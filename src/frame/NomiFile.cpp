@@ -1,8 +1,8 @@
-#include "transmission/NomiFile.h"
+#include "frame/NomiFile.h"
 
 #include "frame/Formattazione.h"
 
-namespace transmission {
+namespace frame {
 
 QString SostituisciBarre(const QString& testo)
 {
@@ -36,4 +36,4 @@ QString FormattaCampoTesto(const QVariant& valore)
     return frame::TestoNumeroInvariante(valore);
 }
 
-} // namespace transmission
+} // namespace frame

@@ -1,4 +1,4 @@
-#include "transmission/NomiFile.h"
+#include "frame/NomiFile.h"
 
 #include <gtest/gtest.h>
 
@@ -21,23 +21,23 @@ TEST(NomiFile, SostituisciBarreTogliePercorsiDalNumeroDiPratica)
         {QString(300, QLatin1Char('/')) + "x", QString(300, QLatin1Char('-')) + "x"},
     };
     for (const Caso& caso : casi) {
-        EXPECT_EQ(transmission::SostituisciBarre(caso.testo), caso.atteso) << caso.testo.toStdString();
+        EXPECT_EQ(frame::SostituisciBarre(caso.testo), caso.atteso) << caso.testo.toStdString();
     }
 }
 
 TEST(NomiFile, SostituisciACapoMetteUnoSpazioPerOgniFineRiga)
 {
-    EXPECT_EQ(transmission::SostituisciACapo("uno\r\ndue\ntre\rquattro"), "uno  due tre quattro");
-    EXPECT_EQ(transmission::SostituisciACapo(""), "");
-    EXPECT_EQ(transmission::SostituisciACapo("senza\tinvio"), "senza\tinvio");
+    EXPECT_EQ(frame::SostituisciACapo("uno\r\ndue\ntre\rquattro"), "uno  due tre quattro");
+    EXPECT_EQ(frame::SostituisciACapo(""), "");
+    EXPECT_EQ(frame::SostituisciACapo("senza\tinvio"), "senza\tinvio");
 }
 
 TEST(NomiFile, SostituisciVirgoleCambiaOgniVirgola)
 {
-    EXPECT_EQ(transmission::SostituisciVirgole("1234,50"), "1234.50");
-    EXPECT_EQ(transmission::SostituisciVirgole("1.234,50"), "1.234.50");
-    EXPECT_EQ(transmission::SostituisciVirgole(",a,,b,"), ".a..b.");
-    EXPECT_EQ(transmission::SostituisciVirgole(""), "");
+    EXPECT_EQ(frame::SostituisciVirgole("1234,50"), "1234.50");
+    EXPECT_EQ(frame::SostituisciVirgole("1.234,50"), "1.234.50");
+    EXPECT_EQ(frame::SostituisciVirgole(",a,,b,"), ".a..b.");
+    EXPECT_EQ(frame::SostituisciVirgole(""), "");
 }
 
 TEST(NomiFile, FormattaCampoTestoScriveINumeriColPunto)
@@ -59,7 +59,7 @@ TEST(NomiFile, FormattaCampoTestoScriveINumeriColPunto)
         {QStringLiteral("1,5"), "1,5"},
     };
     for (const Caso& caso : casi) {
-        EXPECT_EQ(transmission::FormattaCampoTesto(caso.valore), caso.atteso)
+        EXPECT_EQ(frame::FormattaCampoTesto(caso.valore), caso.atteso)
             << caso.valore.toString().toStdString();
     }
 }

@@ -1,11 +1,11 @@
-#include "rules/AnnullaConferme.h"
+#include "basedata/AnnullaConferme.h"
 
 #include <vector>
 
 #include "platform/Database.h"
 #include "platform/Errore.h"
 
-namespace rules {
+namespace basedata {
 
 namespace {
 
@@ -68,4 +68,4 @@ void AnnullaConfermeNonStampate(platform::Contesto& ctx, const QString& numPrati
     }
 }
 
-} // namespace rules
+} // namespace basedata

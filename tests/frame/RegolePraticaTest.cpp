@@ -2,7 +2,7 @@
 
 #include <QDate>
 
-#include "rules/RegolePratica.h"
+#include "frame/RegolePratica.h"
 #include "support/DatabaseDiProva.h"
 
 namespace {
@@ -19,8 +19,8 @@ TEST_F(RegolePraticaTest, LeggiUltimaDataFinePrendeLaDataPiuRecenteDelleSoleAtti
         QStringLiteral("INSERT INTO Corsi (IdAttivita, IdCorsoPrincipale, DataFine) VALUES "
                        "(1, 10, '2019-12-31'), (2, 10, NULL), (3, 10, '2019-03-01'), (4, 11, '2020-06-30')"));
 
-    EXPECT_EQ(rules::LeggiUltimaDataFine(d.db(), 10), QVariant(QDate(2019, 12, 31)));
-    EXPECT_FALSE(rules::LeggiUltimaDataFine(d.db(), 99).isValid());
+    EXPECT_EQ(frame::LeggiUltimaDataFine(d.db(), 10), QVariant(QDate(2019, 12, 31)));
+    EXPECT_FALSE(frame::LeggiUltimaDataFine(d.db(), 99).isValid());
 }
 
 TEST_F(RegolePraticaTest, EsisteRichiestaRevisorePraticaSoloConUnaDataRichiesta)
@@ -36,7 +36,7 @@ TEST_F(RegolePraticaTest, EsisteRichiestaRevisorePraticaSoloConUnaDataRichiesta)
     } casi[] = {
         {"NULLA", false}, {"VUOTA", false}, {"P'1", true}, {"SENZA RIGA", false}, {"P' OR ''='", false}};
     for (const auto& caso : casi) {
-        EXPECT_EQ(rules::EsisteRichiestaRevisorePratica(d.db(), QString::fromUtf8(caso.numPratica)),
+        EXPECT_EQ(frame::EsisteRichiestaRevisorePratica(d.db(), QString::fromUtf8(caso.numPratica)),
                   caso.attesa)
             << caso.numPratica;
     }

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include "ServiziRegioneProva.h"
+#include "basedata/ContenutoDatabase.h"
+#include "platform/Database.h"
+#include "support/MessaggiScriptati.h"
+
+namespace supporto {
+
+// The faults of a server that every service is tried under, by the name a test's trace shows.
+struct GuastoDelServer
+{
+    strumenti::Guasto guasto;
+    const char* nome;
+};
+
+inline const std::vector<GuastoDelServer>& GuastiDelServer()
+{
+    static const std::vector<GuastoDelServer> guasti = {
+        {strumenti::Guasto::Rifiuto, "rifiuto"},
+        {strumenti::Guasto::PaginaHtml, "pagina HTML"},
+        {strumenti::Guasto::Interruzione, "connessione interrotta"},
+        {strumenti::Guasto::Silenzio, "tempo scaduto"},
+        {strumenti::Guasto::Vuota, "risposta vuota"},
+        {strumenti::Guasto::Enorme, "risposta di 10 MB"},
+    };
+    return guasti;
+}
+
+// Every file under a folder, by its path from there, to tell that a failed request left no file
+// behind (the page of a server's error excepted: it is the one file the services write then).
+inline QStringList FileSotto(const QString& cartella, bool anchePaginaErrore = false)
+{
+    QStringList file;
+    QDirIterator giro(cartella, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (giro.hasNext()) {
+        const QString relativo = QDir(cartella).relativeFilePath(giro.next());
+        if (anchePaginaErrore || relativo != QLatin1String("ErrServer.html")) {
+            file << relativo;
+        }
+    }
+    file.sort();
+    return file;
+}
+
+// A failure is told once: after the questions answered before the request (domande), exactly one
+// message, with that title and the critical icon, in the program's own words (no English text of
+// the network layer), its lines ended by CR LF.
+inline void ExpectUnSoloMessaggio(const MessaggiScriptati& messaggi, const QString& titolo,
+                                  std::size_t domande = 0)
+{
+    QStringList tutti;
+    for (const MessaggioMostrato& m : messaggi.Mostrati()) {
+        tutti << QLatin1Char('[') + m.titolo + QStringLiteral("] ") + m.testo;
+    }
+    ASSERT_EQ(messaggi.Mostrati().size(), domande + 1) << tutti.join(QLatin1Char('\n')).toStdString();
+    const MessaggioMostrato& messaggio = messaggi.Mostrati().back();
+    EXPECT_EQ(messaggio.titolo, titolo) << messaggio.testo.toStdString();
+    EXPECT_EQ(messaggio.icona, platform::Icona::Critico) << messaggio.testo.toStdString();
+    EXPECT_FALSE(messaggio.testo.contains(QRegularExpression(QStringLiteral("(^|[^\\r])\\n"))))
+        << messaggio.testo.toStdString();
+    static const QRegularExpression inglese(
+        QStringLiteral("\\b(Connection|closed|refused|timed out|canceled|Host|Unknown|error)\\b"));
+    EXPECT_FALSE(messaggio.testo.contains(inglese)) << messaggio.testo.toStdString();
+    // A message box quotes a few lines of an answer, never a page of it.
+    EXPECT_LT(messaggio.testo.size(), 2000) << messaggio.testo.left(300).toStdString();
+}
+
+// What a service must say under a fault: the title of its one message and words it holds.
+struct AttesoPerGuasto
+{
+    QString titolo;
+    QString frammento;
+};
+using AttesiPerGuasto = std::map<strumenti::Guasto, AttesoPerGuasto>;
+
+// Runs a service once under each fault of the server, set on the path (or a bridge's target path),
+// and checks each run: one message as expected (after the questions answered before it), the
+// database and the folder as they were, but for the error page an HTML answer leaves ("ERRORE").
+inline void ProvaOgniGuasto(strumenti::ServiziRegioneProva& servizi, const std::string& percorso,
+                            MessaggiScriptati& messaggi, platform::Database& database,
+                            const QString& cartella, const AttesiPerGuasto& attesi,
+                            const std::function<void()>& prova, std::size_t domande = 0)
+{
+    for (const GuastoDelServer& guasto : GuastiDelServer()) {
+        SCOPED_TRACE(guasto.nome);
+        servizi.ImpostaGuasto(percorso, guasto.guasto);
+        const QString pagina = QDir(cartella).filePath(QStringLiteral("ErrServer.html"));
+        QFile::remove(pagina);
+        messaggi.Azzera();
+        const auto contenuto = ContenutoDatabase(database);
+        const QStringList file = FileSotto(cartella);
+
+        prova();
+
+        const AttesoPerGuasto& atteso = attesi.at(guasto.guasto);
+        ExpectUnSoloMessaggio(messaggi, atteso.titolo, domande);
+        if (!messaggi.Mostrati().empty()) {
+            EXPECT_TRUE(messaggi.Mostrati().back().testo.contains(atteso.frammento))
+                << messaggi.Mostrati().back().testo.toStdString();
+        }
+        EXPECT_EQ(ContenutoDatabase(database), contenuto);
+        EXPECT_EQ(FileSotto(cartella), file);
+        EXPECT_EQ(QFile::exists(pagina), atteso.titolo == QLatin1String("ERRORE"));
+    }
+    servizi.ImpostaGuasto(percorso, strumenti::Guasto::Nessuno);
+}
+
+} // namespace supporto

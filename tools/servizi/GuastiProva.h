@@ -1,0 +1,75 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+} // namespace httplib
+
+namespace strumenti {
+
+// A crafted answer the stand-in gives on a path in place of its service's own, to try the program
+// against a server that fails.
+enum class Guasto
+{
+    Nessuno,
+    Rifiuto,      // status 200 and the services' refusal text "ERRORE: ..."
+    PaginaHtml,   // status 500 and an HTML error page
+    Interruzione, // the connection drops halfway through an answer that announced its length
+    Silenzio,     // no answer at all until the client gives up
+    Vuota,        // status 200 and no body
+    Enorme        // status 200 and a body of DimensioneEnorme bytes, sent without announcing its length
+};
+
+// The faults set for paths, shared by every service of the stand-in.
+class GuastiProva
+{
+public:
+    static constexpr const char* TestoRifiuto = "ERRORE: richiesta rifiutata dal servizio";
+    static constexpr std::size_t DimensioneEnorme = 10u * 1024u * 1024u;
+
+    void Imposta(const std::string& percorso, Guasto guasto);
+    Guasto Di(const std::string& percorso) const;
+    // Answers the fault set for the path; false when none is, and the service answers.
+    bool Rispondi(const std::string& percorso, httplib::Response& risposta);
+    // Ends every answer held back (the stand-in stops), and holds none back until Riprendi.
+    void Sveglia();
+    void Riprendi();
+
+private:
+    mutable std::mutex m_blocco;
+    std::condition_variable m_risveglio;
+    std::map<std::string, Guasto> m_guasti;
+    // Moves at every change, so that a held answer is let go when its fault is taken away.
+    unsigned m_versione = 0;
+    bool m_fermo = false;
+};
+
+// The server as the services register on it: each handler behind the fault a test may set for the
+// request's path. Faulted requests are noted like the others.
+class ServerProva
+{
+public:
+    using Gestore = std::function<void(const httplib::Request&, httplib::Response&)>;
+    using Annotazione = std::function<void(const httplib::Request&)>;
+
+    ServerProva(httplib::Server& server, GuastiProva& guasti, Annotazione annota);
+    void Post(const std::string& percorso, Gestore gestore);
+    void Get(const std::string& percorso, Gestore gestore);
+
+private:
+    Gestore Avvolto(Gestore gestore);
+
+    httplib::Server& m_server;
+    GuastiProva& m_guasti;
+    Annotazione m_annota;
+};
+
+} // namespace strumenti
