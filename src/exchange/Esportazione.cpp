@@ -19,7 +19,7 @@ using transmission::RecordAllegato;
 namespace {
 
 const transmission::DicituraFile DicituraScambio{QStringLiteral("nel file di scambio"),
-                                                 QStringLiteral("il file di scambio")};
+                                                 QStringLiteral("il file di scambio"), true};
 
 const char* const TabelleExport[] = {"ExportTipoA",       "ExportTipoB",       "ExportTipoC",
                                      "ExportTipoA2",      "ExportTipoB2",      "ExportTipoC2",

@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include <QHash>
 #include <QVariant>
 
 #include "exchange/LetturaRecord.h"
@@ -670,6 +671,9 @@ struct Tracciato
     void (*prima)(RigaInEsame&);
     // The row's key in the errors face, by the position that failed.
     QString (*chiave)(const RigaInEsame&, int posizione);
+    // The refusal of a line whose document an earlier line of the file already gave, with "%1" for
+    // that line's number.
+    QString ripetuto;
 };
 
 QString ProgressivoInserito(const RigaInEsame& r)
@@ -689,7 +693,8 @@ const Tracciato& TracciatoA()
         true,
         [](RigaInEsame&) {},
         // Up to position 8 the key is the line's own document number, after it the one staged.
-        [](const RigaInEsame& r, int posizione) { return posizione <= 8 ? r.Grezzo(8) : ProgressivoInserito(r); }};
+        [](const RigaInEsame& r, int posizione) { return posizione <= 8 ? r.Grezzo(8) : ProgressivoInserito(r); },
+        QStringLiteral("Giustificativo già presente nel file alla riga %1.")};
     return tracciato;
 }
 
@@ -714,7 +719,8 @@ const Tracciato& TracciatoB()
                 return r.Grezzo(8);
             }
             return posizione == 8 ? r.Grezzo(3) : ProgressivoInserito(r);
-        }};
+        },
+        QStringLiteral("Nota di accredito già presente nel file alla riga %1.")};
     return tracciato;
 }
 
@@ -731,6 +737,10 @@ bool CaricaInAppoggio(CorsaImportazione& corsa, const Tracciato& tracciato)
     // only a value that differs is bound again.
     ValoriRiga legati;
     QString appoggioData;
+    // The line that staged each document (operator and the file's number) without refusal: a later
+    // line of the same document would merge it a second time, so it is refused and listed.
+    QHash<QString, qint64> righeDocumenti;
+    QString chiaveDocumento;
 
     LetturaRecord lettura;
     lettura.inizio = tracciato.inizio;
@@ -746,10 +756,21 @@ bool CaricaInAppoggio(CorsaImportazione& corsa, const Tracciato& tracciato)
         inserisci.emplace(corsa.db(), SqlInserimento());
         legati.Dimentica();
     };
-    lettura.valuta = [&] {
+    lettura.valuta = [&]() -> std::optional<Rifiuto> {
         esame.valori.Svuota();
         tracciato.prima(esame);
-        return Valuta(esame, tracciato.regole);
+        std::optional<Rifiuto> rifiuto = Valuta(esame, tracciato.regole);
+        chiaveDocumento.clear();
+        if (rifiuto) {
+            return rifiuto;
+        }
+        chiaveDocumento = esame.valori[GrupOpe].Variante().toString() + QLatin1Char('|') +
+                          esame.valori[Operatore].Variante().toString() + QLatin1Char('|') +
+                          ProgressivoInserito(esame);
+        if (const auto prima = righeDocumenti.constFind(chiaveDocumento); prima != righeDocumenti.constEnd()) {
+            return Rifiuto{8, tracciato.ripetuto.arg(*prima)};
+        }
+        return std::nullopt;
     };
     lettura.chiave = [&](int posizione) { return tracciato.chiave(esame, posizione); };
     lettura.salva = [&](qint64 numeroRiga, const QString& errore) {
@@ -771,6 +792,9 @@ bool CaricaInAppoggio(CorsaImportazione& corsa, const Tracciato& tracciato)
             }
         }
         istruzione.Esegui();
+        if (errore.isEmpty()) {
+            righeDocumenti.insert(chiaveDocumento, numeroRiga);
+        }
     };
     return CaricaRecord(corsa, lettura);
 }

@@ -117,6 +117,11 @@ struct StatoImportazione
     int NumProgrImport = 0;
     // The fields of the record line last split (slots 0 to 50).
     server::Campi CampiImport;
+    // The record lines of each type the file holds, as the field count found them: what each
+    // stage has to walk, for the progress shown.
+    qint64 RecordFileA = 0;
+    qint64 RecordFileB = 0;
+    qint64 RecordFileC = 0;
 
     // --- options and the dialog's answers ---
     bool FermaSuErrore = true;
@@ -155,6 +160,9 @@ struct StatoImportazione
         IdAttivitaImport = 0;
         NumProgrImport = 0;
         CampiImport.fill(QString());
+        RecordFileA = 0;
+        RecordFileB = 0;
+        RecordFileC = 0;
         CopiaCompleta = false;
         contatori = {};
         nuovi.Svuota();

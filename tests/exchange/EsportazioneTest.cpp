@@ -250,6 +250,13 @@ TEST_F(Esportazione, ValoreCheIlFileNonPuoPortare)
          "A (giustificativo 000002) non può essere scritto: il campo 14 (Riferimento) contiene il carattere "
          "\"Ω\", "
          "che il file di scambio (codifica windows-1252) non può rappresentare."},
+        // The import refuses a control character inside a field: the export does not write one.
+        {"Descrizione", "000002", QStringLiteral("MAT") + QChar(0) + "ERIALE",
+         "A (giustificativo 000002) non può essere scritto: il campo 12 (Descrizione) contiene un carattere di "
+         "controllo (codice 0), che il file di scambio non ammette."},
+        {"RiferimentoSede", "000003", "MARIO\tROSSI",
+         "B (nota di accredito 000003) non può essere scritto: il campo 31 (RiferimentoSede) contiene un "
+         "carattere di controllo (codice 9), che il file di scambio non ammette."},
         {"Data", "000000", "31/02/2023",
          "A (giustificativo 000000) non può essere scritto: il campo 11 (Data) contiene un valore che non si "
          "può "

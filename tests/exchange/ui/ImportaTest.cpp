@@ -142,7 +142,8 @@ TEST_F(FinestraImporta, NessunFileEOpzioni)
 
 TEST_F(FinestraImporta, ImportazioneDallaFinestra)
 {
-    const QString percorso = ScriviFile({prova::RigaZ(), prova::RigaA(), prova::RigaA({{4, "E"}})});
+    const QString percorso =
+        ScriviFile({prova::RigaZ(), prova::RigaA(), prova::RigaA({{4, "E"}, {8, "000002"}}), prova::RigaZ()});
     bool durante = false;
     Importa* aperta = nullptr;
     auto finestra =
