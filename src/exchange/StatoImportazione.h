@@ -14,7 +14,8 @@
 namespace exchange {
 
 // The fourteen counters of a run, printed by the log's closing block (the first five also by the
-// closing message). Wide, so that no file is too long to be counted.
+// closing message), and the documents left unchanged. Wide, so that no file is too long to be
+// counted.
 struct ContatoriImportazione
 {
     qint64 NumRigheFile = 0;       // every line of the file, blank lines included
@@ -32,6 +33,12 @@ struct ContatoriImportazione
     qint64 NumRecordC = 0; // share lines staged
     qint64 NumImportatiC = 0;
     qint64 NumScartatiC = 0;
+
+    // Documents and credit notes the file gave as the database already held them: merged without a
+    // change, so counted apart from the records acquired (all, then by type).
+    qint64 NumRecordInvariati = 0;
+    qint64 NumInvariatiA = 0;
+    qint64 NumInvariatiB = 0;
 };
 
 // What MessaggioBloccoImport holds once the user stopped the import in the errors face.
@@ -131,6 +138,10 @@ struct StatoImportazione
     // The key of the staged share last shown in the errors face.
     QString ChiaveRigaImport;
 
+    // The last failure of a step told to the user ("number - description"), for the log of a run
+    // that it ended.
+    QString ErroreCorsa;
+
     // --- the safety copy ---
     // True once this run made a complete copy of the database file, until a restore consumes it.
     bool CopiaCompleta = false;
@@ -164,6 +175,7 @@ struct StatoImportazione
         RecordFileB = 0;
         RecordFileC = 0;
         CopiaCompleta = false;
+        ErroreCorsa.clear();
         contatori = {};
         nuovi.Svuota();
     }
