@@ -409,6 +409,11 @@ bool EseguiFusione(CorsaImportazione& corsa, const QString& condizione,
         PerOgniIdProvv(
             db, condizione, {},
             [&](const RigaProvv& riga) {
+                // A stop asked in the window ends the merge; the pipeline then undoes the run.
+                AvanzaRiga(corsa);
+                if (corsa.stato.ImportBloccato()) {
+                    return false;
+                }
                 fondi(riga, strumenti);
                 return true;
             },

@@ -67,16 +67,23 @@ class Passi
 public:
     Passi(CorsaImportazione& corsa, QString& passo) : m_corsa(corsa), m_passo(passo) {}
 
-    bool Esegui(const FaseImportazione& fase)
+    // A step that walks that many rows, for the bar. A stop asked while it ran ends the run, also
+    // when the step itself does not look for one (a merge).
+    bool Esegui(const FaseImportazione& fase, qint64 righe)
     {
         m_passo = fase.nome;
-        return fase.esegui(m_corsa);
+        m_corsa.stato.avanzamento.Fase(righe);
+        GuardaAvanzamento(m_corsa);
+        if (m_corsa.stato.ImportBloccato()) {
+            return false;
+        }
+        return fase.esegui(m_corsa) && !m_corsa.stato.ImportBloccato();
     }
 
-    bool EseguiTutte(const std::vector<FaseImportazione>& fasi)
+    bool EseguiTutte(const std::vector<FaseImportazione>& fasi, qint64 righe)
     {
         for (const FaseImportazione& fase : fasi) {
-            if (!Esegui(fase)) {
+            if (!Esegui(fase, righe)) {
                 return false;
             }
         }
@@ -128,11 +135,19 @@ private:
     qlonglong m_precedente;
 };
 
-// Steps 11 to 19 of the run, inside the caller's transaction.
+// Steps 11 to 19 of the run, inside the caller's transaction. Each step of a stage walks the lines of
+// its record type: the bar runs over them all.
 Fine EseguiFasi(CorsaImportazione& corsa, const FasiImportazione& fasi, QString& passo)
 {
+    const StatoImportazione& stato = corsa.stato;
+    const auto quante = [](const std::vector<FaseImportazione>& elenco) {
+        return static_cast<qint64>(elenco.size());
+    };
+    corsa.stato.avanzamento.Inizia(quante(fasi.giustificativi) * stato.RecordFileA +
+                                   quante(fasi.noteAccredito) * stato.RecordFileB +
+                                   (quante(fasi.quoteParte) + 1) * stato.RecordFileC);
     Passi passi(corsa, passo);
-    if (!passi.EseguiTutte(fasi.giustificativi)) {
+    if (!passi.EseguiTutte(fasi.giustificativi, stato.RecordFileA)) {
         return Fine::Annullata;
     }
     passi.Proprio(QStringLiteral("ScriviErroriGiustificativi"), [&] { ScriviErroriGiustificativi(corsa); });
@@ -141,15 +156,16 @@ Fine EseguiFasi(CorsaImportazione& corsa, const FasiImportazione& fasi, QString&
     const QString cancellaGiustificativi =
         QStringLiteral("DELETE FROM GIUSTIFICATIVI_PROVV WHERE NOT IMPORTABILE");
     passi.Proprio(cancellaGiustificativi, [&] { corsa.db().Esegui(cancellaGiustificativi); });
-    if (!passi.EseguiTutte(fasi.noteAccredito)) {
+    if (!passi.EseguiTutte(fasi.noteAccredito, stato.RecordFileB)) {
         return Fine::Annullata;
     }
     passi.Proprio(QStringLiteral("ScriviErroriNoteAccredito"), [&] { ScriviErroriNoteAccredito(corsa); });
-    if (!passi.EseguiTutte(fasi.quoteParte)) {
+    if (!passi.EseguiTutte(fasi.quoteParte, stato.RecordFileC)) {
         return Fine::Annullata;
     }
-    if (!passi.Esegui(fasi.importaQuoteParte)) {
-        return Fine::Imprevisto;
+    if (!passi.Esegui(fasi.importaQuoteParte, stato.RecordFileC)) {
+        // A stop asked during the merge cancels; a failure of the merge is the unexpected error.
+        return stato.ImportBloccato() ? Fine::Annullata : Fine::Imprevisto;
     }
     passi.Proprio(QStringLiteral("ScriviErroriQQPP"), [&] { ScriviErroriQQPP(corsa); });
     const QString cancellaQuote = QStringLiteral("DELETE FROM QUOTEPARTE_PROVV");

@@ -59,6 +59,8 @@ bool CaricaRecord(CorsaImportazione& corsa, const LetturaRecord& lettura)
         if (!riga.startsWith(lettura.inizio)) {
             continue;
         }
+        // A stop asked in the window drops this row too, at the test below.
+        AvanzaRiga(corsa);
         std::optional<Rifiuto> rifiuto;
         if (!trappola.Esegui([&] {
                 SeparaCampiImport(stato, riga);

@@ -657,6 +657,17 @@ QString SqlInserimento()
     return QStringLiteral("INSERT INTO GIUSTIFICATIVI_PROVV (%1) VALUES (%2)").arg(colonne, segnaposto);
 }
 
+// The document of a line that passed every rule, as one number: its group letter (one of
+// "ABCDF"), its operator's number (at most five characters, so within -9999 and 99999) and its
+// number in the exporting installation (six digits).
+qint64 ChiaveDocumento(const RigaInEsame& r)
+{
+    const qint64 gruppo = QChar::toUpper(r.Rifilato(4).front().unicode()) - u'A';
+    const qint64 operatore = vista::ValoreIntero(r.Rifilato(5)) + 100000;
+    const qint64 numero = vista::ValoreIntero(r.Rifilato(8));
+    return (gruppo * 200000 + operatore) * 1000000 + numero;
+}
+
 // What tells one record type's staging from the other's.
 struct Tracciato
 {
@@ -739,8 +750,8 @@ bool CaricaInAppoggio(CorsaImportazione& corsa, const Tracciato& tracciato)
     QString appoggioData;
     // The line that staged each document (operator and the file's number) without refusal: a later
     // line of the same document would merge it a second time, so it is refused and listed.
-    QHash<QString, qint64> righeDocumenti;
-    QString chiaveDocumento;
+    QHash<qint64, qint64> righeDocumenti;
+    qint64 chiaveDocumento = 0;
 
     LetturaRecord lettura;
     lettura.inizio = tracciato.inizio;
@@ -760,13 +771,10 @@ bool CaricaInAppoggio(CorsaImportazione& corsa, const Tracciato& tracciato)
         esame.valori.Svuota();
         tracciato.prima(esame);
         std::optional<Rifiuto> rifiuto = Valuta(esame, tracciato.regole);
-        chiaveDocumento.clear();
         if (rifiuto) {
             return rifiuto;
         }
-        chiaveDocumento = esame.valori[GrupOpe].Variante().toString() + QLatin1Char('|') +
-                          esame.valori[Operatore].Variante().toString() + QLatin1Char('|') +
-                          ProgressivoInserito(esame);
+        chiaveDocumento = ChiaveDocumento(esame);
         if (const auto prima = righeDocumenti.constFind(chiaveDocumento); prima != righeDocumenti.constEnd()) {
             return Rifiuto{8, tracciato.ripetuto.arg(*prima)};
         }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "exchange/AvanzamentoImportazione.h"
 #include "server/Record.h"
 
 // The values of one import of an exchange file: the file and its log, what the intake checks
@@ -151,6 +152,10 @@ struct StatoImportazione
     // --- the merges ---
     GiustificativiNuovi nuovi;
 
+    // --- the window ---
+    // The bar of the wait panel and the stop asked there; the window sets its display once.
+    AvanzamentoImportazione avanzamento;
+
     bool ImportBloccato() const { return MessaggioBloccoImport == BloccaImport; }
 
     // The start of a run: the options as the window's boxes stand, the file, and every value of
@@ -178,6 +183,7 @@ struct StatoImportazione
         ErroreCorsa.clear();
         contatori = {};
         nuovi.Svuota();
+        avanzamento.Azzera();
     }
 };
 

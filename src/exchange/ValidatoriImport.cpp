@@ -490,13 +490,24 @@ void EsaminaByte(EsameFile& esame, QByteArrayView riga, qint64 numero)
         return;
     }
     const QByteArrayView rifilata = riga.sliced(inizio, fine - inizio);
-    const bool controlloTrovato = esame.rigaControllo > 0;
-    const bool utf8Deciso = esame.byteNonUtf8;
-    if (!controlloTrovato || !utf8Deciso) {
+    const auto* byte = reinterpret_cast<const unsigned char*>(rifilata.data());
+    // Most lines are printable ASCII throughout: one pass without branches, which the compiler
+    // runs many bytes at a time, tells them; only the others are read byte by byte.
+    unsigned char fuori = 0;
+    for (qsizetype i = 0; i < rifilata.size(); ++i) {
+        // Below 0x20 wraps past 0x5F, and 0x7F and up reach it.
+        const auto spostato = static_cast<unsigned char>(byte[i] - 0x20);
+        fuori |= static_cast<unsigned char>(spostato >= 0x5F);
+    }
+    if (fuori != 0 && (esame.rigaControllo == 0 || !esame.byteNonUtf8)) {
         for (qsizetype i = 0; i < rifilata.size();) {
-            const auto c = static_cast<unsigned char>(rifilata[i]);
+            const unsigned char c = byte[i];
+            if (c - 0x20U < 0x5FU) {
+                ++i;
+                continue;
+            }
             if (c < 0x80) {
-                if ((c < 0x20 || c == 0x7F) && esame.rigaControllo == 0) {
+                if (esame.rigaControllo == 0) {
                     esame.rigaControllo = numero;
                     // Every field is wrapped in "#": the "#" before it tell its place.
                     const auto cancelletti = std::count(rifilata.begin(), rifilata.begin() + i, '#');
@@ -523,10 +534,15 @@ void EsaminaByte(EsameFile& esame, QByteArrayView riga, qint64 numero)
     } else if (esame.rigaZSeguente == 0 && rifilata.startsWith("#Z#")) {
         esame.rigaZSeguente = numero;
     }
-    // Only the last line's bytes are kept: they replace the ones before in the room they had.
+    // The last line is compared with the header only when it is a closing record: only those
+    // bytes are kept, in the room the ones before had.
     esame.ultima.numero = numero;
-    esame.ultima.testo.resize(rifilata.size());
-    std::copy(rifilata.begin(), rifilata.end(), esame.ultima.testo.data());
+    if (rifilata.startsWith("#Z#")) {
+        esame.ultima.testo.resize(rifilata.size());
+        std::copy(rifilata.begin(), rifilata.end(), esame.ultima.testo.data());
+    } else {
+        esame.ultima.testo.clear();
+    }
 }
 
 } // namespace

@@ -126,8 +126,8 @@ struct EsameFile
     int campoControllo = 0;
     int codiceControllo = 0;
 
-    // The first and the last non-blank line, and the first "#Z#" line after the first line (0:
-    // none).
+    // The first and the last non-blank line (the last one's bytes only when it begins "#Z#"), and
+    // the first "#Z#" line after the first line (0: none).
     RigaFile prima;
     RigaFile ultima;
     qint64 rigaZSeguente = 0;

@@ -368,6 +368,36 @@ TEST_F(FineAnticipata, ErroreInOgniFase)
     }
 }
 
+// "blocca importazione" of the window asked while a step works (at its first row, or at its start
+// for a step that walks none): the run is undone whole, whatever the step, merges included.
+TEST_F(FineAnticipata, BloccoDallaFinestraInOgniFase)
+{
+    for (const Passo& passo : PassiProgramma) {
+        SCOPED_TRACE(passo.nome);
+        exchange::FasiImportazione fasi = exchange::FasiProgramma();
+        for (auto* elenco : {&fasi.giustificativi, &fasi.noteAccredito, &fasi.quoteParte}) {
+            elenco->push_back(fasi.importaQuoteParte);
+            for (exchange::FaseImportazione& fase : *elenco) {
+                if (fase.nome == QString::fromUtf8(passo.nome)) {
+                    fase.esegui = [reale = fase.esegui](CorsaImportazione& corsa) {
+                        corsa.stato.avanzamento.Imposta(
+                            [&corsa](qint64, qint64) { corsa.stato.avanzamento.RichiediBlocco(); }, 0);
+                        return reale(corsa);
+                    };
+                }
+            }
+            fasi.importaQuoteParte = elenco->back();
+            elenco->pop_back();
+        }
+        ImportaEControlla(fasi, EsitoImportazione::Annullata);
+        EXPECT_EQ(TestiDopoLaCopia(), (QStringList{"L'importazione è stata annullata.", TestoAnnullata}));
+        const QStringList log = LogDopoIntestazione();
+        EXPECT_EQ(log.mid(log.size() - 7), BloccoAnnullamento + QStringList{Ripristinata});
+        EXPECT_TRUE(log.filter("Importazione interrotta").isEmpty());
+        stato.avanzamento.Imposta({});
+    }
+}
+
 // A write of a merge refused by the database: a trigger raises on the table and rows given.
 TEST_F(FineAnticipata, ScritturaRifiutataDallaBaseDati)
 {
