@@ -207,7 +207,7 @@ void AvvisaImportazioneParziale(CorsaImportazione& corsa)
 }
 
 // What became of the database after a run that did not complete, for its log: put back from the
-// copy, left as it was by the rollback alone, or possibly holding part of the import.
+// copy, left as it was by the rollback alone, or possibly holding some of the import.
 QString TestoRipristino(const CorsaImportazione& corsa, bool annullata, bool ripristinata, bool conCopia)
 {
     if (ripristinata) {

@@ -116,7 +116,7 @@ struct EsameFile
     // The file begins with the byte-order mark of UTF-8.
     bool bomUtf8 = false;
     // The first line holding a byte sequence of UTF-8 beyond ASCII (0: none), and whether some byte
-    // beyond ASCII is part of no such sequence, which no UTF-8 file has.
+    // beyond ASCII belongs to no such sequence, which no UTF-8 file has.
     qint64 rigaUtf8 = 0;
     bool byteNonUtf8 = false;
 
