@@ -1,7 +1,8 @@
 // The intake of an exchange file at scale: 50,000 document lines, one in ten refused at a position
-// that changes from line to line. The program's path (the log opened, the fourteen intake checks
-// with the safety copy of the database file, then the staging of every document line in one
-// transaction) is timed against, in the same run, a raw insert of the same rows, split beforehand,
+// that changes from line to line. The program's path (the log opened, the intake checks with the
+// safety copy of the database file, then the staging of every document line in one transaction,
+// its bar advanced by record and shown with the window's events handled at the window's pace) is
+// timed against, in the same run, a raw insert of the same rows, split beforehand,
 // by one prepared statement of the SQLCipher C API in one transaction. Each side starts from its
 // own copy of the same database; the two alternate five times. Prints the peak memory after runs of
 // 25,000 and 50,000 lines (flat: the file is streamed), the medians and, last, "ratio: X" (program
@@ -201,6 +202,13 @@ double Programma(const QString& baseDati, const QString& file)
     VisualizzatoreNullo visualizzatore;
     exchange::CorsaImportazione corsa{ctx, stato, opzioni, visualizzatore};
 
+    // The bar as the import window keeps it: shown, with the window's pending events handled, at
+    // its pace.
+    int mostrate = 0;
+    stato.avanzamento.Imposta([&mostrate](qint64, qint64) {
+        ++mostrate;
+        QCoreApplication::processEvents();
+    });
     const auto inizio = std::chrono::steady_clock::now();
     stato.IniziaCorsa(file, NomeFile, false, false);
     if (!exchange::ApriFileLog(corsa) || !exchange::ControllaFileImport(corsa)) {
@@ -208,6 +216,9 @@ double Programma(const QString& baseDati, const QString& file)
                                       contesto.messaggi.Registrati().join('\n'));
     }
     {
+        // The staging is the first of the document stage's five steps.
+        stato.avanzamento.Inizia(5 * stato.RecordFileA);
+        stato.avanzamento.Fase(stato.RecordFileA);
         platform::Transazione transazione(corsa.db());
         if (!exchange::Carica_Dati_In_Appoggio_Giustificativi(corsa)) {
             throw platform::Errore(0, QStringLiteral("staging fallito: ") +
@@ -221,8 +232,8 @@ double Programma(const QString& baseDati, const QString& file)
             .ValoreScalare(QStringLiteral("SELECT COUNT(*) FROM GIUSTIFICATIVI_PROVV WHERE ERRORE IS NOT "
                                           "NULL"))
             .toLongLong();
-    std::printf("program: %.3f s (%lld rows staged, %lld refused)\n", tempo,
-                static_cast<long long>(stato.contatori.NumRecordA), static_cast<long long>(rifiutate));
+    std::printf("program: %.3f s (%lld rows staged, %lld refused, bar shown %d times)\n", tempo,
+                static_cast<long long>(stato.contatori.NumRecordA), static_cast<long long>(rifiutate), mostrate);
     ctx.DatabaseAperto->Chiudi();
     return tempo;
 }

@@ -1,6 +1,8 @@
 #include "exchange/ControlloFileImport.h"
 
+#include <algorithm>
 #include <limits>
+#include <optional>
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -12,6 +14,7 @@
 #include "frame/SelezioneCorrente.h"
 #include "platform/Errore.h"
 #include "platform/Percorsi.h"
+#include "platform/TestoAnsi.h"
 
 namespace exchange {
 
@@ -162,28 +165,142 @@ bool ControllaPratica(CorsaImportazione& corsa, const QString& progetto)
     return true;
 }
 
-// The layout checks (11 to 13), from one reading of the file. False after the refusal is written.
+// " (riga N)", the line a refusal of the file's content names after its text.
+QString Riga(qint64 numero)
+{
+    return QStringLiteral(" (riga %1)").arg(numero);
+}
+
+// A whole number as the header writes it ("-" and digits, nothing else).
+std::optional<qint64> InteroTestata(const QString& testo)
+{
+    static const QRegularExpression forma(QStringLiteral("^-?[0-9]{1,18}$"));
+    if (!forma.match(testo).hasMatch()) {
+        return std::nullopt;
+    }
+    return testo.toLongLong();
+}
+
+// What of the header differs from the file's name and the current selection, as the refusal names
+// it; "" when it all agrees. The header holds, as the export writes it, the call, the year, the
+// operator's group and number, the project as stored and the installation number.
+QString DifferenzaTestata(const CorsaImportazione& corsa, const server::Campi& campi)
+{
+    const platform::Contesto& ctx = corsa.ctx;
+    const StatoImportazione& stato = corsa.stato;
+    const auto diverso = [](const QString& cosa, const QString& valore, const QString& atteso) {
+        return QStringLiteral("%1 \"%2\" invece di \"%3\"").arg(cosa, valore, atteso);
+    };
+    const QString direttiva = QString::number(ctx.CodDiret.trimmed().toLongLong());
+    if (InteroTestata(campi[1]) != ctx.CodDiret.trimmed().toLongLong()) {
+        return diverso(QStringLiteral("la direttiva"), campi[1], direttiva);
+    }
+    if (campi[2] != ctx.AnnGest) {
+        return diverso(QStringLiteral("l'anno di gestione"), campi[2], ctx.AnnGest);
+    }
+    const QString operatore = ctx.GrupOpe + QString::number(ctx.Operatore.trimmed().toLongLong());
+    const std::optional<qint64> numeroOperatore = InteroTestata(campi[4]);
+    if (campi[3] != ctx.GrupOpe || numeroOperatore != ctx.Operatore.trimmed().toLongLong()) {
+        return diverso(QStringLiteral("l'operatore"), campi[3] + campi[4], operatore);
+    }
+    if (campi[5] != stato.NumPraticaImport) {
+        return diverso(QStringLiteral("la pratica"), campi[5], stato.NumPraticaImport);
+    }
+    if (InteroTestata(campi[6]) != stato.NumProgrImport) {
+        return diverso(QStringLiteral("il progressivo di installazione"), campi[6],
+                       QString::number(stato.NumProgrImport));
+    }
+    return {};
+}
+
+// The file's first and last lines, as the export writes them: the header and the closing record,
+// the same line, naming this call, year, operator, project and the installation of the file's
+// name; no closing record before the last line. A file that lost its end, or that is another's,
+// is refused before anything of it is staged. The text of the refusal, "" when the file passes.
+QString ControllaTestataEChiusura(const CorsaImportazione& corsa, const EsameFile& esame)
+{
+    const RigaFile& prima = esame.prima;
+    if (!prima.testo.startsWith("#Z#")) {
+        // A file of blank lines has no first line of its own: its first line is named.
+        return QStringLiteral("Il file non inizia con il record di testata (#Z#).") +
+               Riga(std::max<qint64>(prima.numero, 1));
+    }
+    if (prima.testo.count('#') != 14) {
+        return QStringLiteral("Il numero dei campi non è corretto.") + Riga(prima.numero);
+    }
+    server::Campi campi;
+    server::DividiCampi(platform::TestoAnsi::Decodifica(prima.testo), campi);
+    const QString differenza = DifferenzaTestata(corsa, campi);
+    if (!differenza.isEmpty()) {
+        return QStringLiteral("Il record di testata (#Z#) non corrisponde al nome del file e alla base dati: ") +
+               differenza + QLatin1Char('.') + Riga(prima.numero);
+    }
+    if (esame.rigaZSeguente > 0 && esame.rigaZSeguente < esame.ultima.numero) {
+        return QStringLiteral("Il file contiene un record di chiusura (#Z#) prima dell'ultima riga: "
+                              "potrebbe essere l'unione di più file.") +
+               Riga(esame.rigaZSeguente);
+    }
+    const RigaFile& ultima = esame.ultima;
+    if (esame.rigaZSeguente != ultima.numero) {
+        return QStringLiteral("Il file non termina con il record di chiusura (#Z#): il file potrebbe essere "
+                              "incompleto.") +
+               Riga(ultima.numero);
+    }
+    if (ultima.testo != prima.testo) {
+        return QStringLiteral("Il record di chiusura (#Z#) è diverso dal record di testata: il file potrebbe "
+                              "essere incompleto o alterato.") +
+               Riga(ultima.numero);
+    }
+    return {};
+}
+
+// The layout checks (11 to 13), from one reading of the file, and the checks of its encoding, its
+// characters, its header and its closing record. False after the refusal is written; every refusal
+// of a line names it.
 bool ControllaImpaginazione(CorsaImportazione& corsa)
 {
     StatoImportazione& stato = corsa.stato;
     const EsameFile esame = EsaminaFileImport(stato.PercorsoFileImport);
-    if (esame.righeNonVuote == 0) {
-        ScriviRigaFileLog(stato, QStringLiteral("Il file ") + stato.PercorsoFileImport +
-                                     QStringLiteral(" è vuoto."));
+    const auto rifiuta = [&stato](const QString& testo) {
+        ScriviRigaFileLog(stato, testo);
         return false;
+    };
+    if (esame.righeNonVuote == 0) {
+        return rifiuta(QStringLiteral("Il file ") + stato.PercorsoFileImport + QStringLiteral(" è vuoto."));
+    }
+    // Read as windows-1252, every accented letter of a UTF-8 file would be stored garbled.
+    if (esame.Utf8()) {
+        return rifiuta(QStringLiteral("Il file ") + stato.PercorsoFileImport +
+                       QStringLiteral(" è nella codifica UTF-8: il file da importare deve essere nella codifica "
+                                      "windows-1252 (ANSI), quella in cui lo scrive l'esportazione.") +
+                       Riga(esame.bomUtf8 ? 1 : esame.rigaUtf8));
     }
     if (!esame.separatoriCorretti) {
-        ScriviRigaFileLog(stato,
-                          QStringLiteral("File: ") + stato.PercorsoFileImport +
-                              QStringLiteral("\r\nil separatore dei campi non è sempre ','\r\noppure\r\n"
-                                             "il delimitatore dei campi non è sempre '#'"));
-        return false;
+        return rifiuta(QStringLiteral("File: ") + stato.PercorsoFileImport +
+                       QStringLiteral("\r\nil separatore dei campi non è sempre ','\r\noppure\r\n"
+                                      "il delimitatore dei campi non è sempre '#'") +
+                       Riga(esame.rigaSeparatori));
     }
     stato.contatori.NumRigheFile = esame.campi.righe;
     stato.contatori.NumRecordFile = esame.campi.record;
+    stato.RecordFileA = esame.campi.recordA;
+    stato.RecordFileB = esame.campi.recordB;
+    stato.RecordFileC = esame.campi.recordC;
     if (!esame.campi.corretto) {
-        ScriviRigaFileLog(stato, QStringLiteral("Il numero dei campi non è corretto."));
-        return false;
+        return rifiuta(QStringLiteral("Il numero dei campi non è corretto.") + Riga(esame.campi.rigaErrata));
+    }
+    // A NUL or another control character would be stored, and cut a text wherever it is read as C
+    // text.
+    if (esame.rigaControllo > 0) {
+        return rifiuta(QStringLiteral("Il campo %1 del record contiene un carattere di controllo (codice %2), "
+                                      "che il file di scambio non ammette.")
+                           .arg(esame.campoControllo)
+                           .arg(esame.codiceControllo) +
+                       Riga(esame.rigaControllo));
+    }
+    const QString chiusura = ControllaTestataEChiusura(corsa, esame);
+    if (!chiusura.isEmpty()) {
+        return rifiuta(chiusura);
     }
     return true;
 }

@@ -58,6 +58,19 @@ struct CorsaImportazione
     platform::Database& db() { return ctx.BaseDatiAperta(); }
 };
 
+// Looks at the progress of the run (AvanzamentoImportazione::Guarda) and acts on a stop asked in
+// the window: "L'importazione è stata annullata." and MessaggioBloccoImport "BLOCCA IMPORT", which
+// the steps test after each row.
+void GuardaAvanzamento(CorsaImportazione& corsa);
+
+// One row of a step walked: advances the bar and, every few rows, looks.
+inline void AvanzaRiga(CorsaImportazione& corsa)
+{
+    if (corsa.stato.avanzamento.Riga()) {
+        GuardaAvanzamento(corsa);
+    }
+}
+
 // The title of the import window and of its own messages.
 inline const QString TitoloImporta = QStringLiteral("Importa Dati Esterni");
 

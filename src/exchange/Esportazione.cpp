@@ -20,7 +20,7 @@ using transmission::RecordAllegato;
 namespace {
 
 const transmission::DicituraFile DicituraScambio{QStringLiteral("nel file di scambio"),
-                                                 QStringLiteral("il file di scambio")};
+                                                 QStringLiteral("il file di scambio"), true};
 
 const char* const TabelleExport[] = {"ExportTipoA",       "ExportTipoB",       "ExportTipoC",
                                      "ExportTipoA2",      "ExportTipoB2",      "ExportTipoC2",
@@ -494,7 +494,14 @@ bool EsportaInCartella(platform::Contesto& ctx, const QString& cartella,
             frame::RegistraCartellaArchivio(ctx, QFileInfo(platform::PercorsoInterno(destinazione)).absolutePath());
             platform::FileSicuro::Sostituisci(origine, destinazione, opzioni);
         } catch (const platform::Errore& errore) {
-            erroreCopia(errore);
+            // The chosen folder is named, and what is wrong with it when it is the folder itself.
+            const QFileInfo info(platform::PercorsoInterno(cartella));
+            const QString motivo = !info.exists()  ? QStringLiteral("la cartella non esiste.")
+                                   : !info.isDir() ? QStringLiteral("il percorso scelto non è una cartella.")
+                                                   : errore.Descrizione();
+            erroreCopia(platform::Errore(errore.Numero(),
+                                         QStringLiteral("Impossibile copiare il file %1 nella cartella %2: %3")
+                                             .arg(nome, scelta, motivo)));
             return false;
         }
     }

@@ -67,15 +67,24 @@ QString SqlCopia(const QStringList& valori)
         .arg(NumeroScritte + 1);
 }
 
+// The overwrite of a stored document, which changes its row only when some value differs, so that
+// the rows it changed tell a document the file left as it was.
 QString SqlAggiorna()
 {
     QStringList assegna;
-    for (const char* nome : ColonneScritte) {
-        assegna << QString::fromLatin1(nome) + QStringLiteral(" = ?");
+    QStringList uguali;
+    for (int i = 0; i < NumeroScritte; ++i) {
+        const QString nome = QString::fromLatin1(ColonneScritte[i]);
+        assegna << QStringLiteral("%1 = ?%2").arg(nome).arg(i + 1);
+        uguali << QStringLiteral("%1 IS ?%2").arg(nome).arg(i + 1);
     }
-    return QStringLiteral("UPDATE Giustificativi SET %1 WHERE GrupOpe = ? AND Operatore = ? AND "
-                          "ProgrGiustificativo = ?")
-        .arg(assegna.join(QStringLiteral(", ")));
+    return QStringLiteral("UPDATE Giustificativi SET %1 WHERE GrupOpe = ?%2 AND Operatore = ?%3 AND "
+                          "ProgrGiustificativo = ?%4 AND NOT (%5)")
+        .arg(assegna.join(QStringLiteral(", ")))
+        .arg(NumeroScritte + 1)
+        .arg(NumeroScritte + 2)
+        .arg(NumeroScritte + 3)
+        .arg(uguali.join(QStringLiteral(" AND ")));
 }
 
 // Whether every staged column named is declared without type (and is there).
@@ -297,14 +306,14 @@ QVariant ScritturaGiustificativi::Valore(std::size_t i, const RigaProvv& riga, d
     return riga[m_colonne[i]];
 }
 
-bool ScritturaGiustificativi::AggiornaDatiGiust(const RigaProvv& riga, double importoTot, double importoRim,
-                                                const QString& progr,
-                                                const std::optional<GiustificativoTrovato>& esistente)
+EsitoScrittura ScritturaGiustificativi::AggiornaDatiGiust(const RigaProvv& riga, double importoTot,
+                                                          double importoRim, const QString& progr,
+                                                          const std::optional<GiustificativoTrovato>& esistente)
 {
     const std::optional<QString> sede =
         m_sedi.DenominazioneSede(riga[C::GrupOpePartner], riga[C::OperatorePartner]);
     if (!sede) {
-        return false;
+        return EsitoScrittura::SenzaSede;
     }
     if (m_copia && !esistente) {
         platform::Istruzione& copia = *m_inserisci;
@@ -315,7 +324,7 @@ bool ScritturaGiustificativi::AggiornaDatiGiust(const RigaProvv& riga, double im
             }
         }
         copia.Lega(NumeroScritte + 1, riga.id).Esegui();
-        return true;
+        return EsitoScrittura::Scritto;
     }
     std::optional<RigaProvv> intera;
     if (m_copia) {
@@ -332,13 +341,14 @@ bool ScritturaGiustificativi::AggiornaDatiGiust(const RigaProvv& riga, double im
     for (std::size_t i = 0; i < NumeroColonne; ++i) {
         scrivi.Lega(static_cast<int>(i) + 1, Valore(i, letta, importoTot, importoRim, progr, *sede));
     }
-    if (esistente) {
-        scrivi.Lega(NumeroScritte + 1, esistente->grupOpe)
-            .Lega(NumeroScritte + 2, esistente->operatore)
-            .Lega(NumeroScritte + 3, esistente->progr);
+    if (!esistente) {
+        scrivi.Esegui();
+        return EsitoScrittura::Scritto;
     }
-    scrivi.Esegui();
-    return true;
+    scrivi.Lega(NumeroScritte + 1, esistente->grupOpe)
+        .Lega(NumeroScritte + 2, esistente->operatore)
+        .Lega(NumeroScritte + 3, esistente->progr);
+    return scrivi.EseguiContando() > 0 ? EsitoScrittura::Scritto : EsitoScrittura::Invariato;
 }
 
 namespace {
@@ -376,6 +386,7 @@ QString Numerazione::ProssimoProgressivo()
 
 void MostraErroreImportazione(CorsaImportazione& corsa, const platform::Errore& errore)
 {
+    corsa.stato.ErroreCorsa = platform::NumeroEDescrizione(errore);
     corsa.ctx.messaggi.Mostra(platform::NumeroEDescrizione(errore), QStringLiteral("Errore durante l'importazione."),
                               platform::Icona::Informazione);
 }
@@ -398,6 +409,11 @@ bool EseguiFusione(CorsaImportazione& corsa, const QString& condizione,
         PerOgniIdProvv(
             db, condizione, {},
             [&](const RigaProvv& riga) {
+                // A stop asked in the window ends the merge; the pipeline then undoes the run.
+                AvanzaRiga(corsa);
+                if (corsa.stato.ImportBloccato()) {
+                    return false;
+                }
                 fondi(riga, strumenti);
                 return true;
             },
@@ -441,35 +457,43 @@ std::optional<GiustificativoTrovato> TrovaGemello(CorsaImportazione& corsa, Stru
 bool ScriviGiustificativo(CorsaImportazione& corsa, StrumentiFusione& strumenti, const RigaProvv& riga,
                           double importoTot, double importoRim, const QString& progr,
                           const std::optional<GiustificativoTrovato>& esistente, const QString& nonValido,
-                          qint64& importati)
+                          qint64& importati, qint64& invariati)
 {
-    if (!strumenti.scrittura.AggiornaDatiGiust(riga, importoTot, importoRim, progr, esistente)) {
+    const EsitoScrittura esito = strumenti.scrittura.AggiornaDatiGiust(riga, importoTot, importoRim, progr, esistente);
+    if (esito == EsitoScrittura::SenzaSede) {
         strumenti.rifiuti.Scarta(riga, nonValido);
         return false;
     }
     if (!esistente) {
         corsa.stato.nuovi.Scritto(riga.id, progr);
     }
-    ++corsa.stato.contatori.NumRecordAcquisiti;
-    ++importati;
+    ContatoriImportazione& contatori = corsa.stato.contatori;
+    if (esito == EsitoScrittura::Invariato) {
+        ++contatori.NumRecordInvariati;
+        ++invariati;
+    } else {
+        ++contatori.NumRecordAcquisiti;
+        ++importati;
+    }
     return true;
 }
 
 bool ImportaGiustificativi(CorsaImportazione& corsa)
 {
     qint64& importati = corsa.stato.contatori.NumImportatiA;
+    qint64& invariati = corsa.stato.contatori.NumInvariatiA;
     const QString nonValido = TestoErrore(C::GrupOpePartner, QStringLiteral("Operatore Partner non valido."));
     return EseguiFusione(corsa, QStringLiteral("IMPORTABILE <> 0"), [&](const RigaProvv& riga, StrumentiFusione& s) {
         const double totale = TotaleImporti(riga);
         const std::optional<GiustificativoTrovato> esistente = TrovaGemello(corsa, s, Tipo(riga), riga);
         if (!esistente) {
             ScriviGiustificativo(corsa, s, riga, totale, totale, s.numerazione.ProssimoProgressivo(), std::nullopt,
-                                 nonValido, importati);
+                                 nonValido, importati, invariati);
         } else if (rules::EsistonoQuoteStampate(corsa.ctx, esistente->progr)) {
             s.rifiuti.Scarta(riga, QStringLiteral("Giustificativo bloccato: Non aggiornabile."));
         } else if (DaSovrascrivere(corsa, s, riga)) {
             ScriviGiustificativo(corsa, s, riga, totale, s.parteLibera.TotaliGiustificativo(esistente->progr, totale),
-                                 esistente->progr, esistente, nonValido, importati);
+                                 esistente->progr, esistente, nonValido, importati, invariati);
         }
     });
 }

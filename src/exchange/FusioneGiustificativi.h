@@ -87,6 +87,14 @@ private:
     std::optional<Ultima> m_ultima;
 };
 
+// What became of a staged document given to the writer.
+enum class EsitoScrittura
+{
+    SenzaSede, // the holder has no name in this database: nothing written
+    Scritto,   // a new row, or the stored one changed
+    Invariato, // the stored document already held every value written
+};
+
 // Writes a staged document into Giustificativi with the total, the free part and the number
 // given: a new row, or over the stored document of that key. The holder's name is the local one;
 // empty other charges are stored as 0.
@@ -94,9 +102,8 @@ class ScritturaGiustificativi
 {
 public:
     explicit ScritturaGiustificativi(CorsaImportazione& corsa);
-    // False (nothing written) when the holder has no name in this database.
-    bool AggiornaDatiGiust(const RigaProvv& riga, double importoTot, double importoRim, const QString& progr,
-                           const std::optional<GiustificativoTrovato>& esistente);
+    EsitoScrittura AggiornaDatiGiust(const RigaProvv& riga, double importoTot, double importoRim,
+                                     const QString& progr, const std::optional<GiustificativoTrovato>& esistente);
     // The staged columns the row given to AggiornaDatiGiust must hold, with those the merges read
     // themselves; empty for every column.
     const std::vector<ColonnaProvv>& ColonneRiga() const;
@@ -174,13 +181,14 @@ bool DaSovrascrivere(CorsaImportazione& corsa, StrumentiFusione& strumenti, cons
 std::optional<GiustificativoTrovato> TrovaGemello(CorsaImportazione& corsa, StrumentiFusione& strumenti, int tipo,
                                                  const RigaProvv& riga);
 
-// Writes the staged row (AggiornaDatiGiust) and counts it in the merged records and in importati;
-// a new document written is recorded in the run's new documents;
-// a holder without a name refuses the row with nonValido instead. True when written.
+// Writes the staged row (AggiornaDatiGiust) and counts it in the merged records and in importati,
+// or, when the stored document already held it all, in the unchanged ones and in invariati; a new
+// document written is recorded in the run's new documents; a holder without a name refuses the row
+// with nonValido instead. True when written or found unchanged.
 bool ScriviGiustificativo(CorsaImportazione& corsa, StrumentiFusione& strumenti, const RigaProvv& riga,
                           double importoTot, double importoRim, const QString& progr,
                           const std::optional<GiustificativoTrovato>& esistente, const QString& nonValido,
-                          qint64& importati);
+                          qint64& importati, qint64& invariati);
 
 // Merges the staged documents still without error, in NUM_RIGA order: adds, overwrites (asking when
 // the option says so) or refuses a locked stored twin. False after an error, already shown in a box

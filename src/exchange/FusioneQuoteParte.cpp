@@ -55,6 +55,11 @@ void FondiQuote(CorsaImportazione& corsa)
     // A refused row is written with IMPORTABILE 0, out of the walk's condition. The merge reads the
     // staged values alone.
     const auto fondi = [&](const RigaQQPP& riga) {
+        // A stop asked in the window ends the merge; the pipeline then undoes the run.
+        AvanzaRiga(corsa);
+        if (corsa.stato.ImportBloccato()) {
+            return false;
+        }
         const QString messaggio = scrittura.Verifica(riga);
         if (messaggio.isEmpty()) {
             ++contatori.NumRecordAcquisiti;

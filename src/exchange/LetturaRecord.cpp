@@ -27,7 +27,7 @@ bool CaricaRecord(CorsaImportazione& corsa, const LetturaRecord& lettura)
     contatori.*lettura.record = 0;
     contatori.*lettura.importati = 0;
     contatori.*lettura.scartati = 0;
-    TrappolaErrori trappola(corsa.ctx, lettura.procedura, lettura.ripresa);
+    TrappolaErrori trappola(corsa.ctx, lettura.procedura, lettura.ripresa, &stato.ErroreCorsa);
 
     std::optional<platform::LettoreRighe> lettore;
     if (!trappola.Esegui([&] {
@@ -59,6 +59,8 @@ bool CaricaRecord(CorsaImportazione& corsa, const LetturaRecord& lettura)
         if (!riga.startsWith(lettura.inizio)) {
             continue;
         }
+        // A stop asked in the window drops this row too, at the test below.
+        AvanzaRiga(corsa);
         std::optional<Rifiuto> rifiuto;
         if (!trappola.Esegui([&] {
                 SeparaCampiImport(stato, riga);

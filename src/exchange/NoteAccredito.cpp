@@ -147,6 +147,7 @@ bool ControllaNoteAccredito(CorsaImportazione& corsa)
 bool ImportaNoteAccredito(CorsaImportazione& corsa)
 {
     qint64& importati = corsa.stato.contatori.NumImportatiB;
+    qint64& invariati = corsa.stato.contatori.NumInvariatiB;
     const QString nonValido = TestoErrore(C::GrupOpePartner, QStringLiteral("Operatore di riferimento errato."));
     return EseguiFusione(
         corsa, QStringLiteral("TipoGiustif = 4 AND IMPORTABILE <> 0"), [&](const RigaProvv& riga, StrumentiFusione& s) {
@@ -159,12 +160,12 @@ bool ImportaNoteAccredito(CorsaImportazione& corsa)
             const std::optional<GiustificativoTrovato> esistente = TrovaGemello(corsa, s, 4, riga);
             if (!esistente) {
                 if (ScriviGiustificativo(corsa, s, riga, totale, 0.0, s.numerazione.ProssimoProgressivo(), std::nullopt,
-                                         nonValido, importati)) {
+                                         nonValido, importati, invariati)) {
                     aggiornaFattura(fattura);
                 }
             } else if (DaSovrascrivere(corsa, s, riga) &&
                        ScriviGiustificativo(corsa, s, riga, totale, 0.0, esistente->progr, esistente, nonValido,
-                                            importati)) {
+                                            importati, invariati)) {
                 aggiornaFattura(fattura);
                 // A note moved from another invoice gives that invoice its amount back.
                 if (!esistente->accredito.isEmpty() && esistente->accredito != fattura) {

@@ -72,7 +72,31 @@ void ScriviErrori(CorsaImportazione& corsa, const QString& sql, const QString& i
     }
 }
 
+// The lines of the counters that may be left out: only when they count something, so that a run
+// with no unchanged document, or no share, keeps the closing block's and the summary's lines.
+void AggiungiSeContato(QStringList& righe, const QString& etichetta, qint64 valore)
+{
+    if (valore > 0) {
+        righe << Etichetta(etichetta, valore);
+    }
+}
+
 } // namespace
+
+QString AttivitaQuoteParte(CorsaImportazione& corsa)
+{
+    if (corsa.stato.contatori.NumImportatiC == 0) {
+        return {};
+    }
+    platform::Istruzione corso(corsa.db(), QStringLiteral("SELECT DenCorso FROM Corsi WHERE IdAttivita = ? LIMIT 1"));
+    corso.Lega(1, static_cast<qint64>(corsa.stato.IdAttivitaImport));
+    QString descrizione = QString::number(corsa.stato.IdAttivitaImport);
+    if (corso.Avanza() && !corso.Testo(0).trimmed().isEmpty()) {
+        descrizione += QStringLiteral(" - ") + corso.Testo(0).trimmed();
+    }
+    corso.Reimposta();
+    return QStringLiteral("Quote parte attribuite all'attività: ") + descrizione;
+}
 
 QString SostPunto(const QString& testo)
 {
@@ -153,7 +177,7 @@ void ScriviRigaFileLog(const StatoImportazione& stato, const QString& testo)
 void ChiudiFileLog(CorsaImportazione& corsa)
 {
     const ContatoriImportazione& c = corsa.stato.contatori;
-    const QStringList righe{
+    QStringList righe{
         QString(),
         QString(),
         QString(),
@@ -164,25 +188,27 @@ void ChiudiFileLog(CorsaImportazione& corsa)
         QString(),
         Etichetta(QStringLiteral("Numero record Giustificativi (Tipo #A#): "), c.NumRecordA),
         Etichetta(QStringLiteral("Numero record Giustificativi Importati : "), c.NumImportatiA),
-        Etichetta(QStringLiteral("Numero record Giustificativi Scartati  : "), c.NumScartatiA),
-        QString(),
-        Etichetta(QStringLiteral("Numero record Note Accredito (Tipo #B#): "), c.NumRecordB),
-        Etichetta(QStringLiteral("Numero record Note Accredito Importati : "), c.NumImportatiB),
-        Etichetta(QStringLiteral("Numero record Note Accredito Scartati  : "), c.NumScartatiB),
-        QString(),
-        Etichetta(QStringLiteral("Numero record Quote Parte (Tipo #C#): "), c.NumRecordC),
-        Etichetta(QStringLiteral("Numero record Quote Parte Importati : "), c.NumImportatiC),
-        Etichetta(QStringLiteral("Numero record Quote Parte Scartati  : "), c.NumScartatiC),
-        QString(),
-        Etichetta(QStringLiteral("Numero righe elaborate : "), c.NumRigheElaborate),
-        Etichetta(QStringLiteral("Numero record acquisiti: "), c.NumRecordAcquisiti),
-        Etichetta(QStringLiteral("Numero righe scartate  : "), c.NumRigheScartate),
-        QString(),
-        Asterischi(57),
-        QString(),
-        QString(),
-        QStringLiteral("Ora fine Elaborazione: ") + Ora(corsa.ctx.Adesso()),
     };
+    AggiungiSeContato(righe, QStringLiteral("Numero record Giustificativi Invariati : "), c.NumInvariatiA);
+    righe << Etichetta(QStringLiteral("Numero record Giustificativi Scartati  : "), c.NumScartatiA) << QString()
+          << Etichetta(QStringLiteral("Numero record Note Accredito (Tipo #B#): "), c.NumRecordB)
+          << Etichetta(QStringLiteral("Numero record Note Accredito Importati : "), c.NumImportatiB);
+    AggiungiSeContato(righe, QStringLiteral("Numero record Note Accredito Invariati : "), c.NumInvariatiB);
+    righe << Etichetta(QStringLiteral("Numero record Note Accredito Scartati  : "), c.NumScartatiB) << QString()
+          << Etichetta(QStringLiteral("Numero record Quote Parte (Tipo #C#): "), c.NumRecordC)
+          << Etichetta(QStringLiteral("Numero record Quote Parte Importati : "), c.NumImportatiC)
+          << Etichetta(QStringLiteral("Numero record Quote Parte Scartati  : "), c.NumScartatiC);
+    // Every share of the file goes to one activity of the project: the log says which.
+    const QString attivita = AttivitaQuoteParte(corsa);
+    if (!attivita.isEmpty()) {
+        righe << attivita;
+    }
+    righe << QString() << Etichetta(QStringLiteral("Numero righe elaborate : "), c.NumRigheElaborate)
+          << Etichetta(QStringLiteral("Numero record acquisiti: "), c.NumRecordAcquisiti);
+    AggiungiSeContato(righe, QStringLiteral("Numero record invariati: "), c.NumRecordInvariati);
+    righe << Etichetta(QStringLiteral("Numero righe scartate  : "), c.NumRigheScartate) << QString()
+          << Asterischi(57) << QString() << QString()
+          << QStringLiteral("Ora fine Elaborazione: ") + Ora(corsa.ctx.Adesso());
     platform::TestoAnsi::AggiungiRighe(platform::PercorsoInterno(corsa.stato.PercorsoFileLog), righe);
 }
 
@@ -190,7 +216,7 @@ void MessaggioChiusura(CorsaImportazione& corsa, const QString& esito)
 {
     StatoImportazione& stato = corsa.stato;
     const ContatoriImportazione& c = stato.contatori;
-    const QStringList pezzi{
+    QStringList pezzi{
         QStringLiteral("Fine Elaborazione."),
         QStringLiteral("Sintesi dell'esito dell'elaborazione:"),
         QStringLiteral(" "),
@@ -198,12 +224,17 @@ void MessaggioChiusura(CorsaImportazione& corsa, const QString& esito)
         Etichetta(QStringLiteral("Numero Record presenti nel file: "), c.NumRecordFile),
         Etichetta(QStringLiteral("Numero righe elaborate: "), c.NumRigheElaborate),
         Etichetta(QStringLiteral("Numero Record importati: "), c.NumRecordAcquisiti),
-        Etichetta(QStringLiteral("Numero righe scartate: "), c.NumRigheScartate),
-        QStringLiteral(" "),
-        QStringLiteral("Si vuole visualizzare il file .log "),
-        stato.NomeFileLog,
-        QStringLiteral("contenente le informazioni sull'esito dell'elaborazione"),
     };
+    // A document the file left as it was is not imported: it is counted apart.
+    AggiungiSeContato(pezzi, QStringLiteral("Numero Record invariati (già presenti nella base dati): "),
+                      c.NumRecordInvariati);
+    pezzi << Etichetta(QStringLiteral("Numero righe scartate: "), c.NumRigheScartate);
+    const QString attivita = AttivitaQuoteParte(corsa);
+    if (!attivita.isEmpty()) {
+        pezzi << attivita;
+    }
+    pezzi << QStringLiteral(" ") << QStringLiteral("Si vuole visualizzare il file .log ") << stato.NomeFileLog
+          << QStringLiteral("contenente le informazioni sull'esito dell'elaborazione");
     const platform::Risposta risposta = corsa.ctx.messaggi.Mostra(
         pezzi.join(QStringLiteral("\r\n")), esito, platform::Icona::Nessuna, platform::Pulsanti::OkAnnulla);
     stato.RispostaMsgBox = risposta == platform::Risposta::Ok ? RispostaMsgBoxOk : RispostaMsgBoxAnnulla;

@@ -25,12 +25,19 @@ bool ApriFileLog(CorsaImportazione& corsa);
 // platform::Errore when the log cannot be written.
 void ScriviRigaFileLog(const StatoImportazione& stato, const QString& testo);
 
-// Appends the closing block: the fourteen counters between rows of asterisks and the end time.
+// Appends the closing block: the fourteen counters between rows of asterisks and the end time;
+// when there are any, the documents left unchanged (by type and in all) and the activity that
+// received the shares.
 void ChiudiFileLog(CorsaImportazione& corsa);
 
 // The summary box titled esito ("Importazione fallita", "importazione terminata."), OK and
-// Cancel; OK shows the log (VisLog).
+// Cancel; OK shows the log (VisLog). It counts the documents left unchanged apart from those
+// imported and names the activity that received the shares, when there are any.
 void MessaggioChiusura(CorsaImportazione& corsa, const QString& esito);
+
+// "Quote parte attribuite all'attività: " and the activity that received the shares of the run
+// (its number and description); "" when no share was imported.
+QString AttivitaQuoteParte(CorsaImportazione& corsa);
 
 // Shows the log in the program's read-only viewer and returns when it is closed; when it cannot,
 // tells the user that the log can be opened later with a text editor, and where it is.

@@ -156,7 +156,7 @@ QString TestoErrore(std::optional<ColonnaProvv> colonna, const QString& messaggi
 
 // A check's walk over the staged rows of the condition, in NUM_RIGA order, inside a guard that joins
 // the import's transaction: the verification refuses rows through the RifiutiProvv; false once the
-// user stopped the import, tested after every row.
+// user stopped the import, tested after every row. Each row advances the run's bar.
 // The values bind the condition's "?". Given the columns, only those are read (the rest of the row
 // stays empty): a refusal also reads NUM_RIGA and ProgrGiustificativo for the errors face.
 template <typename Verifica>
@@ -169,7 +169,11 @@ bool PerOgniRigaProvv(CorsaImportazione& corsa, const QString& condizione, const
     PerOgniIdProvv(
         corsa.db(), condizione, valori,
         [&](const RigaProvv& riga) {
-            verifica(riga, rifiuti);
+            AvanzaRiga(corsa);
+            // A stop asked in the window ends the walk before the row.
+            if (!rifiuti.Bloccato()) {
+                verifica(riga, rifiuti);
+            }
             fermato = rifiuti.Bloccato();
             return !fermato;
         },

@@ -116,6 +116,11 @@ bool ControllaQuoteProvv(CorsaImportazione& corsa, const QString& sospette,
                                    ? QStringLiteral("ERRORE IS NULL")
                                    : QStringLiteral("ERRORE IS NULL AND (%1)").arg(sospette);
     const bool completo = PerOgniQuotaProvv(db, condizione, [&](const RigaQQPP& riga) {
+        AvanzaRiga(corsa);
+        // A stop asked in the window ends the walk before the row.
+        if (stato.ImportBloccato()) {
+            return false;
+        }
         if (const std::optional<RifiutoQQPP> rifiuto = verifica(riga)) {
             const QString numero = rifiuto->colonna ? QString::number(*rifiuto->colonna) : QString();
             scrivi.Lega(1, numero + QStringLiteral("- ") + rifiuto->messaggio).Lega(2, riga.id).Esegui();

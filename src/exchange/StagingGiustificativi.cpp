@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include <QHash>
 #include <QVariant>
 
 #include "exchange/LetturaRecord.h"
@@ -656,6 +657,17 @@ QString SqlInserimento()
     return QStringLiteral("INSERT INTO GIUSTIFICATIVI_PROVV (%1) VALUES (%2)").arg(colonne, segnaposto);
 }
 
+// The document of a line that passed every rule, as one number: its group letter (one of
+// "ABCDF"), its operator's number (at most five characters, so within -9999 and 99999) and its
+// number in the exporting installation (six digits).
+qint64 ChiaveDocumento(const RigaInEsame& r)
+{
+    const qint64 gruppo = QChar::toUpper(r.Rifilato(4).front().unicode()) - u'A';
+    const qint64 operatore = vista::ValoreIntero(r.Rifilato(5)) + 100000;
+    const qint64 numero = vista::ValoreIntero(r.Rifilato(8));
+    return (gruppo * 200000 + operatore) * 1000000 + numero;
+}
+
 // What tells one record type's staging from the other's.
 struct Tracciato
 {
@@ -670,6 +682,9 @@ struct Tracciato
     void (*prima)(RigaInEsame&);
     // The row's key in the errors face, by the position that failed.
     QString (*chiave)(const RigaInEsame&, int posizione);
+    // The refusal of a line whose document an earlier line of the file already gave, with "%1" for
+    // that line's number.
+    QString ripetuto;
 };
 
 QString ProgressivoInserito(const RigaInEsame& r)
@@ -689,7 +704,8 @@ const Tracciato& TracciatoA()
         true,
         [](RigaInEsame&) {},
         // Up to position 8 the key is the line's own document number, after it the one staged.
-        [](const RigaInEsame& r, int posizione) { return posizione <= 8 ? r.Grezzo(8) : ProgressivoInserito(r); }};
+        [](const RigaInEsame& r, int posizione) { return posizione <= 8 ? r.Grezzo(8) : ProgressivoInserito(r); },
+        QStringLiteral("Giustificativo già presente nel file alla riga %1.")};
     return tracciato;
 }
 
@@ -714,7 +730,8 @@ const Tracciato& TracciatoB()
                 return r.Grezzo(8);
             }
             return posizione == 8 ? r.Grezzo(3) : ProgressivoInserito(r);
-        }};
+        },
+        QStringLiteral("Nota di accredito già presente nel file alla riga %1.")};
     return tracciato;
 }
 
@@ -731,6 +748,10 @@ bool CaricaInAppoggio(CorsaImportazione& corsa, const Tracciato& tracciato)
     // only a value that differs is bound again.
     ValoriRiga legati;
     QString appoggioData;
+    // The line that staged each document (operator and the file's number) without refusal: a later
+    // line of the same document would merge it a second time, so it is refused and listed.
+    QHash<qint64, qint64> righeDocumenti;
+    qint64 chiaveDocumento = 0;
 
     LetturaRecord lettura;
     lettura.inizio = tracciato.inizio;
@@ -746,10 +767,18 @@ bool CaricaInAppoggio(CorsaImportazione& corsa, const Tracciato& tracciato)
         inserisci.emplace(corsa.db(), SqlInserimento());
         legati.Dimentica();
     };
-    lettura.valuta = [&] {
+    lettura.valuta = [&]() -> std::optional<Rifiuto> {
         esame.valori.Svuota();
         tracciato.prima(esame);
-        return Valuta(esame, tracciato.regole);
+        std::optional<Rifiuto> rifiuto = Valuta(esame, tracciato.regole);
+        if (rifiuto) {
+            return rifiuto;
+        }
+        chiaveDocumento = ChiaveDocumento(esame);
+        if (const auto prima = righeDocumenti.constFind(chiaveDocumento); prima != righeDocumenti.constEnd()) {
+            return Rifiuto{8, tracciato.ripetuto.arg(*prima)};
+        }
+        return std::nullopt;
     };
     lettura.chiave = [&](int posizione) { return tracciato.chiave(esame, posizione); };
     lettura.salva = [&](qint64 numeroRiga, const QString& errore) {
@@ -771,6 +800,9 @@ bool CaricaInAppoggio(CorsaImportazione& corsa, const Tracciato& tracciato)
             }
         }
         istruzione.Esegui();
+        if (errore.isEmpty()) {
+            righeDocumenti.insert(chiaveDocumento, numeroRiga);
+        }
     };
     return CaricaRecord(corsa, lettura);
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "exchange/AvanzamentoImportazione.h"
 #include "server/Record.h"
 
 // The values of one import of an exchange file: the file and its log, what the intake checks
@@ -14,7 +15,8 @@
 namespace exchange {
 
 // The fourteen counters of a run, printed by the log's closing block (the first five also by the
-// closing message). Wide, so that no file is too long to be counted.
+// closing message), and the documents left unchanged. Wide, so that no file is too long to be
+// counted.
 struct ContatoriImportazione
 {
     qint64 NumRigheFile = 0;       // every line of the file, blank lines included
@@ -32,6 +34,12 @@ struct ContatoriImportazione
     qint64 NumRecordC = 0; // share lines staged
     qint64 NumImportatiC = 0;
     qint64 NumScartatiC = 0;
+
+    // Documents and credit notes the file gave as the database already held them: merged without a
+    // change, so counted apart from the records acquired (all, then by type).
+    qint64 NumRecordInvariati = 0;
+    qint64 NumInvariatiA = 0;
+    qint64 NumInvariatiB = 0;
 };
 
 // What MessaggioBloccoImport holds once the user stopped the import in the errors face.
@@ -117,6 +125,11 @@ struct StatoImportazione
     int NumProgrImport = 0;
     // The fields of the record line last split (slots 0 to 50).
     server::Campi CampiImport;
+    // The record lines of each type the file holds, as the field count found them: what each
+    // stage has to walk, for the progress shown.
+    qint64 RecordFileA = 0;
+    qint64 RecordFileB = 0;
+    qint64 RecordFileC = 0;
 
     // --- options and the dialog's answers ---
     bool FermaSuErrore = true;
@@ -126,6 +139,10 @@ struct StatoImportazione
     // The key of the staged share last shown in the errors face.
     QString ChiaveRigaImport;
 
+    // The last failure of a step told to the user ("number - description"), for the log of a run
+    // that it ended.
+    QString ErroreCorsa;
+
     // --- the safety copy ---
     // True once this run made a complete copy of the database file, until a restore consumes it.
     bool CopiaCompleta = false;
@@ -134,6 +151,10 @@ struct StatoImportazione
 
     // --- the merges ---
     GiustificativiNuovi nuovi;
+
+    // --- the window ---
+    // The bar of the wait panel and the stop asked there; the window sets its display once.
+    AvanzamentoImportazione avanzamento;
 
     bool ImportBloccato() const { return MessaggioBloccoImport == BloccaImport; }
 
@@ -155,9 +176,14 @@ struct StatoImportazione
         IdAttivitaImport = 0;
         NumProgrImport = 0;
         CampiImport.fill(QString());
+        RecordFileA = 0;
+        RecordFileB = 0;
+        RecordFileC = 0;
         CopiaCompleta = false;
+        ErroreCorsa.clear();
         contatori = {};
         nuovi.Svuota();
+        avanzamento.Azzera();
     }
 };
 

@@ -16,8 +16,11 @@ namespace exchange {
 class TrappolaErrori
 {
 public:
-    TrappolaErrori(platform::Contesto& ctx, QString procedura, QString ripresa = QStringLiteral("resume"))
-        : m_ctx(ctx), m_procedura(std::move(procedura)), m_ripresa(std::move(ripresa))
+    // ultimoErrore, when given, receives the number and description of each failure shown.
+    TrappolaErrori(platform::Contesto& ctx, QString procedura, QString ripresa = QStringLiteral("resume"),
+                   QString* ultimoErrore = nullptr)
+        : m_ctx(ctx), m_procedura(std::move(procedura)), m_ripresa(std::move(ripresa)),
+          m_ultimoErrore(ultimoErrore)
     {}
 
     // Runs the step; false once its failure has been shown for the last time.
@@ -43,6 +46,7 @@ private:
     platform::Contesto& m_ctx;
     QString m_procedura;
     QString m_ripresa;
+    QString* m_ultimoErrore;
 };
 
 } // namespace exchange

@@ -422,14 +422,126 @@ void EsaminaRiga(EsameFile& esame, Riga riga, Carattere separatore, Carattere de
     riga = riga.sliced(inizio, fine - inizio);
     if (esame.separatoriCorretti && !SeparatoriRigaIn<Riga, Carattere>(riga, separatore, delimitatore)) {
         esame.separatoriCorretti = false;
+        esame.rigaSeparatori = esame.campi.righe;
     }
     const int attesi = CancellettiAttesiIn<Riga, Carattere>(riga);
     if (attesi == 0) {
         return;
     }
     ++esame.campi.record;
+    ++(attesi == 62 ? esame.campi.recordA : attesi == 64 ? esame.campi.recordB : esame.campi.recordC);
     if (std::count(riga.begin(), riga.end(), Carattere('#')) != attesi) {
+        if (esame.campi.corretto) {
+            esame.campi.rigaErrata = esame.campi.righe;
+        }
         esame.campi.corretto = false;
+    }
+}
+
+// The length of the UTF-8 sequence that starts at the byte, a byte beyond ASCII; 0 when none does
+// (a byte no sequence starts with, a missing or wrong continuation, an overlong or surrogate form).
+qsizetype SequenzaUtf8(QByteArrayView byte, qsizetype i)
+{
+    const auto b = [&](qsizetype k) { return static_cast<unsigned char>(byte[k]); };
+    const unsigned char primo = b(i);
+    qsizetype lunghezza = 0;
+    unsigned char minimo = 0x80;
+    unsigned char massimo = 0xBF;
+    if (primo >= 0xC2 && primo <= 0xDF) {
+        lunghezza = 2;
+    } else if (primo >= 0xE0 && primo <= 0xEF) {
+        lunghezza = 3;
+        minimo = primo == 0xE0 ? 0xA0 : 0x80;
+        massimo = primo == 0xED ? 0x9F : 0xBF;
+    } else if (primo >= 0xF0 && primo <= 0xF4) {
+        lunghezza = 4;
+        minimo = primo == 0xF0 ? 0x90 : 0x80;
+        massimo = primo == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (i + lunghezza > byte.size() || b(i + 1) < minimo || b(i + 1) > massimo) {
+        return 0;
+    }
+    for (qsizetype k = 2; k < lunghezza; ++k) {
+        if (b(i + k) < 0x80 || b(i + k) > 0xBF) {
+            return 0;
+        }
+    }
+    return lunghezza;
+}
+
+// What the intake checks read of a line's bytes besides its layout: the encoding, control
+// characters, and the first and last lines. numero is the line's number.
+void EsaminaByte(EsameFile& esame, QByteArrayView riga, qint64 numero)
+{
+    if (numero == 1 && riga.startsWith("\xEF\xBB\xBF")) {
+        esame.bomUtf8 = true;
+    }
+    qsizetype inizio = 0;
+    qsizetype fine = riga.size();
+    while (inizio < fine && riga[inizio] == ' ') {
+        ++inizio;
+    }
+    while (fine > inizio && riga[fine - 1] == ' ') {
+        --fine;
+    }
+    if (fine == inizio) {
+        return;
+    }
+    const QByteArrayView rifilata = riga.sliced(inizio, fine - inizio);
+    const auto* byte = reinterpret_cast<const unsigned char*>(rifilata.data());
+    // Most lines are printable ASCII throughout: one pass without branches, which the compiler
+    // runs many bytes at a time, tells them; only the others are read byte by byte.
+    unsigned char fuori = 0;
+    for (qsizetype i = 0; i < rifilata.size(); ++i) {
+        // Below 0x20 wraps past 0x5F, and 0x7F and up reach it.
+        const auto spostato = static_cast<unsigned char>(byte[i] - 0x20);
+        fuori |= static_cast<unsigned char>(spostato >= 0x5F);
+    }
+    if (fuori != 0 && (esame.rigaControllo == 0 || !esame.byteNonUtf8)) {
+        for (qsizetype i = 0; i < rifilata.size();) {
+            const unsigned char c = byte[i];
+            if (c - 0x20U < 0x5FU) {
+                ++i;
+                continue;
+            }
+            if (c < 0x80) {
+                if (esame.rigaControllo == 0) {
+                    esame.rigaControllo = numero;
+                    // Every field is wrapped in "#": the "#" before it tell its place.
+                    const auto cancelletti = std::count(rifilata.begin(), rifilata.begin() + i, '#');
+                    esame.campoControllo = static_cast<int>((cancelletti + 1) / 2);
+                    esame.codiceControllo = c;
+                }
+                ++i;
+                continue;
+            }
+            const qsizetype lunghezza = SequenzaUtf8(rifilata, i);
+            if (lunghezza == 0) {
+                esame.byteNonUtf8 = true;
+                ++i;
+            } else {
+                if (esame.rigaUtf8 == 0) {
+                    esame.rigaUtf8 = numero;
+                }
+                i += lunghezza;
+            }
+        }
+    }
+    if (esame.prima.numero == 0) {
+        esame.prima = RigaFile{numero, rifilata.toByteArray()};
+    } else if (esame.rigaZSeguente == 0 && rifilata.startsWith("#Z#")) {
+        esame.rigaZSeguente = numero;
+    }
+    // The last line is compared with the header only when it is a closing record: only those
+    // bytes are kept, in the room the ones before had.
+    esame.ultima.numero = numero;
+    if (rifilata.startsWith("#Z#")) {
+        esame.ultima.testo.resize(rifilata.size());
+        std::copy(rifilata.begin(), rifilata.end(), esame.ultima.testo.data());
+    } else {
+        esame.ultima.testo.clear();
     }
 }
 
@@ -461,6 +573,7 @@ EsameFile EsaminaFileImport(const QString& percorso, QChar separatore, QChar del
         QByteArrayView riga;
         while (lettore.LeggiRigaGrezza(riga)) {
             EsaminaRiga<QByteArrayView, char>(esame, riga, byteSeparatore, byteDelimitatore);
+            EsaminaByte(esame, riga, esame.campi.righe);
         }
         return esame;
     }

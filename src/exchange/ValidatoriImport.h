@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -68,6 +69,12 @@ struct ConteggioCampi
     bool corretto = true;
     qint64 righe = 0;
     qint64 record = 0;
+    // The first record line with another number of "#" than its type needs (0: none).
+    qint64 rigaErrata = 0;
+    // The record lines of each type.
+    qint64 recordA = 0;
+    qint64 recordB = 0;
+    qint64 recordC = 0;
 };
 
 // The number of "#" a record line must hold for its type ("#A#" 62, "#B#" 64, "#C#" 22); 0 for a
@@ -84,15 +91,51 @@ ConteggioCampi NumeroCampiRecord(const QString& percorso);
 // delimiter does not.
 bool SeparatoriRiga(const QString& rigaRifilata, QChar separatore, QChar delimitatore);
 
+// A line of the file by its number (the first being 1) and its bytes, trimmed of blanks.
+struct RigaFile
+{
+    qint64 numero = 0;
+    QByteArray testo;
+};
+
 // What one reading of an exchange file tells of its layout: the lines that are not the empty text
 // (a line of blanks counts), whether every non-blank trimmed line passes SeparatoriRiga with "," and
 // "#", and the field count of NumeroCampiRecord. The intake checks read the file once for the
-// three; the routines of each answer read it through this too.
+// three; the routines of each answer read it through this too. Read as bytes (the separator and
+// the delimiter ASCII), it also tells what the intake checks need to refuse a file that is not what
+// the export writes: its encoding, control characters inside its lines, and its first and last
+// lines, which must be the header and the closing record.
 struct EsameFile
 {
     qint64 righeNonVuote = 0;
     bool separatoriCorretti = true;
+    // The first line that fails SeparatoriRiga (0: none).
+    qint64 rigaSeparatori = 0;
     ConteggioCampi campi;
+
+    // The file begins with the byte-order mark of UTF-8.
+    bool bomUtf8 = false;
+    // The first line holding a byte sequence of UTF-8 beyond ASCII (0: none), and whether some byte
+    // beyond ASCII belongs to no such sequence, which no UTF-8 file has.
+    qint64 rigaUtf8 = 0;
+    bool byteNonUtf8 = false;
+
+    // The first control character (a byte below 32 or 127) of a line: its line (0: none), the
+    // field it stands in (the record type being 1) and its code.
+    qint64 rigaControllo = 0;
+    int campoControllo = 0;
+    int codiceControllo = 0;
+
+    // The first and the last non-blank line (the last one's bytes only when it begins "#Z#"), and
+    // the first "#Z#" line after the first line (0: none).
+    RigaFile prima;
+    RigaFile ultima;
+    qint64 rigaZSeguente = 0;
+
+    // The file is UTF-8 throughout: a byte-order mark, or bytes beyond ASCII that all form UTF-8
+    // sequences. A windows-1252 file rarely holds a pair that reads as one, and then not every
+    // other letter of it does too.
+    bool Utf8() const { return bomUtf8 || (rigaUtf8 > 0 && !byteNonUtf8); }
 };
 EsameFile EsaminaFileImport(const QString& percorso, QChar separatore = QLatin1Char(','),
                             QChar delimitatore = QLatin1Char('#'));

@@ -468,6 +468,16 @@ void Istruzione::Esegui()
     }
 }
 
+int Istruzione::EseguiContando()
+{
+    // sqlite3_changes() keeps the count of the last INSERT/UPDATE/DELETE, also when this statement
+    // changed nothing: only a move of the total tells that the count is this statement's.
+    sqlite3* db = m_database->Connessione();
+    const int prima = sqlite3_total_changes(db);
+    Esegui();
+    return sqlite3_total_changes(db) == prima ? 0 : sqlite3_changes(db);
+}
+
 void Istruzione::Reimposta()
 {
     sqlite3_reset(Pronta());

@@ -62,6 +62,8 @@ public:
     bool Avanza();
     // Runs a statement that returns no rows to its end, then resets it for the next use.
     void Esegui();
+    // The same, answering the rows an INSERT, UPDATE or DELETE changed (0 for any other statement).
+    int EseguiContando();
     // Resets the statement so that it can run again; bindings stay unless cleared.
     void Reimposta();
     void CancellaLegami();

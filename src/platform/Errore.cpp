@@ -65,8 +65,21 @@ Errore Errore::DaSistema(int numeroSistema, const QString& percorso, const QStri
             ErroreIngressoUscita,
             QStringLiteral("Errore di lettura o scrittura sul disco: impossibile %1 %2.").arg(azione, nativo),
             grezzo);
+    case ENOENT:
+        return Errore(ErroreAccessoFile,
+                      QStringLiteral("Impossibile %1 %2: il file o la cartella che lo contiene non esiste.")
+                          .arg(azione, nativo),
+                      grezzo);
+    case ENOTDIR:
+        return Errore(ErroreAccessoFile,
+                      QStringLiteral("Impossibile %1 %2: una parte del percorso non è una cartella.")
+                          .arg(azione, nativo),
+                      grezzo);
     default:
-        return Errore(ErroreAccessoFile, QStringLiteral("Impossibile %1 %2: %3").arg(azione, nativo, grezzo),
+        // The system's own text is English on most machines: the user reads its number, the debug
+        // mode its text.
+        return Errore(ErroreAccessoFile,
+                      QStringLiteral("Impossibile %1 %2 (errore di sistema %3).").arg(azione, nativo).arg(numeroSistema),
                       grezzo);
     }
 }

@@ -33,6 +33,12 @@ void Aggiungi(QByteArray& uscita, const QString& valore, char tipo, const QStrin
             if (u == u'\r' || u == u'\n') {
                 Rifiuta(tipo, oggetto, campo, nome, QStringLiteral("contiene un ritorno a capo."));
             }
+            if (dicitura.senzaControllo && (u < 0x20 || u == 0x7F)) {
+                Rifiuta(tipo, oggetto, campo, nome,
+                        QStringLiteral("contiene un carattere di controllo (codice %1), che %2 non ammette.")
+                            .arg(static_cast<int>(u))
+                            .arg(dicitura.ilFile));
+            }
             uscita.append(static_cast<char>(u));
             continue;
         }

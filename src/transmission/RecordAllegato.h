@@ -30,6 +30,9 @@ struct DicituraFile
 {
     QString nelFile;
     QString ilFile;
+    // The file's reader refuses control characters (below 32, and 127) inside a field: so does
+    // the line.
+    bool senzaControllo = false;
 };
 inline const DicituraFile DicituraAllegato{QStringLiteral("nell'allegato"), QStringLiteral("l'allegato")};
 

@@ -7,6 +7,7 @@
 #include "exchange/StagingGiustificativi.h"
 #include "exchange/ValidatoriImport.h"
 #include "platform/Percorsi.h"
+#include "support/FileDiProva.h"
 #include "support/FinestreDiProva.h"
 #include "support/LocaleTemporaneo.h"
 
@@ -250,6 +251,13 @@ TEST_F(Esportazione, ValoreCheIlFileNonPuoPortare)
          "A (giustificativo 000002) non può essere scritto: il campo 14 (Riferimento) contiene il carattere "
          "\"Ω\", "
          "che il file di scambio (codifica windows-1252) non può rappresentare."},
+        // The import refuses a control character inside a field: the export does not write one.
+        {"Descrizione", "000002", QStringLiteral("MAT") + QChar(0) + "ERIALE",
+         "A (giustificativo 000002) non può essere scritto: il campo 12 (Descrizione) contiene un carattere di "
+         "controllo (codice 0), che il file di scambio non ammette."},
+        {"RiferimentoSede", "000003", "MARIO\tROSSI",
+         "B (nota di accredito 000003) non può essere scritto: il campo 31 (RiferimentoSede) contiene un "
+         "carattere di controllo (codice 9), che il file di scambio non ammette."},
         {"Data", "000000", "31/02/2023",
          "A (giustificativo 000000) non può essere scritto: il campo 11 (Data) contiene un valore che non si "
          "può "
@@ -311,6 +319,47 @@ TEST_F(Esportazione, ScritturaFallita)
     EXPECT_EQ(c.messaggi.Mostrati().front().titolo, "Sovrascrittura");
     EXPECT_EQ(Byte(Destinazione()), prova::FileAtteso());
     EXPECT_TRUE(FileDati().isEmpty());
+}
+
+// A chosen folder the copy cannot reach is named in Italian, with what is wrong with it; the
+// complete file stays in the data folder.
+TEST_F(Esportazione, CartellaSceltaNonRaggiungibile)
+{
+    const QString file = QDir(destinazione.path()).filePath("un file");
+    supporto::ScriviByte(file, "x");
+    const QString mancante = QDir(destinazione.path()).filePath("mancante");
+    struct Caso
+    {
+        QString cartella;
+        QString motivo;
+    };
+    const Caso casi[] = {
+        {file, "il percorso scelto non è una cartella."},
+        {mancante, "la cartella non esiste."},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.cartella.toStdString());
+        QFile::remove(NelleDati());
+        c.messaggi.Azzera();
+        EXPECT_FALSE(exchange::EsportaInCartella(*c, caso.cartella));
+        supporto::ExpectMessaggio(c.messaggi,
+                                  "Errore 75\r\nImpossibile copiare il file " + NomeAtteso + " nella cartella " +
+                                      supporto::Nativo(caso.cartella) + "/: " + caso.motivo,
+                                  "Errore sul floppy disk", Icona::Esclamazione);
+        EXPECT_EQ(Byte(NelleDati()), prova::FileAtteso());
+    }
+    // A folder that refuses the write: the folder named, the reason in Italian.
+    const QString cartella = destinazione.path();
+    c->SondaFile = [cartella](const QString& passo, const QString& percorso) {
+        return passo == "scrittura" && percorso.startsWith(cartella) ? EACCES : 0;
+    };
+    QFile::remove(NelleDati());
+    c.messaggi.Azzera();
+    EXPECT_FALSE(exchange::EsportaInCartella(*c, cartella));
+    EXPECT_TRUE(c.messaggi.Ultimo().testo.startsWith("Errore 70\r\nImpossibile copiare il file " + NomeAtteso +
+                                                     " nella cartella " + supporto::Nativo(cartella) +
+                                                     "/: Permesso negato: impossibile scrivere il file "))
+        << c.messaggi.Ultimo().testo.toStdString();
 }
 
 // Exported into the data folder itself, the file stays there; the next export asks before

@@ -137,7 +137,8 @@ TEST_F(GiroScambio, ProgettoImportatoNellAltraInstallazione)
                            "Fine Elaborazione.\r\nSintesi dell'esito dell'elaborazione:\r\n \r\n"
                            "Numero righe presenti nel file: 11\r\nNumero Record presenti nel file: 9\r\n"
                            "Numero righe elaborate: 9\r\nNumero Record importati: 7\r\n"
-                           "Numero righe scartate: 2\r\n \r\nSi vuole visualizzare il file .log \r\n" +
+                           "Numero righe scartate: 2\r\nQuote parte attribuite all'attività: 8\r\n"
+                           " \r\nSi vuole visualizzare il file .log \r\n" +
                                NomeLog + "\r\ncontenente le informazioni sull'esito dell'elaborazione"}));
     EXPECT_EQ(c.messaggi.Ultimo().titolo, "importazione terminata.");
     EXPECT_EQ(visualizzatore.mostrati, std::vector<QString>{PercorsoLog(NomeLog)});
@@ -182,6 +183,7 @@ TEST_F(GiroScambio, ProgettoImportatoNellAltraInstallazione)
                                               "Numero record Quote Parte (Tipo #C#): 5",
                                               "Numero record Quote Parte Importati : 4",
                                               "Numero record Quote Parte Scartati  : 1",
+                                              "Quote parte attribuite all'attività: 8",
                                               "",
                                               "Numero righe elaborate : 9",
                                               "Numero record acquisiti: 7",
@@ -191,6 +193,41 @@ TEST_F(GiroScambio, ProgettoImportatoNellAltraInstallazione)
                                               "",
                                               "",
                                               "Ora fine Elaborazione: 10:20:30"}));
+}
+
+// The same file imported a second time changes nothing: the documents it gives stand as they are,
+// and are counted apart from the imported ones.
+TEST_F(GiroScambio, SecondaImportazioneSenzaModifiche)
+{
+    Esporta();
+    Risposte({Risposta::Ok, Risposta::Ok, Risposta::Ok, Risposta::Annulla});
+    opzioni.sovrascritture = {exchange::RispostaSi};
+    ASSERT_EQ(Importa(), EsitoImportazione::Completata);
+    const auto dopoLaPrima = Contenuto();
+
+    // The earlier log replaced, the copy's two boxes, the summary.
+    c.messaggi.Azzera();
+    Risposte({Risposta::Ok, Risposta::Ok, Risposta::Ok, Risposta::Annulla});
+    opzioni.sovrascritture = {exchange::RispostaSiTutti};
+    ASSERT_EQ(Importa(), EsitoImportazione::Completata);
+    const QStringList sintesi = c.messaggi.Ultimo().testo.split("\r\n");
+    EXPECT_EQ(sintesi.mid(6, 3), (QStringList{"Numero Record importati: 0",
+                                              "Numero Record invariati (già presenti nella base dati): 3",
+                                              "Numero righe scartate: 6"}));
+    const QStringList log = RigheLog(NomeLog);
+    for (const char* riga : {"Numero record Giustificativi Importati : 0", "Numero record Giustificativi Invariati : 2",
+                             "Numero record Note Accredito Importati : 0", "Numero record Note Accredito Invariati : 1",
+                             "Numero record acquisiti: 0", "Numero record invariati: 3"}) {
+        EXPECT_TRUE(log.contains(QString::fromUtf8(riga))) << riga;
+    }
+    // No share imported: no activity named.
+    EXPECT_FALSE(c.messaggi.Ultimo().testo.contains("Quote parte attribuite"));
+    auto dopoLaSeconda = Contenuto();
+    // Only the staging rows the run keeps and the safety copy's moment may differ.
+    dopoLaSeconda.erase("GIUSTIFICATIVI_PROVV");
+    auto attese = dopoLaPrima;
+    attese.erase("GIUSTIFICATIVI_PROVV");
+    EXPECT_EQ(dopoLaSeconda, attese);
 }
 
 // The program's steps, the one named running as it is and then ending the run as dopo says (its
@@ -258,6 +295,14 @@ protected:
 
 const QStringList BloccoAnnullamento{"", QString(35, '*'), "Elaborazione annullata dall'utente,",
                                      "Nessun record importato.", QString(35, '*'), ""};
+// The log's last line after a run put back from its safety copy.
+const QString Ripristinata = "La base dati è stata ripristinata dalla copia di sicurezza fatta prima "
+                             "dell'importazione: nessun dato del file è stato acquisito.";
+QString Interrotta(const QString& passo, const QString& errore = {})
+{
+    return errore.isEmpty() ? "Importazione interrotta: il passo " + passo + " non è stato completato."
+                            : "Importazione interrotta dall'errore nel passo " + passo + ": " + errore;
+}
 // The pay statement of the file has no holder: the document stage refuses it and lists it.
 const QStringList ElencoGiustificativi{"",
                                        QString(47, '*'),
@@ -296,12 +341,14 @@ TEST_F(FineAnticipata, ArrestoInOgniFase)
     for (const Passo& passo : PassiProgramma) {
         SCOPED_TRACE(passo.nome);
         ImportaEControlla(FasiCon(QString::fromUtf8(passo.nome), [](bool) { return false; }), passo.seFalso);
+        const QString nome = QString::fromUtf8(passo.nome);
         if (passo.seFalso == EsitoImportazione::Annullata) {
             EXPECT_EQ(TestiDopoLaCopia(), QStringList{TestoAnnullata});
-            EXPECT_EQ(LogDopoIntestazione(), passo.elenchi + BloccoAnnullamento);
+            EXPECT_EQ(LogDopoIntestazione(),
+                      passo.elenchi + QStringList{Interrotta(nome)} + BloccoAnnullamento + QStringList{Ripristinata});
         } else {
             EXPECT_EQ(TestiDopoLaCopia(), QStringList{TestoImprevisto});
-            EXPECT_EQ(LogDopoIntestazione(), passo.elenchi);
+            EXPECT_EQ(LogDopoIntestazione(), passo.elenchi + (QStringList{Interrotta(nome), Ripristinata}));
         }
     }
 }
@@ -316,7 +363,39 @@ TEST_F(FineAnticipata, ErroreInOgniFase)
         EXPECT_EQ(TestiDopoLaCopia(),
                   (QStringList{QString::fromUtf8(passo.nome) + " - 99 - guasto", TestoImprevisto}));
         EXPECT_EQ(c.messaggi.Mostrati()[3].titolo, "Errore durante l'importazione.");
-        EXPECT_EQ(LogDopoIntestazione(), passo.elenchi);
+        EXPECT_EQ(LogDopoIntestazione(),
+                  passo.elenchi +
+                      (QStringList{Interrotta(QString::fromUtf8(passo.nome), "99 - guasto"), Ripristinata}));
+    }
+}
+
+// "blocca importazione" of the window asked while a step works (at its first row, or at its start
+// for a step that walks none): the run is undone whole, whatever the step, merges included.
+TEST_F(FineAnticipata, BloccoDallaFinestraInOgniFase)
+{
+    for (const Passo& passo : PassiProgramma) {
+        SCOPED_TRACE(passo.nome);
+        exchange::FasiImportazione fasi = exchange::FasiProgramma();
+        for (auto* elenco : {&fasi.giustificativi, &fasi.noteAccredito, &fasi.quoteParte}) {
+            elenco->push_back(fasi.importaQuoteParte);
+            for (exchange::FaseImportazione& fase : *elenco) {
+                if (fase.nome == QString::fromUtf8(passo.nome)) {
+                    fase.esegui = [reale = fase.esegui](CorsaImportazione& corsa) {
+                        corsa.stato.avanzamento.Imposta(
+                            [&corsa](qint64, qint64) { corsa.stato.avanzamento.RichiediBlocco(); }, 0);
+                        return reale(corsa);
+                    };
+                }
+            }
+            fasi.importaQuoteParte = elenco->back();
+            elenco->pop_back();
+        }
+        ImportaEControlla(fasi, EsitoImportazione::Annullata);
+        EXPECT_EQ(TestiDopoLaCopia(), (QStringList{"L'importazione è stata annullata.", TestoAnnullata}));
+        const QStringList log = LogDopoIntestazione();
+        EXPECT_EQ(log.mid(log.size() - 7), BloccoAnnullamento + QStringList{Ripristinata});
+        EXPECT_TRUE(log.filter("Importazione interrotta").isEmpty());
+        stato.avanzamento.Imposta({});
     }
 }
 
@@ -331,13 +410,15 @@ TEST_F(FineAnticipata, ScritturaRifiutataDallaBaseDati)
         QStringList testi;
         QStringList log;
     };
+    const QString rifiutata = "1811 - scrittura rifiutata";
     const Caso casi[] = {
-        {"Giustificativi", "NEW.TipoGiustif <> 4", EsitoImportazione::Annullata,
-         {"1811 - scrittura rifiutata", TestoAnnullata}, BloccoAnnullamento},
-        {"Giustificativi", "NEW.TipoGiustif = 4", EsitoImportazione::Annullata,
-         {"1811 - scrittura rifiutata", TestoAnnullata}, ElencoGiustificativi + BloccoAnnullamento},
-        {"QuoteParte", "NEW.QuotaParteEuro > 0", EsitoImportazione::ErroreImprevisto,
-         {"1811 - scrittura rifiutata", TestoImprevisto}, ElencoGiustificativi},
+        {"Giustificativi", "NEW.TipoGiustif <> 4", EsitoImportazione::Annullata, {rifiutata, TestoAnnullata},
+         QStringList{Interrotta("ImportaGiustificativi", rifiutata)} + BloccoAnnullamento + QStringList{Ripristinata}},
+        {"Giustificativi", "NEW.TipoGiustif = 4", EsitoImportazione::Annullata, {rifiutata, TestoAnnullata},
+         ElencoGiustificativi + QStringList{Interrotta("ImportaNoteAccredito", rifiutata)} + BloccoAnnullamento +
+             QStringList{Ripristinata}},
+        {"QuoteParte", "NEW.QuotaParteEuro > 0", EsitoImportazione::ErroreImprevisto, {rifiutata, TestoImprevisto},
+         ElencoGiustificativi + QStringList{Interrotta("ImportaQQPP", rifiutata), Ripristinata}},
     };
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.condizione);

@@ -162,9 +162,18 @@ inline QString RigaB(const std::map<int, QString>& cambi = {})
     return Riga(campi);
 }
 
-inline QString RigaZ()
+// The header and closing record of the file, the positions given (0 being the record type)
+// changed.
+inline QString RigaZ(const std::map<int, QString>& cambi = {})
 {
-    return Riga({"Z", "71", "2016", "A", "123", "12/2016", "2"});
+    QStringList campi{"Z", "71", "2016", "A", "123", "12/2016", "2"};
+    for (const auto& [posizione, valore] : cambi) {
+        while (campi.size() <= posizione) {
+            campi << QString();
+        }
+        campi[posizione] = valore;
+    }
+    return Riga(campi);
 }
 
 // A database of the program for operator A 123, call 71 of 2016: project 12/2016 with activities

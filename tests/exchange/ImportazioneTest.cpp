@@ -4,6 +4,7 @@
 
 #include "ImportazioneDiProva.h"
 #include "exchange/RegistroImportazione.h"
+#include "platform/Percorsi.h"
 #include "support/FinestreDiProva.h"
 
 namespace {
@@ -18,6 +19,8 @@ const QString TestoAnnullata =
     "L'operazione di importazione è stata annullata, verrà ripristinata la base dati iniziale.";
 const QString TestoImprevisto = "A seguito dell'errore imprevisto è stata ripristinata la situazione "
                                 "antecedente l'importazione dei dati.";
+const QString Ripristinata = "La base dati è stata ripristinata dalla copia di sicurezza fatta prima "
+                             "dell'importazione: nessun dato del file è stato acquisito.";
 
 using Passo = std::function<bool(CorsaImportazione&)>;
 
@@ -145,14 +148,15 @@ TEST_F(Importazione, ArrestoOFallimentoLascianoLaBaseDatiComEra)
         EXPECT_EQ(Testi(), (QStringList{"Creazione della copia di backup della base dati.",
                                         "Copia base dati effettuata",
                                         caso.imprevisto ? TestoImprevisto : TestoAnnullata}));
-        const QStringList coda = CodaLog(6);
+        // What ended the run, the cancellation block of a cancelled one, and the database put back.
+        const QString interrotta =
+            "Importazione interrotta: il passo " + QString::fromUtf8(caso.passo) + " non è stato completato.";
         if (caso.imprevisto) {
-            // The share merge's failure writes nothing more.
-            EXPECT_NE(coda.last(), "");
+            EXPECT_EQ(CodaLog(2), (QStringList{interrotta, Ripristinata}));
             EXPECT_FALSE(RigheLog().contains("Nessun record importato."));
         } else {
-            EXPECT_EQ(coda, (QStringList{"", QString(35, '*'), "Elaborazione annullata dall'utente,",
-                                         "Nessun record importato.", QString(35, '*'), ""}));
+            EXPECT_EQ(CodaLog(8), (QStringList{interrotta, "", QString(35, '*'), "Elaborazione annullata dall'utente,",
+                                               "Nessun record importato.", QString(35, '*'), "", Ripristinata}));
         }
         EXPECT_FALSE(RigheLog().contains("Ora fine Elaborazione: 10:20:30"));
         EXPECT_EQ(eventi.last(), "nascondi");
@@ -185,7 +189,14 @@ TEST_F(Importazione, SenzaCopiaLArrestoAnnullaLaTransazione)
     Risposte({Risposta::Ok, Risposta::Ok, Risposta::Si}); // "Si dispone già di un backup dei dati?"
     const auto prima = Contenuto();
     EXPECT_EQ(Importa(Fasi({{"ControllaOperatori", Scrive(false)}})), EsitoImportazione::Annullata);
-    EXPECT_EQ(c.messaggi.Ultimo().testo, TestoAnnullata);
+    // No copy is put back: the box and the log say what the rollback did.
+    EXPECT_EQ(c.messaggi.Ultimo().testo,
+              "L'operazione di importazione è stata annullata: le modifiche dell'importazione non sono state "
+              "salvate e la base dati è rimasta quella iniziale. Nessuna copia di sicurezza è stata "
+              "ripristinata, perché non era stata fatta.");
+    EXPECT_EQ(CodaLog(2), (QStringList{"Le modifiche dell'importazione non sono state salvate: la base dati è "
+                                       "rimasta quella iniziale e nessun dato del file è stato acquisito.",
+                                       "Non era stata fatta una copia di sicurezza da ripristinare."}));
     EXPECT_FALSE(QFile::exists(copia));
     // The file is there, opens with its key and holds what it held.
     c->DatabaseAperto->Chiudi();
@@ -204,9 +215,14 @@ TEST_F(Importazione, RipristinoFallitoMaTransazioneAnnullata)
     ASSERT_EQ(testi.size(), 4);
     EXPECT_EQ(testi[2], TestoAnnullata);
     EXPECT_TRUE(testi[3].startsWith("Ripristina_DB_Backup - 57 - ")) << testi[3].toStdString();
-    // The rollback put everything back: no warning of a partial import.
+    // The rollback put everything back: no warning of a partial import; the log says where the copy is.
     EXPECT_EQ(Contenuto(), prima);
     EXPECT_TRUE(QFile::exists(CopiaImport()));
+    EXPECT_EQ(CodaLog(3), (QStringList{"Le modifiche dell'importazione non sono state salvate: la base dati è "
+                                       "rimasta quella iniziale e nessun dato del file è stato acquisito.",
+                                       "Non è stato possibile ripristinare la copia di sicurezza. La copia di "
+                                       "sicurezza della base dati, fatta prima dell'importazione, si trova in:",
+                                       platform::PercorsoNativo(CopiaImport())}));
 }
 
 // The program's own steps end to end: a document, its credit note and two shares, the second beyond
@@ -227,7 +243,8 @@ TEST_F(Importazione, CorsaCompletaConLeFasiDelProgramma)
                               "Fine Elaborazione.\r\nSintesi dell'esito dell'elaborazione:\r\n \r\n"
                               "Numero righe presenti nel file: 6\r\nNumero Record presenti nel file: 4\r\n"
                               "Numero righe elaborate: 4\r\nNumero Record importati: 3\r\n"
-                              "Numero righe scartate: 1\r\n \r\nSi vuole visualizzare il file .log \r\n"
+                              "Numero righe scartate: 1\r\nQuote parte attribuite all'attività: 5\r\n"
+                              " \r\nSi vuole visualizzare il file .log \r\n"
                               "TORVEXIN_71_2016_12-2016_2_A123.log\r\n"
                               "contenente le informazioni sull'esito dell'elaborazione",
                               "importazione terminata.", Icona::Nessuna, Pulsanti::OkAnnulla);

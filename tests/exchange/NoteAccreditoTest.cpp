@@ -109,6 +109,15 @@ TEST_F(StagingNote, NumeroIllegibileInterrompe)
     }
 }
 
+// A credit note the file gives twice is refused the second time, naming the first line.
+TEST_F(StagingNote, NotaRipetutaNelFile)
+{
+    ASSERT_TRUE(Carica({RigaB(), RigaB({{7, "000011"}}), RigaB(), RigaB({{12, "ALTRO STORNO"}})}));
+    EXPECT_EQ(Colonne("NUM_RIGA, ifnull(ERRORE, '')"),
+              "1|\n2|\n3|8- Nota di accredito già presente nel file alla riga 1.\n"
+              "4|8- Nota di accredito già presente nel file alla riga 1.");
+}
+
 TEST_F(StagingNote, DialogoConChiaveEBlocco)
 {
     opzioni.scelte = {exchange::SceltaErrore::Si, exchange::SceltaErrore::Blocca};
@@ -432,6 +441,25 @@ TEST_F(ImportaNote, DocumentiENoteDallaStessaFile)
     EXPECT_TRUE(log.contains("Numero record Note Accredito Scartati  : 2"));
     EXPECT_TRUE(log.contains("Numero record Giustificativi Importati : 2"));
     EXPECT_TRUE(log.contains("Numero record acquisiti: 3"));
+}
+
+// Lines that give a document or a credit note a second time are listed in the log, and the
+// document is merged once.
+TEST_F(ImportaNote, RigheRipetuteElencateNelLog)
+{
+    percorso = ScriviFile({prova::RigaZ(), RigaA(), RigaA(), RigaB(), RigaB(), prova::RigaZ()});
+    Risposte({platform::Risposta::Ok, platform::Risposta::Ok, platform::Risposta::Annulla});
+    ASSERT_EQ(Importa(), exchange::EsitoImportazione::Completata);
+    EXPECT_EQ(RigheQuery("SELECT ProgrGiustificativo, NumFattura, ImportoRimanenteEuro FROM Giustificativi "
+                         "ORDER BY ProgrGiustificativo"),
+              (QStringList{"000041|LOCALE|100.0", "000042|F-1|109.8", "000043|NC-1|0.0"}));
+    const QStringList log = RigheLog();
+    EXPECT_TRUE(log.contains("Num Riga:3/ - 8- Giustificativo già presente nel file alla riga 2."));
+    EXPECT_TRUE(log.contains("Num Riga:5/ - 8- Nota di accredito già presente nel file alla riga 4."));
+    EXPECT_TRUE(log.contains("Numero record Giustificativi Importati : 1"));
+    EXPECT_TRUE(log.contains("Numero record Giustificativi Scartati  : 1"));
+    EXPECT_TRUE(log.contains("Numero record Note Accredito Importati : 1"));
+    EXPECT_TRUE(log.contains("Numero record Note Accredito Scartati  : 1"));
 }
 
 // A statement failing in any stage leaves every table as it was.

@@ -117,7 +117,10 @@ TEST_F(Registro, RigheChiusuraEMessaggio)
     ASSERT_TRUE(Apri(false));
     exchange::ScriviRigaFileLog(stato, QStringLiteral("prima\r\nseconda"));
     auto& n = stato.contatori;
-    n = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+    n = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17};
+    // The shares went to activity 5.
+    stato.IdAttivitaImport = 5;
+    Esegui("UPDATE Corsi SET DenCorso = 'CORSO DI PROVA' WHERE IdAttivita = 5");
     c->Adesso = [] { return QDateTime(QDate(2023, 3, 15), QTime(11, 5, 9)); };
     exchange::ChiudiFileLog(corsa);
     EXPECT_EQ(Log().mid(7), (QStringList{"prima",
@@ -132,18 +135,22 @@ TEST_F(Registro, RigheChiusuraEMessaggio)
                                          "",
                                          "Numero record Giustificativi (Tipo #A#): 6",
                                          "Numero record Giustificativi Importati : 7",
+                                         "Numero record Giustificativi Invariati : 16",
                                          "Numero record Giustificativi Scartati  : 8",
                                          "",
                                          "Numero record Note Accredito (Tipo #B#): 9",
                                          "Numero record Note Accredito Importati : 10",
+                                         "Numero record Note Accredito Invariati : 17",
                                          "Numero record Note Accredito Scartati  : 11",
                                          "",
                                          "Numero record Quote Parte (Tipo #C#): 12",
                                          "Numero record Quote Parte Importati : 13",
                                          "Numero record Quote Parte Scartati  : 14",
+                                         "Quote parte attribuite all'attività: 5 - CORSO DI PROVA",
                                          "",
                                          "Numero righe elaborate : 3",
                                          "Numero record acquisiti: 4",
+                                         "Numero record invariati: 15",
                                          "Numero righe scartate  : 5",
                                          "",
                                          QString(57, '*'),
@@ -154,7 +161,10 @@ TEST_F(Registro, RigheChiusuraEMessaggio)
     const QString sintesi = "Fine Elaborazione.\r\nSintesi dell'esito dell'elaborazione:\r\n \r\n"
                             "Numero righe presenti nel file: 1\r\nNumero Record presenti nel file: 2\r\n"
                             "Numero righe elaborate: 3\r\nNumero Record importati: 4\r\n"
-                            "Numero righe scartate: 5\r\n \r\nSi vuole visualizzare il file .log \r\n"
+                            "Numero Record invariati (già presenti nella base dati): 15\r\n"
+                            "Numero righe scartate: 5\r\n"
+                            "Quote parte attribuite all'attività: 5 - CORSO DI PROVA\r\n"
+                            " \r\nSi vuole visualizzare il file .log \r\n"
                             "TORVEXIN_71_2016_P-12_1_A123.log\r\n"
                             "contenente le informazioni sull'esito dell'elaborazione";
     c.messaggi.Rispondi(Risposta::Annulla);

@@ -106,15 +106,23 @@ TEST_F(Staging, RegolePerPosizione)
         {{{31, "a@b"}}, "31- E-mail Sede non corretto.", nullptr, nullptr},
         {{{31, "Mail"}}, nullptr, "EmailSede", "Mail"},
     };
+    // Each line that passes gives a document of its own: a second line of one document is refused.
+    std::vector<std::map<int, QString>> cambi;
+    for (std::size_t i = 0; i < casi.size(); ++i) {
+        cambi.push_back(casi[i].cambi);
+        if (casi[i].errore == nullptr && !cambi.back().contains(8)) {
+            cambi.back()[8] = QStringLiteral("%1").arg(900000 + i, 6, 10, QLatin1Char('0'));
+        }
+    }
     QStringList righe{prova::RigaZ()};
-    for (const Caso& caso : casi) {
-        righe << RigaA(caso.cambi);
+    for (const auto& cambio : cambi) {
+        righe << RigaA(cambio);
     }
     ASSERT_TRUE(Carica(righe));
     for (std::size_t i = 0; i < casi.size(); ++i) {
         const Caso& caso = casi[i];
         const qint64 numeroRiga = static_cast<qint64>(i) + 2;
-        SCOPED_TRACE(RigaA(caso.cambi).toStdString());
+        SCOPED_TRACE(RigaA(cambi[i]).toStdString());
         const QVariant errore =
             Valore("SELECT ERRORE FROM GIUSTIFICATIVI_PROVV WHERE NUM_RIGA = ?", {numeroRiga});
         EXPECT_EQ(errore.isValid() ? errore.toString() : QString(), QString::fromUtf8(caso.errore));
@@ -198,6 +206,32 @@ TEST_F(Staging, FinestraDiErroreUnaVoltaPerRigaRifiutata)
     EXPECT_TRUE(c.messaggi.Mostrati().empty());
 }
 
+// A document the file gives twice (the same operator and number in the exporting installation)
+// would be merged twice: the later line is refused, naming the first; a first line refused on a
+// field does not hold the document back.
+TEST_F(Staging, DocumentoRipetutoNelFile)
+{
+    const QStringList righe{prova::RigaZ(),
+                            RigaA(),
+                            RigaA(),
+                            RigaA({{8, "000002"}}),
+                            RigaA({{4, " a "}, {12, "ALTRA DESCRIZIONE"}}),
+                            RigaA({{5, "124"}}),
+                            RigaA({{8, "000003"}, {11, "x"}}),
+                            RigaA({{8, "000003"}}),
+                            prova::RigaZ()};
+    ASSERT_TRUE(Carica(righe, true));
+    EXPECT_EQ(Righe(), (QStringList{"2|<NULL>", "3|8- Giustificativo già presente nel file alla riga 2.", "4|<NULL>",
+                                    "5|8- Giustificativo già presente nel file alla riga 2.", "6|<NULL>",
+                                    "7|11- Formato data errato.", "8|<NULL>"}));
+    ASSERT_EQ(opzioni.errori.size(), 3u);
+    EXPECT_TRUE(opzioni.errori[0].startsWith("La riga 3 con chiave 000001\r\npresenta il seguente errore:\r\n\r\n"
+                                             "<<Giustificativo già presente nel file alla riga 2.>>\r\n"));
+    // Each run starts afresh.
+    ASSERT_TRUE(Carica({RigaA({{8, "000002"}})}));
+    EXPECT_EQ(Righe(), QStringList{"1|<NULL>"});
+}
+
 TEST_F(Staging, BloccoAllaTerzaRigaRifiutata)
 {
     opzioni.scelte = {SceltaErrore::Si, SceltaErrore::Si, SceltaErrore::Blocca};
@@ -250,11 +284,11 @@ TEST_F(Staging, OgniRigaComeSeFosseSola)
         RigaA({{2, "72"}}),
         RigaA({{8, "000003"}}),
         RigaA({{11, "29/02/2024"}, {16, "01/01/0001"}, {4, " f"}, {5, "-0012"}, {17, "0.1"}, {19, "-0.00"}}),
-        RigaA({{9, "2"}, {10, ""}, {11, ""}, {13, "03/2023"}, {18, ""}, {22, "b"}}),
-        RigaA({{12, "Caff\u00E8 \u20AC 5"}, {17, "123456789012345678"}, {18, "-0.5"}, {31, "Mail"}}),
+        RigaA({{8, "000006"}, {9, "2"}, {10, ""}, {11, ""}, {13, "03/2023"}, {18, ""}, {22, "b"}}),
+        RigaA({{8, "000007"}, {12, "Caff\u00E8 \u20AC 5"}, {17, "123456789012345678"}, {18, "-0.5"}, {31, "Mail"}}),
         RigaA({{11, "29/02/2023"}}),
         RigaA({{4, "\u00E0"}}),
-        RigaA(),
+        RigaA({{8, "000010"}}),
     };
     QStringList colonne;
     for (int posto = static_cast<int>(exchange::ColonnaProvv::ERRORE);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -286,6 +287,8 @@ TEST(FileSicuro, LeFrasiDegliErroriDiSistemaTengonoIlNumero)
         {EIO, Errore::ErroreIngressoUscita,
          "Errore di lettura o scrittura sul disco: impossibile scrivere il file "},
         {ENOENT, Errore::ErroreAccessoFile, "Impossibile scrivere il file "},
+        {ENOTDIR, Errore::ErroreAccessoFile, "Impossibile scrivere il file "},
+        {ENAMETOOLONG, Errore::ErroreAccessoFile, "Impossibile scrivere il file "},
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.sistema);
@@ -294,6 +297,10 @@ TEST(FileSicuro, LeFrasiDegliErroriDiSistemaTengonoIlNumero)
         EXPECT_TRUE(errore.Descrizione().startsWith(QString::fromUtf8(caso.inizio)))
             << errore.Descrizione().toStdString();
         EXPECT_TRUE(errore.Descrizione().contains(QDir::toNativeSeparators(file)));
+        // The system's English text stays out of the sentence, for debug mode only.
+        EXPECT_FALSE(errore.Descrizione().contains(QString::fromLocal8Bit(std::strerror(caso.sistema))))
+            << errore.Descrizione().toStdString();
+        EXPECT_FALSE(errore.Dettaglio().isEmpty());
     }
 }
 

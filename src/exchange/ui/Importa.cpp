@@ -1,5 +1,8 @@
 #include "exchange/ui/Importa.h"
 
+#include <algorithm>
+#include <limits>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -108,8 +111,14 @@ Importa::Importa(platform::Contesto& ctx, FasiImportazione fasi, QWidget* parent
     Panel_Attesa->LblInf->setText(QStringLiteral("Importazione in corso, attendere..."));
     Panel_Attesa->LblInf2->hide();
     Panel_Attesa->PrgBar->setObjectName(QStringLiteral("ProgressBar1"));
-    // The bar shows that the run works; it does not advance, so no percentage is shown.
-    Panel_Attesa->PrgBar->setTextVisible(false);
+    cmdBlocca = Controllo(new QPushButton(QStringLiteral("blocca importazione"), Panel_Attesa),
+                          QStringLiteral("cmdBlocca"));
+    cmdBlocca->setAutoDefault(false);
+    if (auto* pannello = qobject_cast<QBoxLayout*>(Panel_Attesa->layout())) {
+        pannello->addWidget(cmdBlocca, 0, Qt::AlignRight);
+    }
+    m_stato.avanzamento.Imposta(
+        [this](qint64 valore, qint64 totale) { MostraAvanzamento(valore, totale); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_comandi);
@@ -121,6 +130,7 @@ Importa::Importa(platform::Contesto& ctx, FasiImportazione fasi, QWidget* parent
     connect(cmdAiuto, &QPushButton::clicked, this, &Importa::cmdAiuto_Click);
     connect(cmdEsci, &QPushButton::clicked, this, &Importa::close);
     connect(cmdImport, &QPushButton::clicked, this, &Importa::cmdImport_Click);
+    connect(cmdBlocca, &QPushButton::clicked, this, &Importa::cmdBlocca_Click);
 
     // The load: no run under way, no file, stop at each error (which asks before each overwrite).
     Panel_Attesa->hide();
@@ -175,6 +185,32 @@ void Importa::chkErrMsg_Click()
     }
 }
 
+void Importa::IntervalloAvanzamento(int millisecondi)
+{
+    m_stato.avanzamento.Imposta([this](qint64 valore, qint64 totale) { MostraAvanzamento(valore, totale); },
+                                millisecondi);
+}
+
+void Importa::MostraAvanzamento(qint64 valore, qint64 totale)
+{
+    // The bar counts in int: a total beyond it is shown in larger units.
+    constexpr qint64 Massimo = std::numeric_limits<int>::max();
+    const qint64 unita = totale > Massimo ? totale / Massimo + 1 : 1;
+    Panel_Attesa->PrgBar->setRange(0, static_cast<int>(std::max<qint64>(totale, 1) / unita));
+    Panel_Attesa->PrgBar->setValue(static_cast<int>(valore / unita));
+    // The window paints and answers meanwhile: the stop button above all.
+    QCoreApplication::processEvents();
+}
+
+void Importa::cmdBlocca_Click()
+{
+    if (!m_inCorso) {
+        return;
+    }
+    m_stato.avanzamento.RichiediBlocco();
+    cmdBlocca->setEnabled(false);
+}
+
 void Importa::cmdAiuto_Click()
 {
     frame::MostraPercorsoGuida(m_ctx);
@@ -224,8 +260,9 @@ void Importa::cmdImport_Click()
                                           chkSovrascrittura->isChecked()};
     AttesaImportazione attesa;
     attesa.Mostra = [this] {
-        Panel_Attesa->PrgBar->setRange(1, 100);
-        Panel_Attesa->PrgBar->setValue(1);
+        Panel_Attesa->PrgBar->setRange(0, 1);
+        Panel_Attesa->PrgBar->setValue(0);
+        cmdBlocca->setEnabled(true);
         Panel_Attesa->show();
     };
     attesa.Nascondi = [this] { Panel_Attesa->hide(); };

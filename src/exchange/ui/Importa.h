@@ -40,6 +40,12 @@ public:
     QPushButton* cmdAiuto;
     QPushButton* cmdEsci;
     server::PannelloAttesa* Panel_Attesa;
+    // In the wait panel: asks the run under way to stop, which then undoes it whole.
+    QPushButton* cmdBlocca;
+
+    // How often a run shows its bar and lets the window handle its events (the stop button
+    // included): 50 ms unless set.
+    void IntervalloAvanzamento(int millisecondi);
 
     // The run's values, kept for the life of the window.
     const StatoImportazione& Stato() const { return m_stato; }
@@ -52,6 +58,7 @@ public slots:
     void chkErrMsg_Click();
     void cmdAiuto_Click();
     void cmdImport_Click();
+    void cmdBlocca_Click();
 
 protected:
     void keyPressEvent(QKeyEvent* evento) override;
@@ -62,6 +69,8 @@ protected:
 private:
     // The file picker's answer: the chosen path, or "nessuno" when the user cancels.
     QString ScegliFileImport();
+    // The bar at valore of totale, then the window's pending events.
+    void MostraAvanzamento(qint64 valore, qint64 totale);
 
     platform::Contesto& m_ctx;
     FasiImportazione m_fasi;

@@ -549,7 +549,13 @@ void Main::cmdImporta_Click()
             "Attenzione: a causa della potenziale presenza di più quote parte sugli stessi\r\n"
             "   giustificativo - voce di spesa - sottovoce di spesa \r\n"
             "tutte le quote parte presenti nel file da importare verranno acquisite come quote parte "
-            "nuove (fatta salva la disponibilità del giustificativo)."),
+            "nuove (fatta salva la disponibilità del giustificativo).\r\n"
+            // What the import does besides: one open share per key, every share on one activity.
+            "Il programma tiene però una sola quota parte non stampata per giustificativo, attività, voce e "
+            "sottovoce di spesa: una quota parte del file per cui la base dati ne ha già una non stampata non "
+            "viene acquisita ed è elencata nel file di log, e le quote parte del file con gli stessi "
+            "giustificativo, voce e sottovoce di spesa vengono sommate in una sola.\r\n"
+            "Tutte le quote parte del file vengono attribuite alla prima attività del progetto."),
         QStringLiteral("NOTA IMPORTATANTE"), platform::Icona::Informazione);
     ApriModale(m_apritori.ImportaEsporta, QStringLiteral("Importazione/ Esportazione dati"));
 }

@@ -142,7 +142,8 @@ TEST_F(FinestraImporta, NessunFileEOpzioni)
 
 TEST_F(FinestraImporta, ImportazioneDallaFinestra)
 {
-    const QString percorso = ScriviFile({prova::RigaZ(), prova::RigaA(), prova::RigaA({{4, "E"}})});
+    const QString percorso =
+        ScriviFile({prova::RigaZ(), prova::RigaA(), prova::RigaA({{4, "E"}, {8, "000002"}}), prova::RigaZ()});
     bool durante = false;
     Importa* aperta = nullptr;
     auto finestra =
@@ -152,8 +153,12 @@ TEST_F(FinestraImporta, ImportazioneDallaFinestra)
                  EXPECT_TRUE(aperta->Panel_Attesa->isVisible());
                  EXPECT_EQ(aperta->Panel_Attesa->LblInf->text(), "Importazione in corso, attendere...");
                  EXPECT_EQ(aperta->Panel_Attesa->PrgBar->objectName(), "ProgressBar1");
-                 EXPECT_EQ(aperta->Panel_Attesa->PrgBar->minimum(), 1);
-                 EXPECT_EQ(aperta->Panel_Attesa->PrgBar->value(), 1);
+                 // The bar stands past the five steps of the two document lines.
+                 EXPECT_EQ(aperta->Panel_Attesa->PrgBar->minimum(), 0);
+                 EXPECT_EQ(aperta->Panel_Attesa->PrgBar->maximum(), 10);
+                 EXPECT_EQ(aperta->Panel_Attesa->PrgBar->value(), 10);
+                 EXPECT_TRUE(aperta->cmdBlocca->isVisible());
+                 EXPECT_EQ(aperta->cmdBlocca->text(), "blocca importazione");
                  EXPECT_FALSE(aperta->cmdImport->isEnabled());
                  supporto::VerificaImpaginazione(*aperta, "importazione in corso");
                  supporto::CaratteriIngranditi grandi;
@@ -161,6 +166,8 @@ TEST_F(FinestraImporta, ImportazioneDallaFinestra)
                  return true;
              }));
     aperta = finestra.get();
+    // The bar shown at every look.
+    finestra->IntervalloAvanzamento(0);
     supporto::Clicca(*finestra, "chkErrMsg");
     Risposte({Risposta::Ok, Risposta::Ok, Risposta::Ok}); // the copy's boxes; the summary: show the log
     supporto::Clicca(*finestra, "cmdImport");
@@ -174,6 +181,76 @@ TEST_F(FinestraImporta, ImportazioneDallaFinestra)
     // The options keep their state; a new run can start at once with the same file.
     EXPECT_FALSE(finestra->chkErrMsg->isChecked());
     EXPECT_EQ(finestra->lblSelezFile->text(), percorso);
+}
+
+// A long import advances its bar by record and keeps the window alive: "blocca importazione" is
+// taken mid-way, and the run is then undone whole.
+TEST_F(FinestraImporta, AvanzamentoEBloccoDuranteLImportazione)
+{
+    constexpr int Righe = 400;
+    QStringList righe{prova::RigaZ()};
+    for (int i = 1; i <= Righe; ++i) {
+        righe << prova::RigaA({{8, QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'))}, {10, QString("F-%1").arg(i)}});
+    }
+    righe << prova::RigaZ();
+    const QString percorso = ScriviFile(righe);
+
+    // First a whole run: the bar only moves forward, by many steps, up to the documents' merge.
+    std::vector<int> valori;
+    auto finestra = Apri(percorso, exchange::FasiProgramma());
+    finestra->IntervalloAvanzamento(0);
+    QObject::connect(finestra->Panel_Attesa->PrgBar, &QProgressBar::valueChanged,
+                     [&valori](int valore) { valori.push_back(valore); });
+    supporto::Clicca(*finestra, "chkErrMsg");
+    Risposte({Risposta::Ok, Risposta::Ok, Risposta::Annulla});
+    supporto::Clicca(*finestra, "cmdImport");
+    ASSERT_EQ(finestra->UltimoEsito(), exchange::EsitoImportazione::Completata);
+    EXPECT_EQ(Valore("SELECT COUNT(*) FROM Giustificativi").toInt(), Righe);
+    EXPECT_TRUE(std::is_sorted(valori.begin(), valori.end()));
+    EXPECT_GT(valori.size(), 40u);
+    EXPECT_GE(valori.back(), 4 * Righe);
+    EXPECT_EQ(finestra->Panel_Attesa->PrgBar->maximum(), 5 * Righe);
+
+    // Then the stop, pressed as a user would while the bar moves: a click that the window takes from
+    // its events during the run.
+    Esegui("DELETE FROM Giustificativi");
+    const auto prima = Contenuto();
+    bool premuto = false;
+    int alBlocco = 0;
+    QObject::connect(finestra->Panel_Attesa->PrgBar, &QProgressBar::valueChanged, finestra.get(),
+                     [&, aperta = finestra.get()](int valore) {
+                         if (!premuto && valore > Righe) {
+                             premuto = true;
+                             alBlocco = valore;
+                             QTimer::singleShot(0, aperta, [aperta] {
+                                 QTest::mouseClick(aperta->cmdBlocca, Qt::LeftButton);
+                             });
+                         }
+                     });
+    valori.clear();
+    c.messaggi.Azzera();
+    supporto::Clicca(*finestra, "cmdImport");
+    EXPECT_TRUE(premuto);
+    EXPECT_EQ(finestra->UltimoEsito(), exchange::EsitoImportazione::Annullata);
+    // Stopped soon after the click, far from the end.
+    EXPECT_LT(valori.back(), alBlocco + 2 * Righe);
+    EXPECT_EQ(Contenuto(), prima);
+    EXPECT_FALSE(QFile::exists(CopiaImport()));
+    QStringList testi;
+    for (const auto& messaggio : c.messaggi.Mostrati()) {
+        testi << messaggio.testo;
+    }
+    EXPECT_EQ(testi.mid(2), (QStringList{"L'importazione è stata annullata.",
+                                        "L'operazione di importazione è stata annullata, verrà ripristinata la "
+                                        "base dati iniziale."}));
+    // The log: the cancellation block of a stop by the user, and the database put back.
+    EXPECT_EQ(RigheLog().mid(RigheLog().size() - 7),
+              (QStringList{"", QString(35, '*'), "Elaborazione annullata dall'utente,", "Nessun record importato.",
+                           QString(35, '*'), "",
+                           "La base dati è stata ripristinata dalla copia di sicurezza fatta prima "
+                           "dell'importazione: nessun dato del file è stato acquisito."}));
+    EXPECT_FALSE(finestra->Panel_Attesa->isVisible());
+    EXPECT_TRUE(finestra->cmdImport->isEnabled());
 }
 
 // The demo database the build writes: an exchange file of its project, of the documents the

@@ -289,8 +289,18 @@ TEST_F(MainTest, FunzioneNonAncoraDisponibileLoDice)
                   QDir::toNativeSeparators(c->CartellaProgramma()));
     finestra.cmdImporta_Click();
     EXPECT_EQ(c.messaggi.Mostrati().at(2).titolo, "NOTA IMPORTATANTE");
-    EXPECT_EQ(c.messaggi.Mostrati().at(2).testo.split("\r\n").at(1),
-              "   giustificativo - voce di spesa - sottovoce di spesa ");
+    const QStringList nota = c.messaggi.Mostrati().at(2).testo.split("\r\n");
+    EXPECT_EQ(nota.at(1), "   giustificativo - voce di spesa - sottovoce di spesa ");
+    // The note keeps its words and says what the import does with the shares.
+    ASSERT_EQ(nota.size(), 5);
+    EXPECT_EQ(nota.at(2), "tutte le quote parte presenti nel file da importare verranno acquisite come quote parte "
+                          "nuove (fatta salva la disponibilità del giustificativo).");
+    EXPECT_EQ(nota.at(3), "Il programma tiene però una sola quota parte non stampata per giustificativo, attività, "
+                          "voce e sottovoce di spesa: una quota parte del file per cui la base dati ne ha già una "
+                          "non stampata non viene acquisita ed è elencata nel file di log, e le quote parte del "
+                          "file con gli stessi giustificativo, voce e sottovoce di spesa vengono sommate in una "
+                          "sola.");
+    EXPECT_EQ(nota.at(4), "Tutte le quote parte del file vengono attribuite alla prima attività del progetto.");
     // F1 shows the help's index in the program's own window, as the program's start sets it up:
     // no browser is asked for.
     supporto::PreparaAiuto(c);
