@@ -51,7 +51,7 @@ namespace {
 
 // The demo database the build writes, copied into the test's program folder and opened as the
 // start-up opens it: the operator and the working criteria it leaves (the 55-2018 project, the
-// first period of 2019, after the printed fourth quarter of 2018). Every window of the home,
+// first period of 2020, after the printed fourth quarter of 2019). Every window of the home,
 // document, share, declaration and questionnaire folders that shows the database's rows is opened
 // on it and must find them; none may show a message. The frame's windows (start-up, splash,
 // backdrop, database choice, transfer, backup, options) and the server's (identification, project
@@ -73,7 +73,7 @@ protected:
         frame::CaricaOperatore(*c);
         frame::CaricaImpostazioni(*c);
         ASSERT_EQ(c->NumPratica, QStringLiteral("DEMO-55-2018-001"));
-        ASSERT_EQ(c->AnnoSolare + QLatin1Char('/') + c->Periodo, QStringLiteral("2019/1"));
+        ASSERT_EQ(c->AnnoSolare + QLatin1Char('/') + c->Periodo, QStringLiteral("2020/1"));
         const home::FinePeriodoCalcolata fine = home::CalcolaFinePeriodo(
             rules::CodiceBando(*c), c->EtichettaPeriodo, c->AnnoSolare, c->Periodo, c->Oggi());
         c->FinePeriodo = fine.finePeriodo;
@@ -125,11 +125,12 @@ TEST_F(FinestreSulDemo, FinestraPrincipaleCriteriPeriodoESelettori)
         EXPECT_GE(f->cmbNumPratica->count(), 1);
     }
     {
-        // The period window lists the printed declaration.
+        // The period window lists the printed declaration, in a year its list offers.
         auto f = Mostra(std::make_unique<home::frmPeriodo>(*c));
         ASSERT_EQ(f->lstRiepilogo->count(), 1);
-        EXPECT_TRUE(f->lstRiepilogo->item(0)->text().contains(QStringLiteral("2018"))) <<
+        EXPECT_TRUE(f->lstRiepilogo->item(0)->text().contains(QStringLiteral("2019"))) <<
             f->lstRiepilogo->item(0)->text().toStdString();
+        EXPECT_GE(f->cmbAnnoSolare->findText(QStringLiteral("2019")), 0);
     }
     EXPECT_GT(Righe(Mostra(std::make_unique<home::TabComu>(*c))->griglia), 0);
     EXPECT_GT(Righe(Mostra(std::make_unique<home::TabNaz>(*c))->griglia), 0);
@@ -148,12 +149,13 @@ TEST_F(FinestreSulDemo, RegistroDeiGiustificativiEdEditor)
     Mostra(std::make_unique<documents::Main_Giustificativi>(*c, documents::ApritoriGiustificativi{}));
     {
         auto f = Mostra(std::make_unique<documents::ElencoGiustificativi>(*c, documents::ModoElenco::DaMain));
-        // About twenty documents of every type for each project, each type in its own list.
+        // Twenty documents of every type for each project, each type in its own list; a credit note
+        // only for each paid invoice.
         ASSERT_GE(f->cmb_Fattura->count(), 4);
         for (int tipo = 0; tipo < f->cmb_Fattura->count(); ++tipo) {
             f->cmb_Fattura->setCurrentIndex(tipo);
             f->cmb_Fattura->activated(tipo);
-            EXPECT_GE(Righe(f->GrdElencoGiustif), 40) << f->cmb_Fattura->itemText(tipo).toStdString();
+            EXPECT_GE(Righe(f->GrdElencoGiustif), tipo == 3 ? 34 : 40) << f->cmb_Fattura->itemText(tipo).toStdString();
         }
     }
     {
@@ -194,11 +196,11 @@ TEST_F(FinestreSulDemo, QuoteParteERiepilogoCosti)
         EXPECT_GT(f->CmbVocediSpesa->count(), 2);
     }
     {
-        // The first document, an invoice of tutoring, on its cost item 2.1.
+        // The first document, an invoice of tutoring, on its cost item 21.2.
         auto f = Mostra(std::make_unique<shares::RendiconR>(*c, shares::ApritoriRendiconR{}));
-        f->CmbVocediSpesa->setCurrentIndex(f->cmbMacrovoce->findText(QStringLiteral("2")));
+        f->CmbVocediSpesa->setCurrentIndex(f->cmbMacrovoce->findText(QStringLiteral("21")));
         f->CmbVocediSpesa_Click();
-        f->cmbSottoVocediSpesa->setCurrentIndex(f->cmbVoce->findText(QStringLiteral("1")));
+        f->cmbSottoVocediSpesa->setCurrentIndex(f->cmbVoce->findText(QStringLiteral("2")));
         f->cmbSottoVocediSpesa_Click();
         EXPECT_EQ(f->Quote().size(), 1u);
         EXPECT_FALSE(f->txtCodGiustificativo->text().isEmpty());

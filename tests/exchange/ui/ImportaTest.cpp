@@ -217,20 +217,21 @@ TEST(ImportaDemo, FileDelProgettoDimostrativo)
     platform::TestoAnsi::ScriviRighe(percorso, righe);
     const auto prima = supporto::ContenutoDatabase(db);
 
-    // The program's own windows and steps: the verdicts are shown in the errors face, and the run
-    // goes to its end with nothing to merge.
+    // The program's own windows and steps: every line passes its checks, the overwrite question is
+    // answered for all, and the run goes to its end with nothing changed.
     c.selettori.RispondiFile(percorso);
     Importa finestra(*c);
     finestra.show();
     QApplication::processEvents();
     supporto::VerificaImpaginazione(finestra, "progetto dimostrativo");
-    int errori = 0;
+    int sovrascritture = 0;
     QuandoApertaDurante<exchange::frmOpzioniImport>([&](exchange::frmOpzioniImport& faccia) {
-        ++errori;
-        // The demo's fictional operator group Z is no group of the region: every document is refused there.
-        EXPECT_TRUE(faccia.lblPeTesto->text().contains("<<Gruppo operatore non corretto>>"));
-        supporto::VerificaImpaginazione(faccia, "errore del progetto dimostrativo");
-        supporto::Clicca(faccia, "cmdPeNo");
+        ++sovrascritture;
+        // Every line passes the field checks; each document is the operator's own, already stored:
+        // the first asks whether to overwrite, and "No tutti" keeps them all as they are.
+        EXPECT_EQ(faccia.lblsovrascrivi1->text(), "Il giustificativo con chiave ");
+        supporto::VerificaImpaginazione(faccia, "sovrascrittura del progetto dimostrativo");
+        supporto::Clicca(faccia, "CmdNOtutti");
     });
     // The log's announcement, the copy's two boxes, then the summary without the log.
     for (const platform::Risposta risposta :
@@ -239,7 +240,7 @@ TEST(ImportaDemo, FileDelProgettoDimostrativo)
     }
     supporto::Clicca(finestra, "cmdImport");
     EXPECT_EQ(finestra.UltimoEsito(), exchange::EsitoImportazione::Completata);
-    EXPECT_EQ(errori, 1);
+    EXPECT_EQ(sovrascritture, 1);
     EXPECT_EQ(finestra.Stato().contatori.NumRecordA, righe.size() - 2);
     EXPECT_EQ(finestra.Stato().contatori.NumRigheElaborate, righe.size() - 2);
     EXPECT_EQ(c.messaggi.Ultimo().titolo, "importazione terminata.");
