@@ -131,7 +131,15 @@ void TrasmissioniProva::Registra(httplib::Server& server, const std::atomic<bool
         risposta.set_content(m_versione, m_statoVersione == 200 ? TestoPiano : "text/html");
     });
 
-    server.Post(PercorsoUpload, [this](const httplib::Request& richiesta, httplib::Response& risposta) {
+    // The body is read here rather than by the library, which refuses a form body over 8 KB with
+    // status 413: the attachment of a real project is tens of kilobytes.
+    server.Post(PercorsoUpload, [this](const httplib::Request& letta, httplib::Response& risposta,
+                                       const httplib::ContentReader& lettore) {
+        httplib::Request richiesta = letta;
+        lettore([&richiesta](const char* dati, size_t quanti) {
+            richiesta.body.append(dati, quanti);
+            return true;
+        });
         const std::string attesa =
             "Basic " +
             QByteArray(std::string(Utente).append(":").append(Password).c_str()).toBase64().toStdString();
