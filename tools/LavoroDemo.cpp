@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "auditor/AnagraficaRevisori.h"
 #include "declaration/ControlliPeriodo.h"
 #include "declaration/StampaDichiarazione.h"
 #include "documents/RegoleGiustificativo.h"
@@ -477,6 +478,52 @@ void RispondiQuestionario(platform::Contesto& ctx)
     }
 }
 
+// The demo's auditor in the registry, as its window inserts one after the same checks; every project's
+// auditor is chosen among the registry's.
+void RegistraRevisore(platform::Contesto& ctx)
+{
+    auditor::SchedaRevisore scheda;
+    scheda.codiceFiscale = QStringLiteral("RVSDMO80A41Z000R");
+    scheda.cognome = QStringLiteral("REVISORE DIMOSTRATIVA");
+    scheda.nome = QStringLiteral("GIOVANNA");
+    scheda.indirizzo = QStringLiteral("VIA DEI CONTI 7");
+    scheda.codComune = QStringLiteral("999002");
+    scheda.prefissoTel = QStringLiteral("0002");
+    scheda.numeroTel = QStringLiteral("445566");
+    scheda.email = QStringLiteral("revisore@studio-fittizio.example");
+    scheda.numDM = QStringLiteral("12345");
+    scheda.giornoDM = QStringLiteral("15");
+    scheda.meseDM = QStringLiteral("03");
+    scheda.annoDM = QStringLiteral("2005");
+    scheda.numPubbl = QStringLiteral("21");
+    scheda.giornoPubbl = QStringLiteral("18");
+    scheda.mesePubbl = QStringLiteral("03");
+    scheda.annoPubbl = QStringLiteral("2005");
+    platform::Database& db = ctx.BaseDatiAperta();
+    // The window asks about a tax code already stored; the demo's is new.
+    const auto doppio = [&db, &scheda] { return !auditor::EsisteCodiceFiscale(db, scheda.codiceFiscale); };
+    if (const auto rifiuto = auditor::ControllaDatiRevisore(scheda, doppio)) {
+        Rifiuta(QStringLiteral("Revisore dimostrativo"), rifiuto->messaggio);
+    }
+    auditor::Revisore revisore;
+    revisore.idRevisore = auditor::ProssimoIdRevisore(db).value_or(QString());
+    revisore.codiceFiscale = scheda.codiceFiscale;
+    revisore.cognome = scheda.cognome;
+    revisore.nome = scheda.nome;
+    revisore.societa = QStringLiteral("STUDIO DI REVISIONE FITTIZIO");
+    revisore.indirizzo = scheda.indirizzo;
+    revisore.codComune = scheda.codComune;
+    revisore.cap = QStringLiteral("00002");
+    revisore.prefissoTel = scheda.prefissoTel;
+    revisore.numeroTel = scheda.numeroTel;
+    revisore.email = scheda.email;
+    revisore.numDM = scheda.numDM;
+    revisore.dataDM = auditor::DataDaCaselle(scheda.giornoDM, scheda.meseDM, scheda.annoDM);
+    revisore.numPubbl = scheda.numPubbl;
+    revisore.dataPubbl = auditor::DataDaCaselle(scheda.giornoPubbl, scheda.mesePubbl, scheda.annoPubbl);
+    auditor::InserisciRevisore(db, revisore);
+}
+
 void LavoraProgetto(platform::Contesto& ctx, const ProgettoDemo& p, const QDateTime& adesso)
 {
     ctx.Adesso = [adesso] { return adesso; };
@@ -491,6 +538,7 @@ void RegistraLavoroDemo(platform::Contesto& ctx, const QString& cartellaReport)
 {
     frame::CaricaOperatore(ctx);
     platform::Transazione transazione(ctx.BaseDatiAperta());
+    RegistraRevisore(ctx);
 
     // The project of call 55-2018, worked on to its end: its fourth quarter of 2019 declared and
     // printed in January.
