@@ -1,5 +1,7 @@
 #include "LavoroDemo.h"
 
+#include "ChiusuraDemo.h"
+
 #include <array>
 #include <vector>
 
@@ -534,7 +536,7 @@ void LavoraProgetto(platform::Contesto& ctx, const ProgettoDemo& p, const QDateT
 
 } // namespace
 
-void RegistraLavoroDemo(platform::Contesto& ctx, const QString& cartellaReport)
+void RegistraLavoroDemo(platform::Contesto& ctx, const QString& cartellaReport, const QString& cartellaDemo)
 {
     frame::CaricaOperatore(ctx);
     platform::Transazione transazione(ctx.BaseDatiAperta());
@@ -548,6 +550,10 @@ void RegistraLavoroDemo(platform::Contesto& ctx, const QString& cartellaReport)
     RispondiQuestionario(ctx);
 
     LavoraProgetto(ctx, Progetto03, QDateTime(QDate(2021, 11, 10), QTime(10, 0)));
+    // Its final report closed and transmitted on the day the stand-in's server date gives.
+    ctx.Adesso = [] { return QDateTime(QDate(2024, 3, 15), QTime(10, 0)); };
+    ScegliProgetto(ctx, Progetto03, QString(), QString());
+    ChiudiRendicontoDemo(ctx, cartellaReport, cartellaDemo);
 
     // The newcomer starts on the project with the declaration, on the period after the printed one.
     ScegliProgetto(ctx, Progetto55, QStringLiteral("2020"), QStringLiteral("1"));

@@ -95,6 +95,8 @@ int main(int argc, char* argv[])
 {
     strumenti::SenzaSchermo();
     QGuiApplication applicazione(argc, argv);
+    // The network engine the services' requests load, a plugin written beside the program.
+    QCoreApplication::addLibraryPath(QStringLiteral(ORVALDA_CARTELLA_MODULI));
     // Whatever it writes as text follows the program's numbers and dates.
     platform::ImpostaLocaleProgramma();
     QCommandLineParser parametri;
@@ -141,7 +143,7 @@ int main(int argc, char* argv[])
             CaricaDatiGrandi(ctx);
         } else {
             CaricaDemo(ctx, cartella);
-            strumenti::RegistraLavoroDemo(ctx, cartellaReport);
+            strumenti::RegistraLavoroDemo(ctx, cartellaReport, cartella);
         }
         if (ctx.DatabaseAperto) {
             ctx.DatabaseAperto->Chiudi();

@@ -186,7 +186,9 @@ TEST(ImportaDemo, FileDelProgettoDimostrativo)
     platform::Database& db = *c->DatabaseAperto;
     const QString installazione = db.ValoreScalare("SELECT NumInstall FROM Installazione").toString();
 
-    // The lines the other installation's export writes for the project's documents.
+    // The lines the other installation's export writes for the project's documents (the operator's
+    // flat-rate document "000000", which the closed project's section 1 made, has no number and is
+    // refused by the import's field checks).
     const QStringList testa{"Z",          c->CodDiret,   c->AnnGest,   c->GrupOpe,
                             c->Operatore, c->NumPratica, installazione};
     QStringList righe{prova::Riga(testa)};
@@ -196,7 +198,8 @@ TEST(ImportaDemo, FileDelProgettoDimostrativo)
         "MeseRiferimento, Riferimento, Riferimento_CodFisc, DataQuietanza, ImponibileTotEuro, IVATotEuro, "
         "AltriOneriEuro, CodPag, AltroPag, GrupOpePartner, OperatorePartner, CodComSede, CAPSede, IndirSede, "
         "PrefSede, TelSede, FaxSede, RiferimentoSede, EmailSede FROM Giustificativi "
-        "WHERE TipoGiustif IN (1, 2, 3) ORDER BY GrupOpe, Operatore, ProgrGiustificativo");
+        "WHERE TipoGiustif IN (1, 2, 3) AND ProgrGiustificativo <> '000000' "
+        "ORDER BY GrupOpe, Operatore, ProgrGiustificativo");
     const auto data = [](const QVariant& v) { return v.toDate().toString("dd/MM/yyyy"); };
     const auto importo = [](const QVariant& v) { return QString::number(v.toDouble(), 'f', 2); };
     while (documenti.Avanza()) {
