@@ -395,27 +395,6 @@ void ScegliProgetto(platform::Contesto& ctx, const ProgettoDemo& p, const QStrin
     }
 }
 
-// The project's front page as a user confirms its three windows, which the home window opens while
-// they are missing: each shows the operator's own defaults, which pass the window's checks and are
-// written as "Conferma" writes them.
-void ScriviFrontespizio(platform::Contesto& ctx)
-{
-    home::CreaRigaFrontespizio(ctx);
-    const finalreport::DatiBancari banca =
-        finalreport::ApplicaRegolaIban(finalreport::LeggiDatiBancari(ctx).dati).dati;
-    if (const auto rifiuto = finalreport::ControllaDatiBancari(banca)) {
-        Rifiuta(QStringLiteral("Dati bancari di ") + ctx.NumPratica, rifiuto->testo);
-    }
-    finalreport::ScriviDatiBancari(ctx, banca);
-    for (const finalreport::TipoSede tipo : {finalreport::TipoSede::Legale, finalreport::TipoSede::Amministrativa}) {
-        finalreport::DatiSede sede = finalreport::LeggiSede(ctx, tipo).dati;
-        finalreport::UnisciPrefissoCaricamento(sede);
-        if (const auto rifiuto = finalreport::VerificaDatiSede(tipo, sede)) {
-            Rifiuta(QStringLiteral("Sede di ") + ctx.NumPratica, rifiuto->testo);
-        }
-        finalreport::ScriviSede(ctx, tipo, sede);
-    }
-}
 
 // The print of the current period's declaration, confirmed, its reports written as PDF files of a
 // folder thrown away afterwards.
@@ -530,11 +509,30 @@ void LavoraProgetto(platform::Contesto& ctx, const ProgettoDemo& p, const QDateT
 {
     ctx.Adesso = [adesso] { return adesso; };
     ScegliProgetto(ctx, p, QString(), QString());
-    ScriviFrontespizio(ctx);
+    ConfermaFrontespizio(ctx);
     RegistraQuote(ctx, RegistraDocumenti(ctx, p));
 }
 
 } // namespace
+
+void ConfermaFrontespizio(platform::Contesto& ctx)
+{
+    home::CreaRigaFrontespizio(ctx);
+    const finalreport::DatiBancari banca =
+        finalreport::ApplicaRegolaIban(finalreport::LeggiDatiBancari(ctx).dati).dati;
+    if (const auto rifiuto = finalreport::ControllaDatiBancari(banca)) {
+        Rifiuta(QStringLiteral("Dati bancari di ") + ctx.NumPratica, rifiuto->testo);
+    }
+    finalreport::ScriviDatiBancari(ctx, banca);
+    for (const finalreport::TipoSede tipo : {finalreport::TipoSede::Legale, finalreport::TipoSede::Amministrativa}) {
+        finalreport::DatiSede sede = finalreport::LeggiSede(ctx, tipo).dati;
+        finalreport::UnisciPrefissoCaricamento(sede);
+        if (const auto rifiuto = finalreport::VerificaDatiSede(tipo, sede)) {
+            Rifiuta(QStringLiteral("Sede di ") + ctx.NumPratica, rifiuto->testo);
+        }
+        finalreport::ScriviSede(ctx, tipo, sede);
+    }
+}
 
 void RegistraLavoroDemo(platform::Contesto& ctx, const QString& cartellaReport, const QString& cartellaDemo)
 {

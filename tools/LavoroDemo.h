@@ -19,4 +19,9 @@ namespace strumenti {
 // services that the final report talks to answers from. A refusal of a service is a platform::Errore.
 void RegistraLavoroDemo(platform::Contesto& ctx, const QString& cartellaReport, const QString& cartellaDemo);
 
+// The current project's front page as a user confirms its three windows (bank data, legal and
+// administrative seat), which the home window opens while they are missing: each shows the
+// operator's own defaults, checked and written as "Conferma" does. A refusal is a platform::Errore.
+void ConfermaFrontespizio(platform::Contesto& ctx);
+
 } // namespace strumenti

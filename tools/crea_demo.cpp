@@ -22,6 +22,8 @@
 #include "basedata/InstallaAggiorna.h"
 #include "basedata/TabelleDecodifica.h"
 #include "frame/CorrezioniAvvio.h"
+#include "frame/Manutenzione.h"
+#include "frame/SelezioneCorrente.h"
 #include "platform/Convenzioni.h"
 #include "platform/Errore.h"
 #include "platform/Impostazioni.h"
@@ -141,6 +143,13 @@ int main(int argc, char* argv[])
         CaricaTabelleDecodifica(ctx, cartella);
         if (parametri.isSet(grandi)) {
             CaricaDatiGrandi(ctx);
+            // The home window then opens on the loaded project without forcing its front page.
+            if (!ctx.DatabaseAperto || !ctx.DatabaseAperto->Aperto()) {
+                frame::RiapriBaseDati(ctx);
+            }
+            frame::CaricaOperatore(ctx);
+            frame::CaricaImpostazioni(ctx);
+            strumenti::ConfermaFrontespizio(ctx);
         } else {
             CaricaDemo(ctx, cartella);
             strumenti::RegistraLavoroDemo(ctx, cartellaReport, cartella);
