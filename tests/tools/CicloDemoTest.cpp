@@ -61,7 +61,7 @@
 // section 1 and section 4, the request for an auditor, the auditor's password, recognised amounts,
 // balance-release record and check list, the definitive R/1 and its transmission; then the
 // project's exchange file imported into a second installation made from the template. Every
-// message the program shows must be one the step expects.
+// message the program shows must be one the step expects, and nothing may be logged as an error.
 
 namespace {
 
@@ -181,11 +181,34 @@ const QString QuoteProgetto = QStringLiteral(
     "Q.ProgrGiustificativo JOIN Corsi C ON C.IdAttivita = Q.IdAttivita WHERE C.NumPratica = "
     "'DEMO-55-2018-001' GROUP BY 1, 2, 3, 4, 5, 6 ORDER BY 1, 2, 3, 4, 5, 6");
 
+// What the program reports to Qt's log as an error while the walk runs: a step that went wrong
+// without a message box.
+QStringList g_erroriQt;
+QtMessageHandler g_gestorePrecedente = nullptr;
+
+void RegistraErroreQt(QtMsgType tipo, const QMessageLogContext& contesto, const QString& testo)
+{
+    if (tipo == QtCriticalMsg || tipo == QtFatalMsg) {
+        g_erroriQt << testo;
+    }
+    if (g_gestorePrecedente != nullptr) {
+        g_gestorePrecedente(tipo, contesto, testo);
+    }
+}
+
 class CicloDemo : public ::testing::Test
 {
 protected:
+    void TearDown() override
+    {
+        qInstallMessageHandler(g_gestorePrecedente);
+        EXPECT_TRUE(g_erroriQt.isEmpty()) << g_erroriQt.join(QLatin1Char('\n')).toStdString();
+    }
+
     void SetUp() override
     {
+        g_erroriQt.clear();
+        g_gestorePrecedente = qInstallMessageHandler(RegistraErroreQt);
         ASSERT_TRUE(supporto::ApriDemo(*s.c, dati));
         ctx().CartellaDati = dati.path();
         // What the start-up sets before the home window: the program's version and separators.
