@@ -308,7 +308,6 @@ void ChiudiRendicontoDemo(platform::Contesto& ctx, const QString& cartellaReport
     Verifica(ctx.NumPratica == NumPratica && ctx.IdAttivita == 2001, QStringLiteral("progetto 3-2021"));
     ParteOperatore(ctx, identita);
 
-    ctx.PasswordRevisore.clear();
     auditor::ImpostaRevisoreRendiconto(ctx, auditor::ElencoRevisori(ctx.BaseDatiAperta()).front().idRevisore);
     RiconosciutoRevisore(ctx);
     VerbaleRevisore(ctx, identita, pdf.path());
