@@ -45,10 +45,31 @@ std::vector<FileGenerato> FileDatiGrandi()
                  {"GrupOpe", "Operatore", "Denominazione", "TipoOper"},
                  1,
                  [](int, QStringList& c, QVariantList& v) {
-                     c = {"Z", "9001", "ENTE DEL BANCO DI PROVA", "EF"};
-                     for (int i = 4; i < 23; ++i) {
-                         c << QStringLiteral("VALORE %1").arg(i);
-                     }
+                     // The legal seat and the bank data as the front-page windows accept them: a
+                     // commune of the template, a telephone, an e-mail address, a valid Italian IBAN.
+                     c = {"Z",
+                          "9001",
+                          "ENTE DEL BANCO DI PROVA",
+                          "EF",
+                          "999001",
+                          "00001",
+                          "VIA DEL BANCO DI PROVA 1",
+                          "0001",
+                          "765432",
+                          "0001",
+                          "765433",
+                          "REFERENTE DEL BANCO DI PROVA",
+                          "segreteria@banco-di-prova.example",
+                          "ENTE DEL BANCO DI PROVA",
+                          "000000099999",
+                          "01234",
+                          "BANCA FITTIZIA DI PROVA",
+                          "05678",
+                          "AGENZIA 2",
+                          "VIA DELLE PROVE 4",
+                          "G",
+                          "IT20G0123405678000000099999",
+                          "00000000000"};
                      v = {"Z", 9001, "ENTE DEL BANCO DI PROVA", "EF"};
                  }});
     f.push_back({"qv_operCIF.txt", "Operatore", {}, 1, [](int, QStringList& c, QVariantList&) {
@@ -60,8 +81,21 @@ std::vector<FileGenerato> FileDatiGrandi()
          {"GrupOpe", "Operatore", "Componente", "TipoCompo", "Denominazione"},
          2,
          [](int i, QStringList& c, QVariantList& v) {
-             c = {"Z", "9001", QString::number(i + 1), "SL", "SEDE", "ZZ0001", "00001", "VIA", "", "", "", "",
-                  "",  ""};
+             // The administrative seat's defaults come from the operator's first seat of kind SL.
+             c = {"Z",
+                  "9001",
+                  QString::number(i + 1),
+                  "SL",
+                  "SEDE",
+                  "999001",
+                  "00001",
+                  "VIA DEL BANCO DI PROVA 1",
+                  "0001",
+                  "765432",
+                  "0001",
+                  "765433",
+                  "sede@banco-di-prova.example",
+                  "REFERENTE DEL BANCO DI PROVA"};
              v = {"Z", 9001, i + 1, "SL", "SEDE"};
          }});
     f.push_back(
@@ -155,7 +189,7 @@ std::vector<FileGenerato> FileDatiGrandi()
                  {"GrupOpe", "Operatore", "Componente", "Denominazione"},
                  2,
                  [](int i, QStringList& c, QVariantList& v) {
-                     c = {"Z", QString::number(9101 + i), "1", "SEDE", "ZZ0001", "", "VIA"};
+                     c = {"Z", QString::number(9101 + i), "1", "SEDE", "999002", "", "VIA"};
                      v = {"Z", 9101 + i, 1, "SEDE"};
                  }});
     f.push_back(

@@ -1,5 +1,7 @@
 #include "LavoroDemo.h"
 
+#include "ChiusuraDemo.h"
+
 #include <array>
 #include <vector>
 
@@ -7,11 +9,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "auditor/AnagraficaRevisori.h"
 #include "declaration/ControlliPeriodo.h"
 #include "declaration/StampaDichiarazione.h"
 #include "documents/RegoleGiustificativo.h"
 #include "documents/SedeGiustificativo.h"
 #include "documents/ServizioGiustificativi.h"
+#include "finalreport/Frontespizio.h"
+#include "finalreport/RegoleFrontespizio.h"
 #include "frame/SelezioneCorrente.h"
 #include "home/RegoleHome.h"
 #include "home/ServizioHome.h"
@@ -82,11 +87,11 @@ const ProgettoDemo Progetto55 = {"DEMO-55-2018-001",
                                  55,
                                  "2018",
                                  "A",
-                                 QDate(2018, 10, 3),
+                                 QDate(2019, 10, 3),
                                  12,
                                  "9101",
                                  "PARTNER FITTIZIO UNO SRL",
-                                 "ZZ0002",
+                                 "999002",
                                  "00002",
                                  "VIA DEL PARTNER 10",
                                  0};
@@ -98,7 +103,7 @@ const ProgettoDemo Progetto03 = {"DEMO-03-2021-001",
                                  14,
                                  "9102",
                                  "PARTNER FITTIZIO DUE SOC. COOP.",
-                                 "ZZ0003",
+                                 "999003",
                                  "00003",
                                  "VIA DEL PARTNER 20",
                                  7};
@@ -141,6 +146,12 @@ struct DocumentoDemo
     QString progr;
 };
 
+// Some documents are not paid yet: they wait, whole, in the register.
+bool Pagato(int indice, int tipo)
+{
+    return indice % 6 != 5 || tipo == documents::TipoNotaAccredito;
+}
+
 // The editor's texts of a new document, as a user would type them.
 DatiEditor Editor(platform::Contesto& ctx, const ProgettoDemo& p, const DocumentoDemo& d,
                   const DocumentoDemo* fattura)
@@ -152,8 +163,7 @@ DatiEditor Editor(platform::Contesto& ctx, const ProgettoDemo& p, const Document
     DatiEditor e;
     e.tipo = Voce(tipi, d.tipo);
     e.codPag = Voce(pagamenti, i % 7 == 3 ? 2 : 1);
-    // Some documents are not paid yet: they wait, whole, in the register.
-    if (i % 6 != 5 || d.tipo == documents::TipoNotaAccredito) {
+    if (Pagato(i, d.tipo)) {
         e.dataQuietanza = Data(d.data.addDays(20));
     }
     const QString numero = QStringLiteral("%1-%2").arg(QLatin1String(p.sigla)).arg(i + 1);
@@ -258,9 +268,15 @@ std::vector<DocumentoDemo> RegistraDocumenti(platform::Contesto& ctx, const Prog
         cedolino.progr = RegistraDocumento(ctx, p, cedolino, nullptr);
         DocumentoDemo altro{documents::TipoAltroDocumento, i, giorno.addDays(4), {}};
         altro.progr = RegistraDocumento(ctx, p, altro, nullptr);
+        registrati.insert(registrati.end(), {fattura, cedolino, altro});
+        // A credit note only for a paid invoice: the exchange refuses an unpaid one that has a
+        // credit note, and the demo's own export must pass another installation's import whole.
+        if (!Pagato(i, documents::TipoFattura)) {
+            continue;
+        }
         DocumentoDemo nota{documents::TipoNotaAccredito, i, giorno.addDays(6), {}};
         nota.progr = RegistraDocumento(ctx, p, nota, &fattura);
-        registrati.insert(registrati.end(), {fattura, cedolino, altro, nota});
+        registrati.push_back(nota);
     }
     return registrati;
 }
@@ -332,16 +348,16 @@ void RegistraQuote(platform::Contesto& ctx, const std::vector<DocumentoDemo>& do
         QuotaDemo q{};
         switch (d.tipo) {
         case documents::TipoFattura:
-            q = i % 3 == 0 ? QuotaDemo{2, 1, 1.0, true, false, i % 5 == 2}
-                           : QuotaDemo{2, 3, 1.0, false, false, i % 5 == 2};
+            q = i % 3 == 0 ? QuotaDemo{21, 2, 1.0, true, false, i % 5 == 2}
+                           : QuotaDemo{21, 3, 1.0, false, false, i % 5 == 2};
             break;
         case documents::TipoCedolino:
             q = i % 3 == 2 ? QuotaDemo{29, 1, 1.0, false, true, false}
-                           : QuotaDemo{1, 1, 1.0, false, i % 2 == 0, false};
+                           : QuotaDemo{21, 1, 1.0, false, i % 2 == 0, false};
             break;
         default:
-            q = i % 2 == 0 ? QuotaDemo{2, 3, 1.0, false, false, i % 3 == 0}
-                           : QuotaDemo{1, 1, 1.0, false, false, i % 3 == 0};
+            q = i % 2 == 0 ? QuotaDemo{21, 3, 1.0, false, false, i % 3 == 0}
+                           : QuotaDemo{20, 1, 1.0, false, false, i % 3 == 0};
             break;
         }
         // A co-financed share goes to the private contribution's cost item, where the call has it.
@@ -379,25 +395,6 @@ void ScegliProgetto(platform::Contesto& ctx, const ProgettoDemo& p, const QStrin
     }
 }
 
-// The project's front page as its windows will fill it: the legal and administrative seats and the
-// bank data, the operator's own. New documents take the administrative seat as theirs.
-void ScriviFrontespizio(platform::Contesto& ctx)
-{
-    home::CreaRigaFrontespizio(ctx);
-    ctx.BaseDatiAperta().Esegui(
-        QStringLiteral(
-            "UPDATE Rendiconti_Frontespizio_Sez3 SET CodComRend = 'ZZ0001', CAPSedeRend = '00001', "
-            "IndirSedeRend = 'VIA DELL''ESEMPIO 1', PrefSedeRend = '0001', TelSedeRend = '123456', "
-            "RiferimentoRend = 'MARIA ESEMPIO', EmailRend = 'sede1@ente-fittizio.example', "
-            "CodComAmmRend = 'ZZ0001', CAPAmmRend = '00001', IndirAmmRend = 'PIAZZA DELLA PROVA 3', "
-            "PrefAmmRend = '0001', TelAmmRend = '123456', RiferAmmRend = 'MARIA ESEMPIO', "
-            "EmailAmmRend = 'sede2@ente-fittizio.example', ContIntCC = 'ENTE DI FORMAZIONE ORVALDA', "
-            "ContNumCC = '000000001234', ABIBanca = '01234', ContDesBanca = 'BANCA FITTIZIA DI PROVA', "
-            "CABBanca = '05678', ContAge = 'AGENZIA 1', ContIndirAge = 'VIA DELLE PROVE 2', bancaCIN = 'X', "
-            "bancaIBAN = 'IT00X0123405678000000001234' "
-            "WHERE GrupOpe = ? AND Operatore = ? AND AnnGest = ? AND NumPratica = ?"),
-        {ctx.GrupOpe, ctx.Operatore.toLongLong(), ctx.AnnGest, ctx.NumPratica});
-}
 
 // The print of the current period's declaration, confirmed, its reports written as PDF files of a
 // folder thrown away afterwards.
@@ -433,7 +430,7 @@ void RispondiQuestionario(platform::Contesto& ctx)
     // The call's compilation period: the open period that follows the printed one.
     ctx.BaseDatiAperta().Esegui(
         QStringLiteral("INSERT INTO Periodo_Compilazione_QuestAPL (CodDiret, AnnGest, AnnoSolare, Periodo) "
-                       "VALUES (?, ?, '2019', '1')"),
+                       "VALUES (?, ?, '2020', '1')"),
         {ctx.CodDiret.toInt(), ctx.AnnGest});
     questionnaires::Questionari questionari(ctx.BaseDatiAperta());
     int n = 0;
@@ -462,32 +459,102 @@ void RispondiQuestionario(platform::Contesto& ctx)
     }
 }
 
+// The demo's auditor in the registry, as its window inserts one after the same checks; every project's
+// auditor is chosen among the registry's.
+void RegistraRevisore(platform::Contesto& ctx)
+{
+    auditor::SchedaRevisore scheda;
+    scheda.codiceFiscale = QStringLiteral("RVSDMO80A41Z000R");
+    scheda.cognome = QStringLiteral("REVISORE DIMOSTRATIVA");
+    scheda.nome = QStringLiteral("GIOVANNA");
+    scheda.indirizzo = QStringLiteral("VIA DEI CONTI 7");
+    scheda.codComune = QStringLiteral("999002");
+    scheda.prefissoTel = QStringLiteral("0002");
+    scheda.numeroTel = QStringLiteral("445566");
+    scheda.email = QStringLiteral("revisore@studio-fittizio.example");
+    scheda.numDM = QStringLiteral("12345");
+    scheda.giornoDM = QStringLiteral("15");
+    scheda.meseDM = QStringLiteral("03");
+    scheda.annoDM = QStringLiteral("2005");
+    scheda.numPubbl = QStringLiteral("21");
+    scheda.giornoPubbl = QStringLiteral("18");
+    scheda.mesePubbl = QStringLiteral("03");
+    scheda.annoPubbl = QStringLiteral("2005");
+    platform::Database& db = ctx.BaseDatiAperta();
+    // The window asks about a tax code already stored; the demo's is new.
+    const auto doppio = [&db, &scheda] { return !auditor::EsisteCodiceFiscale(db, scheda.codiceFiscale); };
+    if (const auto rifiuto = auditor::ControllaDatiRevisore(scheda, doppio)) {
+        Rifiuta(QStringLiteral("Revisore dimostrativo"), rifiuto->messaggio);
+    }
+    auditor::Revisore revisore;
+    revisore.idRevisore = auditor::ProssimoIdRevisore(db).value_or(QString());
+    revisore.codiceFiscale = scheda.codiceFiscale;
+    revisore.cognome = scheda.cognome;
+    revisore.nome = scheda.nome;
+    revisore.societa = QStringLiteral("STUDIO DI REVISIONE FITTIZIO");
+    revisore.indirizzo = scheda.indirizzo;
+    revisore.codComune = scheda.codComune;
+    revisore.cap = QStringLiteral("00002");
+    revisore.prefissoTel = scheda.prefissoTel;
+    revisore.numeroTel = scheda.numeroTel;
+    revisore.email = scheda.email;
+    revisore.numDM = scheda.numDM;
+    revisore.dataDM = auditor::DataDaCaselle(scheda.giornoDM, scheda.meseDM, scheda.annoDM);
+    revisore.numPubbl = scheda.numPubbl;
+    revisore.dataPubbl = auditor::DataDaCaselle(scheda.giornoPubbl, scheda.mesePubbl, scheda.annoPubbl);
+    auditor::InserisciRevisore(db, revisore);
+}
+
 void LavoraProgetto(platform::Contesto& ctx, const ProgettoDemo& p, const QDateTime& adesso)
 {
     ctx.Adesso = [adesso] { return adesso; };
     ScegliProgetto(ctx, p, QString(), QString());
-    ScriviFrontespizio(ctx);
+    ConfermaFrontespizio(ctx);
     RegistraQuote(ctx, RegistraDocumenti(ctx, p));
 }
 
 } // namespace
 
-void RegistraLavoroDemo(platform::Contesto& ctx, const QString& cartellaReport)
+void ConfermaFrontespizio(platform::Contesto& ctx)
+{
+    home::CreaRigaFrontespizio(ctx);
+    const finalreport::DatiBancari banca =
+        finalreport::ApplicaRegolaIban(finalreport::LeggiDatiBancari(ctx).dati).dati;
+    if (const auto rifiuto = finalreport::ControllaDatiBancari(banca)) {
+        Rifiuta(QStringLiteral("Dati bancari di ") + ctx.NumPratica, rifiuto->testo);
+    }
+    finalreport::ScriviDatiBancari(ctx, banca);
+    for (const finalreport::TipoSede tipo : {finalreport::TipoSede::Legale, finalreport::TipoSede::Amministrativa}) {
+        finalreport::DatiSede sede = finalreport::LeggiSede(ctx, tipo).dati;
+        finalreport::UnisciPrefissoCaricamento(sede);
+        if (const auto rifiuto = finalreport::VerificaDatiSede(tipo, sede)) {
+            Rifiuta(QStringLiteral("Sede di ") + ctx.NumPratica, rifiuto->testo);
+        }
+        finalreport::ScriviSede(ctx, tipo, sede);
+    }
+}
+
+void RegistraLavoroDemo(platform::Contesto& ctx, const QString& cartellaReport, const QString& cartellaDemo)
 {
     frame::CaricaOperatore(ctx);
     platform::Transazione transazione(ctx.BaseDatiAperta());
+    RegistraRevisore(ctx);
 
-    // The project of call 55-2018, worked on to its end: its fourth quarter of 2018 declared and
+    // The project of call 55-2018, worked on to its end: its fourth quarter of 2019 declared and
     // printed in January.
-    LavoraProgetto(ctx, Progetto55, QDateTime(QDate(2019, 7, 15), QTime(10, 0)));
-    ScegliProgetto(ctx, Progetto55, QStringLiteral("2018"), QStringLiteral("4"));
-    StampaDichiarazione(ctx, cartellaReport, QDate(2019, 1, 15));
+    LavoraProgetto(ctx, Progetto55, QDateTime(QDate(2020, 7, 15), QTime(10, 0)));
+    ScegliProgetto(ctx, Progetto55, QStringLiteral("2019"), QStringLiteral("4"));
+    StampaDichiarazione(ctx, cartellaReport, QDate(2020, 1, 15));
     RispondiQuestionario(ctx);
 
     LavoraProgetto(ctx, Progetto03, QDateTime(QDate(2021, 11, 10), QTime(10, 0)));
+    // Its final report closed and transmitted on the day the stand-in's server date gives.
+    ctx.Adesso = [] { return QDateTime(QDate(2024, 3, 15), QTime(10, 0)); };
+    ScegliProgetto(ctx, Progetto03, QString(), QString());
+    ChiudiRendicontoDemo(ctx, cartellaReport, cartellaDemo);
 
     // The newcomer starts on the project with the declaration, on the period after the printed one.
-    ScegliProgetto(ctx, Progetto55, QStringLiteral("2019"), QStringLiteral("1"));
+    ScegliProgetto(ctx, Progetto55, QStringLiteral("2020"), QStringLiteral("1"));
     transazione.Conferma();
     ctx.Adesso = [] { return QDateTime::currentDateTime(); };
 }

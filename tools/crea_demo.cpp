@@ -22,6 +22,8 @@
 #include "basedata/InstallaAggiorna.h"
 #include "basedata/TabelleDecodifica.h"
 #include "frame/CorrezioniAvvio.h"
+#include "frame/Manutenzione.h"
+#include "frame/SelezioneCorrente.h"
 #include "platform/Convenzioni.h"
 #include "platform/Errore.h"
 #include "platform/Impostazioni.h"
@@ -95,6 +97,8 @@ int main(int argc, char* argv[])
 {
     strumenti::SenzaSchermo();
     QGuiApplication applicazione(argc, argv);
+    // The network engine the services' requests load, a plugin written beside the program.
+    QCoreApplication::addLibraryPath(QStringLiteral(ORVALDA_CARTELLA_MODULI));
     // Whatever it writes as text follows the program's numbers and dates.
     platform::ImpostaLocaleProgramma();
     QCommandLineParser parametri;
@@ -139,9 +143,16 @@ int main(int argc, char* argv[])
         CaricaTabelleDecodifica(ctx, cartella);
         if (parametri.isSet(grandi)) {
             CaricaDatiGrandi(ctx);
+            // The home window then opens on the loaded project without forcing its front page.
+            if (!ctx.DatabaseAperto || !ctx.DatabaseAperto->Aperto()) {
+                frame::RiapriBaseDati(ctx);
+            }
+            frame::CaricaOperatore(ctx);
+            frame::CaricaImpostazioni(ctx);
+            strumenti::ConfermaFrontespizio(ctx);
         } else {
             CaricaDemo(ctx, cartella);
-            strumenti::RegistraLavoroDemo(ctx, cartellaReport);
+            strumenti::RegistraLavoroDemo(ctx, cartellaReport, cartella);
         }
         if (ctx.DatabaseAperto) {
             ctx.DatabaseAperto->Chiudi();

@@ -9,29 +9,11 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 
-#include "auditor/ui/ComandiVerbaleRevisore.h"
-#include "auditor/ui/DatiVerbale.h"
-#include "auditor/ui/RichiestaRevisore.h"
-#include "auditor/ui/Riconosciuto.h"
-#include "auditor/ui/RiconosciutoQQPP.h"
-#include "auditor/ui/frmPWDrevisore.h"
+#include "app/ApritoriProgramma.h"
 #include "basedata/CaricamentoAvvio.h"
 #include "basedata/InstallaAggiorna.h"
 #include "basedata/ServiziAvvio.h"
 #include "basedata/TabelleDecodifica.h"
-#include "checklists/ui/AperturaCheckList.h"
-#include "declaration/ui/DichiarazioneCosti.h"
-#include "declaration/ui/Main_DichiarazionePeriodica.h"
-#include "documents/ui/ElencoGiustificativi.h"
-#include "documents/ui/Fatture.h"
-#include "documents/ui/Main_Giustificativi.h"
-#include "documents/ui/StampeGiustificativi.h"
-#include "finalreport/EsportazioneExcel.h"
-#include "finalreport/ui/AllegatiDestinatari.h"
-#include "finalreport/ui/FinestraSede.h"
-#include "finalreport/ui/FrmRendiconti.h"
-#include "finalreport/ui/Sezione3.h"
-#include "exchange/ui/ImportaEsporta.h"
 #include "frame/CorrezioniAvvio.h"
 #include "frame/Manutenzione.h"
 #include "frame/SceltaDatabase.h"
@@ -59,23 +41,11 @@
 #include "platform/ui/CaratteriAnticipati.h"
 #include "platform/ui/MessaggiQt.h"
 #include "platform/ui/SelettoriQt.h"
-#include "platform/ui/StampantiQt.h"
 #include "platform/ui/TraduzioniQt.h"
-#include "questionnaires/ui/frmQuestionario.h"
 #include "rules/GiustificativiCIF.h"
 #include "schema/AggiornaQuery.h"
 #include "schema/AggiornaStruttura.h"
-#include "server/ui/PannelloAttesa.h"
-#include "section1/ui/Sez1_Consuntivo.h"
-#include "server/ListaPratiche.h"
 #include "server/Ricarica.h"
-#include "server/ui/BrowserAssistenza.h"
-#include "server/ui/FrmListPrat.h"
-#include "shares/ui/Rendicon.h"
-#include "shares/ui/RiepilogoCosti.h"
-#include "transmission/ui/StTrasm.h"
-#include "transmission/ui/Trasmis.h"
-#include "transmission/ui/TrasmissioneSpese.h"
 
 namespace {
 
@@ -139,165 +109,6 @@ struct Finestre
     std::unique_ptr<home::Main> principale;
 };
 
-// The windows the home window opens that later parts of the program provide. Left empty, a
-// feature button tells the user that the feature is not available yet, and the front-page windows
-// are not forced open.
-// Opens the project download window and moves what it downloaded to where the start-up load looks.
-void ScaricaProgetti(platform::Contesto& ctx)
-{
-    server::FrmListPrat finestra(ctx);
-    finestra.exec();
-    server::PortaFileScaricatiInCartellaDati(ctx);
-}
-
-// The windows the declaration menu opens that other parts of the program provide; those left
-// empty say that they are not available yet.
-declaration::ApritoriDichiarazione ApritoriDichiarazione(platform::Contesto& ctx)
-{
-    declaration::ApritoriDichiarazione apritori;
-    apritori.DichiarazioneCosti = [&ctx] {
-        declaration::ApriDichiarazioneCosti(ctx, declaration::ApritoriCostiSostenuti::DelProgramma(ctx),
-                                            QApplication::activeModalWidget());
-    };
-    apritori.RiepilogoCosti = [&ctx] {
-        shares::ApriRiepilogoCosti(ctx, shares::AperturaRiepilogo::DaMenuDichiarazione(ctx),
-                                   QApplication::activeModalWidget());
-    };
-    apritori.frmQuestionario = [&ctx] {
-        questionnaires::ApriQuestionario(ctx, questionnaires::VerificaBloccoRegole(),
-                                         QApplication::activeModalWidget());
-    };
-    apritori.TrasmissioneSpese = [&ctx] {
-        transmission::ApriTrasmissioneSpese(ctx, QApplication::activeModalWidget());
-    };
-    return apritori;
-}
-
-// The windows the expense-documents menu and its lists open.
-documents::ApritoriGiustificativi ApritoriGiustificativi(platform::Contesto& ctx)
-{
-    documents::ApritoriGiustificativi apritori;
-    apritori.Stampanti = platform::StampantiDiSistema();
-    apritori.Fatture = [&ctx](QWidget* genitore) { return documents::ApriFatture(ctx, genitore); };
-    apritori.StQuoteParte = [&ctx](QWidget* genitore) { documents::ApriStampeGiustificativi(ctx, genitore); };
-    apritori.RiepilogoCosti = [&ctx](QWidget* genitore) {
-        shares::ApriRiepilogoCosti(ctx, shares::AperturaRiepilogo::DaMenuGiustificativi(ctx), genitore);
-    };
-    // The quote-parte picker opens the editor as the register does.
-    const documents::ApritoriGiustificativi perElenco = apritori;
-    apritori.Rendicon = [&ctx, perElenco](QWidget* genitore) {
-        shares::ApritoriRendicon rendicon;
-        rendicon.Cerca = [perElenco](platform::Contesto& contesto, QWidget* padre) {
-            return documents::ScegliGiustificativoQP(contesto, padre, perElenco);
-        };
-        rendicon.RiepilogoCosti = [](platform::Contesto& contesto, QWidget* padre) {
-            shares::ApriRiepilogoCosti(contesto, shares::AperturaRiepilogo::DaRendicon(contesto), padre);
-        };
-        shares::ApriRendicon(ctx, rendicon, genitore);
-    };
-    return apritori;
-}
-
-// The windows section 1 opens: the auditor's recognised amounts per share and the cost summary.
-section1::ApritoriSezione1 ApritoriSezione1(platform::Contesto& ctx)
-{
-    section1::ApritoriSezione1 apritori;
-    apritori.RiconosciutoQQPP = [&ctx](QWidget* genitore) { auditor::ApriRiconosciutoQQPP(ctx, genitore); };
-    apritori.RiepilogoCosti = [&ctx](QWidget* genitore) {
-        shares::ApriRiepilogoCosti(ctx, shares::AperturaRiepilogo::DaSezione1(), genitore);
-    };
-    return apritori;
-}
-
-// The windows of the auditor's reserved section: section 1 in auditor mode, the balance-release
-// record's data and print, the certification, the periodic checks and the check list.
-auditor::ApritoriRiconosciuto ApritoriRiconosciuto(platform::Contesto& ctx)
-{
-    auditor::ApritoriRiconosciuto apritori;
-    apritori.Sez1_Consuntivo = [&ctx](auditor::Riconosciuto& menu) {
-        section1::ApriSez1_Consuntivo(ctx, section1::Modalita::Riconosciuto, ApritoriSezione1(ctx), &menu);
-    };
-    // The record's print and the certification lend the menu's entries and wait panel to their requests.
-    auto statoMenu = [](auditor::Riconosciuto& menu) {
-        auditor::MenuRevisore stato;
-        stato.occupato = [&menu](bool occupato) { menu.AbilitaVoci(!occupato); };
-        stato.attesa = [&menu](bool visibile) { menu.Panel_Attesa->setVisible(visibile); };
-        stato.osservatore = menu.Panel_Attesa->Osservatore();
-        return stato;
-    };
-    apritori.DatiVerbale = [&ctx](auditor::Riconosciuto& menu) { auditor::ApriDatiVerbale(ctx, &menu); };
-    apritori.StampaVerbale = [&ctx, statoMenu](auditor::Riconosciuto& menu) {
-        auditor::StampaVerbaleSvincoloSaldo(ctx, &menu, statoMenu(menu));
-    };
-    apritori.CertificazioneRevisore = [&ctx, statoMenu](auditor::Riconosciuto& menu) {
-        auditor::ScaricaCertificazioneRevisore(ctx, &menu, statoMenu(menu));
-    };
-    apritori.MonitoraggioItinere = [&ctx](auditor::Riconosciuto& menu) {
-        checklists::ApriMonitoraggioItinere(ctx, &menu);
-    };
-    apritori.CheckList = [&ctx](auditor::Riconosciuto& menu) { checklists::ApriCheckList(ctx, &menu); };
-    return apritori;
-}
-
-// The windows the final-report hub opens: section 1 (in the operator's mode only; the auditor's mode
-// comes from the auditor's menu), the workbook export and the participants' annexes, the auditor's
-// prompt and reserved section, and those that later parts of the program provide: the R/1 print
-// dialog (which prints its pages through finalreport::ApriStampaModelloR1), the transmission and the
-// request for an auditor. Until each is built the hub says that it is not available yet.
-finalreport::ApritoriRendiconti ApritoriRendiconti(platform::Contesto& ctx)
-{
-    finalreport::ApritoriRendiconti apritori;
-    apritori.Sez1_Consuntivo = [&ctx] {
-        section1::ApriSez1_Consuntivo(ctx, section1::Modalita::Consuntivo, ApritoriSezione1(ctx),
-                                      QApplication::activeModalWidget());
-    };
-    apritori.frmPWDrevisore = [&ctx] { auditor::ApriFrmPWDrevisore(ctx, QApplication::activeWindow()); };
-    apritori.Riconosciuto = [&ctx] {
-        auditor::ApriRiconosciuto(ctx, ApritoriRiconosciuto(ctx), QApplication::activeWindow());
-    };
-    apritori.EsportaDatiPraticaExcel = [&ctx] { finalreport::CmdEsportaExcel(ctx); };
-    apritori.AllegatiDestinatari = [&ctx] {
-        finalreport::ApriAllegatiDestinatari(ctx, QApplication::activeModalWidget());
-    };
-    apritori.StTrasm = [&ctx] { transmission::ApriStTrasm(ctx, QApplication::activeModalWidget()); };
-    apritori.Trasmis = [&ctx] { transmission::ApriTrasmis(ctx, QApplication::activeModalWidget()); };
-    apritori.RichiestaRevisore = [&ctx] { auditor::ApriRichiestaRevisore(ctx, QApplication::activeModalWidget()); };
-    return apritori;
-}
-
-home::ApritoriMain ApritoriHome(platform::Contesto& ctx, platform::CicloProgramma& ciclo)
-{
-    home::ApritoriMain apritori;
-    apritori.FrmRendiconti = [&ctx] {
-        finalreport::ApriFrmRendiconti(ctx, ApritoriRendiconti(ctx), QApplication::activeWindow());
-    };
-    // The front-page windows, forced open by the home window and offered by the working criteria.
-    apritori.Frontespizio.Sezione3 = [&ctx] { finalreport::ApriSezione3(ctx, QApplication::activeWindow()); };
-    apritori.Frontespizio.SedeAmministrativa = [&ctx] {
-        finalreport::ApriSedeAmministrativa(ctx, QApplication::activeWindow());
-    };
-    apritori.Frontespizio.SedeLegale = [&ctx] { finalreport::ApriSedeLegale(ctx, QApplication::activeWindow()); };
-    apritori.Main_DichiarazionePeriodica = [&ctx] {
-        declaration::Main_DichiarazionePeriodica finestra(ctx, ApritoriDichiarazione(ctx),
-                                                          QApplication::activeWindow());
-        finestra.exec();
-    };
-    apritori.FrmListPrat = [&ctx] { ScaricaProgetti(ctx); };
-    apritori.CreaGiustificativiCIF = [&ctx] { rules::CreaGiustificativiCIF(ctx); };
-    apritori.Main_Giustificativi = [&ctx] {
-        documents::ApriMain_Giustificativi(ctx, ApritoriGiustificativi(ctx), nullptr);
-    };
-    apritori.ImportaEsporta = [&ctx] { exchange::ApriImportaEsporta(ctx, QApplication::activeWindow()); };
-    apritori.Browser = [&ctx] {
-        // Modeless beside the home window, gone when closed.
-        auto* finestra = new server::Browser(ctx);
-        finestra->setAttribute(Qt::WA_DeleteOnClose);
-        finestra->show();
-    };
-    apritori.Termina = [&ciclo](int codice) { ciclo.Termina(codice); };
-    return apritori;
-}
-
 frame::ServiziAvvio Servizi(platform::Contesto& ctx, Finestre& finestre, platform::CicloProgramma& ciclo)
 {
     frame::ServiziAvvio servizi;
@@ -347,7 +158,7 @@ frame::ServiziAvvio Servizi(platform::Contesto& ctx, Finestre& finestre, platfor
         caricamento.Avanzamento = &avanzamento();
         caricamento.Passi = basedata::PassiCaricamento(basedata::CaricatoriBaseDati());
         caricamento.ApriModalitaAvvio = [&ctx] { frame::frmImpExp_Avvio::Apri(ctx); };
-        caricamento.ApriScaricoProgetti = [&ctx] { ScaricaProgetti(ctx); };
+        caricamento.ApriScaricoProgetti = [&ctx] { app::ScaricaProgetti(ctx); };
         caricamento.MostraAttesa = [avanzamento](const QString& titolo) {
             avanzamento().MostraFinestra(titolo, QString(), QStringLiteral("Attendere..."));
         };
@@ -367,7 +178,7 @@ frame::ServiziAvvio Servizi(platform::Contesto& ctx, Finestre& finestre, platfor
                 return;
             }
             if (!finestre.principale) {
-                finestre.principale = std::make_unique<home::Main>(ctx, ApritoriHome(ctx, ciclo));
+                finestre.principale = std::make_unique<home::Main>(ctx, app::ApritoriHome(ctx, ciclo));
             }
             ctx.ChiudiSplashSeVisibile();
             finestre.principale->show();

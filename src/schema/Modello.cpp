@@ -113,7 +113,11 @@ void ScriviRigheModello(platform::Database& database)
     Inserisci(database, "Comuni", {"CodComune", "Denominazione", "Prov", "Cap", "Prefisso"},
               {{"ZZ0001", "COMUNE DI PROVA UNO", "ZZ", "00001", "0001"},
                {"ZZ0002", "COMUNE DI PROVA DUE", "ZZ", "00002", "0002"},
-               {"ZZ0003", "COMUNE DI PROVA TRE", "ZY", "00003", "0003"}});
+               {"ZZ0003", "COMUNE DI PROVA TRE", "ZY", "00003", "0003"},
+               // Six digits, as the region's codes and the exchange file have them: the demo's.
+               {"999001", "COMUNE DIMOSTRATIVO UNO", "ZZ", "00001", "0001"},
+               {"999002", "COMUNE DIMOSTRATIVO DUE", "ZZ", "00002", "0002"},
+               {"999003", "COMUNE DIMOSTRATIVO TRE", "ZY", "00003", "0003"}});
     Inserisci(database, "StatiEsteri", {"DenomStato"}, {{"STATO DI PROVA UNO"}, {"STATO DI PROVA DUE"}});
     Inserisci(database, "Voci_Costo_Istruttoria", {"Cod_MacroVoce", "Cod_VoceCosto", "Descrizione"},
               {{17, 99, "VOCE DI PROVA: COFINANZIAMENTO"},

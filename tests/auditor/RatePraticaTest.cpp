@@ -43,7 +43,7 @@ TEST_F(RatePraticaTest, IlFileDelloScaricoAggiornaLeRateDellaPratica)
 TEST_F(RatePraticaTest, IlPacchettoDimostrativoPortaLaSuaRata)
 {
     ASSERT_TRUE(auditor::ScaricaRatePratica(ctx(), Accesso()).riuscita);
-    EXPECT_TRUE(Rate().contains("DEMO-55-2018-001|A|1|2018-11-15|4000|501"));
+    EXPECT_TRUE(Rate().contains("DEMO-55-2018-001|A|1|2019-11-15|4000|501"));
 }
 
 TEST_F(RatePraticaTest, UnaRigaSbagliataNonCambiaNulla)

@@ -195,15 +195,16 @@ protected:
 TEST_F(GiustificativiCIFDemo, DocumentiDelleAttivitaDimostrative)
 {
     ASSERT_NO_FATAL_FAILURE(CaricaDemo());
+    c->GrupOpe = QStringLiteral("A");
     Esegui("INSERT INTO Rendiconti_Frontespizio_Sez3 (GrupOpe, Operatore, AnnGest, NumPratica) VALUES "
-           "('Z', 9001, '2018', 'DEMO-55-2018-001')");
+           "('A', 9001, '2018', 'DEMO-55-2018-001')");
     rules::CreaGiustificativiCIF(c.ctx());
     // Call 55-2018: activity 1001 with its partner and the operator, 1002 with the operator only.
     EXPECT_EQ(
         Righe("SELECT NumFattura, Riferimento FROM Giustificativi WHERE TipoGiustif = 3 ORDER BY NumFattura"),
-        QStringList({"1001_Z9001_CIF|ENTE DI FORMAZIONE ORVALDA - DATI DIMOSTRATIVI FITTIZI",
-                     "1001_Z9101_CIF|PARTNER FITTIZIO UNO SRL",
-                     "1002_Z9001_CIF|ENTE DI FORMAZIONE ORVALDA - DATI DIMOSTRATIVI FITTIZI"}));
+        QStringList({"1001_A9001_CIF|ENTE DI FORMAZIONE ORVALDA - DATI DIMOSTRATIVI FITTIZI",
+                     "1001_A9101_CIF|PARTNER FITTIZIO UNO SRL",
+                     "1002_A9001_CIF|ENTE DI FORMAZIONE ORVALDA - DATI DIMOSTRATIVI FITTIZI"}));
     const QStringList prima = Righe(Documenti);
     rules::CreaGiustificativiCIF(c.ctx());
     EXPECT_EQ(Righe(Documenti), prima);

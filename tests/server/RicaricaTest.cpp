@@ -486,7 +486,7 @@ protected:
     {
         base->Esegui(
             "INSERT INTO Corsi (IdAttivita, GrupOpe, Operatore, AnnGest, NumPratica, DenCorso, "
-            "RendicontoTrasmesso) VALUES (1001, 'Z', 9001, '2018', 'DEMO-55-2018-001', 'VECCHIO', 0)");
+            "RendicontoTrasmesso) VALUES (1001, 'A', 9001, '2018', 'DEMO-55-2018-001', 'VECCHIO', 0)");
         base->Esegui("INSERT INTO Corsi_Spese_Approvate (IdAttivita, Cod_MacroVoce, Cod_VoceCosto, "
                      "StatoAvanzamentoSpesa, Tot_Euro) VALUES (1001, 1, 1, 1, 100)");
         cartellaDati = base.Cartella();
@@ -495,7 +495,7 @@ protected:
         ctx().CartellaDati = cartellaDati;
         ctx().NumPratica = "DEMO-55-2018-001";
         ctx().AnnGest = "2018";
-        ctx().GrupOpe = "Z";
+        ctx().GrupOpe = "A";
         ctx().Operatore = "9001";
         finestre.ApriIdentificazione = [this] { ctx().IndirizzoEMail = "prova@esempio.invalid"; };
         finestre.Accesso = [] { return QStringLiteral("123"); };
@@ -535,7 +535,7 @@ TEST_F(RicaricaDalServizio, AttivitaSpesePartnerEPersoneCambiateArrivanoNellaBas
     EXPECT_EQ(ricevute[0].percorso,
               std::string(strumenti::ServiziRegioneProva::PercorsoBase) + "TORVEXIN/serTORVEXIN_Ponte.jsp");
     EXPECT_EQ(ricevute[0].corpo,
-              "TORVEXIN/serTORVEXIN_ScaricoPratica.jsp?gruppo=Z&codice=9001&pratica=DEMO-55-"
+              "TORVEXIN/serTORVEXIN_ScaricoPratica.jsp?gruppo=A&codice=9001&pratica=DEMO-55-"
               "2018-001&zelmo_id=123");
     EXPECT_FALSE(QFileInfo::exists(s.c->cartella.File("tmpFiles.tx1")));
     EXPECT_TRUE(QFileInfo::exists(s.c->cartella.File("CARICATI/QV_PROGE.CAR")));

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
@@ -20,6 +21,8 @@
 #include "documents/ui/Fatture.h"
 #include "documents/ui/Main_Giustificativi.h"
 #include "documents/ui/SedeGiust.h"
+#include "finalreport/DatiRendiconti.h"
+#include "finalreport/ui/FrmRendiconti.h"
 #include "frame/CorrezioniAvvio.h"
 #include "frame/SelezioneCorrente.h"
 #include "home/RegoleHome.h"
@@ -37,6 +40,8 @@
 #include "questionnaires/ui/frmQuestionario.h"
 #include "questionnaires/ui/frmQuestionarioFinale.h"
 #include "rules/RegoleBando.h"
+#include "rules/StatoRendiconto.h"
+#include "section1/ui/Sez1_Consuntivo.h"
 #include "shares/AperturaRiepilogo.h"
 #include "shares/ui/GrigliaFrazioni.h"
 #include "shares/ui/ModelloRiepilogo.h"
@@ -51,7 +56,7 @@ namespace {
 
 // The demo database the build writes, copied into the test's program folder and opened as the
 // start-up opens it: the operator and the working criteria it leaves (the 55-2018 project, the
-// first period of 2019, after the printed fourth quarter of 2018). Every window of the home,
+// first period of 2020, after the printed fourth quarter of 2019). Every window of the home,
 // document, share, declaration and questionnaire folders that shows the database's rows is opened
 // on it and must find them; none may show a message. The frame's windows (start-up, splash,
 // backdrop, database choice, transfer, backup, options) and the server's (identification, project
@@ -73,7 +78,7 @@ protected:
         frame::CaricaOperatore(*c);
         frame::CaricaImpostazioni(*c);
         ASSERT_EQ(c->NumPratica, QStringLiteral("DEMO-55-2018-001"));
-        ASSERT_EQ(c->AnnoSolare + QLatin1Char('/') + c->Periodo, QStringLiteral("2019/1"));
+        ASSERT_EQ(c->AnnoSolare + QLatin1Char('/') + c->Periodo, QStringLiteral("2020/1"));
         const home::FinePeriodoCalcolata fine = home::CalcolaFinePeriodo(
             rules::CodiceBando(*c), c->EtichettaPeriodo, c->AnnoSolare, c->Periodo, c->Oggi());
         c->FinePeriodo = fine.finePeriodo;
@@ -125,11 +130,12 @@ TEST_F(FinestreSulDemo, FinestraPrincipaleCriteriPeriodoESelettori)
         EXPECT_GE(f->cmbNumPratica->count(), 1);
     }
     {
-        // The period window lists the printed declaration.
+        // The period window lists the printed declaration, in a year its list offers.
         auto f = Mostra(std::make_unique<home::frmPeriodo>(*c));
         ASSERT_EQ(f->lstRiepilogo->count(), 1);
-        EXPECT_TRUE(f->lstRiepilogo->item(0)->text().contains(QStringLiteral("2018"))) <<
+        EXPECT_TRUE(f->lstRiepilogo->item(0)->text().contains(QStringLiteral("2019"))) <<
             f->lstRiepilogo->item(0)->text().toStdString();
+        EXPECT_GE(f->cmbAnnoSolare->findText(QStringLiteral("2019")), 0);
     }
     EXPECT_GT(Righe(Mostra(std::make_unique<home::TabComu>(*c))->griglia), 0);
     EXPECT_GT(Righe(Mostra(std::make_unique<home::TabNaz>(*c))->griglia), 0);
@@ -148,12 +154,13 @@ TEST_F(FinestreSulDemo, RegistroDeiGiustificativiEdEditor)
     Mostra(std::make_unique<documents::Main_Giustificativi>(*c, documents::ApritoriGiustificativi{}));
     {
         auto f = Mostra(std::make_unique<documents::ElencoGiustificativi>(*c, documents::ModoElenco::DaMain));
-        // About twenty documents of every type for each project, each type in its own list.
+        // Twenty documents of every type for each project, each type in its own list; a credit note
+        // only for each paid invoice.
         ASSERT_GE(f->cmb_Fattura->count(), 4);
         for (int tipo = 0; tipo < f->cmb_Fattura->count(); ++tipo) {
             f->cmb_Fattura->setCurrentIndex(tipo);
             f->cmb_Fattura->activated(tipo);
-            EXPECT_GE(Righe(f->GrdElencoGiustif), 40) << f->cmb_Fattura->itemText(tipo).toStdString();
+            EXPECT_GE(Righe(f->GrdElencoGiustif), tipo == 3 ? 34 : 40) << f->cmb_Fattura->itemText(tipo).toStdString();
         }
     }
     {
@@ -194,14 +201,24 @@ TEST_F(FinestreSulDemo, QuoteParteERiepilogoCosti)
         EXPECT_GT(f->CmbVocediSpesa->count(), 2);
     }
     {
-        // The first document, an invoice of tutoring, on its cost item 2.1.
+        // The first document is the operator's flat-rate document, which the closed project's section 1
+        // made: on that project, its share on cost item 62.99.
+        c->DatabaseAperto->Esegui(QStringLiteral(
+            "UPDATE Impostazioni SET NumPratica = 'DEMO-03-2021-001', AnnGest = '2021', CodDiret = 3"));
+        frame::CaricaImpostazioni(*c);
         auto f = Mostra(std::make_unique<shares::RendiconR>(*c, shares::ApritoriRendiconR{}));
-        f->CmbVocediSpesa->setCurrentIndex(f->cmbMacrovoce->findText(QStringLiteral("2")));
+        EXPECT_EQ(f->lblProgrGiustificativo->text(), QStringLiteral("000000"));
+        f->CmbVocediSpesa->setCurrentIndex(f->cmbMacrovoce->findText(QStringLiteral("62")));
         f->CmbVocediSpesa_Click();
-        f->cmbSottoVocediSpesa->setCurrentIndex(f->cmbVoce->findText(QStringLiteral("1")));
+        f->cmbSottoVocediSpesa->setCurrentIndex(f->cmbVoce->findText(QStringLiteral("99")));
         f->cmbSottoVocediSpesa_Click();
         EXPECT_EQ(f->Quote().size(), 1u);
         EXPECT_FALSE(f->txtCodGiustificativo->text().isEmpty());
+        // That project's R/1 is printed: the window says that its shares are read-only.
+        ASSERT_EQ(c.messaggi.Mostrati().size(), 1u);
+        EXPECT_TRUE(c.messaggi.Ultimo().testo.startsWith(
+            QStringLiteral("Per la pratica selezionata è già stato stampato il mod. R/1.")));
+        c.messaggi.Azzera();
     }
     {
         shares::AperturaRiepilogo::DaMenuGiustificativi(*c).Applica(*c);
@@ -256,4 +273,31 @@ TEST_F(FinestreSulDemo, QuestionariSemestraleEFinale)
         EXPECT_EQ(f->CmbSelezioneProgetto->count(), 2);
         EXPECT_GT(f->grdQuest->Modello().Righe().size(), 0u);
     }
+}
+
+// The demo's other project has its final report closed: the hub tells that it was printed and
+// transmitted, and section 1 shows the auditor's figures, read-only.
+TEST_F(FinestreSulDemo, RendicontoDelProgettoChiuso)
+{
+    c->DatabaseAperto->Esegui(
+        QStringLiteral("UPDATE Impostazioni SET NumPratica = 'DEMO-03-2021-001', AnnGest = '2021', CodDiret = 3"));
+    frame::CaricaImpostazioni(*c);
+    c->IdAttivita = frame::RecuperaIdAttivita(*c);
+    ASSERT_EQ(c->IdAttivita, 2001);
+    EXPECT_TRUE(c->RendicontoTrasmesso);
+    EXPECT_EQ(rules::CalcolaStatoRendiconto(*c), 60);
+    {
+        auto hub = Mostra(std::make_unique<finalreport::FrmRendiconti>(*c, finalreport::ApritoriRendiconti{}));
+        EXPECT_EQ(hub->Label10->text(), finalreport::TestoStatoRendiconto(60));
+        EXPECT_EQ(hub->maskDataRichiesta->text(), QStringLiteral("15/03/2024"));
+    }
+    auto sez1 = Mostra(
+        std::make_unique<section1::Sez1_Consuntivo>(*c, section1::Modalita::Riconosciuto, section1::ApritoriSezione1{}));
+    EXPECT_EQ(sez1->txtTotRicon60->text(), QStringLiteral("5.839,17"));
+    EXPECT_FALSE(sez1->CmdConfer->isEnabled());
+    EXPECT_EQ(c->DatabaseAperto
+                  ->ValoreScalare(QStringLiteral("SELECT NumTrasm FROM Rendiconti_Trasmessi WHERE NumPratica = ?"),
+                                  {c->NumPratica})
+                  .toInt(),
+              1);
 }

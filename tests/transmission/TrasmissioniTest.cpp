@@ -53,6 +53,23 @@ TEST_F(Invio, CorpoEIntestazioniByteAByte)
     EXPECT_EQ(transmission::VerificaPeriodoTrasmesso(*c), StatoPeriodo::GiaPresente);
 }
 
+// A real project's attachment is tens of kilobytes: the stand-in takes it whole, as the service does.
+TEST_F(Invio, UnAllegatoDiMoltiKilobyteArrivaIntero)
+{
+    const QString nome = QStringLiteral("TORVEXIN_R1_DEMO-1_7.A123");
+    QStringList righe;
+    for (int i = 0; i < 2000; ++i) {
+        righe << QStringLiteral("#E#,#%1#,#RIGA DI UN ALLEGATO DI PROVA#,#12,50#").arg(i);
+    }
+    platform::TestoAnsi::ScriviRighe(Percorso(nome), righe);
+    ASSERT_GT(Byte(nome).size(), 64 * 1024);
+    EXPECT_TRUE(transmission::InviaAllegato(*c, nome));
+    const auto caricamenti = trasmissioni().Caricamenti();
+    ASSERT_EQ(caricamenti.size(), 1u);
+    EXPECT_EQ(QByteArray::fromStdString(caricamenti[0].corpo),
+              nome.toLatin1() + '\n' + righe.join(QLatin1Char('\n')).toLatin1() + '\n');
+}
+
 TEST_F(Invio, SenzaIlTestoOConUnErroreDiTrasferimentoNonERiuscito)
 {
     const QString nome = Costruisci();

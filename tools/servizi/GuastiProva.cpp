@@ -138,6 +138,20 @@ void ServerProva::Post(const std::string& percorso, Gestore gestore)
     m_server.Post(percorso, Avvolto(std::move(gestore)));
 }
 
+void ServerProva::PostCorpoIntero(const std::string& percorso, Gestore gestore)
+{
+    m_server.Post(percorso, [avvolto = Avvolto(std::move(gestore))](const httplib::Request& letta,
+                                                                    httplib::Response& risposta,
+                                                                    const httplib::ContentReader& lettore) {
+        httplib::Request richiesta = letta;
+        lettore([&richiesta](const char* dati, size_t quanti) {
+            richiesta.body.append(dati, quanti);
+            return true;
+        });
+        avvolto(richiesta, risposta);
+    });
+}
+
 void ServerProva::Get(const std::string& percorso, Gestore gestore)
 {
     m_server.Get(percorso, Avvolto(std::move(gestore)));

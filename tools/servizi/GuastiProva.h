@@ -63,6 +63,9 @@ public:
     ServerProva(httplib::Server& server, GuastiProva& guasti, Annotazione annota);
     void Post(const std::string& percorso, Gestore gestore);
     void Get(const std::string& percorso, Gestore gestore);
+    // A post whose body the handler receives whole, however long: the library on its own refuses a
+    // form body over 8 KB with status 413, and an attachment is tens of kilobytes.
+    void PostCorpoIntero(const std::string& percorso, Gestore gestore);
 
 private:
     Gestore Avvolto(Gestore gestore);

@@ -33,7 +33,8 @@ void PasswordRevisoreProva::Registra(ServerProva& server, const std::atomic<bool
         const std::string testo = "text/plain; charset=windows-1252";
         switch (comportamento) {
         case Risposta::Password: {
-            if (richiesta.get_param_value("gruppo") != "Z" || richiesta.get_param_value("codice") != "9001") {
+            // The demo operator is known by its number, whatever the group typed, as in the other services.
+            if (richiesta.get_param_value("codice") != "9001") {
                 risposta.set_content("ERRORE: operatore sconosciuto", testo);
                 return;
             }

@@ -9,8 +9,8 @@ namespace strumenti {
 
 class ServerProva;
 
-// The auditor-password service of the stand-in: it gives the demo operator (group "Z", number 9001)
-// its auditor's password as the service does ("<size>#<password>"), any other operator an "ERRORE:"
+// The auditor-password service of the stand-in: it gives the demo operator (number 9001, whatever the
+// group) its auditor's password as the service does ("<size>#<password>"), any other operator an "ERRORE:"
 // answer, or answers as the test asks (an error, an HTML page, "#" alone, nothing, nothing in time).
 class PasswordRevisoreProva
 {

@@ -224,32 +224,32 @@ ServiziRegioneProva::ServiziRegioneProva(const QString& cartellaDemo)
             codici << QStringLiteral("Null");
         }
         return QStringLiteral(
-                   "#%1#,#C#,##,#%1#,#Z#,#9001#,#%1#,#2018#,#1#,#55#,#2018#,#1#,#%2#,#%3#,"
+                   "#%1#,#C#,##,#%1#,#A#,#9001#,#%1#,#2019#,#1#,#55#,#2018#,#1#,#%2#,#%3#,"
                    "#DEMO-55-2018-001#,#DET-2018-7#,#20/05/2018#,#1#,#PROT-%1#,#35#,##,"
-                   "#01/10/2018#,#N#,#30/06/2019#,##,##,##,##,##,##,##,##,#15/06/2018#,#ZZ#,##")
+                   "#01/10/2019#,#N#,#30/06/2020#,##,##,##,##,##,##,##,##,#15/06/2018#,#ZZ#,##")
             .arg(QLatin1String(id), QLatin1String(nome), codici.join(QStringLiteral("#,#")));
     };
     m_ricarica = {
         {QStringLiteral("QV_OPER.TXT"),
-         {QStringLiteral("#Z#,#9001#,#ENTE DI FORMAZIONE ORVALDA - DATI DIMOSTRATIVI FITTIZI#,#E#,#ZZ0001#,"
+         {QStringLiteral("#A#,#9001#,#ENTE DI FORMAZIONE ORVALDA - DATI DIMOSTRATIVI FITTIZI#,#E#,#999001#,"
                          "#00100#,#VIA DI PROVA 1#,#000#,#0000000#,#Null#,#RIFERIMENTO DI PROVA#,"
                          "#prova@esempio.invalid#,#Null#,#Null#,#Null#,#Null#,#Null#,#Null#,#Null#")}},
         {QStringLiteral("QV_COMPO.TXT"),
-         {QStringLiteral("#Z#,#9001#,#1#,#S#,#SEDE DI PROVA#,#ZZ0001#,#VIA DI PROVA 1#")}},
+         {QStringLiteral("#A#,#9001#,#1#,#S#,#SEDE DI PROVA#,#999001#,#VIA DI PROVA 1#")}},
         {QStringLiteral("QV_PROGE.TXT"),
          {corso("1001", "TECNICHE DI SALDATURA (CORSO DIMOSTRATIVO AGGIORNATO)"),
           corso("1002", "LINGUA INGLESE PER IL LAVORO (CORSO DIMOSTRATIVO AGGIORNATO)")}},
         {QStringLiteral("QV_SPESE.TXT"),
          {QStringLiteral("#1001#,#1#,#1#,#1#,#1001#,#10.5#,#12#,#100#,#4321.5#")}},
         {QStringLiteral("QV_PARTOPER.TXT"),
-         {QStringLiteral("#Y#,#9002#,#PARTNER DI PROVA AGGIUNTO#,#E#,#00000000000#,#00000000000#,##")}},
+         {QStringLiteral("#B#,#9002#,#PARTNER DI PROVA AGGIUNTO#,#E#,#00000000000#,#00000000000#,##")}},
         {QStringLiteral("QV_PARTCOMPO.TXT"),
-         {QStringLiteral("#Y#,#9002#,#1#,#SEDE PARTNER DI PROVA#,#ZZ0002#,##,#VIA DI PROVA 2#")}},
-        {QStringLiteral("QV_PARTPROGE.TXT"), {QStringLiteral("#1001#,#Y#,#9002#,#01/10/2018#,##")}},
+         {QStringLiteral("#B#,#9002#,#1#,#SEDE PARTNER DI PROVA#,#999002#,##,#VIA DI PROVA 2#")}},
+        {QStringLiteral("QV_PARTPROGE.TXT"), {QStringLiteral("#1001#,#B#,#9002#,#01/10/2019#,##")}},
         {QStringLiteral("QV_PERS.TXT"),
          {QStringLiteral(
-             "#PRVPRS90A01Z999Z#,#PROVA#,#PERSONA AGGIUNTA#,#01/01/1990#,#ZZ0001#,#Null#,#Null#,#F#,"
-             "#28#,#ZZ0001#,#Null#,#Null#,#VIA DI PROVA 3#,#00100#,#Null#,#Null#,#Null#,#Null#,#Null#,"
+             "#PRVPRS90A01Z999Z#,#PROVA#,#PERSONA AGGIUNTA#,#01/01/1990#,#999001#,#Null#,#Null#,#F#,"
+             "#28#,#999001#,#Null#,#Null#,#VIA DI PROVA 3#,#00100#,#Null#,#Null#,#Null#,#Null#,#Null#,"
              "#Null#,#Null#,#Null#,#Null#,#Null#,#Null#,#Null#,#S#")}},
         {QStringLiteral("QV_PERSPROGE.TXT"), {QStringLiteral("#1001#,#PRVPRS90A01Z999Z#")}},
         {QStringLiteral("QV_SINTCITT.TXT"), {QStringLiteral("#1001#,#1#,#1#")}},

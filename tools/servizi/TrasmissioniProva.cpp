@@ -133,7 +133,7 @@ void TrasmissioniProva::Registra(ServerProva& server, const std::atomic<bool>& f
         risposta.set_content(m_versione, m_statoVersione == 200 ? TestoPiano : "text/html");
     });
 
-    server.Post(PercorsoUpload, [this](const httplib::Request& richiesta, httplib::Response& risposta) {
+    server.PostCorpoIntero(PercorsoUpload, [this](const httplib::Request& richiesta, httplib::Response& risposta) {
         const std::string attesa =
             "Basic " +
             QByteArray(std::string(Utente).append(":").append(Password).c_str()).toBase64().toStdString();

@@ -17,8 +17,8 @@
 
 using platform::Risposta;
 
-// The demo project against the stand-in: the check list downloads, compiles and prints, and its
-// monitoring report is browsed.
+// The demo's open project against the stand-in: the check list downloads, compiles and prints; the
+// closed project's monitoring report is browsed.
 TEST(CheckListDemo, ScaricaCompilaEStampaIlProgettoDimostrativo)
 {
     QTemporaryDir dati;
@@ -30,11 +30,10 @@ TEST(CheckListDemo, ScaricaCompilaEStampaIlProgettoDimostrativo)
     ctx.CartellaDati = QDir::toNativeSeparators(dati.path());
     ctx.DatabaseAperto = std::make_unique<platform::Database>();
     ctx.DatabaseAperto->Apri(percorso, QString::fromUtf8(platform::Impostazioni::ChiaveBaseDati.predefinito));
-    ctx.DatabaseAperto->Esegui(
-        QStringLiteral("UPDATE Impostazioni SET NumPratica = 'DEMO-03-2021-001', AnnGest = '2021', CodDiret = 3"));
     frame::CaricaOperatore(ctx);
     frame::CaricaImpostazioni(ctx);
-    ctx.IdAttivita = 2001;
+    ASSERT_EQ(ctx.NumPratica, "DEMO-55-2018-001");
+    ctx.IdAttivita = 1001;
     ASSERT_TRUE(QFile::copy(ORVALDA_CARTELLA_RISORSE "/report/R1_CheckList.rpt", s.c->cartella.File("R1_CheckList.rpt")));
 
     auto& messaggi = s.c->messaggi;
@@ -44,10 +43,13 @@ TEST(CheckListDemo, ScaricaCompilaEStampaIlProgettoDimostrativo)
     checklists::CheckList finestra(ctx);
     finestra.Form_Activate();
     ASSERT_EQ(finestra.cmbCorsi->count(), 3);
-    EXPECT_EQ(finestra.cmbCorsi->itemText(1), "7001 - OPERAZIONE DIMOSTRATIVA 7001 (FITTIZIA)");
-    EXPECT_EQ(ctx.DatabaseAperto->ValoreScalare("SELECT count(DISTINCT IdOperazione) FROM OperazioneCheckList").toInt(),
+    EXPECT_EQ(finestra.cmbCorsi->itemText(1), "7003 - OPERAZIONE DIMOSTRATIVA 7003 (FITTIZIA)");
+    EXPECT_EQ(ctx.DatabaseAperto
+                  ->ValoreScalare("SELECT count(DISTINCT IdOperazione) FROM OperazioneCheckList WHERE IdOperazione "
+                                  "IN (7003, 7004)")
+                  .toInt(),
               2);
-    EXPECT_TRUE(QFile::exists(QDir(dati.path()).filePath("CAR/7002ListaCheck.CAR")));
+    EXPECT_TRUE(QFile::exists(QDir(dati.path()).filePath("CAR/7004ListaCheck.CAR")));
 
     finestra.cmbCorsi->setCurrentIndex(1);
     finestra.cmbCorsi_Click();
@@ -55,7 +57,7 @@ TEST(CheckListDemo, ScaricaCompilaEStampaIlProgettoDimostrativo)
     messaggi.Rispondi(Risposta::Si);
     finestra.cmdCompilaAll_Click();
     EXPECT_EQ(ctx.DatabaseAperto
-                  ->ValoreScalare("SELECT count(*) FROM OperazioneCheckList WHERE IdOperazione = 7001 AND "
+                  ->ValoreScalare("SELECT count(*) FROM OperazioneCheckList WHERE IdOperazione = 7003 AND "
                                   "Verifica = 'SI' AND Esito = 'PO' AND VoceCompleta = 'S'")
                   .toInt(),
               4);
@@ -64,9 +66,12 @@ TEST(CheckListDemo, ScaricaCompilaEStampaIlProgettoDimostrativo)
     finestra.cmdStOneCheckList_Click();
     EXPECT_TRUE(ctx.StampaEseguita);
     EXPECT_TRUE(QFile::exists(QDir(dati.path()).filePath("checklist.pdf")));
-    EXPECT_TRUE(finestra.CrtRptStampe->UltimoHtml().contains("OPERAZIONE DIMOSTRATIVA 7001"));
+    EXPECT_TRUE(finestra.CrtRptStampe->UltimoHtml().contains("OPERAZIONE DIMOSTRATIVA 7003"));
     EXPECT_TRUE(finestra.CrtRptStampe->UltimoHtml().contains("Bozza"));
 
+    ctx.DatabaseAperto->Esegui(
+        QStringLiteral("UPDATE Impostazioni SET NumPratica = 'DEMO-03-2021-001', AnnGest = '2021', CodDiret = 3"));
+    frame::CaricaImpostazioni(ctx);
     checklists::MonitoraggioItinere verbali(ctx);
     verbali.Form_Activate();
     EXPECT_EQ(verbali.txtTipoVerbaleDesc->text(), "VISITA IN ITINERE (FITTIZIA)");

@@ -263,7 +263,9 @@ TEST(ImportaDemo, FileDelProgettoDimostrativo)
     platform::Database& db = *c->DatabaseAperto;
     const QString installazione = db.ValoreScalare("SELECT NumInstall FROM Installazione").toString();
 
-    // The lines the other installation's export writes for the project's documents.
+    // The lines the other installation's export writes for the project's documents (the operator's
+    // flat-rate document "000000", which the closed project's section 1 made, has no number and is
+    // refused by the import's field checks).
     const QStringList testa{"Z",          c->CodDiret,   c->AnnGest,   c->GrupOpe,
                             c->Operatore, c->NumPratica, installazione};
     QStringList righe{prova::Riga(testa)};
@@ -273,7 +275,8 @@ TEST(ImportaDemo, FileDelProgettoDimostrativo)
         "MeseRiferimento, Riferimento, Riferimento_CodFisc, DataQuietanza, ImponibileTotEuro, IVATotEuro, "
         "AltriOneriEuro, CodPag, AltroPag, GrupOpePartner, OperatorePartner, CodComSede, CAPSede, IndirSede, "
         "PrefSede, TelSede, FaxSede, RiferimentoSede, EmailSede FROM Giustificativi "
-        "WHERE TipoGiustif IN (1, 2, 3) ORDER BY GrupOpe, Operatore, ProgrGiustificativo");
+        "WHERE TipoGiustif IN (1, 2, 3) AND ProgrGiustificativo <> '000000' "
+        "ORDER BY GrupOpe, Operatore, ProgrGiustificativo");
     const auto data = [](const QVariant& v) { return v.toDate().toString("dd/MM/yyyy"); };
     const auto importo = [](const QVariant& v) { return QString::number(v.toDouble(), 'f', 2); };
     while (documenti.Avanza()) {
@@ -294,20 +297,21 @@ TEST(ImportaDemo, FileDelProgettoDimostrativo)
     platform::TestoAnsi::ScriviRighe(percorso, righe);
     const auto prima = supporto::ContenutoDatabase(db);
 
-    // The program's own windows and steps: the verdicts are shown in the errors face, and the run
-    // goes to its end with nothing to merge.
+    // The program's own windows and steps: every line passes its checks, the overwrite question is
+    // answered for all, and the run goes to its end with nothing changed.
     c.selettori.RispondiFile(percorso);
     Importa finestra(*c);
     finestra.show();
     QApplication::processEvents();
     supporto::VerificaImpaginazione(finestra, "progetto dimostrativo");
-    int errori = 0;
+    int sovrascritture = 0;
     QuandoApertaDurante<exchange::frmOpzioniImport>([&](exchange::frmOpzioniImport& faccia) {
-        ++errori;
-        // The demo's fictional operator group Z is no group of the region: every document is refused there.
-        EXPECT_TRUE(faccia.lblPeTesto->text().contains("<<Gruppo operatore non corretto>>"));
-        supporto::VerificaImpaginazione(faccia, "errore del progetto dimostrativo");
-        supporto::Clicca(faccia, "cmdPeNo");
+        ++sovrascritture;
+        // Every line passes the field checks; each document is the operator's own, already stored:
+        // the first asks whether to overwrite, and "No tutti" keeps them all as they are.
+        EXPECT_EQ(faccia.lblsovrascrivi1->text(), "Il giustificativo con chiave ");
+        supporto::VerificaImpaginazione(faccia, "sovrascrittura del progetto dimostrativo");
+        supporto::Clicca(faccia, "CmdNOtutti");
     });
     // The log's announcement, the copy's two boxes, then the summary without the log.
     for (const platform::Risposta risposta :
@@ -316,7 +320,7 @@ TEST(ImportaDemo, FileDelProgettoDimostrativo)
     }
     supporto::Clicca(finestra, "cmdImport");
     EXPECT_EQ(finestra.UltimoEsito(), exchange::EsitoImportazione::Completata);
-    EXPECT_EQ(errori, 1);
+    EXPECT_EQ(sovrascritture, 1);
     EXPECT_EQ(finestra.Stato().contatori.NumRecordA, righe.size() - 2);
     EXPECT_EQ(finestra.Stato().contatori.NumRigheElaborate, righe.size() - 2);
     EXPECT_EQ(c.messaggi.Ultimo().titolo, "importazione terminata.");

@@ -1,0 +1,568 @@
+#include <functional>
+#include <map>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include "app/ApritoriProgramma.h"
+#include "auditor/ui/DatiVerbale.h"
+#include "auditor/ui/RevSele.h"
+#include "auditor/ui/RichiestaRevisore.h"
+#include "auditor/ui/Riconosciuto.h"
+#include "auditor/ui/RiconosciutoQQPP.h"
+#include "auditor/ui/frmPWDrevisore.h"
+#include "basedata/CaricamentoAvvio.h"
+#include "basedata/InstallaAggiorna.h"
+#include "checklists/ui/CheckList.h"
+#include "exchange/ui/Esporta.h"
+#include "exchange/ui/Importa.h"
+#include "exchange/ui/ImportaEsporta.h"
+#include "exchange/ui/VisualizzatoreLogQt.h"
+#include "finalreport/DatiRendiconti.h"
+#include "finalreport/ui/FrmRendiconti.h"
+#include "finalreport/ui/Sez4.h"
+#include "frame/SelezioneCorrente.h"
+#include "frame/SequenzaAvvio.h"
+#include "frame/ui/frmImpExp_Avvio.h"
+#include "home/ui/Main.h"
+#include "platform/CicloProgramma.h"
+#include "platform/Convenzioni.h"
+#include "platform/Database.h"
+#include "section1/ui/ModelloSezione1.h"
+#include "section1/ui/Sez1_Consuntivo.h"
+#include "server/ui/FrmListPrat.h"
+#include "server/ui/FrmPwd.h"
+#include "support/DemoDiProva.h"
+#include "support/FinestreDiProva.h"
+#include "support/LocaleTemporaneo.h"
+#include "support/ServiziDiProva.h"
+#include "transmission/ui/StTrasm.h"
+#include "transmission/ui/StampaInPdf.h"
+#include "transmission/ui/Trasmis.h"
+#include "transmission/ui/frmInet.h"
+
+// A project's whole life on a copy of the demo database, walked through the program's own windows
+// as a user clicks them, against the stand-in of the region's services on 127.0.0.1: the operator's
+// section 1 and section 4, the request for an auditor, the auditor's password, recognised amounts,
+// balance-release record and check list, the definitive R/1 and its transmission; then the
+// project's exchange file imported into a second installation made from the template. Every
+// message the program shows must be one the step expects, and nothing may be logged as an error.
+
+namespace {
+
+using platform::Risposta;
+using supporto::Clicca;
+
+// A window settles once it is the active modal window and its own event loop runs: not while its
+// activation waits for an answer of the server in a loop of its own. livello is the depth of the
+// window's loop: one more than where the click that opens it was made.
+template <typename T> void QuandoPronta(std::function<void(T&)> azione, int livello, int tentativi = 500)
+{
+    QTimer::singleShot(20, [azione, livello, tentativi] {
+        for (QWidget* finestra : QApplication::topLevelWidgets()) {
+            if (auto* trovata = qobject_cast<T*>(finestra); trovata != nullptr && trovata->isVisible() &&
+                                                            QApplication::activeModalWidget() == trovata &&
+                                                            QThread::currentThread()->loopLevel() == livello) {
+                azione(*trovata);
+                return;
+            }
+        }
+        if (tentativi > 0) {
+            QuandoPronta<T>(azione, livello, tentativi - 1);
+        } else {
+            ADD_FAILURE() << "finestra non aperta: " << T::staticMetaObject.className();
+        }
+    });
+}
+
+template <typename T> void QuandoPronta(std::function<void(T&)> azione)
+{
+    QuandoPronta<T>(azione, QThread::currentThread()->loopLevel() + 1);
+}
+
+// Clicks the button and runs the action on the modal window of that class that it opens; the
+// action must close it.
+template <typename T> void Apri(QWidget& finestra, const char* pulsante, std::function<void(T&)> azione)
+{
+    bool aperta = false;
+    QuandoPronta<T>([&aperta, azione](T& f) {
+        aperta = true;
+        azione(f);
+        // A window the step should have closed fails the walk instead of stopping it.
+        if (f.isVisible()) {
+            ADD_FAILURE() << "finestra rimasta aperta: " << f.windowTitle().toStdString();
+            f.done(QDialog::Rejected);
+        }
+    });
+    Clicca(finestra, pulsante);
+    EXPECT_TRUE(aperta) << pulsante;
+}
+
+// Clicks a row of a grid, as the user picks it.
+void ScegliRiga(QTableView* griglia, int riga)
+{
+    ASSERT_LT(riga, griglia->model()->rowCount());
+    const QModelIndex cella = griglia->model()->index(riga, 1);
+    griglia->scrollTo(cella);
+    QTest::mouseClick(griglia->viewport(), Qt::LeftButton, {}, griglia->visualRect(cella).center());
+}
+
+// A message a step expects: its title and the beginning of its text (its first line at least).
+struct Atteso
+{
+    QString titolo;
+    QString inizio;
+};
+
+// The columns of a grid of section 1, row by row, as shown.
+QStringList Righe(const section1::ModelloSezione1& modello, int colonne)
+{
+    QStringList righe;
+    for (int riga = 0; riga < modello.rowCount(); ++riga) {
+        QStringList celle;
+        for (int colonna = 1; colonna <= colonne; ++colonna) {
+            celle << modello.Cella(riga, colonna).trimmed();
+        }
+        righe << celle.join(QLatin1Char('|'));
+    }
+    return righe;
+}
+
+QVariant Valore(platform::Contesto& ctx, const QString& sql, const QVariantList& parametri = {})
+{
+    return ctx.DatabaseAperto->ValoreScalare(sql, parametri);
+}
+
+// Rows of a query joined as text, in the query's order.
+QStringList Elenco(platform::Database& db, const QString& sql)
+{
+    platform::Istruzione query(db, sql);
+    QStringList righe;
+    while (query.Avanza()) {
+        QStringList campi;
+        for (int i = 0; i < query.NumeroColonne(); ++i) {
+            campi << query.Testo(i);
+        }
+        righe << campi.join(QLatin1Char('|'));
+    }
+    return righe;
+}
+
+// The project's documents, their identity and amounts, as both installations must hold them.
+const QString DocumentiProgetto = QStringLiteral(
+    "SELECT G.TipoGiustif, coalesce(G.NumFattura, ''), coalesce(G.MeseRiferimento, ''), G.Riferimento, "
+    "G.Riferimento_CodFisc, G.Data, G.DataQuietanza, printf('%.2f', G.ImponibileTotEuro), "
+    "printf('%.2f', coalesce(G.IVATotEuro, 0)), printf('%.2f', G.ImportoTotaleEuro), G.OperatorePartner, "
+    "G.CodComSede FROM Giustificativi G WHERE G.ProgrGiustificativo <> '000000' AND (EXISTS (SELECT 1 FROM "
+    "QuoteParte Q JOIN Corsi C ON C.IdAttivita = Q.IdAttivita WHERE C.NumPratica = 'DEMO-55-2018-001' AND "
+    "Q.GrupOpe = G.GrupOpe AND Q.Operatore = G.Operatore AND Q.ProgrGiustificativo = G.ProgrGiustificativo) "
+    "OR G.TipoGiustif = 4 AND G.NumFattura LIKE 'NC-A-%') ORDER BY 1, 2, 3, 4");
+// The project's shares per document and cost item, to the cent (the exchange file names no
+// activity: the import charges them to the project's first activity).
+const QString QuoteProgetto = QStringLiteral(
+    "SELECT G.TipoGiustif, coalesce(G.NumFattura, ''), coalesce(G.MeseRiferimento, ''), G.Riferimento, "
+    "Q.Cod_MacroVoce, Q.Cod_VoceCosto, printf('%.2f', sum(Q.QuotaParteEuro)) FROM QuoteParte Q JOIN "
+    "Giustificativi G ON G.GrupOpe = Q.GrupOpe AND G.Operatore = Q.Operatore AND G.ProgrGiustificativo = "
+    "Q.ProgrGiustificativo JOIN Corsi C ON C.IdAttivita = Q.IdAttivita WHERE C.NumPratica = "
+    "'DEMO-55-2018-001' GROUP BY 1, 2, 3, 4, 5, 6 ORDER BY 1, 2, 3, 4, 5, 6");
+
+// What the program reports to Qt's log as an error while the walk runs: a step that went wrong
+// without a message box.
+QStringList g_erroriQt;
+QtMessageHandler g_gestorePrecedente = nullptr;
+
+void RegistraErroreQt(QtMsgType tipo, const QMessageLogContext& contesto, const QString& testo)
+{
+    if (tipo == QtCriticalMsg || tipo == QtFatalMsg) {
+        g_erroriQt << testo;
+    }
+    if (g_gestorePrecedente != nullptr) {
+        g_gestorePrecedente(tipo, contesto, testo);
+    }
+}
+
+class CicloDemo : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        qInstallMessageHandler(g_gestorePrecedente);
+        EXPECT_TRUE(g_erroriQt.isEmpty()) << g_erroriQt.join(QLatin1Char('\n')).toStdString();
+    }
+
+    void SetUp() override
+    {
+        g_erroriQt.clear();
+        g_gestorePrecedente = qInstallMessageHandler(RegistraErroreQt);
+        ASSERT_TRUE(supporto::ApriDemo(*s.c, dati));
+        ctx().CartellaDati = dati.path();
+        // What the start-up sets before the home window: the program's version and separators.
+        ctx().VersioneProgramma = frame::VersioneProgramma();
+        ctx().SeparatoreDecimale = platform::LocaleProgramma().decimalPoint();
+        // The program folder as the run command lays it out: the report files and the templates.
+        const QDir risorse(QStringLiteral(ORVALDA_CARTELLA_RISORSE));
+        const QDir report(risorse.filePath(QStringLiteral("report")));
+        for (const QString& nome : report.entryList({QStringLiteral("*.rpt")})) {
+            ASSERT_TRUE(QFile::copy(report.filePath(nome), s.c->cartella.File(nome)));
+        }
+        for (const QString& nome :
+             risorse.entryList({QStringLiteral("_*.docx"), QStringLiteral("_*.dat"), QStringLiteral("*.xlsx")})) {
+            ASSERT_TRUE(QFile::copy(risorse.filePath(nome), s.c->cartella.File(nome)));
+        }
+        // The dated copies the steps make go beside the database.
+        ctx().FileINI.SetSezione(QStringLiteral("BaseDati"));
+        ctx().FileINI.Scrivi(QStringLiteral("CartellaCopie"), QDir(dati.path()).filePath(QStringLiteral("copie")));
+    }
+
+    platform::Contesto& ctx() { return s.ctx(); }
+    supporto::MessaggiScriptati& messaggi() { return s.c->messaggi; }
+
+    // The messages shown since the last step must be exactly those expected; then they are forgotten.
+    static void Messaggi(supporto::MessaggiScriptati& mostrati, const char* passo, const std::vector<Atteso>& attesi)
+    {
+        const auto& visti = mostrati.Mostrati();
+        for (std::size_t i = 0; i < std::max(visti.size(), attesi.size()); ++i) {
+            if (i >= visti.size()) {
+                ADD_FAILURE() << passo << ": messaggio non mostrato: " << attesi[i].inizio.toStdString();
+            } else if (i >= attesi.size()) {
+                ADD_FAILURE() << passo << ": messaggio inatteso: [" << visti[i].titolo.toStdString() << "] "
+                              << visti[i].testo.toStdString();
+            } else {
+                EXPECT_EQ(visti[i].titolo, attesi[i].titolo) << passo;
+                EXPECT_TRUE(visti[i].testo.startsWith(attesi[i].inizio))
+                    << passo << ": " << visti[i].testo.toStdString();
+            }
+        }
+        EXPECT_TRUE(mostrati.RisposteEsaurite()) << passo << ": risposte previste e non chieste";
+        mostrati.Azzera();
+    }
+    void Passo(const char* passo, const std::vector<Atteso>& attesi) { Messaggi(messaggi(), passo, attesi); }
+
+    QString StatoHub(finalreport::FrmRendiconti& hub) { return hub.Label10->text(); }
+
+    QTemporaryDir dati;
+    supporto::ServiziDiProva s;
+    supporto::LocaleTemporaneo locale{supporto::LocaleTemporaneo::Italia()};
+};
+
+const QString Tor = QStringLiteral("TORVEXIN");
+
+TEST_F(CicloDemo, DallaSezione1AllImportazioneInUnaSecondaInstallazione)
+{
+    platform::CicloProgramma ciclo;
+    const home::ApritoriMain apritoriHome = app::ApritoriHome(ctx(), ciclo);
+    home::Main principale(ctx(), apritoriHome);
+    principale.show();
+    QApplication::processEvents();
+    Passo("avvio", {});
+    ASSERT_EQ(ctx().NumPratica, QStringLiteral("DEMO-55-2018-001"));
+
+    // The operator: section 1, section 4 and the request for an auditor.
+    Apri<finalreport::FrmRendiconti>(principale, "CmdRendiconto", [&](finalreport::FrmRendiconti& hub) {
+        EXPECT_EQ(StatoHub(hub), finalreport::TestoStatoRendiconto(10));
+        Apri<section1::Sez1_Consuntivo>(hub, "cmdSez1", [&](section1::Sez1_Consuntivo& sez1) {
+            EXPECT_EQ(Righe(*sez1.modelloConsuntivo, 3),
+                      QStringList({"17|COFINANZIAMENTO PRIVATO (FITTIZIO)|654,54",
+                                   "20|PREPARAZIONE (FITTIZIA)|49,75", "21|REALIZZAZIONE (FITTIZIA)|4.038,24",
+                                   "29|DIFFUSIONE DEI RISULTATI (FITTIZIA)|801,63",
+                                   "62|COSTI INDIRETTI (FITTIZI)|0,00"}));
+            EXPECT_EQ(sez1.txtTotCons40->text(), QStringLiteral("5.544,16"));
+            EXPECT_EQ(sez1.txtTotIstrutt18->text(), QStringLiteral("8.050,50"));
+            Clicca(sez1, "CmdConfer");
+            Passo("sezione 1", {{Tor, "Salvataggio dati effettuato."}});
+            Clicca(sez1, "CmdEsci");
+        });
+        EXPECT_EQ(StatoHub(hub), finalreport::TestoStatoRendiconto(20));
+        Apri<finalreport::Sez4>(hub, "cmdSez4", [&](finalreport::Sez4& sez4) {
+            QTest::keyClicks(sez4.TxtAnticipiE, QStringLiteral("4000,00"));
+            Clicca(sez4, "CmdConf");
+        });
+        Passo("sezione 4", {});
+        Apri<auditor::RichiestaRevisore>(hub, "cmdRichiediRev", [&](auditor::RichiestaRevisore& richiesta) {
+            messaggi().Rispondi(Risposta::Si);
+            Clicca(richiesta, "CmdDataSistema");
+            EXPECT_EQ(richiesta.maskDataRichiesta->text(), QStringLiteral("15/03/2024"));
+            messaggi().Rispondi(Risposta::Ok);
+            Clicca(richiesta, "cmdSend");
+            Passo("richiesta del revisore",
+                  {{"Richiesta Revisore", "Confermando l'operazione verrà eseguito lo scarico della data"},
+                   {"Trasmissione dati", "Attivazione collegamento con Internet."},
+                   {Tor, "La richiesta del revisore è stata inviata ed acquisita correttamente."}});
+            Clicca(richiesta, "CmdEsci");
+        });
+        EXPECT_EQ(hub.maskDataRichiesta->text(), QStringLiteral("15/03/2024"));
+
+        // The auditor, with the password the stand-in gives the demo operator.
+        QuandoPronta<auditor::frmPWDrevisore>([](auditor::frmPWDrevisore& prompt) {
+            QTest::keyClicks(prompt.txtPWD, QString::fromLatin1(strumenti::PasswordRevisoreProva::PasswordDemo));
+            Clicca(prompt, "CmdSele2");
+        });
+        bool riservata = false;
+        QuandoPronta<auditor::Riconosciuto>([&](auditor::Riconosciuto& menu) {
+            riservata = true;
+            Apri<auditor::RevSele>(menu, "cmdSeleRev", [&](auditor::RevSele& scelta) {
+                Clicca(scelta, "CmdSele2");
+                ScegliRiga(scelta.GridRevisori, 0);
+                Clicca(scelta, "CmdSele2");
+                EXPECT_EQ(scelta.txtCognome->text(), QStringLiteral("REVISORE DIMOSTRATIVA"));
+                Clicca(scelta, "CmdEsci2");
+            });
+            Passo("scelta del revisore", {});
+
+            Apri<section1::Sez1_Consuntivo>(menu, "cmdRiconosciuto", [&](section1::Sez1_Consuntivo& sez1) {
+                Apri<auditor::RiconosciutoQQPP>(sez1, "cmdQQPP", [&](auditor::RiconosciutoQQPP& quote) {
+                    EXPECT_EQ(quote.FlexGrQQPP->model()->rowCount(), 39);
+                    messaggi().Rispondi(Risposta::Si);
+                    Clicca(quote, "CmdVidimaTutti");
+                    Clicca(quote, "cmdVerifica");
+                    Passo("quote riconosciute",
+                          {{"Vidimazione", "Confermando l'operazione verra' vidimato"},
+                           {"Compilazione Completa", "La compilazione dei dati dell'importo riconosciuto è completa."}});
+                    Clicca(quote, "SSCommandEsci");
+                });
+                // Each macro cost item recognised for what its shares were.
+                for (int riga = 0; riga < sez1.modelloRiconosciuto->rowCount(); ++riga) {
+                    ScegliRiga(sez1.SpesaRiconosciutoFlexGr, riga);
+                    Clicca(sez1, "cmdRiconVoce");
+                    Clicca(sez1, "cmdCopia");
+                    Clicca(sez1, "cmdConferma");
+                }
+                EXPECT_EQ(Righe(*sez1.modelloRiconosciuto, 4),
+                          QStringList({"17|COFINANZIAMENTO PRIVATO (FITTIZIO)|654,54|654,54",
+                                       "20|PREPARAZIONE (FITTIZIA)|49,75|49,75",
+                                       "21|REALIZZAZIONE (FITTIZIA)|4.038,24|4.038,24",
+                                       "29|DIFFUSIONE DEI RISULTATI (FITTIZIA)|801,63|801,63",
+                                       "62|COSTI INDIRETTI (FITTIZI)|0,00|0,00"}));
+                EXPECT_EQ(sez1.txtTotRicon60->text(), QStringLiteral("5.544,16"));
+                EXPECT_EQ(sez1.txtTotQQPP60->text(), QStringLiteral("5.544,16"));
+                Clicca(sez1, "CmdConfer");
+                Passo("riconosciuto",
+                      {{Tor, "Salvataggio effettuato. La compilazione dei dati Riconosciuto Certificato è completa."}});
+                Clicca(sez1, "CmdEsci");
+            });
+
+            Apri<auditor::DatiVerbale>(menu, "cmdDatiVerbale", [&](auditor::DatiVerbale& verbale) {
+                messaggi().Rispondi(Risposta::Ok);
+                Clicca(verbale, "cmdNumVerbale");
+                Passo("numero del verbale", {{"Numero Verbale", "Attivazione collegamento con Internet."},
+                                             {"Numero verbale", "Numero verbale scaricato correttamente."}});
+                EXPECT_EQ(verbale.txtNumVerbale->text(), QStringLiteral("1234"));
+                EXPECT_EQ(verbale.txtTotRiconosciuto->text(), QStringLiteral("4.889,62"));
+                EXPECT_EQ(verbale.TxtRataSaldo->text(), QStringLiteral("889,62"));
+                QTest::keyClicks(verbale.txtDataVerbaleGG, QStringLiteral("15"));
+                QTest::keyClicks(verbale.txtDataVerbaleMM, QStringLiteral("03"));
+                QTest::keyClicks(verbale.txtDataVerbaleAA, QStringLiteral("2024"));
+                QTest::keyClicks(verbale.txtNote, QStringLiteral("VERIFICA DIMOSTRATIVA SENZA RILIEVI"));
+                verbale.CmbEsito->setCurrentIndex(verbale.CmbEsito->findText(QStringLiteral("P")));
+                Clicca(verbale, "CmdConfer");
+            });
+            Passo("dati del verbale", {});
+            messaggi().Rispondi(Risposta::Si);
+            messaggi().Rispondi(Risposta::Ok);
+            Clicca(menu, "cmdStampaVerbale");
+            Passo("stampa del verbale",
+                  {{"Conferma Stampa Verbale Svincolo Saldo", "La stampa del Verbale di Svincolo Saldo deve"},
+                   {"Stampa verbale di svincolo saldo", "E' necessario effettuare l'aggiornamento delle Rate"}});
+            EXPECT_EQ(Valore(ctx(), QStringLiteral("SELECT count(*) FROM VerbaleSvincoloSaldo WHERE NumPratica = ?"),
+                             {ctx().NumPratica})
+                          .toInt(),
+                      1);
+
+            for (int i = 0; i < 3; ++i) {
+                messaggi().Rispondi(Risposta::Si);
+            }
+            Apri<checklists::CheckList>(menu, "cmdCompilaCheckCList", [&](checklists::CheckList& lista) {
+                Passo("scarico della check list",
+                      {{"Dati Operazioni", "E' necessario procedere allo scarico del numero di check list"},
+                       {"Scarico Elenco Controlli", "Per l'operazione selezionata è necessario procedere"},
+                       {"Scarico Voci Check List.", "E' necessario procedere allo scarico della scheda"}});
+                // The first activity's operation, as the user picks it in the list.
+                const int operazione = lista.cmbCorsi->findText(QStringLiteral("7003"), Qt::MatchStartsWith);
+                ASSERT_GE(operazione, 0);
+                lista.cmbCorsi->setCurrentIndex(operazione);
+                emit lista.cmbCorsi->activated(operazione);
+                EXPECT_EQ(lista.GrdLIstaCheck->model()->rowCount(), 4);
+                messaggi().Rispondi(Risposta::Si);
+                Clicca(lista, "cmdCompilaAll");
+                Passo("compilazione della check list",
+                      {{"Compilazione Positiva Automatica", "Confermando l'operazione per tutte le voci"}});
+                Clicca(lista, "CmdEsci");
+            });
+            EXPECT_EQ(Valore(ctx(), QStringLiteral("SELECT count(*) FROM OperazioneCheckList WHERE IdOperazione = "
+                                                   "7003 AND Verifica = 'SI' AND Esito = 'PO'"))
+                          .toInt(),
+                      4);
+            Clicca(menu, "CmdEsci");
+        });
+        // The reserved section closes the hub; the menu opens over the home window.
+        Clicca(hub, "cmdAutocertificato");
+        EXPECT_TRUE(riservata);
+    });
+    Passo("sezione riservata", {});
+    // The record print's preview, which the user closes.
+    for (QWidget* finestra : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QPrintPreviewDialog*>(finestra) != nullptr && finestra->isVisible()) {
+            finestra->close();
+        }
+    }
+
+    // The definitive R/1 and its transmission.
+    Apri<finalreport::FrmRendiconti>(principale, "CmdRendiconto", [&](finalreport::FrmRendiconti& hub) {
+        EXPECT_EQ(StatoHub(hub), finalreport::TestoStatoRendiconto(40));
+        std::optional<finalreport::EsitoStampaR1> esito;
+        prova::ReportInPdf pagine(ctx(), dati.path());
+        Apri<transmission::StTrasm>(hub, "cmdStampaInvia", [&](transmission::StTrasm& dialogo) {
+            // The pages go into PDF files instead of the preview, without the pauses a printer needs.
+            prova::StampaInPdf(ctx(), dialogo, pagine, esito);
+            messaggi().Rispondi(Risposta::Si);
+            messaggi().Rispondi(Risposta::Ok);
+            messaggi().Rispondi(Risposta::No);
+            messaggi().Rispondi(Risposta::Si);
+            Clicca(dialogo, "cmdStDefinitiva");
+            Passo("stampa definitiva", {{"CONFERMA STAMPA DEFINITIVA", "Effettuando la stampa 'DEFINITIVA'"},
+                                        {Tor, "Stampa completata."},
+                                        {"Stampa Mod.R1 COPIA", "Stampare una COPIA del Mod.R1"},
+                                        {Tor, "La stampa è avvenuta correttamente?"}});
+            Clicca(dialogo, "cmdRitorna");
+        });
+        ASSERT_TRUE(esito.has_value());
+        EXPECT_EQ(*esito, finalreport::EsitoStampaR1::Completa);
+        prova::VerificaPagine(pagine.file);
+        EXPECT_TRUE(ctx().RendicontoTrasmesso);
+        EXPECT_EQ(StatoHub(hub), finalreport::TestoStatoRendiconto(50));
+
+        Apri<transmission::Trasmis>(hub, "cmdInvia", [&](transmission::Trasmis& trasmis) {
+            Apri<transmission::frmInet>(trasmis, "cmdSend", [&](transmission::frmInet& invio) {
+                QTest::keyClicks(invio.txFrom, QStringLiteral("segreteria@ente-fittizio.example"));
+                Clicca(invio, "Cmd_Send");
+            });
+            Passo("trasmissione", {{"Trasmissione dati alla Regione", "Operazione ultimata con successo."}});
+            Clicca(trasmis, "CmdEsci");
+        });
+        const auto caricamenti = s.servizi.Trasmissioni.Caricamenti();
+        ASSERT_EQ(caricamenti.size(), 1u);
+        EXPECT_EQ(caricamenti[0].corpo.substr(0, 42), "TORVEXIN_R1_DEMO-55-2018-001_11.A9001\n#Z#,");
+        EXPECT_EQ(Valore(ctx(), QStringLiteral("SELECT NumTrasm FROM Rendiconti_Trasmessi WHERE NumPratica = ?"),
+                         {ctx().NumPratica})
+                      .toInt(),
+                  1);
+        EXPECT_EQ(StatoHub(hub), finalreport::TestoStatoRendiconto(60));
+        Clicca(hub, "CmdEsci");
+    });
+    Passo("rendiconto trasmesso", {});
+
+    // The exchange file of the project, into a folder the user picks (the home window's exchange
+    // menu, whose button the home window keeps hidden).
+    QTemporaryDir scambio;
+    s.c->selettori.RispondiCartella(scambio.path());
+    QuandoPronta<exchange::ImportaEsporta>([&](exchange::ImportaEsporta& menu) {
+        Apri<exchange::Esporta>(menu, "CmdEsporta", [&](exchange::Esporta& esporta) {
+            Clicca(esporta, "cmdSalva");
+            Clicca(esporta, "CmdEsci");
+        });
+        Clicca(menu, "CmdEsci");
+    });
+    apritoriHome.ImportaEsporta();
+    Passo("esportazione", {{"Esportazione", "Esportazione effettuata."}});
+    const QString nomeFile = QStringLiteral("TORVEXIN_55_2018_DEMO-55-2018-001_1.A9001");
+    ASSERT_TRUE(QFile::exists(QDir(scambio.path()).filePath(nomeFile)));
+
+    // A second installation from the template: a new installation downloads the project from the
+    // stand-in and loads it, then imports the file.
+    supporto::ContestoDiProva altra({}, QStringLiteral("[BaseDati]\nDatabase=\n[CONNESSIONE]\n") +
+                                            s.servizi.SezioneConnessione() + QStringLiteral("AttesaServizi=2\n"));
+    altra->PercorsoDatabase = altra.cartella.File(QStringLiteral("TORVEXIN.mdb"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ORVALDA_MODELLO), altra->PercorsoDatabase));
+    QFile::setPermissions(altra->PercorsoDatabase, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    altra->CartellaDati = altra.cartella.Percorso() + QLatin1Char('/');
+    frame::RiapriBaseDati(*altra);
+    basedata::FinestreCaricamento caricamento;
+    caricamento.Passi = basedata::PassiCaricamento(basedata::CaricatoriBaseDati());
+    caricamento.MostraAttesa = [](const QString&) {};
+    caricamento.ApriModalitaAvvio = [&altra] {
+        QuandoPronta<frame::frmImpExp_Avvio>([](frame::frmImpExp_Avvio& modo) {
+            Clicca(modo, "optProcedi");
+            Clicca(modo, "cmdConferma");
+        });
+        frame::frmImpExp_Avvio::Apri(*altra);
+    };
+    caricamento.ApriScaricoProgetti = [&altra] {
+        // The identification opens while the list window is being activated.
+        QuandoPronta<server::FrmPwd>(
+            [](server::FrmPwd& identita) {
+                QTest::keyClicks(identita.txtGRupo, QStringLiteral("A"));
+                QTest::keyClicks(identita.TxtOper, QStringLiteral("9001"));
+                QTest::keyClicks(identita.txtEMail, QStringLiteral("segreteria@ente-fittizio.example"));
+                Clicca(identita, "cmdConferma");
+            },
+            QThread::currentThread()->loopLevel() + 2);
+        QuandoPronta<server::FrmListPrat>([](server::FrmListPrat& elenco) {
+            const auto trovate =
+                elenco.lstPratiche->findItems(QStringLiteral("55-2018 - DEMO-55-2018-001"), Qt::MatchExactly);
+            ASSERT_EQ(trovate.size(), 1);
+            elenco.lstPratiche->setCurrentItem(trovate.first());
+            Clicca(elenco, "CmdScar");
+        });
+        app::ScaricaProgetti(*altra);
+    };
+    basedata::CaricaBaseDati(*altra, caricamento);
+    Messaggi(altra.messaggi, "nuova installazione", {});
+    frame::CaricaOperatore(*altra);
+    frame::CaricaImpostazioni(*altra);
+    ASSERT_EQ(altra->GrupOpe + altra->Operatore + QLatin1Char(' ') + altra->NumPratica,
+              QStringLiteral("A9001 DEMO-55-2018-001"));
+
+    altra.selettori.RispondiFile(QDir(scambio.path()).filePath(nomeFile));
+    // The log's announcement, the copy's two boxes, the summary (the user looks at the log).
+    for (int i = 0; i < 4; ++i) {
+        altra.messaggi.Rispondi(Risposta::Ok);
+    }
+    QString registro;
+    QuandoPronta<exchange::ImportaEsporta>([&](exchange::ImportaEsporta& menu) {
+        Apri<exchange::Importa>(menu, "cmdImporta", [&](exchange::Importa& importa) {
+            Clicca(importa, "cmdSelezFile");
+            QuandoPronta<exchange::frmVisLog>([&registro](exchange::frmVisLog& log) {
+                registro = log.txtLog->toPlainText();
+                Clicca(log, "cmdChiudi");
+            });
+            Clicca(importa, "cmdImport");
+            Clicca(importa, "cmdEsci");
+        });
+        Clicca(menu, "CmdEsci");
+    });
+    exchange::ApriImportaEsporta(*altra, nullptr);
+    Messaggi(altra.messaggi, "importazione",
+             {{"File di log.", "Verrà ora creato il file: "},
+              {Tor, "Creazione della copia di backup della base dati."},
+              {Tor, "Copia base dati effettuata"},
+              {"importazione terminata.", "Fine Elaborazione."}});
+    EXPECT_TRUE(registro.contains(QStringLiteral("Numero record acquisiti: 128"))) << registro.toStdString();
+    EXPECT_TRUE(registro.contains(QStringLiteral("Numero righe scartate  : 0"))) << registro.toStdString();
+
+    // Documents and shares equal to the cent; every share on the project's first activity.
+    const QStringList documenti = Elenco(*ctx().DatabaseAperto, DocumentiProgetto);
+    EXPECT_EQ(documenti.size(), 68);
+    EXPECT_EQ(Elenco(*altra->DatabaseAperto, DocumentiProgetto), documenti);
+    const QStringList quote = Elenco(*altra->DatabaseAperto, QuoteProgetto);
+    EXPECT_EQ(quote.size(), 51);
+    EXPECT_EQ(quote, Elenco(*ctx().DatabaseAperto, QuoteProgetto));
+    EXPECT_EQ(Elenco(*altra->DatabaseAperto, QStringLiteral("SELECT DISTINCT IdAttivita FROM QuoteParte")),
+              QStringList({QStringLiteral("1001")}));
+}
+
+} // namespace
