@@ -247,12 +247,26 @@ const QString SqlSez1Preventivo = QStringLiteral(R"(SELECT Corsi_Spese_Approvate
 FROM Corsi_Spese_Approvate
 GROUP BY Corsi_Spese_Approvate.IdAttivita, Corsi_Spese_Approvate.Cod_MacroVoce)");
 
-// The declared amount of each activity per macro cost item, as the course-level section 1 keeps it
-// in Consuntivi (one row per macro cost pair, the pair's group being the macro cost item).
+// The declared amount of each activity per macro cost item: as the course-level section 1 keeps it
+// in Consuntivi (one row per macro cost pair, the pair's group being the macro cost item) for an
+// activity stated there; for an activity whose own section 1 was saved instead (its SpeseIter row of
+// state 40), the sum of its shares per macro cost item, which is what that section 1 shows. Without
+// the second half the project's demonstrable expenses would stay 0 after the operator's section 1.
 const QString SqlSez1Consuntivo = QStringLiteral(R"(SELECT Consuntivi.IdAttivita,
  Consuntivi.Cod_Gruppo_M AS Cod_Macrovoce, SUM(Consuntivi.Totale_Spesa_Euro) AS Consuntivo
 FROM Consuntivi
-GROUP BY Consuntivi.IdAttivita, Consuntivi.Cod_Gruppo_M)");
+GROUP BY Consuntivi.IdAttivita, Consuntivi.Cod_Gruppo_M
+UNION ALL
+SELECT QuoteParte.IdAttivita, QuoteParte.Cod_MacroVoce AS Cod_Macrovoce,
+ SUM(QuoteParte.QuotaParteEuro) AS Consuntivo
+FROM QuoteParte
+ INNER JOIN Giustificativi ON Giustificativi.GrupOpe = QuoteParte.GrupOpe
+  AND Giustificativi.Operatore = QuoteParte.Operatore
+  AND Giustificativi.ProgrGiustificativo = QuoteParte.ProgrGiustificativo
+WHERE QuoteParte.IdAttivita IN (SELECT SpeseIter.IdAttivita FROM SpeseIter WHERE SpeseIter.StatoAvanzamento = 40)
+ AND QuoteParte.IdAttivita NOT IN (SELECT Consuntivi.IdAttivita FROM Consuntivi
+  WHERE Consuntivi.IdAttivita IS NOT NULL)
+GROUP BY QuoteParte.IdAttivita, QuoteParte.Cod_MacroVoce)");
 
 // The documents with their type description, read by document key.
 const QString SqlTipoGiustificativi = QStringLiteral(R"(SELECT Giustificativi.GrupOpe, Giustificativi.Operatore,
@@ -469,8 +483,8 @@ QString TestoVista(const Vista& vista)
 
 void AggiornaVisteSuperate(platform::Database& database)
 {
-    // An earlier build read the section-1 declared amounts from the paid shares; the course-level
-    // tables hold them.
+    // Earlier builds read the section-1 declared amounts from the paid shares alone, then from the
+    // course-level tables alone; the view reads the course-level statement where there is one.
     for (const char* nome : {"QrySez1_Consuntivo"}) {
         const Vista* vista = TrovaVista(QLatin1String(nome));
         const QVariant testo = database.ValoreScalare(

@@ -17,7 +17,12 @@ protected:
                "Totale_Spesa_Euro) VALUES (?, ?, ?, ?, 0, ?)",
                {attivita, attivita, gruppo, spesa, importo});
     }
-    // A paid share: the section-1 declared amounts do not come from the shares.
+    // The activity's own section 1 saved (the row its "Conferma" writes).
+    void Sezione1Salvata(int attivita)
+    {
+        Esegui("INSERT INTO SpeseIter (IdAttivita, NumFasi, StatoAvanzamento) VALUES (?, 1, 40)", {attivita});
+    }
+    // A paid share of the activity on macro cost item 1.
     void QuotaPagata(int attivita, const char* progr, double importo)
     {
         Esegui("INSERT INTO Giustificativi (GrupOpe, Operatore, ProgrGiustificativo, TipoGiustif, "
@@ -29,11 +34,20 @@ protected:
     }
 };
 
+// An activity stated in the course-level section 1 counts its statement; an activity whose own section 1
+// was saved counts its shares, as that section 1 shows them; an activity with neither counts nothing.
 TEST_F(AnticipiTest, SpeseDimostrabiliSonoIConsuntiviDellaSezione1DelleAttivitaDellaPratica)
 {
     QuotaPagata(10, "000001", 700.00);
+    QuotaPagata(11, "000002", 45.50);
+    QuotaPagata(99, "000003", 999.00); // another project's activity
+    Sezione1Salvata(99);
     EXPECT_EQ(finalreport::SommaSpeseDimostrabili(*c), 0.0);
+    Sezione1Salvata(10);
+    Sezione1Salvata(11);
+    EXPECT_DOUBLE_EQ(finalreport::SommaSpeseDimostrabili(*c), 745.50);
     Consuntivo(10, 21, 1, 1000000.10);
+    EXPECT_DOUBLE_EQ(finalreport::SommaSpeseDimostrabili(*c), 1000045.60);
     Consuntivo(10, 21, 2, 0.20);
     Consuntivo(11, 20, 1, 500.00);
     Consuntivo(11, 29, 1, -100.00);

@@ -196,7 +196,7 @@ TEST(AggiornaQuery, CreaOgniQueryDelloSchemaCheLaBaseDatiNonHa)
 
 // A database of an earlier build: the course-level tables with their activity alone and the
 // section-1 declared amounts read from the paid shares. The start gives the tables their columns,
-// keeps their rows and reads the declared amounts from Consuntivi.
+// keeps their rows and reads the declared amounts from Consuntivi for an activity stated there.
 TEST(AggiornaQuery, LaSezione1DiCorsoLeggeIConsuntiviNonLeQuotePagate)
 {
     Base base;

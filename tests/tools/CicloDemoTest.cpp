@@ -289,6 +289,8 @@ TEST_F(CicloDemo, DallaSezione1AllImportazioneInUnaSecondaInstallazione)
         });
         EXPECT_EQ(StatoHub(hub), finalreport::TestoStatoRendiconto(20));
         Apri<finalreport::Sez4>(hub, "cmdSez4", [&](finalreport::Sez4& sez4) {
+            // The demonstrable expenses are the section-1 total just saved.
+            EXPECT_EQ(sez4.lblTotaleE->text().trimmed(), QStringLiteral("5.544,16"));
             QTest::keyClicks(sez4.TxtAnticipiE, QStringLiteral("4000,00"));
             Clicca(sez4, "CmdConf");
         });
