@@ -1,6 +1,8 @@
 #include "transmission/ui/ComandiTrasmissione.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -92,6 +94,44 @@ QLabel* CreaPannelloAttesa(QWidget* parent, const QString& testo)
     return pannello;
 }
 
+QString TestoAttesaVersione()
+{
+    return QStringLiteral("Controllo della versione del programma in corso...\nAttendere la risposta del server.");
+}
+
+AttesaInFinestra::AttesaInFinestra(QWidget& finestra, const QString& testo)
+{
+    // The window itself stays enabled, so that its panel is not drawn greyed.
+    for (QWidget* figlio : finestra.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (figlio->isEnabled() && !figlio->isWindow()) {
+            figlio->setEnabled(false);
+            m_disabilitati.append(figlio);
+        }
+    }
+    m_pannello = CreaPannelloAttesa(&finestra, testo);
+    m_pannello->setAutoFillBackground(true);
+    m_pannello->adjustSize();
+    const QSize misura = m_pannello->size().boundedTo(finestra.size());
+    m_pannello->setGeometry(QRect(QPoint((finestra.width() - misura.width()) / 2,
+                                         (finestra.height() - misura.height()) / 2),
+                                  misura));
+    m_pannello->raise();
+    m_pannello->show();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+AttesaInFinestra::~AttesaInFinestra()
+{
+    QGuiApplication::restoreOverrideCursor();
+    delete m_pannello;
+    for (const QPointer<QWidget>& figlio : m_disabilitati) {
+        if (figlio != nullptr) {
+            figlio->setEnabled(true);
+        }
+    }
+}
+
 VoceComando CreaVoce(QWidget* parent, const QString& nomePulsante, const QString& immagine,
                      const QString& nomeDidascalia, const QString& testo, bool didascaliaAttiva)
 {
@@ -142,13 +182,11 @@ bool VersionePrimaDellaCopia(platform::Contesto& ctx, QWidget& finestra, Variant
         platform::Risposta::Si) {
         return true;
     }
-    finestra.setEnabled(false);
     bool abilitata = false;
     {
-        frame::Clessidra clessidra;
+        const AttesaInFinestra attesa(finestra, TestoAttesaVersione());
         abilitata = ControllaVersione(ctx, variante);
     }
-    finestra.setEnabled(true);
     if (abilitata) {
         ctx.messaggi.Mostra(QStringLiteral("La presente versione dell'applicativo è abilitata alla trasmissione."),
                             titolo, platform::Icona::Informazione);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include "platform/Contesto.h"
 #include "transmission/ControlloVersione.h"
@@ -49,5 +52,23 @@ bool VersionePrimaDellaCopia(platform::Contesto& ctx, QWidget& finestra, Variant
 
 // A wait panel with its caption, hidden.
 QLabel* CreaPannelloAttesa(QWidget* parent, const QString& testo);
+
+// What the version check's wait says.
+QString TestoAttesaVersione();
+
+// While it lives, the window's controls are disabled and a wait panel over their middle says what
+// the window waits for, with the wait cursor; all goes back as it was when it ends.
+class AttesaInFinestra
+{
+public:
+    AttesaInFinestra(QWidget& finestra, const QString& testo);
+    ~AttesaInFinestra();
+    AttesaInFinestra(const AttesaInFinestra&) = delete;
+    AttesaInFinestra& operator=(const AttesaInFinestra&) = delete;
+
+private:
+    QList<QPointer<QWidget>> m_disabilitati;
+    QPointer<QLabel> m_pannello;
+};
 
 } // namespace transmission

@@ -138,6 +138,9 @@ bool TrasmissioneSpese::Verifica_Trasm_Salva()
     return true;
 }
 
+const QString TrasmissioneSpese::TestoAttesaArchivi = QStringLiteral(
+    "Controllo sugli archivi centrali in corso...\nAttendere la risposta del server.");
+
 void TrasmissioneSpese::SSCommandSend_Click()
 {
     try {
@@ -155,12 +158,10 @@ void TrasmissioneSpese::SSCommandSend_Click()
                               QStringLiteral("Verifica sulla trasmissibilità."),
                               platform::Icona::Informazione);
         StatoPeriodo stato = StatoPeriodo::NonVerificato;
-        setEnabled(false);
         {
-            frame::Clessidra clessidra;
+            const AttesaInFinestra attesa(*this, TestoAttesaArchivi);
             stato = VerificaPeriodoTrasmesso(m_ctx);
         }
-        setEnabled(true);
         if (stato == StatoPeriodo::NonVerificato) {
             return;
         }
@@ -176,7 +177,6 @@ void TrasmissioneSpese::SSCommandSend_Click()
             RegistraTrasmissioneDichiarazione(m_ctx, TipoDichiarazioneSpese, DescrizioneInvio);
         }
     } catch (const platform::Errore& errore) {
-        setEnabled(true);
         m_ctx.messaggi.Mostra(platform::TestoErrore(errore), QStringLiteral("Trasmissione dati"),
                               platform::Icona::Critico);
     }

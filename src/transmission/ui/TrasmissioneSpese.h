@@ -33,6 +33,9 @@ public:
     QToolButton* SSCommandAiuto;
     QToolButton* SSCommandEsci;
 
+    // What the window says while the central archive is asked about the period.
+    static const QString TestoAttesaArchivi;
+
     // The windows it opens; tests may replace them (see Trasmis).
     std::function<bool()> frmInet;
     std::function<bool()> IndMail;

@@ -96,8 +96,7 @@ void frmInet::AbilitaComandi(bool abilita)
     }
 }
 
-const QString frmInet::TestoVersione =
-    QStringLiteral("Controllo della versione del programma in corso...\nAttendere la risposta del server.");
+const QString frmInet::TestoVersione = TestoAttesaVersione();
 const QString frmInet::TestoEstrazione = QStringLiteral("Estrazione dati in corso...");
 const QString frmInet::TestoInvio =
     QStringLiteral("Invio dei dati alla Regione in corso...\nAttendere la risposta del server.");

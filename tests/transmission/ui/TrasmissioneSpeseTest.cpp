@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
 
 #include "../DichiarazioneSpese.h"
 #include "../RendicontoDiProva.h"
@@ -16,6 +18,7 @@
 #include "support/ControlloImpaginazione.h"
 #include "support/FinestreDiProva.h"
 #include "support/GuastiDiProva.h"
+#include "transmission/ui/ComandiTrasmissione.h"
 #include "transmission/ui/IndMail.h"
 #include "transmission/ui/frmInet.h"
 
@@ -92,6 +95,50 @@ TEST_F(TrasmissioneDichiarazione, CopiaPoiInvioPoiArchivioCentrale)
         "procedere ad un nuovo invio.",
         "Trasmissione non effettuabile", Icona::Informazione);
     EXPECT_EQ(Registrate().size(), 2);
+}
+
+// While the version check before a copy and the central archive's answer before a send are awaited,
+// the window's commands are disabled and a panel says what it waits for; then all is as before.
+TEST_F(TrasmissioneDichiarazione, OgniAttesaDiceCosaAttende)
+{
+    transmission::TrasmissioneSpese f(*c);
+    f.frmInet = [] { return false; };
+    f.show();
+    QStringList viste;
+    QTimer spia;
+    spia.setInterval(0);
+    QObject::connect(&spia, &QTimer::timeout, &f, [&] {
+        const auto* pannello = f.findChild<QLabel*>("Panel_Attesa", Qt::FindDirectChildrenOnly);
+        if (pannello != nullptr && pannello->isVisible()) {
+            const QString vista = pannello->text() + (f.SSCommandSend->isEnabled() || f.SSCommandEsci->isEnabled()
+                                                          ? QStringLiteral(" | comandi attivi")
+                                                          : QStringLiteral(" | comandi disattivi"));
+            if (viste.isEmpty() || viste.last() != vista) {
+                viste.append(vista);
+            }
+        }
+    });
+    spia.start();
+
+    QTemporaryDir cartella;
+    c.selettori.RispondiFile(cartella.filePath("copia.A123"));
+    c.messaggi.Rispondi(Risposta::Si);
+    supporto::QuandoAperta<transmission::IndMail>(
+        [](transmission::IndMail& m) { supporto::Clicca(m, "img_Conferma"); });
+    supporto::Clicca(f, "SSCommandSalva");
+    ASSERT_GE(c.messaggi.Mostrati().size(), 2u);
+    EXPECT_EQ(c.messaggi.Mostrati()[1].testo, "La presente versione dell'applicativo è abilitata alla trasmissione.");
+
+    c.messaggi.Rispondi(Risposta::Ok);
+    c.messaggi.Rispondi(Risposta::Ok);
+    supporto::Clicca(f, "SSCommandSend");
+    spia.stop();
+    EXPECT_EQ(viste, QStringList({transmission::TestoAttesaVersione() + " | comandi disattivi",
+                                  transmission::TrasmissioneSpese::TestoAttesaArchivi + " | comandi disattivi"}));
+    EXPECT_TRUE(viste.value(1).startsWith("Controllo sugli archivi centrali in corso..."));
+    EXPECT_EQ(f.findChild<QLabel*>("Panel_Attesa", Qt::FindDirectChildrenOnly), nullptr);
+    EXPECT_TRUE(f.SSCommandSend->isEnabled());
+    EXPECT_TRUE(f.SSCommandEsci->isEnabled());
 }
 
 TEST_F(TrasmissioneDichiarazione, ControlliPrimaDiOgniAzione)
