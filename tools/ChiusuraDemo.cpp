@@ -2,13 +2,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QTemporaryDir>
 #include <QTextDocument>
-#include <QTimer>
 
+#include "PaginaHttpProva.h"
 #include "ServiziRegioneProva.h"
 #include "auditor/AnagraficaRevisori.h"
 #include "auditor/QuoteRiconosciute.h"
@@ -64,25 +61,6 @@ void Verifica(bool condizione, const QString& cosa)
     }
 }
 
-// The identity login page read with a plain request instead of the embedded browser: the text the
-// stand-in sends is the text the page shows.
-class PaginaSenzaBrowser : public platform::PaginaWeb
-{
-public:
-    platform::TestoPagina Apri(const QUrl& indirizzo, int secondiAttesa) override
-    {
-        platform::TestoPagina pagina;
-        QNetworkAccessManager rete;
-        QNetworkReply* risposta = rete.get(QNetworkRequest(indirizzo));
-        QEventLoop attesa;
-        QObject::connect(risposta, &QNetworkReply::finished, &attesa, &QEventLoop::quit);
-        QTimer::singleShot(secondiAttesa * 1000, &attesa, &QEventLoop::quit);
-        attesa.exec();
-        pagina.caricata = risposta->isFinished() && risposta->error() == QNetworkReply::NoError;
-        pagina.testo = pagina.caricata ? QString::fromLatin1(risposta->readAll()) : QString();
-        return pagina;
-    }
-};
 
 // The prints' pages as PDF files of a folder thrown away: the report control's preview.
 class ReportInCartella : public platform::Report
@@ -291,7 +269,7 @@ void ChiudiRendicontoDemo(platform::Contesto& ctx, const QString& cartellaReport
     }
     ctx.VersioneProgramma = frame::VersioneProgramma();
     ctx.SeparatoreDecimale = platform::LocaleProgramma().decimalPoint();
-    PaginaSenzaBrowser pagina;
+    strumenti::PaginaHttp pagina;
     const auto identita = [&ctx, &pagina] {
         return server::Zelmo2(ctx, pagina, server::FormaZelmo::Completa, server::PrefissoZelmoListaPratiche, [] {});
     };

@@ -2,38 +2,13 @@
 
 #include <memory>
 
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QTimer>
-
+#include "PaginaHttpProva.h"
 #include "ServiziRegioneProva.h"
-#include "platform/PaginaWeb.h"
 #include "support/ContestoDiProva.h"
 
 namespace supporto {
 
-// A login page read with a plain GET instead of the embedded browser: the text the stand-in
-// sends is the text the page shows.
-class PaginaHttp : public platform::PaginaWeb
-{
-public:
-    platform::TestoPagina Apri(const QUrl& indirizzo, int secondiAttesa) override
-    {
-        ++aperture;
-        platform::TestoPagina pagina;
-        QNetworkAccessManager rete;
-        QNetworkReply* risposta = rete.get(QNetworkRequest(indirizzo));
-        QEventLoop attesa;
-        QObject::connect(risposta, &QNetworkReply::finished, &attesa, &QEventLoop::quit);
-        QTimer::singleShot(secondiAttesa * 1000, &attesa, &QEventLoop::quit);
-        attesa.exec();
-        pagina.caricata = risposta->isFinished() && risposta->error() == QNetworkReply::NoError;
-        pagina.testo = pagina.caricata ? QString::fromLatin1(risposta->readAll()) : QString();
-        return pagina;
-    }
-    int aperture = 0;
-};
+using strumenti::PaginaHttp;
 
 // The stand-in of the region's services on a free port with the demo data, and a program
 // context whose settings file points at it.
