@@ -99,24 +99,17 @@ QString TestoAttesaVersione()
     return QStringLiteral("Controllo della versione del programma in corso...\nAttendere la risposta del server.");
 }
 
-AttesaInFinestra::AttesaInFinestra(QWidget& finestra, const QString& testo)
+AttesaInFinestra::AttesaInFinestra(QWidget& finestra, QLabel& pannello, const QString& testo) : m_pannello(&pannello)
 {
     // The window itself stays enabled, so that its panel is not drawn greyed.
     for (QWidget* figlio : finestra.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (figlio->isEnabled() && !figlio->isWindow()) {
+        if (figlio != &pannello && figlio->isEnabled() && !figlio->isWindow()) {
             figlio->setEnabled(false);
             m_disabilitati.append(figlio);
         }
     }
-    m_pannello = CreaPannelloAttesa(&finestra, testo);
-    m_pannello->setAutoFillBackground(true);
-    m_pannello->adjustSize();
-    const QSize misura = m_pannello->size().boundedTo(finestra.size());
-    m_pannello->setGeometry(QRect(QPoint((finestra.width() - misura.width()) / 2,
-                                         (finestra.height() - misura.height()) / 2),
-                                  misura));
-    m_pannello->raise();
-    m_pannello->show();
+    pannello.setText(testo);
+    pannello.show();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
@@ -124,7 +117,9 @@ AttesaInFinestra::AttesaInFinestra(QWidget& finestra, const QString& testo)
 AttesaInFinestra::~AttesaInFinestra()
 {
     QGuiApplication::restoreOverrideCursor();
-    delete m_pannello;
+    if (m_pannello != nullptr) {
+        m_pannello->hide();
+    }
     for (const QPointer<QWidget>& figlio : m_disabilitati) {
         if (figlio != nullptr) {
             figlio->setEnabled(true);
@@ -174,8 +169,8 @@ CriteriProgetto CreaCriteriProgetto(QWidget* parent, const platform::Contesto& c
     return criteri;
 }
 
-bool VersionePrimaDellaCopia(platform::Contesto& ctx, QWidget& finestra, VarianteVersione variante,
-                             const QString& domanda, const QString& nonAbilitata)
+bool VersionePrimaDellaCopia(platform::Contesto& ctx, QWidget& finestra, QLabel& pannello,
+                             VarianteVersione variante, const QString& domanda, const QString& nonAbilitata)
 {
     const QString titolo = QStringLiteral("Controllo Versione");
     if (ctx.messaggi.Mostra(domanda, titolo, platform::Icona::Nessuna, platform::Pulsanti::SiNo) !=
@@ -184,7 +179,7 @@ bool VersionePrimaDellaCopia(platform::Contesto& ctx, QWidget& finestra, Variant
     }
     bool abilitata = false;
     {
-        const AttesaInFinestra attesa(finestra, TestoAttesaVersione());
+        const AttesaInFinestra attesa(finestra, pannello, TestoAttesaVersione());
         abilitata = ControllaVersione(ctx, variante);
     }
     if (abilitata) {

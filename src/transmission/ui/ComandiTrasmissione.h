@@ -45,10 +45,11 @@ void MostraIndirizzoAlFuoco(platform::Contesto& ctx, QLineEdit* casella);
 // Keeps the address just confirmed as the registry value "E-Mail".
 void SalvaIndirizzo(platform::Contesto& ctx, const QString& indirizzo);
 
-// Before a copy: offers the version check (domanda), runs it with the window disabled, says that
-// the version is enabled or asks whether to copy anyway (nonAbilitata). False when the user stops.
-bool VersionePrimaDellaCopia(platform::Contesto& ctx, QWidget& finestra, VarianteVersione variante,
-                             const QString& domanda, const QString& nonAbilitata);
+// Before a copy: offers the version check (domanda), runs it with the window's commands disabled
+// and its wait panel saying so, says that the version is enabled or asks whether to copy anyway
+// (nonAbilitata). False when the user stops.
+bool VersionePrimaDellaCopia(platform::Contesto& ctx, QWidget& finestra, QLabel& pannello,
+                             VarianteVersione variante, const QString& domanda, const QString& nonAbilitata);
 
 // A wait panel with its caption, hidden.
 QLabel* CreaPannelloAttesa(QWidget* parent, const QString& testo);
@@ -56,12 +57,13 @@ QLabel* CreaPannelloAttesa(QWidget* parent, const QString& testo);
 // What the version check's wait says.
 QString TestoAttesaVersione();
 
-// While it lives, the window's controls are disabled and a wait panel over their middle says what
-// the window waits for, with the wait cursor; all goes back as it was when it ends.
+// While it lives, the window's controls are disabled and its wait panel (CreaPannelloAttesa, in
+// the window's layout) says what the window waits for, with the wait cursor; all goes back as it was
+// when it ends.
 class AttesaInFinestra
 {
 public:
-    AttesaInFinestra(QWidget& finestra, const QString& testo);
+    AttesaInFinestra(QWidget& finestra, QLabel& pannello, const QString& testo);
     ~AttesaInFinestra();
     AttesaInFinestra(const AttesaInFinestra&) = delete;
     AttesaInFinestra& operator=(const AttesaInFinestra&) = delete;

@@ -75,6 +75,8 @@ Trasmis::Trasmis(platform::Contesto& ctx, QWidget* parent) : QDialog(parent), m_
     auto* principale = new QVBoxLayout(this);
     principale->addWidget(criteri.riquadro);
     principale->addLayout(comandi);
+    Panel_Attesa = CreaPannelloAttesa(this, QString());
+    principale->addWidget(Panel_Attesa);
     resize(520, sizeHint().height());
     // The captions wrap: the height follows them.
     new frame::AltezzaAdattata(*this);
@@ -141,7 +143,7 @@ void Trasmis::cmdSalva_Click()
         return;
     }
     if (!VersionePrimaDellaCopia(
-            m_ctx, *this, VarianteVersione::Rendiconto,
+            m_ctx, *this, *Panel_Attesa, VarianteVersione::Rendiconto,
             QStringLiteral(
                 "Si desidera controllare se questa versione dell'applicativo è abilitata alla "
                 "trasmissione? Qualunque sia l'esito del controllo, sarà comunque possibile effettuare "

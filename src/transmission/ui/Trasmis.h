@@ -28,6 +28,7 @@ public:
     QToolButton* cmdDiario;
     QToolButton* CmdEsci;
     QToolButton* cmdAiuto;
+    QLabel* Panel_Attesa; // what the window waits for, shown only while it waits
 
     // The windows it opens; tests may replace them. frmInet: true after a confirmed upload;
     // IndMail: true once an address was confirmed (the attachment's name in ctx.FileTrasmissione).

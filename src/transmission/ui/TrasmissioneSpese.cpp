@@ -94,6 +94,8 @@ TrasmissioneSpese::TrasmissioneSpese(platform::Contesto& ctx, QWidget* parent) :
     auto* principale = new QVBoxLayout(this);
     principale->addWidget(frmCriteridiTrasmissione);
     principale->addLayout(comandi);
+    Panel_Attesa = CreaPannelloAttesa(this, QString());
+    principale->addWidget(Panel_Attesa);
     CaricaEtichette();
     resize(520, sizeHint().height());
     // The captions wrap: the height follows them.
@@ -159,7 +161,7 @@ void TrasmissioneSpese::SSCommandSend_Click()
                               platform::Icona::Informazione);
         StatoPeriodo stato = StatoPeriodo::NonVerificato;
         {
-            const AttesaInFinestra attesa(*this, TestoAttesaArchivi);
+            const AttesaInFinestra attesa(*this, *Panel_Attesa, TestoAttesaArchivi);
             stato = VerificaPeriodoTrasmesso(m_ctx);
         }
         if (stato == StatoPeriodo::NonVerificato) {
@@ -223,7 +225,7 @@ void TrasmissioneSpese::SSCommandSalva_Click()
     }
     const bool confermata = IndMail();
     if (!VersionePrimaDellaCopia(
-            m_ctx, *this, VarianteVersione::Dichiarazione,
+            m_ctx, *this, *Panel_Attesa, VarianteVersione::Dichiarazione,
             QStringLiteral(
                 "Si desidera controllare se questa versione dell'applicativo è abilitata alla "
                 "trasmissione? Qualunque sia l'esito del controllo, sarà comunque possibile effettuare "

@@ -32,6 +32,7 @@ public:
     QToolButton* SSCommandDiario;
     QToolButton* SSCommandAiuto;
     QToolButton* SSCommandEsci;
+    QLabel* Panel_Attesa; // what the window waits for, shown only while it waits
 
     // What the window says while the central archive is asked about the period.
     static const QString TestoAttesaArchivi;

@@ -13,6 +13,7 @@
 #include "support/FinestreDiProva.h"
 #include "transmission/Allegati.h"
 #include "transmission/ui/IndMail.h"
+#include "transmission/ui/ComandiTrasmissione.h"
 #include "transmission/ui/frmInet.h"
 
 namespace {
@@ -226,6 +227,9 @@ TEST_F(TrasmissioneRendiconto, ImpaginazioneConCaratteriGrandi)
     support::CaratteriIngranditi grandi;
     transmission::Trasmis f(*c);
     support::VerificaImpaginazione(f);
+    f.Panel_Attesa->setText(transmission::TestoAttesaVersione());
+    f.Panel_Attesa->show();
+    support::VerificaImpaginazione(f, "attesa");
     transmission::frmInet inet(*c);
     support::VerificaImpaginazione(inet);
     for (const QString& testo : {transmission::frmInet::TestoVersione, transmission::frmInet::TestoEstrazione,

@@ -44,6 +44,12 @@ TEST_F(TrasmissioneDichiarazione, EtichetteEImpaginazione)
     support::CaratteriIngranditi grandi;
     transmission::TrasmissioneSpese g(*c);
     support::VerificaImpaginazione(g);
+    for (const QString& testo :
+         {transmission::TestoAttesaVersione(), transmission::TrasmissioneSpese::TestoAttesaArchivi}) {
+        g.Panel_Attesa->setText(testo);
+        g.Panel_Attesa->show();
+        support::VerificaImpaginazione(g, "attesa: " + testo.section(QLatin1Char(' '), 0, 3));
+    }
 }
 
 TEST_F(TrasmissioneDichiarazione, CopiaPoiInvioPoiArchivioCentrale)
@@ -136,7 +142,7 @@ TEST_F(TrasmissioneDichiarazione, OgniAttesaDiceCosaAttende)
     EXPECT_EQ(viste, QStringList({transmission::TestoAttesaVersione() + " | comandi disattivi",
                                   transmission::TrasmissioneSpese::TestoAttesaArchivi + " | comandi disattivi"}));
     EXPECT_TRUE(viste.value(1).startsWith("Controllo sugli archivi centrali in corso..."));
-    EXPECT_EQ(f.findChild<QLabel*>("Panel_Attesa", Qt::FindDirectChildrenOnly), nullptr);
+    EXPECT_FALSE(f.Panel_Attesa->isVisible());
     EXPECT_TRUE(f.SSCommandSend->isEnabled());
     EXPECT_TRUE(f.SSCommandEsci->isEnabled());
 }
