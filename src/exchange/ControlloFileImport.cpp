@@ -31,6 +31,14 @@ platform::Errore NomeIncompleto()
                                 Formato);
 }
 
+// A refusal of the file: its reason goes to the log and is kept for the summary box.
+bool RifiutaFile(StatoImportazione& stato, const QString& motivo)
+{
+    stato.MotivoRifiuto = motivo;
+    ScriviRigaFileLog(stato, motivo);
+    return false;
+}
+
 // The position of the separator after da, or the error of an incomplete name.
 qsizetype Cerca(const QString& nome, QChar separatore, qsizetype da)
 {
@@ -58,14 +66,10 @@ bool ControllaNome(CorsaImportazione& corsa, QString& progetto)
     StatoImportazione& stato = corsa.stato;
     const platform::Contesto& ctx = corsa.ctx;
     const QString& nome = stato.NomeFileImport;
-    const auto rifiuta = [&stato](const QString& testo) {
-        ScriviRigaFileLog(stato, testo);
-        return false;
-    };
 
     const qsizetype primo = nome.indexOf(QLatin1Char('_'));
     if (primo < 0 || nome.left(primo + 1).toUpper() != QLatin1String("TORVEXIN_")) {
-        return rifiuta(RifiutoFormato);
+        return RifiutaFile(stato, RifiutoFormato);
     }
     const qsizetype secondo = Cerca(nome, QLatin1Char('_'), primo + 1);
     const QString direttiva = nome.mid(primo + 1, secondo - primo - 1);
@@ -78,11 +82,11 @@ bool ControllaNome(CorsaImportazione& corsa, QString& progetto)
                 .arg(direttiva));
     }
     if (numeroDirettiva != ctx.CodDiret.trimmed().toLongLong()) {
-        return rifiuta(RifiutoFormato);
+        return RifiutaFile(stato, RifiutoFormato);
     }
     const qsizetype terzo = Cerca(nome, QLatin1Char('_'), secondo + 1);
     if (nome.mid(secondo + 1, terzo - secondo - 1) != ctx.AnnGest) {
-        return rifiuta(RifiutoFormato);
+        return RifiutaFile(stato, RifiutoFormato);
     }
     const qsizetype quarto = Cerca(nome, QLatin1Char('_'), terzo + 1);
     progetto = nome.mid(terzo + 1, quarto - terzo - 1);
@@ -90,7 +94,7 @@ bool ControllaNome(CorsaImportazione& corsa, QString& progetto)
     const QString installazione = nome.mid(quarto + 1, punto - quarto - 1);
     qint64 numeroInstallazione = 0;
     if (!LeggiIntero(installazione, numeroInstallazione)) {
-        return rifiuta(RifiutoFormato);
+        return RifiutaFile(stato, RifiutoFormato);
     }
     // The installation number is a 16-bit whole number in every record of the file.
     if (numeroInstallazione > std::numeric_limits<qint16>::max() ||
@@ -103,7 +107,7 @@ bool ControllaNome(CorsaImportazione& corsa, QString& progetto)
     stato.NumProgrImport = static_cast<int>(numeroInstallazione);
     const QString operatore = ctx.GrupOpe + QString::number(ctx.Operatore.trimmed().toLongLong());
     if (nome.mid(punto + 1) != operatore) {
-        return rifiuta(RifiutoOperatore);
+        return RifiutaFile(stato, RifiutoOperatore);
     }
     return true;
 }
@@ -130,8 +134,7 @@ bool ControllaPratica(CorsaImportazione& corsa, const QString& progetto)
         }
     }
     if (!esiste) {
-        ScriviRigaFileLog(stato, QStringLiteral("Numero di pratica non valido - ") + progetto);
-        return false;
+        return RifiutaFile(stato, QStringLiteral("Numero di pratica non valido - ") + progetto);
     }
     stato.NumPraticaImport = trovata;
     // Every share of the file goes to one activity: the project's first, the one the program
@@ -143,8 +146,7 @@ bool ControllaPratica(CorsaImportazione& corsa, const QString& progetto)
                              "LIMIT 1"),
               {trovata})
             .isValid()) {
-        ScriviRigaFileLog(stato, QStringLiteral("Rendiconto già trasmesso per la pratica ") + trovata);
-        return false;
+        return RifiutaFile(stato, QStringLiteral("Rendiconto già trasmesso per la pratica ") + trovata);
     }
     {
         platform::Istruzione verbale(
@@ -155,10 +157,9 @@ bool ControllaPratica(CorsaImportazione& corsa, const QString& progetto)
             const QString numero = frame::FormattaCampo(verbale.Valore(0), QStringLiteral("str"));
             verbale.Reimposta();
             if (!numero.isEmpty()) {
-                ScriviRigaFileLog(stato,
-                                  QStringLiteral("Verbale di svincolo saldo già compilato per la pratica ") +
-                                      trovata);
-                return false;
+                return RifiutaFile(stato,
+                                   QStringLiteral("Verbale di svincolo saldo già compilato per la pratica ") +
+                                       trovata);
             }
         }
     }
@@ -232,7 +233,8 @@ QString ControllaTestataEChiusura(const CorsaImportazione& corsa, const EsameFil
     server::DividiCampi(platform::TestoAnsi::Decodifica(prima.testo), campi);
     const QString differenza = DifferenzaTestata(corsa, campi);
     if (!differenza.isEmpty()) {
-        return QStringLiteral("Il record di testata (#Z#) non corrisponde al nome del file e alla base dati: ") +
+        return QStringLiteral(
+                   "Il record di testata (#Z#) non corrisponde al nome del file e alla base dati: ") +
                differenza + QLatin1Char('.') + Riga(prima.numero);
     }
     if (esame.rigaZSeguente > 0 && esame.rigaZSeguente < esame.ultima.numero) {
@@ -261,25 +263,25 @@ bool ControllaImpaginazione(CorsaImportazione& corsa)
 {
     StatoImportazione& stato = corsa.stato;
     const EsameFile esame = EsaminaFileImport(stato.PercorsoFileImport);
-    const auto rifiuta = [&stato](const QString& testo) {
-        ScriviRigaFileLog(stato, testo);
-        return false;
-    };
     if (esame.righeNonVuote == 0) {
-        return rifiuta(QStringLiteral("Il file ") + stato.PercorsoFileImport + QStringLiteral(" è vuoto."));
+        return RifiutaFile(stato, QStringLiteral("Il file ") + stato.PercorsoFileImport +
+                                      QStringLiteral(" è vuoto."));
     }
     // Read as windows-1252, every accented letter of a UTF-8 file would be stored garbled.
     if (esame.Utf8()) {
-        return rifiuta(QStringLiteral("Il file ") + stato.PercorsoFileImport +
-                       QStringLiteral(" è nella codifica UTF-8: il file da importare deve essere nella codifica "
-                                      "windows-1252 (ANSI), quella in cui lo scrive l'esportazione.") +
-                       Riga(esame.bomUtf8 ? 1 : esame.rigaUtf8));
+        return RifiutaFile(
+            stato,
+            QStringLiteral("Il file ") + stato.PercorsoFileImport +
+                QStringLiteral(" è nella codifica UTF-8: il file da importare deve essere nella codifica "
+                               "windows-1252 (ANSI), quella in cui lo scrive l'esportazione.") +
+                Riga(esame.bomUtf8 ? 1 : esame.rigaUtf8));
     }
     if (!esame.separatoriCorretti) {
-        return rifiuta(QStringLiteral("File: ") + stato.PercorsoFileImport +
-                       QStringLiteral("\r\nil separatore dei campi non è sempre ','\r\noppure\r\n"
-                                      "il delimitatore dei campi non è sempre '#'") +
-                       Riga(esame.rigaSeparatori));
+        return RifiutaFile(stato,
+                           QStringLiteral("File: ") + stato.PercorsoFileImport +
+                               QStringLiteral("\r\nil separatore dei campi non è sempre ','\r\noppure\r\n"
+                                              "il delimitatore dei campi non è sempre '#'") +
+                               Riga(esame.rigaSeparatori));
     }
     stato.contatori.NumRigheFile = esame.campi.righe;
     stato.contatori.NumRecordFile = esame.campi.record;
@@ -287,20 +289,22 @@ bool ControllaImpaginazione(CorsaImportazione& corsa)
     stato.RecordFileB = esame.campi.recordB;
     stato.RecordFileC = esame.campi.recordC;
     if (!esame.campi.corretto) {
-        return rifiuta(QStringLiteral("Il numero dei campi non è corretto.") + Riga(esame.campi.rigaErrata));
+        return RifiutaFile(stato, QStringLiteral("Il numero dei campi non è corretto.") +
+                                      Riga(esame.campi.rigaErrata));
     }
     // A NUL or another control character would be stored, and cut a text wherever it is read as C
     // text.
     if (esame.rigaControllo > 0) {
-        return rifiuta(QStringLiteral("Il campo %1 del record contiene un carattere di controllo (codice %2), "
-                                      "che il file di scambio non ammette.")
+        return RifiutaFile(
+            stato, QStringLiteral("Il campo %1 del record contiene un carattere di controllo (codice %2), "
+                                  "che il file di scambio non ammette.")
                            .arg(esame.campoControllo)
                            .arg(esame.codiceControllo) +
                        Riga(esame.rigaControllo));
     }
     const QString chiusura = ControllaTestataEChiusura(corsa, esame);
     if (!chiusura.isEmpty()) {
-        return rifiuta(chiusura);
+        return RifiutaFile(stato, chiusura);
     }
     return true;
 }
@@ -316,12 +320,15 @@ bool CopiaDiSicurezza(CorsaImportazione& corsa)
                         platform::Icona::Informazione);
         return true;
     }
-    return messaggi.Mostra(
-               QStringLiteral("La copia di sicurezza della base dati non è riuscita.\r\n"
-                              "E' necessario effettuare una copia della base dati 'manualmente'.\r\n"
-                              "Si dispone già di un backup dei dati?"),
-               QStringLiteral("Copia di sicurezza DB"), platform::Icona::Domanda,
-               platform::Pulsanti::SiNo) == platform::Risposta::Si;
+    if (messaggi.Mostra(QStringLiteral("La copia di sicurezza della base dati non è riuscita.\r\n"
+                                       "E' necessario effettuare una copia della base dati 'manualmente'.\r\n"
+                                       "Si dispone già di un backup dei dati?"),
+                        QStringLiteral("Copia di sicurezza DB"), platform::Icona::Domanda,
+                        platform::Pulsanti::SiNo) == platform::Risposta::Si) {
+        return true;
+    }
+    corsa.stato.MotivoRifiuto = QStringLiteral("La copia di sicurezza della base dati non è riuscita.");
+    return false;
 }
 
 } // namespace
@@ -333,7 +340,8 @@ bool ControllaFileImport(CorsaImportazione& corsa)
         return ControllaNome(corsa, progetto) && ControllaPratica(corsa, progetto) &&
                ControllaImpaginazione(corsa) && CopiaDiSicurezza(corsa);
     } catch (const platform::Errore& errore) {
-        corsa.ctx.messaggi.Mostra(platform::NumeroEDescrizione(errore), QString(), platform::Icona::Critico);
+        corsa.stato.MotivoRifiuto = platform::NumeroEDescrizione(errore);
+        corsa.ctx.messaggi.Mostra(corsa.stato.MotivoRifiuto, QString(), platform::Icona::Critico);
         return false;
     }
 }

@@ -120,9 +120,17 @@ void ScriviCampo(RecordAllegato& record, const CampoFile& campo, const QVariant&
     case Forma::Data:
         record.Campo(transmission::CampoDataEstesa(valore), campo.colonna, valore);
         break;
-    case Forma::Importo:
-        record.Campo(transmission::CampoImporto(valore), campo.colonna, valore);
+    case Forma::Importo: {
+        // An empty amount is written as zero: the import of every installation reads an amount
+        // field only in the form "0.00" and refuses an empty one (the flat-rate document "000000"
+        // has no VAT).
+        std::optional<QString> importo = transmission::CampoImporto(valore);
+        if (importo && importo->isEmpty()) {
+            importo = transmission::ImportoAllegato(0.0);
+        }
+        record.Campo(importo, campo.colonna, valore);
         break;
+    }
     }
 }
 

@@ -10,9 +10,10 @@
 #include "platform/Database.h"
 
 // The export of a project's expense data into an exchange file, which another installation of the
-// same operator imports. The file's name and lines are read by installations of the original
-// program too, so its form is fixed: "#"-delimited records joined by "#,#", no escaping,
-// windows-1252, CR LF after every line; dates "dd/mm/yyyy", amounts "-1234.50" whatever the locale.
+// same operator imports. The file's name and lines are read by every other installation, so its
+// form is fixed: "#"-delimited records joined by "#,#", no escaping, windows-1252, CR LF after every
+// line; dates "dd/mm/yyyy", amounts "-1234.50" whatever the locale (an empty amount "0.00", the only
+// form the import reads).
 namespace exchange {
 
 // The current selection an export works on, the call and the operator as plain numbers.

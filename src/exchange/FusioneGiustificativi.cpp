@@ -67,24 +67,72 @@ QString SqlCopia(const QStringList& valori)
         .arg(NumeroScritte + 1);
 }
 
+bool ColonnaImporto(const QString& nome)
+{
+    static const QStringList importi = {QStringLiteral("ImponibileTotEuro"), QStringLiteral("IVATotEuro"),
+                                        QStringLiteral("AltriOneriEuro"), QStringLiteral("ImportoTotaleEuro"),
+                                        QStringLiteral("ImportoRimanenteEuro")};
+    return importi.contains(nome);
+}
+
+// The written columns that the exchange file does not carry: the merge works them out (the total, the
+// free part, the holder's name, the fax prefix), and installations work them out alike or not.
+bool ColonnaDerivata(const QString& nome)
+{
+    static const QStringList derivate = {QStringLiteral("ImportoTotaleEuro"),
+                                         QStringLiteral("ImportoRimanenteEuro"),
+                                         QStringLiteral("DenominazioneSede"), QStringLiteral("PrefFaxSede")};
+    return derivate.contains(nome);
+}
+
+// Whether the stored document already holds every value bound (of the columns the file carries only,
+// when soloDelFile): an empty text and a missing value are the same, and so are an empty amount and
+// zero (the export writes an empty amount "0.00"), and amounts compare to the cent.
+QString SqlUguali(bool soloDelFile)
+{
+    QStringList uguali;
+    for (int i = 0; i < NumeroScritte; ++i) {
+        const QString nome = QString::fromLatin1(ColonneScritte[i]);
+        if (soloDelFile && ColonnaDerivata(nome)) {
+            continue;
+        }
+        const QString valore = QStringLiteral("?%1").arg(i + 1);
+        const QString vuoti =
+            ColonnaImporto(nome)
+                ? QStringLiteral("typeof(ifnull(%1, 0)) IN ('integer', 'real') AND typeof(ifnull(%2, 0)) IN "
+                                 "('integer', 'real') AND abs(ifnull(%1, 0) - ifnull(%2, 0)) < 0.005")
+                : QStringLiteral("ifnull(%1, '') = '' AND ifnull(%2, '') = ''");
+        uguali << QStringLiteral("(%1 IS %2 OR (%3))").arg(nome, valore, vuoti.arg(nome, valore));
+    }
+    return uguali.join(QStringLiteral(" AND "));
+}
+
+QString ChiaveScritta()
+{
+    return QStringLiteral("GrupOpe = ?%1 AND Operatore = ?%2 AND ProgrGiustificativo = ?%3")
+        .arg(NumeroScritte + 1)
+        .arg(NumeroScritte + 2)
+        .arg(NumeroScritte + 3);
+}
+
 // The overwrite of a stored document, which changes its row only when some value differs, so that
 // the rows it changed tell a document the file left as it was.
 QString SqlAggiorna()
 {
     QStringList assegna;
-    QStringList uguali;
     for (int i = 0; i < NumeroScritte; ++i) {
-        const QString nome = QString::fromLatin1(ColonneScritte[i]);
-        assegna << QStringLiteral("%1 = ?%2").arg(nome).arg(i + 1);
-        uguali << QStringLiteral("%1 IS ?%2").arg(nome).arg(i + 1);
+        assegna << QStringLiteral("%1 = ?%2").arg(QString::fromLatin1(ColonneScritte[i])).arg(i + 1);
     }
-    return QStringLiteral("UPDATE Giustificativi SET %1 WHERE GrupOpe = ?%2 AND Operatore = ?%3 AND "
-                          "ProgrGiustificativo = ?%4 AND NOT (%5)")
-        .arg(assegna.join(QStringLiteral(", ")))
-        .arg(NumeroScritte + 1)
-        .arg(NumeroScritte + 2)
-        .arg(NumeroScritte + 3)
-        .arg(uguali.join(QStringLiteral(" AND ")));
+    return QStringLiteral("UPDATE Giustificativi SET %1 WHERE %2 AND NOT (%3)")
+        .arg(assegna.join(QStringLiteral(", ")), ChiaveScritta(), SqlUguali(false));
+}
+
+// The stored document of the key, when it holds every value of the file bound already. The numbers
+// of the columns left out stay bound, unused.
+QString SqlInvariato()
+{
+    return QStringLiteral("SELECT 1 FROM Giustificativi WHERE %1 AND %2")
+        .arg(ChiaveScritta(), SqlUguali(true));
 }
 
 // Whether every staged column named is declared without type (and is there).
@@ -229,7 +277,7 @@ std::optional<QString> DenominazioniSede::CercaDenominazione(const QVariant& gru
 }
 
 ScritturaGiustificativi::ScritturaGiustificativi(CorsaImportazione& corsa)
-    : m_sedi(corsa), m_aggiorna(corsa.db(), SqlAggiorna()),
+    : m_sedi(corsa), m_aggiorna(corsa.db(), SqlAggiorna()), m_invariato(corsa.db(), SqlInvariato()),
       m_rigaIntera(corsa.db(), QStringLiteral("rowid = ?"))
 {
     const std::pair<const char*, Sorgente> proprie[] = {{"ProgrGiustificativo", Sorgente::Progressivo},
@@ -327,28 +375,61 @@ EsitoScrittura ScritturaGiustificativi::AggiornaDatiGiust(const RigaProvv& riga,
         return EsitoScrittura::Scritto;
     }
     std::optional<RigaProvv> intera;
-    if (m_copia) {
-        intera = m_rigaIntera.Prima({riga.id});
-        if (!intera) {
-            throw platform::Errore(platform::Errore::NessunRecordCorrente,
-                                   QStringLiteral("Nessun record corrente: riga ") +
-                                       QString::number(riga.id));
-        }
-    }
-    const RigaProvv& letta = intera ? *intera : riga;
     platform::Istruzione& scrivi = esistente ? m_aggiorna : *m_inserisci;
-    scrivi.Reimposta();
-    for (std::size_t i = 0; i < NumeroColonne; ++i) {
-        scrivi.Lega(static_cast<int>(i) + 1, Valore(i, letta, importoTot, importoRim, progr, *sede));
-    }
+    LegaValori(scrivi, RigaIntera(riga, intera), importoTot, importoRim, progr, *sede);
     if (!esistente) {
         scrivi.Esegui();
         return EsitoScrittura::Scritto;
     }
-    scrivi.Lega(NumeroScritte + 1, esistente->grupOpe)
-        .Lega(NumeroScritte + 2, esistente->operatore)
-        .Lega(NumeroScritte + 3, esistente->progr);
+    LegaChiave(scrivi, *esistente);
     return scrivi.EseguiContando() > 0 ? EsitoScrittura::Scritto : EsitoScrittura::Invariato;
+}
+
+bool ScritturaGiustificativi::Invariato(const RigaProvv& riga, const GiustificativoTrovato& esistente)
+{
+    const std::optional<QString> sede =
+        m_sedi.DenominazioneSede(riga[C::GrupOpePartner], riga[C::OperatorePartner]);
+    if (!sede) {
+        return false;
+    }
+    std::optional<RigaProvv> intera;
+    // The total and the free part are not compared.
+    LegaValori(m_invariato, RigaIntera(riga, intera), 0.0, 0.0, esistente.progr, *sede);
+    LegaChiave(m_invariato, esistente);
+    const bool invariato = m_invariato.Avanza();
+    m_invariato.Reimposta();
+    return invariato;
+}
+
+const RigaProvv& ScritturaGiustificativi::RigaIntera(const RigaProvv& riga, std::optional<RigaProvv>& intera)
+{
+    if (!m_copia) {
+        return riga;
+    }
+    intera = m_rigaIntera.Prima({riga.id});
+    if (!intera) {
+        throw platform::Errore(platform::Errore::NessunRecordCorrente,
+                               QStringLiteral("Nessun record corrente: riga ") + QString::number(riga.id));
+    }
+    return *intera;
+}
+
+void ScritturaGiustificativi::LegaValori(platform::Istruzione& istruzione, const RigaProvv& riga,
+                                         double importoTot, double importoRim, const QString& progr,
+                                         const QString& sede) const
+{
+    istruzione.Reimposta();
+    for (std::size_t i = 0; i < NumeroColonne; ++i) {
+        istruzione.Lega(static_cast<int>(i) + 1, Valore(i, riga, importoTot, importoRim, progr, sede));
+    }
+}
+
+void ScritturaGiustificativi::LegaChiave(platform::Istruzione& istruzione,
+                                         const GiustificativoTrovato& esistente)
+{
+    istruzione.Lega(NumeroScritte + 1, esistente.grupOpe)
+        .Lega(NumeroScritte + 2, esistente.operatore)
+        .Lega(NumeroScritte + 3, esistente.progr);
 }
 
 namespace {
@@ -478,6 +559,17 @@ bool ScriviGiustificativo(CorsaImportazione& corsa, StrumentiFusione& strumenti,
     return true;
 }
 
+bool ContaSeInvariato(CorsaImportazione& corsa, StrumentiFusione& strumenti, const RigaProvv& riga,
+                      const GiustificativoTrovato& esistente, qint64& invariati)
+{
+    if (!strumenti.scrittura.Invariato(riga, esistente)) {
+        return false;
+    }
+    ++corsa.stato.contatori.NumRecordInvariati;
+    ++invariati;
+    return true;
+}
+
 bool ImportaGiustificativi(CorsaImportazione& corsa)
 {
     qint64& importati = corsa.stato.contatori.NumImportatiA;
@@ -489,7 +581,12 @@ bool ImportaGiustificativi(CorsaImportazione& corsa)
         if (!esistente) {
             ScriviGiustificativo(corsa, s, riga, totale, totale, s.numerazione.ProssimoProgressivo(), std::nullopt,
                                  nonValido, importati, invariati);
-        } else if (rules::EsistonoQuoteStampate(corsa.ctx, esistente->progr)) {
+            return;
+        }
+        if (ContaSeInvariato(corsa, s, riga, *esistente, invariati)) {
+            return;
+        }
+        if (rules::EsistonoQuoteStampate(corsa.ctx, esistente->progr)) {
             s.rifiuti.Scarta(riga, QStringLiteral("Giustificativo bloccato: Non aggiornabile."));
         } else if (DaSovrascrivere(corsa, s, riga)) {
             ScriviGiustificativo(corsa, s, riga, totale, s.parteLibera.TotaliGiustificativo(esistente->progr, totale),

@@ -104,6 +104,11 @@ public:
     explicit ScritturaGiustificativi(CorsaImportazione& corsa);
     EsitoScrittura AggiornaDatiGiust(const RigaProvv& riga, double importoTot, double importoRim,
                                      const QString& progr, const std::optional<GiustificativoTrovato>& esistente);
+    // Whether the stored document already holds every value of the file that AggiornaDatiGiust would
+    // write over it (all but the total, the free part, the holder's name and the fax prefix, which the
+    // file does not carry), so that there is nothing to overwrite; false when the holder has no name
+    // here.
+    bool Invariato(const RigaProvv& riga, const GiustificativoTrovato& esistente);
     // The staged columns the row given to AggiornaDatiGiust must hold, with those the merges read
     // themselves; empty for every column.
     const std::vector<ColonnaProvv>& ColonneRiga() const;
@@ -114,6 +119,12 @@ private:
     // The writer's own value of a column, or the staged one.
     QVariant Valore(std::size_t i, const RigaProvv& riga, double importoTot, double importoRim,
                     const QString& progr, const QString& sede) const;
+    // The row given, or the whole staged row read into intera when the row holds only some columns.
+    const RigaProvv& RigaIntera(const RigaProvv& riga, std::optional<RigaProvv>& intera);
+    // The written columns' values, as the first parameters; the stored document's key after them.
+    void LegaValori(platform::Istruzione& istruzione, const RigaProvv& riga, double importoTot,
+                    double importoRim, const QString& progr, const QString& sede) const;
+    static void LegaChiave(platform::Istruzione& istruzione, const GiustificativoTrovato& esistente);
 
     // Where each written column's value comes from: the staged column of the same name, or the
     // writer's own value.
@@ -135,6 +146,7 @@ private:
     bool m_copia = false;
     std::optional<platform::Istruzione> m_inserisci;
     platform::Istruzione m_aggiorna;
+    platform::Istruzione m_invariato;
     // The whole staged row, for an overwrite while the rows given hold only some columns.
     PrimaRigaProvv m_rigaIntera;
 };
@@ -190,9 +202,17 @@ bool ScriviGiustificativo(CorsaImportazione& corsa, StrumentiFusione& strumenti,
                           const std::optional<GiustificativoTrovato>& esistente, const QString& nonValido,
                           qint64& importati, qint64& invariati);
 
-// Merges the staged documents still without error, in NUM_RIGA order: adds, overwrites (asking when
-// the option says so) or refuses a locked stored twin. False after an error, already shown in a box
-// titled "Errore durante l'importazione."; the pipeline then undoes the import.
+// Whether the stored twin already holds every value of the file the staged row would write over it
+// (ScritturaGiustificativi::Invariato): it is then counted among the unchanged ones and in invariati,
+// with no question and no write. An overwrite that would change nothing is no overwrite, and a locked
+// document the file gives as it is stays as it is.
+bool ContaSeInvariato(CorsaImportazione& corsa, StrumentiFusione& strumenti, const RigaProvv& riga,
+                      const GiustificativoTrovato& esistente, qint64& invariati);
+
+// Merges the staged documents still without error, in NUM_RIGA order: adds, leaves an unchanged
+// stored twin as it is, overwrites one (asking when the option says so) or refuses a locked one.
+// False after an error, already shown in a box titled "Errore durante l'importazione."; the pipeline
+// then undoes the import.
 bool ImportaGiustificativi(CorsaImportazione& corsa);
 
 // The local number of the staged document of that file number, by the same identity; "" when the

@@ -170,6 +170,9 @@ Fine EseguiFasi(CorsaImportazione& corsa, const FasiImportazione& fasi, QString&
     passi.Proprio(QStringLiteral("ScriviErroriQQPP"), [&] { ScriviErroriQQPP(corsa); });
     const QString cancellaQuote = QStringLiteral("DELETE FROM QUOTEPARTE_PROVV");
     passi.Proprio(cancellaQuote, [&] { corsa.db().Esegui(cancellaQuote); });
+    // The staged document and credit-note rows have served: a completed run leaves none behind.
+    const QString cancellaProvvisori = QStringLiteral("DELETE FROM GIUSTIFICATIVI_PROVV");
+    passi.Proprio(cancellaProvvisori, [&] { corsa.db().Esegui(cancellaProvvisori); });
     return Fine::Completata;
 }
 

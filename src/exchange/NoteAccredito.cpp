@@ -163,6 +163,8 @@ bool ImportaNoteAccredito(CorsaImportazione& corsa)
                                          nonValido, importati, invariati)) {
                     aggiornaFattura(fattura);
                 }
+            } else if (ContaSeInvariato(corsa, s, riga, *esistente, invariati)) {
+                // The note and what its invoice has left stand as they are.
             } else if (DaSovrascrivere(corsa, s, riga) &&
                        ScriviGiustificativo(corsa, s, riga, totale, 0.0, esistente->progr, esistente, nonValido,
                                             importati, invariati)) {

@@ -72,6 +72,16 @@ void ScriviErrori(CorsaImportazione& corsa, const QString& sql, const QString& i
     }
 }
 
+// The text without the line ends that close it, with CR LF between its lines.
+QString RigaSenzaFine(const QString& testo)
+{
+    QStringList righe = Righe(testo);
+    while (!righe.isEmpty() && righe.last().isEmpty()) {
+        righe.removeLast();
+    }
+    return righe.join(QStringLiteral("\r\n"));
+}
+
 // The lines of the counters that may be left out: only when they count something, so that a run
 // with no unchanged document, or no share, keeps the closing block's and the summary's lines.
 void AggiungiSeContato(QStringList& righe, const QString& etichetta, qint64 valore)
@@ -216,8 +226,13 @@ void MessaggioChiusura(CorsaImportazione& corsa, const QString& esito)
 {
     StatoImportazione& stato = corsa.stato;
     const ContatoriImportazione& c = stato.contatori;
-    QStringList pezzi{
-        QStringLiteral("Fine Elaborazione."),
+    QStringList pezzi{QStringLiteral("Fine Elaborazione.")};
+    // A refused file: the box says why, as the log does, so that the user need not open the log.
+    const QString motivo = RigaSenzaFine(stato.MotivoRifiuto);
+    if (!motivo.isEmpty()) {
+        pezzi << QStringLiteral("Il file non è stato importato:") << motivo << QStringLiteral(" ");
+    }
+    pezzi << QStringList{
         QStringLiteral("Sintesi dell'esito dell'elaborazione:"),
         QStringLiteral(" "),
         Etichetta(QStringLiteral("Numero righe presenti nel file: "), c.NumRigheFile),

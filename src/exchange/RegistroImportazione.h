@@ -31,8 +31,9 @@ void ScriviRigaFileLog(const StatoImportazione& stato, const QString& testo);
 void ChiudiFileLog(CorsaImportazione& corsa);
 
 // The summary box titled esito ("Importazione fallita", "importazione terminata."), OK and
-// Cancel; OK shows the log (VisLog). It counts the documents left unchanged apart from those
-// imported and names the activity that received the shares, when there are any.
+// Cancel; OK shows the log (VisLog). It says first why the file was refused, when it was, counts the
+// documents left unchanged apart from those imported and names the activity that received the
+// shares, when there are any.
 void MessaggioChiusura(CorsaImportazione& corsa, const QString& esito);
 
 // "Quote parte attribuite all'attività: " and the activity that received the shares of the run

@@ -142,6 +142,9 @@ struct StatoImportazione
     // The last failure of a step told to the user ("number - description"), for the log of a run
     // that it ended.
     QString ErroreCorsa;
+    // Why the intake checks refused the file (the refusal the log has, or the error the box told):
+    // the closing summary says it.
+    QString MotivoRifiuto;
 
     // --- the safety copy ---
     // True once this run made a complete copy of the database file, until a restore consumes it.
@@ -181,6 +184,7 @@ struct StatoImportazione
         RecordFileC = 0;
         CopiaCompleta = false;
         ErroreCorsa.clear();
+        MotivoRifiuto.clear();
         contatori = {};
         nuovi.Svuota();
         avanzamento.Azzera();

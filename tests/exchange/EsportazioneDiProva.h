@@ -152,7 +152,8 @@ protected:
     QTemporaryDir destinazione;
 };
 
-// The exchange file of the fixture, as installations of the original program write it.
+// The exchange file of the fixture, byte for byte as every installation reads it: the pay
+// statement's empty VAT and other charges are written "0.00".
 inline QByteArray FileAtteso()
 {
     const char* const righe[] = {
@@ -167,7 +168,7 @@ inline QByteArray FileAtteso()
         "#0.00#,#1#,##,#A#,#123#,#001272#,#00001#,#VIA DEI DOCUMENTI 1#,#011#,#1234567#,##,#MARIO ROSSI#,"
         "#info@esempio.it#",
         "#A#,#71#,#2016#,#A#,#123#,#12/2016#,#2#,#000002#,#2#,#CED 1#,#28/02/2023#,#Stipendio docente#,"
-        "#02/2023#,#ROSSI MARIO#,#RSSMRA80A01H501U#,##,#1500.00#,##,##,#1#,##,##,##,#001272#,#00001#,"
+        "#02/2023#,#ROSSI MARIO#,#RSSMRA80A01H501U#,##,#1500.00#,#0.00#,#0.00#,#1#,##,##,##,#001272#,#00001#,"
         "#VIA DEI DOCUMENTI 1#,#011#,#1234567#,##,#MARIO ROSSI#,#info@esempio.it#",
         "#B#,#71#,#2016#,#A#,#123#,#12/2016#,#2#,#000003#,#000001#,#4#,#NC 1#,#01/04/2023#,#Storno#,##,"
         "#FORNITORE UNO SRL#,#12345678901#,#02/04/2023#,#100.00#,#22.00#,#0.00#,#1#,##,#A#,#123#,#001272#,"

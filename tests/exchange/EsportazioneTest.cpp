@@ -132,7 +132,8 @@ TEST_F(Esportazione, ProgettoSenzaQuoteDueRigheZ)
               "#Z#,#71#,#2016#,#A#,#123#,##,#2#\r\n#Z#,#71#,#2016#,#A#,#123#,##,#2#\r\n");
 }
 
-// Amounts to the cent, half away from zero, "." whatever the locale, "-" in front; NULL empty.
+// Amounts to the cent, half away from zero, "." whatever the locale, "-" in front; an empty one
+// "0.00", the only form in which the import of any installation reads an amount.
 TEST_F(Esportazione, Importi)
 {
     const std::vector<std::pair<QVariant, QByteArray>> casi = {
@@ -144,7 +145,9 @@ TEST_F(Esportazione, Importi)
         {0.005, "0.01"},
         {99999999999.99, "99999999999.99"},
         {1e-9, "0.00"},
-        {QVariant(), ""},
+        {QVariant(), "0.00"},
+        {QStringLiteral(""), "0.00"},
+        {QStringLiteral(" "), "0.00"},
     };
     for (const QLocale& locale : supporto::LocaleTemporaneo::Macchine()) {
         supporto::LocaleTemporaneo macchina(locale);

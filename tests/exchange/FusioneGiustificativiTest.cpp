@@ -137,6 +137,79 @@ TEST_F(Fusione, GemelloBloccatoESovrascritture)
     EXPECT_EQ(stato.contatori.NumImportatiA, 2);
 }
 
+// A stored twin that the file gives as it is: an empty text and a missing one, an empty amount and
+// zero, are the same, and what the file does not carry (total, free part, holder's name, fax prefix)
+// is not compared. It is left as it is and counted unchanged, without the overwrite question, also
+// when locked; any other difference is an overwrite, asked and written.
+TEST_F(Fusione, GemelloInvariato)
+{
+    const QVariant null;
+    struct Caso
+    {
+        const char* nome;
+        std::map<QString, QVariant> provv;
+        bool bloccato;
+        bool invariato;
+    };
+    const std::vector<Caso> casi = {
+        {"vuoti e derivati", {}, false, true},
+        {"bloccato", {}, true, true},
+        {"descrizione", {{"Descrizione", "ALTRA"}}, false, false},
+        {"un centesimo", {{"IVATotEuro", 22.01}}, false, false},
+        {"altri oneri", {{"AltriOneriEuro", 0.01}}, false, false},
+        {"testo al posto del vuoto", {{"AltroPag", "0"}}, false, false},
+        {"vuoto al posto di un importo", {{"ImponibileTotEuro", null}}, false, false},
+        {"bloccato e diverso", {{"Descrizione", "ALTRA"}}, true, false},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        Esegui("DELETE FROM Giustificativi");
+        Esegui("DELETE FROM QuoteParte");
+        Esegui("DELETE FROM GIUSTIFICATIVI_PROVV");
+        stato.contatori = {};
+        stato.RispostaSovrascrittura.clear();
+        stato.FermaSuSovrascrittura = true;
+        opzioni.chiavi.clear();
+        opzioni.sovrascritture = {RispostaSi};
+        // The staged invoice's stored twin as the document editor keeps it: NULL for its empty texts
+        // and other charges, its own total, free part, holder's name and fax prefix.
+        InserisciGiustificativo("000001", {{"Descrizione", "CANCELLERIA"},
+                                           {"Riferimento", "FORNITORE SRL"},
+                                           {"DataQuietanza", "2023-03-20"},
+                                           {"IVATotEuro", 22.0},
+                                           {"AltriOneriEuro", null},
+                                           {"ImportoTotaleEuro", 122.0},
+                                           {"ImportoRimanenteEuro", 7.5},
+                                           {"CodPag", "1"},
+                                           {"AltroPag", null},
+                                           {"MeseRiferimento", null},
+                                           {"CodComSede", "001272"},
+                                           {"CAPSede", "10100"},
+                                           {"IndirSede", "VIA ROMA 1"},
+                                           {"PrefSede", "011"},
+                                           {"TelSede", "1234567"},
+                                           {"PrefFaxSede", "099"},
+                                           {"RiferimentoSede", "MARIO ROSSI"},
+                                           {"EmailSede", "info@esempio.it"},
+                                           {"DenominazioneSede", "NOME DI PRIMA"}});
+        if (caso.bloccato) {
+            InserisciQuota("000001", 10.0, "2023-1");
+        }
+        InserisciProvv(1, caso.provv);
+        const QString stored = "SELECT * FROM Giustificativi";
+        const QStringList prima = RigheQuery(stored);
+
+        ASSERT_TRUE(exchange::ImportaGiustificativi(corsa));
+        const bool rifiutato = caso.bloccato && !caso.invariato;
+        EXPECT_EQ(opzioni.chiavi.size(), caso.invariato || rifiutato ? 0u : 1u);
+        EXPECT_EQ(stato.contatori.NumInvariatiA, caso.invariato ? 1 : 0);
+        EXPECT_EQ(stato.contatori.NumRecordInvariati, caso.invariato ? 1 : 0);
+        EXPECT_EQ(stato.contatori.NumImportatiA, caso.invariato || rifiutato ? 0 : 1);
+        EXPECT_EQ(ErroriProvv(), QStringList{rifiutato ? "Giustificativo bloccato: Non aggiornabile." : ""});
+        EXPECT_EQ(RigheQuery(stored) == prima, caso.invariato || rifiutato);
+    }
+}
+
 TEST_F(Fusione, SequenzeDiRisposte)
 {
     struct Caso

@@ -208,8 +208,11 @@ TEST_F(GiroScambio, SecondaImportazioneSenzaModifiche)
     // The earlier log replaced, the copy's two boxes, the summary.
     c.messaggi.Azzera();
     Risposte({Risposta::Ok, Risposta::Ok, Risposta::Ok, Risposta::Annulla});
+    opzioni.chiavi.clear();
     opzioni.sovrascritture = {exchange::RispostaSiTutti};
     ASSERT_EQ(Importa(), EsitoImportazione::Completata);
+    // Nothing to overwrite: no question.
+    EXPECT_TRUE(opzioni.chiavi.empty());
     const QStringList sintesi = c.messaggi.Ultimo().testo.split("\r\n");
     EXPECT_EQ(sintesi.mid(6, 3), (QStringList{"Numero Record importati: 0",
                                               "Numero Record invariati (già presenti nella base dati): 3",
@@ -222,12 +225,9 @@ TEST_F(GiroScambio, SecondaImportazioneSenzaModifiche)
     }
     // No share imported: no activity named.
     EXPECT_FALSE(c.messaggi.Ultimo().testo.contains("Quote parte attribuite"));
-    auto dopoLaSeconda = Contenuto();
-    // Only the staging rows the run keeps and the safety copy's moment may differ.
-    dopoLaSeconda.erase("GIUSTIFICATIVI_PROVV");
-    auto attese = dopoLaPrima;
-    attese.erase("GIUSTIFICATIVI_PROVV");
-    EXPECT_EQ(dopoLaSeconda, attese);
+    // Every row as the first run left it, no staged row included.
+    EXPECT_EQ(Contenuto(), dopoLaPrima);
+    EXPECT_EQ(Valore("SELECT COUNT(*) FROM GIUSTIFICATIVI_PROVV").toInt(), 0);
 }
 
 // The program's steps, the one named running as it is and then ending the run as dopo says (its

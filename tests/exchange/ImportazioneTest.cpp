@@ -119,8 +119,8 @@ TEST_F(Importazione, CorsaCompleta)
     EXPECT_EQ(log.last(), "Ora fine Elaborazione: 10:20:30");
 
     EXPECT_EQ(Valore("SELECT COUNT(*) FROM Giustificativi WHERE Descrizione = 'IMPORTATO'").toInt(), 1);
-    // Only the importable document rows stay staged; the share rows are gone.
-    EXPECT_EQ(Valore("SELECT group_concat(NUM_RIGA) FROM GIUSTIFICATIVI_PROVV").toString(), "2");
+    // A completed run leaves no staged row behind.
+    EXPECT_EQ(Valore("SELECT COUNT(*) FROM GIUSTIFICATIVI_PROVV").toInt(), 0);
     EXPECT_EQ(Valore("SELECT COUNT(*) FROM QUOTEPARTE_PROVV").toInt(), 0);
     // The copy stays beside the database until the next import.
     EXPECT_TRUE(QFile::exists(CopiaImport()));
@@ -277,7 +277,17 @@ TEST_F(Importazione, FileRifiutato)
     const auto prima = Contenuto();
     c.messaggi.Rispondi(Risposta::Annulla);
     EXPECT_EQ(Importa(Fasi()), EsitoImportazione::FileRifiutato);
-    EXPECT_EQ(c.messaggi.Ultimo().titolo, "Importazione fallita");
+    // The box says why, as the log does.
+    supporto::ExpectMessaggio(c.messaggi,
+                              "Fine Elaborazione.\r\nIl file non è stato importato:\r\n"
+                              "Rendiconto già trasmesso per la pratica 12/2016\r\n \r\n"
+                              "Sintesi dell'esito dell'elaborazione:\r\n \r\n"
+                              "Numero righe presenti nel file: 0\r\nNumero Record presenti nel file: 0\r\n"
+                              "Numero righe elaborate: 0\r\nNumero Record importati: 0\r\n"
+                              "Numero righe scartate: 0\r\n \r\nSi vuole visualizzare il file .log \r\n"
+                              "TORVEXIN_71_2016_12-2016_2_A123.log\r\n"
+                              "contenente le informazioni sull'esito dell'elaborazione",
+                              "Importazione fallita", Icona::Nessuna, Pulsanti::OkAnnulla);
     EXPECT_EQ(c.messaggi.Mostrati().size(), 1u);
     const QStringList log = RigheLog();
     EXPECT_EQ(log[7], "Rendiconto già trasmesso per la pratica 12/2016");
@@ -293,6 +303,11 @@ TEST_F(Importazione, FileRifiutato)
     EXPECT_EQ(stato.NomeFileImport, "");
     EXPECT_EQ(RigheLog("TORVEXIN_71_2016_12-2016_2.A123.log")[7],
               "Il nome del file deve rispettare il seguente formato:");
+    EXPECT_TRUE(c.messaggi.Ultimo().testo.startsWith(
+        "Fine Elaborazione.\r\nIl file non è stato importato:\r\n"
+        "Il nome del file deve rispettare il seguente formato:\r\n"
+        "TORVEXIN_CodDiret_AnnGest_NumPrat_NumProgr.GrupOperCodOper\r\n \r\nSintesi dell'esito"))
+        << c.messaggi.Ultimo().testo.toStdString();
 }
 
 TEST_F(Importazione, LogRifiutatoNonFaNulla)

@@ -14,6 +14,9 @@
 #include "support/DemoDiProva.h"
 #include "exchange/ControlloFileImport.h"
 #include "exchange/RegistroImportazione.h"
+#include "exchange/ui/Esporta.h"
+#include "exchange/ui/ImportaEsporta.h"
+#include "section1/Sezione1.h"
 #include "frame/Formattazione.h"
 #include "frame/SelezioneCorrente.h"
 #include "server/ui/PannelloAttesa.h"
@@ -27,23 +30,59 @@ using exchange::Importa;
 using platform::Icona;
 using platform::Risposta;
 
-// Runs the action on the modal window of that class once it shows, however many event rounds the
-// run lets through before opening it.
-template <typename T> void QuandoApertaDurante(std::function<void(T&)> azione)
+// While it lives, every showing of the import's dialog is counted and answered as a user who wants
+// nothing changed would ("No tutti" to an overwrite, "No" to an error), so that a run that should
+// ask nothing is told by the count instead of waiting on the dialog.
+class DomandeDellImportazione
 {
-    auto* attesa = new QTimer;
-    attesa->setInterval(5);
-    QObject::connect(attesa, &QTimer::timeout, [attesa, azione] {
-        for (QWidget* finestra : QApplication::topLevelWidgets()) {
-            if (auto* trovata = qobject_cast<T*>(finestra); trovata != nullptr && trovata->isVisible()) {
-                attesa->stop();
-                attesa->deleteLater();
-                azione(*trovata);
+public:
+    DomandeDellImportazione()
+    {
+        m_attesa.setInterval(5);
+        QObject::connect(&m_attesa, &QTimer::timeout, [this] {
+            for (QWidget* finestra : QApplication::topLevelWidgets()) {
+                auto* faccia = qobject_cast<exchange::frmOpzioniImport*>(finestra);
+                if (faccia == nullptr || !faccia->isVisible()) {
+                    continue;
+                }
+                ++domande;
+                testi << (faccia->lblPeTesto->isVisible() ? faccia->lblPeTesto->text()
+                                                          : faccia->lblChiaveGiustif->text());
+                supporto::Clicca(*faccia, faccia->CmdNOtutti->isVisible() ? "CmdNOtutti" : "cmdPeNo");
                 return;
             }
-        }
+        });
+        m_attesa.start();
+    }
+
+    int domande = 0;
+    QStringList testi;
+
+private:
+    QTimer m_attesa;
+};
+
+// Opens the import window from the exchange menu, as the home window's menu does, chooses the file
+// with its button and runs the action. The file choice that the window's first activation opens by
+// itself is cancelled.
+void ImportaDalMenu(supporto::ContestoDiProva& c, const QString& percorso,
+                    const std::function<void(Importa&)>& azione)
+{
+    exchange::ImportaEsporta menu(*c);
+    menu.show();
+    QApplication::processEvents();
+    bool aperta = false;
+    supporto::QuandoAperta<Importa>([&](Importa& finestra) {
+        aperta = true;
+        c.selettori.RispondiFile(percorso);
+        supporto::Clicca(finestra, "cmdSelezFile");
+        EXPECT_EQ(finestra.lblSelezFile->text(), percorso);
+        azione(finestra);
+        supporto::Clicca(finestra, "cmdEsci");
     });
-    attesa->start();
+    supporto::Clicca(menu, "cmdImporta");
+    EXPECT_TRUE(aperta);
+    supporto::Clicca(menu, "CmdEsci");
 }
 
 class FinestraImporta : public prova::ImportazioneDiProva
@@ -183,6 +222,59 @@ TEST_F(FinestraImporta, ImportazioneDallaFinestra)
     EXPECT_EQ(finestra->lblSelezFile->text(), percorso);
 }
 
+// A file the intake checks refuse, chosen and imported from the exchange menu: the closing box says
+// why, in the log's words, the line named where the refusal names one.
+TEST_F(FinestraImporta, FileRifiutatoIlRiepilogoDiceIlMotivo)
+{
+    QStringList senzaUnCampo = prova::CampiA();
+    senzaUnCampo.removeLast();
+    struct Caso
+    {
+        QString nome;
+        QStringList righe;
+        QString motivo;
+    };
+    const std::vector<Caso> casi = {
+        {"TORVEXIN_71_2016_12-2016_2.A123",
+         {prova::RigaZ(), prova::RigaA(), prova::Riga(senzaUnCampo), prova::RigaZ()},
+         "Il numero dei campi non è corretto. (riga 3)"},
+        {"TORVEXIN_71_2016_12-2016_2.A123",
+         {prova::RigaZ(), prova::RigaA()},
+         "Il file non termina con il record di chiusura (#Z#): il file potrebbe essere incompleto. (riga 2)"},
+        {"TORVEXIN_71_2016_99-2016_2.A123",
+         {prova::RigaZ(), prova::RigaZ()},
+         "Numero di pratica non valido - 99-2016"},
+        {"TORVEXIN_71_2016_12-2016_2.B9",
+         {prova::RigaZ(), prova::RigaZ()},
+         "L'operatore indicato nel nome del file NON\r\ncorrisponde a quello presente nella base dati."},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.motivo.toStdString());
+        const QString percorso = ScriviFile(caso.righe, caso.nome);
+        const QString log = QDir(file.path()).filePath(exchange::SostPunto(caso.nome) + ".log");
+        QFile::remove(log);
+        const auto prima = Contenuto();
+        c.messaggi.Azzera();
+        // The log's announcement, then the summary, whose log the user does not open.
+        Risposte({Risposta::Ok, Risposta::Annulla});
+        ImportaDalMenu(c, percorso, [&](Importa& finestra) {
+            supporto::Clicca(finestra, "cmdImport");
+            EXPECT_EQ(finestra.UltimoEsito(), exchange::EsitoImportazione::FileRifiutato);
+        });
+        ASSERT_EQ(c.messaggi.Mostrati().size(), 2u);
+        const auto& sintesi = c.messaggi.Ultimo();
+        EXPECT_EQ(sintesi.titolo, "Importazione fallita");
+        EXPECT_TRUE(sintesi.testo.startsWith("Fine Elaborazione.\r\nIl file non è stato importato:\r\n" +
+                                             caso.motivo +
+                                             "\r\n \r\nSintesi dell'esito dell'elaborazione:\r\n"))
+            << sintesi.testo.toStdString();
+        QFile registro(log);
+        ASSERT_TRUE(registro.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(platform::TestoAnsi::Decodifica(registro.readAll()).contains(caso.motivo + "\r\n"));
+        EXPECT_EQ(Contenuto(), prima);
+    }
+}
+
 // A long import advances its bar by record and keeps the window alive: "blocca importazione" is
 // taken mid-way, and the run is then undone whole.
 TEST_F(FinestraImporta, AvanzamentoEBloccoDuranteLImportazione)
@@ -297,22 +389,15 @@ TEST(ImportaDemo, FileDelProgettoDimostrativo)
     platform::TestoAnsi::ScriviRighe(percorso, righe);
     const auto prima = supporto::ContenutoDatabase(db);
 
-    // The program's own windows and steps: every line passes its checks, the overwrite question is
-    // answered for all, and the run goes to its end with nothing changed.
+    // The program's own windows and steps: every line passes its checks, and each document is the
+    // operator's own as stored (its empty fields written empty, its empty amounts "0.00"): nothing to
+    // overwrite, nothing asked, and the run goes to its end with nothing changed.
     c.selettori.RispondiFile(percorso);
     Importa finestra(*c);
     finestra.show();
     QApplication::processEvents();
     supporto::VerificaImpaginazione(finestra, "progetto dimostrativo");
-    int sovrascritture = 0;
-    QuandoApertaDurante<exchange::frmOpzioniImport>([&](exchange::frmOpzioniImport& faccia) {
-        ++sovrascritture;
-        // Every line passes the field checks; each document is the operator's own, already stored:
-        // the first asks whether to overwrite, and "No tutti" keeps them all as they are.
-        EXPECT_EQ(faccia.lblsovrascrivi1->text(), "Il giustificativo con chiave ");
-        supporto::VerificaImpaginazione(faccia, "sovrascrittura del progetto dimostrativo");
-        supporto::Clicca(faccia, "CmdNOtutti");
-    });
+    DomandeDellImportazione domande;
     // The log's announcement, the copy's two boxes, then the summary without the log.
     for (const platform::Risposta risposta :
          {platform::Risposta::Ok, platform::Risposta::Ok, platform::Risposta::Ok, platform::Risposta::Annulla}) {
@@ -320,7 +405,9 @@ TEST(ImportaDemo, FileDelProgettoDimostrativo)
     }
     supporto::Clicca(finestra, "cmdImport");
     EXPECT_EQ(finestra.UltimoEsito(), exchange::EsitoImportazione::Completata);
-    EXPECT_EQ(sovrascritture, 1);
+    EXPECT_EQ(domande.domande, 0) << domande.testi.join('\n').toStdString();
+    EXPECT_EQ(finestra.Stato().contatori.NumInvariatiA, righe.size() - 2);
+    EXPECT_EQ(finestra.Stato().contatori.NumImportatiA, 0);
     EXPECT_EQ(finestra.Stato().contatori.NumRecordA, righe.size() - 2);
     EXPECT_EQ(finestra.Stato().contatori.NumRigheElaborate, righe.size() - 2);
     EXPECT_EQ(c.messaggi.Ultimo().titolo, "importazione terminata.");
@@ -329,6 +416,103 @@ TEST(ImportaDemo, FileDelProgettoDimostrativo)
     EXPECT_TRUE(QFile::exists(c->PercorsoDatabase + "_IMPORT"));
     const QString log = QDir(cartella.path()).filePath(exchange::SostPunto(nome) + ".log");
     EXPECT_TRUE(QFile::exists(log));
+}
+
+// The demo's project with its section 1 saved (the operator's flat-rate document "000000", without
+// VAT, other charges or number, holds a share on the project's first activity), exported from the
+// exchange menu and imported back into the same installation from the same menu. Every document and
+// credit note of the file is the stored one: counted unchanged, nothing rewritten, nothing asked. The
+// flat-rate document's line carries its empty amounts as "0.00" and passes the field checks; the
+// import's rules refuse it only for its missing number, as they refuse any other document of that
+// type without one. Every share of the file is already there, and is refused.
+TEST(ImportaDemo, EsportazioneReimportataNellaStessaInstallazione)
+{
+    QTemporaryDir cartella;
+    QTemporaryDir scelta;
+    supporto::ContestoDiProva c;
+    ASSERT_TRUE(supporto::ApriDemo(c, cartella));
+    platform::Database& db = *c->DatabaseAperto;
+    c->IdAttivita = frame::PrimaAttivitaPratica(db, c->NumPratica);
+    section1::CreaQuotaCIF(*c, 321.45);
+    ASSERT_EQ(db.ValoreScalare("SELECT IVATotEuro IS NULL AND AltriOneriEuro IS NULL AND NumFattura IS NULL "
+                               "FROM Giustificativi WHERE ProgrGiustificativo = '000000'")
+                  .toInt(),
+              1);
+    const auto prima = supporto::ContenutoDatabase(db);
+
+    exchange::ImportaEsporta menu(*c);
+    menu.show();
+    QApplication::processEvents();
+    c.selettori.RispondiCartella(scelta.path());
+    supporto::QuandoAperta<exchange::Esporta>([](exchange::Esporta& finestra) {
+        supporto::Clicca(finestra, "cmdSalva");
+        supporto::Clicca(finestra, "CmdEsci");
+    });
+    supporto::Clicca(menu, "CmdEsporta");
+    supporto::Clicca(menu, "CmdEsci");
+    ASSERT_EQ(c.messaggi.Ultimo().titolo, "Esportazione");
+    const QString percorso = QDir(scelta.path()).filePath(c->FileTrasmissione);
+    const QStringList righe = platform::TestoAnsi::LeggiRighe(percorso);
+    const auto campi = [](const QString& riga) { return riga.mid(1, riga.size() - 2).split("#,#"); };
+    std::vector<QStringList> forfait;
+    qsizetype documenti = 0;
+    qsizetype note = 0;
+    qsizetype quote = 0;
+    for (const QString& riga : righe) {
+        const QStringList valori = campi(riga);
+        documenti += valori[0] == "A";
+        note += valori[0] == "B";
+        quote += valori[0] == "C";
+        if (valori.value(7) == "000000") {
+            forfait.push_back(valori.mid(0, 1) + valori.mid(7));
+        }
+    }
+    ASSERT_EQ(forfait.size(), 2u);
+    // Its amounts (taxable 0, VAT and other charges empty) all "0.00", the only form an amount is read in.
+    EXPECT_EQ(forfait[0].mid(0, 3), (QStringList{"A", "000000", "3"}));
+    EXPECT_EQ(forfait[0].mid(10, 3), (QStringList{"0.00", "0.00", "0.00"}));
+    EXPECT_EQ(forfait[1], (QStringList{"C", "000000", "62", "99", "321.45"}));
+
+    DomandeDellImportazione domande;
+    c.messaggi.Azzera();
+    // The copy's two boxes, then the summary, whose log the user does not open.
+    c.messaggi.Rispondi(platform::Risposta::Ok);
+    c.messaggi.Rispondi(platform::Risposta::Ok);
+    c.messaggi.Rispondi(platform::Risposta::Annulla);
+    ImportaDalMenu(c, percorso, [](Importa& finestra) {
+        // Every share of the file is refused here: the run is not to stop at each.
+        supporto::Clicca(finestra, "chkErrMsg");
+        supporto::Clicca(finestra, "cmdImport");
+        EXPECT_EQ(finestra.UltimoEsito(), exchange::EsitoImportazione::Completata);
+    });
+    EXPECT_EQ(domande.domande, 0) << domande.testi.join('\n').toStdString();
+
+    const QString invariati = QString::number(documenti - 1 + note);
+    const QString scartate = QString::number(quote + 1);
+    EXPECT_EQ(c.messaggi.Ultimo().titolo, "importazione terminata.");
+    EXPECT_EQ(
+        c.messaggi.Ultimo().testo.section("\r\n", 3, 9),
+        "Numero righe presenti nel file: " + QString::number(righe.size()) +
+            "\r\nNumero Record presenti nel file: " + QString::number(righe.size() - 2) +
+            "\r\nNumero righe elaborate: " + QString::number(righe.size() - 2) +
+            "\r\nNumero Record importati: 0\r\nNumero Record invariati (già presenti nella base dati): " +
+            invariati + "\r\nNumero righe scartate: " + scartate + "\r\n ");
+    const QStringList log = platform::TestoAnsi::LeggiRighe(
+        QDir(scelta.path()).filePath(exchange::SostPunto(c->FileTrasmissione) + ".log"));
+    // The flat-rate document is the file's first document, on its second line.
+    EXPECT_EQ(log.filter("Num Riga:2/"), QStringList{"Num Riga:2/ - 9- Numero Documento non valorizzato."});
+    EXPECT_TRUE(log.filter("IVA").isEmpty()) << log.join('\n').toStdString();
+    for (const QString& totale :
+         QStringList{"Numero record Giustificativi Importati : 0",
+                     "Numero record Giustificativi Invariati : " + QString::number(documenti - 1),
+                     "Numero record Note Accredito Importati : 0",
+                     "Numero record Note Accredito Invariati : " + QString::number(note),
+                     "Numero record acquisiti: 0", "Numero record invariati: " + invariati}) {
+        EXPECT_TRUE(log.contains(totale)) << totale.toStdString();
+    }
+    // Nothing rewritten, no staged row left.
+    EXPECT_EQ(supporto::ContenutoDatabase(db), prima);
+    EXPECT_EQ(db.ValoreScalare("SELECT COUNT(*) FROM GIUSTIFICATIVI_PROVV").toInt(), 0);
 }
 
 TEST(frmVisLog, IlLogInSolaLettura)
