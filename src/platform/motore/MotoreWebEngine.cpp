@@ -24,6 +24,17 @@ QString DescriviCertificato(const QSslCertificate& certificato)
            certificato.expiryDate().date().toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(')');
 }
 
+// The window the user sees the page from: a page read without being shown is kept in a window of
+// its own, never shown, that belongs to the window reading it.
+QWidget* FinestraVisibile(QWidget* pagina)
+{
+    QWidget* finestra = pagina->window();
+    while (!finestra->isVisible() && finestra->parentWidget() != nullptr) {
+        finestra = finestra->parentWidget()->window();
+    }
+    return finestra;
+}
+
 } // namespace
 
 PaginaWebEngine::PaginaWebEngine(QWidget* genitore) : QWebEngineView(genitore)
@@ -45,7 +56,7 @@ PaginaWebEngine::PaginaWebEngine(QWidget* genitore) : QWebEngineView(genitore)
                 }
                 bool scelto = false;
                 const QString scelta = QInputDialog::getItem(
-                    this, QStringLiteral("Certificato digitale"),
+                    FinestraVisibile(this), QStringLiteral("Certificato digitale"),
                     QStringLiteral("Scegliere il certificato digitale con cui identificarsi:"), descrizioni,
                     0, false, &scelto);
                 const qsizetype indice = descrizioni.indexOf(scelta);

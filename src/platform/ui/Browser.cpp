@@ -71,6 +71,15 @@ Browser::Browser(QWidget* parent) : QWidget(parent)
     colonna->setContentsMargins(0, 0, 0, 0);
     m_motore = CaricaMotore();
     if (m_motore != nullptr) {
+        if (parent != nullptr && parent->window()->isVisible()) {
+            m_riparo = new QWidget(this, Qt::Window);
+            m_riparo->setObjectName(QStringLiteral("RiparoPagina"));
+            auto* riparo = new QVBoxLayout(m_riparo);
+            riparo->setContentsMargins(0, 0, 0, 0);
+            m_pagina = m_motore->CreaPagina(m_riparo);
+            riparo->addWidget(m_pagina->Widget());
+            return;
+        }
         m_pagina = m_motore->CreaPagina(this);
         colonna->addWidget(m_pagina->Widget());
         return;
@@ -81,6 +90,17 @@ Browser::Browser(QWidget* parent) : QWidget(parent)
     m_avviso->setWordWrap(true);
     m_avviso->setAlignment(Qt::AlignCenter);
     colonna->addWidget(m_avviso);
+}
+
+void Browser::showEvent(QShowEvent* evento)
+{
+    QWidget::showEvent(evento);
+    if (m_riparo != nullptr) {
+        // Shown after all: the page takes its place, and its window is drawn through OpenGL from now on.
+        layout()->addWidget(m_pagina->Widget());
+        delete m_riparo;
+        m_riparo = nullptr;
+    }
 }
 
 TestoPagina Browser::Apri(const QUrl& indirizzo, int secondiAttesa)

@@ -15,6 +15,11 @@ class PaginaMotore;
 // first time a browser is made, so that a start that shows no page does not pay for it. Without
 // the plugin the browser shows why in its place and opens nothing. Server certificates are always
 // verified; plain http is opened only towards this computer.
+// A browser made inside a window already on the screen (the identity login reads its page without
+// showing it) keeps its page in a window of its own, never shown, until the browser itself is shown:
+// a page put into an open window makes Qt re-create that window's native window to draw it through
+// OpenGL, and the window came back at the screen's corner (Qt still placing boxes and clicks at its
+// old place) and without the focus.
 class Browser : public QWidget, public PaginaWeb
 {
     Q_OBJECT
@@ -36,8 +41,14 @@ public:
     // The engine's version; "" without the engine.
     QString Versione() const;
 
+protected:
+    void showEvent(QShowEvent* evento) override;
+
 private:
     MotoreBrowser* m_motore = nullptr;
+    // The window of its own that holds the page while the browser is not shown; nullptr when the
+    // page is in the browser's place.
+    QWidget* m_riparo = nullptr;
     PaginaMotore* m_pagina = nullptr;
     QLabel* m_avviso = nullptr;
     QString m_mancante;

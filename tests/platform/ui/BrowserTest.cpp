@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QTest>
+#include <QVBoxLayout>
 
 #include "ServiziRegioneProva.h"
 #include "platform/ui/Browser.h"
@@ -26,6 +28,29 @@ TEST(Browser, LeggeIlTestoDellaPaginaDiAccessoENonMostraUnaPaginaIrraggiungibile
     EXPECT_FALSE(spenta.caricata);
     // Plain http towards another computer is not even tried.
     EXPECT_FALSE(browser.Apri(QUrl("http://identita.regione-ostrevia.example/x"), 30).caricata);
+}
+
+// Made in a window already open, the browser reads its page out of sight; shown afterwards, it has
+// the page in its place.
+TEST(Browser, FattoInUnaFinestraApertaLeggeLaPaginaEMostratoLaMostra)
+{
+    ServiziRegioneProva servizi(ORVALDA_CARTELLA_DEMO);
+    ASSERT_TRUE(servizi.Avvia());
+    const QUrl accesso(servizi.Origine() + ServiziRegioneProva::PercorsoAccesso + QStringLiteral("?a=a"));
+    QWidget finestra;
+    auto* colonna = new QVBoxLayout(&finestra);
+    finestra.resize(600, 400);
+    finestra.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&finestra));
+
+    auto* browser = new platform::Browser(&finestra);
+    browser->hide();
+    EXPECT_EQ(browser->Apri(accesso, 30).testo.trimmed(),
+              "Risposta: OK;1234567890123456789;1234567890123;AB12");
+    colonna->addWidget(browser);
+    browser->show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return browser->childAt(browser->rect().center()) != nullptr; }));
+    EXPECT_TRUE(browser->Apri(accesso, 30).caricata);
 }
 
 TEST(Browser, SenzaIlModuloDelMotoreLoDiceAlPostoDellaPaginaENonApreNulla)
