@@ -146,8 +146,9 @@ bool StampaCheckList(platform::Contesto& ctx, const ServiziStampaR1& servizi, lo
 {
     frame::MostraMessaggioDebug(ctx, QStringLiteral("SE DEVI MODIFICARE LA DATA LO FAI QUI"));
     if (!QFileInfo::exists(ctx.PercorsoInCartellaProgramma(ReportCheckList + QStringLiteral(".rpt")))) {
-        ctx.messaggi.Mostra(QStringLiteral("La stampa della Check List non è ancora disponibile in questa "
-                                           "versione del programma: la pagina non viene stampata."),
+        ctx.messaggi.Mostra(QStringLiteral("Il file di stampa della Check List \"") + ReportCheckList +
+                                QStringLiteral(".rpt\" non è presente nella cartella del programma: la pagina "
+                                               "della Check List non viene stampata."),
                             QString(), platform::Icona::Informazione);
         return true;
     }

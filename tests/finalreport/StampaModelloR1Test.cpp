@@ -132,7 +132,7 @@ TEST_F(StampaModelloR1Test, CheckListAssenteSoloAvvisata)
     EXPECT_FALSE(pagine.join(" ").contains("R1_CheckList"));
     ASSERT_EQ(c.messaggi.Mostrati().size(), 2u);
     EXPECT_TRUE(c.messaggi.Mostrati().front().testo.startsWith(
-        "La stampa della Check List non è ancora disponibile"));
+        "Il file di stampa della Check List \"R1_CheckList.rpt\" non è presente nella cartella del programma"));
 }
 
 TEST_F(StampaModelloR1Test, DefinitivaConCopiaEConfermaBlocca)

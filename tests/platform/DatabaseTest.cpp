@@ -1088,7 +1088,7 @@ TEST(Database, CompattaInUnNuovoFileConLaStessaChiave)
 
     const QString nuovo = prova.Cartella() + QStringLiteral("/compattato.db");
     prova->CompattaIn(nuovo);
-    // The original stays open and usable.
+    // The database compacted from stays open and usable.
     EXPECT_EQ(Righe(prova.db(), sqlSoci), soci);
 
     Database compattato;

@@ -34,7 +34,7 @@ const QString DataVuota = QStringLiteral("__/__/____");
 constexpr int AiutoFinestra = 30002;
 constexpr int AiutoPulsante = 30000;
 
-// Twips of the original grid, 15 to a pixel.
+// Twips of the grid's column widths, 15 to a pixel.
 constexpr int Pixel(int twip)
 {
     return twip / 15;

@@ -38,7 +38,7 @@ public:
     // Throws the recorded platform::FineProgramma, if any.
     void ConcludiSeRichiesto() const;
 
-    // The folder of a new installation (the folder list of the original window).
+    // The folder of a new installation, as the folder box shows it.
     QString PercorsoDirNuova() const;
     void ImpostaPercorsoDirNuova(const QString& cartella);
 

@@ -51,7 +51,7 @@ frmBackup::frmBackup(platform::Contesto& ctx, QWidget* principale, QWidget* pare
     cmdSfogliaBak =
         Controllo(new QPushButton(QStringLiteral("..."), schedaBackup), QStringLiteral("cmdSfogliaBak"));
     cmdSfogliaBak->setToolTip(SuggerimentoSfoglia);
-    // The original confirm and exit buttons showed pictures only.
+    // The confirm and exit buttons carry their action's name.
     cmdConfermaBak = Controllo(new QPushButton(QStringLiteral("Conferma"), schedaBackup),
                                QStringLiteral("cmdConfermaBak"));
     cmdEsci_0 = Controllo(new QPushButton(QStringLiteral("Esci"), schedaBackup), QStringLiteral("cmdEsci_0"));

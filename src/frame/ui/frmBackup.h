@@ -30,7 +30,7 @@ namespace frame {
 // and emits ProgrammaDaTerminare(); the opener ends the program (Fine() holds the
 // platform::FineProgramma). No exception crosses Qt's event loop.
 //
-// Control arrays of the original are one control per index, the index after "_" (cmdEsci_0).
+// A control that has several indexes is one control per index, the index after "_" (cmdEsci_0).
 class frmBackup : public QDialog
 {
     Q_OBJECT

@@ -51,10 +51,10 @@ frmImpExp_Avvio::frmImpExp_Avvio(platform::Contesto& ctx, QWidget* parent) : QDi
                                         "sulla base dati corrente"),
                          this),
         QStringLiteral("optForza"));
-    // The original option named the operating system it returned to.
+    // The option says what it does, without naming the operating system the user returns to.
     optEsci =
         Controllo(new QRadioButton(QStringLiteral("Esci dall'applicativo"), this), QStringLiteral("optEsci"));
-    // The original button shows only a picture.
+    // The button carries its action's name.
     cmdConferma = Controllo(new QPushButton(QStringLiteral("Conferma"), this), QStringLiteral("cmdConferma"));
     cmdAiuto = Controllo(new QPushButton(QStringLiteral("Aiuto "), this), QStringLiteral("cmdAiuto"));
     for (QPushButton* pulsante : {cmdSfoglia, cmdConferma, cmdAiuto}) {

@@ -51,7 +51,7 @@ frmImportExport::frmImportExport(platform::Contesto& ctx, QWidget* parent) : QDi
     setObjectName(QStringLiteral("frmImportExport"));
     setWindowTitle(QStringLiteral(" IMPORTA / ESPORTA"));
 
-    // The original buttons showed pictures only; here they carry the action's name.
+    // The buttons carry the action's name.
     CmdEsporta = Controllo(new QPushButton(QStringLiteral("Esporta"), this), QStringLiteral("CmdEsporta"));
     Label1 = Controllo(new QLabel(QStringLiteral("Esporta Base Dati corrente su un altro computer"), this),
                        QStringLiteral("Label1"));

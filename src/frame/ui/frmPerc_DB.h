@@ -23,7 +23,7 @@ public:
     const QString& CartellaCreata() const { return m_creata; }
 
     QLabel* Label1;
-    // The folder that receives the new one (the folder list of the original window), with the
+    // The folder that receives the new one (a box in place of a folder list), with the
     // button that picks it through the system's folder picker.
     QLineEdit* Dir1;
     QPushButton* cmdSfogliaDir1;

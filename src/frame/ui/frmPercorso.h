@@ -22,7 +22,7 @@ public:
     const QString& CartellaDestinazione() const { return m_cartellaDestinazione; }
 
     QLabel* Label1;
-    // The folder shown (the drive and folder lists of the original window): it starts on the
+    // The folder shown (a box in place of drive and folder lists): it starts on the
     // current folder and changes only through the system's folder picker of Dir1_Scegli.
     QLineEdit* Dir1;
     QPushButton* Dir1_Scegli;

@@ -68,7 +68,7 @@ void MostraLogoProvincia(QLabel* imgProv, ImmaginiProv& immagini, const QString&
         return;
     }
     const GeometriaLogo geometria = CalcolaGeometriaLogo(logo.width(), logo.height());
-    // The band's own origin: its right edge at 9150 and its top at 1620 of the original window.
+    // The band's own origin: its right edge at 9150 and its top at 1620 twips of the home window's layout.
     imgProv->setGeometry(Pixel(geometria.sinistra - (9150 - 1515)), Pixel(geometria.alto - 1620),
                          Pixel(geometria.larghezza), Pixel(geometria.altezza));
     imgProv->setPixmap(logo);

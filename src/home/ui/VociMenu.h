@@ -35,7 +35,7 @@ void AggiungiVoceMenu(QWidget* finestra, QGridLayout* griglia, int riga, QToolBu
                       EtichettaMenu* etichetta, const std::function<void()>& comando,
                       const std::function<void(const QString&)>& evidenzia);
 
-// Twips of the original layout to pixels at 96 dots per inch.
+// Twips (the unit of the window's layout coordinates, 1440 to an inch) to pixels at 96 dots per inch.
 int Pixel(int twip);
 
 // Tells the user that a feature is not available yet.

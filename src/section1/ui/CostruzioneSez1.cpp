@@ -156,8 +156,7 @@ void Sez1_Consuntivo::Costruisci()
     // A wrapped caption tells the window its height only through its minimum.
     lblConsuntivoSalvato->setMinimumHeight(lblConsuntivoSalvato->fontMetrics().lineSpacing() * 2 + 4);
     lblConsuntivoSalvato->hide();
-    // The runs of blanks of the original caption broke it into three lines on its narrow label:
-    // here the lines are broken as such, whatever the label's width and font.
+    // The caption is three lines: they are broken as such, whatever the label's width and font.
     lblCompilazioneQQPP = frame::Etichetta(QStringLiteral("La gestione dell'importo riconosciuto\n"
                                                           "e del numero di documenti vidimati\n"
                                                           "delle Quote Parte risulta completa."),

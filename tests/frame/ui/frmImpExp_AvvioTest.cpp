@@ -174,7 +174,7 @@ TEST_F(ModalitaAvvio, ConfermaSenzaSceltaNonFaNienteEEsciChiedeConferma)
 
 TEST_F(ModalitaAvvio, LaChiusuraDallaBarraSuUnaBaseDatiEsportataEUnUscita)
 {
-    // First run: the close box goes on as the original did, with nothing chosen.
+    // First run: the close box goes on with nothing chosen.
     auto prima = Apri();
     prima->close();
     EXPECT_FALSE(prima->isVisible());
