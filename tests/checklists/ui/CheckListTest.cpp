@@ -362,16 +362,18 @@ TEST(CheckList, LaStampaDopoLoScaricoDiTutteLeVoci)
     p.messaggi().Rispondi(Risposta::Si); // the items of every operation
     CheckList finestra(p.ctx());
     finestra.Form_Activate();
-    EXPECT_EQ(finestra.lblSituazioneCheckList->text(), "Check List NON compilata.");
-    EXPECT_EQ(p.ctx().IdOperazione, 0);
     EXPECT_EQ(p.Valore("SELECT count(DISTINCT IdOperazione) FROM OperazioneCheckList").toInt(), 2);
-    finestra.cmdStOneCheckList_Click();
-    EXPECT_EQ(p.messaggi().Ultimo().testo, "Nessuna attività selezionata.");
-    EXPECT_EQ(p.messaggi().Ultimo().pulsanti, platform::Pulsanti::Ok);
+    // The download walked every operation; the one the list shows is the current one again, with the
+    // items the download brought.
+    EXPECT_EQ(finestra.cmbCorsi->currentText(), "12 - OPERAZIONE 12");
+    EXPECT_EQ(p.ctx().IdOperazione, 12);
+    EXPECT_EQ(finestra.GrdLIstaCheck->model()->rowCount(), 4);
+    EXPECT_EQ(finestra.txtNumCheckList->text(), "4711");
+    EXPECT_EQ(finestra.txtNumSeqItem->text(), "1");
+    EXPECT_EQ(finestra.lblSituazioneCheckList->text(), "Check List NON compilata integralmente.");
+    EXPECT_TRUE(finestra.cmdCompilaAll->isEnabled());
 
     ASSERT_TRUE(QFile::copy(ORVALDA_CARTELLA_RISORSE "/report/R1_CheckList.rpt", p.s.c->cartella.File("R1_CheckList.rpt")));
-    finestra.cmbCorsi->setCurrentIndex(1);
-    finestra.cmbCorsi_Click();
     finestra.txtMotivazione->setPlainText("non confermata");
     const QString filePdf = p.s.c->cartella.File("checklist.pdf");
     auto report = std::make_unique<prova::ReportPdf>(p.ctx(), filePdf);
@@ -406,16 +408,45 @@ TEST(CheckList, LaStampaDopoLoScaricoDiTutteLeVoci)
     EXPECT_TRUE(p.ctx().StampaEseguita);
 }
 
+// With the empty entry chosen nothing is shown as chosen: every command says so and stores nothing.
 TEST(CheckList, LaSceltaVuotaEIlBottoneSenzaAzione)
 {
     CheckListPronta w;
+    const char* voci = "SELECT IdOperazione, CodItem, Verifica, Esito, VoceCompleta, SchedaCompleta FROM "
+                       "OperazioneCheckList ORDER BY IdOperazione, NumSequenzaItem";
+    const QStringList prima = w.p.Righe(voci);
     w.f().cmbCorsi->setCurrentIndex(0);
     w.f().cmbCorsi_Click();
     EXPECT_EQ(w.p.messaggi().Ultimo().testo, "Selezionare un'operazione dall'elenco.");
     EXPECT_EQ(w.f().GrdLIstaCheck->model()->rowCount(), 0);
+    EXPECT_FALSE(w.f().cmdCompilaAll->isEnabled());
     const auto mostrati = w.p.messaggi().Mostrati().size();
     w.f().cmdStAllCheckList_Click();
     EXPECT_EQ(w.p.messaggi().Mostrati().size(), mostrati);
+
+    w.f().cmdCompilaAll_Click();
+    EXPECT_EQ(w.p.messaggi().Ultimo().testo, "Selezionare un'operazione dall'elenco.");
+    EXPECT_EQ(w.p.messaggi().Ultimo().pulsanti, platform::Pulsanti::Ok);
+    w.f().cmdStOneCheckList_Click();
+    EXPECT_EQ(w.p.messaggi().Ultimo().testo, "Nessuna attività selezionata.");
+    EXPECT_EQ(w.p.messaggi().Mostrati().size(), mostrati + 2);
+    EXPECT_EQ(w.p.Righe(voci), prima);
+    EXPECT_EQ(w.f().lblSituazioneCheckList->text(), "");
+}
+
+// A list without operations shows none chosen: the operation left by earlier work is not printed.
+TEST(CheckList, SenzaOperazioniInElencoNessunaStampa)
+{
+    prova::ProgettoCheckList p;
+    p.Esegui("UPDATE Corsi SET IdOperazione = 0");
+    p.ctx().IdOperazione = 12;
+    CheckList finestra(p.ctx());
+    finestra.Form_Activate();
+    EXPECT_EQ(finestra.cmbCorsi->count(), 1);
+    EXPECT_EQ(finestra.lblSituazioneCheckListPratica->text(), "Check List NON compilate.");
+    finestra.cmdStOneCheckList_Click();
+    EXPECT_EQ(p.messaggi().Ultimo().testo, "Nessuna attività selezionata.");
+    EXPECT_EQ(p.messaggi().Mostrati().size(), 1u);
 }
 
 // At the window's opening size every column the grid shows is read whole without scrolling, the

@@ -3,12 +3,18 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 
+#include "support/FinestreDiProva.h"
 #include "support/ServiziDiProva.h"
+#include "support/TestoStampato.h"
 #include "ReportPdf.h"
+#include "checklists/ui/AperturaCheckList.h"
 #include "checklists/ui/CheckList.h"
 #include "checklists/ui/MonitoraggioItinere.h"
 #include "frame/SelezioneCorrente.h"
@@ -17,8 +23,8 @@
 
 using platform::Risposta;
 
-// The demo's open project against the stand-in: the check list downloads, compiles and prints; the
-// closed project's monitoring report is browsed.
+// The demo's open project against the stand-in: the check list downloads, compiles and prints the
+// operation the window shows once the downloads are over; the closed project's monitoring report is browsed.
 TEST(CheckListDemo, ScaricaCompilaEStampaIlProgettoDimostrativo)
 {
     QTemporaryDir dati;
@@ -40,34 +46,52 @@ TEST(CheckListDemo, ScaricaCompilaEStampaIlProgettoDimostrativo)
     messaggi.Rispondi(Risposta::Si); // the headers
     messaggi.Rispondi(Risposta::Si); // the first operation's items
     messaggi.Rispondi(Risposta::Si); // the other operation's items
-    checklists::CheckList finestra(ctx);
-    finestra.Form_Activate();
-    ASSERT_EQ(finestra.cmbCorsi->count(), 3);
-    EXPECT_EQ(finestra.cmbCorsi->itemText(1), "7003 - OPERAZIONE DIMOSTRATIVA 7003 (FITTIZIA)");
-    EXPECT_EQ(ctx.DatabaseAperto
-                  ->ValoreScalare("SELECT count(DISTINCT IdOperazione) FROM OperazioneCheckList WHERE IdOperazione "
-                                  "IN (7003, 7004)")
-                  .toInt(),
-              2);
-    EXPECT_TRUE(QFile::exists(QDir(dati.path()).filePath("CAR/7004ListaCheck.CAR")));
+    messaggi.Rispondi(Risposta::Si); // the automatic compilation
+    messaggi.Rispondi(Risposta::Si); // the print
+    const QString filePdf = QDir(dati.path()).filePath("checklist.pdf");
+    QString stampato;
+    // The user opens the window from the auditor's menu and, once the downloads are over, presses
+    // the commands on the operation it shows: nothing is picked in the list.
+    supporto::QuandoAperta<checklists::CheckList>([&](checklists::CheckList& finestra) {
+        const auto chiudi = qScopeGuard([&] { supporto::Clicca(finestra, "CmdEsci"); });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finestra.cmbCorsi->count() > 1; }, 30000));
+        ASSERT_EQ(finestra.cmbCorsi->count(), 3);
+        EXPECT_EQ(finestra.cmbCorsi->itemText(1), "7003 - OPERAZIONE DIMOSTRATIVA 7003 (FITTIZIA)");
+        EXPECT_EQ(ctx.DatabaseAperto
+                      ->ValoreScalare("SELECT count(DISTINCT IdOperazione) FROM OperazioneCheckList WHERE "
+                                      "IdOperazione IN (7003, 7004)")
+                      .toInt(),
+                  2);
+        EXPECT_TRUE(QFile::exists(QDir(dati.path()).filePath("CAR/7004ListaCheck.CAR")));
+        EXPECT_EQ(finestra.cmbCorsi->currentText(), "7003 - OPERAZIONE DIMOSTRATIVA 7003 (FITTIZIA)");
+        EXPECT_EQ(finestra.GrdLIstaCheck->model()->rowCount(), 4);
+        EXPECT_EQ(finestra.lblSituazioneCheckList->text(), "Check List NON compilata integralmente.");
 
-    finestra.cmbCorsi->setCurrentIndex(1);
-    finestra.cmbCorsi_Click();
-    ASSERT_EQ(finestra.GrdLIstaCheck->model()->rowCount(), 4);
-    messaggi.Rispondi(Risposta::Si);
-    finestra.cmdCompilaAll_Click();
-    EXPECT_EQ(ctx.DatabaseAperto
-                  ->ValoreScalare("SELECT count(*) FROM OperazioneCheckList WHERE IdOperazione = 7003 AND "
-                                  "Verifica = 'SI' AND Esito = 'PO' AND VoceCompleta = 'S'")
-                  .toInt(),
-              4);
-    finestra.CrtRptStampe = std::make_unique<prova::ReportPdf>(ctx, QDir(dati.path()).filePath("checklist.pdf"));
-    messaggi.Rispondi(Risposta::Si);
-    finestra.cmdStOneCheckList_Click();
-    EXPECT_TRUE(ctx.StampaEseguita);
-    EXPECT_TRUE(QFile::exists(QDir(dati.path()).filePath("checklist.pdf")));
-    EXPECT_TRUE(finestra.CrtRptStampe->UltimoHtml().contains("OPERAZIONE DIMOSTRATIVA 7003"));
-    EXPECT_TRUE(finestra.CrtRptStampe->UltimoHtml().contains("Bozza"));
+        supporto::Clicca(finestra, "cmdCompilaAll");
+        EXPECT_EQ(messaggi.Ultimo().titolo, "Compilazione Positiva Automatica");
+        EXPECT_EQ(ctx.DatabaseAperto
+                      ->ValoreScalare("SELECT count(*) FROM OperazioneCheckList WHERE IdOperazione = 7003 AND "
+                                      "Verifica = 'SI' AND Esito = 'PO' AND VoceCompleta = 'S'")
+                      .toInt(),
+                  4);
+        EXPECT_EQ(finestra.lblSituazioneCheckList->text(), "Check List compilata integralmente.");
+        EXPECT_EQ(finestra.GrdLIstaCheck->model()->rowCount(), 4);
+        EXPECT_EQ(finestra.GrdLIstaCheck->model()->index(0, checklists::ColVerifica).data().toString(), "SI");
+
+        auto report = std::make_unique<prova::ReportPdf>(ctx, filePdf);
+        const prova::ReportPdf& stampa = *report;
+        finestra.CrtRptStampe = std::move(report);
+        supporto::Clicca(finestra, "cmdStOneCheckList");
+        EXPECT_TRUE(ctx.StampaEseguita);
+        stampato = supporto::TestoPdf(filePdf);
+        // Every heading and every word of the items prints whole.
+        const QStringList spezzate = supporto::ParoleSpezzate(stampa.testo, stampato);
+        EXPECT_TRUE(spezzate.isEmpty()) << "parole spezzate: " << spezzate.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(finestra.CrtRptStampe->UltimoHtml().contains("Bozza"));
+    });
+    checklists::ApriCheckList(ctx, nullptr);
+    EXPECT_TRUE(messaggi.RisposteEsaurite());
+    EXPECT_TRUE(stampato.contains("OPERAZIONE DIMOSTRATIVA 7003")) << stampato.toStdString();
 
     ctx.DatabaseAperto->Esegui(
         QStringLiteral("UPDATE Impostazioni SET NumPratica = 'DEMO-03-2021-001', AnnGest = '2021', CodDiret = 3"));
