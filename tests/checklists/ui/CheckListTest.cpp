@@ -6,9 +6,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPdfDocument>
+#include <QPdfSelection>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QTextDocument>
 #include <QToolButton>
 
@@ -406,6 +408,41 @@ TEST(CheckList, LaStampaDopoLoScaricoDiTutteLeVoci)
     const qsizetype quarto = testo.indexOf("l'aula dimostrativa");
     EXPECT_TRUE(primo >= 0 && primo < secondo && secondo < quarto) << testo.toStdString();
     EXPECT_TRUE(p.ctx().StampaEseguita);
+}
+
+// A note holding a word longer than any column can take (typed by the auditor): that word alone
+// breaks; the headings of the narrow columns ("Bloccante", "Indicatore", "Raccomandazione",
+// "Compilata") and every other word print whole.
+TEST(CheckList, UnaParolaTroppoLungaNonSpezzaLeIntestazioni)
+{
+    CheckListPronta w;
+    auto& f = w.f();
+    ASSERT_TRUE(QFile::copy(ORVALDA_CARTELLA_RISORSE "/report/R1_CheckList.rpt",
+                            w.p.s.c->cartella.File("R1_CheckList.rpt")));
+    const QString lunga = QStringLiteral("verbale_di_verifica_amministrativa_in_loco_numero_0001234_del_01_03_2021_"
+                                         "operazione_dodici_protocollo_regionale");
+    f.CmbVerifica->setCurrentIndex(1);
+    f.CmbEsito->setCurrentIndex(f.CmbEsito->findText("PP - Parzialmente Positivo"));
+    QTest::keyClicks(f.txtMotivazione, "Vedi " + lunga);
+    f.CmdConfer_Click();
+    ASSERT_EQ(w.p.Valore("SELECT Motivazione FROM OperazioneCheckList WHERE IdOperazione = 12 AND CodItem = 1")
+                  .toString(),
+              "Vedi " + lunga);
+
+    const QString filePdf = w.p.s.c->cartella.File("checklist.pdf");
+    auto report = std::make_unique<prova::ReportPdf>(w.p.ctx(), filePdf);
+    const prova::ReportPdf& stampa = *report;
+    f.CrtRptStampe = std::move(report);
+    w.p.messaggi().Rispondi(Risposta::Si);
+    f.cmdStOneCheckList_Click();
+    const QString stampato = supporto::TestoPdf(filePdf);
+    ASSERT_TRUE(stampato.contains("Bloccante")) << stampato.toStdString();
+    EXPECT_EQ(supporto::ParoleSpezzate(stampa.testo, stampato).join(QLatin1Char(' ')).toStdString(), lunga.toStdString());
+    QPdfDocument pdf;
+    ASSERT_EQ(pdf.load(filePdf), QPdfDocument::Error::None);
+    for (int pagina = 0; pagina < pdf.pageCount(); ++pagina) {
+        EXPECT_LE(pdf.getAllText(pagina).boundingRectangle().right(), pdf.pagePointSize(pagina).width());
+    }
 }
 
 // With the empty entry chosen nothing is shown as chosen: every command says so and stores nothing.

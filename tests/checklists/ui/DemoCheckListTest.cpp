@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -17,9 +18,11 @@
 #include "checklists/ui/AperturaCheckList.h"
 #include "checklists/ui/CheckList.h"
 #include "checklists/ui/MonitoraggioItinere.h"
+#include "finalreport/StampaModelloR1.h"
 #include "frame/SelezioneCorrente.h"
 #include "platform/Database.h"
 #include "platform/Impostazioni.h"
+#include "rules/StampaR1.h"
 
 using platform::Risposta;
 
@@ -48,6 +51,8 @@ TEST(CheckListDemo, ScaricaCompilaEStampaIlProgettoDimostrativo)
     messaggi.Rispondi(Risposta::Si); // the other operation's items
     messaggi.Rispondi(Risposta::Si); // the automatic compilation
     messaggi.Rispondi(Risposta::Si); // the print
+    const QString lunga = QStringLiteral("verbale_di_verifica_amministrativa_in_loco_numero_0001234_del_01_03_2021_"
+                                         "operazione_dimostrativa_protocollo_regionale");
     const QString filePdf = QDir(dati.path()).filePath("checklist.pdf");
     QString stampato;
     // The user opens the window from the auditor's menu and, once the downloads are over, presses
@@ -88,10 +93,42 @@ TEST(CheckListDemo, ScaricaCompilaEStampaIlProgettoDimostrativo)
         const QStringList spezzate = supporto::ParoleSpezzate(stampa.testo, stampato);
         EXPECT_TRUE(spezzate.isEmpty()) << "parole spezzate: " << spezzate.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(finestra.CrtRptStampe->UltimoHtml().contains("Bozza"));
+
+        // The first item partly positive, with a note holding a reference too long for any column.
+        finestra.CmbEsito->setCurrentIndex(finestra.CmbEsito->findText("PP - Parzialmente Positivo"));
+        QTest::keyClicks(finestra.txtMotivazione, "Vedi " + lunga);
+        supporto::Clicca(finestra, "CmdConfer");
     });
     checklists::ApriCheckList(ctx, nullptr);
     EXPECT_TRUE(messaggi.RisposteEsaurite());
     EXPECT_TRUE(stampato.contains("OPERAZIONE DIMOSTRATIVA 7003")) << stampato.toStdString();
+    EXPECT_EQ(ctx.DatabaseAperto
+                  ->ValoreScalare("SELECT Esito || ' ' || Motivazione FROM OperazioneCheckList WHERE IdOperazione = "
+                                  "7003 AND NumSequenzaItem = 1")
+                  .toString(),
+              "PP Vedi " + lunga);
+
+    // The R/1's last page is the operation's check list: only the long reference breaks.
+    const QDir risorse(QStringLiteral(ORVALDA_CARTELLA_RISORSE "/report"));
+    for (const QString& nome : risorse.entryList({"R1_*.rpt"})) {
+        QFile::copy(risorse.filePath(nome), s.c->cartella.File(nome));
+    }
+    ctx.SezioneDaStampare.clear();
+    ctx.StampaDefinitiva = false;
+    rules::PreparaStampaR1(ctx, QStringLiteral("Bozza"), QString());
+    const QString fileR1 = QDir(dati.path()).filePath("r1.pdf");
+    prova::ReportPdf paginaR1(ctx, fileR1);
+    finalreport::ServiziStampaR1 servizi;
+    servizi.esegui = finalreport::EsecutoreProgramma(ctx, paginaR1);
+    servizi.attendi = [](int) {};
+    messaggi.Azzera();
+    messaggi.Rispondi(Risposta::Ok); // "Stampa completata."
+    EXPECT_EQ(finalreport::StampaModelloR1(ctx, QStringLiteral("Bozza"), servizi), finalreport::EsitoStampaR1::Completa);
+    EXPECT_EQ(paginaR1.UltimoHtml().count("</th>"), 10);
+    const QString paginaCheckList = supporto::TestoPdf(fileR1);
+    EXPECT_TRUE(paginaCheckList.contains("OPERAZIONE DIMOSTRATIVA 7003")) << paginaCheckList.toStdString();
+    EXPECT_EQ(supporto::ParoleSpezzate(paginaR1.testo, paginaCheckList).join(QLatin1Char(' ')).toStdString(),
+              lunga.toStdString());
 
     ctx.DatabaseAperto->Esegui(
         QStringLiteral("UPDATE Impostazioni SET NumPratica = 'DEMO-03-2021-001', AnnGest = '2021', CodDiret = 3"));
