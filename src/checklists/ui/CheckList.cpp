@@ -179,6 +179,8 @@ void CheckList::CostruisciFinestra()
     lblSituazioneCheckList = frame::Etichetta(QStringLiteral("Situazione della scheda dell'attività..."),
                                               QStringLiteral("lblSituazioneCheckList"));
     lblSituazioneCheckList->setWordWrap(true);
+    // Emptied when no operation is chosen: its line stays, so the frame keeps its height.
+    lblSituazioneCheckList->setMinimumHeight(lblSituazioneCheckList->fontMetrics().height());
     auto* grigliaOperazione = new QGridLayout(operazione);
     grigliaOperazione->addWidget(frame::Etichetta(QStringLiteral("Identificativo -  Denominazione"),
                                                   QStringLiteral("lblIntestazioneOperazioni")),

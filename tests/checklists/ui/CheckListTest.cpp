@@ -469,6 +469,7 @@ TEST(CheckList, LaSceltaVuotaEIlBottoneSenzaAzione)
     EXPECT_EQ(w.p.messaggi().Mostrati().size(), mostrati + 2);
     EXPECT_EQ(w.p.Righe(voci), prima);
     EXPECT_EQ(w.f().lblSituazioneCheckList->text(), "");
+    supporto::VerificaImpaginazione(w.f(), "nessuna operazione");
 }
 
 // A list without operations shows none chosen: the operation left by earlier work is not printed.
