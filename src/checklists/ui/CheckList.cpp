@@ -560,17 +560,23 @@ long CheckList::OperazioneScelta() const
 void CheckList::RiprendiOperazioneMostrata()
 {
     m_ctx.IdOperazione = OperazioneMostrata();
-    m_scarico.NumCheckListCorrente =
-        m_ctx.IdOperazione == 0 ? 0 : LeggiNumCheckList(m_ctx, m_ctx.IdOperazione, PeriodoFinale);
-    if (m_ctx.IdOperazione == 0 || !EsistonoVociOperazione(m_ctx, m_ctx.IdOperazione, PeriodoFinale)) {
-        SvuotaGriglia();
-        SvuotaCampiVoce();
-        AbilitaComandiVoce(false);
-        return;
+    m_scarico.NumCheckListCorrente = 0;
+    try {
+        if (m_ctx.IdOperazione == 0 || !EsistonoVociOperazione(m_ctx, m_ctx.IdOperazione, PeriodoFinale)) {
+            SvuotaGriglia();
+            SvuotaCampiVoce();
+            AbilitaComandiVoce(false);
+            return;
+        }
+        m_scarico.NumCheckListCorrente = LeggiNumCheckList(m_ctx, m_ctx.IdOperazione, PeriodoFinale);
+        AggiornaVistaScheda();
+        TornaARiga(0);
+        GrdLIstaCheck_Click();
+    } catch (const std::exception&) {
+        // As when the operation is chosen: its list cannot be shown.
+        m_scarico.NumCheckListCorrente = 0;
+        PassoFallito();
     }
-    AggiornaVistaScheda();
-    TornaARiga(0);
-    GrdLIstaCheck_Click();
 }
 
 void CheckList::TornaARiga(int riga)
