@@ -379,13 +379,14 @@ bool ScaricoCheckList::ScaricaDatiOperazione(long idOperazione)
 {
     for (int tentativo = 0;; ++tentativo) {
         try {
-            // A header already stored lacks only its number.
-            if (!EsisteTestataOperazione(m_ctx, idOperazione, PeriodoFinale)) {
-                ScaricaAnagOperazione(idOperazione);
+            // A header already stored lacks only its number. Without its header the operation would
+            // drop out of the list unnoticed, so the download has failed: the number is not asked for,
+            // and a failed request is told once and waited for once.
+            if (!EsisteTestataOperazione(m_ctx, idOperazione, PeriodoFinale) &&
+                !ScaricaAnagOperazione(idOperazione)) {
+                return false;
             }
-            const bool numero = ScaricaNumCheckList(idOperazione);
-            // Without its header the operation would drop out of the list unnoticed.
-            return numero && EsisteTestataOperazione(m_ctx, idOperazione, PeriodoFinale);
+            return ScaricaNumCheckList(idOperazione) && EsisteTestataOperazione(m_ctx, idOperazione, PeriodoFinale);
         } catch (const std::exception& errore) {
             m_ctx.messaggi.Mostra(Descrizione(errore));
             if (!m_ctx.ModalitaDebug() || tentativo > 0) {

@@ -116,6 +116,12 @@ public:
                                       QVariantList& legati);
     // Lays the document out on the device's pages, with "Pagina N di M" at the foot of each.
     static void DisegnaPagine(QTextDocument& documento, QPagedPaintDevice& dispositivo);
+    // Fits a document laid out for its device into the width of the page. Lines break at blanks
+    // only, so every column is at least as wide as its longest word; where the page is then too
+    // narrow, the words too long for any column get break points, and only they; a table still too
+    // wide prints in a smaller font (down to 70%); only then may every word break where it must.
+    // No heading or other word breaks while the page can hold it whole.
+    static void AdattaAllaPagina(QTextDocument& documento, qreal larghezza);
     // Turns every table with collapsed borders into one with separate borders that draws the
     // same lines, so that long lists are laid out in time proportional to their rows.
     static void SeparaBordiCollassati(QTextDocument& documento);

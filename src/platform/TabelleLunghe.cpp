@@ -16,7 +16,6 @@
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QTextFrame>
-#include <QTextOption>
 #include <QTextTable>
 
 #include "platform/Report.h"
@@ -682,12 +681,8 @@ void AllineaColonneTagliate(QTextDocument& documento, const HtmlTagliato& taglia
         // Given after the changes above, each of which would otherwise lay the sample out again.
         campione.documentLayout()->setPaintDevice(&dispositivo);
         campione.setTextWidth(larghezzaPagina);
-        if (campione.documentLayout()->documentSize().width() > larghezzaPagina + 1) {
-            // Words too long for the page break in the sample as they will on the page.
-            QTextOption opzione = campione.defaultTextOption();
-            opzione.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-            campione.setDefaultTextOption(opzione);
-        }
+        // Words kept whole, and those too long for the page broken, in the sample as on the page.
+        Report::AdattaAllaPagina(campione, larghezzaPagina);
         std::vector<QTextTable*> tabelleCampione;
         RaccogliTabelle(*campione.rootFrame(), tabelleCampione);
         if (tabelleCampione.empty() || tabelleCampione.front()->columns() != pezzi.front()->columns()) {

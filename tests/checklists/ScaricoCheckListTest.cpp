@@ -109,30 +109,32 @@ TEST(ScaricoCheckList, LeRisposteSbagliateDelleTestateFallisconoSenzaScrivere)
         const char* nome;
         std::function<void(prova::ProgettoCheckList&)> prepara;
         const char* titolo; // the message expected, "" for none
+        bool numeroChiesto; // false: the master data failed, and the number is not asked for
     };
     const Caso casi[] = {
         {"risposta per un'altra operazione",
          [](prova::ProgettoCheckList& p) {
              p.s.servizi.CheckList.ImpostaOperazione(12, "#13#,#A#,#ALTRA#,#1.00#,##,##,#1#");
          },
-         ""},
+         "", false},
         {"anagrafica con errore", [](prova::ProgettoCheckList& p) {
              p.s.servizi.ImpostaComportamento("anagoperazione", Comportamento::ParolaErrore);
          },
-         "Errore restituito dal Server"},
+         "Errore restituito dal Server", false},
         {"anagrafica pagina html", [](prova::ProgettoCheckList& p) {
              p.s.servizi.ImpostaComportamento("anagoperazione", Comportamento::PaginaHtml);
          },
-         "ERRORE"},
+         "ERRORE", false},
         {"importo illeggibile", [](prova::ProgettoCheckList& p) {
              p.s.servizi.CheckList.ImpostaOperazione(12, "#12#,#A#,#DODICI#,#12,5#,##,##,#1#");
          },
-         ""},
-        {"numero non numerico", [](prova::ProgettoCheckList& p) { p.s.servizi.CheckList.ImpostaNumero("abc"); }, ""},
+         "", false},
+        {"numero non numerico", [](prova::ProgettoCheckList& p) { p.s.servizi.CheckList.ImpostaNumero("abc"); }, "",
+         true},
         {"numero con errore", [](prova::ProgettoCheckList& p) {
              p.s.servizi.ImpostaComportamento("numchecklist", Comportamento::ParolaErrore);
          },
-         "Errore restituito dal Server"},
+         "Errore restituito dal Server", true},
     };
     for (const Caso& caso : casi) {
         prova::ProgettoCheckList p;
@@ -141,12 +143,14 @@ TEST(ScaricoCheckList, LeRisposteSbagliateDelleTestateFallisconoSenzaScrivere)
         ScaricoCheckList scarico(p.ctx(), finestra.Interfaccia());
         EXPECT_FALSE(scarico.ScaricaDatiOperazioniPratica()) << caso.nome;
         EXPECT_TRUE(finestra.abilitata) << caso.nome;
+        // One failure, at most one message.
         if (QString::fromLatin1(caso.titolo).isEmpty()) {
             EXPECT_TRUE(p.messaggi().Mostrati().empty()) << caso.nome;
         } else {
-            ASSERT_FALSE(p.messaggi().Mostrati().empty()) << caso.nome;
+            ASSERT_EQ(p.messaggi().Mostrati().size(), 1u) << caso.nome;
             EXPECT_EQ(p.messaggi().Mostrati().front().titolo, caso.titolo) << caso.nome;
         }
+        EXPECT_EQ(p.Richieste().join(" ").contains("NumCheckList"), caso.numeroChiesto) << caso.nome;
         // The operation after the failing one is never asked for.
         EXPECT_FALSE(p.Richieste().join(" ").contains("idoperaz=15")) << caso.nome;
         for (const auto& m : p.messaggi().Mostrati()) {
@@ -358,8 +362,17 @@ TEST(ScaricoCheckList, OgniGuastoDelServerUnSoloMessaggioENienteScritto)
         std::function<void(prova::ProgettoCheckList&, ScaricoCheckList&)> scarica;
     } casi[] = {
         {"dati dell'operazione", strumenti::CheckListProva::PercorsoAnagrafica,
-         [](prova::ProgettoCheckList&, ScaricoCheckList& scarico) {
-             EXPECT_FALSE(scarico.ScaricaDatiOperazione(12));
+         [](prova::ProgettoCheckList& p, ScaricoCheckList& scarico) {
+             // The failed master data end the header download: the number service, silent as well,
+             // is not asked, so there is no second message and no second wait.
+             p.s.servizi.ImpostaGuasto(
+                 (QString::fromLatin1(strumenti::ServiziRegioneProva::PercorsoBase) +
+                  QString::fromLatin1(strumenti::CheckListProva::PercorsoNumero))
+                     .toStdString(),
+                 Guasto::Silenzio);
+             EXPECT_FALSE(scarico.ScaricaDatiOperazioniPratica());
+             EXPECT_FALSE(p.Richieste().join(" ").contains("NumCheckList"));
+             EXPECT_EQ(p.Valore("SELECT count(*) FROM OperazioneNumCheckList").toInt(), 0);
          }},
         {"numero dell'attività", strumenti::CheckListProva::PercorsoNumero,
          [](prova::ProgettoCheckList&, ScaricoCheckList& scarico) {

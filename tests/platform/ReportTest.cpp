@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QDir>
 #include <QPdfDocument>
 #include <QPdfSelection>
@@ -265,6 +266,49 @@ TEST_F(ReportTest, NessunaParolaNeDataSpezzataNelleColonneStrette)
     EXPECT_TRUE(spezzate.isEmpty()) << "parole spezzate: " << spezzate.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(stampato.contains(QStringLiteral("01/05/2026")));
     EXPECT_TRUE(stampato.contains(QStringLiteral("Raccomandazione")));
+}
+
+// Narrow columns of codes that a line could break after a hyphen ("RIC-B-10"), of amounts that it
+// could break after a point ("3.337,40") and of single-word headings, over a table long enough to be
+// cut into consecutive tables whose columns come from a sample of its rows, with one reference in a
+// note too long for any column: that reference alone breaks; every heading, code, amount and other
+// word prints whole, and nothing lies beyond the page's edge.
+TEST_F(ReportTest, SoloLaParolaTroppoLungaSiSpezza)
+{
+    const QString lunga = QStringLiteral("verbale_di_verifica_amministrativa_in_loco_numero_0001234_del_01_03_2021_"
+                                         "protocollo_regionale_della_formazione");
+    supporto::ScriviByte(percorsoReport,
+                         QByteArrayLiteral(R"(-- query: SELECT Numero, Data, Operatore, Importo FROM Spese
+-- ordine: Data, Numero
+<html><body><table width="100%" border="1" cellspacing="0">
+<thead><tr><th width="2%">Numero</th><th width="2%">Bloccante</th><th>Controllo</th><th width="2%">Indicatore</th><th width="2%">Importo</th><th width="10%">Raccomandazione</th><th width="2%">Compilata</th></tr></thead>
+{{#righe}}<tr><td>{{Numero}}</td><td>S</td><td>Controllo della spesa {{Numero}} del {{Data}}</td><td>C01</td><td align="right">{{Importo}}</td><td>{{Operatore}}</td><td>SI</td></tr>{{/righe}}
+</table></body></html>
+)"));
+    c->DatabaseAperto->Esegui(QStringLiteral("DELETE FROM Spese"));
+    for (int riga = 0; riga < 120; ++riga) {
+        // The widest codes and amounts come last, far from the rows the columns are sized on.
+        c->DatabaseAperto->Esegui(QStringLiteral("INSERT INTO Spese VALUES (1, ?, ?, ?, ?)"),
+                                  {riga < 110 ? QStringLiteral("RIC-A-%1").arg(riga % 10)
+                                              : QStringLiteral("RIC-BW-%1").arg(riga),
+                                   QDate(2026, 1, 1).addDays(riga).toString(Qt::ISODate),
+                                   riga == 3 ? QStringLiteral("Vedi ") + lunga : QStringLiteral("nessuna"),
+                                   riga < 110 ? 1.5 : 3337.4 + riga});
+    }
+    report.Esegui();
+    QTextDocument documento;
+    documento.setHtml(report.UltimoHtml());
+    QPdfDocument pdf;
+    ASSERT_EQ(pdf.load(report.filePdf), QPdfDocument::Error::None);
+    QString stampato;
+    for (int pagina = 0; pagina < pdf.pageCount(); ++pagina) {
+        const QPdfSelection testo = pdf.getAllText(pagina);
+        EXPECT_LE(testo.boundingRectangle().right(), pdf.pagePointSize(pagina).width()) << pagina;
+        stampato += testo.text() + QLatin1Char('\n');
+    }
+    ASSERT_TRUE(stampato.contains(QStringLiteral("RIC-BW-119"))) << stampato.toStdString();
+    EXPECT_EQ(supporto::ParoleSpezzate(documento.toPlainText(), stampato).join(QLatin1Char(' ')).toStdString(),
+              lunga.toStdString());
 }
 
 // A code too long for any room the page can give its column (ten of them side by side): the words

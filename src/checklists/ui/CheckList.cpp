@@ -179,6 +179,8 @@ void CheckList::CostruisciFinestra()
     lblSituazioneCheckList = frame::Etichetta(QStringLiteral("Situazione della scheda dell'attività..."),
                                               QStringLiteral("lblSituazioneCheckList"));
     lblSituazioneCheckList->setWordWrap(true);
+    // Emptied when no operation is chosen: its line stays, so the frame keeps its height.
+    lblSituazioneCheckList->setMinimumHeight(lblSituazioneCheckList->fontMetrics().height());
     auto* grigliaOperazione = new QGridLayout(operazione);
     grigliaOperazione->addWidget(frame::Etichetta(QStringLiteral("Identificativo -  Denominazione"),
                                                   QStringLiteral("lblIntestazioneOperazioni")),
@@ -374,6 +376,10 @@ void CheckList::Form_Activate()
                 return;
             }
             Puntatore(false);
+            // The download walked the operations through the current one: the operation the list
+            // shows becomes the current one again, now with its items, so that every command acts
+            // on what the window shows.
+            RiprendiOperazioneMostrata();
         }
     }
 }
@@ -400,6 +406,10 @@ void CheckList::CaricaComboOperazioni()
     if (cmbCorsi->count() > 1) {
         cmbCorsi->setCurrentIndex(1);
         cmbCorsi_Click();
+    } else {
+        // No operation is shown: no command may act on one chosen by earlier work.
+        m_ctx.IdOperazione = 0;
+        m_scarico.NumCheckListCorrente = 0;
     }
 }
 
@@ -440,10 +450,14 @@ void CheckList::PassoFallito()
 void CheckList::cmbCorsi_Click()
 {
     if (cmbCorsi->currentText().isEmpty()) {
-        m_ctx.messaggi.Mostra(QStringLiteral("Selezionare un'operazione dall'elenco."));
+        m_ctx.messaggi.Mostra(TestoNessunaOperazione);
         lblSituazioneCheckList->clear();
+        // Nothing is shown as chosen: the commands find no operation.
+        m_ctx.IdOperazione = 0;
+        m_scarico.NumCheckListCorrente = 0;
         SvuotaGriglia();
         SvuotaCampiVoce();
+        AbilitaComandiVoce(false);
         return;
     }
     // The list, help and exit, the pointer and the wait panel come back on every path.
@@ -528,6 +542,41 @@ void CheckList::SceltaOperazione()
     AggiornaVistaScheda();
     TornaARiga(0);
     GrdLIstaCheck_Click();
+}
+
+long CheckList::OperazioneMostrata() const
+{
+    return cmbCorsi->currentText().isEmpty()
+               ? 0
+               : frame::EstraiElemento(cmbCorsi->currentText(), QStringLiteral("-"), 0).toLong();
+}
+
+long CheckList::OperazioneScelta() const
+{
+    const long mostrata = OperazioneMostrata();
+    return mostrata == m_ctx.IdOperazione ? mostrata : 0;
+}
+
+void CheckList::RiprendiOperazioneMostrata()
+{
+    m_ctx.IdOperazione = OperazioneMostrata();
+    m_scarico.NumCheckListCorrente = 0;
+    try {
+        if (m_ctx.IdOperazione == 0 || !EsistonoVociOperazione(m_ctx, m_ctx.IdOperazione, PeriodoFinale)) {
+            SvuotaGriglia();
+            SvuotaCampiVoce();
+            AbilitaComandiVoce(false);
+            return;
+        }
+        m_scarico.NumCheckListCorrente = LeggiNumCheckList(m_ctx, m_ctx.IdOperazione, PeriodoFinale);
+        AggiornaVistaScheda();
+        TornaARiga(0);
+        GrdLIstaCheck_Click();
+    } catch (const std::exception&) {
+        // As when the operation is chosen: its list cannot be shown.
+        m_scarico.NumCheckListCorrente = 0;
+        PassoFallito();
+    }
 }
 
 void CheckList::TornaARiga(int riga)

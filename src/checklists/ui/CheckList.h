@@ -30,6 +30,8 @@ class PannelloAttesa;
 
 namespace checklists {
 
+inline const QString TestoNessunaOperazione = QStringLiteral("Selezionare un'operazione dall'elenco.");
+
 // "Compilazione  della Check List per le attività della pratica.": the check list of each operation
 // of the current project. At its first activation it has the operations' headers, numbers and items
 // downloaded (after asking); choosing an operation shows its items; the item editor compiles them;
@@ -130,6 +132,14 @@ private:
     InterfacciaScarico Interfaccia();
     void PassoFallito();
     void SceltaOperazione();
+    // The operation of the list's entry shown (0 for the empty entry), and the operation the
+    // commands act on: the current one when it is the one shown, else none (0).
+    long OperazioneMostrata() const;
+    long OperazioneScelta() const;
+    // Makes the operation shown the current one and shows its items, asking nothing.
+    void RiprendiOperazioneMostrata();
+    // The commands that find no operation chosen say so and store nothing.
+    bool OperazioneSceltaOAvviso();
     void ImpostaLarghezzeColonne();
     void AllargaPerLeColonne();
     void Puntatore(bool attesa);

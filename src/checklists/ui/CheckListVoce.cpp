@@ -216,6 +216,11 @@ bool CheckList::SalvaVoce(const QString& flag)
 
 void CheckList::AggiornaSituazioneScheda()
 {
+    // A list is compiled only once its items are there and written; none chosen is none compiled.
+    if (m_ctx.IdOperazione == 0 || !EsistonoVociOperazione(m_ctx, m_ctx.IdOperazione, PeriodoFinale)) {
+        lblSituazioneCheckList->setText(QStringLiteral("Check List NON compilata."));
+        return;
+    }
     lblSituazioneCheckList->setText(ContaVociIncomplete(m_ctx, m_ctx.IdOperazione) > 0
                                         ? QStringLiteral("Check List NON compilata integralmente.")
                                         : QStringLiteral("Check List compilata integralmente."));
@@ -266,9 +271,18 @@ void CheckList::AbilitaComandiVoce(bool abilitati)
         frame::Immagini::Icona(abilitati ? QStringLiteral("imgAutocertificato") : QStringLiteral("imgAutocertificatoD")));
 }
 
+bool CheckList::OperazioneSceltaOAvviso()
+{
+    if (OperazioneScelta() != 0) {
+        return true;
+    }
+    m_ctx.messaggi.Mostra(TestoNessunaOperazione);
+    return false;
+}
+
 void CheckList::CmdConfer_Click()
 {
-    if (txtDescControllo->toPlainText().isEmpty() || !VerificaVoce()) {
+    if (txtDescControllo->toPlainText().isEmpty() || !OperazioneSceltaOAvviso() || !VerificaVoce()) {
         return;
     }
     const int riga = home::RigaCorrente(GrdLIstaCheck);
@@ -293,7 +307,7 @@ void CheckList::CmdConfer_Click()
 
 void CheckList::cmdCancella_Click()
 {
-    if (txtDescControllo->toPlainText().isEmpty()) {
+    if (txtDescControllo->toPlainText().isEmpty() || !OperazioneSceltaOAvviso()) {
         return;
     }
     if (m_ctx.messaggi.Mostra(QStringLiteral("Cancellare i dati inseriti per la voce selzionata?"),
@@ -318,6 +332,9 @@ void CheckList::cmdCancella_Click()
 
 void CheckList::cmdCompilaAll_Click()
 {
+    if (!OperazioneSceltaOAvviso()) {
+        return;
+    }
     if (!VerificaSchedeAcquisite(m_ctx)) {
         m_ctx.messaggi.Mostra(QStringLiteral("Non sono state acquisite le schede di tutte le attività.\n"
                                              "Funzionalità non disponibile."),
@@ -359,7 +376,7 @@ void CheckList::cmdCompilaAll_Click()
 
 void CheckList::cmdStOneCheckList_Click()
 {
-    if (m_ctx.IdOperazione == 0) {
+    if (OperazioneScelta() == 0) {
         m_ctx.messaggi.Mostra(QStringLiteral("Nessuna attività selezionata."));
         return;
     }

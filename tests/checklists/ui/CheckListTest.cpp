@@ -6,9 +6,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPdfDocument>
+#include <QPdfSelection>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QTextDocument>
 #include <QToolButton>
 
@@ -362,16 +364,18 @@ TEST(CheckList, LaStampaDopoLoScaricoDiTutteLeVoci)
     p.messaggi().Rispondi(Risposta::Si); // the items of every operation
     CheckList finestra(p.ctx());
     finestra.Form_Activate();
-    EXPECT_EQ(finestra.lblSituazioneCheckList->text(), "Check List NON compilata.");
-    EXPECT_EQ(p.ctx().IdOperazione, 0);
     EXPECT_EQ(p.Valore("SELECT count(DISTINCT IdOperazione) FROM OperazioneCheckList").toInt(), 2);
-    finestra.cmdStOneCheckList_Click();
-    EXPECT_EQ(p.messaggi().Ultimo().testo, "Nessuna attività selezionata.");
-    EXPECT_EQ(p.messaggi().Ultimo().pulsanti, platform::Pulsanti::Ok);
+    // The download walked every operation; the one the list shows is the current one again, with the
+    // items the download brought.
+    EXPECT_EQ(finestra.cmbCorsi->currentText(), "12 - OPERAZIONE 12");
+    EXPECT_EQ(p.ctx().IdOperazione, 12);
+    EXPECT_EQ(finestra.GrdLIstaCheck->model()->rowCount(), 4);
+    EXPECT_EQ(finestra.txtNumCheckList->text(), "4711");
+    EXPECT_EQ(finestra.txtNumSeqItem->text(), "1");
+    EXPECT_EQ(finestra.lblSituazioneCheckList->text(), "Check List NON compilata integralmente.");
+    EXPECT_TRUE(finestra.cmdCompilaAll->isEnabled());
 
     ASSERT_TRUE(QFile::copy(ORVALDA_CARTELLA_RISORSE "/report/R1_CheckList.rpt", p.s.c->cartella.File("R1_CheckList.rpt")));
-    finestra.cmbCorsi->setCurrentIndex(1);
-    finestra.cmbCorsi_Click();
     finestra.txtMotivazione->setPlainText("non confermata");
     const QString filePdf = p.s.c->cartella.File("checklist.pdf");
     auto report = std::make_unique<prova::ReportPdf>(p.ctx(), filePdf);
@@ -406,16 +410,81 @@ TEST(CheckList, LaStampaDopoLoScaricoDiTutteLeVoci)
     EXPECT_TRUE(p.ctx().StampaEseguita);
 }
 
+// A note holding a word longer than any column can take (typed by the auditor): that word alone
+// breaks; the headings of the narrow columns ("Bloccante", "Indicatore", "Raccomandazione",
+// "Compilata") and every other word print whole.
+TEST(CheckList, UnaParolaTroppoLungaNonSpezzaLeIntestazioni)
+{
+    CheckListPronta w;
+    auto& f = w.f();
+    ASSERT_TRUE(QFile::copy(ORVALDA_CARTELLA_RISORSE "/report/R1_CheckList.rpt",
+                            w.p.s.c->cartella.File("R1_CheckList.rpt")));
+    const QString lunga = QStringLiteral("verbale_di_verifica_amministrativa_in_loco_numero_0001234_del_01_03_2021_"
+                                         "operazione_dodici_protocollo_regionale");
+    f.CmbVerifica->setCurrentIndex(1);
+    f.CmbEsito->setCurrentIndex(f.CmbEsito->findText("PP - Parzialmente Positivo"));
+    QTest::keyClicks(f.txtMotivazione, "Vedi " + lunga);
+    f.CmdConfer_Click();
+    ASSERT_EQ(w.p.Valore("SELECT Motivazione FROM OperazioneCheckList WHERE IdOperazione = 12 AND CodItem = 1")
+                  .toString(),
+              "Vedi " + lunga);
+
+    const QString filePdf = w.p.s.c->cartella.File("checklist.pdf");
+    auto report = std::make_unique<prova::ReportPdf>(w.p.ctx(), filePdf);
+    const prova::ReportPdf& stampa = *report;
+    f.CrtRptStampe = std::move(report);
+    w.p.messaggi().Rispondi(Risposta::Si);
+    f.cmdStOneCheckList_Click();
+    const QString stampato = supporto::TestoPdf(filePdf);
+    ASSERT_TRUE(stampato.contains("Bloccante")) << stampato.toStdString();
+    EXPECT_EQ(supporto::ParoleSpezzate(stampa.testo, stampato).join(QLatin1Char(' ')).toStdString(), lunga.toStdString());
+    QPdfDocument pdf;
+    ASSERT_EQ(pdf.load(filePdf), QPdfDocument::Error::None);
+    for (int pagina = 0; pagina < pdf.pageCount(); ++pagina) {
+        EXPECT_LE(pdf.getAllText(pagina).boundingRectangle().right(), pdf.pagePointSize(pagina).width());
+    }
+}
+
+// With the empty entry chosen nothing is shown as chosen: every command says so and stores nothing.
 TEST(CheckList, LaSceltaVuotaEIlBottoneSenzaAzione)
 {
     CheckListPronta w;
+    const char* voci = "SELECT IdOperazione, CodItem, Verifica, Esito, VoceCompleta, SchedaCompleta FROM "
+                       "OperazioneCheckList ORDER BY IdOperazione, NumSequenzaItem";
+    const QStringList prima = w.p.Righe(voci);
     w.f().cmbCorsi->setCurrentIndex(0);
     w.f().cmbCorsi_Click();
     EXPECT_EQ(w.p.messaggi().Ultimo().testo, "Selezionare un'operazione dall'elenco.");
     EXPECT_EQ(w.f().GrdLIstaCheck->model()->rowCount(), 0);
+    EXPECT_FALSE(w.f().cmdCompilaAll->isEnabled());
     const auto mostrati = w.p.messaggi().Mostrati().size();
     w.f().cmdStAllCheckList_Click();
     EXPECT_EQ(w.p.messaggi().Mostrati().size(), mostrati);
+
+    w.f().cmdCompilaAll_Click();
+    EXPECT_EQ(w.p.messaggi().Ultimo().testo, "Selezionare un'operazione dall'elenco.");
+    EXPECT_EQ(w.p.messaggi().Ultimo().pulsanti, platform::Pulsanti::Ok);
+    w.f().cmdStOneCheckList_Click();
+    EXPECT_EQ(w.p.messaggi().Ultimo().testo, "Nessuna attività selezionata.");
+    EXPECT_EQ(w.p.messaggi().Mostrati().size(), mostrati + 2);
+    EXPECT_EQ(w.p.Righe(voci), prima);
+    EXPECT_EQ(w.f().lblSituazioneCheckList->text(), "");
+    supporto::VerificaImpaginazione(w.f(), "nessuna operazione");
+}
+
+// A list without operations shows none chosen: the operation left by earlier work is not printed.
+TEST(CheckList, SenzaOperazioniInElencoNessunaStampa)
+{
+    prova::ProgettoCheckList p;
+    p.Esegui("UPDATE Corsi SET IdOperazione = 0");
+    p.ctx().IdOperazione = 12;
+    CheckList finestra(p.ctx());
+    finestra.Form_Activate();
+    EXPECT_EQ(finestra.cmbCorsi->count(), 1);
+    EXPECT_EQ(finestra.lblSituazioneCheckListPratica->text(), "Check List NON compilate.");
+    finestra.cmdStOneCheckList_Click();
+    EXPECT_EQ(p.messaggi().Ultimo().testo, "Nessuna attività selezionata.");
+    EXPECT_EQ(p.messaggi().Mostrati().size(), 1u);
 }
 
 // At the window's opening size every column the grid shows is read whole without scrolling, the
