@@ -337,6 +337,7 @@ TEST_F(FinestreRevisori, SceltaConfermataENomiInteri)
         RevElenco elenco(*c, QStringLiteral("00001"));
         elenco.show();
         EXPECT_EQ(CelleTagliate(*elenco.GrdAllievi, {1, 2}), "");
+        support::VerificaImpaginazione(elenco, QStringLiteral("nomi lunghi"));
     }
 }
 
