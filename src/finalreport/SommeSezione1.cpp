@@ -76,12 +76,6 @@ double LeggiCorsiSpeseApprovate(platform::Contesto& ctx, int codice)
                  {Attivita(ctx)});
 }
 
-double LeggiApprovatoMacroVoce(platform::Contesto& ctx, int codMacroVoce)
-{
-    return Somma(ctx, QStringLiteral("SELECT Tot_Euro FROM Corsi_Spese_Approvate WHERE IdAttivita = ? AND Cod_MacroVoce = ?"),
-                 {Attivita(ctx), codMacroVoce});
-}
-
 bool LeggiTotaliValidati(platform::Contesto& ctx)
 {
     // Each total is added in full first, then rounded to two decimals with halves to even.
@@ -154,8 +148,9 @@ CaselleRiconoscibile AggiornaCaselleImportoRcionoscibile(platform::Contesto& ctx
                                                          const QString& precedente)
 {
     return finalreport::AggiornaCaselleImportoRcionoscibile(
-        ChiaveBandoCorrente(ctx), ctx.CodAzione, rules::SommaRiconosciuto21_42(ctx), rules::SommaRiconosciuto21_41(ctx),
-        LeggiApprovatoMacroVoce(ctx, 21), rules::CalcolaTotaleApprovato(ctx), testoTI, precedente);
+        ChiaveBandoCorrente(ctx), ctx.CodAzione, rules::SommaRiconosciuto21_42(ctx),
+        rules::SommaRiconosciuto21_41(ctx), rules::LeggiTotEuroMacroVoce(ctx, 21),
+        rules::CalcolaTotaleApprovato(ctx), testoTI, precedente);
 }
 
 } // namespace finalreport

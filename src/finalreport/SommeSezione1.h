@@ -31,8 +31,6 @@ double LeggiImportoRiconosciutoCostoPersonale(platform::Contesto& ctx);
 // The approved amount of the private item (17) or of every public item (any other code); both are
 // sums over all their lines.
 double LeggiCorsiSpeseApprovate(platform::Contesto& ctx, int codice);
-// The approved amount of one macro cost item, summed over all its lines (A21 of the boxes).
-double LeggiApprovatoMacroVoce(platform::Contesto& ctx, int codMacroVoce);
 // True when the auditor's amounts per macro cost item, rounded to two decimals, exceed the shares'
 // recognised amounts rounded the same way.
 bool LeggiTotaliValidati(platform::Contesto& ctx);

@@ -126,16 +126,12 @@ double CalcolaTotaleApprovato(platform::Contesto& ctx)
 
 double LeggiTotEuroMacroVoce(platform::Contesto& ctx, int codMacroVoce)
 {
-    // The first line in key order stands for "the first line returned".
-    platform::Istruzione query(Db(ctx),
-                               QStringLiteral("SELECT Tot_Euro FROM Corsi_Spese_Approvate "
-                                              "WHERE IdAttivita = ? AND Cod_MacroVoce = ? "
-                                              "ORDER BY Cod_VoceCosto, StatoAvanzamentoSpesa LIMIT 1"));
-    query.Lega(1, Attivita(ctx)).Lega(2, codMacroVoce);
-    if (!query.Avanza()) {
-        return 0;
-    }
-    return platform::DaCentesimi(platform::InCentesimi(query.Valore(0)));
+    // An approved budget has one line per cost item: the macro cost item is all of them, as the
+    // approved total counts them.
+    return Somma(ctx,
+                 QStringLiteral("SELECT Tot_Euro FROM Corsi_Spese_Approvate "
+                                "WHERE IdAttivita = ? AND Cod_MacroVoce = ?"),
+                 {Attivita(ctx), codMacroVoce});
 }
 
 double SommaTotEuro40(platform::Contesto& ctx)

@@ -27,7 +27,7 @@ double SommaRiconosciuto21_41(platform::Contesto& ctx);
 // The activity's approved budget.
 double CalcolaTotalePreventivo(platform::Contesto& ctx);
 double CalcolaTotaleApprovato(platform::Contesto& ctx);
-// The approved amount of the first approved line of the macro cost item (not a sum), 0 when none.
+// The approved amount of the macro cost item: the sum of its approved lines, 0 when none.
 double LeggiTotEuroMacroVoce(platform::Contesto& ctx, int codMacroVoce);
 // The total of Tot_Euro40 over the whole R/1 work table.
 double SommaTotEuro40(platform::Contesto& ctx);

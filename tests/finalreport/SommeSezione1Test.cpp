@@ -73,7 +73,6 @@ TEST_F(SommeSezione1Test, LettoriDelleSommeApprovateERiconosciute)
     // Every line of an item counts, not the first one alone.
     EXPECT_DOUBLE_EQ(finalreport::LeggiCorsiSpeseApprovate(*c, 17), 300.30);
     EXPECT_DOUBLE_EQ(finalreport::LeggiCorsiSpeseApprovate(*c, 21), 1500.30);
-    EXPECT_DOUBLE_EQ(finalreport::LeggiApprovatoMacroVoce(*c, 21), 1000.30);
 
     EXPECT_EQ(finalreport::LeggiImportoRiconosciutoCostoPersonale(*c), 0.0);
     Quota(10, 21, 1, 1000.50, 1, "S");

@@ -58,8 +58,9 @@ TEST_F(SommeVoci, SommeInCentesimiPerMacroVoceEVoce)
     EXPECT_EQ(rules::SommaRiconosciuto21_42(c.ctx()), 0.25);
     EXPECT_EQ(rules::CalcolaTotalePreventivo(c.ctx()), 5000.30);
     EXPECT_EQ(rules::CalcolaTotaleApprovato(c.ctx()), 5000.30);
-    // The first approved line of the macro cost item, not their sum.
-    EXPECT_EQ(rules::LeggiTotEuroMacroVoce(c.ctx(), 17), 0.10);
+    // Every approved line of the macro cost item, in cents, as the approved total counts them.
+    EXPECT_EQ(rules::LeggiTotEuroMacroVoce(c.ctx(), 17), 0.30);
+    EXPECT_EQ(rules::LeggiTotEuroMacroVoce(c.ctx(), 21), 5000.0);
     EXPECT_EQ(rules::LeggiTotEuroMacroVoce(c.ctx(), 62), 0.0);
     c->IdAttivita = 12;
     EXPECT_EQ(rules::CalcolaTotalePreventivo(c.ctx()), 0.0);
@@ -132,8 +133,11 @@ TEST_F(StampaR1, RiempieLeTabelleDelProgettoEDellAttivita)
     const QString versione = "ver. " + frame::VersioneProgramma().mid(5);
     EXPECT_EQ(Tabelle(),
               QStringList({"P1|Bozza|" + versione + "|", "P1|10|12|5|400|<NULL>|<NULL>|11|380|<NULL>",
-                           "P1|17|MACRO 17|0.1|0.25|0.2", "P1|21|MACRO 21|5000|1334.92|0",
+                           "P1|17|MACRO 17|0.3|0.25|0.2", "P1|21|MACRO 21|5000|1334.92|0",
                            "P1|29|MACRO 29|0|-12.34|0", "P1|1322.83|1000", "S0"}));
+    // The approved column adds up to the activity's approved total.
+    EXPECT_EQ(rules::CalcolaTotaleApprovato(c.ctx()), 5000.30);
+    EXPECT_EQ(Valore("SELECT printf('%.2f', sum(Tot_Euro18)) FROM R1_2_184060").toString(), "5000.30");
     EXPECT_EQ(c->Sportello, "2");
     // The transmission's date without separators; a second project replaces every row.
     c->NumPratica = "P2";

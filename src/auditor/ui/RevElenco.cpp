@@ -60,6 +60,8 @@ RevElenco::RevElenco(platform::Contesto& ctx, const QString& idRevisore, QWidget
         righe << QStringList{revisore.codiceFiscale, revisore.cognome, revisore.nome, revisore.idRevisore};
     }
     m_modello->Imposta(righe);
+    // The names whole.
+    GrdAllievi->resizeColumnsToContents();
     frame::AllargaAlleIntestazioni(*GrdAllievi->horizontalHeader());
     home::ImpostaRigaCorrente(GrdAllievi, corrente);
     resize(560, 420);

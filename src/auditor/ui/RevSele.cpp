@@ -1,5 +1,7 @@
 #include "auditor/ui/RevSele.h"
 
+#include <utility>
+
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -72,8 +74,13 @@ RevSele::RevSele(platform::Contesto& ctx, QWidget* parent) : QDialog(parent), m_
     lblComResDes = frame::EtichettaValore(QStringLiteral("lblComResDes"));
     lblCodComuneRes = frame::EtichettaValore(QStringLiteral("lblCodComuneRes"));
     lblProvRes = frame::EtichettaValore(QStringLiteral("lblProvRes"));
-    lblCodComuneRes->setMinimumWidth(lblCodComuneRes->fontMetrics().horizontalAdvance(QStringLiteral("ZZ00000")));
-    lblProvRes->setMinimumWidth(lblProvRes->fontMetrics().horizontalAdvance(QStringLiteral("ZZZZ")));
+    // The widest code and province whole, with the box's frame and margins.
+    for (const auto& [casella, esempio] : {std::pair{lblCodComuneRes, QStringLiteral("ZZ00000")},
+                                           std::pair{lblProvRes, QStringLiteral("ZZZZ")}}) {
+        casella->setText(esempio);
+        casella->setMinimumWidth(casella->sizeHint().width());
+        casella->clear();
+    }
     txtPrefRes = casella("txtPrefRes");
     txtTelRes = casella("txtTelRes");
     TxtPrefFax = casella("TxtPrefFax");
@@ -173,6 +180,9 @@ RevSele::RevSele(platform::Contesto& ctx, QWidget* parent) : QDialog(parent), m_
     layout->addWidget(criteri);
     layout->addWidget(frmRevisore);
     layout->addWidget(frmGriglia, 1);
+    // With the grid hidden the room it leaves stays below the details: the criteria and the details
+    // keep their height.
+    layout->addStretch();
     layout->addLayout(pulsanti);
 
     // Nothing typed into the details is saved.
@@ -202,6 +212,8 @@ RevSele::RevSele(platform::Contesto& ctx, QWidget* parent) : QDialog(parent), m_
     }
     m_righe = static_cast<int>(righe.size());
     m_modello->Imposta(righe);
+    // The names and the other data whole; the grid scrolls sideways.
+    GridRevisori->resizeColumnsToContents();
     frame::AllargaAlleIntestazioni(*GridRevisori->horizontalHeader());
     LeggiRevisoreRendiconto();
     VistaDettaglio();
@@ -227,7 +239,13 @@ void RevSele::VistaDettaglio()
 {
     CmdSele2->setText(QStringLiteral("Seleziona"));
     CmdEsci2->setText(m_idRendiconto.isEmpty() ? QStringLiteral("Esci") : QStringLiteral("Ok"));
+    const bool grigliaAperta = frmGriglia->isVisible();
     frmGriglia->hide();
+    if (grigliaAperta) {
+        // The window gives back the height the grid took (its least size follows the layout first).
+        layout()->activate();
+        resize(width(), sizeHint().height());
+    }
 }
 
 void RevSele::showEvent(QShowEvent* evento)

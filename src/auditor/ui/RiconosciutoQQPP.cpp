@@ -333,14 +333,15 @@ void RiconosciutoQQPP::ImpostaLarghezzaColonne()
     }
     // A column never narrower than its heading; the grid scrolls sideways instead.
     frame::AllargaAlleIntestazioni(*FlexGrQQPP->horizontalHeader());
-    // The auditor's columns take the width of their headings (the last one its default width, at
-    // least), whatever the window's width.
+    // The auditor's columns take the width of their bold headings and a little room beside them (the
+    // last one its default width, at least), whatever the window's width, so that no heading ends on
+    // the column's edge.
     QHeaderView& intestazioni = *FlexGrQQPPRiconosciuto->horizontalHeader();
     const int importo = ModelloQuoteRiconosciute::ImportoAmmissibile;
     const int vidimati = ModelloQuoteRiconosciute::DocumentiVidimati;
     intestazioni.resizeSection(importo, frame::LarghezzaIntestazione(intestazioni, importo) + 8);
     const int ultima =
-        std::max(intestazioni.defaultSectionSize(), frame::LarghezzaIntestazione(intestazioni, vidimati));
+        std::max(intestazioni.defaultSectionSize(), frame::LarghezzaIntestazione(intestazioni, vidimati) + 8);
     FlexGrQQPPRiconosciuto->setFixedWidth(intestazioni.sectionSize(importo) + ultima +
                                           FlexGrQQPPRiconosciuto->verticalScrollBar()->sizeHint().width() +
                                           2 * FlexGrQQPPRiconosciuto->frameWidth());

@@ -309,6 +309,9 @@ void FrmRendiconti::Form_Activate()
         const QString titolo = home::TitoloProgetto(*m_ctx.DatabaseAperto, m_ctx.NumPratica);
         lblDenProg->setText(titolo.isNull() ? QString() : QStringLiteral(" ") + titolo);
         lblNumPrat->setText(m_ctx.NumPratica);
+        // The state follows the database: the definitive-print lock is read again, whatever the window
+        // that set or cleared it left in the selection.
+        m_ctx.RendicontoTrasmesso = LeggiRendicontoStampato(m_ctx);
         AggiornaLabel10();
     } catch (const platform::Errore& errore) {
         m_ctx.messaggi.Mostra(platform::TestoErrore(errore), QString(), platform::Icona::Critico);

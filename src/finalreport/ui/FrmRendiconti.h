@@ -43,8 +43,8 @@ struct ApritoriRendiconti
 
 // " Rendiconto Finale": the final report of the current project. It tells how far the report has
 // come and opens its sections, the request for an auditor, the auditor's reserved section, the R/1
-// print and the transmission; after each window it opened it reads the request date and the
-// workflow text again.
+// print and the transmission; after each window it opened it reads the request date, the
+// definitive-print lock and the workflow text again from the database.
 class FrmRendiconti : public QDialog
 {
     Q_OBJECT
@@ -101,7 +101,7 @@ public:
 
     // The workflow text of the current project into Label10.
     void AggiornaLabel10();
-    // The refresh of every activation: request date, project, workflow text.
+    // The refresh of every activation: request date, project, definitive-print lock, workflow text.
     void Form_Activate();
     void EvidenziaVoceMenu(const QString& nome);
     // Clears every highlight; nothing calls it.

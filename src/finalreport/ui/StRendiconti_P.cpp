@@ -20,7 +20,7 @@ namespace finalreport {
 using frame::Controllo;
 
 StRendiconti_P::StRendiconti_P(platform::Contesto& ctx, QWidget* parent)
-    : QDialog(parent), m_ctx(ctx), m_report(std::make_unique<platform::ReportQt>(ctx, this))
+    : QDialog(parent), m_ctx(ctx), m_report(std::make_unique<platform::ReportQt>(ctx, parent))
 {
     setObjectName(QStringLiteral("StRendiconti_P"));
     setWindowTitle(QStringLiteral("Stampa Mod. R/1 di Rendiconto"));
@@ -122,6 +122,8 @@ void StRendiconti_P::Form_Activate()
     CmdEsci->setEnabled(false);
     esito = EseguiStampaR1(m_ctx, servizi);
     CmdEsci->setEnabled(true);
+    // The progress has nothing more to tell: the window goes, the pages' previews stay.
+    CmdEsci_Click();
 }
 
 void StRendiconti_P::CmdEsci_Click()

@@ -22,7 +22,9 @@ namespace finalreport {
 // "Stampa Mod. R/1 di Rendiconto": prints the pages of the final report's model R/1 as soon as it is
 // shown, with the print type and date the R/1 print dialog set (ctx.TipoStampa, ctx.DataStampa,
 // ctx.SezioneDaStampare) and the print tables it refilled; after a definitive print it offers the
-// copy and, the first time, sets the definitive-print lock when the user confirms the print.
+// copy and, the first time, sets the definitive-print lock when the user confirms the print. It
+// closes when the print ends; the pages' previews open over the window that opened it, so they
+// stay.
 class StRendiconti_P : public QDialog
 {
     Q_OBJECT

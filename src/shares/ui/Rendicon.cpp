@@ -78,6 +78,10 @@ int LarghezzaPerTesto(const QLineEdit* casella, const QString& testo)
     return casella->style()->sizeFromContents(QStyle::CT_LineEdit, &opzione, contenuto, casella).width();
 }
 
+// The descriptions of the document types the template database holds.
+const QString TipiGiustificativo[] = {QStringLiteral("FATTURA"), QStringLiteral("CEDOLINO"),
+                                      QStringLiteral("ALTRO DOCUMENTO"), QStringLiteral("NOTA DI CREDITO")};
+
 // A list item's code, the item data the lists carry.
 QString CodiceVoce(const QComboBox* elenco)
 {
@@ -169,12 +173,18 @@ Rendicon::Rendicon(platform::Contesto& ctx, ApritoriRendicon apritori, QWidget* 
     for (QLineEdit* importo : {txt_ImportoTotale, txt_QuotaRimanenteEuro, txt_importoEuro}) {
         importo->setAlignment(Qt::AlignRight);
     }
-    // Wide enough for the longest type and the largest amount at any font size.
-    for (QLineEdit* casella : {txt_TipoGiustif, txt_ImportoTotale, txt_QuotaRimanenteEuro, txt_importoEuro,
-                               txtNumFattura, MaskData, txtMeseRif}) {
+    // Wide enough for the largest amount at any font size.
+    for (QLineEdit* casella :
+         {txt_ImportoTotale, txt_QuotaRimanenteEuro, txt_importoEuro, txtNumFattura, MaskData, txtMeseRif}) {
         casella->setMinimumWidth(
             casella->fontMetrics().horizontalAdvance(QStringLiteral("NOTA DI CREDITO  ")));
     }
+    // Every document type whole, with the box's margins and frame.
+    int tipoPiuLargo = 0;
+    for (const QString& tipo : TipiGiustificativo) {
+        tipoPiuLargo = std::max(tipoPiuLargo, LarghezzaPerTesto(txt_TipoGiustif, tipo));
+    }
+    txt_TipoGiustif->setMinimumWidth(tipoPiuLargo);
     frame::InstallaFiltroTasti(txt_importoEuro, ctx.messaggi, frame::TipoFiltro::Importo)
         ->ImpostaIntervallo(IntervalloImportoQuota());
     txt_importoEuro->installEventFilter(this);

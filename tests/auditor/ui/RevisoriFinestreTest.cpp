@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -25,15 +26,33 @@ using namespace auditor;
 using platform::Icona;
 using platform::Risposta;
 
+// The texts of a grid's cells that their column cuts (the text and the margins the style draws
+// beside it do not fit the column's width), one a line.
+std::string CelleTagliate(const QTableView& griglia, std::initializer_list<int> colonne)
+{
+    const int margini =
+        2 * (griglia.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &griglia) + 1);
+    QStringList tagliate;
+    for (int riga = 0; riga < griglia.model()->rowCount(); ++riga) {
+        for (const int colonna : colonne) {
+            const QString testo = griglia.model()->index(riga, colonna).data().toString();
+            if (griglia.fontMetrics().horizontalAdvance(testo) + margini > griglia.columnWidth(colonna)) {
+                tagliate << testo;
+            }
+        }
+    }
+    return tagliate.join(QLatin1Char('\n')).toStdString();
+}
+
 class FinestreRevisori : public prova::PraticaRevisore
 {
 protected:
-    void Registra(const char* id, const char* cognome, bool regionale = false)
+    void Registra(const char* id, const char* cognome, bool regionale = false, const char* nome = "ANNA")
     {
         Revisore r;
         r.idRevisore = QString::fromLatin1(id);
         r.cognome = QString::fromLatin1(cognome);
-        r.nome = QStringLiteral("ANNA");
+        r.nome = QString::fromLatin1(nome);
         r.codiceFiscale = QStringLiteral("01234567890");
         r.indirizzo = QStringLiteral("VIA DUE");
         r.codComune = QStringLiteral("ZZ0001");
@@ -277,6 +296,48 @@ TEST_F(FinestreRevisori, ImpaginazioneNormaleEIngrandita)
         RevElenco elenco(*c, QStringLiteral("00001"));
         elenco.show();
         support::VerificaImpaginazione(elenco, QStringLiteral("elenco"));
+    }
+}
+
+// The auditor chosen as the user does it ("Seleziona", a row, "Conferma"): the window goes back to
+// the details as it opened, the criteria and the details keeping their height; the lists show the
+// names whole, at both font sizes.
+TEST_F(FinestreRevisori, SceltaConfermataENomiInteri)
+{
+    Registra("00001", "REVISORE DIMOSTRATIVA DI LUNGO COGNOME", false, "MARIA ANTONIETTA GIOVANNA");
+    Registra("00002", "ROSSI");
+    for (const bool grandi : {false, true}) {
+        SCOPED_TRACE(grandi);
+        std::optional<supporto::CaratteriIngranditi> caratteri;
+        if (grandi) {
+            caratteri.emplace();
+        }
+        RevSele scelta(*c);
+        scelta.show();
+        QCoreApplication::sendPostedEvents();
+        auto* criteri = scelta.findChild<QFrame*>(QStringLiteral("FrameCriteri"));
+        ASSERT_NE(criteri, nullptr);
+        const int altezzaCriteri = criteri->height();
+        const int altezzaDettaglio = scelta.frmRevisore->height();
+        const int altezza = scelta.height();
+
+        supporto::Clicca(scelta, "CmdSele2");
+        ASSERT_TRUE(scelta.GridRevisori->isVisible());
+        EXPECT_EQ(CelleTagliate(*scelta.GridRevisori, {1, 2}), "");
+        home::ImpostaRigaCorrente(scelta.GridRevisori, 0);
+        supporto::Clicca(scelta, "CmdSele2");
+        EXPECT_EQ(scelta.txtCognome->text(), "REVISORE DIMOSTRATIVA DI LUNGO COGNOME");
+        QCoreApplication::sendPostedEvents();
+        EXPECT_FALSE(scelta.frmGriglia->isVisible());
+        EXPECT_EQ(criteri->height(), altezzaCriteri);
+        EXPECT_EQ(scelta.frmRevisore->height(), altezzaDettaglio);
+        EXPECT_EQ(scelta.height(), altezza);
+        support::VerificaImpaginazione(scelta, QStringLiteral("dopo la conferma"));
+
+        RevElenco elenco(*c, QStringLiteral("00001"));
+        elenco.show();
+        EXPECT_EQ(CelleTagliate(*elenco.GrdAllievi, {1, 2}), "");
+        support::VerificaImpaginazione(elenco, QStringLiteral("nomi lunghi"));
     }
 }
 

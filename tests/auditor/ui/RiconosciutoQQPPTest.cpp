@@ -276,6 +276,34 @@ TEST_F(FinestraQuote, LeColonneDelRevisoreInVistaAllApertura)
     }
 }
 
+// As the auditor leaves the list in the demo's walk: many shares, all stamped by "Vidima tutti i
+// giustificativi", one of them chosen. The auditor's two columns show their headings and amounts
+// whole, at both font sizes.
+TEST_F(FinestraQuote, VidimateTutteLeColonneDelRevisoreIntere)
+{
+    for (int codice = 100; codice < 140; ++codice) {
+        Quota(codice, "000007", 10, 21, codice, 1234.56);
+    }
+    for (const bool grandi : {false, true}) {
+        SCOPED_TRACE(grandi);
+        std::optional<supporto::CaratteriIngranditi> caratteri;
+        if (grandi) {
+            caratteri.emplace();
+        }
+        RiconosciutoQQPP finestra(*c);
+        finestra.show();
+        c.messaggi.Rispondi(platform::Risposta::Si);
+        supporto::Clicca(finestra, "CmdVidimaTutti");
+        QTableView& revisore = *finestra.FlexGrQQPPRiconosciuto;
+        const QModelIndex scelta = finestra.Modello().index(Riga(finestra, 120), M::DocumentiVidimati);
+        revisore.scrollTo(scelta);
+        QTest::mouseClick(revisore.viewport(), Qt::LeftButton, {}, revisore.visualRect(scelta).center());
+        ASSERT_EQ(finestra.Modello().Testo(scelta.row(), M::ImportoAmmissibile), "1.234,56");
+        support::VerificaImpaginazione(finestra, QStringLiteral("tutte vidimate"));
+        EXPECT_EQ(supporto::ColonneFuoriVista(revisore), QStringList());
+    }
+}
+
 // A workbook of many rows, most of them another's: the closing box counts the rows left out in one
 // line, and a window lists them all, one a line, whatever their number.
 TEST_F(FinestraQuote, RigheEscluseInUnaFinestraConIlConteggioNelMessaggio)

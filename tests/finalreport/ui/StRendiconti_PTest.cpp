@@ -109,7 +109,18 @@ TEST_F(SulDemo, StampaDefinitivaDiOgniPaginaEBlocco)
     QTemporaryDir uscita;
     ReportPdf report(*c, uscita.path());
     finalreport::StRendiconti_P finestra(*c);
-    finestra.servizi.esegui = finalreport::EsecutoreProgramma(*c, report);
+    const finalreport::EsecutorePaginaR1 esegui = finalreport::EsecutoreProgramma(*c, report);
+    // What the window shows while it prints the front page.
+    QStringList inCorso;
+    finestra.servizi.esegui = [&](const finalreport::ChiamataPaginaR1& pagina) {
+        if (inCorso.isEmpty()) {
+            inCorso << finestra.LblTipStampa->text() << finestra.LblStampaDi->text()
+                    << finestra.lblNprat->text();
+            EXPECT_FALSE(finestra.CmdEsci->isEnabled());
+            support::VerificaImpaginazione(finestra, QStringLiteral("stampa in corso"));
+        }
+        return esegui(pagina);
+    };
     finestra.servizi.attendi = [](int) {};
     // Every message takes the next answer: "Stampa completata.".
     c.messaggi.Rispondi(Risposta::Ok);
@@ -118,11 +129,10 @@ TEST_F(SulDemo, StampaDefinitivaDiOgniPaginaEBlocco)
     finestra.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return finestra.esito.has_value(); }));
     EXPECT_EQ(*finestra.esito, finalreport::EsitoStampaR1::Completa);
-    EXPECT_TRUE(finestra.CmdEsci->isEnabled());
-    EXPECT_EQ(finestra.LblTipStampa->text(), "Tipo stampa : ORIGINALE");
-    EXPECT_EQ(finestra.LblStampaDi->text(), "Stampa MOD. R/1 eseguita.");
-    EXPECT_EQ(finestra.lblNprat->text(), c->NumPratica);
-    support::VerificaImpaginazione(finestra, QStringLiteral("stampa eseguita"));
+    EXPECT_EQ(inCorso,
+              QStringList({"Tipo stampa : ORIGINALE", "Stampa FRONTESPIZIO in corso ...", c->NumPratica}));
+    // The print is over: the window has closed by itself.
+    EXPECT_FALSE(finestra.isVisible());
 
     // Front page, section 1, sections 2 and 3, the declaration of the operator's group, section 5-C, the check list.
     ASSERT_EQ(report.file.size(), 6);
@@ -154,21 +164,26 @@ TEST_F(SulDemo, StampaDefinitivaDiOgniPaginaEBlocco)
                   .toInt(),
               0);
     EXPECT_TRUE(c.messaggi.RisposteEsaurite());
-    supporto::Clicca(finestra, "CmdEsci");
-    EXPECT_FALSE(finestra.isVisible());
 
     // A draft, with the large font.
     supporto::CaratteriIngranditi caratteri;
     c->TipoStampa = "Bozza";
     c->DataStampa.clear();
     finalreport::StRendiconti_P bozza(*c);
-    bozza.servizi.esegui = [](const finalreport::ChiamataPaginaR1&) { return true; };
+    QString tipo;
+    bozza.servizi.esegui = [&](const finalreport::ChiamataPaginaR1&) {
+        if (tipo.isEmpty()) {
+            tipo = bozza.LblTipStampa->text();
+            support::VerificaImpaginazione(bozza, QStringLiteral("bozza"));
+        }
+        return true;
+    };
     bozza.servizi.attendi = [](int) {};
     bozza.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return bozza.esito.has_value(); }));
-    EXPECT_EQ(bozza.LblTipStampa->text(), "Tipo stampa : BOZZA");
+    EXPECT_EQ(tipo, "Tipo stampa : BOZZA");
     EXPECT_FALSE(c->StampaDefinitiva);
-    support::VerificaImpaginazione(bozza, QStringLiteral("bozza"));
+    EXPECT_FALSE(bozza.isVisible());
 }
 
 // The hub opens on the demo project; its bank data, seats and advances save.

@@ -335,6 +335,36 @@ TEST_F(Sez1Finestra, RevisoreBando18QuotaCIFNegativaRifiutata)
     EXPECT_DOUBLE_EQ(section1::LeggiQuotaCIF(*c).value_or(-1), 40);
 }
 
+// Call 22-2017, action 99: the recognisable amount is the traineeship shares' recognised amount
+// (21/42) up to the approved amount of item 21, which is all its approved lines (400,00 and 300,00),
+// not the first of them.
+TEST_F(Sez1Finestra, RiconoscibileFinoAllApprovatoDiTutteLeRigheDella21)
+{
+    Esegui("UPDATE Corsi SET CodDiret = 22, AnnGest = '2017', CodAzione = '99'");
+    c->CodDiret = "22";
+    c->AnnGest = "2017";
+    c->CodAzione = "99";
+    rules::CaricaSportello(*c);
+    for (int codice : {17, 20, 21, 61}) {
+        Ammesso(22, "2017", codice);
+    }
+    Approvato(21, 300);
+    Esegui("INSERT INTO QuoteParte (GrupOpe, Operatore, ProgrGiustificativo, IdAttivita, Cod_MacroVoce, "
+           "Cod_VoceCosto, QuotaParteEuro, ImportoRiconosciuto, NumDocVidimati) VALUES ('Z', 9001, '000001', "
+           "10, 21, 42, 650, 650, 1)");
+    Sez1_Consuntivo f(*c, Modalita::Riconosciuto, {});
+    f.show();
+    EXPECT_EQ(f.txtTotQQPP60TIROCINIO->text(), "650,00");
+    EXPECT_EQ(f.txtTotQQPP60Riconoscibile->text(), "650,00");
+
+    // Above the two lines' sum the cap is their sum.
+    Esegui("UPDATE QuoteParte SET ImportoRiconosciuto = 800 WHERE Cod_VoceCosto = 42");
+    Sez1_Consuntivo g(*c, Modalita::Riconosciuto, {});
+    g.show();
+    EXPECT_EQ(g.txtTotQQPP60TIROCINIO->text(), "800,00");
+    EXPECT_EQ(g.txtTotQQPP60Riconoscibile->text(), "700,00");
+}
+
 TEST_F(Sez1Finestra, QuoteParteSenzaApritoreEAiuto)
 {
     Sez1_Consuntivo f(*c, Modalita::Riconosciuto, {});

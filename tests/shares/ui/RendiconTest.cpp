@@ -471,6 +471,39 @@ TEST_F(FinestraQuote, CodiceFiscaleInteroInVista)
     }
 }
 
+// Walking through shares of documents of every type, the type box shows each type whole ("ALTRO
+// DOCUMENTO" the widest), at the opening size and with larger fonts.
+TEST_F(FinestraQuote, TipoDelGiustificativoInteroInVista)
+{
+    Documento("000002", 100, 100, "CEDOLINO DI PROVA", 2);
+    Documento("000003", 100, 100, "ALTRO DOCUMENTO DI PROVA", 3);
+    Documento("000004", 100, 100, "NOTA DI CREDITO DI PROVA", 4);
+    for (const char* documento : {"000001", "000002", "000003", "000004"}) {
+        QuotaEsistente(documento, 10);
+    }
+    for (const bool grandi : {false, true}) {
+        std::optional<support::CaratteriIngranditi> caratteri;
+        if (grandi) {
+            caratteri.emplace();
+        }
+        auto f = Apri();
+        QLineEdit* casella = f->txt_TipoGiustif;
+        QStringList mostrati;
+        f->cmdPrimo_Click();
+        for (int quota = 0; quota < 4; ++quota) {
+            SCOPED_TRACE(casella->text().toStdString() + (grandi ? " grandi" : ""));
+            mostrati << casella->text();
+            casella->setCursorPosition(0);
+            casella->grab();
+            EXPECT_EQ(casella->cursorPositionAt(QPoint(casella->rect().right() - 1, casella->height() / 2)),
+                      casella->text().size());
+            f->cmdSuccessivo_Click();
+        }
+        mostrati.sort();
+        EXPECT_EQ(mostrati, QStringList({"ALTRO DOCUMENTO", "CEDOLINO", "FATTURA", "NOTA DI CREDITO"}));
+    }
+}
+
 TEST_F(FinestraQuote, UnImportoTroppoGrandeRifiutatoNominandoIlCampo)
 {
     const QString troppo =

@@ -1,11 +1,22 @@
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
+#include <QPrintPreviewDialog>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include "../RendicontoCompleto.h"
 #include "../ServiziTrasmissione.h"
+#include "QuandoCompare.h"
 #include "StampaInPdf.h"
+#include "finalreport/DatiRendiconti.h"
+#include "finalreport/ui/FrmRendiconti.h"
+#include "finalreport/ui/StRendiconti_P.h"
+#include "rules/StatoRendiconto.h"
 #include "support/FinestreDiProva.h"
 #include "transmission/ui/IndMail.h"
 #include "transmission/ui/Trasmis.h"
@@ -83,6 +94,57 @@ TEST_F(RendicontoFinoAllInvio, StampaDefinitivaBloccoInvioECopia)
     supporto::Clicca(invio, "cmdSalva");
     EXPECT_EQ(Valore("SELECT NumTrasm FROM Rendiconti_Trasmessi"), QVariant(2));
     EXPECT_TRUE(QFile::exists(destinazione));
+}
+
+// The hub's "Stampa Mod. R/1" with the program's own print dialog and print window, its pages shown
+// in preview windows: once the definitive print is confirmed and the dialog left with "Ritorna", the
+// hub tells the state the database now holds.
+TEST_F(RendicontoFinoAllInvio, IlRendicontoDopoLaStampaDefinitivaDiceLoStatoStampato)
+{
+    finalreport::ApritoriRendiconti apritori;
+    apritori.StTrasm = [this] { transmission::ApriStTrasm(*c, QApplication::activeModalWidget()); };
+    finalreport::FrmRendiconti hub(*c, apritori);
+    hub.show();
+    ASSERT_EQ(hub.Label10->text(), finalreport::TestoStatoRendiconto(rules::StatoPratica::ConVerbale));
+
+    c.messaggi.Rispondi(Risposta::Si); // "CONFERMA STAMPA DEFINITIVA"
+    c.messaggi.Rispondi(Risposta::Ok); // "Stampa completata."
+    c.messaggi.Rispondi(Risposta::No); // no copy
+    c.messaggi.Rispondi(Risposta::Si); // the print came out right
+    int anteprime = 0;
+    int rimasteAperte = 0;
+    prova::QuandoCompare<transmission::StTrasm>([&](transmission::StTrasm& dialogo) {
+        // A print window left open once its print is over is closed as the user would, and counted.
+        QTimer guardia;
+        QObject::connect(&guardia, &QTimer::timeout, [&rimasteAperte] {
+            for (QWidget* finestra : QApplication::topLevelWidgets()) {
+                auto* stampa = qobject_cast<finalreport::StRendiconti_P*>(finestra);
+                if (stampa != nullptr && stampa->isVisible() && stampa->esito &&
+                    stampa->CmdEsci->isEnabled()) {
+                    ++rimasteAperte;
+                    supporto::Clicca(*stampa, "CmdEsci");
+                }
+            }
+        });
+        guardia.start(20);
+        supporto::Clicca(dialogo, "cmdStDefinitiva");
+        guardia.stop();
+        // The user reads the pages' previews and closes them.
+        for (QWidget* anteprima : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QPrintPreviewDialog*>(anteprima) != nullptr && anteprima->isVisible()) {
+                ++anteprime;
+                anteprima->close();
+            }
+        }
+        supporto::Clicca(dialogo, "cmdRitorna");
+    });
+    supporto::Clicca(hub, "cmdStampaInvia");
+
+    EXPECT_EQ(rimasteAperte, 0);
+    EXPECT_EQ(anteprime, 6);
+    EXPECT_TRUE(c.messaggi.RisposteEsaurite());
+    EXPECT_EQ(Valore("SELECT RendicontoTrasmesso FROM Corsi WHERE IdAttivita = 501"), QVariant(1));
+    EXPECT_EQ(hub.Label10->text(), finalreport::TestoStatoRendiconto(rules::StatoPratica::Stampato));
 }
 
 } // namespace
