@@ -8,6 +8,9 @@ cd "$(dirname "$0")/.."
 dest="$1"
 compilazione="${2:-build}"
 mkdir -p "$dest"
+# The folder comes to hold the database, the settings file with the services' password and every file
+# of personal data the program writes: its owner's only.
+chmod 700 "$dest"
 cp -f "$compilazione/src/app/orvalda" "$dest/orvalda"
 # The embedded browser's engine, loaded from beside the executable when a window shows a page.
 cp -f "$compilazione/src/app/orvalda_browser.so" "$dest/orvalda_browser.so"

@@ -10,6 +10,8 @@ dest=programma-grande
 bash scripts/prepara-cartella.sh "$dest"
 # The settings file holds the user's choices: never overwrite it.
 [ -f "$dest/TORVEXIN.ini" ] || cp resources/TORVEXIN.ini "$dest/TORVEXIN.ini"
+# It holds the services' password: its owner's only, as the database.
+chmod 600 "$dest/TORVEXIN.ini"
 if [ ! -f "$dest/TORVEXIN.mdb" ]; then
   cp build/TORVEXIN_grande.mdb "$dest/TORVEXIN.mdb"
   chmod 600 "$dest/TORVEXIN.mdb"

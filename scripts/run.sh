@@ -9,6 +9,8 @@ bash scripts/build.sh orvalda modello_database database_demo servizi_prova
 bash scripts/prepara-cartella.sh programma
 # The settings file holds the user's choices (the database path): never overwrite it.
 [ -f programma/TORVEXIN.ini ] || cp resources/TORVEXIN.ini programma/TORVEXIN.ini
+# It holds the services' password: its owner's only, as the database.
+chmod 600 programma/TORVEXIN.ini
 # A user without a database of their own starts on the fictional demo database.
 database=$(tr -d '\r' < programma/TORVEXIN.ini | sed -n 's/^[Dd][Aa][Tt][Aa][Bb][Aa][Ss][Ee][[:space:]]*=[[:space:]]*//p' | head -n 1)
 if [ -z "$database" ] && [ ! -f programma/TORVEXIN.mdb ]; then

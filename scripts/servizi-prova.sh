@@ -20,5 +20,7 @@ fi
   printf '[BaseDati]\r\nDatabase=\r\n[Installazione]\r\nTipo=\r\n[CONNESSIONE]\r\nPWD=\r\n'
   build/tools/servizi_prova --sezione resources/demo "$porta" | sed 's/$/\r/'
 } > "$dest/TORVEXIN.ini"
+# It holds the services' password: its owner's only, as the database.
+chmod 600 "$dest/TORVEXIN.ini"
 echo "Cartella di prova pronta: $dest (avviare $dest/orvalda in un altro terminale)."
 exec build/tools/servizi_prova resources/demo "$porta"

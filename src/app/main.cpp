@@ -73,7 +73,7 @@ QString CartellaProgramma(const QString& cartellaEseguibile)
     if (cartellaUtente == cartellaEseguibile) {
         return cartellaEseguibile;
     }
-    QDir().mkpath(cartellaUtente);
+    platform::FileSicuro::CreaCartella(cartellaUtente);
     QDirIterator file(cartellaEseguibile, QDir::Files, QDirIterator::Subdirectories);
     while (file.hasNext()) {
         const QString origine = file.next();
@@ -82,9 +82,10 @@ QString CartellaProgramma(const QString& cartellaEseguibile)
         if (QFileInfo(origine).isExecutable() || QFileInfo::exists(destinazione)) {
             continue;
         }
-        QDir().mkpath(QFileInfo(destinazione).path());
-        // A database shipped beside the program becomes the user's: readable by its owner only.
-        platform::FileSicuro::Copia(origine, destinazione, {}, frame::EstensioneBaseDati(origine));
+        platform::FileSicuro::CreaCartella(QFileInfo(destinazione).path());
+        // What is copied becomes the user's (the database, the settings file with the services'
+        // password): readable by its owner only.
+        platform::FileSicuro::Copia(origine, destinazione);
     }
     return cartellaUtente;
 }

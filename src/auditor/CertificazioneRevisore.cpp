@@ -126,7 +126,7 @@ void cmdCertifRev_Click(platform::Contesto& ctx, const ServiziCertificazione& se
         }
         const QDir cartella(ctx.PercorsoInCartellaProgramma(CartellaCertificazioni));
         if (!cartella.exists()) {
-            if (!QDir().mkpath(cartella.absolutePath())) {
+            if (!platform::FileSicuro::CreaCartella(cartella.absolutePath())) {
                 throw platform::Errore(76, QStringLiteral("Impossibile creare la cartella ") +
                                                QDir::toNativeSeparators(cartella.absolutePath()));
             }

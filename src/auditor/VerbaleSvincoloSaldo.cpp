@@ -110,7 +110,7 @@ void ArchiviaRate(platform::Contesto& ctx, const QStringList& righe)
         contenuto += platform::TestoAnsi::Codifica(riga) + QByteArrayLiteral("\r\n");
     }
     const QString percorso = PercorsoArchivioRate(ctx);
-    QDir().mkpath(QFileInfo(percorso).absolutePath());
+    platform::FileSicuro::CreaCartella(QFileInfo(percorso).absolutePath());
     platform::FileSicuro::Scrivi(percorso, contenuto);
 }
 

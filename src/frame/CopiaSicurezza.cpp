@@ -151,7 +151,7 @@ EsitoCopia RipristinaBackup(platform::Contesto& ctx, const QString& testo, bool 
     const QString baseDati = platform::PercorsoInterno(ctx.PercorsoDatabase);
     if (conservaCopia && QFileInfo(baseDati).isFile()) {
         const QString copie = QDir(cartellaDati).filePath(CartellaCopiaRipristino);
-        if (!QDir().mkpath(copie)) {
+        if (!platform::FileSicuro::CreaCartella(copie)) {
             throw platform::Errore(
                 76,
                 QStringLiteral("Impossibile creare la cartella %1.").arg(platform::PercorsoNativo(copie)));

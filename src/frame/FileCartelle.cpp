@@ -38,7 +38,9 @@ void SpostaFile(const QString& origine, const QString& destinazione, const platf
             QStringLiteral("Il percorso di destinazione %1 non indica una cartella.").arg(destinazione));
     }
     const QString cartella = a.left(separatore);
-    if (!cartella.isEmpty() && !QFileInfo(cartella).isDir() && !QDir().mkdir(cartella)) {
+    // The folders the files are archived in hold personal data: their owner's only from their creation.
+    if (!cartella.isEmpty() && !QFileInfo(cartella).isDir() &&
+        !QDir().mkdir(cartella, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
         throw platform::Errore(
             kPercorsoNonTrovato,
             QStringLiteral("Impossibile creare la cartella %1.").arg(QDir::toNativeSeparators(cartella)));

@@ -149,15 +149,14 @@ bool InstallaPacchetto(platform::Contesto& ctx, const CartelleTrasferimento& car
         return false;
     }
 
-    // Every file is staged beside its place before any is replaced; the database, staged and in
-    // place, is readable by its owner only.
+    // Every file is staged beside its place before any is replaced; each (the database, the settings
+    // file with the services' password), staged and in place, is readable by its owner only.
     std::vector<std::pair<QString, QString>> preparati;
     try {
         for (const QString& nome : daInstallare) {
             const QString preparato =
                 QDir(destinazione).filePath(QLatin1Char('.') + nome + QStringLiteral(".importazione"));
             platform::FileSicuro::OpzioniSostituzione copia;
-            copia.soloProprietario = nome == baseDati;
             copia.sonda = ctx.SondaFile;
             platform::FileSicuro::Sostituisci(QDir(estrazione.path()).filePath(nome), preparato, copia);
             preparati.emplace_back(preparato, QDir(destinazione).filePath(nome));
@@ -165,7 +164,6 @@ bool InstallaPacchetto(platform::Contesto& ctx, const CartelleTrasferimento& car
         for (auto& [preparato, finale] : preparati) {
             platform::FileSicuro::OpzioniSostituzione opzioni;
             opzioni.sposta = true;
-            opzioni.soloProprietario = QFileInfo(finale).fileName() == baseDati;
             opzioni.sonda = ctx.SondaFile;
             platform::FileSicuro::Sostituisci(preparato, finale, opzioni);
             preparato.clear();

@@ -252,7 +252,7 @@ void Archivio::Estrai()
     }
 
     const QString cartella = PercorsoInterno(PercorsoDiDestinazione);
-    if (cartella.isEmpty() || !QDir().mkpath(cartella)) {
+    if (cartella.isEmpty() || !FileSicuro::CreaCartella(cartella)) {
         Fallisci(
             QStringLiteral("Impossibile creare la cartella %1.").arg(PercorsoNativo(PercorsoDiDestinazione)));
     }
@@ -289,6 +289,9 @@ void Archivio::Estrai()
                 Fallisci(QStringLiteral("Impossibile scrivere il file %1: %2")
                              .arg(PercorsoNativo(destinazione), uscita.errorString()));
             }
+            // The archives carry the database and the settings: each file unpacked is its owner's
+            // only before its first byte, whatever the mode of a file it replaces.
+            uscita.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
             quint64 letti = 0;
             while (true) {
                 const QByteArray dati = ingresso.read(Blocco);

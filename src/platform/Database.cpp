@@ -593,7 +593,21 @@ Errore Database::ErroreBaseDatiInUso()
 Errore Database::ErroreMotore(int esito, const QString& percorso, const QString& testoMotore)
 {
     const QString file = PercorsoNativo(percorso);
-    switch (esito & 0xff) {
+    int codice = esito & 0xff;
+    if (codice == SQLITE_ERROR) {
+        // A function of the engine that fails (sqlcipher_export, while compacting) reports the
+        // engine's own failure as a generic error that carries only its text: the text gives the
+        // failure back, and its number.
+        for (const int proprio : {SQLITE_FULL, SQLITE_READONLY, SQLITE_IOERR, SQLITE_CORRUPT, SQLITE_NOTADB,
+                                  SQLITE_BUSY, SQLITE_LOCKED, SQLITE_PERM, SQLITE_CANTOPEN}) {
+            if (testoMotore.endsWith(QString::fromUtf8(sqlite3_errstr(proprio)))) {
+                codice = proprio;
+                esito = proprio;
+                break;
+            }
+        }
+    }
+    switch (codice) {
     case SQLITE_FULL:
         return Errore(
             esito,
@@ -624,8 +638,18 @@ Errore Database::ErroreMotore(int esito, const QString& percorso, const QString&
             testoMotore);
     case SQLITE_IOERR:
         return Errore(
-            esito, QStringLiteral("Errore di lettura o scrittura sul disco per la base dati %1.").arg(file),
+            esito,
+            QStringLiteral("Errore di lettura o scrittura sul disco per la base dati %1. Verificare che "
+                           "il disco sia collegato e funzionante e ripetere l'operazione.")
+                .arg(file),
             testoMotore);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return Errore(esito,
+                      QStringLiteral("La base dati %1 è in uso da un altro programma: impossibile completare "
+                                     "l'operazione. Chiudere l'altro programma e ripetere l'operazione.")
+                          .arg(file),
+                      testoMotore);
     case SQLITE_CANTOPEN:
         return Errore(
             esito,
@@ -722,6 +746,16 @@ void Database::ApriFile(const QString& percorso, const QByteArray& chiave, Modo 
     if (crea && QFileInfo::exists(percorso)) {
         throw Errore(ErroreFileEsistente, QStringLiteral("Il file esiste già: ") + PercorsoNativo(percorso));
     }
+    if (crea) {
+        // The engine makes its files readable by all; a database (the compaction's work copy
+        // included) is its owner's only from its creation. The engine takes an empty file as a new
+        // database; a file that cannot be made here is left to the engine, which says why.
+        QFile nuovo(percorso);
+        if (nuovo.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                       QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            nuovo.close();
+        }
+    }
     // Apri never creates: a missing file is an error, not a new empty database.
     const int modo = solaLettura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (crea ? SQLITE_OPEN_CREATE : 0);
     sqlite3* db = nullptr;
@@ -757,8 +791,9 @@ void Database::ApriFile(const QString& percorso, const QByteArray& chiave, Modo 
                           QStringLiteral("Il file della base dati non esiste o non può essere aperto: ") +
                               PercorsoNativo(percorso));
         default:
-            return Errore(codice,
-                          QString::fromUtf8(db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(codice)));
+            return ErroreMotore(
+                codice, percorso,
+                QString::fromUtf8(db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(codice)));
         }
     };
     // A connection opened ahead for this file and this key is taken as it is: it has read the
@@ -993,11 +1028,15 @@ void Database::CompattaIn(const QString& percorsoNuovo)
         const qlonglong versione = ValoreScalare(QStringLiteral("PRAGMA main.user_version")).toLongLong();
         Esegui(QStringLiteral("PRAGMA %1.user_version = %2").arg(alias).arg(versione));
         Esegui(QStringLiteral("DETACH DATABASE %1").arg(alias));
-    } catch (const Errore&) {
+    } catch (const Errore& errore) {
         // Leave no half-written copy behind: the file did not exist before.
         const QByteArray stacca = QByteArray("DETACH DATABASE ") + AliasCompattazione;
         sqlite3_exec(m_db, stacca.constData(), nullptr, nullptr, nullptr);
         QFile::remove(percorsoNuovo);
+        // The new file is the only one that grows: a full disk is that file's.
+        if ((errore.Numero() & 0xff) == SQLITE_FULL) {
+            throw ErroreMotore(static_cast<int>(errore.Numero()), percorsoNuovo, errore.Dettaglio());
+        }
         throw;
     }
 }

@@ -119,8 +119,10 @@ public:
     // The error of a database held by another copy of the program (ErroreInUso).
     static Errore ErroreBaseDatiInUso();
     // The engine's failure on the file percorso: the common ones (disk full, read-only, permission
-    // denied, damaged file, input/output) as one sentence naming the file, under the engine's
-    // number, with the engine's own text as the detail; any other with the engine's text.
+    // denied, damaged file, input/output, file in use) as one Italian sentence naming the file and
+    // saying what to do, under the engine's number, with the engine's own text as the detail; any
+    // other with the engine's text. A generic error whose text is one of those failures' own (what
+    // sqlcipher_export reports) counts as that failure, under its number.
     static Errore ErroreMotore(int esito, const QString& percorso, const QString& testoMotore);
 
     Database();

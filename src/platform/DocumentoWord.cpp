@@ -12,7 +12,12 @@
 #include <QUrl>
 
 #include "platform/Errore.h"
+#include "platform/FileSicuro.h"
 #include "platform/PacchettoOffice.h"
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace platform {
 
@@ -814,6 +819,10 @@ QString DocumentoWord::ConvertiInPdf(const QString& percorsoDocx, const QString&
     const QString pdf = docx.dir().filePath(docx.completeBaseName() + QStringLiteral(".pdf"));
     QFile::remove(pdf);
     QProcess processo;
+#ifdef Q_OS_UNIX
+    // The PDF holds what the document holds: the converter makes its files for their owner only.
+    processo.setChildProcessModifier([] { ::umask(S_IRWXG | S_IRWXO); });
+#endif
     processo.start(convertitore,
                    {QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
                     QStringLiteral("--outdir"), docx.absolutePath(), docx.absoluteFilePath()});
@@ -828,6 +837,8 @@ QString DocumentoWord::ConvertiInPdf(const QString& percorsoDocx, const QString&
         throw Errore(ErroreDocumento, QStringLiteral("Conversione in PDF non riuscita: %1")
                                           .arg(QDir::toNativeSeparators(percorsoDocx)));
     }
+    // A converter already running for the user writes with its own mode.
+    FileSicuro::RestringiAlProprietario(pdf);
     return QDir::toNativeSeparators(pdf);
 }
 

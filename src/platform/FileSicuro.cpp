@@ -62,6 +62,23 @@ bool ScriviSuDisco(QFile& file)
 }
 
 constexpr QFileDevice::Permissions SoloProprietario = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions Altri = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                           QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                           QFileDevice::WriteOther | QFileDevice::ExeOther;
+
+// A file system that keeps no modes of its own (a FAT or NTFS memory stick) shows every file with
+// the mode its mounting gives and refuses a change even to the file's owner, who may always change
+// the mode on any other.
+bool ModoDecisoDalDisco(const QString& percorso, int numero)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(percorso);
+    Q_UNUSED(numero);
+    return false;
+#else
+    return numero == EPERM && QFileInfo(percorso).ownerId() == ::geteuid();
+#endif
+}
 
 // Gives the file that is about to replace destinazione its mode: owner-only when asked, otherwise
 // the mode of the file it replaces (a new file: readable by all, writable by its owner).
@@ -76,8 +93,12 @@ void ImpostaPermessi(const QString& percorso, const QString& destinazione, bool 
     }
     errno = 0;
     if (!QFile::setPermissions(percorso, permessi) && soloProprietario) {
-        // The user's database must never land readable by others.
-        throw Errore::DaSistema(UltimoErrore(), percorso, QStringLiteral("proteggere il file"));
+        const int numero = UltimoErrore();
+        // Personal data must never land readable by others where the disk keeps modes.
+        if ((QFile::permissions(percorso) & Altri) != QFileDevice::Permissions() &&
+            !ModoDecisoDalDisco(percorso, numero)) {
+            throw Errore::DaSistema(numero, percorso, QStringLiteral("proteggere il file"));
+        }
     }
 }
 
@@ -189,6 +210,44 @@ QString PrefissoTemporaneo(const QString& destinazione)
 {
     return destinazione + QLatin1Char('.') + QString::number(QCoreApplication::applicationPid()) +
            QLatin1Char('-');
+}
+
+bool CreaCartella(const QString& percorso)
+{
+    if (percorso.isEmpty()) {
+        return false;
+    }
+    const QString assoluto = QFileInfo(PercorsoInterno(percorso)).absoluteFilePath();
+    // The folders to make, from the first missing one down to the folder asked for.
+    QStringList mancanti;
+    for (QString cartella = QDir::cleanPath(assoluto); !QFileInfo::exists(cartella);) {
+        mancanti.prepend(cartella);
+        const QString sopra = QFileInfo(cartella).absolutePath();
+        if (sopra == cartella) {
+            break;
+        }
+        cartella = sopra;
+    }
+    for (const QString& cartella : mancanti) {
+        // Made with its mode, so that nobody else can enter it at any moment; a folder made by
+        // someone else meanwhile is taken as it is.
+        if (!QDir().mkdir(cartella, SoloProprietario | QFileDevice::ExeOwner) &&
+            !QFileInfo(cartella).isDir()) {
+            return false;
+        }
+    }
+    return QFileInfo(assoluto).isDir();
+}
+
+bool RestringiAlProprietario(const QString& percorso)
+{
+    const QFileInfo info(percorso);
+    // A link could point at a file that is not the program's.
+    if (!info.isFile() || info.isSymLink() ||
+        (QFile::permissions(percorso) & Altri) == QFileDevice::Permissions()) {
+        return false;
+    }
+    return QFile::setPermissions(percorso, SoloProprietario);
 }
 
 void SincronizzaFile(const QString& percorso)

@@ -31,9 +31,10 @@ struct OpzioniSostituzione
     // Origine is gone afterwards: renamed in place when it is in the destination's folder,
     // otherwise copied and then removed.
     bool sposta = false;
-    // The new file is readable and writable by its owner only (the user's database), whatever the
-    // mode of the file it replaces; otherwise it keeps that file's mode.
-    bool soloProprietario = false;
+    // The new file is readable and writable by its owner only, whatever the mode of the file it
+    // replaces: what the program writes holds personal data. False keeps the replaced file's mode (a
+    // new file: readable by all), for a file that holds none.
+    bool soloProprietario = true;
     // Called with the complete temporary file before the rename; whatever it throws leaves the
     // destination as it was and the temporary file removed.
     std::function<void(const QString& temporaneo)> verifica = {};
@@ -46,12 +47,13 @@ struct OpzioniSostituzione
 void Sostituisci(const QString& origine, const QString& destinazione,
                  const OpzioniSostituzione& opzioni = {});
 
-// soloProprietario as in OpzioniSostituzione (files that hold personal data): every copy of the
-// database asks for it, so that no copy is readable by others at any moment, a kill included.
+// soloProprietario as in OpzioniSostituzione: set on the temporary file before its first byte, so
+// that no file the program writes (a copy of the database, an attachment, an export, a document) is
+// readable by others at any moment, a kill included.
 void Scrivi(const QString& destinazione, const QByteArray& contenuto, const Sonda& sonda = {},
-            bool soloProprietario = false);
+            bool soloProprietario = true);
 void Copia(const QString& origine, const QString& destinazione, const Sonda& sonda = {},
-           bool soloProprietario = false);
+           bool soloProprietario = true);
 
 // A file written a part at a time and put in place whole, as Scrivi does, without holding it all:
 // the parts reach the temporary file in Scrivi's blocks (the seam hears "scrittura" before each),
@@ -60,7 +62,7 @@ void Copia(const QString& origine, const QString& destinazione, const Sonda& son
 class ScritturaGraduale
 {
 public:
-    explicit ScritturaGraduale(const QString& destinazione, Sonda sonda = {}, bool soloProprietario = false);
+    explicit ScritturaGraduale(const QString& destinazione, Sonda sonda = {}, bool soloProprietario = true);
     ~ScritturaGraduale();
     ScritturaGraduale(const ScritturaGraduale&) = delete;
     ScritturaGraduale& operator=(const ScritturaGraduale&) = delete;
@@ -84,6 +86,16 @@ private:
 // (SincronizzaCartella, once for many moves). False, with nothing changed, when the system cannot
 // rename it there (another file system, a destination it may not replace): the caller then copies.
 bool SpostaRinominando(const QString& origine, const QString& destinazione, const Sonda& sonda = {});
+
+// Creates the folder and the missing folders above it, each for its owner only (rwx------) from its
+// creation: the program's folders of personal files. A folder that is there already keeps its mode.
+// False when the folder is not there afterwards.
+bool CreaCartella(const QString& percorso);
+
+// Narrows a file that others may read or write to its owner (rw-------): a file of personal data an
+// older version left so. A link, a missing file and a file whose mode cannot be changed are left as
+// they are. True when narrowed.
+bool RestringiAlProprietario(const QString& percorso);
 
 // Flushes a complete file written by other means (an archive) to the disk before it is renamed
 // into place. Throws platform::Errore when the system cannot.

@@ -1,19 +1,50 @@
 #include "platform/Registro.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 #include "platform/Errore.h"
+#include "platform/FileSicuro.h"
 
 namespace platform {
 
 Registro::Registro()
     : m_impostazioni(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, Applicazione,
                                                  Applicazione))
-{}
+{
+    Proteggi(false);
+}
 
 Registro::Registro(const QString& percorsoFile)
     : m_impostazioni(std::make_unique<QSettings>(percorsoFile, QSettings::IniFormat))
-{}
+{
+    Proteggi(false);
+}
+
+void Registro::Proteggi(bool crea) const
+{
+#ifdef Q_OS_WIN
+    // The native store is the user's own part of the registry.
+    if (m_impostazioni->format() == QSettings::NativeFormat) {
+        return;
+    }
+#endif
+    // The store holds the user's e-mail address and the folders of the user's files: its owner's
+    // only. The store rewrites its file keeping the file's mode, so a file made here empty and
+    // owner-only stays so from its first byte; one an older version left readable by others is
+    // narrowed.
+    const QString file = m_impostazioni->fileName();
+    constexpr QFileDevice::Permissions soloProprietario = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (QFileInfo::exists(file)) {
+        FileSicuro::RestringiAlProprietario(file);
+    } else if (crea && FileSicuro::CreaCartella(QFileInfo(file).absolutePath())) {
+        QFile nuovo(file);
+        if (nuovo.open(QIODevice::WriteOnly | QIODevice::NewOnly, soloProprietario)) {
+            nuovo.close();
+        }
+    }
+}
 
 Registro::~Registro() = default;
 
@@ -32,6 +63,7 @@ QString Registro::Leggi(const QString& sezione, const QString& chiave, const QSt
 
 void Registro::Scrivi(const QString& sezione, const QString& chiave, const QString& valore)
 {
+    Proteggi(true);
     m_impostazioni->setValue(Gruppo(sezione) + QLatin1Char('/') + chiave, valore);
     m_impostazioni->sync();
     if (m_impostazioni->status() != QSettings::NoError) {
@@ -43,6 +75,7 @@ void Registro::Scrivi(const QString& sezione, const QString& chiave, const QStri
 
 void Registro::Elimina(const QString& sezione, const QString& chiave)
 {
+    Proteggi(true);
     m_impostazioni->remove(Gruppo(sezione) + QLatin1Char('/') + chiave);
     m_impostazioni->sync();
 }

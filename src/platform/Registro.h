@@ -9,7 +9,8 @@ class QSettings;
 namespace platform {
 
 // The per-user settings store of the program (application "FP"), in sections such as
-// "TORVEXIN". The program uses the platform's native store; tests use a private file.
+// "TORVEXIN". The program uses the platform's native store; tests use a private file. Its file is
+// readable by its owner only.
 class Registro
 {
 public:
@@ -31,6 +32,8 @@ public:
 
 private:
     static QString Gruppo(const QString& sezione);
+    // Makes the store's file its owner's only; crea: an empty one when missing, before the first write.
+    void Proteggi(bool crea) const;
     std::unique_ptr<QSettings> m_impostazioni;
 };
 

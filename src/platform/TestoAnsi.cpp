@@ -1,6 +1,7 @@
 #include "platform/TestoAnsi.h"
 
 #include <array>
+#include <cerrno>
 
 #include <QFile>
 
@@ -140,15 +141,20 @@ void ScriviRighe(const QString& percorso, const QStringList& righe)
 
 void AggiungiRighe(const QString& percorso, const QStringList& righe)
 {
+    const QString azione = QStringLiteral("scrivere il file");
     QFile file(percorso);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        throw Errore(Errore::ErroreAccessoFile,
-                     QStringLiteral("Impossibile scrivere il file %1: %2").arg(percorso, file.errorString()));
+    // A log quotes the records it reports on: a new one is its owner's only from its creation, and
+    // one an older version left readable by others is narrowed before anything more is added.
+    const QFileDevice::Permissions soloProprietario = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append, soloProprietario)) {
+        throw Errore::DaSistema(errno != 0 ? errno : EIO, percorso, azione, file.errorString());
     }
+    FileSicuro::RestringiAlProprietario(percorso);
     const QByteArray contenuto = Righe(righe);
+    errno = 0;
     if (file.write(contenuto) != contenuto.size() || !file.flush()) {
-        throw Errore(Errore::ErroreAccessoFile,
-                     QStringLiteral("Impossibile scrivere il file %1: %2").arg(percorso, file.errorString()));
+        throw Errore::DaSistema(errno != 0 ? errno : EIO, percorso, azione, file.errorString());
     }
 }
 

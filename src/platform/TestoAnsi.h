@@ -28,9 +28,10 @@ QByteArray Codifica(const QString& testo);
 // line end is optional. Throws platform::Errore when the file cannot be read.
 QStringList LeggiRighe(const QString& percorso);
 // Writes the lines, each followed by CR LF, through a temporary file renamed over the
-// destination, so that a failed write leaves the old file as it was.
+// destination, so that a failed write leaves the old file as it was. The file is its owner's only
+// (FileSicuro::Scrivi): these files hold personal data or the service's credential.
 void ScriviRighe(const QString& percorso, const QStringList& righe);
-// Appends lines, each followed by CR LF, creating the file when missing (logs).
+// Appends lines, each followed by CR LF, creating the file when missing (logs), its owner's only.
 void AggiungiRighe(const QString& percorso, const QStringList& righe);
 
 } // namespace TestoAnsi

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include "platform/Errore.h"
+#include "platform/FileSicuro.h"
 #include "platform/Percorsi.h"
 #include "platform/TestoAnsi.h"
 
@@ -90,6 +91,9 @@ void cFileINI::SetNomeFile(const QString& nome)
         nomeFile = QDir(m_cartellaProgramma).filePath(nomeFile);
     }
     m_nomeFile = nomeFile;
+    // The file holds the services' password: one an older version or a copy left readable by others
+    // is narrowed to its owner; every rewrite keeps it so (TestoAnsi::ScriviRighe).
+    FileSicuro::RestringiAlProprietario(m_nomeFile);
 }
 
 QString cFileINI::Leggi(const QString& strChiave, const QString& strDefault) const

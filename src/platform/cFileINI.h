@@ -7,7 +7,8 @@ namespace platform {
 // The settings file "TORVEXIN.ini" with the semantics of the Windows private-profile functions:
 // sections and keys compared without regard to case, a missing key reads as the default,
 // values cut at 254 characters, a write to a missing section or file adds it. The file is
-// windows-1252 text with CR LF ends, rewritten through a temporary file on every write.
+// windows-1252 text with CR LF ends, rewritten through a temporary file on every write, and its
+// owner's only: it holds the services' password.
 class cFileINI
 {
 public:

@@ -15,6 +15,7 @@
 #include "platform/FineProgramma.h"
 #include "support/ContestoDiProva.h"
 #include "support/DatabaseDiProva.h"
+#include "support/DiscoPienoDiProva.h"
 #include "support/FileDiProva.h"
 
 using platform::Icona;
@@ -158,6 +159,33 @@ TEST_F(Manutenzione, UnaCompattazioneFallitaLasciaLaBaseDatiComEraEApertaELaData
     EXPECT_EQ(Registrata(), "2026-03-13");
     ASSERT_TRUE(db().Aperto());
     EXPECT_EQ(Conta("Operatore"), 1);
+    db().Chiudi();
+    EXPECT_EQ(supporto::LeggiByte(ctx().PercorsoDatabase), prima);
+}
+
+TEST_F(Manutenzione, UnDiscoPienoDuranteLaCompattazioneSiLeggeInItalianoConIlConsiglio)
+{
+    InserisciOperatore();
+    LasciaSpazioLibero();
+    m_ctx.registro->Scrivi("TORVEXIN", "Data_Ultima_Compattazione", "2026-03-13");
+    const QString lavoro = ctx().PercorsoInCartellaProgramma("C_TORVEXIN.mdb");
+    // The disk fills up once the compacted copy has its first pages.
+    supporto::DiscoPienoSottoFile disco(QStringLiteral("/C_TORVEXIN.mdb"), 8192);
+    db().Chiudi();
+    const QByteArray prima = supporto::LeggiByte(ctx().PercorsoDatabase);
+    frame::RiapriBaseDati(ctx());
+
+    frame::Compattazione(ctx());
+
+    EXPECT_GT(supporto::DiscoPienoSottoFile::Rifiutate(), 0);
+    ASSERT_EQ(m_ctx.messaggi.Mostrati().size(), 1u);
+    EXPECT_EQ(m_ctx.messaggi.Ultimo().testo,
+              "Compattazione - 13 - Spazio su disco esaurito: impossibile scrivere la base dati " +
+                  QDir::toNativeSeparators(lavoro) + ". Liberare spazio sul disco e ripetere l'operazione.");
+    EXPECT_EQ(Registrata(), "2026-03-13");
+    ASSERT_TRUE(db().Aperto());
+    EXPECT_EQ(Conta("Operatore"), 1);
+    EXPECT_FALSE(QFileInfo::exists(lavoro));
     db().Chiudi();
     EXPECT_EQ(supporto::LeggiByte(ctx().PercorsoDatabase), prima);
 }

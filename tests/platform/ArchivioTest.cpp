@@ -101,6 +101,35 @@ TEST_F(ArchivioTest, ZipEUnZipConservanoIFileSottoIlLoroNome)
     EXPECT_EQ(supporto::LeggiByte(m_dir.filePath("estratti/due.ini")), QByteArray("[BaseDati]\r\n"));
 }
 
+// The archives carry the database and the settings file with the services' password: the archive
+// and every file unpacked are their owner's only, and so is a folder the unpacking makes, whatever
+// the mode of a file an unpacked one replaces.
+TEST_F(ArchivioTest, LArchivioEIFileEstrattiSonoDelSoloProprietario)
+{
+    supporto::RendiLeggibileATutti(m_dir.filePath("a/b/uno.mdb"));
+    supporto::RendiLeggibileATutti(m_dir.filePath("a/due.ini"));
+    ASSERT_TRUE(Zippa()) << m_motivo.toStdString();
+    EXPECT_TRUE(supporto::SoloDelProprietario(Zip()));
+    supporto::ScriviByte(m_dir.filePath("estratti/due.ini"), "vecchio");
+    supporto::RendiLeggibileATutti(m_dir.filePath("estratti/due.ini"));
+
+    ASSERT_TRUE(Estrai()) << m_motivo.toStdString();
+
+    EXPECT_TRUE(supporto::SoloDelProprietario(m_dir.filePath("estratti/uno.mdb")));
+    EXPECT_TRUE(supporto::SoloDelProprietario(m_dir.filePath("estratti/due.ini")));
+    EXPECT_EQ(supporto::LeggiByte(m_dir.filePath("estratti/due.ini")), QByteArray("[BaseDati]\r\n"));
+
+    Archivio unzipper;
+    unzipper.NomeDelloZIP = QStringLiteral("Prova.zip");
+    unzipper.PercorsoDelloZIP = m_dir.filePath("zip");
+    unzipper.PercorsoDiDestinazione = m_dir.filePath("nuova/cartella");
+    ASSERT_TRUE(unzipper.UnZip()) << unzipper.Motivo().toStdString();
+    for (const char* cartella : {"nuova", "nuova/cartella"}) {
+        EXPECT_EQ(QFile::permissions(m_dir.filePath(cartella)) & 0x0077, 0) << cartella;
+    }
+    EXPECT_TRUE(supporto::SoloDelProprietario(m_dir.filePath("nuova/cartella/uno.mdb")));
+}
+
 TEST_F(ArchivioTest, UnoZipFallitoLasciaLArchivioPrecedente)
 {
     supporto::ScriviByte(Zip(), "archivio precedente");

@@ -29,6 +29,7 @@
 #include "platform/Database.h"
 #include "platform/Errore.h"
 #include "support/DatabaseDiProva.h"
+#include "support/DiscoPienoDiProva.h"
 #include "support/FileDiProva.h"
 
 // Readable values in failure messages.
@@ -104,6 +105,8 @@ TEST(Database, CreaUnFileCifratoCheSiRiapreConLaSuaChiave)
     // An empty key makes a plain file, as the engine's own empty key does.
     const QString semplice = prova.Cartella() + QStringLiteral("/semplice.db");
     altro.Crea(semplice, QString());
+    // The engine makes its files readable by all; a new database is its owner's only.
+    EXPECT_TRUE(supporto::SoloDelProprietario(semplice));
     altro.Chiudi();
     EXPECT_TRUE(supporto::LeggiByte(semplice).startsWith(QByteArray("SQLite format 3", 16)));
     altro.Apri(semplice, QString());
@@ -1120,6 +1123,36 @@ TEST(Database, CompattaInUnNuovoFileConLaStessaChiave)
     EXPECT_FALSE(QFileInfo::exists(altro));
 }
 
+TEST(Database, UnDiscoPienoDuranteLaCompattazioneNominaIlNuovoFileEDiceCosaFare)
+{
+    DatabaseDiProva prova;
+    prova->EseguiScript(QStringLiteral("CREATE TABLE Scarti (Testo TEXT);"));
+    {
+        Transazione transazione(prova.db());
+        Istruzione scarto(prova.db(), QStringLiteral("INSERT INTO Scarti VALUES (?)"));
+        for (int i = 0; i < 50; ++i) {
+            scarto.Lega(1, QString(1000, QLatin1Char('x'))).Esegui();
+        }
+        transazione.Conferma();
+    }
+    const QString nuovo = prova.Cartella() + QStringLiteral("/compattato.db");
+    // The disk has room for the new file's first pages only.
+    supporto::DiscoPienoSottoFile disco(QStringLiteral("/compattato.db"), 8192);
+    prova->Chiudi();
+    prova->Apri(prova.Percorso(), DatabaseDiProva::Chiave);
+
+    const Errore errore = supporto::ErroreDi([&] { prova->CompattaIn(nuovo); });
+
+    EXPECT_GT(supporto::DiscoPienoSottoFile::Rifiutate(), 0);
+    EXPECT_EQ(errore.Numero(), SQLITE_FULL);
+    EXPECT_EQ(errore.Descrizione(), "Spazio su disco esaurito: impossibile scrivere la base dati " +
+                                        QDir::toNativeSeparators(nuovo) +
+                                        ". Liberare spazio sul disco e ripetere l'operazione.");
+    EXPECT_EQ(errore.Dettaglio(), "database or disk is full") << "the engine's own text, for debug mode";
+    EXPECT_FALSE(QFileInfo::exists(nuovo));
+    EXPECT_EQ(prova->ValoreScalare(QStringLiteral("SELECT count(*) FROM Scarti")), QVariant(qlonglong(50)));
+}
+
 // ---------------------------------------------------------------------------------------------
 // A closed database
 
@@ -1193,4 +1226,51 @@ TEST(ErroriMotore, LeFrasiComuniNominanoIlFileETengonoIlNumero)
     // Any other error keeps the engine's text.
     EXPECT_EQ(Database::ErroreMotore(19, file, QStringLiteral("UNIQUE constraint failed")).Descrizione(),
               "UNIQUE constraint failed");
+}
+
+// What the user reads for each failure of the engine, whether the engine gives its number or, as a
+// function of the engine does (sqlcipher_export while compacting), only its text under the generic
+// number 1: an Italian sentence that names the file and says what to do, under that failure's number.
+TEST(ErroriMotore, OgniGuastoNotoDiventaUnaFraseItalianaColConsiglioAncheDaUnErroreGenerico)
+{
+    const QString file = QStringLiteral("/dati/TORVEXIN.mdb");
+    const QString nativo = QDir::toNativeSeparators(file);
+    const struct
+    {
+        int codice;
+        QString frase;
+    } casi[] = {
+        {SQLITE_FULL, "Spazio su disco esaurito: impossibile scrivere la base dati " + nativo +
+                          ". Liberare spazio sul disco e ripetere l'operazione."},
+        {SQLITE_READONLY, "La base dati " + nativo +
+                              " è di sola lettura: impossibile modificarla. Verificare i permessi del file e "
+                              "della cartella che lo contiene."},
+        {SQLITE_IOERR, "Errore di lettura o scrittura sul disco per la base dati " + nativo +
+                           ". Verificare che il disco sia collegato e funzionante e ripetere l'operazione."},
+        {SQLITE_CORRUPT, "La base dati " + nativo + " è danneggiata. Ripristinare una copia di sicurezza."},
+        {SQLITE_NOTADB, "La base dati " + nativo + " è danneggiata. Ripristinare una copia di sicurezza."},
+        {SQLITE_BUSY, "La base dati " + nativo +
+                          " è in uso da un altro programma: impossibile completare l'operazione. Chiudere "
+                          "l'altro programma e ripetere l'operazione."},
+        {SQLITE_LOCKED, "La base dati " + nativo +
+                            " è in uso da un altro programma: impossibile completare l'operazione. Chiudere "
+                            "l'altro programma e ripetere l'operazione."},
+    };
+    for (const auto& caso : casi) {
+        const QString testoMotore = QString::fromUtf8(sqlite3_errstr(caso.codice));
+        SCOPED_TRACE(testoMotore.toStdString());
+        for (const int numero : {caso.codice, int(SQLITE_ERROR)}) {
+            // The statement's own words may come first ("contesto: testo").
+            for (const QString& dettaglio : {testoMotore, QStringLiteral("Compattazione: ") + testoMotore}) {
+                const Errore errore = Database::ErroreMotore(numero, file, dettaglio);
+                EXPECT_EQ(errore.Numero(), caso.codice) << numero;
+                EXPECT_EQ(errore.Descrizione(), caso.frase) << numero;
+                EXPECT_EQ(errore.Dettaglio(), dettaglio);
+            }
+        }
+    }
+    // A generic error of another kind keeps the engine's text and its number.
+    const Errore altro = Database::ErroreMotore(SQLITE_ERROR, file, QStringLiteral("no such table: Soci"));
+    EXPECT_EQ(altro.Numero(), SQLITE_ERROR);
+    EXPECT_EQ(altro.Descrizione(), "no such table: Soci");
 }

@@ -169,11 +169,15 @@ TEST_F(DocumentoWordTest, SenzaConvertitoreSiApreIlDocxConIlProgrammaAssociato)
     const QString convertitore = cartella.filePath("soffice");
     supporto::ScriviByte(convertitore, "#!/bin/sh\n"
                                        "dir=\"$5\"; file=\"$6\"; base=$(basename \"$file\" .docx)\n"
-                                       "printf pdf > \"$dir/$base.pdf\"\n");
+                                       "printf pdf > \"$dir/$base.pdf\"\n"
+                                       "stat -c %a \"$dir/$base.pdf\" > \"$dir/modo\"\n");
     QFile::setPermissions(convertitore,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_TRUE(DocumentoWord::Apri(apritore, modello, convertitore));
     EXPECT_EQ(apritore.Aperti().back(), QUrl::fromLocalFile(cartella.filePath("Modello.pdf")));
+    // The PDF holds the document's personal data: its owner's only from the moment the converter made it.
+    EXPECT_EQ(supporto::LeggiByte(cartella.filePath("modo")), "600\n");
+    EXPECT_TRUE(supporto::SoloDelProprietario(cartella.filePath("Modello.pdf")));
 
     const QString guasto = cartella.filePath("guasto");
     supporto::ScriviByte(guasto, "#!/bin/sh\nexit 1\n");

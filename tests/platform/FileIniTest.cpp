@@ -86,6 +86,27 @@ TEST(cFileINI, ScritturaSostituisceAggiungeECreaIlFile)
               QByteArray("[CONNESSIONE]\r\nChiave=valore\r\n"));
 }
 
+// The settings file holds the services' password: one laid out readable by all is narrowed to its
+// owner when the program names it, and every rewrite, or a new file, is its owner's only.
+TEST(cFileINI, IlFileDelleImpostazioniEDelSoloProprietario)
+{
+    CartellaProgramma cartella(QStringLiteral("[CONNESSIONE]\nPWD=segreta\n"));
+    supporto::RendiLeggibileATutti(cartella.PercorsoIni());
+    cFileINI ini(cartella.Percorso());
+    ini.SetNomeFile(QStringLiteral("TORVEXIN"));
+    EXPECT_TRUE(supporto::SoloDelProprietario(cartella.PercorsoIni()));
+    ini.SetSezione(QStringLiteral("CONNESSIONE"));
+    EXPECT_EQ(ini.Leggi(QStringLiteral("PWD"), QString()), "segreta");
+
+    supporto::RendiLeggibileATutti(cartella.PercorsoIni());
+    ini.Scrivi(QStringLiteral("PWD"), QStringLiteral("nuova"));
+    EXPECT_TRUE(supporto::SoloDelProprietario(cartella.PercorsoIni()));
+
+    ini.SetNomeFile(QStringLiteral("nuovo.ini"));
+    ini.Scrivi(QStringLiteral("PWD"), QStringLiteral("nuova"));
+    EXPECT_TRUE(supporto::SoloDelProprietario(cartella.File(QStringLiteral("nuovo.ini"))));
+}
+
 TEST(cFileINI, FileNonDiTestoEUnErroreENonVieneToccato)
 {
     CartellaProgramma cartella(QString{});

@@ -2,11 +2,14 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <string>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "platform/Errore.h"
@@ -187,47 +190,106 @@ TEST(FileSicuro, IlFileSostituitoTieneIlModoOppureSoloIlProprietario)
     }
 }
 
-TEST(FileSicuro, UnaCopiaDelSoloProprietarioNonELeggibileDaAltriANessunPasso)
+// Every file the program writes may hold personal data: whichever writer writes it, it is its
+// owner's only from its first byte, a kill at any step included, whatever the mode of the file it
+// replaces.
+TEST(FileSicuro, OgniFileScrittoESoloDelProprietarioANessunPasso)
 {
-    for (const bool esistente : {false, true}) {
-        SCOPED_TRACE(esistente ? "sopra una copia leggibile da tutti" : "nuova");
-        QTemporaryDir cartella;
-        const QString origine = cartella.filePath(QStringLiteral("TORVEXIN.mdb"));
-        const QString destinazione = cartella.filePath(QStringLiteral("backup.001"));
-        supporto::ScriviByte(origine, QByteArray(3 << 20, 'x'));
-        supporto::RendiLeggibileATutti(origine);
-        if (esistente) {
-            supporto::ScriviByte(destinazione, "vecchia");
-            supporto::RendiLeggibileATutti(destinazione);
+    const QByteArray contenuto(3 << 20, 'x');
+    const struct
+    {
+        const char* nome;
+        std::function<void(const QString& origine, const QString& destinazione, const FileSicuro::Sonda&)>
+            scrivi;
+    } scrittori[] = {
+        {"Copia", [](const QString& origine, const QString& destinazione,
+                     const FileSicuro::Sonda& sonda) { FileSicuro::Copia(origine, destinazione, sonda); }},
+        {"Scrivi",
+         [&](const QString&, const QString& destinazione, const FileSicuro::Sonda& sonda) {
+             FileSicuro::Scrivi(destinazione, contenuto, sonda);
+         }},
+        {"ScritturaGraduale",
+         [&](const QString&, const QString& destinazione, const FileSicuro::Sonda& sonda) {
+             FileSicuro::ScritturaGraduale scrittura(destinazione, sonda);
+             scrittura.Aggiungi(contenuto.left(100));
+             scrittura.Aggiungi(contenuto.mid(100));
+             scrittura.Completa();
+         }},
+    };
+    for (const auto& scrittore : scrittori) {
+        for (const bool esistente : {false, true}) {
+            SCOPED_TRACE(std::string(scrittore.nome) +
+                         (esistente ? ", sopra un file leggibile da tutti" : ", nuovo"));
+            QTemporaryDir cartella;
+            const QString origine = cartella.filePath(QStringLiteral("TORVEXIN.mdb"));
+            const QString destinazione = cartella.filePath(QStringLiteral("backup.001"));
+            supporto::ScriviByte(origine, contenuto);
+            supporto::RendiLeggibileATutti(origine);
+            if (esistente) {
+                supporto::ScriviByte(destinazione, "vecchia");
+                supporto::RendiLeggibileATutti(destinazione);
+            }
+            QStringList passi;
+            const FileSicuro::Sonda sonda = [&](const QString& passo, const QString&) {
+                passi << passo;
+                // The file, under its temporary name or, once renamed, its own, as a kill at this step
+                // would leave it.
+                QStringList file =
+                    QDir(cartella.path()).entryList({QStringLiteral("backup.001.*.tmp")}, QDir::Files);
+                if (passo == QLatin1String("rinominato")) {
+                    file << QStringLiteral("backup.001");
+                }
+                EXPECT_EQ(file.size(), 1) << passo.toStdString();
+                for (const QString& nome : file) {
+                    EXPECT_TRUE(supporto::SoloDelProprietario(cartella.filePath(nome)))
+                        << passo.toStdString() << ' ' << nome.toStdString();
+                }
+                return 0;
+            };
+
+            scrittore.scrivi(origine, destinazione, sonda);
+
+            EXPECT_EQ(passi, (QStringList{"scrittura", "scrittura", "scrittura", "copiato", "rinominato"}));
+            EXPECT_TRUE(supporto::SoloDelProprietario(destinazione));
+            EXPECT_EQ(supporto::LeggiByte(destinazione), contenuto);
         }
-        QStringList passi;
-        const FileSicuro::Sonda sonda = [&](const QString& passo, const QString&) {
-            passi << passo;
-            // The copy, under its temporary name or, once renamed, its own, as a kill at this step
-            // would leave it.
-            QStringList copia = QDir(cartella.path()).entryList({QStringLiteral("backup.001.*.tmp")}, QDir::Files);
-            if (passo == QLatin1String("rinominato")) {
-                copia << QStringLiteral("backup.001");
-            }
-            EXPECT_EQ(copia.size(), 1) << passo.toStdString();
-            for (const QString& nome : copia) {
-                EXPECT_TRUE(supporto::SoloDelProprietario(cartella.filePath(nome)))
-                    << passo.toStdString() << ' ' << nome.toStdString();
-            }
-            return 0;
-        };
-
-        FileSicuro::Copia(origine, destinazione, sonda, true);
-
-        EXPECT_EQ(passi, (QStringList{"scrittura", "scrittura", "scrittura", "copiato", "rinominato"}));
-        EXPECT_TRUE(supporto::SoloDelProprietario(destinazione));
-        EXPECT_EQ(supporto::LeggiByte(destinazione), QByteArray(3 << 20, 'x'));
     }
-    // Other files keep the mode they always had: a new one readable by all.
+    // A file that holds no personal data, when its caller says so, keeps the mode of the file it
+    // replaces; a new one is readable by all.
     QTemporaryDir cartella;
     supporto::ScriviByte(cartella.filePath(QStringLiteral("a.txt")), "testo");
-    FileSicuro::Copia(cartella.filePath(QStringLiteral("a.txt")), cartella.filePath(QStringLiteral("b.txt")));
+    FileSicuro::Copia(cartella.filePath(QStringLiteral("a.txt")), cartella.filePath(QStringLiteral("b.txt")),
+                      {}, false);
     EXPECT_TRUE(QFile::permissions(cartella.filePath(QStringLiteral("b.txt"))).testFlag(QFileDevice::ReadOther));
+}
+
+TEST(FileSicuro, LeCartelleCreateSonoDelSoloProprietario)
+{
+    QTemporaryDir cartella;
+    const QFileDevice::Permissions soloProprietario =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    const QFileDevice::Permissions altri = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                           QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                           QFileDevice::WriteOther | QFileDevice::ExeOther;
+    // A folder that is there keeps its mode.
+    const QString esistente = cartella.filePath(QStringLiteral("dati"));
+    ASSERT_TRUE(QDir().mkdir(esistente, soloProprietario | QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                                            QFileDevice::ReadOther | QFileDevice::ExeOther));
+    const QString nuova = esistente + QStringLiteral("/CertificazioniRevisore/2026");
+
+    EXPECT_TRUE(FileSicuro::CreaCartella(nuova));
+
+    EXPECT_TRUE(QFileInfo(nuova).isDir());
+    for (const QString& fatta : {esistente + QStringLiteral("/CertificazioniRevisore"), nuova}) {
+        EXPECT_EQ(QFile::permissions(fatta) & (soloProprietario | altri), soloProprietario)
+            << fatta.toStdString();
+    }
+    EXPECT_TRUE(QFile::permissions(esistente).testFlag(QFileDevice::ReadOther));
+    EXPECT_TRUE(FileSicuro::CreaCartella(nuova)) << "a folder that is there already";
+    // A file in the way: no folder.
+    supporto::ScriviByte(cartella.filePath(QStringLiteral("file")), "x");
+    EXPECT_FALSE(FileSicuro::CreaCartella(cartella.filePath(QStringLiteral("file/sotto"))));
+    EXPECT_FALSE(FileSicuro::CreaCartella(QString()));
 }
 
 TEST(FileSicuro, UnaVerificaFallitaLasciaLaDestinazione)

@@ -9,6 +9,7 @@
 
 #include "platform/Errore.h"
 #include "platform/FoglioCalcolo.h"
+#include "support/FileDiProva.h"
 
 namespace {
 
@@ -51,6 +52,8 @@ TEST(FoglioCalcolo, ScriveELeggeTestiNumeriEDateESalvaUnoXlsxCompleto)
         cartella.ScriviTesto(1, "A1", QStringLiteral("Nuovo titolo"));
         cartella.Salva(uscita);
     }
+    // The workbooks carry the projects' names and amounts: the file is its owner's only.
+    EXPECT_TRUE(supporto::SoloDelProprietario(uscita));
     // The parts a spreadsheet program needs are all there.
     const QStringList parti = PartiZip(uscita);
     for (const char* parte : {"[Content_Types].xml", "_rels/.rels", "xl/workbook.xml",

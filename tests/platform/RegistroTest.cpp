@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "platform/Registro.h"
+#include "support/FileDiProva.h"
 
 using namespace platform;
 
@@ -28,4 +30,29 @@ TEST(Registro, SezioniConPercorsiEValoriPersistenti)
 
     riaperto.Elimina(Registro::SezionePrincipale, QStringLiteral("E-Mail"));
     EXPECT_EQ(riaperto.Leggi(Registro::SezionePrincipale, QStringLiteral("E-Mail")), QString());
+}
+
+// The store holds the user's e-mail address and the folders of the user's files: its file is its
+// owner's only from its first write, and one an older version left readable by all is narrowed.
+TEST(Registro, IlFileEDelSoloProprietario)
+{
+    QTemporaryDir cartella;
+    const QString nuovo = cartella.filePath(QStringLiteral("nuovo/FP.conf"));
+    {
+        Registro registro(nuovo);
+        EXPECT_FALSE(QFile::exists(nuovo)) << "reading writes nothing";
+        registro.Scrivi(Registro::SezionePrincipale, QStringLiteral("E-Mail"), QStringLiteral("a@b.it"));
+        EXPECT_TRUE(supporto::SoloDelProprietario(nuovo));
+        EXPECT_EQ(QFile::permissions(cartella.filePath(QStringLiteral("nuovo"))) & 0x0077, 0);
+        registro.Scrivi(Registro::SezionePrincipale, QStringLiteral("E-Mail"), QStringLiteral("c@d.it"));
+        EXPECT_TRUE(supporto::SoloDelProprietario(nuovo)) << "a rewrite keeps the mode";
+    }
+    EXPECT_EQ(Registro(nuovo).Leggi(Registro::SezionePrincipale, QStringLiteral("E-Mail")), "c@d.it");
+
+    const QString vecchio = cartella.filePath(QStringLiteral("vecchio.conf"));
+    supporto::ScriviByte(vecchio, "[TORVEXIN]\nE-Mail=a@b.it\n");
+    supporto::RendiLeggibileATutti(vecchio);
+    Registro registro(vecchio);
+    EXPECT_TRUE(supporto::SoloDelProprietario(vecchio));
+    EXPECT_EQ(registro.Leggi(Registro::SezionePrincipale, QStringLiteral("E-Mail")), "a@b.it");
 }

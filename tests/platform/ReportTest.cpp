@@ -101,6 +101,8 @@ TEST_F(ReportTest, IlPdfRaggruppaETotalizzaAlCentesimoNelFormatoDellaMacchina)
     EXPECT_TRUE(testo.contains("Totale generale: 1.252,05"));
     EXPECT_TRUE(testo.contains("Pagina 1 di 1"));
     EXPECT_LT(testo.indexOf("A-3"), testo.indexOf("Tipo 2"));
+    // The reports print names and amounts of the user's projects: the file is its owner's only.
+    EXPECT_TRUE(supporto::SoloDelProprietario(report.filePdf));
 }
 
 TEST_F(ReportTest, GliStessiTestiSuOgniMacchina)

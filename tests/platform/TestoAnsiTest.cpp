@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -77,6 +78,42 @@ TEST(TestoAnsi, ScriveCrLfInWindows1252ERilegge)
 
     TestoAnsi::AggiungiRighe(percorso, {QStringLiteral("coda")});
     EXPECT_EQ(TestoAnsi::LeggiRighe(percorso).last(), QStringLiteral("coda"));
+}
+
+// The files written hold tax codes and names (attachments, downloads, logs that quote records) or the
+// services' password (the settings file): their owner's only, a log that an older version left
+// readable by all included.
+TEST(TestoAnsi, IFileScrittiSonoDelSoloProprietario)
+{
+    QTemporaryDir cartella;
+    const QString righe = cartella.filePath(QStringLiteral("allegato.txt"));
+    supporto::ScriviByte(righe, "vecchio");
+    supporto::RendiLeggibileATutti(righe);
+    TestoAnsi::ScriviRighe(righe, {QStringLiteral("RSSMRA80A01H501U")});
+    EXPECT_TRUE(supporto::SoloDelProprietario(righe));
+
+    const QString nuovo = cartella.filePath(QStringLiteral("nuovo.log"));
+    TestoAnsi::AggiungiRighe(nuovo, {QStringLiteral("RSSMRA80A01H501U")});
+    EXPECT_TRUE(supporto::SoloDelProprietario(nuovo));
+
+    const QString vecchio = cartella.filePath(QStringLiteral("vecchio.log"));
+    supporto::ScriviByte(vecchio, "prima\r\n");
+    supporto::RendiLeggibileATutti(vecchio);
+    TestoAnsi::AggiungiRighe(vecchio, {QStringLiteral("dopo")});
+    EXPECT_TRUE(supporto::SoloDelProprietario(vecchio));
+    EXPECT_EQ(supporto::LeggiByte(vecchio), "prima\r\ndopo\r\n");
+}
+
+TEST(TestoAnsi, UnLogCheNonSiPuoScrivereEUnaFraseItaliana)
+{
+    QTemporaryDir cartella;
+    // A path through a file: no folder to create the log in.
+    supporto::ScriviByte(cartella.filePath(QStringLiteral("file")), "x");
+    const QString percorso = cartella.filePath(QStringLiteral("file/import.log"));
+    const platform::Errore errore =
+        supporto::ErroreDi([&] { TestoAnsi::AggiungiRighe(percorso, {QStringLiteral("riga")}); });
+    EXPECT_EQ(errore.Descrizione(), "Impossibile scrivere il file " + QDir::toNativeSeparators(percorso) +
+                                        ": una parte del percorso non è una cartella.");
 }
 
 TEST(TestoAnsi, AccettaOgniFineRiga)

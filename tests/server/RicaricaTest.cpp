@@ -223,6 +223,12 @@ TEST_F(Ricarica, UnaRigaErrataAMetaFileRipristinaLaBaseDatiEMetteIFileInBad)
     EXPECT_TRUE(QFileInfo::exists(cartellaDati + "/BAD/TORVEXIN.bad"));
     EXPECT_FALSE(QFileInfo::exists(cartellaDati + "/TORVEXIN.ren"));
     EXPECT_TRUE(supporto::SoloDelProprietario(percorso)) << "the put-back is for its owner only";
+    // The failed database and the files set aside hold the participants' tax codes.
+    EXPECT_TRUE(supporto::SoloDelProprietario(cartellaDati + "/BAD/TORVEXIN.bad"));
+    EXPECT_TRUE(supporto::SoloDelProprietario(c.cartella.File("BAD/QV_PERS.BAD")));
+    for (const QString& cartella : {cartellaDati + "/BAD", c.cartella.File("BAD")}) {
+        EXPECT_EQ(QFile::permissions(cartella) & 0x0077, 0) << cartella.toStdString();
+    }
 
     // A second failed reload replaces what the first set aside.
     c.messaggi.Azzera();
@@ -541,6 +547,38 @@ TEST_F(RicaricaDalServizio, AttivitaSpesePartnerEPersoneCambiateArrivanoNellaBas
     EXPECT_TRUE(QFileInfo::exists(s.c->cartella.File("CARICATI/QV_PROGE.CAR")));
 }
 
+// The downloaded bundle and the files unpacked from it hold the participants' tax codes: they are
+// their owner's only at every step of the reload, and so are the files it archives.
+TEST_F(RicaricaDalServizio, IFileScaricatiSonoDelSoloProprietarioMentreLaRicaricaCorre)
+{
+    const QString programma = s.c->cartella.Percorso();
+    QStringList visti;
+    ctx().SondaFile = [&](const QString& passo, const QString&) {
+        for (const QString& nome : QDir(programma).entryList(
+                 {QStringLiteral("QV_*"), QStringLiteral("tmpFiles.tx1*")}, QDir::Files)) {
+            EXPECT_TRUE(supporto::SoloDelProprietario(QDir(programma).filePath(nome)))
+                << passo.toStdString() << ' ' << nome.toStdString();
+            if (!visti.contains(nome)) {
+                visti << nome;
+            }
+        }
+        return 0;
+    };
+    s.c->messaggi.Rispondi(platform::Risposta::Ok);
+
+    ASSERT_TRUE(server::ScaricoDati(corsa, finestre)) << corsa.ErroreAggiornamento.toStdString();
+
+    for (const QString& nome : server::FileRicarica()) {
+        EXPECT_TRUE(visti.contains(nome)) << nome.toStdString() << " seen while the reload ran";
+    }
+    const QDir caricati(s.c->cartella.File("CARICATI"));
+    EXPECT_EQ(QFile::permissions(caricati.path()) & 0x0077, 0);
+    EXPECT_FALSE(caricati.entryList(QDir::Files).isEmpty());
+    for (const QString& nome : caricati.entryList(QDir::Files)) {
+        EXPECT_TRUE(supporto::SoloDelProprietario(caricati.filePath(nome))) << nome.toStdString();
+    }
+}
+
 TEST_F(RicaricaDalServizio, UnaRigaErrataNelBundleLasciaLaBaseDatiComEra)
 {
     s.servizi.ImpostaFileRicarica("QV_SINTETA.TXT",
@@ -556,6 +594,8 @@ TEST_F(RicaricaDalServizio, UnaRigaErrataNelBundleLasciaLaBaseDatiComEra)
     EXPECT_TRUE(QFileInfo::exists(s.c->cartella.File("BAD/QV_SINTETA.BAD")));
     EXPECT_TRUE(QFileInfo::exists(cartellaDati + "/BAD/TORVEXIN.bad"));
     EXPECT_FALSE(QFileInfo::exists(s.c->cartella.File("tmpFiles.tx1")));
+    EXPECT_TRUE(supporto::SoloDelProprietario(s.c->cartella.File("BAD/QV_SINTETA.BAD")));
+    EXPECT_TRUE(supporto::SoloDelProprietario(cartellaDati + "/BAD/TORVEXIN.bad"));
 }
 
 TEST_F(RicaricaDalServizio, UnBundleTagliatoOConUnByteInPiuNonScriveNeCaricaNulla)

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include "platform/FineProgramma.h"
+#include "support/FileDiProva.h"
 #include "support/LocaleTemporaneo.h"
 
 namespace {
@@ -30,6 +33,28 @@ TEST(AllegatoR1Esempio, ByteAByteConLaMacchinaItalianaEQuellaInglese)
         EXPECT_EQ(p.FileCartella(), QStringList({NomeR1}));
         EXPECT_TRUE(p.c.messaggi.Mostrati().empty());
     }
+}
+
+// The attachment holds tax codes, names and the operator's bank account, and stays in the program
+// folder after a failed upload: its owner's only from its first byte.
+TEST_F(AllegatoR1, LAllegatoEDelSoloProprietarioDalPrimoByte)
+{
+    int controllati = 0;
+    c.ctx().SondaFile = [&](const QString& passo, const QString&) {
+        const QStringList scritti =
+            QDir(c.cartella.Percorso()).entryList({NomeR1 + QStringLiteral(".*.tmp"), NomeR1}, QDir::Files);
+        for (const QString& nome : scritti) {
+            EXPECT_TRUE(supporto::SoloDelProprietario(Percorso(nome)))
+                << passo.toStdString() << ' ' << nome.toStdString();
+            ++controllati;
+        }
+        return 0;
+    };
+
+    ASSERT_TRUE(transmission::CreaAllegatoR1(c.ctx()).Riuscito());
+
+    EXPECT_GE(controllati, 3) << "the file seen at each step of its writing";
+    EXPECT_TRUE(supporto::SoloDelProprietario(Percorso(NomeR1)));
 }
 
 TEST_F(AllegatoR1, OgniRecordHaISuoiCampi)

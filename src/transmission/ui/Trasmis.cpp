@@ -168,7 +168,7 @@ void Trasmis::cmdSalva_Click()
         return;
     }
     const QString cartella = m_ctx.PercorsoInCartellaProgramma(CartellaCopie);
-    QDir().mkpath(cartella);
+    platform::FileSicuro::CreaCartella(cartella);
     destinazione = m_ctx.selettori.ScegliFileDaSalvare(QStringLiteral("Copia dei dati"), cartella,
                                                        m_ctx.FileTrasmissione);
     if (destinazione.isEmpty()) {
