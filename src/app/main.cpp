@@ -37,6 +37,7 @@
 #include "platform/FileSicuro.h"
 #include "platform/FineProgramma.h"
 #include "platform/Registro.h"
+#include "platform/ui/ApplicazioneProgramma.h"
 #include "platform/ui/Browser.h"
 #include "platform/ui/CaratteriAnticipati.h"
 #include "platform/ui/MessaggiQt.h"
@@ -218,7 +219,7 @@ int main(int argc, char** argv)
     const platform::CaratteriAnticipati caratteri;
     const QString cartellaEseguibile = CartellaEseguibile();
     auto chiaveAnticipata = frame::AnticipaChiaveBaseDati(CartellaProgrammaPrevista(cartellaEseguibile));
-    QApplication applicazione(argc, argv);
+    platform::ApplicazioneProgramma applicazione(argc, argv);
     // Italian numbers and dates whatever the machine's locale, before any window is built.
     platform::ImpostaLocaleProgramma();
     platform::CaricaTraduzioniQt(applicazione);
@@ -243,6 +244,8 @@ int main(int argc, char** argv)
             frame::EseguiAvvio(ctx, servizi);
         }
         chiaveAnticipata.reset();
+        // From here on an exception a command lets escape stops that command only, with a message.
+        applicazione.ImpostaMessaggi(&messaggi);
         return ciclo.Esegui();
     } catch (const platform::FineProgramma& fine) {
         return fine.codice;
@@ -250,6 +253,10 @@ int main(int argc, char** argv)
         // A step of the start-up without a handler of its own: the start must not go on.
         messaggi.Mostra(platform::TestoErrore(errore), QStringLiteral("Errore di inizializzazione procedura"),
                         platform::Icona::Esclamazione);
+        return 1;
+    } catch (...) {
+        // Memory run out, or an error no step expected, during the start-up: told, and the start ends.
+        platform::MostraOperazioneNonCompletata(messaggi);
         return 1;
     }
 }

@@ -64,7 +64,7 @@ bool TabellaConRighe(platform::Istruzione& qualsiasi)
 
 bool AggOperatore(CorsaCaricamento& corsa, const QString& percorso, const QString& tabella)
 {
-    const RegoleCaricatore regole{.nome = QStringLiteral("AggOperatore"), .campi = 23};
+    const RegoleCaricatore regole{.nome = QStringLiteral("AggOperatore"), .campi = 23, .tagliati = {0, 2, 3}};
     std::unique_ptr<platform::Istruzione> trova, qualsiasi, inserisci, aggiorna;
     const auto prepara = [&] {
         platform::Database& db = DatabaseCaricamento(corsa);
@@ -150,7 +150,8 @@ bool AggOperatore(CorsaCaricamento& corsa, const QString& percorso, const QStrin
 
 bool AggOperatoreCIF(CorsaCaricamento& corsa, const QString& percorso, const QString& tabella)
 {
-    const RegoleCaricatore regole{.nome = QStringLiteral("AggOperatore"), .campi = 2, .ripresaDebug = true};
+    const RegoleCaricatore regole{
+        .nome = QStringLiteral("AggOperatore"), .campi = 2, .ripresaDebug = true, .tagliati = {0}};
     std::unique_ptr<platform::Istruzione> trova, qualsiasi, aggiorna;
     const auto prepara = [&] {
         platform::Database& db = DatabaseCaricamento(corsa);
@@ -186,7 +187,8 @@ bool AggOperatoreCIF(CorsaCaricamento& corsa, const QString& percorso, const QSt
 
 bool AggComponenti(CorsaCaricamento& corsa, const QString& percorso, const QString& tabella)
 {
-    const RegoleCaricatore regole{.nome = QStringLiteral("AggComponenti"), .campi = 14};
+    const RegoleCaricatore regole{
+        .nome = QStringLiteral("AggComponenti"), .campi = 14, .tagliati = {0, 3, 4, 5, 6, 7}};
     std::unique_ptr<platform::Istruzione> trova, inserisci, aggiorna;
     const QString colonne = QStringLiteral("TipoCompo = ?1, Denominazione = ?2, CodComune = ?3, Cap = ?4, "
                                            "Indirizzo = ?5, Pref = ?6, Tel = ?7, PrefFax = ?8, Fax = ?9, "

@@ -33,7 +33,8 @@ QVariant DataPartecipazione(const QString& campo, const char* colonna)
 
 bool AggPartnerOper(CorsaCaricamento& corsa, const QString& percorso, const QString& tabella)
 {
-    const RegoleCaricatore regole{.nome = QStringLiteral("AggPartnerOper"), .campi = 7, .ripresaDebug = true};
+    const RegoleCaricatore regole{
+        .nome = QStringLiteral("AggPartnerOper"), .campi = 7, .ripresaDebug = true, .tagliati = {3}};
     std::unique_ptr<platform::Istruzione> trova, inserisci, aggiorna;
     const auto prepara = [&] {
         platform::Database& db = DatabaseCaricamento(corsa);
@@ -144,7 +145,8 @@ bool AggPartnerCompo(CorsaCaricamento& corsa, const QString& percorso, const QSt
 
 bool AggCorsiPartner(CorsaCaricamento& corsa, const QString& percorso, const QString& tabella)
 {
-    const RegoleCaricatore regole{.nome = QStringLiteral("AggCorsiPartner"), .campi = 11};
+    const RegoleCaricatore regole{
+        .nome = QStringLiteral("AggCorsiPartner"), .campi = 11, .tagliati = {9, 10}};
     std::unique_ptr<platform::Istruzione> trova, inserisci, aggiorna;
     const auto prepara = [&] {
         platform::Database& db = DatabaseCaricamento(corsa);

@@ -45,8 +45,10 @@ const QString EliminaIscrizioni = QStringLiteral(
 bool CaricaAnagrafica(CorsaCaricamento& corsa, const QString& percorso, const QString& tabella,
                       const TracciatoAnagrafica& tracciato)
 {
-    const RegoleCaricatore regole{
-        .nome = QStringLiteral("AggPersoneAnagrafica"), .campi = tracciato.campi, .ripresaDebug = true};
+    const RegoleCaricatore regole{.nome = QStringLiteral("AggPersoneAnagrafica"),
+                                  .campi = tracciato.campi,
+                                  .ripresaDebug = true,
+                                  .tagliati = {3}};
     std::unique_ptr<platform::Istruzione> trova, inserisci, aggiorna;
     // ?1 to ?5 names and birth date, ?6 the key or the row, ?7 the age, then the personal columns.
     constexpr int kPrimoPersonale = 8;

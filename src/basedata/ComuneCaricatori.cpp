@@ -84,7 +84,11 @@ bool EseguiCaricatore(CorsaCaricamento& corsa, const QString& percorso, const QS
         if (prima) {
             passo(prima);
         }
-        passo([&] { lettore = std::make_unique<LettoreBaseDati>(percorso, regole.divisione, regole.campi); });
+        passo([&] {
+            lettore = std::make_unique<LettoreBaseDati>(percorso, regole.divisione, regole.campi);
+            // A field read wider than any text column of the table is refused with its line.
+            lettore->ImpostaLarghezzaCampi(LarghezzaCampiTabella(tabella), regole.tagliati);
+        });
         avanzamento.File(percorso);
         avanzamento.Tabella(tabella);
         avanzamento.Record(0);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QString>
 #include <QVariant>
@@ -40,6 +41,10 @@ struct RegoleCaricatore
     QString testoDebug = QString();
     // After the last line the "Controllo dati in corso..." panel is shown and hidden again.
     bool attesaFinale = false;
+    // The fields the loader cuts itself (the first characters of a name, the parts of a date): they
+    // are taken however long they come. Every other field it reads may be no wider than the text
+    // columns of its table.
+    std::vector<int> tagliati = {};
 };
 
 // A refusal whose text is the whole reason left in ErroreCaricamento (no number added).

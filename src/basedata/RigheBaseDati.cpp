@@ -8,6 +8,7 @@
 
 #include "frame/Formattazione.h"
 #include "platform/Errore.h"
+#include "schema/Definizioni.h"
 
 namespace basedata {
 
@@ -177,9 +178,51 @@ qint64 LeggiChiaveNumerica(const QString& campo)
     return valore;
 }
 
+int LarghezzaCampiTabella(const QString& tabella)
+{
+    const schema::Tabella* definizione = schema::TrovaTabella(tabella);
+    if (definizione == nullptr) {
+        return 0;
+    }
+    for (const auto* campi : {&definizione->campi, &definizione->aggiunti}) {
+        for (const schema::Campo& campo : *campi) {
+            if (campo.tipo == schema::Tipo::Memo) {
+                return 0;
+            }
+        }
+    }
+    return LarghezzaMassimaTesto;
+}
+
+int LarghezzaColonna(const QString& tabella, const QString& colonna)
+{
+    const schema::Tabella* definizione = schema::TrovaTabella(tabella);
+    if (definizione == nullptr) {
+        return 0;
+    }
+    for (const auto* campi : {&definizione->campi, &definizione->aggiunti}) {
+        for (const schema::Campo& campo : *campi) {
+            if (colonna.compare(QLatin1String(campo.nome), Qt::CaseInsensitive) == 0) {
+                if (campo.tipo != schema::Tipo::Testo) {
+                    return 0;
+                }
+                return campo.dimensione > 0 ? campo.dimensione : LarghezzaMassimaTesto;
+            }
+        }
+    }
+    return 0;
+}
+
 LettoreBaseDati::LettoreBaseDati(const QString& percorso, Divisione divisione, int campiMinimi)
-    : m_percorso(percorso), m_divisione(divisione), m_campiMinimi(campiMinimi), m_lettore(percorso)
+    : m_percorso(percorso), m_divisione(divisione), m_campiMinimi(campiMinimi),
+      m_lettore(percorso, LunghezzaMassimaRiga)
 {}
+
+void LettoreBaseDati::ImpostaLarghezzaCampi(int larghezza, std::vector<int> tagliati)
+{
+    m_larghezzaCampi = larghezza;
+    m_tagliati = std::move(tagliati);
+}
 
 bool LettoreBaseDati::Leggi(CampiRecord& campi)
 {
@@ -200,7 +243,42 @@ bool LettoreBaseDati::Leggi(CampiRecord& campi)
             platform::Errore::IndiceFuoriIntervallo,
             QStringLiteral("Riga incompleta: campi letti %1, attesi %2").arg(numero).arg(m_campiMinimi));
     }
+    if (m_larghezzaCampi > 0) {
+        for (int i = 0; i < std::min<int>(m_campiMinimi, int(campi.size())); ++i) {
+            if (std::find(m_tagliati.begin(), m_tagliati.end(), i) != m_tagliati.end()) {
+                continue;
+            }
+            const qsizetype lunghezza = LunghezzaSenzaSpazi(campi[std::size_t(i)]);
+            if (lunghezza > m_larghezzaCampi) {
+                throw CampoTroppoLungo(QStringLiteral("il campo %1").arg(i + 1), lunghezza, m_larghezzaCampi);
+            }
+        }
+    }
     return true;
+}
+
+qsizetype LunghezzaSenzaSpazi(QStringView campo)
+{
+    qsizetype inizio = 0;
+    qsizetype fine = campo.size();
+    while (inizio < fine && campo.at(inizio) == QLatin1Char(' ')) {
+        ++inizio;
+    }
+    while (fine > inizio && campo.at(fine - 1) == QLatin1Char(' ')) {
+        --fine;
+    }
+    return fine - inizio;
+}
+
+platform::Errore CampoTroppoLungo(const QString& campo, qsizetype caratteri, int massimo)
+{
+    return platform::Errore(
+        platform::Errore::Overflow,
+        QStringLiteral("Campo troppo lungo: %1 ha %2 caratteri, la colonna ne contiene al "
+                       "massimo %3")
+            .arg(campo)
+            .arg(caratteri)
+            .arg(massimo));
 }
 
 QString MotivoErrore(const QString& caricatore, const platform::Errore& errore,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <QString>
 
 #include "basedata/Caricamento.h"
@@ -25,10 +27,32 @@ double LeggiImporto(const QString& campo);
 // anything else throws platform::Errore 13 naming the value.
 qint64 LeggiChiaveNumerica(const QString& campo);
 
+// The longest base-data line read: far beyond any real line (fifty fields, the longest a monitoring
+// report's notes), so that no file, downloaded or left in the data folder, fills the memory with one
+// line.
+inline constexpr qsizetype LunghezzaMassimaRiga = qsizetype(1) << 20;
+// The most characters a text column holds where the tables fix no size: the text fields of the
+// tables the downloads fill were never wider (their long texts are kept in Memo columns).
+inline constexpr int LarghezzaMassimaTesto = 255;
+
+// The most characters a field read for the table may hold: LarghezzaMassimaTesto, or 0 (no limit
+// but the line's) for a table with a Memo column or a name the schema does not know.
+int LarghezzaCampiTabella(const QString& tabella);
+// The most characters a column may take: its size, LarghezzaMassimaTesto for a text column without
+// one, 0 (no limit) for a Memo column, any other type or a column the schema does not know.
+int LarghezzaColonna(const QString& tabella, const QString& colonna);
+
+// The refusal of a field wider than its column: platform::Errore 6 naming the field ("il campo 3",
+// or the column) with its length and the column's.
+platform::Errore CampoTroppoLungo(const QString& campo, qsizetype caratteri, int massimo);
+// The characters of a field without the blanks around it, which the loaders do not write.
+qsizetype LunghezzaSenzaSpazi(QStringView campo);
+
 // Reads a base-data file line by line (windows-1252, memory independent of the file's size):
 // each line trimmed and split into campi. Throws platform::Errore 53 for a missing file, 75
 // for an unreadable one, and the splitter's errors, or 13 for bytes that are not windows-1252
-// text, on a line that does not follow the format. With campiMinimi, a line with fewer fields
+// text, on a line that does not follow the format; a line longer than LunghezzaMassimaRiga is not
+// read but counted and refused with platform::Errore 6. With campiMinimi, a line with fewer fields
 // (an empty line included) throws platform::Errore 9; more fields are allowed, as the layouts
 // leave the fields after their last one unread.
 class LettoreBaseDati
@@ -43,6 +67,11 @@ public:
     explicit LettoreBaseDati(const QString& percorso, Divisione divisione = Divisione::ConNull,
                              int campiMinimi = 0);
 
+    // From the next line on, one of the first campiMinimi fields (those the loader reads) holding
+    // more characters than larghezza (blanks around them aside) throws platform::Errore 6, but for
+    // the fields tagliati, which the loader cuts itself; 0: no limit but the line's.
+    void ImpostaLarghezzaCampi(int larghezza, std::vector<int> tagliati = {});
+
     // The next line into campi; false at the end of the file.
     bool Leggi(CampiRecord& campi);
     // The trimmed text of the last line read.
@@ -55,6 +84,8 @@ private:
     QString m_percorso;
     Divisione m_divisione;
     int m_campiMinimi;
+    int m_larghezzaCampi = 0;
+    std::vector<int> m_tagliati;
     platform::LettoreRighe m_lettore;
     QString m_riga;
 };

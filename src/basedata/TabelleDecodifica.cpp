@@ -287,6 +287,7 @@ void AggTabellaDecodifica(platform::Contesto& ctx, AvanzamentoCaricamento& avanz
         }
         // A line cut short would leave its last columns empty without a word: it is refused.
         LettoreBaseDati lettore(percorso, LettoreBaseDati::Divisione::ConNull, tabella.colonne);
+        lettore.ImpostaLarghezzaCampi(LarghezzaCampiTabella(tabella.tabella));
         avanzamento.File(percorso);
         avanzamento.Tabella(tabella.tabella);
         avanzamento.Record(0);

@@ -396,7 +396,9 @@ DocumentoWord::DocumentoWord(const QString& percorsoModello)
     const Errore nonValido(
         ErroreDocumento,
         QStringLiteral("Documento non valido: %1").arg(QDir::toNativeSeparators(percorsoModello)));
-    m_parti = LeggiPacchetto(percorsoModello, nonValido);
+    m_parti = LeggiPacchetto(percorsoModello, nonValido,
+                             QStringLiteral("Il documento %1 non può essere letto")
+                                 .arg(QDir::toNativeSeparators(percorsoModello)));
     const auto documento = std::find_if(m_parti.begin(), m_parti.end(), [](const auto& parte) {
         return parte.first == QLatin1String(ParteDocumento);
     });

@@ -139,7 +139,9 @@ FoglioCalcolo::FoglioCalcolo(const QString& percorso) : m_percorso(percorso)
     const Errore nonValido(
         ErroreCartella,
         QStringLiteral("Cartella di lavoro non valida: %1").arg(QDir::toNativeSeparators(percorso)));
-    m_parti = LeggiPacchetto(percorso, nonValido);
+    m_parti = LeggiPacchetto(percorso, nonValido,
+                             QStringLiteral("La cartella di lavoro %1 non può essere letta")
+                                 .arg(QDir::toNativeSeparators(percorso)));
     const auto Parte = [this](const QString& nome) -> const QByteArray* {
         for (const auto& [chiave, dati] : m_parti) {
             if (chiave == nome) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/Convenzioni.h"
 #include "platform/Errore.h"
 #include "platform/TestoAnsi.h"
 
@@ -14,7 +15,8 @@ constexpr qint64 kBlocco = 64 * 1024;
 
 } // namespace
 
-LettoreRighe::LettoreRighe(const QString& percorso) : m_file(percorso)
+LettoreRighe::LettoreRighe(const QString& percorso, qsizetype lunghezzaMassima)
+    : m_file(percorso), m_lunghezzaMassima(lunghezzaMassima > 0 ? lunghezzaMassima : 0)
 {
     if (!m_file.exists()) {
         throw Errore(Errore::FileNonTrovato, QStringLiteral("File non trovato: %1").arg(percorso));
@@ -29,7 +31,7 @@ LettoreRighe::LettoreRighe(const QString& percorso) : m_file(percorso)
 bool LettoreRighe::LeggiRiga(QString& riga)
 {
     QByteArrayView byte;
-    if (!ProssimaRiga(byte)) {
+    if (!ProssimaRiga(byte, true)) {
         return false;
     }
     TestoAnsi::Decodifica(byte, riga);
@@ -39,13 +41,13 @@ bool LettoreRighe::LeggiRiga(QString& riga)
 bool LettoreRighe::SaltaRiga()
 {
     QByteArrayView byte;
-    return ProssimaRiga(byte);
+    return ProssimaRiga(byte, false);
 }
 
 bool LettoreRighe::LeggiRigaCheInizia(QString& riga, QByteArrayView inizio, bool& inizia)
 {
     QByteArrayView byte;
-    if (!ProssimaRiga(byte)) {
+    if (!ProssimaRiga(byte, true)) {
         return false;
     }
     // windows-1252 gives the ASCII characters their own bytes, and a blank no other byte.
@@ -74,11 +76,25 @@ qsizetype LettoreRighe::FineRiga()
     return std::min(prossimo(m_cr, '\r'), prossimo(m_lf, '\n'));
 }
 
-bool LettoreRighe::ProssimaRiga(QByteArrayView& riga)
+bool LettoreRighe::ProssimaRiga(QByteArrayView& riga, bool conserva)
 {
     m_riga.resize(0);
     bool spezzata = false;
     bool contenuto = false;
+    // The bytes of the line so far, kept or not.
+    qint64 lunghezza = 0;
+    const auto fine = [&](QByteArrayView letta) {
+        ++m_numeroRiga;
+        if (conserva && m_lunghezzaMassima > 0 && lunghezza > m_lunghezzaMassima) {
+            m_riga.resize(0);
+            m_riga.squeeze();
+            throw Errore(Errore::Overflow,
+                         QStringLiteral("Riga troppo lunga: supera %1 caratteri")
+                             .arg(LocaleProgramma().toString(qlonglong(m_lunghezzaMassima))));
+        }
+        riga = letta;
+        return true;
+    };
     for (;;) {
         if (m_posizione >= m_buffer.size()) {
             if (m_fine) {
@@ -109,28 +125,28 @@ bool LettoreRighe::ProssimaRiga(QByteArrayView& riga)
         m_posizione = FineRiga();
         const QByteArrayView pezzo(m_buffer.constData() + inizio, m_posizione - inizio);
         contenuto = contenuto || !pezzo.isEmpty();
+        lunghezza += pezzo.size();
+        // Past the longest line allowed nothing more is gathered: the rest is only passed over.
+        const bool raccogli = conserva && (m_lunghezzaMassima == 0 || lunghezza <= m_lunghezzaMassima);
         if (m_posizione < m_buffer.size()) {
-            if (spezzata) {
-                m_riga.append(pezzo);
-                riga = m_riga;
-            } else {
-                riga = pezzo;
-            }
             m_saltaLf = m_buffer.at(m_posizione) == '\r';
             ++m_posizione;
-            ++m_numeroRiga;
-            return true;
+            if (spezzata && raccogli) {
+                m_riga.append(pezzo);
+                return fine(m_riga);
+            }
+            return fine(spezzata ? QByteArrayView(m_riga) : pezzo);
         }
-        m_riga.append(pezzo);
+        if (raccogli) {
+            m_riga.append(pezzo);
+        }
         spezzata = true;
     }
     // The last line needs no end, but an empty end of file is no line.
     if (!contenuto) {
         return false;
     }
-    riga = m_riga;
-    ++m_numeroRiga;
-    return true;
+    return fine(m_riga);
 }
 
 } // namespace platform

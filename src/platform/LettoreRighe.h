@@ -11,14 +11,17 @@ namespace platform {
 class LettoreRighe
 {
 public:
-    // Throws platform::Errore (53 missing, 75 unreadable).
-    explicit LettoreRighe(const QString& percorso);
+    // Throws platform::Errore (53 missing, 75 unreadable). lunghezzaMassima (0: none): a line of more
+    // bytes is not kept; it is passed over, counted, and its reading throws platform::Errore 6, so
+    // that the next call reads the line after it.
+    explicit LettoreRighe(const QString& percorso, qsizetype lunghezzaMassima = 0);
 
     // The next line, false at the end of the file. Throws platform::Errore on a read failure.
     bool LeggiRiga(QString& riga);
     // The bytes of the next line, undecoded, valid until the next call; false at the end of the file.
-    bool LeggiRigaGrezza(QByteArrayView& riga) { return ProssimaRiga(riga); }
-    // Passes over the next line without decoding it (counting the lines of a large file).
+    bool LeggiRigaGrezza(QByteArrayView& riga) { return ProssimaRiga(riga, true); }
+    // Passes over the next line without decoding or keeping it (counting the lines of a large file),
+    // whatever its length.
     bool SaltaRiga();
     // The next line, decoded into riga only when past its leading blanks it starts with the ASCII
     // text given (inizia then true); any other line is passed over undecoded. False at the end of
@@ -28,12 +31,13 @@ public:
 
 private:
     // The bytes of the next line: a view of the block read, or of m_riga for a line across blocks;
-    // valid until the next call.
-    bool ProssimaRiga(QByteArrayView& riga);
+    // valid until the next call. Without conserva the bytes of a line across blocks are not gathered.
+    bool ProssimaRiga(QByteArrayView& riga, bool conserva);
     // Where the line from m_posizione ends in the block: its CR or LF, or the block's end.
     qsizetype FineRiga();
 
     QFile m_file;
+    qsizetype m_lunghezzaMassima;
     QByteArray m_buffer;
     // The bytes of a line across blocks, kept between lines for their room.
     QByteArray m_riga;

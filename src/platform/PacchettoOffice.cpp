@@ -1,18 +1,63 @@
 #include "platform/PacchettoOffice.h"
 
+#include <algorithm>
+
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
+#include <quazip/quazipfileinfo.h>
 #include <quazip/quazipnewinfo.h>
 
+#include "platform/Convenzioni.h"
 #include "platform/FileSicuro.h"
 
 namespace platform {
 
-PartiPacchetto LeggiPacchetto(const QString& percorso, const Errore& nonValido)
+namespace {
+
+constexpr qint64 PiccolaParte = qint64(1) << 20;
+constexpr qint64 BloccoLettura = 64 * 1024;
+
+// Megabytes as the messages say them ("3.072 MB"), rounded up.
+QString Megabyte(quint64 byte)
+{
+    return LocaleProgramma().toString(static_cast<qulonglong>((byte + (1u << 20) - 1) >> 20)) +
+           QStringLiteral(" MB");
+}
+
+// Why a package is not to be read, from the sizes its parts declare; "" when it may be.
+QString MotivoRifiuto(const QList<QuaZipFileInfo64>& voci)
+{
+    quint64 totale = 0;
+    for (const QuaZipFileInfo64& voce : voci) {
+        if (voce.uncompressedSize > static_cast<quint64>(MassimoParteOffice)) {
+            return QStringLiteral("la parte \"%1\" occuperebbe %2 una volta estratta, oltre il massimo di %3")
+                .arg(voce.name, Megabyte(voce.uncompressedSize), Megabyte(MassimoParteOffice));
+        }
+        if (voce.uncompressedSize > static_cast<quint64>(PiccolaParte) &&
+            voce.uncompressedSize / std::max<quint64>(voce.compressedSize, 1) >
+                static_cast<quint64>(RapportoMassimoOffice)) {
+            return QStringLiteral("la parte \"%1\" occuperebbe %2 una volta estratta, %3 volte lo spazio che "
+                                  "occupa nel file: un rapporto che nessun file reale raggiunge")
+                .arg(voce.name, Megabyte(voce.uncompressedSize))
+                .arg(LocaleProgramma().toString(static_cast<qulonglong>(
+                    voce.uncompressedSize / std::max<quint64>(voce.compressedSize, 1))));
+        }
+        totale += voce.uncompressedSize;
+        if (totale > static_cast<quint64>(MassimoPacchettoOffice)) {
+            return QStringLiteral("le sue parti occuperebbero più di %1 una volta estratte")
+                .arg(Megabyte(MassimoPacchettoOffice));
+        }
+    }
+    return QString();
+}
+
+} // namespace
+
+PartiPacchetto LeggiPacchetto(const QString& percorso, const Errore& nonValido, const QString& nonLeggibile)
 {
     if (!QFileInfo::exists(percorso)) {
         throw Errore(Errore::FileNonTrovato,
@@ -23,14 +68,45 @@ PartiPacchetto LeggiPacchetto(const QString& percorso, const Errore& nonValido)
     if (!archivio.open(QuaZip::mdUnzip)) {
         throw nonValido;
     }
-    for (bool altro = archivio.goToFirstFile(); altro; altro = archivio.goToNextFile()) {
+    const auto rifiuta = [&](const QString& motivo) {
+        return Errore(nonValido.Numero(), (nonLeggibile.isEmpty() ? nonValido.Descrizione() : nonLeggibile) +
+                                              QStringLiteral(": ") + motivo + QLatin1Char('.'));
+    };
+    // Every part is judged by the sizes it declares before a byte of any is unpacked.
+    const QList<QuaZipFileInfo64> voci = archivio.getFileInfoList64();
+    if (archivio.getZipError() != UNZ_OK) {
+        throw nonValido;
+    }
+    if (const QString motivo = MotivoRifiuto(voci); !motivo.isEmpty()) {
+        throw rifiuta(motivo);
+    }
+    int indice = 0;
+    for (bool altro = archivio.goToFirstFile(); altro; altro = archivio.goToNextFile(), ++indice) {
+        if (indice >= voci.size()) {
+            throw nonValido;
+        }
+        const QuaZipFileInfo64& voce = voci.at(indice);
         QuaZipFile parte(&archivio);
         if (!parte.open(QIODevice::ReadOnly)) {
             throw nonValido;
         }
-        const QByteArray dati = parte.readAll();
+        // Read a block at a time and held to the size declared: a part that says less than it
+        // brings is stopped there.
+        QByteArray dati;
+        dati.reserve(static_cast<qsizetype>(voce.uncompressedSize));
+        for (;;) {
+            const QByteArray blocco = parte.read(BloccoLettura);
+            if (blocco.isEmpty()) {
+                break;
+            }
+            if (static_cast<quint64>(dati.size() + blocco.size()) > voce.uncompressedSize) {
+                throw rifiuta(
+                    QStringLiteral("la parte \"%1\" contiene più dati di quanti ne dichiara").arg(voce.name));
+            }
+            dati.append(blocco);
+        }
         parte.close();
-        if (parte.getZipError() != UNZ_OK) {
+        if (parte.getZipError() != UNZ_OK || static_cast<quint64>(dati.size()) != voce.uncompressedSize) {
             throw nonValido;
         }
         parti.emplace_back(archivio.getCurrentFileName(), dati);

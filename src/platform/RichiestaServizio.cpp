@@ -190,7 +190,8 @@ EsitoServizio EseguiRichiesta(Contesto& ctx, const RichiestaServizio& richiesta,
 
     EsitoServizio esito;
     Trasferimento trasferimento(SecondiAttesaServizi(ctx));
-    trasferimento.ImpostaLimiteRisposta(richiesta.limiteRisposta);
+    trasferimento.ImpostaLimiteRisposta(richiesta.limiteRisposta > 0 ? richiesta.limiteRisposta
+                                                                     : LimiteRispostaDati);
     esito.trasferimento = trasferimento.Posta(QUrl(richiesta.indirizzo), richiesta.corpo, osservatore);
     esito.risposta = TestoAnsi::Decodifica(esito.trasferimento.risposta);
     std::optional<QString> carico;
@@ -215,10 +216,12 @@ EsitoServizio EseguiRichiesta(Contesto& ctx, const RichiestaServizio& richiesta,
         if (richiesta.erroreTrasmissioneDalChiamante) {
             return esito;
         }
-        // A transfer error is reported once; the certificate's message says all there is to say.
+        // A transfer error is reported once; the certificate's message says all there is to say, and
+        // an answer refused for its size came over a connection that worked.
         MostraErroreTrasmissione(ctx, esito.trasferimento, richiesta.indirizzo);
         if (richiesta.messaggioConnessione &&
-            esito.trasferimento.codiceErrore != Trasferimento::ErroreCertificato) {
+            esito.trasferimento.codiceErrore != Trasferimento::ErroreCertificato &&
+            esito.trasferimento.codiceErrore != Trasferimento::ErroreRispostaNonValida) {
             MostraErroreConnessione(ctx);
         }
         return esito;

@@ -56,6 +56,11 @@ std::optional<QString> CaricoUtile(const QString& risposta);
 // The most bytes a short answer (a password, a number, a date, a flag, a version line, a refusal
 // or a server's error page) may bring: far above any real one, far below an answer gone wrong.
 inline constexpr qint64 LimiteRispostaBreve = 64 * 1024;
+// The most bytes a list (the projects an operator may download) may bring: a line per project.
+inline constexpr qint64 LimiteRispostaElenco = qint64(4) << 20;
+// The most bytes a data download (a project's files, the reload, the reference tables, the
+// instalments) may bring, and any request that names no limit of its own.
+inline constexpr qint64 LimiteRispostaDati = Trasferimento::LimiteRispostaPredefinito;
 
 // One request of a window.
 struct RichiestaServizio
@@ -66,13 +71,15 @@ struct RichiestaServizio
     ParoleErrore paroleErrore = ParoleErrore::ErroreDuePunti;
     // The project list's control: a first chunk holding "Collegamento fallito" is a failure.
     bool collegamentoFallito = false;
-    // Transfer errors other than the certificate's are followed by the connection-error message.
+    // Transfer errors other than the certificate's and an answer too large are followed by the
+    // connection-error message.
     bool messaggioConnessione = false;
     // False: an HTML page or an error word fails the request silently (no message, no
     // "ErrServer.html"), for the windows that report a failed answer in words of their own.
     bool messaggiRisposta = true;
-    // The most bytes the answer may bring (0: no limit); a larger one is a transfer error.
-    qint64 limiteRisposta = 0;
+    // The most bytes the answer may bring (0 or less: LimiteRispostaDati); a larger one is a transfer
+    // error, and no answer is held beyond it.
+    qint64 limiteRisposta = LimiteRispostaDati;
     // True: an empty answer is no data but a failure, told by MostraRispostaVuota (when
     // messaggiRisposta is true).
     bool rispostaVuotaFallita = false;

@@ -30,16 +30,22 @@ int ProgressoRisposta::MassimoAnnunciato(const QByteArray& primoBlocco)
 
 void ProgressoRisposta::Aggiorna(const QByteArray& rispostaFinora)
 {
-    if (rispostaFinora.isEmpty()) {
+    Aggiorna(QByteArrayView(rispostaFinora), rispostaFinora.size());
+}
+
+void ProgressoRisposta::Aggiorna(QByteArrayView inizio, qint64 ricevuti)
+{
+    if (ricevuti <= 0) {
         return;
     }
     if (!m_iniziato) {
         m_iniziato = true;
-        m_massimo = MassimoAnnunciato(rispostaFinora.left(DimensioneBlocco));
+        m_massimo = MassimoAnnunciato(
+            inizio.first(std::min<qsizetype>(inizio.size(), DimensioneBlocco)).toByteArray());
         m_valore = 1;
     }
-    const qsizetype blocchi = (rispostaFinora.size() + DimensioneBlocco - 1) / DimensioneBlocco;
-    m_valore = static_cast<int>(std::min<qsizetype>(std::max<qsizetype>(m_valore, blocchi), m_massimo));
+    const qint64 blocchi = (ricevuti + DimensioneBlocco - 1) / DimensioneBlocco;
+    m_valore = static_cast<int>(std::min<qint64>(std::max<qint64>(m_valore, blocchi), m_massimo));
 }
 
 void ProgressoRisposta::Completa()
@@ -136,9 +142,12 @@ bool Trasferimento::IndirizzoAmmesso(const QUrl& indirizzo)
 
 namespace {
 
-// The limit as the message says it: whole kilobytes, or bytes below one.
+// The limit as the message says it: whole megabytes or kilobytes, or bytes below one.
 QString DimensioneLeggibile(qint64 byte)
 {
+    if (byte >= (qint64(1) << 20) && byte % (qint64(1) << 20) == 0) {
+        return QStringLiteral("%1 MB").arg(byte >> 20);
+    }
     return byte >= 1024 ? QStringLiteral("%1 KB").arg(byte / 1024) : QStringLiteral("%1 byte").arg(byte);
 }
 
@@ -291,17 +300,23 @@ EsitoTrasferimento Trasferimento::Posta(const QUrl& indirizzo, const QByteArray&
     richiesta.secondiAttesa = m_secondiAttesa;
     richiesta.limiteCorpo = m_limiteRisposta;
 
+    // The bar needs only the answer's first chunk and the count of bytes: the answer is held once,
+    // by the engine.
     ProgressoRisposta progresso;
-    QByteArray finora;
+    QByteArray inizio;
+    qint64 ricevuti = 0;
     if (osservatore.Fase) {
         osservatore.Fase(FaseTrasferimento::Connessione);
     }
     const RispostaRete risposta = motore->Invia(richiesta, [&](const QByteArray& parte) {
-        finora += parte;
+        if (inizio.size() < ProgressoRisposta::DimensioneBlocco) {
+            inizio += parte.left(ProgressoRisposta::DimensioneBlocco - inizio.size());
+        }
+        ricevuti += parte.size();
         if (osservatore.Fase && !progresso.Iniziato()) {
             osservatore.Fase(FaseTrasferimento::Scaricamento);
         }
-        progresso.Aggiorna(finora);
+        progresso.Aggiorna(inizio, ricevuti);
         if (osservatore.Avanzamento) {
             osservatore.Avanzamento(progresso.Valore(), progresso.Massimo());
         }

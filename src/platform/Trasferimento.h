@@ -23,6 +23,8 @@ public:
 
     // The answer gathered so far.
     void Aggiorna(const QByteArray& rispostaFinora);
+    // The same from the first bytes of the answer (its first chunk at least) and the bytes come so far.
+    void Aggiorna(QByteArrayView inizio, qint64 ricevuti);
     // The last chunk was read: the bar is full.
     void Completa();
 
@@ -100,10 +102,15 @@ public:
                        // Qt names a content type on every post anyway)
     };
 
+    // The most bytes an answer may bring unless the request says otherwise: far above the largest
+    // download of the region's services (the bundle of a project of 300 activities and 20,000
+    // people), so that a server that keeps sending cannot take the machine's memory.
+    static constexpr qint64 LimiteRispostaPredefinito = qint64(64) << 20;
+
     explicit Trasferimento(int secondiAttesa = 120);
     void ImpostaIntestazioni(Intestazioni intestazioni) { m_intestazioni = intestazioni; }
-    // The most bytes an answer may bring (0: no limit). A larger one is dropped unread and ends as
-    // the transfer error ErroreRispostaNonValida.
+    // The most bytes an answer may bring (LimiteRispostaPredefinito until set; 0: no limit). A larger
+    // one is dropped unread and ends as the transfer error ErroreRispostaNonValida.
     void ImpostaLimiteRisposta(qint64 byte) { m_limiteRisposta = byte > 0 ? byte : 0; }
     qint64 LimiteRisposta() const { return m_limiteRisposta; }
 
@@ -129,7 +136,7 @@ public:
 private:
     int m_secondiAttesa;
     Intestazioni m_intestazioni = Intestazioni::Servizi;
-    qint64 m_limiteRisposta = 0;
+    qint64 m_limiteRisposta = LimiteRispostaPredefinito;
     QByteArray m_certificatiCA;
 };
 

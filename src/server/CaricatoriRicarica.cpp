@@ -161,13 +161,27 @@ struct Tracciato
     std::function<void(CampiRecord&)> correggi = {};
 };
 
-// The keyed statements of a layout: find, insert, update.
+// The most characters each column takes from its field (0: no limit), as the schema sizes the table.
+std::vector<int> Larghezze(const QString& tabella, const std::vector<Colonna>& colonne)
+{
+    std::vector<int> larghezze;
+    larghezze.reserve(colonne.size());
+    for (const auto& colonna : colonne) {
+        larghezze.push_back(basedata::LarghezzaColonna(tabella, QLatin1String(colonna.nome)));
+    }
+    return larghezze;
+}
+
+// The keyed statements of a layout: find, insert, update; and the widths of its key columns and
+// other columns.
 struct Scritture
 {
     std::unique_ptr<platform::Istruzione> trova, inserisci, aggiorna;
+    std::vector<int> larghezzeChiavi, larghezzeColonne;
 
     Scritture(platform::Database& db, const QString& tabella, const std::vector<Colonna>& chiavi,
               const std::vector<Colonna>& colonne, const QString& estraiTrova = QString())
+        : larghezzeChiavi(Larghezze(tabella, chiavi)), larghezzeColonne(Larghezze(tabella, colonne))
     {
         QStringList condizioni, nomi, segnaposto, assegnazioni;
         for (const auto& chiave : chiavi) {
@@ -224,12 +238,21 @@ struct Scritture
     }
 };
 
-QVariantList Valori(const std::vector<Colonna>& colonne, const CampiRecord& c)
+// The columns' values from the line; a text wider than its column refuses the line.
+QVariantList Valori(const std::vector<Colonna>& colonne, const std::vector<int>& larghezze,
+                    const CampiRecord& c)
 {
     QVariantList valori;
     valori.reserve(qsizetype(colonne.size()));
-    for (const auto& colonna : colonne) {
-        valori << ValoreColonna(colonna, c);
+    for (std::size_t i = 0; i < colonne.size(); ++i) {
+        QVariant valore = ValoreColonna(colonne[i], c);
+        if (larghezze[i] > 0 && valore.typeId() == QMetaType::QString) {
+            const qsizetype caratteri = valore.toString().size();
+            if (caratteri > larghezze[i]) {
+                throw basedata::CampoTroppoLungo(QLatin1String(colonne[i].nome), caratteri, larghezze[i]);
+            }
+        }
+        valori << std::move(valore);
     }
     return valori;
 }
@@ -280,8 +303,8 @@ bool CaricaTracciato(CorsaRicarica& corsa, const Tracciato& tracciato)
         if (tracciato.correggi) {
             tracciato.correggi(c);
         }
-        const QVariantList chiavi = Valori(tracciato.chiavi, c);
-        const QVariantList valori = Valori(tracciato.colonne, c);
+        const QVariantList chiavi = Valori(tracciato.chiavi, scritture->larghezzeChiavi, c);
+        const QVariantList valori = Valori(tracciato.colonne, scritture->larghezzeColonne, c);
         std::optional<qint64> rowid;
         if (scritture->Trova(chiavi)) {
             rowid = scritture->trova->Intero(0);
@@ -592,7 +615,7 @@ bool AggiornaCorsi(CorsaRicarica& corsa)
                 "UPDATE Corsi SET CausaleSoppressione = 0 WHERE TipoAttivita = 'I' AND IdCorsoPadre = ?"));
     };
     const auto riga = [&](const CampiRecord& c) {
-        const QVariantList chiave = Valori(chiavi, c);
+        const QVariantList chiave = Valori(chiavi, scritture->larghezzeChiavi, c);
         std::optional<qint64> rowid;
         if (scritture->Trova(chiave)) {
             platform::Istruzione& trova = *scritture->trova;
@@ -630,7 +653,7 @@ bool AggiornaCorsi(CorsaRicarica& corsa)
         }
         scritture->trova->Reimposta();
 
-        QVariantList valori = Valori(colonne, c);
+        QVariantList valori = Valori(colonne, scritture->larghezzeColonne, c);
         const QString& codice = c[23];
         if (!codice.isEmpty() && codice != QLatin1String("null")) {
             const auto testo = [&](const char* nome) {

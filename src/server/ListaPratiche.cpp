@@ -96,6 +96,8 @@ platform::RichiestaServizio RichiestaListaPratiche(platform::Contesto& ctx, cons
                           .Aggiungi(QStringLiteral("zelmo_id"), idZelmo)
                           .Testo();
     richiesta.collegamentoFallito = true;
+    // A line per project: a list, not a download.
+    richiesta.limiteRisposta = platform::LimiteRispostaElenco;
     return richiesta;
 }
 

@@ -2,9 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "PraticaRevisore.h"
 #include "support/FinestreDiProva.h"
+#include "support/PacchettiGonfiati.h"
 #include "platform/FoglioCalcolo.h"
 
 namespace {
@@ -228,6 +230,31 @@ TEST_F(ImportazioneRiconosciuto, RifiutoOGuastoDopoMolteRigheNonCambiaNulla)
     EXPECT_EQ(c.messaggi.Ultimo().titolo, "Apertura file XLSX");
     EXPECT_TRUE(c.messaggi.Ultimo().testo.startsWith(QStringLiteral("Si è verificato il seguente errore \r\n1004 - ")));
     EXPECT_EQ(riconosciute(), prima);
+}
+
+// A workbook of 3 MB whose sheet unpacks to 3 GB is refused before its sheet is read: the box says
+// that the workbook cannot be read and why, and no share changes.
+TEST_F(ImportazioneRiconosciuto, UnaCartellaCheSiGonfiaNonVieneLetta)
+{
+    Foglio({{QStringLiteral("Z-9001"), 1, 100.0, 1.0, 1}});
+    const QString scritta = Percorso() + QStringLiteral(".vera.xlsx");
+    ASSERT_TRUE(QFile::rename(Percorso(), scritta));
+    const supporto::ParteCompressa bomba =
+        supporto::ZeriCompressi(QStringLiteral("xl/worksheets/sheet1.xml"), 3072);
+    ASSERT_FALSE(bomba.compressi.isEmpty());
+    ASSERT_TRUE(supporto::SostituisciParti(scritta, Percorso(), {bomba}));
+    ASSERT_LT(QFileInfo(Percorso()).size(), 4 << 20);
+
+    Importa({Risposta::Si});
+    EXPECT_EQ(c.messaggi.Ultimo().titolo, "Apertura file XLSX");
+    EXPECT_EQ(c.messaggi.Ultimo().testo,
+              QStringLiteral(
+                  "Si è verificato il seguente errore \r\n1004 - La cartella di lavoro %1 non può essere "
+                  "letta: la parte \"xl/worksheets/sheet1.xml\" occuperebbe 3.072 MB una volta estratta, "
+                  "oltre il massimo di 256 MB.\r\nNon è stato possibile creare il file .xls per la "
+                  "pratica %2\r\nContattare l'assistenza tecnica riportando questo messaggio")
+                  .arg(QDir::toNativeSeparators(Percorso()), c->NumPratica));
+    EXPECT_EQ(Quote(), Iniziali);
 }
 
 TEST_F(ImportazioneRiconosciuto, RinunciaEFileMancante)

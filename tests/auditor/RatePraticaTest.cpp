@@ -4,6 +4,7 @@
 
 #include "PraticaVerbale.h"
 #include "auditor/RatePratica.h"
+#include "support/GuastiDiProva.h"
 
 namespace {
 
@@ -88,6 +89,19 @@ TEST_F(RatePraticaTest, UnoScaricoFallitoNonPrendeUnFileRimasto)
     s.servizi.Verbale.TogliFileRate();
     messaggi().Azzera();
     EXPECT_FALSE(auditor::ScaricaRatePratica(ctx(), Accesso()).riuscita);
+    EXPECT_EQ(Rate(), prima);
+    EXPECT_TRUE(messaggi().Ultimo().testo.startsWith("L'aggiornamento delle Rate erogate"));
+}
+
+// A server that never stops sending the instalments' bundle is cut at the data downloads' limit: the
+// transfer error, then the notice of the failed update as after any failure; nothing merged.
+TEST_F(RatePraticaTest, UnaRispostaSenzaFineSiFermaAlLimite)
+{
+    const QStringList prima = Rate();
+    supporto::ProvaRispostaSenzaFine(
+        s.servizi, strumenti::VerbaleRevisoreProva::PercorsoRate, ctx(), messaggi(), &db(),
+        s.c->cartella.Percorso(), platform::LimiteRispostaDati,
+        [&] { EXPECT_FALSE(auditor::ScaricaRatePratica(ctx(), Accesso()).riuscita); }, 0, 1);
     EXPECT_EQ(Rate(), prima);
     EXPECT_TRUE(messaggi().Ultimo().testo.startsWith("L'aggiornamento delle Rate erogate"));
 }

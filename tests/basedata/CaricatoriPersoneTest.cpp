@@ -102,3 +102,45 @@ TEST_F(CaricatoriPersoneDebug, IscrizioniMostranoResume)
     EXPECT_EQ(c.messaggi.Ultimo().testo, "Resume");
     EXPECT_TRUE(corsa->ErroreCaricamento.startsWith("AggPersoneIscrizioni - 13 - "));
 }
+
+// A field the loader reads that is wider than any text column of its table, or a line longer than
+// any real one, fails the loader with the file and the line, as any malformed line does; a wide field
+// past the fields the loader reads is not read, and counts for nothing.
+TEST_F(CaricatoriPersone, UnCampoLettoOUnaRigaTroppoLunghiFannoFallireIlCaricatore)
+{
+    QStringList oltre = {"CFOLTRE", QString(255, QLatin1Char('C')), "NOME", "01/02/1980"};
+    for (int i = 4; i < 27; ++i) {
+        oltre << (i == 12 ? QString(300, QLatin1Char('V')) : QString());
+    }
+    const struct
+    {
+        const char* nome;
+        QString riga;
+        QString motivo; // empty: loaded
+    } casi[] = {
+        {"cognome di 256 caratteri", Persona("CFLUNGO", QString(256, QLatin1Char('C')), "01/02/1980"),
+         "AggPersoneAnagrafica - 6 - Campo troppo lungo: il campo 2 ha 256 caratteri, la colonna ne contiene "
+         "al "
+         "massimo 255 (file QV_PERS.TXT, riga 2)"},
+        {"cognome con spazi attorno",
+         Persona("CFSPAZI", "  " + QString(255, QLatin1Char('C')) + "  ", "01/02/1980"), QString()},
+        {"campo lungo non letto", Riga(oltre), QString()},
+        {"riga di 2 MB", Persona("CFENORME", QString(2 << 20, QLatin1Char('C')), "01/02/1980"),
+         "AggPersoneAnagrafica - 6 - Riga troppo lunga: supera 1.048.576 caratteri (file QV_PERS.TXT, riga "
+         "2)"},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        db().Esegui("DELETE FROM PersoneAnagrafica");
+        const bool caricato = basedata::AggPersoneAnagrafica(
+            *corsa, File("QV_PERS.TXT", {Persona("RSSMRA", "ROSSI", "01/02/1980"), caso.riga}),
+            QStringLiteral("PersoneAnagrafica"));
+        EXPECT_EQ(caricato, caso.motivo.isEmpty());
+        if (!caso.motivo.isEmpty()) {
+            EXPECT_EQ(corsa->ErroreCaricamento, caso.motivo);
+            EXPECT_EQ(Conta("PersoneAnagrafica"), 1);
+        } else {
+            EXPECT_EQ(Valore("SELECT max(length(Cognome)) FROM PersoneAnagrafica").toInt(), 255);
+        }
+    }
+}

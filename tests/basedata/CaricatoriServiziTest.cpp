@@ -98,3 +98,16 @@ TEST_F(CaricatoriServizi, RateEVerbali)
         QStringLiteral("VerbaliMonitoraggio")));
     EXPECT_TRUE(corsa->ErroreCaricamento.startsWith("AggVerbaliMonitoraggio - 13 - "));
 }
+
+// The inspector's notes and observations are long texts (Memo columns): they load whatever their
+// length, within the longest line.
+TEST_F(CaricatoriServizi, LeNoteDeiVerbaliNonHannoLaLarghezzaDiUnTesto)
+{
+    const QString note(40000, QLatin1Char('n'));
+    ASSERT_TRUE(basedata::AggVerbaliMonitoraggio(
+        *corsa, File("vm.txt", {Riga({"P1", "4", "01/06/2019", "ISPEZIONE", note, note, "OK", "7"})}),
+        QStringLiteral("VerbaliMonitoraggio")))
+        << corsa->ErroreCaricamento.toStdString();
+    EXPECT_EQ(Valore("SELECT length(NoteIspettore) + length(Osservazioni) FROM VerbaliMonitoraggio").toInt(),
+              80000);
+}

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "support/GuastiDiProva.h"
 #include "support/ServiziDiProva.h"
 
 using strumenti::Comportamento;
@@ -59,6 +60,17 @@ TEST_F(ScaricoMain, UnaPraticaSconosciutaERifiutataEIlSuoNumeroViaggiaCodificato
     // Each value travels encoded: the project number stays one field.
     const std::string corpo = s.servizi.Ricevute().back().corpo;
     EXPECT_NE(corpo.find("gruppo=Z&codice=9001&pratica=P%261%3D2&zelmo_id="), std::string::npos) << corpo;
+}
+
+// A server that never stops sending the project is cut at the data downloads' limit: one transfer
+// error, and no file of the project written.
+TEST_F(ScaricoMain, UnaRispostaSenzaFineSiFermaAlLimite)
+{
+    supporto::ProvaRispostaSenzaFine(
+        s.servizi, supporto::PercorsoServizio("serTORVEXIN_ScaricoPratica.jsp"), s.ctx(), s.c->messaggi,
+        nullptr, s.c->cartella.Percorso(), platform::LimiteRispostaDati, [&] {
+            EXPECT_FALSE(home::ScaricaDatiPratica(s.ctx(), s.pagina, QStringLiteral("DEMO-55-2018-001")));
+        });
 }
 
 TEST_F(ScaricoMain, UnaRispostaDErroreONessunAccessoNonScriveNulla)

@@ -4,6 +4,7 @@
 
 #include <QDir>
 
+#include "support/GuastiDiProva.h"
 #include "support/ServiziDiProva.h"
 #include "frame/Manutenzione.h"
 #include "support/DatabaseDiProva.h"
@@ -205,6 +206,20 @@ TEST_F(SceltaCIF, LaSceltaVieneRegistrataPressoLArchivioTramiteIlPonte)
     for (std::size_t i = prima; i < s.servizi.Ricevute().size(); ++i) {
         EXPECT_EQ(s.servizi.Ricevute()[i].corpo, "");
     }
+}
+
+// A bridge that never stops sending the archive's flag is cut at the limit: the transfer error, then
+// the notice every failed check gives; the choice stays as it was, here and at the archive.
+TEST_F(SceltaCIF, UnaRispostaSenzaFineSiFermaAlLimite)
+{
+    home::ServiziSceltaCIFRegione regione(s.ctx(), s.pagina);
+    supporto::ProvaRispostaSenzaFine(
+        s.servizi, supporto::PercorsoServizio("serTORVEXIN_LeggiFlagSceltaCIF.jsp"), s.ctx(), s.c->messaggi,
+        s.ctx().DatabaseAperto.get(), s.c->cartella.Percorso(), platform::LimiteRispostaDati,
+        [&] { home::CambiaSceltaGestioneCIF(s.ctx(), regione, SceltaPuntuali, SceltaForfetizzati); }, 0, 1);
+    EXPECT_EQ(UltimoTitolo(), "Anomalia accesso archivio centrale.");
+    EXPECT_EQ(Locale(), "S");
+    EXPECT_EQ(s.servizi.FlagSceltaCIF(), "X");
 }
 
 TEST_F(SceltaCIF, QuoteParteDellAltraModalitaChiedonoConfermaOBloccano)

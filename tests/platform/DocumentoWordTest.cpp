@@ -11,7 +11,9 @@
 #include <quazip/quazipnewinfo.h>
 
 #include "support/FileDiProva.h"
+#include "support/PacchettiGonfiati.h"
 #include "support/SelettoriScriptati.h"
+#include "support/SondaAllocazioni.h"
 
 namespace {
 
@@ -155,6 +157,22 @@ TEST_F(DocumentoWordTest, RifiutaModelliMancantiONonValidi)
     const platform::Errore errore = supporto::ErroreDi([&] { DocumentoWord d(testo); });
     EXPECT_EQ(errore.Numero(), DocumentoWord::ErroreDocumento);
     EXPECT_EQ(errore.Descrizione(), "Documento non valido: " + QDir::toNativeSeparators(testo));
+}
+
+// A template whose document part unpacks to gigabytes is refused before it is read.
+TEST_F(DocumentoWordTest, UnModelloCheSiGonfiaERifiutatoPrimaDiLeggerlo)
+{
+    const supporto::ParteCompressa bomba = supporto::ZeriCompressi(QStringLiteral("word/document.xml"), 3072);
+    ASSERT_FALSE(bomba.compressi.isEmpty());
+    const QString gonfio = cartella.filePath("Gonfio.docx");
+    ASSERT_TRUE(supporto::SostituisciParti(modello, gonfio, {bomba}));
+    const supporto::SondaAllocazioni sonda;
+    const platform::Errore errore = supporto::ErroreDi([&] { DocumentoWord d(gonfio); });
+    EXPECT_LT(sonda.Massima(), std::size_t(16) << 20);
+    EXPECT_EQ(errore.Numero(), DocumentoWord::ErroreDocumento);
+    EXPECT_EQ(errore.Descrizione(), "Il documento " + QDir::toNativeSeparators(gonfio) +
+                                        " non può essere letto: la parte \"word/document.xml\" occuperebbe "
+                                        "3.072 MB una volta estratta, oltre il massimo di 256 MB.");
 }
 
 TEST_F(DocumentoWordTest, SenzaConvertitoreSiApreIlDocxConIlProgrammaAssociato)

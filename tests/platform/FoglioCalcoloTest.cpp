@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 
+#include "platform/Convenzioni.h"
 #include "platform/Errore.h"
 #include "platform/FoglioCalcolo.h"
 #include "support/FileDiProva.h"
+#include "support/PacchettiGonfiati.h"
+#include "support/SondaAllocazioni.h"
 
 namespace {
 
@@ -88,6 +94,75 @@ TEST(FoglioCalcolo, FileMancanteONonValidoSonoErrori)
     platform::FoglioCalcolo buono(Modello);
     EXPECT_THROW(buono.Cella(2, "A1"), platform::Errore);
     EXPECT_THROW(buono.ScriviTesto(1, "1A", "x"), platform::Errore);
+}
+
+// A workbook whose parts would unpack to far more than any real one, or pack a thousand to one, is
+// refused by what its parts declare, before a byte of them is unpacked: at once, asking for no block
+// of memory near their size. A part that says less than it brings is read no further than it says.
+TEST(FoglioCalcolo, UnaCartellaCheSiGonfiaERifiutataPrimaDiLeggerla)
+{
+    QTemporaryDir cartella;
+    const QString foglio = QStringLiteral("xl/worksheets/sheet1.xml");
+    // 3 GB of zeros packed into about 3 MB, as a crafted workbook brings them.
+    const supporto::ParteCompressa bomba = supporto::ZeriCompressi(foglio, 3072);
+    ASSERT_FALSE(bomba.compressi.isEmpty());
+    ASSERT_LT(bomba.compressi.size(), 4 << 20);
+    supporto::ParteCompressa compatta = supporto::ZeriCompressi(foglio, 200);
+    supporto::ParteCompressa bugiarda = bomba;
+    bugiarda.dichiarati = 4096;
+    // Sizes declared over bytes that are never unpacked: plausible ratios, too much in all.
+    const auto dichiarata = [](const QString& nome, int megabyte, int compressi) {
+        return supporto::ParteCompressa{nome, QByteArray(compressi, 'x'), quint64(megabyte) << 20, 0};
+    };
+    const struct
+    {
+        const char* nome;
+        std::vector<supporto::ParteCompressa> parti;
+        QString motivo; // empty: the workbook is not whole
+    } casi[] = {
+        {"3 GB da 3 MB",
+         {bomba},
+         "la parte \"xl/worksheets/sheet1.xml\" occuperebbe 3.072 MB una volta estratta, oltre il massimo di "
+         "256 MB"},
+        {"300 MB in rapporto plausibile",
+         {dichiarata(foglio, 300, 2 << 20)},
+         "la parte \"xl/worksheets/sheet1.xml\" occuperebbe 300 MB una volta estratta, oltre il massimo di "
+         "256 MB"},
+        {"200 MB da 200 KB",
+         {compatta},
+         QStringLiteral(
+             "la parte \"xl/worksheets/sheet1.xml\" occuperebbe 200 MB una volta estratta, %1 volte "
+             "lo spazio che occupa nel file: un rapporto che nessun file reale raggiunge")
+             .arg(platform::LocaleProgramma().toString(qulonglong((200 << 20) / compatta.compressi.size())))},
+        {"tre parti di 200 MB",
+         {dichiarata("xl/media/uno.bin", 200, 1200 << 10), dichiarata("xl/media/due.bin", 200, 1200 << 10),
+          dichiarata("xl/media/tre.bin", 200, 1200 << 10)},
+         "le sue parti occuperebbero più di 512 MB una volta estratte"},
+        {"4 KB dichiarati, 3 GB portati", {bugiarda}, QString()},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        const QString percorso = cartella.filePath(QStringLiteral("Export_gonfio.xlsx"));
+        QFile::remove(percorso);
+        ASSERT_TRUE(supporto::SostituisciParti(Modello, percorso, caso.parti));
+        QElapsedTimer tempo;
+        tempo.start();
+        std::optional<platform::Errore> errore;
+        std::size_t massima = 0;
+        {
+            const supporto::SondaAllocazioni sonda;
+            errore = supporto::ErroreDi([&] { platform::FoglioCalcolo aperta(percorso); });
+            massima = sonda.Massima();
+        }
+        EXPECT_LT(tempo.elapsed(), 1000);
+        EXPECT_LT(massima, std::size_t(16) << 20);
+        EXPECT_EQ(errore->Numero(), platform::FoglioCalcolo::ErroreCartella);
+        const QString nativo = QDir::toNativeSeparators(percorso);
+        EXPECT_EQ(errore->Descrizione(),
+                  caso.motivo.isEmpty()
+                      ? "Cartella di lavoro non valida: " + nativo
+                      : "La cartella di lavoro " + nativo + " non può essere letta: " + caso.motivo + ".");
+    }
 }
 
 TEST(FoglioCalcolo, Colonne)

@@ -319,6 +319,30 @@ TEST(EseguiRichiesta, IlServerSpentoPuoAggiungereIlMessaggioDiConnessione)
                   "oppure contattare il servizio di assistenza KMV riportando questo messaggio.");
 }
 
+// A request that names no limit of its own has the data downloads' one: a server that never stops
+// sending is one transfer error, even where a connection error would follow the others.
+TEST(EseguiRichiesta, UnaRispostaSenzaFineEUnSoloErroreDiTrasmissione)
+{
+    Richiesta r;
+    // A wait long enough for the limit to come first on a busy machine.
+    r.c = std::make_unique<ContestoDiProva>(
+        QStringList(), "[CONNESSIONE]\n" + r.servizi.SezioneConnessione() + "AttesaServizi=120\n");
+    r.servizi.ImpostaGuasto(
+        (QString::fromLatin1(ServiziRegioneProva::PercorsoBase) + "TORVEXIN/serTORVEXIN_ListaPratiche.jsp")
+            .toStdString(),
+        strumenti::Guasto::SenzaFine);
+    const auto esito = r.Esegui(true);
+    EXPECT_FALSE(esito.riuscita);
+    EXPECT_TRUE(esito.risposta.isEmpty());
+    EXPECT_EQ(r.c->ctx().EsitoTrasferimento, "False");
+    ASSERT_EQ(r.c->messaggi.Mostrati().size(), 1u);
+    EXPECT_EQ(r.c->messaggi.Ultimo().titolo, "Errore di trasmissione");
+    EXPECT_EQ(r.c->messaggi.Ultimo().testo,
+              "Si è verificato un errore in trasmissione, 12152 : Risposta del server non valida: supera la "
+              "dimensione massima prevista per questo servizio (64 MB) ed è stata scartata senza leggerla");
+    EXPECT_FALSE(QFile::exists(r.c->cartella.File("ErrServer.html")));
+}
+
 TEST(EseguiRichiesta, IlCertificatoNonRiconosciutoNonChiedeDiInstallarneUno)
 {
     ContestoDiProva c;

@@ -12,6 +12,7 @@
 #include "platform/LettoreRighe.h"
 #include "platform/TestoAnsi.h"
 #include "support/FileDiProva.h"
+#include "support/SondaAllocazioni.h"
 
 using namespace platform;
 
@@ -249,4 +250,55 @@ TEST(LettoreRighe, RigheMisteSuPiuBlocchi)
     }
     EXPECT_EQ(righeC, attese.filter(QRegularExpression(QStringLiteral("^#C#"))));
     EXPECT_EQ(soloC.NumeroRiga(), attese.size());
+}
+
+// With a longest line, a longer one is neither kept nor decoded: its reading is refused with the
+// overflow error and counted, and the reading goes on with the next line. Passing over lines
+// counts the long ones too, and keeps none of them.
+TEST(LettoreRighe, UnaRigaOltreIlMassimoERifiutataELaLetturaProsegue)
+{
+    QTemporaryDir cartella;
+    const QString percorso = cartella.filePath(QStringLiteral("lunghe.txt"));
+    const QByteArray lunghissima(20 << 20, 'c');
+    supporto::ScriviByte(percorso, "corta\r\n" + QByteArray(100, 'a') + "\r\n" + QByteArray(101, 'b') +
+                                       "\r\n" + lunghissima + "\r\ndopo\r\n" + QByteArray(200, 'z'));
+    const struct
+    {
+        qsizetype lunghezza; // 0: refused
+        QChar carattere;
+    } attese[] = {{5, u'c'}, {100, u'a'}, {0, u'b'}, {0, u'c'}, {4, u'd'}, {0, u'z'}};
+
+    platform::LettoreRighe lettore(percorso, 100);
+    QString riga;
+    qint64 numero = 0;
+    std::size_t massima = 0;
+    {
+        const supporto::SondaAllocazioni sonda;
+        for (const auto& attesa : attese) {
+            ++numero;
+            if (attesa.lunghezza == 0) {
+                const Errore errore = supporto::ErroreDi([&] { lettore.LeggiRiga(riga); });
+                EXPECT_EQ(errore.Numero(), Errore::Overflow) << numero;
+                EXPECT_EQ(errore.Descrizione(), QStringLiteral("Riga troppo lunga: supera 100 caratteri"));
+            } else {
+                ASSERT_TRUE(lettore.LeggiRiga(riga)) << numero;
+                EXPECT_EQ(riga.size(), attesa.lunghezza) << numero;
+                EXPECT_EQ(riga.front(), attesa.carattere) << numero;
+            }
+            EXPECT_EQ(lettore.NumeroRiga(), numero);
+        }
+        EXPECT_FALSE(lettore.LeggiRiga(riga));
+        massima = sonda.Massima();
+    }
+    // The 20 MB line was passed over a block at a time.
+    EXPECT_LT(massima, std::size_t(1) << 20);
+
+    platform::LettoreRighe conta(percorso);
+    {
+        const supporto::SondaAllocazioni sonda;
+        while (conta.SaltaRiga()) {
+        }
+        EXPECT_LT(sonda.Massima(), std::size_t(1) << 20);
+    }
+    EXPECT_EQ(conta.NumeroRiga(), 6);
 }

@@ -6,6 +6,7 @@
 #include "ServiziRegioneProva.h"
 #include "platform/Trasferimento.h"
 #include "support/MotoreBrowserAssente.h"
+#include "support/SondaAllocazioni.h"
 
 using platform::CorpoModulo;
 using platform::ProgressoRisposta;
@@ -234,6 +235,46 @@ TEST(Trasferimento, UnaRispostaOltreIlLimiteVieneScartataSenzaLeggerla)
             EXPECT_TRUE(esito.esito) << esito.descrizioneErrore.toStdString();
             EXPECT_EQ(esito.risposta.size(), caso.attesi);
         }
+    }
+}
+
+// Until a request names a limit of its own, an answer may bring LimiteRispostaPredefinito: a server
+// that never stops sending, to a post or to a download, is cut there, with the transfer error, and
+// the program asks for no block of memory near what the server would go on sending.
+TEST(Trasferimento, UnaRispostaSenzaFineSiFermaAlLimitePredefinito)
+{
+    ServiziRegioneProva servizi(ORVALDA_CARTELLA_DEMO);
+    ASSERT_TRUE(servizi.Avvia());
+    const QUrl posta = Servizio(servizi, "serTORVEXIN_ScaricoPratica.jsp");
+    const QUrl documento(servizi.Origine() +
+                         QString::fromLatin1(strumenti::VerbaleRevisoreProva::CartellaCertificazione) +
+                         QString::fromLatin1(strumenti::VerbaleRevisoreProva::NomeCertificazione));
+    for (const QUrl& indirizzo : {posta, documento}) {
+        servizi.ImpostaGuasto(indirizzo.path().toStdString(), strumenti::Guasto::SenzaFine);
+    }
+    Trasferimento trasferimento(60);
+    ASSERT_EQ(trasferimento.LimiteRisposta(), Trasferimento::LimiteRispostaPredefinito);
+    for (const bool perPosta : {true, false}) {
+        SCOPED_TRACE(perPosta ? "post" : "download");
+        const std::size_t prima = servizi.InviatiSenzaFine();
+        std::size_t massima = 0;
+        platform::EsitoTrasferimento esito;
+        {
+            const supporto::SondaAllocazioni sonda;
+            esito = perPosta ? trasferimento.Posta(posta, "a=1") : trasferimento.Scarica(documento);
+            massima = sonda.Massima();
+        }
+        EXPECT_FALSE(esito.esito);
+        EXPECT_EQ(esito.codiceErrore, Trasferimento::ErroreRispostaNonValida);
+        EXPECT_EQ(esito.descrizioneErrore,
+                  "Risposta del server non valida: supera la dimensione massima prevista "
+                  "per questo servizio (64 MB) ed è stata scartata senza leggerla");
+        EXPECT_TRUE(esito.risposta.isEmpty());
+        // What the server sent past the limit stayed in the connection's buffers.
+        const std::size_t inviati = servizi.InviatiSenzaFine() - prima;
+        EXPECT_GT(inviati, std::size_t(64) << 20);
+        EXPECT_LT(inviati, std::size_t(80) << 20);
+        EXPECT_LT(massima, std::size_t(256) << 20);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "support/ContestoDiProva.h"
 #include "support/DatabaseDiProva.h"
 #include "support/FiglioUcciso.h"
+#include "support/GuastiDiProva.h"
 #include "support/FileDiProva.h"
 
 inline void PrintTo(const QString& testo, std::ostream* os)
@@ -633,6 +634,61 @@ TEST_F(RicaricaDalServizio, UnBundleTagliatoOConUnByteInPiuNonScriveNeCaricaNull
     s.c->messaggi.Rispondi(platform::Risposta::Ok);
     EXPECT_TRUE(server::ScaricoDati(corsa, finestre));
     EXPECT_EQ(Valore("SELECT count(*) FROM Corsi").toInt(), 2);
+}
+
+// A bridge that never stops sending the reload is cut at the data downloads' limit: after the
+// confirmation one transfer error (no connection advice: the connection worked), nothing written, the
+// database as it was.
+TEST_F(RicaricaDalServizio, UnaRispostaSenzaFineSiFermaAlLimite)
+{
+    supporto::ProvaRispostaSenzaFine(
+        s.servizi, "TORVEXIN/serTORVEXIN_ScaricoPratica.jsp", ctx(), s.c->messaggi,
+        ctx().DatabaseAperto.get(), s.c->cartella.Percorso(), platform::LimiteRispostaDati,
+        [&] {
+            s.c->messaggi.Rispondi(platform::Risposta::Ok);
+            EXPECT_FALSE(server::ScaricoDati(corsa, finestre));
+        },
+        1);
+    EXPECT_TRUE(ctx().DatabaseAperto->Aperto());
+    EXPECT_FALSE(QFileInfo::exists(cartellaDati + "/TORVEXIN.ren"));
+}
+
+// A downloaded line longer than any real one, or a field wider than its column, is refused by its
+// loader with the file and the line: the reload stops, the database stays as it was, and the long
+// text is stored nowhere.
+TEST_F(RicaricaDalServizio, UnaRigaOUnCampoTroppoLunghiSonoRifiutati)
+{
+    const struct
+    {
+        const char* nome;
+        QString cognome;
+        const char* motivo;
+    } casi[] = {
+        {"cognome di 256 caratteri", QString(256, QLatin1Char('R')),
+         "AggiornaPersAnag - 6 - Campo troppo lungo: Cognome ha 256 caratteri, la colonna ne contiene al "
+         "massimo "
+         "255 (file QV_PERS.TXT, riga 2)"},
+        {"riga di 2 MB", QString(2 << 20, QLatin1Char('R')),
+         "AggiornaPersAnag - 6 - Riga troppo lunga: supera 1.048.576 caratteri (file QV_PERS.TXT, riga 2)"},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        s.c->messaggi.Azzera();
+        s.servizi.ImpostaFileRicarica(
+            "QV_PERS.TXT",
+            {"#PRVPRS90A01Z999Z#,#PROVA#,#PERSONA#,#01/01/1990#,##,##,##,#M#,#30#",
+             "#LNGPRS90A01Z999Z#,#" + caso.cognome + "#,#PERSONA#,#01/01/1990#,##,##,##,#M#,#30#"});
+        s.c->messaggi.Rispondi(platform::Risposta::Ok);
+        EXPECT_FALSE(server::ScaricoDati(corsa, finestre));
+        ASSERT_TRUE(ctx().DatabaseAperto->Aperto());
+        const QString testo = s.c->messaggi.Mostrati().back().testo;
+        EXPECT_TRUE(testo.contains(QString::fromUtf8(caso.motivo))) << testo.left(500).toStdString();
+        EXPECT_LT(testo.size(), 2000);
+        EXPECT_EQ(Valore("SELECT DenCorso FROM Corsi WHERE IdAttivita = 1001").toString(), "VECCHIO");
+        EXPECT_EQ(Valore("SELECT count(*) FROM PersoneAnagrafica").toInt(), 0);
+        EXPECT_EQ(Valore("SELECT max(length(Cognome)) FROM PersoneAnagrafica").toInt(), 0);
+        EXPECT_TRUE(QFileInfo::exists(s.c->cartella.File("BAD/QV_PERS.BAD")));
+    }
 }
 
 // A reload answer that holds binary data where a file's name is due is refused, and the message

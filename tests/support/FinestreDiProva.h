@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "platform/ui/ApplicazioneProgramma.h"
 #include "support/MessaggiScriptati.h"
 
 namespace supporto {
@@ -59,5 +60,32 @@ inline void ExpectMessaggio(const MessaggiScriptati& messaggi, const QString& te
     EXPECT_EQ(messaggi.Ultimo().icona, icona);
     EXPECT_EQ(messaggi.Ultimo().pulsanti, pulsanti);
 }
+
+// While it lives, the program's application object tells the user of an exception a command lets
+// escape through these messages, as the program does once its event loop runs.
+class MessaggiDellApplicazione
+{
+public:
+    explicit MessaggiDellApplicazione(platform::Messaggi& messaggi)
+        : m_applicazione(dynamic_cast<platform::ApplicazioneProgramma*>(QCoreApplication::instance()))
+    {
+        if (m_applicazione == nullptr) {
+            ADD_FAILURE() << "l'applicazione non è quella del programma";
+            return;
+        }
+        m_applicazione->ImpostaMessaggi(&messaggi);
+    }
+    ~MessaggiDellApplicazione()
+    {
+        if (m_applicazione != nullptr) {
+            m_applicazione->ImpostaMessaggi(nullptr);
+        }
+    }
+    MessaggiDellApplicazione(const MessaggiDellApplicazione&) = delete;
+    MessaggiDellApplicazione& operator=(const MessaggiDellApplicazione&) = delete;
+
+private:
+    platform::ApplicazioneProgramma* m_applicazione;
+};
 
 } // namespace supporto

@@ -14,7 +14,9 @@
 
 #include "ServiziRegioneProva.h"
 #include "basedata/ContenutoDatabase.h"
+#include "platform/Contesto.h"
 #include "platform/Database.h"
+#include "platform/RichiestaServizio.h"
 #include "support/MessaggiScriptati.h"
 
 namespace supporto {
@@ -116,6 +118,71 @@ inline void ProvaOgniGuasto(strumenti::ServiziRegioneProva& servizi, const std::
         EXPECT_EQ(QFile::exists(pagina), atteso.titolo == QLatin1String("ERRORE"));
     }
     servizi.ImpostaGuasto(percorso, strumenti::Guasto::Nessuno);
+}
+
+// The path of a service of the stand-in ("serTORVEXIN_ListaPratiche.jsp"), as a fault is set on it.
+inline std::string PercorsoServizio(const char* servizio)
+{
+    return (QString::fromLatin1(strumenti::ServiziRegioneProva::PercorsoBase) + QStringLiteral("TORVEXIN/") +
+            QString::fromLatin1(servizio))
+        .toStdString();
+}
+
+// Runs a service once against the stand-in's answer without end on the path (or a bridge's target
+// path), and checks the run: after the questions answered before it (domande), the transfer error
+// saying that the answer passed the service's limit, in the program's own words, followed only by
+// the notices the service adds after any failure (seguiti); the database (when given) and the folder
+// (when given) as they were; and the stream cut soon after the limit: what the server sent is what
+// the program read, but for what the connection's buffers held when it closed. The wait is made long
+// enough for the limit to come first on a busy machine.
+inline void ProvaRispostaSenzaFine(strumenti::ServiziRegioneProva& servizi, const std::string& percorso,
+                                   platform::Contesto& ctx, MessaggiScriptati& messaggi,
+                                   platform::Database* database, const QString& cartella, qint64 limite,
+                                   const std::function<void()>& prova, std::size_t domande = 0,
+                                   std::size_t seguiti = 0)
+{
+    const QString sezione = ctx.FileINI.Sezione();
+    ctx.FileINI.SetSezione(QStringLiteral("CONNESSIONE"));
+    const QString attesa = ctx.FileINI.Leggi(QStringLiteral("AttesaServizi"), QString());
+    ctx.FileINI.Scrivi(QStringLiteral("AttesaServizi"), QStringLiteral("120"));
+    servizi.ImpostaGuasto(percorso, strumenti::Guasto::SenzaFine);
+    messaggi.Azzera();
+    const std::map<QString, QStringList> contenuto =
+        database != nullptr ? ContenutoDatabase(*database) : std::map<QString, QStringList>();
+    const QStringList file = cartella.isEmpty() ? QStringList() : FileSotto(cartella);
+    const std::size_t prima = servizi.InviatiSenzaFine();
+
+    prova();
+
+    const std::size_t inviati = servizi.InviatiSenzaFine() - prima;
+    servizi.ImpostaGuasto(percorso, strumenti::Guasto::Nessuno);
+    ctx.FileINI.Scrivi(QStringLiteral("AttesaServizi"), attesa);
+    ctx.FileINI.SetSezione(sezione);
+
+    QStringList tutti;
+    for (const MessaggioMostrato& m : messaggi.Mostrati()) {
+        tutti << QLatin1Char('[') + m.titolo + QStringLiteral("] ") + m.testo;
+    }
+    ASSERT_EQ(messaggi.Mostrati().size(), domande + 1 + seguiti)
+        << tutti.join(QLatin1Char('\n')).toStdString();
+    const MessaggioMostrato& errore = messaggi.Mostrati().at(domande);
+    EXPECT_EQ(errore.titolo, QStringLiteral("Errore di trasmissione"));
+    EXPECT_EQ(errore.icona, platform::Icona::Critico);
+    const QString dimensione = limite % (qint64(1) << 20) == 0 ? QStringLiteral("%1 MB").arg(limite >> 20)
+                                                               : QStringLiteral("%1 KB").arg(limite >> 10);
+    EXPECT_TRUE(errore.testo.startsWith(
+        QStringLiteral("Si è verificato un errore in trasmissione, 12152 : Risposta del server non valida: "
+                       "supera la dimensione massima prevista per questo servizio (%1)")
+            .arg(dimensione)))
+        << errore.testo.toStdString();
+    if (database != nullptr) {
+        EXPECT_EQ(ContenutoDatabase(*database), contenuto);
+    }
+    if (!cartella.isEmpty()) {
+        EXPECT_EQ(FileSotto(cartella), file);
+    }
+    EXPECT_GT(inviati, static_cast<std::size_t>(limite));
+    EXPECT_LT(inviati, static_cast<std::size_t>(limite) + (std::size_t(16) << 20));
 }
 
 } // namespace supporto

@@ -6,6 +6,7 @@
 #include <QDir>
 
 #include "platform/Convenzioni.h"
+#include "platform/ui/ApplicazioneProgramma.h"
 #include "platform/ui/TraduzioniQt.h"
 #include "support/ChiaviDerivate.h"
 
@@ -34,7 +35,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS")) {
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
     }
-    QApplication applicazione(argc, argv);
+    // The program's own application object: a test may have it stop an exception a command lets escape.
+    platform::ApplicazioneProgramma applicazione(argc, argv);
     // The program's numbers and dates, as the program sets them at start.
     platform::ImpostaLocaleProgramma();
     // The browser's and the network's engines, plugins written beside the program's executable.

@@ -108,8 +108,38 @@ bool GuastiProva::Rispondi(const std::string& percorso, httplib::Response& rispo
                 return uscita.write(blocco.data(), quanti);
             });
         return true;
+    case Guasto::SenzaFine:
+        // Record lines as fast as the client takes them, until it closes; named as bytes, so that
+        // the server sends them without compressing them first.
+        risposta.set_chunked_content_provider(
+            "application/octet-stream",
+            [this](std::size_t, httplib::DataSink& uscita) { return InviaSenzaFine(uscita); });
+        return true;
     }
     return false;
+}
+
+bool GuastiProva::InviaSenzaFine(httplib::DataSink& uscita)
+{
+    static const std::string righe = [] {
+        std::string testo;
+        while (testo.size() < 65536) {
+            testo += "#DATI#,#SENZA FINE#,#0123456789#\r\n";
+        }
+        return testo;
+    }();
+    {
+        std::lock_guard<std::mutex> blocco(m_blocco);
+        if (m_fermo) {
+            uscita.done();
+            return true;
+        }
+    }
+    if (!uscita.write(righe.data(), righe.size())) {
+        return false;
+    }
+    m_inviatiSenzaFine += righe.size();
+    return true;
 }
 
 ServerProva::ServerProva(httplib::Server& server, GuastiProva& guasti, Annotazione annota)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
@@ -8,6 +9,7 @@
 #include <string>
 
 namespace httplib {
+class DataSink;
 class Server;
 struct Request;
 struct Response;
@@ -25,7 +27,9 @@ enum class Guasto
     Interruzione, // the connection drops halfway through an answer that announced its length
     Silenzio,     // no answer at all until the client gives up
     Vuota,        // status 200 and no body
-    Enorme        // status 200 and a body of DimensioneEnorme bytes, sent without announcing its length
+    Enorme,       // status 200 and a body of DimensioneEnorme bytes, sent without announcing its length
+    SenzaFine     // status 200 and record lines sent without a length and without end, until the
+                  // client closes the connection (or the stand-in stops)
 };
 
 // The faults set for paths, shared by every service of the stand-in.
@@ -42,14 +46,22 @@ public:
     // Ends every answer held back (the stand-in stops), and holds none back until Riprendi.
     void Sveglia();
     void Riprendi();
+    // The bytes the answers without end have sent, all together: what a client read before it
+    // closed, give or take what the connection held.
+    std::size_t InviatiSenzaFine() const { return m_inviatiSenzaFine; }
 
 private:
+    // One more block of record lines of the answer without end: false once the client has closed
+    // (the write fails), which ends the stream.
+    bool InviaSenzaFine(httplib::DataSink& uscita);
+
     mutable std::mutex m_blocco;
     std::condition_variable m_risveglio;
     std::map<std::string, Guasto> m_guasti;
     // Moves at every change, so that a held answer is let go when its fault is taken away.
     unsigned m_versione = 0;
     bool m_fermo = false;
+    std::atomic<std::size_t> m_inviatiSenzaFine{0};
 };
 
 // The server as the services register on it: each handler behind the fault a test may set for the

@@ -92,6 +92,8 @@ public:
     // A crafted answer for every request to the path (a bridge's target path included), in place of
     // its service's own; Guasto::Nessuno gives the service back.
     void ImpostaGuasto(const std::string& percorso, Guasto guasto);
+    // The bytes sent so far by the answers without end (Guasto::SenzaFine).
+    std::size_t InviatiSenzaFine() const { return m_guasti.InviatiSenzaFine(); }
     std::vector<RichiestaRicevuta> Ricevute() const;
 
     // The flat-rate choice recorded for the operator ("X" until one is written), and the answer

@@ -13,6 +13,8 @@ namespace platform {
 
 namespace {
 
+constexpr qint64 BufferLettura = qint64(1) << 20;
+
 RispostaRete::Errore ErroreDa(QNetworkReply::NetworkError errore)
 {
     if ((errore >= QNetworkReply::ContentAccessDenied && errore <= QNetworkReply::UnknownContentError) ||
@@ -91,6 +93,13 @@ RispostaRete MotoreQtNetwork::Invia(const RichiestaRete& richiesta,
     QEventLoop attesa;
     RispostaRete esito;
     QNetworkReply* risposta = richiesta.posta ? rete.post(domanda, richiesta.corpo) : rete.get(domanda);
+    // The network thread reads no further ahead of the answer taken here than this: without it, it
+    // reads as fast as the server sends and queues everything, whatever the limit below. A reply
+    // hands the size to its network side only once that side is made: a GET's at once, a post's
+    // when its start, already queued, runs; so it is given again right after that.
+    risposta->setReadBufferSize(BufferLettura);
+    QMetaObject::invokeMethod(
+        risposta, [risposta] { risposta->setReadBufferSize(BufferLettura); }, Qt::QueuedConnection);
     // An answer larger than the request allows is dropped as soon as that shows: by the length it
     // announces, or by the bytes it has sent.
     const auto oltreIlLimite = [&](qint64 byte) {

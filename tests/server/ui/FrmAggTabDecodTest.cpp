@@ -7,6 +7,7 @@
 #include "server/ui/FrmAggTabDecod.h"
 #include "server/ui/frmFlagAgg.h"
 #include "support/FinestreDiProva.h"
+#include "support/GuastiDiProva.h"
 
 using strumenti::Comportamento;
 
@@ -37,6 +38,18 @@ TEST(FrmAggTabDecod, UnErroreDelServerNonScriveNulla)
     EXPECT_EQ(s.c->messaggi.Ultimo().titolo, "Errore restituito dal Server");
     EXPECT_FALSE(QFile::exists(s.c->cartella.File("DIRETTIVA.TXT")));
     EXPECT_EQ(finestra.result(), QDialog::Accepted);
+}
+
+// A server that never stops sending the tables is cut at the data downloads' limit: one transfer
+// error, no table file written.
+TEST(FrmAggTabDecod, UnaRispostaSenzaFineSiFermaAlLimite)
+{
+    supporto::ServiziDiProva s;
+    server::FrmAggTabDecod finestra(s.ctx());
+    supporto::ProvaRispostaSenzaFine(s.servizi, supporto::PercorsoServizio("serTORVEXIN_AggiornaTabelle.jsp"),
+                                     s.ctx(), s.c->messaggi, nullptr, s.c->cartella.Percorso(),
+                                     platform::LimiteRispostaDati, [&] { finestra.Form_Activate(); });
+    EXPECT_FALSE(QFile::exists(s.c->cartella.File("DIRETTIVA.TXT")));
 }
 
 TEST(frmFlagAgg, LaSceltaDelTipoDiScarico)

@@ -1,21 +1,30 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
+#include <stdexcept>
+
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 #include "support/ServiziDiProva.h"
 #include "AttesaFinestra.h"
 #include "basedata/CaricamentoAvvio.h"
+#include "basedata/ContenutoDatabase.h"
 #include "basedata/InstallaAggiorna.h"
+#include "platform/FineProgramma.h"
+#include "platform/ui/ApplicazioneProgramma.h"
 #include "server/ui/FrmListPrat.h"
 #include "server/ui/FrmPwd.h"
 #include "server/ui/PannelloAttesa.h"
 #include "server/ui/frmMailAggZelmo2.h"
 #include "support/DatabaseDiProva.h"
 #include "support/FinestreDiProva.h"
+#include "support/GuastiDiProva.h"
 #include "support/MotoreBrowserAssente.h"
 
 using server::FrmListPrat;
@@ -168,6 +177,123 @@ TEST(FrmListPrat, UnoScaricoDelleTabelleFallitoLasciaLaFinestraAperta)
     EXPECT_TRUE(finestra.PanAttesa->isHidden());
     EXPECT_NE(finestra.result(), QDialog::Accepted);
     EXPECT_TRUE(finestra.CmdScar->isEnabled());
+}
+
+// A server that never stops answering is cut at each service's limit: the list when the window
+// opens, the reference tables or the project when one is downloaded. One transfer error each time,
+// and nothing of that download written.
+TEST(FrmListPrat, UnaRispostaSenzaFineSiFermaAlLimiteDelServizio)
+{
+    const struct
+    {
+        const char* nome;
+        const char* servizio;
+        qint64 limite;
+    } casi[] = {
+        {"elenco", "serTORVEXIN_ListaPratiche.jsp", platform::LimiteRispostaElenco},
+        {"tabelle", "serTORVEXIN_AggiornaTabelle.jsp", platform::LimiteRispostaDati},
+        {"pratica", "serTORVEXIN_ScaricoPratica.jsp", platform::LimiteRispostaDati},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        Scarico s;
+        const std::string percorso = supporto::PercorsoServizio(caso.servizio);
+        FrmListPrat finestra(s.ctx(), nullptr, &s.pagina);
+        Identificati();
+        if (caso.limite == platform::LimiteRispostaElenco) {
+            // The identification before the list keeps the operator in the registry.
+            supporto::ProvaRispostaSenzaFine(s.servizi, percorso, s.ctx(), s.c->messaggi,
+                                             s.ctx().DatabaseAperto.get(), QString(), caso.limite,
+                                             [&] { finestra.Form_Activate(); });
+            EXPECT_EQ(finestra.lstPratiche->count(), 0);
+            EXPECT_TRUE(s.FileScaricati().isEmpty()) << s.FileScaricati().join(',').toStdString();
+            EXPECT_TRUE(finestra.PanAttesa->isHidden());
+            continue;
+        }
+        finestra.Form_Activate();
+        Scegli(finestra, "55-2018 - DEMO-55-2018-001");
+        supporto::ProvaRispostaSenzaFine(s.servizi, percorso, s.ctx(), s.c->messaggi,
+                                         s.ctx().DatabaseAperto.get(), QString(), caso.limite,
+                                         [&] { finestra.CmdScar_Click(); });
+        // Nothing of the project arrives; the reference tables, downloaded before it, stay when the
+        // project fails, and the window closes as after any failed project download.
+        const QStringList file = s.FileScaricati();
+        EXPECT_TRUE(file.filter("qv_", Qt::CaseInsensitive).isEmpty()) << file.join(',').toStdString();
+        EXPECT_FALSE(file.contains("tmpFiles.tx1"));
+        const bool tabelle = std::string(caso.servizio) == "serTORVEXIN_AggiornaTabelle.jsp";
+        EXPECT_EQ(file.contains("DIRETTIVA.TXT"), !tabelle);
+        EXPECT_EQ(finestra.result() == QDialog::Accepted, !tabelle);
+        if (tabelle) {
+            EXPECT_TRUE(finestra.PanAttesa->isHidden());
+            EXPECT_TRUE(finestra.CmdScar->isEnabled());
+        }
+    }
+}
+
+// An exception no caller expects (memory run out, a library's error) escaping the download's command
+// is stopped by the program's application object: one Italian message, the database as it was, and
+// the program goes on (the next download works). The end of the program still goes through to main.
+TEST(FrmListPrat, UnEccezioneSfuggitaAlComandoEDettaEIlProgrammaProsegue)
+{
+    const QString fine =
+        QStringLiteral("\r\n\r\nQuanto l'operazione stava scrivendo nella base dati non è stato salvato.");
+    const struct
+    {
+        const char* nome;
+        std::function<void()> lancia;
+        QString testo; // empty: the program ends
+    } casi[] = {
+        {"memoria esaurita", [] { throw std::bad_alloc(); },
+         "Non è stato possibile completare l'operazione: la memoria disponibile non è bastata." + fine},
+        {"errore di una libreria", [] { throw std::out_of_range("vector::_M_range_check"); },
+         "Non è stato possibile completare l'operazione per un errore interno del programma." + fine},
+        {"fine del programma",
+         [] {
+             throw platform::FineProgramma{3, QStringLiteral("prova")};
+         },
+         QString()},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        Scarico s;
+        const supporto::MessaggiDellApplicazione messaggiApplicazione(s.c->messaggi);
+        FrmListPrat finestra(s.ctx(), nullptr, &s.pagina);
+        Identificati();
+        finestra.Form_Activate();
+        Scegli(finestra, "55-2018 - DEMO-55-2018-001");
+        finestra.show();
+        const auto contenuto = supporto::ContenutoDatabase(*s.ctx().DatabaseAperto);
+        s.c->messaggi.Azzera();
+        // The first downloaded file to be written is where it happens.
+        s.ctx().SondaFile = [&](const QString& passo, const QString&) {
+            if (passo == QLatin1String("scrittura")) {
+                caso.lancia();
+            }
+            return 0;
+        };
+        if (caso.testo.isEmpty()) {
+            EXPECT_THROW(QTest::mouseClick(finestra.CmdScar, Qt::LeftButton), platform::FineProgramma);
+            EXPECT_TRUE(s.c->messaggi.Mostrati().empty());
+        } else {
+            QTest::mouseClick(finestra.CmdScar, Qt::LeftButton);
+            EXPECT_EQ(s.c->messaggi.Mostrati().size(), 1u);
+            supporto::ExpectMessaggio(s.c->messaggi, caso.testo, "Operazione non completata",
+                                      platform::Icona::Critico);
+        }
+        EXPECT_EQ(supporto::ContenutoDatabase(*s.ctx().DatabaseAperto), contenuto);
+
+        // The program goes on: another download, from the window the user opens again, works.
+        s.ctx().SondaFile = {};
+        s.c->messaggi.Azzera();
+        FrmListPrat ancora(s.ctx(), nullptr, &s.pagina);
+        Identificati();
+        ancora.Form_Activate();
+        Scegli(ancora, "55-2018 - DEMO-55-2018-001");
+        ancora.show();
+        QTest::mouseClick(ancora.CmdScar, Qt::LeftButton);
+        EXPECT_TRUE(s.c->messaggi.Mostrati().empty()) << s.c->messaggi.Ultimo().testo.toStdString();
+        EXPECT_EQ(ancora.result(), QDialog::Accepted);
+    }
 }
 
 TEST(FrmListPrat, ElencoNonOttenuto)

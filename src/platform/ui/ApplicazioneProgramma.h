@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QApplication>
+
+namespace platform {
+
+class Messaggi;
+
+// The program's application object. An exception that a window's command lets escape (memory run
+// out, an error no caller expected) cannot cross Qt's event loop: it is stopped where the event is
+// delivered, the user is told in Italian that the operation could not be completed, and the program
+// goes on; what the operation was writing was rolled back as the exception left it. The end of the
+// program (FineProgramma) is let through to main, as ever.
+class ApplicazioneProgramma : public QApplication
+{
+public:
+    ApplicazioneProgramma(int& argc, char** argv);
+
+    // Where the message goes. Without one (the start-up, before the event loop runs) the exception
+    // goes on to main, which ends the start with its message.
+    void ImpostaMessaggi(Messaggi* messaggi) { m_messaggi = messaggi; }
+
+    bool notify(QObject* destinatario, QEvent* evento) override;
+
+private:
+    Messaggi* m_messaggi = nullptr;
+};
+
+// Tells the user that the operation was stopped by the exception being handled (call it inside a
+// catch block): memory run out, the program's error with its number and text, or any other error
+// of the program. Nothing heavy is done: after memory ran out only the message box is built.
+void MostraOperazioneNonCompletata(Messaggi& messaggi);
+
+} // namespace platform

@@ -1,0 +1,65 @@
+#include "platform/ui/ApplicazioneProgramma.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include <QPushButton>
+#include <QTest>
+
+#include "platform/Errore.h"
+#include "platform/FineProgramma.h"
+#include "support/ContestoDiProva.h"
+#include "support/FinestreDiProva.h"
+
+namespace {
+
+// A command whose handler throws what it is given.
+struct Comando
+{
+    QPushButton pulsante{QStringLiteral("Esegui")};
+    std::function<void()> lancia;
+
+    Comando()
+    {
+        QObject::connect(&pulsante, &QPushButton::clicked, [this] { lancia(); });
+        pulsante.show();
+    }
+};
+
+} // namespace
+
+// The program's own error escaping a command is told with its number and text, in the user's words;
+// without messages to tell it (the start-up), it goes on to main as before.
+TEST(ApplicazioneProgramma, UnErroreDelProgrammaSfuggitoEDettoConNumeroEDescrizione)
+{
+    supporto::ContestoDiProva c;
+    Comando comando;
+    comando.lancia = [] {
+        throw platform::Errore(75, QStringLiteral("Impossibile leggere il file prova.txt"));
+    };
+    EXPECT_THROW(QTest::mouseClick(&comando.pulsante, Qt::LeftButton), platform::Errore);
+    EXPECT_TRUE(c.messaggi.Mostrati().empty());
+
+    {
+        const supporto::MessaggiDellApplicazione messaggi(c.messaggi);
+        QTest::mouseClick(&comando.pulsante, Qt::LeftButton);
+        ASSERT_EQ(c.messaggi.Mostrati().size(), 1u);
+        supporto::ExpectMessaggio(
+            c.messaggi,
+            "Non è stato possibile completare l'operazione:\r\nErrore 75 -> Impossibile "
+            "leggere il file prova.txt\r\n\r\nQuanto l'operazione stava scrivendo nella "
+            "base dati non è stato salvato.",
+            "Operazione non completata", platform::Icona::Critico);
+
+        // Anything else thrown is an error of the program, never shown in its own words.
+        c.messaggi.Azzera();
+        comando.lancia = [] { throw 42; };
+        QTest::mouseClick(&comando.pulsante, Qt::LeftButton);
+        ASSERT_EQ(c.messaggi.Mostrati().size(), 1u);
+        EXPECT_EQ(c.messaggi.Ultimo().testo,
+                  "Non è stato possibile completare l'operazione per un errore interno "
+                  "del programma.\r\n\r\nQuanto l'operazione stava scrivendo nella base "
+                  "dati non è stato salvato.");
+    }
+}
