@@ -91,8 +91,8 @@ QString CreaBaseDatiGrande(const QString& cartella, bool ridotti)
     if (ridotti) {
         argomenti << QStringLiteral("--ridotti");
     }
-    argomenti << QStringLiteral(ORVALDA_SORGENTI "/resources/demo") << QStringLiteral(ORVALDA_SORGENTI "/resources/report")
-              << percorso;
+    argomenti << QStringLiteral(ORVALDA_SORGENTI "/resources/demo")
+              << QStringLiteral(ORVALDA_SORGENTI "/resources/report") << percorso;
     Esegui(QStringLiteral(ORVALDA_CREA_DEMO), argomenti);
     return percorso;
 }

@@ -166,8 +166,8 @@ int main(int argc, char* argv[])
     QCoreApplication applicazione(argc, argv);
     QTemporaryDir cartella;
     try {
-        const std::vector<FileGenerato> files =
-            strumenti::FileDatiGrandi(rapido ? strumenti::DatiGrandiRidotti : strumenti::DimensioniDatiGrandi{});
+        const std::vector<FileGenerato> files = strumenti::FileDatiGrandi(
+            rapido ? strumenti::DatiGrandiRidotti : strumenti::DimensioniDatiGrandi{});
         const QString sorgente = cartella.filePath(QStringLiteral("sorgente"));
         QDir().mkpath(sorgente);
         long righeFile = 0;

@@ -154,9 +154,12 @@ void ParteOperatore(platform::Contesto& ctx, const std::function<QString()>& ide
 // copy of the shares' recognised total, "Conferma" with the window's check.
 void RiconosciVoce(platform::Contesto& ctx, const section1::RigaRiconosciuto& riga)
 {
-    const auto importo = [](double valore) { return frame::FormattaImporto(valore, QStringLiteral("###,##0.00")); };
-    const section1::EsitoImportoMV esito = section1::ControllaImportoRiconosciutoMV(
-        finalreport::ChiaveBandoCorrente(ctx), riga.codice, importo(riga.quoteParte), importo(riga.quoteParte));
+    const auto importo = [](double valore) {
+        return frame::FormattaImporto(valore, QStringLiteral("###,##0.00"));
+    };
+    const section1::EsitoImportoMV esito =
+        section1::ControllaImportoRiconosciutoMV(finalreport::ChiaveBandoCorrente(ctx), riga.codice,
+                                                 importo(riga.quoteParte), importo(riga.quoteParte));
     Verifica(esito.messaggio.isEmpty() && esito.importo.has_value(),
              QStringLiteral("riconosciuto della macrovoce %1 %2").arg(riga.codice).arg(esito.messaggio));
     section1::SalvaRiconosciutoMV(ctx, riga.codice, esito.importo);
@@ -202,7 +205,8 @@ void RiconosciutoRevisore(platform::Contesto& ctx)
         tq += riga.quoteParte;
         completa = completa && riga.riconosciuto.has_value();
     }
-    Verifica(platform::ConfrontaImporti(tr, tq) == 0, QStringLiteral("totali riconosciuti di macrovoci e quote parte"));
+    Verifica(platform::ConfrontaImporti(tr, tq) == 0,
+             QStringLiteral("totali riconosciuti di macrovoci e quote parte"));
     double ti = 0;
     for (const section1::RigaVoce& voce : section1::PopolaSpesaIstruttoria(ctx).voci) {
         ti += voce.importo;

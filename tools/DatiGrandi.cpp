@@ -98,35 +98,49 @@ std::vector<FileGenerato> FileDatiGrandi(DimensioniDatiGrandi dimensioni)
                   "REFERENTE DEL BANCO DI PROVA"};
              v = {"B", 9001, i + 1, "SL", "SEDE"};
          }});
-    f.push_back(
-        {"qv_proge.txt",
-         "Corsi",
-         {"IdAttivita", "GrupOpe", "Operatore", "CodDiret", "AnnGest", "DenCorso", "CodAsse", "CodMisura",
-          "CodAzione", "CodSubAzione", "NumPratica", "TipoAttivita", "DataInizio", "AnnoInizio", "ProgrAttivita",
-          "ProgrAccorp"},
-         attivita,
-         [inizio](int i, QStringList& c, QVariantList& v) {
-             c = QStringList(44, QString());
-             c[0] = QString::number(IdAttivita(i));
-             c[1] = "B";
-             c[2] = "9001";
-             c[5] = "3";
-             c[6] = "2021";
-             c[7] = QStringLiteral("ATTIVITA %1").arg(i);
-             // The project's objective (axis, measure, action, sub-action), as the home window shows it.
-             c[8] = "3";
-             c[9] = "A";
-             c[10] = "01";
-             c[11] = "01";
-             c[15] = Pratica;
-             c[20] = "C";
-             c[21] = Data(inizio);
-             c[27] = "2021";
-             c[28] = QString::number(i + 1);
-             c[29] = "0";
-             v = {qlonglong(IdAttivita(i)), "B", 9001, 3, "2021", c[7], "3", "A", "01", "01", Pratica, "C", inizio, 2021,
-                  i + 1, 0};
-         }});
+    f.push_back({"qv_proge.txt",
+                 "Corsi",
+                 {"IdAttivita", "GrupOpe", "Operatore", "CodDiret", "AnnGest", "DenCorso", "CodAsse",
+                  "CodMisura", "CodAzione", "CodSubAzione", "NumPratica", "TipoAttivita", "DataInizio",
+                  "AnnoInizio", "ProgrAttivita", "ProgrAccorp"},
+                 attivita,
+                 [inizio](int i, QStringList& c, QVariantList& v) {
+                     c = QStringList(44, QString());
+                     c[0] = QString::number(IdAttivita(i));
+                     c[1] = "B";
+                     c[2] = "9001";
+                     c[5] = "3";
+                     c[6] = "2021";
+                     c[7] = QStringLiteral("ATTIVITA %1").arg(i);
+                     // The project's objective (axis, measure, action, sub-action), as the home window shows
+                     // it.
+                     c[8] = "3";
+                     c[9] = "A";
+                     c[10] = "01";
+                     c[11] = "01";
+                     c[15] = Pratica;
+                     c[20] = "C";
+                     c[21] = Data(inizio);
+                     c[27] = "2021";
+                     c[28] = QString::number(i + 1);
+                     c[29] = "0";
+                     v = {qlonglong(IdAttivita(i)),
+                          "B",
+                          9001,
+                          3,
+                          "2021",
+                          c[7],
+                          "3",
+                          "A",
+                          "01",
+                          "01",
+                          Pratica,
+                          "C",
+                          inizio,
+                          2021,
+                          i + 1,
+                          0};
+                 }});
     f.push_back(
         {"qv_proge_ext.txt",
          "Corsi_Exten",

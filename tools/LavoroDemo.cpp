@@ -339,8 +339,9 @@ void RegistraQuote(platform::Contesto& ctx, const std::vector<DocumentoDemo>& do
 {
     const long primaAttivita = frame::RecuperaIdAttivita(ctx);
     const std::vector<shares::Attivita> attivita = shares::CaricaAttivita(ctx);
-    const auto prima = std::find_if(attivita.begin(), attivita.end(),
-                                    [primaAttivita](const shares::Attivita& a) { return a.IdAttivita == primaAttivita; });
+    const auto prima =
+        std::find_if(attivita.begin(), attivita.end(),
+                     [primaAttivita](const shares::Attivita& a) { return a.IdAttivita == primaAttivita; });
     if (prima == attivita.end()) {
         Rifiuta(QStringLiteral("Attività del progetto ") + ctx.NumPratica, QStringLiteral("nessuna"));
     }

@@ -116,8 +116,9 @@ int main(int argc, char* argv[])
     parametri.addOption(grandi);
     const QCommandLineOption ridotti(
         QStringLiteral("ridotti"),
-        QStringLiteral("Con --dati-grandi: lo stesso operatore con 6 attività e 400 persone (la prova rapida dei "
-                       "benchmark)."));
+        QStringLiteral(
+            "Con --dati-grandi: lo stesso operatore con 6 attività e 400 persone (la prova rapida dei "
+            "benchmark)."));
     parametri.addOption(ridotti);
     parametri.addPositionalArgument(QStringLiteral("cartella"),
                                     QStringLiteral("La cartella dei file dimostrativi."));

@@ -276,11 +276,12 @@ TEST_F(CicloDemo, DallaSezione1AllImportazioneInUnaSecondaInstallazione)
     Apri<finalreport::FrmRendiconti>(principale, "CmdRendiconto", [&](finalreport::FrmRendiconti& hub) {
         EXPECT_EQ(StatoHub(hub), finalreport::TestoStatoRendiconto(10));
         Apri<section1::Sez1_Consuntivo>(hub, "cmdSez1", [&](section1::Sez1_Consuntivo& sez1) {
-            EXPECT_EQ(Righe(*sez1.modelloConsuntivo, 3),
-                      QStringList({"17|COFINANZIAMENTO PRIVATO (FITTIZIO)|1.136,01",
-                                   "20|PREPARAZIONE (FITTIZIA)|846,27", "21|REALIZZAZIONE (FITTIZIA)|6.251,39",
-                                   "29|DIFFUSIONE DEI RISULTATI (FITTIZIA)|801,63",
-                                   "62|COSTI INDIRETTI (FITTIZI)|0,00"}));
+            EXPECT_EQ(
+                Righe(*sez1.modelloConsuntivo, 3),
+                QStringList({"17|COFINANZIAMENTO PRIVATO (FITTIZIO)|1.136,01",
+                             "20|PREPARAZIONE (FITTIZIA)|846,27", "21|REALIZZAZIONE (FITTIZIA)|6.251,39",
+                             "29|DIFFUSIONE DEI RISULTATI (FITTIZIA)|801,63",
+                             "62|COSTI INDIRETTI (FITTIZI)|0,00"}));
             EXPECT_EQ(sez1.txtTotCons40->text(), QStringLiteral("9.035,30"));
             EXPECT_EQ(sez1.txtTotIstrutt18->text(), QStringLiteral("10.850,50"));
             Clicca(sez1, "CmdConfer");

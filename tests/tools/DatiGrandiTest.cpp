@@ -59,8 +59,9 @@ TEST(DatiGrandi, IlFrontespizioDelGrandeOperatorePassaIControlliDelleSueFinestre
     }
     ASSERT_EQ(caricati, 3);
     EXPECT_EQ(c->DatabaseAperto
-                  ->ValoreScalare(QStringLiteral("SELECT group_concat(DISTINCT CodAsse || '.' || CodMisura || '.' || "
-                                                 "CodAzione) FROM Corsi"))
+                  ->ValoreScalare(
+                      QStringLiteral("SELECT group_concat(DISTINCT CodAsse || '.' || CodMisura || '.' || "
+                                     "CodAzione) FROM Corsi"))
                   .toString(),
               QStringLiteral("3.A.01"));
     c->GrupOpe = QStringLiteral("B");

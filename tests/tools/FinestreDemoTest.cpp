@@ -296,8 +296,8 @@ QStringList RigheSezione1(const section1::ModelloSezione1& modello, int colonne)
 // The recipients and the service lines' hours of a state's boxes.
 QStringList Parametri(const section1::CaselleParametri& caselle)
 {
-    return {caselle.txtF1M->text(), caselle.txtF1F->text(), caselle.txtF1MF->text(), caselle.txtOre[0]->text(),
-            caselle.txtOre[1]->text()};
+    return {caselle.txtF1M->text(), caselle.txtF1F->text(), caselle.txtF1MF->text(),
+            caselle.txtOre[0]->text(), caselle.txtOre[1]->text()};
 }
 
 QDate LeggiData(const QVariant& valore)
@@ -329,17 +329,20 @@ TEST_F(FinestreSulDemo, RendicontoDelProgettoChiuso)
     }
     auto sez1 = Mostra(
         std::make_unique<section1::Sez1_Consuntivo>(*c, section1::Modalita::Riconosciuto, section1::ApritoriSezione1{}));
-    EXPECT_EQ(RigheSezione1(*sez1->modelloConsuntivo, 3), QStringList({"20|PREPARAZIONE (FITTIZIA)|1.134,80", "21|REALIZZAZIONE (FITTIZIA)|7.237,12",
-                           "29|DIFFUSIONE DEI RISULTATI (FITTIZIA)|741,91", "62|COSTI INDIRETTI (FITTIZI)|2.278,46"}));
+    EXPECT_EQ(RigheSezione1(*sez1->modelloConsuntivo, 3),
+              QStringList({"20|PREPARAZIONE (FITTIZIA)|1.134,80", "21|REALIZZAZIONE (FITTIZIA)|7.237,12",
+                           "29|DIFFUSIONE DEI RISULTATI (FITTIZIA)|741,91",
+                           "62|COSTI INDIRETTI (FITTIZI)|2.278,46"}));
     EXPECT_EQ(sez1->txtTotCons40->text(), QStringLiteral("11.392,29"));
-    EXPECT_EQ(RigheSezione1(*sez1->modelloRiconosciuto, 4), QStringList({"20|PREPARAZIONE (FITTIZIA)|1.134,80|1.134,80",
+    EXPECT_EQ(RigheSezione1(*sez1->modelloRiconosciuto, 4),
+              QStringList({"20|PREPARAZIONE (FITTIZIA)|1.134,80|1.134,80",
                            "21|REALIZZAZIONE (FITTIZIA)|7.237,12|7.237,12",
                            "29|DIFFUSIONE DEI RISULTATI (FITTIZIA)|741,91|741,91",
                            "62|COSTI INDIRETTI (FITTIZI)|2.278,46|2.278,46"}));
     EXPECT_EQ(sez1->txtTotRicon60->text(), QStringLiteral("11.392,29"));
     EXPECT_EQ(sez1->txtTotQQPP60->text(), sez1->txtTotRicon60->text());
-    const QStringList approvati{QStringLiteral("7"), QStringLiteral("5"), QStringLiteral("12"), QStringLiteral("12"),
-                                QStringLiteral("36")};
+    const QStringList approvati{QStringLiteral("7"), QStringLiteral("5"), QStringLiteral("12"),
+                                QStringLiteral("12"), QStringLiteral("36")};
     EXPECT_EQ(Parametri(*sez1->parametri40), approvati);
     EXPECT_EQ(Parametri(*sez1->parametri60), approvati);
     EXPECT_FALSE(sez1->CmdConfer->isEnabled());
@@ -357,9 +360,10 @@ TEST_F(FinestreSulDemo, LeQuoteStannoSullAttivitaDelRendiconto)
 {
     const auto attivita = [this](const char* pratica) {
         QStringList elenco;
-        platform::Istruzione q(*c->DatabaseAperto,
-                               QStringLiteral("SELECT DISTINCT Q.IdAttivita FROM QuoteParte Q JOIN Corsi C ON "
-                                              "C.IdAttivita = Q.IdAttivita WHERE C.NumPratica = ? ORDER BY 1"));
+        platform::Istruzione q(
+            *c->DatabaseAperto,
+            QStringLiteral("SELECT DISTINCT Q.IdAttivita FROM QuoteParte Q JOIN Corsi C ON "
+                           "C.IdAttivita = Q.IdAttivita WHERE C.NumPratica = ? ORDER BY 1"));
         q.Lega(1, QString::fromLatin1(pratica));
         while (q.Avanza()) {
             elenco << q.Testo(0);
@@ -368,11 +372,12 @@ TEST_F(FinestreSulDemo, LeQuoteStannoSullAttivitaDelRendiconto)
     };
     EXPECT_EQ(attivita("DEMO-55-2018-001"), QStringList({QStringLiteral("1001")}));
     EXPECT_EQ(attivita("DEMO-03-2021-001"), QStringList({QStringLiteral("2001")}));
-    EXPECT_EQ(c->DatabaseAperto
-                  ->ValoreScalare(QStringLiteral("SELECT count(*) FROM QuoteParte WHERE IdAttivita = 2001 AND "
-                                                 "(ImportoRiconosciuto IS NULL OR NumDocVidimati IS NULL)"))
-                  .toInt(),
-              0);
+    EXPECT_EQ(
+        c->DatabaseAperto
+            ->ValoreScalare(QStringLiteral("SELECT count(*) FROM QuoteParte WHERE IdAttivita = 2001 AND "
+                                           "(ImportoRiconosciuto IS NULL OR NumDocVidimati IS NULL)"))
+            .toInt(),
+        0);
 }
 
 // The demo projects' dates follow each other as a project's do: the call published, then the
@@ -381,12 +386,13 @@ TEST_F(FinestreSulDemo, LeDateDeiProgettiSiSeguono)
 {
     for (const char* pratica : {"DEMO-55-2018-001", "DEMO-03-2021-001"}) {
         SCOPED_TRACE(pratica);
-        platform::Istruzione q(*c->DatabaseAperto,
-                               QStringLiteral("SELECT D.DataPubblicazioneBUR, C.DataDetermina, C.DataProtAtto, "
-                                              "C.DataInizio, (SELECT min(R.DataStampaMandato) FROM PraticaRata R "
-                                              "WHERE R.NumPratica = C.NumPratica) FROM Corsi C JOIN Direttiva D ON "
-                                              "D.CodDiret = C.CodDiret AND D.AnnGest = C.AnnGest WHERE "
-                                              "C.NumPratica = ? ORDER BY C.ProgrAttivita LIMIT 1"));
+        platform::Istruzione q(
+            *c->DatabaseAperto,
+            QStringLiteral("SELECT D.DataPubblicazioneBUR, C.DataDetermina, C.DataProtAtto, "
+                           "C.DataInizio, (SELECT min(R.DataStampaMandato) FROM PraticaRata R "
+                           "WHERE R.NumPratica = C.NumPratica) FROM Corsi C JOIN Direttiva D ON "
+                           "D.CodDiret = C.CodDiret AND D.AnnGest = C.AnnGest WHERE "
+                           "C.NumPratica = ? ORDER BY C.ProgrAttivita LIMIT 1"));
         q.Lega(1, QString::fromLatin1(pratica));
         ASSERT_TRUE(q.Avanza());
         std::vector<QDate> date;
