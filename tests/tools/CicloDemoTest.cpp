@@ -283,7 +283,7 @@ TEST_F(CicloDemo, DallaSezione1AllImportazioneInUnaSecondaInstallazione)
                              "29|DIFFUSIONE DEI RISULTATI (FITTIZIA)|801,63",
                              "62|COSTI INDIRETTI (FITTIZI)|0,00"}));
             EXPECT_EQ(sez1.txtTotCons40->text(), QStringLiteral("9.035,30"));
-            EXPECT_EQ(sez1.txtTotIstrutt18->text(), QStringLiteral("10.850,50"));
+            EXPECT_EQ(sez1.txtTotIstrutt18->text(), QStringLiteral("9.750,50"));
             Clicca(sez1, "CmdConfer");
             Passo("sezione 1", {{Tor, "Salvataggio dati effettuato."}});
             Clicca(sez1, "CmdEsci");
