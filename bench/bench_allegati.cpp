@@ -4,7 +4,8 @@
 // run, the same rows read with one plain query per record kind through the raw SQLCipher C API and
 // written as they come, unencoded, with the same writes of the print table and the marks. Each
 // side starts from its own copy of the same database; the two alternate five times. Prints the
-// medians and, last, "ratio: X" (program over baseline).
+// medians and, last, "ratio: X" (program over baseline). "--rapido": 100 documents, 20 credit notes,
+// 10 check-list items, one round.
 
 #include <chrono>
 #include <cstdio>
@@ -20,6 +21,7 @@
 
 #include "ContestoSenzaFinestre.h"
 #include "Misure.h"
+#include "ModoRapido.h"
 #include "platform/Database.h"
 #include "platform/Errore.h"
 #include "schema/Modello.h"
@@ -28,11 +30,12 @@
 namespace {
 
 const char* const Chiave = "chiave-del-banco-di-prova";
-constexpr int NumeroDocumenti = 5000;
+// The quick mode makes the sizes and the rounds smaller.
+int NumeroDocumenti = 5000;
 constexpr int QuotePerDocumento = 3;
-constexpr int NumeroNoteDiCredito = 1000;
-constexpr int NumeroVoci = 300;
-constexpr int NumeroGiri = 5;
+int NumeroNoteDiCredito = 1000;
+int NumeroVoci = 300;
+int NumeroGiri = 5;
 
 using banco::Mediana;
 using banco::Secondi;
@@ -343,6 +346,12 @@ double CreaDiretta(const QString& cartella, const QString& percorso)
 
 int main(int argc, char* argv[])
 {
+    if (banco::ModoRapido(argc, argv)) {
+        NumeroDocumenti = 100;
+        NumeroNoteDiCredito = 20;
+        NumeroVoci = 10;
+        NumeroGiri = 1;
+    }
     QCoreApplication applicazione(argc, argv);
     QTemporaryDir cartella;
     if (!cartella.isValid()) {

@@ -1,6 +1,7 @@
 // The start-up: from the start of the process to the home window painted, for the program on the
-// demo database and on a large one (bench_basedata's generated files, about 300 activities and
-// 20,000 people, loaded through the program's guarded load run), against a bare Qt Widgets program
+// demo database and on the large trial database (bench_basedata's generated files, about 300
+// activities and 20,000 people, loaded by crea_demo through the program's guarded load run), against
+// a bare Qt Widgets program
 // that shows one window. Each program runs in a program folder laid out as the run command lays
 // it out (scripts/prepara-cartella.sh). A probe preloaded into every process (sonda_avvio) writes
 // the resident memory at the awaited window's first paint and ends the process there. After one
@@ -11,7 +12,8 @@
 // again, its window sized to its label's text (the fonts' set-up, which the bare program's fixed-size
 // window never does before its first paint), and the derivation of the demo database's page key
 // alone, which the program runs on threads of its own from the top of main.
-// The display is offscreen unless QT_QPA_PLATFORM says otherwise.
+// The display is offscreen unless QT_QPA_PLATFORM says otherwise. "--rapido": the large database
+// at its reduced size and one round.
 
 #include <algorithm>
 #include <chrono>
@@ -25,16 +27,14 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "ContestoSenzaFinestre.h"
-#include "basedata/InstallaAggiorna.h"
+#include "ModoRapido.h"
 #include "platform/ChiaveAnticipata.h"
-#include "platform/Database.h"
 #include "platform/Errore.h"
 #include "platform/Impostazioni.h"
 
 namespace {
 
-constexpr int NumeroGiri = 5;
+int NumeroGiri = 5; // one in the quick mode
 constexpr int SecondiMassimi = 300;
 
 struct Programma
@@ -80,43 +80,20 @@ QString PreparaCartella(const QString& cartella, const QString& database)
     return QDir(cartella).filePath(QStringLiteral("orvalda"));
 }
 
-// The large database: the demo database, then the generated files through the guarded load run,
-// as a new download replaces the loaded data.
-QString CreaBaseDatiGrande(const QString& cartella)
+// The large database: the large trial database of scripts/run-grande.sh, written by crea_demo
+// (the template, the demo's reference tables, the generated files of the load benchmark through the
+// guarded load run, the front page confirmed), at the reduced size in the quick mode.
+QString CreaBaseDatiGrande(const QString& cartella, bool ridotti)
 {
-    const QString dati = QDir(cartella).filePath(QStringLiteral("dati"));
-    QDir().mkpath(dati);
-    Esegui(QStringLiteral(ORVALDA_BENCH_BASEDATA), {QStringLiteral("--file"), dati});
+    QDir().mkpath(cartella);
     const QString percorso = QDir(cartella).filePath(QStringLiteral("grande.mdb"));
-    // The demo database brings the reference tables the region's download would have filled.
-    if (!QFile::copy(QStringLiteral(ORVALDA_COMPILAZIONE "/TORVEXIN_demo.mdb"), percorso)) {
-        Fallisci(QStringLiteral("base dati dimostrativa non copiata"));
+    QStringList argomenti{QStringLiteral("--dati-grandi")};
+    if (ridotti) {
+        argomenti << QStringLiteral("--ridotti");
     }
-    QFile::setPermissions(percorso, QFile::ReadOwner | QFile::WriteOwner);
-    strumenti::ContestoSenzaFinestre contesto;
-    platform::Contesto& ctx = contesto.ctx();
-    ctx.DatabaseAperto = std::make_unique<platform::Database>();
-    ctx.DatabaseAperto->Apri(percorso, QString::fromUtf8(platform::Impostazioni::ChiaveBaseDati.predefinito));
-    ctx.PercorsoDatabase = percorso;
-    ctx.CartellaDati = dati;
-    basedata::AvanzamentoCaricamento avanzamento;
-    basedata::CorsaCaricamento corsa{ctx, avanzamento};
-    if (!basedata::InstallaAggiorna(corsa, basedata::PassiCaricamento(basedata::CaricatoriBaseDati()))) {
-        Fallisci(corsa.ErroreCaricamento);
-    }
-    // An operator at work has given every project's seats and bank data: otherwise the home window
-    // opens their windows before it paints itself, and the start measured would include them.
-    ctx.DatabaseAperto.reset();
-    platform::Database db;
-    db.Apri(percorso, QString::fromUtf8(platform::Impostazioni::ChiaveBaseDati.predefinito));
-    db.Esegui(QStringLiteral(
-        "INSERT INTO Rendiconti_Frontespizio_Sez3 (GrupOpe, Operatore, AnnGest, NumPratica) "
-        "SELECT DISTINCT c.GrupOpe, c.Operatore, c.AnnGest, c.NumPratica FROM Corsi c WHERE NOT EXISTS "
-        "(SELECT 1 FROM Rendiconti_Frontespizio_Sez3 f WHERE f.GrupOpe = c.GrupOpe AND f.Operatore = c.Operatore "
-        "AND f.AnnGest = c.AnnGest AND f.NumPratica = c.NumPratica)"));
-    db.Esegui(QStringLiteral("UPDATE Rendiconti_Frontespizio_Sez3 SET CodComRend = coalesce(nullif(CodComRend, ''), 'H501'), "
-                             "CodComAmmRend = coalesce(nullif(CodComAmmRend, ''), 'H501'), "
-                             "ContIntCC = coalesce(nullif(ContIntCC, ''), 'ENTE DI PROVA')"));
+    argomenti << QStringLiteral(ORVALDA_SORGENTI "/resources/demo")
+              << QStringLiteral(ORVALDA_SORGENTI "/resources/report") << percorso;
+    Esegui(QStringLiteral(ORVALDA_CREA_DEMO), argomenti);
     return percorso;
 }
 
@@ -189,12 +166,16 @@ double SecondiChiavePagine(const QString& database)
 
 int main(int argc, char* argv[])
 {
+    const bool rapido = banco::ModoRapido(argc, argv);
+    if (rapido) {
+        NumeroGiri = 1;
+    }
     QCoreApplication applicazione(argc, argv);
     QTemporaryDir cartella;
     try {
         std::printf("preparing the program folders and the large database...\n");
         std::fflush(stdout);
-        const QString grande = CreaBaseDatiGrande(cartella.filePath(QStringLiteral("generati")));
+        const QString grande = CreaBaseDatiGrande(cartella.filePath(QStringLiteral("generati")), rapido);
         const QString demo = QStringLiteral(ORVALDA_COMPILAZIONE "/TORVEXIN_demo.mdb");
         std::vector<Programma> programmi = {
             {"bare Qt Widgets program", QStringLiteral(ORVALDA_NUDO), {}, QString(), {}, {}},

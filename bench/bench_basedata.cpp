@@ -4,7 +4,8 @@
 // order inside one transaction; then, five times and alternately, through the whole guarded run
 // (copy, loaders, archive) and through one raw prepared statement per table in one transaction.
 // Each load writes a fresh encrypted database. Prints the times, the peak memory and, last,
-// "ratio: X" (the median whole run over the median raw inserts).
+// "ratio: X" (the median whole run over the median raw inserts). "--rapido": the same operator at
+// a small size (6 activities, 400 people) and one round.
 
 #include <sys/resource.h>
 
@@ -23,6 +24,7 @@
 
 #include "ContestoSenzaFinestre.h"
 #include "DatiGrandi.h"
+#include "ModoRapido.h"
 #include "basedata/InstallaAggiorna.h"
 #include "platform/Database.h"
 #include "platform/Errore.h"
@@ -31,7 +33,7 @@
 namespace {
 
 const QString Chiave = QStringLiteral("chiave-del-banco-di-prova");
-constexpr int NumeroGiri = 5;
+int NumeroGiri = 5; // one in the quick mode
 
 using strumenti::FileGenerato;
 
@@ -157,17 +159,15 @@ double InserisciGrezzo(const std::vector<FileGenerato>& files, const QString& pe
 
 int main(int argc, char* argv[])
 {
+    const bool rapido = banco::ModoRapido(argc, argv);
+    if (rapido) {
+        NumeroGiri = 1;
+    }
     QCoreApplication applicazione(argc, argv);
     QTemporaryDir cartella;
     try {
-        const std::vector<FileGenerato> files = strumenti::FileDatiGrandi();
-        // "--file <folder>": only the generated files, written there (bench_avvio loads them).
-        if (argc == 3 && qstrcmp(argv[1], "--file") == 0) {
-            for (const FileGenerato& file : files) {
-                strumenti::ScriviFile(QString::fromLocal8Bit(argv[2]), file);
-            }
-            return 0;
-        }
+        const std::vector<FileGenerato> files = strumenti::FileDatiGrandi(
+            rapido ? strumenti::DatiGrandiRidotti : strumenti::DimensioniDatiGrandi{});
         const QString sorgente = cartella.filePath(QStringLiteral("sorgente"));
         QDir().mkpath(sorgente);
         long righeFile = 0;

@@ -3,7 +3,7 @@
 // opened the same way (key, exclusive locking); only the insert loop and its commit are timed.
 // The paths alternate five times (raw, layer, layer, raw, raw, layer, ...) and the median time of
 // each is compared, so that neither gains from a warmer cache or a quieter moment of the machine
-// and one slow round does not move the ratio.
+// and one slow round does not move the ratio. "--rapido": 2,000 rows, one round.
 
 #include <algorithm>
 #include <array>
@@ -21,13 +21,15 @@
 
 #include <sqlite3.h>
 
+#include "ModoRapido.h"
 #include "platform/Database.h"
 #include "platform/Errore.h"
 
 namespace {
 
-constexpr int NumeroRighe = 200000;
-constexpr int NumeroGiri = 5;
+// The quick mode makes both smaller.
+int NumeroRighe = 200000;
+int NumeroGiri = 5;
 constexpr int Interi = 8;
 constexpr int Reali = 4;
 constexpr int Testi = 8;
@@ -197,8 +199,12 @@ double TempoDiretto(const QString& percorso, const Righe& righe)
 
 } // namespace
 
-int main()
+int main(int argc, char* argv[])
 {
+    if (banco::ModoRapido(argc, argv)) {
+        NumeroRighe = 2000;
+        NumeroGiri = 1;
+    }
     QTemporaryDir cartella;
     if (!cartella.isValid()) {
         std::fprintf(stderr, "temporary folder not created\n");

@@ -4,7 +4,7 @@
 // same run, the floor of that work: the freeze and the registration as raw set-based statements of the
 // SQLCipher C API in one transaction, plus the same final pages written once into PDF by Qt. Each side
 // starts from its own copy of the same database; the two alternate five times. Prints the medians
-// and, last, "ratio: X" (program over floor).
+// and, last, "ratio: X" (program over floor). "--rapido": 100 shares, one round.
 
 #include <algorithm>
 #include <chrono>
@@ -22,6 +22,7 @@
 #include <sqlite3.h>
 
 #include "ContestoSenzaFinestre.h"
+#include "ModoRapido.h"
 #include "declaration/StampaDichiarazione.h"
 #include "platform/Database.h"
 #include "platform/Errore.h"
@@ -31,8 +32,9 @@
 namespace {
 
 const char* const Chiave = "chiave-del-banco-di-prova";
-constexpr int NumeroQuote = 5000;
-constexpr int NumeroGiri = 5;
+// The quick mode makes both smaller.
+int NumeroQuote = 5000;
+int NumeroGiri = 5;
 
 double Mediana(std::vector<double> tempi)
 {
@@ -223,6 +225,10 @@ double StampaMinima(const QString& cartella, const QString& percorso, const std:
 
 int main(int argc, char* argv[])
 {
+    if (banco::ModoRapido(argc, argv)) {
+        NumeroQuote = 100;
+        NumeroGiri = 1;
+    }
     // The layout needs fonts, not a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");

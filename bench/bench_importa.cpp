@@ -6,7 +6,7 @@
 // by one prepared statement of the SQLCipher C API in one transaction. Each side starts from its
 // own copy of the same database; the two alternate five times. Prints the peak memory after runs of
 // 25,000 and 50,000 lines (flat: the file is streamed), the medians and, last, "ratio: X" (program
-// over raw insert).
+// over raw insert). "--rapido": 1,000 lines, one round.
 
 #include <array>
 #include <chrono>
@@ -23,6 +23,7 @@
 #include "BancoImportazione.h"
 #include "ContestoSenzaFinestre.h"
 #include "Misure.h"
+#include "ModoRapido.h"
 #include "exchange/ControlloFileImport.h"
 #include "exchange/RegistroImportazione.h"
 #include "exchange/StagingGiustificativi.h"
@@ -37,8 +38,9 @@
 
 namespace {
 
-constexpr int NumeroRighe = 50000;
-constexpr int NumeroGiri = 5;
+// The quick mode makes both smaller.
+int NumeroRighe = 50000;
+int NumeroGiri = 5;
 const QString NomeFile = QStringLiteral("TORVEXIN_71_2016_12-2016_2.A123");
 
 using banco::Chiave;
@@ -313,6 +315,10 @@ double Diretta(const QString& baseDati, const std::vector<RigaDivisa>& righe)
 
 int main(int argc, char* argv[])
 {
+    if (banco::ModoRapido(argc, argv)) {
+        NumeroRighe = 1000;
+        NumeroGiri = 1;
+    }
     QCoreApplication applicazione(argc, argv);
     QTemporaryDir cartella;
     if (!cartella.isValid()) {

@@ -2,7 +2,7 @@
 // register window does (the register's rows, the grid model) and finds a counterpart only the last
 // row holds; the other runs one raw prepared SELECT of the same rows through the SQLCipher C API
 // and scans them for the same text. The two alternate five times. Prints the medians and, last,
-// "ratio: X": the list's median over the raw median.
+// "ratio: X": the list's median over the raw median. "--rapido": 1,000 documents, one round.
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +15,7 @@
 #include <sqlite3.h>
 
 #include "ContestoSenzaFinestre.h"
+#include "ModoRapido.h"
 #include "documents/RegistroGiustificativi.h"
 #include "documents/ui/ModelloRegistro.h"
 #include "platform/Database.h"
@@ -23,8 +24,9 @@
 
 namespace {
 
-constexpr int NumeroDocumenti = 100000;
-constexpr int NumeroGiri = 5;
+// The quick mode makes both smaller.
+int NumeroDocumenti = 100000;
+int NumeroGiri = 5;
 const QString Chiave = QStringLiteral("chiave-del-banco-di-prova");
 const QString Cercato = QStringLiteral("fornitore unico in coda");
 
@@ -134,6 +136,10 @@ double TempoGrezzo(platform::Database& db)
 
 int main(int argc, char* argv[])
 {
+    if (banco::ModoRapido(argc, argv)) {
+        NumeroDocumenti = 1000;
+        NumeroGiri = 1;
+    }
     QCoreApplication applicazione(argc, argv);
     QTemporaryDir cartella;
     if (!cartella.isValid()) {

@@ -2,7 +2,8 @@
 // printed to PDF through platform::Report from 1,000 and from 10,000 documents of four types. Only
 // the run of the report (query, template, layout, pages, file) is timed; the two sizes alternate
 // three times. Prints the medians and, last, "ratio: X": the time per row at 10,000 over the time
-// per row at 1,000, which stays near 1 only when the layout grows with the rows.
+// per row at 1,000, which stays near 1 only when the layout grows with the rows. "--rapido": 50 and
+// 500 documents, one round.
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include "ContestoSenzaFinestre.h"
+#include "ModoRapido.h"
 #include "platform/Database.h"
 #include "platform/Errore.h"
 #include "platform/Report.h"
@@ -23,7 +25,10 @@
 namespace {
 
 const QString Chiave = QStringLiteral("chiave-del-banco-di-prova");
-constexpr int NumeroGiri = 3;
+// The quick mode makes them smaller.
+int NumeroGiri = 3;
+int RigheMinori = 1000;
+int RigheMaggiori = 10000;
 
 double Mediana(std::vector<double> tempi)
 {
@@ -95,6 +100,11 @@ double TempoReport(const QString& cartella, int documenti)
 
 int main(int argc, char* argv[])
 {
+    if (banco::ModoRapido(argc, argv)) {
+        NumeroGiri = 1;
+        RigheMinori = 50;
+        RigheMaggiori = 500;
+    }
     // The layout needs fonts, not a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -107,20 +117,20 @@ int main(int argc, char* argv[])
     }
     try {
         // A first run loads the fonts and warms the caches; it is not counted.
-        TempoReport(cartella.path(), 1000);
+        TempoReport(cartella.path(), RigheMinori);
         // The two sizes alternate and the medians are compared, so that one slow moment of the
         // machine does not move the ratio.
         std::vector<double> tempiMille;
         std::vector<double> tempiDiecimila;
         for (int giro = 0; giro < NumeroGiri; ++giro) {
-            tempiMille.push_back(TempoReport(cartella.path(), 1000));
-            tempiDiecimila.push_back(TempoReport(cartella.path(), 10000));
+            tempiMille.push_back(TempoReport(cartella.path(), RigheMinori));
+            tempiDiecimila.push_back(TempoReport(cartella.path(), RigheMaggiori));
         }
         const double mille = Mediana(tempiMille);
         const double diecimila = Mediana(tempiDiecimila);
-        std::printf("1,000 rows (median of %d): %.3f s\n", NumeroGiri, mille);
-        std::printf("10,000 rows (median of %d): %.3f s\n", NumeroGiri, diecimila);
-        std::printf("ratio: %.2f\n", (diecimila / 10000.0) / (mille / 1000.0));
+        std::printf("%d rows (median of %d): %.3f s\n", RigheMinori, NumeroGiri, mille);
+        std::printf("%d rows (median of %d): %.3f s\n", RigheMaggiori, NumeroGiri, diecimila);
+        std::printf("ratio: %.2f\n", (diecimila / RigheMaggiori) / (mille / RigheMinori));
     } catch (const platform::Errore& errore) {
         std::fprintf(stderr, "bench_report: %ld - %s\n", errore.Numero(), qPrintable(errore.Descrizione()));
         return 1;

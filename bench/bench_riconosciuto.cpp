@@ -4,6 +4,7 @@
 // checked, the match against the activity's shares, the update in one transaction) is timed against
 // reading the same workbook alone (opening it and reading every cell of columns A to W of its rows).
 // The two alternate five times; prints the medians and, last, "ratio: X" (import over reading).
+// "--rapido": 200 shares, one round.
 
 #include <chrono>
 #include <cstdio>
@@ -16,6 +17,7 @@
 
 #include "ContestoSenzaFinestre.h"
 #include "Misure.h"
+#include "ModoRapido.h"
 #include "auditor/ImportazioneRiconosciuto.h"
 #include "finalreport/EsportazioneExcel.h"
 #include "frame/Manutenzione.h"
@@ -29,9 +31,10 @@
 
 namespace {
 
-constexpr int NumeroQuote = 10000;
+// The quick mode makes them smaller.
+int NumeroQuote = 10000;
 constexpr int QuotePerDocumento = 5;
-constexpr int NumeroGiri = 5;
+int NumeroGiri = 5;
 constexpr int UltimaColonna = 23; // W
 
 using banco::Mediana;
@@ -168,6 +171,10 @@ double Importazione(strumenti::ContestoSenzaFinestre& contesto)
 
 int main(int argc, char* argv[])
 {
+    if (banco::ModoRapido(argc, argv)) {
+        NumeroQuote = 200;
+        NumeroGiri = 1;
+    }
     QCoreApplication applicazione(argc, argv);
     try {
         strumenti::ContestoSenzaFinestre contesto;

@@ -10,7 +10,7 @@
 // before the clock starts. The two alternate three times. Prints the export and import times, the
 // time of each step of one import, the peak memory of the export and of the import of a half-size,
 // the whole and a double-size project (each in a process of its own), the medians and, last,
-// "ratio: X" (import over raw insert).
+// "ratio: X" (import over raw insert). "--rapido": a project a hundred times smaller, one round.
 
 #include <chrono>
 #include <cstdio>
@@ -29,6 +29,7 @@
 #include "BancoImportazione.h"
 #include "ContestoSenzaFinestre.h"
 #include "Misure.h"
+#include "ModoRapido.h"
 #include "exchange/Esportazione.h"
 #include "exchange/Importazione.h"
 #include "frame/Manutenzione.h"
@@ -40,9 +41,9 @@
 
 namespace {
 
-constexpr int NumeroGiri = 3;
+int NumeroGiri = 3; // one in the quick mode
 constexpr int QuotePerDocumento = 3;
-constexpr int DocumentiAltriProgetti = 3000;
+int DocumentiAltriProgetti = 3000; // smaller in the quick mode
 constexpr int DocumentiPropri = 100;
 const QString NomeFile = QStringLiteral("TORVEXIN_71_2016_12-2016_1.A123");
 
@@ -59,10 +60,11 @@ struct Scala
     int documenti;
     int note;
 };
-constexpr Scala Intera{10000, 1000};
-constexpr Scala Meta{5000, 500};
+// The quick mode makes them a hundred times smaller.
+Scala Intera{10000, 1000};
+Scala Meta{5000, 500};
 // Only for the peak memory: it must not grow with the file.
-constexpr Scala Doppia{20000, 2000};
+Scala Doppia{20000, 2000};
 
 QString Progressivo(int numero)
 {
@@ -450,13 +452,20 @@ int Figlio(const QStringList& argomenti)
 int main(int argc, char* argv[])
 {
     QCoreApplication applicazione(argc, argv);
-    if (argc > 1) {
+    if (argc > 1 && qstrcmp(argv[1], "--rapido") != 0) {
         try {
             return Figlio(QCoreApplication::arguments());
         } catch (const platform::Errore& errore) {
             std::fprintf(stderr, "bench_scambio: %ld - %s\n", errore.Numero(), qPrintable(errore.Descrizione()));
             return 1;
         }
+    }
+    if (banco::ModoRapido(argc, argv)) {
+        NumeroGiri = 1;
+        DocumentiAltriProgetti = 30;
+        Intera = {100, 10};
+        Meta = {50, 5};
+        Doppia = {200, 20};
     }
     QTemporaryDir cartella;
     if (!cartella.isValid()) {

@@ -34,6 +34,7 @@
 #include "rules/RicerchePratica.h"
 #include "rules/StampaR1.h"
 #include "rules/StatoRendiconto.h"
+#include "section1/RegoleConsuntivo.h"
 #include "section1/Sezione1.h"
 #include "server/Identita.h"
 #include "transmission/Allegati.h"
@@ -108,6 +109,26 @@ QString Richiesta(platform::Contesto& ctx, const platform::RichiestaServizio& ri
     return esito.risposta;
 }
 
+// The recipients and the service lines' hours as the section-1 boxes take them: the activity ran as
+// approved, so the figures are the approved row's (men, women, hours times recipients of each line).
+// The unit amounts stay as the window's read-only boxes hold them on the first save: empty.
+section1::ParametriDigitati ParametriComeApprovati(platform::Contesto& ctx)
+{
+    const section1::ParametriStato approvati = section1::LeggiParametri(ctx, 18);
+    Verifica(approvati.spesaIter, QStringLiteral("parametri approvati"));
+    const auto intero = [](double valore) { return QString::number(static_cast<qlonglong>(valore)); };
+    section1::ParametriDigitati digitati;
+    digitati.maschi = intero(approvati.maschi);
+    digitati.femmine = intero(approvati.femmine);
+    for (std::size_t linea = 0; linea < approvati.linee.size(); ++linea) {
+        if (approvati.linee[linea]) {
+            digitati.ore[linea] = intero(approvati.linee[linea]->ore);
+        }
+    }
+    Verifica(section1::VerificaParametriDigitati(digitati).isEmpty(), QStringLiteral("parametri digitati"));
+    return digitati;
+}
+
 // The hub's operator side: section 1 saved after its call's checks, section 4's advances (the
 // project's instalment), the request for an auditor on the server's date.
 void ParteOperatore(platform::Contesto& ctx, const std::function<QString()>& identita)
@@ -115,7 +136,7 @@ void ParteOperatore(platform::Contesto& ctx, const std::function<QString()>& ide
     rules::PreselezioniRendiconti(ctx);
     Verifica(section1::DateAttivitaPresenti(ctx), QStringLiteral("date dell'attività"));
     Verifica(finalreport::ControlloParametriConsuntivo(ctx), QStringLiteral("controlli del consuntivo"));
-    section1::SalvaConsuntivo(ctx, section1::ParametriDigitati{});
+    section1::SalvaConsuntivo(ctx, ParametriComeApprovati(ctx));
     Verifica(rules::VerificaStato40(ctx), QStringLiteral("consuntivo salvato"));
     finalreport::ScriviAnticipi(ctx, auditor::CalcolaSommaAnticipi(ctx));
 
@@ -129,15 +150,33 @@ void ParteOperatore(platform::Contesto& ctx, const std::function<QString()>& ide
     auditor::RegistraDataRichiestaRevisore(ctx, giorno);
 }
 
-// The auditor's section 1: every share recognised whole and stamped, each macro cost item for its
-// shares, the call's flat-rate indirect-cost share, then the checks and the save of state 60.
+// One row of the recognised grid as the auditor confirms it: "Inserisci Totale Riconosciuto", the
+// copy of the shares' recognised total, "Conferma" with the window's check.
+void RiconosciVoce(platform::Contesto& ctx, const section1::RigaRiconosciuto& riga)
+{
+    const auto importo = [](double valore) {
+        return frame::FormattaImporto(valore, QStringLiteral("###,##0.00"));
+    };
+    const section1::EsitoImportoMV esito =
+        section1::ControllaImportoRiconosciutoMV(finalreport::ChiaveBandoCorrente(ctx), riga.codice,
+                                                 importo(riga.quoteParte), importo(riga.quoteParte));
+    Verifica(esito.messaggio.isEmpty() && esito.importo.has_value(),
+             QStringLiteral("riconosciuto della macrovoce %1 %2").arg(riga.codice).arg(esito.messaggio));
+    section1::SalvaRiconosciutoMV(ctx, riga.codice, esito.importo);
+}
+
+// The auditor's section 1 in the order the window asks for: every share recognised whole and
+// stamped; each macro cost item for its shares; then, with every amount entered, the call's
+// flat-rate indirect-cost share (its base is the recognised items but the private share and the
+// flat rate, and it zeroes item 62); item 62 for that share; then the checks and the save of state 60.
 void RiconosciutoRevisore(platform::Contesto& ctx)
 {
     auditor::VidimaTutteLeQuoteParte(ctx);
     for (const section1::RigaRiconosciuto& riga : section1::VociRiconosciuto(ctx, false)) {
-        section1::SalvaRiconosciutoMV(ctx, riga.codice, platform::ArrotondaCentesimi(riga.quoteParte));
+        if (riga.codice != 62) {
+            RiconosciVoce(ctx, riga);
+        }
     }
-    // The base S is the grid's recognised amounts but the private share and the flat-rate item.
     double base = 0;
     for (const section1::RigaRiconosciuto& riga : section1::VociRiconosciuto(ctx, false)) {
         if (riga.codice != 17 && riga.codice != 62) {
@@ -146,7 +185,15 @@ void RiconosciutoRevisore(platform::Contesto& ctx)
     }
     const section1::CalcoloCIF calcolo =
         section1::CalcoloCIFBando(finalreport::ChiaveBandoCorrente(ctx).Breve(), ctx.CodAzione);
-    section1::CreaQuotaCIF(ctx, section1::ImportoCIF(calcolo, section1::LeggiBaseCIF(ctx, base)));
+    const section1::BaseCIF baseCIF = section1::LeggiBaseCIF(ctx, base);
+    const QString rifiutoCIF = section1::RifiutoImportoCIF(calcolo, baseCIF);
+    Verifica(rifiutoCIF.isEmpty(), QStringLiteral("quota parte CIF ") + rifiutoCIF);
+    section1::CreaQuotaCIF(ctx, section1::ImportoCIF(calcolo, baseCIF));
+    for (const section1::RigaRiconosciuto& riga : section1::VociRiconosciuto(ctx, false)) {
+        if (riga.codice == 62) {
+            RiconosciVoce(ctx, riga);
+        }
+    }
 
     // The boxes the window's check reads, as the window fills them.
     double tr = 0;
@@ -158,6 +205,8 @@ void RiconosciutoRevisore(platform::Contesto& ctx)
         tq += riga.quoteParte;
         completa = completa && riga.riconosciuto.has_value();
     }
+    Verifica(platform::ConfrontaImporti(tr, tq) == 0,
+             QStringLiteral("totali riconosciuti di macrovoci e quote parte"));
     double ti = 0;
     for (const section1::RigaVoce& voce : section1::PopolaSpesaIstruttoria(ctx).voci) {
         ti += voce.importo;
@@ -173,7 +222,7 @@ void RiconosciutoRevisore(platform::Contesto& ctx)
     if (!esito.accetta) {
         Rifiuta(QStringLiteral("controlli del riconosciuto"), esito.messaggi.empty() ? QString() : esito.messaggi.back().testo);
     }
-    section1::SalvaRiconosciuto(ctx, section1::ParametriDigitati{});
+    section1::SalvaRiconosciuto(ctx, ParametriComeApprovati(ctx));
     Verifica(rules::VerificaStato60(ctx), QStringLiteral("riconosciuto salvato"));
 }
 

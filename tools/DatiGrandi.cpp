@@ -11,8 +11,6 @@ namespace strumenti {
 
 namespace {
 
-constexpr int Attivita = 300;
-constexpr int Persone = 20000;
 constexpr int IscrizioniPerPersona = 3;
 constexpr int SpesePerAttivita = 334; // about 100,000 approved-cost rows
 constexpr int ClassiPerAttivita = 67; // five files of about 20,000 statistics rows
@@ -36,8 +34,10 @@ long IdAttivita(int i)
 
 } // namespace
 
-std::vector<FileGenerato> FileDatiGrandi()
+std::vector<FileGenerato> FileDatiGrandi(DimensioniDatiGrandi dimensioni)
 {
+    const int attivita = dimensioni.attivita;
+    const int persone = dimensioni.persone;
     const QDate inizio(2021, 3, 1);
     std::vector<FileGenerato> f;
     f.push_back({"qv_oper.txt",
@@ -47,7 +47,7 @@ std::vector<FileGenerato> FileDatiGrandi()
                  [](int, QStringList& c, QVariantList& v) {
                      // The legal seat and the bank data as the front-page windows accept them: a
                      // commune of the template, a telephone, an e-mail address, a valid Italian IBAN.
-                     c = {"Z",
+                     c = {"B",
                           "9001",
                           "ENTE DEL BANCO DI PROVA",
                           "EF",
@@ -70,10 +70,10 @@ std::vector<FileGenerato> FileDatiGrandi()
                           "G",
                           "IT20G0123405678000000099999",
                           "00000000000"};
-                     v = {"Z", 9001, "ENTE DEL BANCO DI PROVA", "EF"};
+                     v = {"B", 9001, "ENTE DEL BANCO DI PROVA", "EF"};
                  }});
     f.push_back({"qv_operCIF.txt", "Operatore", {}, 1, [](int, QStringList& c, QVariantList&) {
-                     c = {"Z", "9001"};
+                     c = {"B", "9001"};
                  }});
     f.push_back(
         {"qv_compo.txt",
@@ -82,7 +82,7 @@ std::vector<FileGenerato> FileDatiGrandi()
          2,
          [](int i, QStringList& c, QVariantList& v) {
              // The administrative seat's defaults come from the operator's first seat of kind SL.
-             c = {"Z",
+             c = {"B",
                   "9001",
                   QString::number(i + 1),
                   "SL",
@@ -96,35 +96,56 @@ std::vector<FileGenerato> FileDatiGrandi()
                   "765433",
                   "sede@banco-di-prova.example",
                   "REFERENTE DEL BANCO DI PROVA"};
-             v = {"Z", 9001, i + 1, "SL", "SEDE"};
+             v = {"B", 9001, i + 1, "SL", "SEDE"};
          }});
-    f.push_back(
-        {"qv_proge.txt",
-         "Corsi",
-         {"IdAttivita", "GrupOpe", "Operatore", "CodDiret", "AnnGest", "DenCorso", "NumPratica",
-          "TipoAttivita", "DataInizio", "AnnoInizio", "ProgrAttivita", "ProgrAccorp"},
-         Attivita,
-         [inizio](int i, QStringList& c, QVariantList& v) {
-             c = QStringList(44, QString());
-             c[0] = QString::number(IdAttivita(i));
-             c[1] = "Z";
-             c[2] = "9001";
-             c[5] = "3";
-             c[6] = "2021";
-             c[7] = QStringLiteral("ATTIVITA %1").arg(i);
-             c[15] = Pratica;
-             c[20] = "C";
-             c[21] = Data(inizio);
-             c[27] = "2021";
-             c[28] = QString::number(i + 1);
-             c[29] = "0";
-             v = {qlonglong(IdAttivita(i)), "Z", 9001, 3, "2021", c[7], Pratica, "C", inizio, 2021, i + 1, 0};
-         }});
+    f.push_back({"qv_proge.txt",
+                 "Corsi",
+                 {"IdAttivita", "GrupOpe", "Operatore", "CodDiret", "AnnGest", "DenCorso", "CodAsse",
+                  "CodMisura", "CodAzione", "CodSubAzione", "NumPratica", "TipoAttivita", "DataInizio",
+                  "AnnoInizio", "ProgrAttivita", "ProgrAccorp"},
+                 attivita,
+                 [inizio](int i, QStringList& c, QVariantList& v) {
+                     c = QStringList(44, QString());
+                     c[0] = QString::number(IdAttivita(i));
+                     c[1] = "B";
+                     c[2] = "9001";
+                     c[5] = "3";
+                     c[6] = "2021";
+                     c[7] = QStringLiteral("ATTIVITA %1").arg(i);
+                     // The project's objective (axis, measure, action, sub-action), as the home window shows
+                     // it.
+                     c[8] = "3";
+                     c[9] = "A";
+                     c[10] = "01";
+                     c[11] = "01";
+                     c[15] = Pratica;
+                     c[20] = "C";
+                     c[21] = Data(inizio);
+                     c[27] = "2021";
+                     c[28] = QString::number(i + 1);
+                     c[29] = "0";
+                     v = {qlonglong(IdAttivita(i)),
+                          "B",
+                          9001,
+                          3,
+                          "2021",
+                          c[7],
+                          "3",
+                          "A",
+                          "01",
+                          "01",
+                          Pratica,
+                          "C",
+                          inizio,
+                          2021,
+                          i + 1,
+                          0};
+                 }});
     f.push_back(
         {"qv_proge_ext.txt",
          "Corsi_Exten",
          {"IdAttivita", "ProgettoInRete", "Riferimento"},
-         Attivita,
+         attivita,
          [](int i, QStringList& c, QVariantList& v) {
              c = {QString::number(IdAttivita(i)), "S", "", "", "", "", "", "", "", "", "", "", "", "", "RIF"};
              v = {qlonglong(IdAttivita(i)), true, "RIF"};
@@ -133,7 +154,7 @@ std::vector<FileGenerato> FileDatiGrandi()
                  "Corsi_Spese_Approvate",
                  {"IdAttivita", "Cod_MacroVoce", "Cod_VoceCosto", "StatoAvanzamentoSpesa",
                   "IdCorsoPrincipale", "Par_Euro", "Allievi_Valore", "Ore_Spesa", "Tot_Euro"},
-                 Attivita * SpesePerAttivita,
+                 attivita * SpesePerAttivita,
                  [](int i, QStringList& c, QVariantList& v) {
                      const long id = IdAttivita(i / SpesePerAttivita);
                      const int voce = i % SpesePerAttivita;
@@ -155,7 +176,7 @@ std::vector<FileGenerato> FileDatiGrandi()
         {"qv_spese_app.txt",
          "SpeseIter",
          {"IdAttivita", "StatoAvanzamento", "NumFasi", "F1_num", "F1_numDonne", "F1_Ore", "CostoOrario1"},
-         Attivita,
+         attivita,
          [](int i, QStringList& c, QVariantList& v) {
              c = {QString::number(IdAttivita(i)),
                   "1",
@@ -178,33 +199,33 @@ std::vector<FileGenerato> FileDatiGrandi()
                  {"GrupOpe", "Operatore", "ProgSedeLeg", "Denominazione"},
                  2,
                  [](int i, QStringList& c, QVariantList& v) {
-                     c = {"Z", QString::number(9101 + i), "1", "PARTNER", "SR", "CF", "PI"};
-                     v = {"Z", 9101 + i, 1, "PARTNER"};
+                     c = {"B", QString::number(9101 + i), "1", "PARTNER", "SR", "CF", "PI"};
+                     v = {"B", 9101 + i, 1, "PARTNER"};
                  }});
     f.push_back({"qv_partnerCIF.txt", "PartnerOper", {}, 2, [](int i, QStringList& c, QVariantList&) {
-                     c = {"Z", QString::number(9101 + i)};
+                     c = {"B", QString::number(9101 + i)};
                  }});
     f.push_back({"QV_PARTCOMPO.txt",
                  "PartnerCompo",
                  {"GrupOpe", "Operatore", "Componente", "Denominazione"},
                  2,
                  [](int i, QStringList& c, QVariantList& v) {
-                     c = {"Z", QString::number(9101 + i), "1", "SEDE", "999002", "", "VIA"};
-                     v = {"Z", 9101 + i, 1, "SEDE"};
+                     c = {"B", QString::number(9101 + i), "1", "SEDE", "999002", "", "VIA"};
+                     v = {"B", 9101 + i, 1, "SEDE"};
                  }});
     f.push_back(
         {"QV_PARTPROGE.TXT",
          "CorsiPartner",
          {"IdAttivita", "GrupOpe", "Operatore", "DataInizioVal"},
-         Attivita,
+         attivita,
          [inizio](int i, QStringList& c, QVariantList& v) {
-             c = {QString::number(IdAttivita(i)), "", "", "Z", "9101", "", "", "", "", Data(inizio), ""};
-             v = {qlonglong(IdAttivita(i)), "Z", 9101, inizio};
+             c = {QString::number(IdAttivita(i)), "", "", "B", "9101", "", "", "", "", Data(inizio), ""};
+             v = {qlonglong(IdAttivita(i)), "B", 9101, inizio};
          }});
     f.push_back({"QV_PERS.TXT",
                  "PersoneAnagrafica",
                  {"CodFiscale", "Cognome", "Nome", "DataNascitaGG", "DataNascitaMM", "DataNascitaAAAA"},
-                 Persone,
+                 persone,
                  [](int i, QStringList& c, QVariantList& v) {
                      c = {CodiceFiscale(i), QStringLiteral("COGNOME%1").arg(i), "NOME", "05/06/1990"};
                      for (int k = 4; k < 27; ++k) {
@@ -215,10 +236,10 @@ std::vector<FileGenerato> FileDatiGrandi()
     f.push_back({"QV_PERSPROGE.TXT",
                  "PersoneIscrizioni",
                  {"IdAttivita", "CodFiscale", "Cognome", "Nome", "DataNascita", "Ritirato", "Uditore"},
-                 Persone * IscrizioniPerPersona,
-                 [](int i, QStringList& c, QVariantList& v) {
+                 persone * IscrizioniPerPersona,
+                 [attivita](int i, QStringList& c, QVariantList& v) {
                      const int persona = i / IscrizioniPerPersona;
-                     const long id = IdAttivita((persona + i % IscrizioniPerPersona * 97) % Attivita);
+                     const long id = IdAttivita((persona + i % IscrizioniPerPersona * 97) % attivita);
                      c = {QString::number(id),
                           CodiceFiscale(persona),
                           QStringLiteral("COGNOME%1").arg(persona),
@@ -242,7 +263,7 @@ std::vector<FileGenerato> FileDatiGrandi()
         f.push_back({sintesi[s].first,
                      sintesi[s].second,
                      {"IdAttivita", classi[s], "Qta"},
-                     Attivita * ClassiPerAttivita,
+                     attivita * ClassiPerAttivita,
                      [](int i, QStringList& c, QVariantList& v) {
                          const long id = IdAttivita(i / ClassiPerAttivita);
                          const QString classe = QStringLiteral("C%1").arg(i % ClassiPerAttivita);
@@ -254,9 +275,9 @@ std::vector<FileGenerato> FileDatiGrandi()
                  "ServiziDestinatario",
                  {"IdAttivita", "CodFiscale", "ProgrServizio", "CodServizio", "DescServizio", "OreServizio",
                   "TipoServizio", "FlagServizio"},
-                 Persone * ServiziPerPersona,
-                 [](int i, QStringList& c, QVariantList& v) {
-                     const long id = IdAttivita(i % Attivita);
+                 persone * ServiziPerPersona,
+                 [attivita](int i, QStringList& c, QVariantList& v) {
+                     const long id = IdAttivita(i % attivita);
                      c = {QString::number(id), CodiceFiscale(i), "1", "OR", "ORIENTAMENTO", "4", "I", "S"};
                      v = {qlonglong(id), c[1], 1, "OR", "ORIENTAMENTO", 4, "I", "S"};
                  }});
@@ -264,7 +285,7 @@ std::vector<FileGenerato> FileDatiGrandi()
                  "ServiziDiGruppo",
                  {"IdAttivita", "ProgrServizio", "CodServizio", "DescServizio", "OreServizio",
                   "NumDestServizio", "TipoServizio"},
-                 Attivita,
+                 attivita,
                  [](int i, QStringList& c, QVariantList& v) {
                      c = {QString::number(IdAttivita(i)), "1", "GR", "GRUPPO", "10", "3", "G"};
                      v = {qlonglong(IdAttivita(i)), 1, "GR", "GRUPPO", 10, 3, "G"};
@@ -291,7 +312,7 @@ std::vector<FileGenerato> FileDatiGrandi()
                  {"IdAttivita", "StatoAvanzamento", "ProgrServizio", "CodServizio", "DescServizio",
                   "OreServizio", "NumDestServizio", "TipoServizio", "ImportoServizio", "UMservizio",
                   "ProdottoOreDestinatari", "ImportoTotaleServizio"},
-                 Attivita * 3,
+                 attivita * 3,
                  [](int i, QStringList& c, QVariantList& v) {
                      const long id = IdAttivita(i / 3);
                      c = {QString::number(id),
@@ -308,8 +329,8 @@ std::vector<FileGenerato> FileDatiGrandi()
                           "O"};
                      v = {qlonglong(id), 18, i % 3 + 1, "OR", "SERVIZIO", 10, 3, "I", 25.5, "O", 30, 765.0};
                  }});
-    const auto attributo = [](const char* nome, QStringList secondi) {
-        return FileGenerato{nome, "Corsi", {}, Attivita, [secondi](int i, QStringList& c, QVariantList&) {
+    const auto attributo = [attivita](const char* nome, QStringList secondi) {
+        return FileGenerato{nome, "Corsi", {}, attivita, [secondi](int i, QStringList& c, QVariantList&) {
                                 c = QStringList{QString::number(IdAttivita(i))} + secondi;
                             }};
     };
@@ -323,8 +344,8 @@ std::vector<FileGenerato> FileDatiGrandi()
                  {"CodDiret", "AnnGest", "DataDetermina", "Sportello"},
                  5,
                  [](int i, QStringList& c, QVariantList& v) {
-                     c = {"3", "2021", "20/05/2021", QString::number(i + 1)};
-                     v = {3, "2021", "20/05/2021", i + 1};
+                     c = {"3", "2021", "20/02/2021", QString::number(i + 1)};
+                     v = {3, "2021", "20/02/2021", i + 1};
                  }});
     return f;
 }

@@ -24,8 +24,17 @@ struct FileGenerato
     Generatore genera;
 };
 
+// The operator's size: activities and people (the other files follow from them).
+struct DimensioniDatiGrandi
+{
+    int attivita = 300;
+    int persone = 20000;
+};
+// The same operator at a small size, for the benchmarks' quick mode.
+inline constexpr DimensioniDatiGrandi DatiGrandiRidotti{6, 400};
+
 // Every generated file, in no particular order.
-std::vector<FileGenerato> FileDatiGrandi();
+std::vector<FileGenerato> FileDatiGrandi(DimensioniDatiGrandi dimensioni = {});
 
 // Writes the file into the folder, windows-1252 with CR LF ends, a block of lines at a time.
 void ScriviFile(const QString& cartella, const FileGenerato& file);

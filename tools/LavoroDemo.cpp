@@ -2,6 +2,7 @@
 
 #include "ChiusuraDemo.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -330,13 +331,19 @@ void RegistraQuota(platform::Contesto& ctx, const shares::Attivita& attivita, co
     }
 }
 
-// Each paid document (credit notes aside) goes, whole or in part, to one activity; some are split
-// between the two activities.
+// Each paid document (credit notes aside) goes, whole or in part, to the project's first activity:
+// the final report (its hub, section 1, the recognised amounts and the R/1) works on that activity,
+// so shares of another activity would be costs that no section 1 declares and no auditor recognises.
+// Some documents are split between two cost items.
 void RegistraQuote(platform::Contesto& ctx, const std::vector<DocumentoDemo>& documenti)
 {
+    const long primaAttivita = frame::RecuperaIdAttivita(ctx);
     const std::vector<shares::Attivita> attivita = shares::CaricaAttivita(ctx);
-    if (attivita.size() < 2) {
-        Rifiuta(QStringLiteral("Attività del progetto ") + ctx.NumPratica, QStringLiteral("meno di due"));
+    const auto prima =
+        std::find_if(attivita.begin(), attivita.end(),
+                     [primaAttivita](const shares::Attivita& a) { return a.IdAttivita == primaAttivita; });
+    if (prima == attivita.end()) {
+        Rifiuta(QStringLiteral("Attività del progetto ") + ctx.NumPratica, QStringLiteral("nessuna"));
     }
     for (const DocumentoDemo& d : documenti) {
         const std::optional<documents::Giustificativo> g = documents::LeggiGiustificativo(ctx, d.progr);
@@ -365,18 +372,18 @@ void RegistraQuote(platform::Contesto& ctx, const std::vector<DocumentoDemo>& do
             q = rules::AmmetteCofinanziamento(ctx) ? QuotaDemo{17, 99, 1.0, false, false, true}
                                                    : QuotaDemo{q.macroVoce, q.voce, 1.0, q.delegata, q.personale, false};
         }
-        const shares::Attivita& prima = attivita[static_cast<std::size_t>(i % 2)];
-        const shares::Attivita& seconda = attivita[static_cast<std::size_t>((i + 1) % 2)];
         if (i % 4 == 1) {
-            // Split: six tenths on one activity, the rest on the other.
+            // Split: six tenths on its cost item, the rest on the design item (or materials).
             QuotaDemo parte = q;
             parte.parte = 0.6;
-            RegistraQuota(ctx, prima, d.progr, parte);
-            RegistraQuota(ctx, seconda, d.progr, q);
+            RegistraQuota(ctx, *prima, d.progr, parte);
+            const QuotaDemo resto = q.macroVoce == 20 ? QuotaDemo{21, 3, 1.0, false, false, false}
+                                                      : QuotaDemo{20, 1, 1.0, false, false, false};
+            RegistraQuota(ctx, *prima, d.progr, resto);
         } else {
             // Some documents keep a part not yet assigned.
             q.parte = i % 4 == 2 ? 0.8 : 1.0;
-            RegistraQuota(ctx, prima, d.progr, q);
+            RegistraQuota(ctx, *prima, d.progr, q);
         }
     }
 }

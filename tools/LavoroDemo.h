@@ -6,12 +6,12 @@
 
 // The work a user would have done on the demo's two projects, done through the program's own
 // services after its base data are loaded: expense documents of every type (the operator's and a
-// partner's), their shares on several cost items with the delegated, personnel and co-financing
-// flags where the call admits them, one periodic declaration printed (its shares frozen) and the
-// next period open, the semi-annual questionnaire answered; the other project's final report taken to
-// its end (ChiusuraDemo); and the working criteria on the project that offers the declaration, whose
-// final report is left for the user to walk from section 1. Every amount and name is fictional; the same input always
-// gives the same database.
+// partner's), their shares on several cost items of the project's first activity with the delegated,
+// personnel and co-financing flags where the call admits them, one periodic declaration printed (its shares
+// frozen) and the next period open, the semi-annual questionnaire answered; the other project's final report
+// taken to its end (ChiusuraDemo); and the working criteria on the project that offers the declaration, whose
+// final report is left for the user to walk from section 1. Every amount and name is fictional; the same
+// input always gives the same database.
 namespace strumenti {
 
 // cartellaReport: the folder of the ".rpt" files the prints run (into PDF files of a temporary

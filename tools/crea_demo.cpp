@@ -77,10 +77,10 @@ void CaricaDemo(platform::Contesto& ctx, const QString& cartella)
 // The load benchmark's generated files of a large operator, written into a temporary folder and
 // loaded as the program loads downloaded files at start-up: the guarded run (copy of the database,
 // loaders, archive of the files).
-void CaricaDatiGrandi(platform::Contesto& ctx)
+void CaricaDatiGrandi(platform::Contesto& ctx, strumenti::DimensioniDatiGrandi dimensioni)
 {
     QTemporaryDir dati;
-    for (const strumenti::FileGenerato& file : strumenti::FileDatiGrandi()) {
+    for (const strumenti::FileGenerato& file : strumenti::FileDatiGrandi(dimensioni)) {
         strumenti::ScriviFile(dati.path(), file);
     }
     ctx.CartellaDati = dati.path();
@@ -114,6 +114,12 @@ int main(int argc, char* argv[])
         QStringLiteral("Invece dei dati dimostrativi, i file generati di un grande operatore (300 attività, "
                        "20.000 persone), caricati come li carica il programma."));
     parametri.addOption(grandi);
+    const QCommandLineOption ridotti(
+        QStringLiteral("ridotti"),
+        QStringLiteral(
+            "Con --dati-grandi: lo stesso operatore con 6 attività e 400 persone (la prova rapida dei "
+            "benchmark)."));
+    parametri.addOption(ridotti);
     parametri.addPositionalArgument(QStringLiteral("cartella"),
                                     QStringLiteral("La cartella dei file dimostrativi."));
     parametri.addPositionalArgument(QStringLiteral("report"),
@@ -142,7 +148,8 @@ int main(int argc, char* argv[])
         schema::ScriviRigheModello(*ctx.DatabaseAperto);
         CaricaTabelleDecodifica(ctx, cartella);
         if (parametri.isSet(grandi)) {
-            CaricaDatiGrandi(ctx);
+            CaricaDatiGrandi(ctx, parametri.isSet(ridotti) ? strumenti::DatiGrandiRidotti
+                                                           : strumenti::DimensioniDatiGrandi{});
             // The home window then opens on the loaded project without forcing its front page.
             if (!ctx.DatabaseAperto || !ctx.DatabaseAperto->Aperto()) {
                 frame::RiapriBaseDati(ctx);

@@ -276,13 +276,14 @@ TEST_F(CicloDemo, DallaSezione1AllImportazioneInUnaSecondaInstallazione)
     Apri<finalreport::FrmRendiconti>(principale, "CmdRendiconto", [&](finalreport::FrmRendiconti& hub) {
         EXPECT_EQ(StatoHub(hub), finalreport::TestoStatoRendiconto(10));
         Apri<section1::Sez1_Consuntivo>(hub, "cmdSez1", [&](section1::Sez1_Consuntivo& sez1) {
-            EXPECT_EQ(Righe(*sez1.modelloConsuntivo, 3),
-                      QStringList({"17|COFINANZIAMENTO PRIVATO (FITTIZIO)|654,54",
-                                   "20|PREPARAZIONE (FITTIZIA)|49,75", "21|REALIZZAZIONE (FITTIZIA)|4.038,24",
-                                   "29|DIFFUSIONE DEI RISULTATI (FITTIZIA)|801,63",
-                                   "62|COSTI INDIRETTI (FITTIZI)|0,00"}));
-            EXPECT_EQ(sez1.txtTotCons40->text(), QStringLiteral("5.544,16"));
-            EXPECT_EQ(sez1.txtTotIstrutt18->text(), QStringLiteral("8.050,50"));
+            EXPECT_EQ(
+                Righe(*sez1.modelloConsuntivo, 3),
+                QStringList({"17|COFINANZIAMENTO PRIVATO (FITTIZIO)|1.136,01",
+                             "20|PREPARAZIONE (FITTIZIA)|846,27", "21|REALIZZAZIONE (FITTIZIA)|6.251,39",
+                             "29|DIFFUSIONE DEI RISULTATI (FITTIZIA)|801,63",
+                             "62|COSTI INDIRETTI (FITTIZI)|0,00"}));
+            EXPECT_EQ(sez1.txtTotCons40->text(), QStringLiteral("9.035,30"));
+            EXPECT_EQ(sez1.txtTotIstrutt18->text(), QStringLiteral("9.750,50"));
             Clicca(sez1, "CmdConfer");
             Passo("sezione 1", {{Tor, "Salvataggio dati effettuato."}});
             Clicca(sez1, "CmdEsci");
@@ -290,7 +291,7 @@ TEST_F(CicloDemo, DallaSezione1AllImportazioneInUnaSecondaInstallazione)
         EXPECT_EQ(StatoHub(hub), finalreport::TestoStatoRendiconto(20));
         Apri<finalreport::Sez4>(hub, "cmdSez4", [&](finalreport::Sez4& sez4) {
             // The demonstrable expenses are the section-1 total just saved.
-            EXPECT_EQ(sez4.lblTotaleE->text().trimmed(), QStringLiteral("5.544,16"));
+            EXPECT_EQ(sez4.lblTotaleE->text().trimmed(), QStringLiteral("9.035,30"));
             QTest::keyClicks(sez4.TxtAnticipiE, QStringLiteral("4000,00"));
             Clicca(sez4, "CmdConf");
         });
@@ -328,7 +329,7 @@ TEST_F(CicloDemo, DallaSezione1AllImportazioneInUnaSecondaInstallazione)
 
             Apri<section1::Sez1_Consuntivo>(menu, "cmdRiconosciuto", [&](section1::Sez1_Consuntivo& sez1) {
                 Apri<auditor::RiconosciutoQQPP>(sez1, "cmdQQPP", [&](auditor::RiconosciutoQQPP& quote) {
-                    EXPECT_EQ(quote.FlexGrQQPP->model()->rowCount(), 39);
+                    EXPECT_EQ(quote.FlexGrQQPP->model()->rowCount(), 60);
                     messaggi().Rispondi(Risposta::Si);
                     Clicca(quote, "CmdVidimaTutti");
                     Clicca(quote, "cmdVerifica");
@@ -345,13 +346,13 @@ TEST_F(CicloDemo, DallaSezione1AllImportazioneInUnaSecondaInstallazione)
                     Clicca(sez1, "cmdConferma");
                 }
                 EXPECT_EQ(Righe(*sez1.modelloRiconosciuto, 4),
-                          QStringList({"17|COFINANZIAMENTO PRIVATO (FITTIZIO)|654,54|654,54",
-                                       "20|PREPARAZIONE (FITTIZIA)|49,75|49,75",
-                                       "21|REALIZZAZIONE (FITTIZIA)|4.038,24|4.038,24",
+                          QStringList({"17|COFINANZIAMENTO PRIVATO (FITTIZIO)|1.136,01|1.136,01",
+                                       "20|PREPARAZIONE (FITTIZIA)|846,27|846,27",
+                                       "21|REALIZZAZIONE (FITTIZIA)|6.251,39|6.251,39",
                                        "29|DIFFUSIONE DEI RISULTATI (FITTIZIA)|801,63|801,63",
                                        "62|COSTI INDIRETTI (FITTIZI)|0,00|0,00"}));
-                EXPECT_EQ(sez1.txtTotRicon60->text(), QStringLiteral("5.544,16"));
-                EXPECT_EQ(sez1.txtTotQQPP60->text(), QStringLiteral("5.544,16"));
+                EXPECT_EQ(sez1.txtTotRicon60->text(), QStringLiteral("9.035,30"));
+                EXPECT_EQ(sez1.txtTotQQPP60->text(), QStringLiteral("9.035,30"));
                 Clicca(sez1, "CmdConfer");
                 Passo("riconosciuto",
                       {{Tor, "Salvataggio effettuato. La compilazione dei dati Riconosciuto Certificato è completa."}});
@@ -364,8 +365,8 @@ TEST_F(CicloDemo, DallaSezione1AllImportazioneInUnaSecondaInstallazione)
                 Passo("numero del verbale", {{"Numero Verbale", "Attivazione collegamento con Internet."},
                                              {"Numero verbale", "Numero verbale scaricato correttamente."}});
                 EXPECT_EQ(verbale.txtNumVerbale->text(), QStringLiteral("1234"));
-                EXPECT_EQ(verbale.txtTotRiconosciuto->text(), QStringLiteral("4.889,62"));
-                EXPECT_EQ(verbale.TxtRataSaldo->text(), QStringLiteral("889,62"));
+                EXPECT_EQ(verbale.txtTotRiconosciuto->text(), QStringLiteral("7.899,29"));
+                EXPECT_EQ(verbale.TxtRataSaldo->text(), QStringLiteral("3.899,29"));
                 QTest::keyClicks(verbale.txtDataVerbaleGG, QStringLiteral("15"));
                 QTest::keyClicks(verbale.txtDataVerbaleMM, QStringLiteral("03"));
                 QTest::keyClicks(verbale.txtDataVerbaleAA, QStringLiteral("2024"));
@@ -561,8 +562,14 @@ TEST_F(CicloDemo, DallaSezione1AllImportazioneInUnaSecondaInstallazione)
     EXPECT_EQ(documenti.size(), 68);
     EXPECT_EQ(Elenco(*altra->DatabaseAperto, DocumentiProgetto), documenti);
     const QStringList quote = Elenco(*altra->DatabaseAperto, QuoteProgetto);
-    EXPECT_EQ(quote.size(), 51);
+    EXPECT_EQ(quote.size(), 60);
     EXPECT_EQ(quote, Elenco(*ctx().DatabaseAperto, QuoteProgetto));
+    // The shares exchanged are those section 1 declared and the auditor recognised.
+    double totale = 0;
+    for (const QString& riga : quote) {
+        totale += riga.section(QLatin1Char('|'), -1).toDouble();
+    }
+    EXPECT_EQ(QString::number(totale, 'f', 2), QStringLiteral("9035.30"));
     EXPECT_EQ(Elenco(*altra->DatabaseAperto, QStringLiteral("SELECT DISTINCT IdAttivita FROM QuoteParte")),
               QStringList({QStringLiteral("1001")}));
 }

@@ -29,12 +29,18 @@ public:
 };
 
 // The large operator's generated files give a front page that its three windows accept as loaded:
-// the home window of the large trial database opens without forcing them.
+// the home window of the large trial database opens without forcing them. Its project has an
+// objective for the home window to show ("3.A.01", not "..").
 TEST(DatiGrandi, IlFrontespizioDelGrandeOperatorePassaIControlliDelleSueFinestre)
 {
+    const auto caricato = [](const QString& nome) {
+        return nome.compare(QLatin1String("qv_oper.txt"), Qt::CaseInsensitive) == 0 ||
+               nome.compare(QLatin1String("qv_compo.txt"), Qt::CaseInsensitive) == 0 ||
+               nome.compare(QLatin1String("qv_proge.txt"), Qt::CaseInsensitive) == 0;
+    };
     QTemporaryDir cartella;
-    for (const strumenti::FileGenerato& file : strumenti::FileDatiGrandi()) {
-        if (file.nome == QLatin1String("qv_oper.txt") || file.nome == QLatin1String("qv_compo.txt")) {
+    for (const strumenti::FileGenerato& file : strumenti::FileDatiGrandi(strumenti::DatiGrandiRidotti)) {
+        if (caricato(file.nome)) {
             strumenti::ScriviFile(cartella.path(), file);
         }
     }
@@ -45,15 +51,20 @@ TEST(DatiGrandi, IlFrontespizioDelGrandeOperatorePassaIControlliDelleSueFinestre
     basedata::CorsaCaricamento corsa{c.ctx(), avanzamento, QString(), QString(), QString()};
     int caricati = 0;
     for (const basedata::PassoCaricamento& passo : basedata::PassiCaricamento(basedata::CaricatoriBaseDati())) {
-        if (passo.caricatore && (passo.file.compare(QLatin1String("qv_oper.txt"), Qt::CaseInsensitive) == 0 ||
-                                 passo.file.compare(QLatin1String("qv_compo.txt"), Qt::CaseInsensitive) == 0)) {
+        if (passo.caricatore && caricato(passo.file)) {
             ASSERT_TRUE(passo.caricatore(corsa, basedata::TrovaFile(cartella.path(), passo.file), passo.tabella))
                 << corsa.ErroreCaricamento.toStdString();
             ++caricati;
         }
     }
-    ASSERT_EQ(caricati, 2);
-    c->GrupOpe = QStringLiteral("Z");
+    ASSERT_EQ(caricati, 3);
+    EXPECT_EQ(c->DatabaseAperto
+                  ->ValoreScalare(
+                      QStringLiteral("SELECT group_concat(DISTINCT CodAsse || '.' || CodMisura || '.' || "
+                                     "CodAzione) FROM Corsi"))
+                  .toString(),
+              QStringLiteral("3.A.01"));
+    c->GrupOpe = QStringLiteral("B");
     c->Operatore = QStringLiteral("9001");
     c->AnnGest = QStringLiteral("2021");
     c->NumPratica = QStringLiteral("BENCH-0001");

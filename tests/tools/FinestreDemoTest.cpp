@@ -41,6 +41,8 @@
 #include "questionnaires/ui/frmQuestionarioFinale.h"
 #include "rules/RegoleBando.h"
 #include "rules/StatoRendiconto.h"
+#include "section1/ui/CaselleParametri.h"
+#include "section1/ui/ModelloSezione1.h"
 #include "section1/ui/Sez1_Consuntivo.h"
 #include "shares/AperturaRiepilogo.h"
 #include "shares/ui/GrigliaFrazioni.h"
@@ -275,8 +277,42 @@ TEST_F(FinestreSulDemo, QuestionariSemestraleEFinale)
     }
 }
 
+namespace {
+
+// The rows of a grid of section 1, its columns from the code on, as shown.
+QStringList RigheSezione1(const section1::ModelloSezione1& modello, int colonne)
+{
+    QStringList righe;
+    for (int riga = 0; riga < modello.rowCount(); ++riga) {
+        QStringList celle;
+        for (int colonna = 1; colonna <= colonne; ++colonna) {
+            celle << modello.Cella(riga, colonna).trimmed();
+        }
+        righe << celle.join(QLatin1Char('|'));
+    }
+    return righe;
+}
+
+// The recipients and the service lines' hours of a state's boxes.
+QStringList Parametri(const section1::CaselleParametri& caselle)
+{
+    return {caselle.txtF1M->text(), caselle.txtF1F->text(), caselle.txtF1MF->text(),
+            caselle.txtOre[0]->text(), caselle.txtOre[1]->text()};
+}
+
+QDate LeggiData(const QVariant& valore)
+{
+    const QString testo = valore.toString().left(10);
+    const QDate data = QDate::fromString(testo, QStringLiteral("dd/MM/yyyy"));
+    return data.isValid() ? data : QDate::fromString(testo, Qt::ISODate);
+}
+
+} // namespace
+
 // The demo's other project has its final report closed: the hub tells that it was printed and
-// transmitted, and section 1 shows the auditor's figures, read-only.
+// transmitted, and section 1 shows the figures the operator and the auditor saved, read-only: the
+// recognised total of the macro cost items is the shares' (item 62 holds the flat-rate share), and
+// the recipients and hours are those of the approved row.
 TEST_F(FinestreSulDemo, RendicontoDelProgettoChiuso)
 {
     c->DatabaseAperto->Esegui(
@@ -293,11 +329,80 @@ TEST_F(FinestreSulDemo, RendicontoDelProgettoChiuso)
     }
     auto sez1 = Mostra(
         std::make_unique<section1::Sez1_Consuntivo>(*c, section1::Modalita::Riconosciuto, section1::ApritoriSezione1{}));
-    EXPECT_EQ(sez1->txtTotRicon60->text(), QStringLiteral("5.839,17"));
+    EXPECT_EQ(RigheSezione1(*sez1->modelloConsuntivo, 3),
+              QStringList({"20|PREPARAZIONE (FITTIZIA)|1.134,80", "21|REALIZZAZIONE (FITTIZIA)|7.237,12",
+                           "29|DIFFUSIONE DEI RISULTATI (FITTIZIA)|741,91",
+                           "62|COSTI INDIRETTI (FITTIZI)|2.278,46"}));
+    EXPECT_EQ(sez1->txtTotCons40->text(), QStringLiteral("11.392,29"));
+    EXPECT_EQ(RigheSezione1(*sez1->modelloRiconosciuto, 4),
+              QStringList({"20|PREPARAZIONE (FITTIZIA)|1.134,80|1.134,80",
+                           "21|REALIZZAZIONE (FITTIZIA)|7.237,12|7.237,12",
+                           "29|DIFFUSIONE DEI RISULTATI (FITTIZIA)|741,91|741,91",
+                           "62|COSTI INDIRETTI (FITTIZI)|2.278,46|2.278,46"}));
+    EXPECT_EQ(sez1->txtTotRicon60->text(), QStringLiteral("11.392,29"));
+    EXPECT_EQ(sez1->txtTotQQPP60->text(), sez1->txtTotRicon60->text());
+    const QStringList approvati{QStringLiteral("7"), QStringLiteral("5"), QStringLiteral("12"),
+                                QStringLiteral("12"), QStringLiteral("36")};
+    EXPECT_EQ(Parametri(*sez1->parametri40), approvati);
+    EXPECT_EQ(Parametri(*sez1->parametri60), approvati);
     EXPECT_FALSE(sez1->CmdConfer->isEnabled());
     EXPECT_EQ(c->DatabaseAperto
                   ->ValoreScalare(QStringLiteral("SELECT NumTrasm FROM Rendiconti_Trasmessi WHERE NumPratica = ?"),
                                   {c->NumPratica})
                   .toInt(),
               1);
+}
+
+// Every share of each demo project lies on the project's first activity, the one the final report
+// declares and recognises: none is left where no section 1 counts it. The closed project's shares are
+// all recognised, the flat-rate share included.
+TEST_F(FinestreSulDemo, LeQuoteStannoSullAttivitaDelRendiconto)
+{
+    const auto attivita = [this](const char* pratica) {
+        QStringList elenco;
+        platform::Istruzione q(
+            *c->DatabaseAperto,
+            QStringLiteral("SELECT DISTINCT Q.IdAttivita FROM QuoteParte Q JOIN Corsi C ON "
+                           "C.IdAttivita = Q.IdAttivita WHERE C.NumPratica = ? ORDER BY 1"));
+        q.Lega(1, QString::fromLatin1(pratica));
+        while (q.Avanza()) {
+            elenco << q.Testo(0);
+        }
+        return elenco;
+    };
+    EXPECT_EQ(attivita("DEMO-55-2018-001"), QStringList({QStringLiteral("1001")}));
+    EXPECT_EQ(attivita("DEMO-03-2021-001"), QStringList({QStringLiteral("2001")}));
+    EXPECT_EQ(
+        c->DatabaseAperto
+            ->ValoreScalare(QStringLiteral("SELECT count(*) FROM QuoteParte WHERE IdAttivita = 2001 AND "
+                                           "(ImportoRiconosciuto IS NULL OR NumDocVidimati IS NULL)"))
+            .toInt(),
+        0);
+}
+
+// The demo projects' dates follow each other as a project's do: the call published, then the
+// determination, then the act, then the activity's start; the first instalment after the determination.
+TEST_F(FinestreSulDemo, LeDateDeiProgettiSiSeguono)
+{
+    for (const char* pratica : {"DEMO-55-2018-001", "DEMO-03-2021-001"}) {
+        SCOPED_TRACE(pratica);
+        platform::Istruzione q(
+            *c->DatabaseAperto,
+            QStringLiteral("SELECT D.DataPubblicazioneBUR, C.DataDetermina, C.DataProtAtto, "
+                           "C.DataInizio, (SELECT min(R.DataStampaMandato) FROM PraticaRata R "
+                           "WHERE R.NumPratica = C.NumPratica) FROM Corsi C JOIN Direttiva D ON "
+                           "D.CodDiret = C.CodDiret AND D.AnnGest = C.AnnGest WHERE "
+                           "C.NumPratica = ? ORDER BY C.ProgrAttivita LIMIT 1"));
+        q.Lega(1, QString::fromLatin1(pratica));
+        ASSERT_TRUE(q.Avanza());
+        std::vector<QDate> date;
+        for (int i = 0; i < 5; ++i) {
+            date.push_back(LeggiData(q.Valore(i)));
+            ASSERT_TRUE(date.back().isValid()) << i << " " << q.Testo(i).toStdString();
+        }
+        EXPECT_LT(date[0], date[1]) << "pubblicazione e determina";
+        EXPECT_LT(date[1], date[2]) << "determina e atto";
+        EXPECT_LT(date[2], date[3]) << "atto e inizio dell'attività";
+        EXPECT_LT(date[1], date[4]) << "determina e prima rata";
+    }
 }
