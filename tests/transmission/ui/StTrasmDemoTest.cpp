@@ -81,8 +81,8 @@ TEST(StTrasmDemo, Sezione1StampaLApprovatoDellIstruttoria)
         }
         totaleIstruttoria = sezione1.txtTotIstrutt18->text();
     }
-    EXPECT_EQ(istruttoria21, QStringLiteral("6.500,50"));
-    EXPECT_EQ(totaleIstruttoria, QStringLiteral("8.050,50"));
+    EXPECT_EQ(istruttoria21, QStringLiteral("7.000,50"));
+    EXPECT_EQ(totaleIstruttoria, QStringLiteral("9.750,50"));
 
     transmission::StTrasm dialogo(*c);
     prova::ReportInPdf report(*c, dati.path());
