@@ -4,15 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,6 +48,7 @@
 #include "platform/CicloProgramma.h"
 #include "platform/Convenzioni.h"
 #include "platform/Database.h"
+#include "platform/TestoAnsi.h"
 #include "section1/ui/ModelloSezione1.h"
 #include "section1/ui/Sez1_Consuntivo.h"
 #include "server/ui/FrmListPrat.h"
@@ -51,10 +57,16 @@
 #include "support/FinestreDiProva.h"
 #include "support/LocaleTemporaneo.h"
 #include "support/ServiziDiProva.h"
+#include "support/TestoStampato.h"
 #include "transmission/ui/StTrasm.h"
-#include "transmission/ui/StampaInPdf.h"
 #include "transmission/ui/Trasmis.h"
 #include "transmission/ui/frmInet.h"
+
+// Readable failures for texts.
+inline void PrintTo(const QString& testo, std::ostream* os)
+{
+    *os << '"' << testo.toStdString() << '"';
+}
 
 // A project's whole life on a copy of the demo database, walked through the program's own windows
 // as a user clicks them, against the stand-in of the region's services on 127.0.0.1: the operator's
@@ -161,6 +173,89 @@ QStringList Elenco(platform::Database& db, const QString& sql)
         righe << campi.join(QLatin1Char('|'));
     }
     return righe;
+}
+
+// A section-1 grid as shown: the text of one column for each macro cost item's code.
+std::map<QString, QString> ColonnaPerVoce(const section1::ModelloSezione1& modello, int colonna)
+{
+    std::map<QString, QString> valori;
+    for (int riga = 0; riga < modello.rowCount(); ++riga) {
+        const QString codice = modello.Cella(riga, 1).trimmed();
+        if (!codice.isEmpty()) {
+            valori[codice] = modello.Cella(riga, colonna).trimmed();
+        }
+    }
+    return valori;
+}
+
+// Whole cents of an amount as the windows show it ("1.136,01") or as the attachment writes it
+// ("1136.01").
+qint64 Centesimi(const QString& importo)
+{
+    QString testo = importo.trimmed();
+    if (testo.contains(QLatin1Char(','))) {
+        testo.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+    }
+    bool ok = false;
+    const double valore = testo.toDouble(&ok);
+    EXPECT_TRUE(ok) << "importo: " << importo.toStdString();
+    return qRound64(valore * 100);
+}
+
+// The amounts per macro cost item in cents.
+std::map<QString, qint64> InCentesimi(const std::map<QString, QString>& importi)
+{
+    std::map<QString, qint64> centesimi;
+    for (const auto& [codice, importo] : importi) {
+        centesimi[codice] = Centesimi(importo);
+    }
+    return centesimi;
+}
+
+// The records of an uploaded attachment, each split into its fields ("#I#,#...#"): the body is the
+// file's name on a line, then the file's lines.
+QList<QStringList> RecordCaricati(const std::string& corpo)
+{
+    QList<QStringList> record;
+    const QStringList righe = platform::TestoAnsi::Decodifica(QByteArray::fromStdString(corpo))
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString& riga : righe.mid(1)) {
+        record << riga.mid(1, riga.size() - 2).split(QStringLiteral("#,#"));
+    }
+    return record;
+}
+
+// The user prints a page's preview into a PDF file: "Print" on the preview, in Qt's print dialog the
+// file printer, the file's name, "Print". The preview closes once it has printed.
+void StampaAnteprimaInPdf(QPrintPreviewDialog& anteprima, const QString& file)
+{
+    QAction* stampa = nullptr;
+    for (QAction* azione : anteprima.findChildren<QAction*>()) {
+        if (azione->text() == QCoreApplication::translate("QPrintPreviewDialog", "Print")) {
+            stampa = azione;
+        }
+    }
+    ASSERT_NE(stampa, nullptr);
+    bool stampata = false;
+    QuandoPronta<QPrintDialog>([&](QPrintDialog& dialogo) {
+        auto* stampanti = dialogo.findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* nome = dialogo.findChild<QLineEdit*>(QStringLiteral("filename"));
+        auto* pulsanti = dialogo.findChild<QDialogButtonBox*>();
+        if (stampanti == nullptr || nome == nullptr || pulsanti == nullptr) {
+            ADD_FAILURE() << "finestra di stampa senza la stampa su file";
+            dialogo.reject();
+            return;
+        }
+        // The file printer is the list's last entry.
+        stampanti->setCurrentIndex(stampanti->count() - 1);
+        nome->clear();
+        QTest::keyClicks(nome, file);
+        pulsanti->button(QDialogButtonBox::Ok)->click();
+        stampata = true;
+    });
+    stampa->trigger();
+    EXPECT_TRUE(stampata);
+    EXPECT_FALSE(anteprima.isVisible());
 }
 
 // The project's documents, their identity and amounts, as both installations must hold them.
@@ -271,6 +366,16 @@ TEST_F(CicloDemo, DallaSezione1AllImportazioneInUnaSecondaInstallazione)
     QApplication::processEvents();
     Passo("avvio", {});
     ASSERT_EQ(ctx().NumPratica, QStringLiteral("DEMO-55-2018-001"));
+    // What section 1 shows per macro cost item, read during the walk: the R/1 and the attachment
+    // must give the same figures. Descriptions, approved ("Istruttoria"), declared ("Consuntivo"),
+    // recognised (the auditor's grid), and the totals of each.
+    std::map<QString, QString> descrizioni;
+    std::map<QString, QString> approvato;
+    std::map<QString, QString> dichiarato;
+    std::map<QString, QString> riconosciuto;
+    QString totaleApprovato;
+    QString totaleDichiarato;
+    QString totaleRiconosciuto;
 
     // The operator: section 1, section 4 and the request for an auditor.
     Apri<finalreport::FrmRendiconti>(principale, "CmdRendiconto", [&](finalreport::FrmRendiconti& hub) {
@@ -284,6 +389,11 @@ TEST_F(CicloDemo, DallaSezione1AllImportazioneInUnaSecondaInstallazione)
                              "62|COSTI INDIRETTI (FITTIZI)|0,00"}));
             EXPECT_EQ(sez1.txtTotCons40->text(), QStringLiteral("9.035,30"));
             EXPECT_EQ(sez1.txtTotIstrutt18->text(), QStringLiteral("9.750,50"));
+            descrizioni = ColonnaPerVoce(*sez1.modelloConsuntivo, 2);
+            approvato = ColonnaPerVoce(*sez1.modelloIstruttoria, 3);
+            dichiarato = ColonnaPerVoce(*sez1.modelloConsuntivo, 3);
+            totaleApprovato = sez1.txtTotIstrutt18->text();
+            totaleDichiarato = sez1.txtTotCons40->text();
             Clicca(sez1, "CmdConfer");
             Passo("sezione 1", {{Tor, "Salvataggio dati effettuato."}});
             Clicca(sez1, "CmdEsci");
@@ -356,6 +466,8 @@ TEST_F(CicloDemo, DallaSezione1AllImportazioneInUnaSecondaInstallazione)
                 Clicca(sez1, "CmdConfer");
                 Passo("riconosciuto",
                       {{Tor, "Salvataggio effettuato. La compilazione dei dati Riconosciuto Certificato è completa."}});
+                riconosciuto = ColonnaPerVoce(*sez1.modelloRiconosciuto, 4);
+                totaleRiconosciuto = sez1.txtTotRicon60->text();
                 Clicca(sez1, "CmdEsci");
             });
 
@@ -389,27 +501,31 @@ TEST_F(CicloDemo, DallaSezione1AllImportazioneInUnaSecondaInstallazione)
             for (int i = 0; i < 3; ++i) {
                 messaggi().Rispondi(Risposta::Si);
             }
+            const QString esitiVoci = QStringLiteral("SELECT IdOperazione, Verifica, Esito, count(*) FROM "
+                                                     "OperazioneCheckList GROUP BY 1, 2, 3 ORDER BY 1, 2, 3");
+            QStringList esitiPrima;
             Apri<checklists::CheckList>(menu, "cmdCompilaCheckCList", [&](checklists::CheckList& lista) {
                 Passo("scarico della check list",
                       {{"Dati Operazioni", "E' necessario procedere allo scarico del numero di check list"},
                        {"Scarico Elenco Controlli", "Per l'operazione selezionata è necessario procedere"},
                        {"Scarico Voci Check List.", "E' necessario procedere allo scarico della scheda"}});
-                // The first activity's operation, as the user picks it in the list.
-                const int operazione = lista.cmbCorsi->findText(QStringLiteral("7003"), Qt::MatchStartsWith);
-                ASSERT_GE(operazione, 0);
-                lista.cmbCorsi->setCurrentIndex(operazione);
-                emit lista.cmbCorsi->activated(operazione);
+                // The downloads over, the window shows the first activity's operation with its items:
+                // the user chooses nothing.
+                EXPECT_EQ(lista.cmbCorsi->currentText(),
+                          QStringLiteral("7003 - OPERAZIONE DIMOSTRATIVA 7003 (FITTIZIA)"));
                 EXPECT_EQ(lista.GrdLIstaCheck->model()->rowCount(), 4);
+                esitiPrima = Elenco(*ctx().DatabaseAperto, esitiVoci);
                 messaggi().Rispondi(Risposta::Si);
                 Clicca(lista, "cmdCompilaAll");
                 Passo("compilazione della check list",
                       {{"Compilazione Positiva Automatica", "Confermando l'operazione per tutte le voci"}});
                 Clicca(lista, "CmdEsci");
             });
-            EXPECT_EQ(Valore(ctx(), QStringLiteral("SELECT count(*) FROM OperazioneCheckList WHERE IdOperazione = "
-                                                   "7003 AND Verifica = 'SI' AND Esito = 'PO'"))
-                          .toInt(),
-                      4);
+            // The four items of the operation shown are checked "SI" with a positive outcome; no
+            // other operation's item changed (7001, of another project, was compiled before).
+            EXPECT_EQ(esitiPrima, QStringList({"7001|SI|PO|4", "7002|||4", "7003|||4", "7004|||4"}));
+            EXPECT_EQ(Elenco(*ctx().DatabaseAperto, esitiVoci),
+                      QStringList({"7001|SI|PO|4", "7002|||4", "7003|SI|PO|4", "7004|||4"}));
             Clicca(menu, "CmdEsci");
         });
         // The reserved section closes the hub; the menu opens over the home window.
@@ -427,11 +543,15 @@ TEST_F(CicloDemo, DallaSezione1AllImportazioneInUnaSecondaInstallazione)
     // The definitive R/1 and its transmission.
     Apri<finalreport::FrmRendiconti>(principale, "CmdRendiconto", [&](finalreport::FrmRendiconti& hub) {
         EXPECT_EQ(StatoHub(hub), finalreport::TestoStatoRendiconto(40));
-        std::optional<finalreport::EsitoStampaR1> esito;
-        prova::ReportInPdf pagine(ctx(), dati.path());
+        const QString blocco =
+            QStringLiteral("SELECT group_concat(DISTINCT coalesce(RendicontoTrasmesso, 0) || ' ' || "
+                           "coalesce(DataStampa, '')) FROM Corsi WHERE NumPratica = ?");
+        EXPECT_EQ(Valore(ctx(), blocco, {ctx().NumPratica}).toString(), QStringLiteral("0 "));
+        QStringList anteprime;
+        QString dataStampa;
+        const QString sezione1 = QDir(dati.path()).filePath(QStringLiteral("R1_sezione1.pdf"));
         Apri<transmission::StTrasm>(hub, "cmdStampaInvia", [&](transmission::StTrasm& dialogo) {
-            // The pages go into PDF files instead of the preview, without the pauses a printer needs.
-            prova::StampaInPdf(ctx(), dialogo, pagine, esito);
+            dataStampa = dialogo.maskDataStampa->text();
             messaggi().Rispondi(Risposta::Si);
             messaggi().Rispondi(Risposta::Ok);
             messaggi().Rispondi(Risposta::No);
@@ -441,13 +561,49 @@ TEST_F(CicloDemo, DallaSezione1AllImportazioneInUnaSecondaInstallazione)
                                         {Tor, "Stampa completata."},
                                         {"Stampa Mod.R1 COPIA", "Stampare una COPIA del Mod.R1"},
                                         {Tor, "La stampa è avvenuta correttamente?"}});
+            // The print window has closed; its pages stay in their previews. The user prints
+            // section 1's into a PDF file and closes the others.
+            QList<QPointer<QPrintPreviewDialog>> aperte;
+            for (QWidget* finestra : QApplication::topLevelWidgets()) {
+                if (auto* anteprima = qobject_cast<QPrintPreviewDialog*>(finestra);
+                    anteprima != nullptr && anteprima->isVisible()) {
+                    aperte << anteprima;
+                }
+            }
+            for (const QPointer<QPrintPreviewDialog>& anteprima : aperte) {
+                anteprime << anteprima->windowTitle();
+                if (anteprima->windowTitle() == QLatin1String("Mod. R/1 - Sezione 1")) {
+                    StampaAnteprimaInPdf(*anteprima, sezione1);
+                } else {
+                    anteprima->close();
+                }
+            }
             Clicca(dialogo, "cmdRitorna");
         });
-        ASSERT_TRUE(esito.has_value());
-        EXPECT_EQ(*esito, finalreport::EsitoStampaR1::Completa);
-        prova::VerificaPagine(pagine.file);
-        EXPECT_TRUE(ctx().RendicontoTrasmesso);
+        anteprime.sort();
+        EXPECT_EQ(anteprime, QStringList({"Check List", "Mod. R/1 - Frontespizio", "Mod. R/1 - Sezione 1",
+                                          "Mod. R/1 - Sezione 4", "Mod. R/1 - Sezione 5-C",
+                                          "Mod. R/1 - Sezioni 2 e 3"}));
+        // The lock the definitive print wrote, with the print's date; the hub reads it again.
+        EXPECT_EQ(Valore(ctx(), blocco, {ctx().NumPratica}).toString(), QStringLiteral("1 ") + dataStampa);
         EXPECT_EQ(StatoHub(hub), finalreport::TestoStatoRendiconto(50));
+
+        // Section 1 as printed: each macro cost item's approved, declared and recognised amounts,
+        // and their totals, as the windows showed them.
+        const QString stampato = supporto::TestoPdf(sezione1).simplified();
+        for (const auto& [codice, descrizione] : descrizioni) {
+            // An item the approval does not list has nothing approved.
+            const QString approvatoVoce =
+                approvato.contains(codice) ? approvato[codice] : QStringLiteral("0,00");
+            EXPECT_TRUE(stampato.contains(
+                QStringList({codice, descrizione, approvatoVoce, dichiarato[codice], riconosciuto[codice]})
+                    .join(QLatin1Char(' '))))
+                << codice.toStdString() << ": " << stampato.toStdString();
+        }
+        EXPECT_TRUE(
+            stampato.contains(QStringList({"Totale", totaleApprovato, totaleDichiarato, totaleRiconosciuto})
+                                  .join(QLatin1Char(' '))))
+            << stampato.toStdString();
 
         Apri<transmission::Trasmis>(hub, "cmdInvia", [&](transmission::Trasmis& trasmis) {
             Apri<transmission::frmInet>(trasmis, "cmdSend", [&](transmission::frmInet& invio) {
@@ -460,6 +616,33 @@ TEST_F(CicloDemo, DallaSezione1AllImportazioneInUnaSecondaInstallazione)
         const auto caricamenti = s.servizi.Trasmissioni.Caricamenti();
         ASSERT_EQ(caricamenti.size(), 1u);
         EXPECT_EQ(caricamenti[0].corpo.substr(0, 42), "TORVEXIN_R1_DEMO-55-2018-001_11.A9001\n#Z#,");
+        // The amounts sent, to the cent: recognised per macro cost item (I), declared and recognised
+        // per share (E), summed per item (an item without shares has none), and the report's
+        // totals (B).
+        std::map<QString, qint64> riconosciutoI;
+        std::map<QString, qint64> dichiaratoE;
+        std::map<QString, qint64> riconosciutoE;
+        for (const auto& voce : descrizioni) {
+            dichiaratoE[voce.first] = 0;
+            riconosciutoE[voce.first] = 0;
+        }
+        QStringList totaliB;
+        for (const QStringList& campi : RecordCaricati(caricamenti[0].corpo)) {
+            if (campi.value(0) == QLatin1String("I")) {
+                riconosciutoI[campi.value(8)] = Centesimi(campi.value(9));
+            } else if (campi.value(0) == QLatin1String("E")) {
+                dichiaratoE[campi.value(9)] += Centesimi(campi.value(12));
+                riconosciutoE[campi.value(9)] += Centesimi(campi.value(15));
+            } else if (campi.value(0) == QLatin1String("B")) {
+                totaliB << campi.mid(52, 2);
+            }
+        }
+        EXPECT_EQ(riconosciutoI, InCentesimi(riconosciuto));
+        EXPECT_EQ(dichiaratoE, InCentesimi(dichiarato));
+        EXPECT_EQ(riconosciutoE, InCentesimi(riconosciuto));
+        ASSERT_EQ(totaliB.size(), 2);
+        EXPECT_EQ(Centesimi(totaliB[0]), Centesimi(totaleDichiarato));
+        EXPECT_EQ(Centesimi(totaliB[1]), Centesimi(totaleRiconosciuto));
         EXPECT_EQ(Valore(ctx(), QStringLiteral("SELECT NumTrasm FROM Rendiconti_Trasmessi WHERE NumPratica = ?"),
                          {ctx().NumPratica})
                       .toInt(),
