@@ -168,6 +168,7 @@ Fine EseguiFasi(CorsaImportazione& corsa, const FasiImportazione& fasi, QString&
         return stato.ImportBloccato() ? Fine::Annullata : Fine::Imprevisto;
     }
     passi.Proprio(QStringLiteral("ScriviErroriQQPP"), [&] { ScriviErroriQQPP(corsa); });
+    passi.Proprio(QStringLiteral("ScriviGiustificativoForfait"), [&] { ScriviGiustificativoForfait(corsa); });
     const QString cancellaQuote = QStringLiteral("DELETE FROM QUOTEPARTE_PROVV");
     passi.Proprio(cancellaQuote, [&] { corsa.db().Esegui(cancellaQuote); });
     // The staged document and credit-note rows have served: a completed run leaves none behind.

@@ -20,6 +20,18 @@ double NumeroObbligatorio(const QString& testo)
     return valore;
 }
 
+bool EGiustificativoForfait(QStringView progressivo)
+{
+    // Trimmed of blanks only, as the checks read the number.
+    while (progressivo.startsWith(u' ')) {
+        progressivo = progressivo.sliced(1);
+    }
+    while (progressivo.endsWith(u' ')) {
+        progressivo.chop(1);
+    }
+    return progressivo == u"000000";
+}
+
 bool CaricaRecord(CorsaImportazione& corsa, const LetturaRecord& lettura)
 {
     StatoImportazione& stato = corsa.stato;
@@ -62,11 +74,23 @@ bool CaricaRecord(CorsaImportazione& corsa, const LetturaRecord& lettura)
         // A stop asked in the window drops this row too, at the test below.
         AvanzaRiga(corsa);
         std::optional<Rifiuto> rifiuto;
+        bool forfait = false;
         if (!trappola.Esegui([&] {
                 SeparaCampiImport(stato, riga);
-                rifiuto = lettura.valuta();
+                forfait = lettura.campoProgressivo > 0 &&
+                          EGiustificativoForfait(
+                              stato.CampiImport[static_cast<std::size_t>(lettura.campoProgressivo - 1)]);
+                if (!forfait) {
+                    rifiuto = lettura.valuta();
+                }
             })) {
             return false;
+        }
+        // Each installation makes its own with its section 1: set aside before any check, so that
+        // it is neither imported nor refused.
+        if (forfait) {
+            stato.RigheForfait.push_back(numeroRiga);
+            continue;
         }
         ++(contatori.*lettura.record);
 

@@ -28,6 +28,9 @@ struct LetturaRecord
     qint64 ContatoriImportazione::*record = nullptr;
     qint64 ContatoriImportazione::*importati = nullptr;
     qint64 ContatoriImportazione::*scartati = nullptr;
+    // The field holding the document's number (the record type being 1), when the lines of section
+    // 1's flat-rate document are set aside: 0 for none.
+    int campoProgressivo = 0;
     // Before the first line, inside the trap: empties the table, prepares the insert.
     std::function<void()> prepara;
     // The line just split into CampiImport, inside the trap: the first refusal, if any.
@@ -41,8 +44,13 @@ struct LetturaRecord
 // Reads the run's file and stages every line of the record type. True when the whole file was read;
 // false when the user stopped the import in the dialog (the rows before stay, the line shown is not
 // staged) or after the error trap. Counts the lines staged in the record counter and adds them to
-// NumRigheElaborate.
+// NumRigheElaborate. A line of section 1's flat-rate document (EGiustificativoForfait) is neither
+// checked nor staged nor counted there: its place goes to the run's RigheForfait.
 bool CaricaRecord(CorsaImportazione& corsa, const LetturaRecord& lettura);
+
+// "000000", the document each installation writes for its own section 1 (the flat-rate indirect costs)
+// with its shares: another installation's copy of it is no document to import.
+bool EGiustificativoForfait(QStringView progressivo);
 
 // A field compared as a number, in the file's number form; a text that is no number stops the
 // stage through its error trap.

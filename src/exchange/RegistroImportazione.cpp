@@ -238,8 +238,12 @@ void MessaggioChiusura(CorsaImportazione& corsa, const QString& esito)
         Etichetta(QStringLiteral("Numero righe presenti nel file: "), c.NumRigheFile),
         Etichetta(QStringLiteral("Numero Record presenti nel file: "), c.NumRecordFile),
         Etichetta(QStringLiteral("Numero righe elaborate: "), c.NumRigheElaborate),
-        Etichetta(QStringLiteral("Numero Record importati: "), c.NumRecordAcquisiti),
     };
+    // Section 1's flat-rate document is read but not processed, nor refused: what the records of
+    // the file count more than the lines processed.
+    AggiungiSeContato(pezzi, QStringLiteral("Numero Record esclusi (giustificativo 000000 della sezione 1): "),
+                      stato.RigheForfait.size());
+    pezzi << Etichetta(QStringLiteral("Numero Record importati: "), c.NumRecordAcquisiti);
     // A document the file left as it was is not imported: it is counted apart.
     AggiungiSeContato(pezzi, QStringLiteral("Numero Record invariati (già presenti nella base dati): "),
                       c.NumRecordInvariati);
@@ -299,6 +303,24 @@ void ScriviErroriQQPP(CorsaImportazione& corsa)
                                 "ORDER BY NUM_RIGA"),
                  QStringLiteral("    Errori relativi alle quote parte           "),
                  corsa.stato.contatori.NumScartatiC);
+}
+
+void ScriviGiustificativoForfait(CorsaImportazione& corsa)
+{
+    const QList<qint64>& righe = corsa.stato.RigheForfait;
+    if (righe.isEmpty()) {
+        return;
+    }
+    QStringList numeri;
+    for (const qint64 riga : righe) {
+        numeri << QString::number(riga);
+    }
+    ScriviRigaFileLog(corsa.stato,
+                      QStringLiteral("\r\nGiustificativo 000000 (costi indiretti forfettari della sezione 1) e "
+                                     "le sue quote parte non importati (%1 %2): ogni installazione li crea "
+                                     "compilando la propria sezione 1.")
+                          .arg(righe.size() == 1 ? QStringLiteral("riga") : QStringLiteral("righe"),
+                               numeri.join(QStringLiteral(", "))));
 }
 
 QString TestoAnnullamento()

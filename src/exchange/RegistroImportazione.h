@@ -32,8 +32,9 @@ void ChiudiFileLog(CorsaImportazione& corsa);
 
 // The summary box titled esito ("Importazione fallita", "importazione terminata."), OK and
 // Cancel; OK shows the log (VisLog). It says first why the file was refused, when it was, counts the
-// documents left unchanged apart from those imported and names the activity that received the
-// shares, when there are any.
+// lines of section 1's flat-rate document set aside apart from those processed and the documents left
+// unchanged apart from those imported, and names the activity that received the shares, when there
+// are any.
 void MessaggioChiusura(CorsaImportazione& corsa, const QString& esito);
 
 // "Quote parte attribuite all'attività: " and the activity that received the shares of the run
@@ -50,6 +51,10 @@ void VisLog(CorsaImportazione& corsa, const QString& percorso);
 void ScriviErroriGiustificativi(CorsaImportazione& corsa);
 void ScriviErroriNoteAccredito(CorsaImportazione& corsa);
 void ScriviErroriQQPP(CorsaImportazione& corsa);
+
+// The lines of section 1's flat-rate document and its shares that the stagings set aside, in one
+// note after the listings; nothing when there were none.
+void ScriviGiustificativoForfait(CorsaImportazione& corsa);
 
 // The block a cancelled run ends its log with.
 QString TestoAnnullamento();

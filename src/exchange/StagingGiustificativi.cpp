@@ -678,6 +678,8 @@ struct Tracciato
     qint64 ContatoriImportazione::*importati;
     qint64 ContatoriImportazione::*scartati;
     bool svuota; // the first staging of a run empties the table
+    // The field of the document's number whose flat-rate document's lines are set aside; 0: none.
+    int campoProgressivo;
     // Before the rules; may throw, which the error trap takes.
     void (*prima)(RigaInEsame&);
     // The row's key in the errors face, by the position that failed.
@@ -702,6 +704,7 @@ const Tracciato& TracciatoA()
         &ContatoriImportazione::NumImportatiA,
         &ContatoriImportazione::NumScartatiA,
         true,
+        8,
         [](RigaInEsame&) {},
         // Up to position 8 the key is the line's own document number, after it the one staged.
         [](const RigaInEsame& r, int posizione) { return posizione <= 8 ? r.Grezzo(8) : ProgressivoInserito(r); },
@@ -719,6 +722,8 @@ const Tracciato& TracciatoB()
         &ContatoriImportazione::NumImportatiB,
         &ContatoriImportazione::NumScartatiB,
         false,
+        // Section 1 makes no credit note: none is set aside.
+        0,
         [](RigaInEsame& r) {
             // Every B row is a credit note for the later steps and the log, whatever its type field
             // says; a type that is no number stops the stage.
@@ -760,6 +765,7 @@ bool CaricaInAppoggio(CorsaImportazione& corsa, const Tracciato& tracciato)
     lettura.record = tracciato.record;
     lettura.importati = tracciato.importati;
     lettura.scartati = tracciato.scartati;
+    lettura.campoProgressivo = tracciato.campoProgressivo;
     lettura.prepara = [&] {
         if (tracciato.svuota) {
             corsa.db().Esegui(QStringLiteral("DELETE FROM GIUSTIFICATIVI_PROVV"));

@@ -266,6 +266,8 @@ bool Carica_Dati_In_Appoggio_QQPP(CorsaImportazione& corsa)
     lettura.record = &ContatoriImportazione::NumRecordC;
     lettura.importati = &ContatoriImportazione::NumImportatiC;
     lettura.scartati = &ContatoriImportazione::NumScartatiC;
+    // The shares of section 1's flat-rate document go with it.
+    lettura.campoProgressivo = 8;
     lettura.prepara = [&] {
         corsa.db().Esegui(QStringLiteral("DELETE FROM QUOTEPARTE_PROVV"));
         const QStringList colonne = ColonneValoriQQPP();

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -151,6 +152,9 @@ struct StatoImportazione
     bool CopiaCompleta = false;
 
     ContatoriImportazione contatori;
+    // The lines of section 1's flat-rate document and of its shares that the stagings set aside, in
+    // the file's order: counted among the records of the file, neither staged nor refused.
+    QList<qint64> RigheForfait;
 
     // --- the merges ---
     GiustificativiNuovi nuovi;
@@ -186,6 +190,7 @@ struct StatoImportazione
         ErroreCorsa.clear();
         MotivoRifiuto.clear();
         contatori = {};
+        RigheForfait.clear();
         nuovi.Svuota();
         avanzamento.Azzera();
     }

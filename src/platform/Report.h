@@ -128,7 +128,7 @@ public:
     // The page of every print: A4, upright or across, 15 mm margins.
     static QPageLayout Impaginazione(bool orizzontale);
     // Lays the page's HTML into the document as every print shows it: its font, long tables cut
-    // into pieces that repeat their header (platform/TabelleLunghe.h), collapsed borders separated.
+    // into chunks that repeat their header (platform/TabelleLunghe.h), collapsed borders separated.
     static void ImpaginaHtml(QTextDocument& documento, const QString& html, bool orizzontale);
     static void ScriviPdf(QTextDocument& documento, const QString& percorso, bool orizzontale);
 

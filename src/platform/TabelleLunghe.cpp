@@ -479,7 +479,7 @@ private:
             }
         }
         for (int r = 0; r < totale; ++r) {
-            // Qt may drop a row without cells: the pieces could no longer be told apart.
+            // Qt may drop a row without cells: the chunks could no longer be told apart.
             if (righe[r].celle.empty() || (r < intestazione && righe[r].ultimaCoperta >= intestazione)) {
                 return -1;
             }
@@ -499,7 +499,7 @@ private:
         return taglio;
     }
 
-    // The body's rows of each piece, [first, second).
+    // The body's rows of each chunk, [first, second).
     std::vector<std::pair<int, int>> Pezzi(const std::vector<Riga>& righe, int intestazione) const
     {
         const int totale = static_cast<int>(righe.size());
@@ -692,7 +692,7 @@ void AllineaColonneTagliate(QTextDocument& documento, const HtmlTagliato& taglia
         if (larghezze.empty()) {
             continue;
         }
-        // Fixed widths in the formats' pixels: every piece takes the sample's columns exactly.
+        // Fixed widths in the formats' pixels: every chunk takes the sample's columns exactly.
         QList<QTextLength> vincoliPezzi;
         for (const qreal larghezza : larghezze) {
             vincoliPezzi << QTextLength(QTextLength::FixedLength, larghezza / scala);

@@ -17,7 +17,7 @@ constexpr int RighePerTabella = 50;
 // One long table of the page and the tables it became.
 struct TabellaTagliata
 {
-    // Each piece: its position among the page's tables, counted in document order (a table
+    // Each chunk: its position among the page's tables, counted in document order (a table
     // inside a cell counts after the table holding it), and its rows, header included.
     struct Pezzo
     {
@@ -40,13 +40,13 @@ struct HtmlTagliato
 
 // Cuts every table of the page with more than righe rows below its header into consecutive
 // tables of at least righe rows. A table is cut only between rows that no cell spans, and the
-// last piece keeps at least a fifth of righe rows, so that a closing total row never stands
+// last chunk keeps at least a fifth of righe rows, so that a closing total row never stands
 // alone. The header is the table's leading <thead> rows, or else its leading rows of <th> cells.
 // Tables inside cells and tables whose structure is not plain are left whole.
 HtmlTagliato TagliaTabelleLunghe(const QString& html, int righe = RighePerTabella);
 
-// Gives the pieces of each cut table the same column widths, those the whole table takes on the
-// page, so that the columns run straight from one piece to the next.
+// Gives the chunks of each cut table the same column widths, those the whole table takes on the
+// page, so that the columns run straight from one chunk to the next.
 void AllineaColonneTagliate(QTextDocument& documento, const HtmlTagliato& tagliato, const QPageLayout& pagina);
 
 } // namespace platform

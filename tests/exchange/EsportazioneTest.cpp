@@ -70,7 +70,7 @@ TEST_F(Esportazione, FileAttesoByteAByte)
 
 // The file the export writes passes the import's file checks and its document lines are staged
 // without refusal in another installation, but for the document without holder, which the import
-// refuses as it refuses any.
+// refuses as it refuses any. The flat-rate document "000000" is set aside, not staged.
 TEST_F(Esportazione, GiroCompletoVersoUnAltraInstallazione)
 {
     ASSERT_TRUE(exchange::EsportaInCartella(*c, destinazione.path()));
@@ -96,7 +96,8 @@ TEST_F(Esportazione, GiroCompletoVersoUnAltraInstallazione)
     EXPECT_EQ(altra.stato.NumPraticaImport, "12/2016");
     EXPECT_EQ(altra.stato.NumProgrImport, 2);
     ASSERT_TRUE(exchange::Carica_Dati_In_Appoggio_Giustificativi(altra.corsa));
-    EXPECT_EQ(altra.stato.contatori.NumRecordA, 3);
+    EXPECT_EQ(altra.stato.contatori.NumRecordA, 2);
+    EXPECT_EQ(altra.stato.RigheForfait, QList<qint64>{2});
     QStringList staged;
     platform::Istruzione righe(
         altra.db(), "SELECT NUM_RIGA, ProgrGiustificativo, TipoGiustif, NumFattura, Data, Descrizione, "
@@ -111,8 +112,7 @@ TEST_F(Esportazione, GiroCompletoVersoUnAltraInstallazione)
     }
     EXPECT_EQ(
         staged,
-        QStringList({"2|000000|3|FORFAIT|2023-01-31|Costi indiretti forfettari|2023-01-31|50.0|22.0|<NULL>",
-                     "3|000001|1|FT 12|2023-03-15|Noleggio macchina per caffè|2023-03-20|1000.0|"
+        QStringList({"3|000001|1|FT 12|2023-03-15|Noleggio macchina per caffè|2023-03-20|1000.0|"
                      "220.0|<NULL>",
                      "4|000002|2|CED 1|2023-02-28|Stipendio docente|<NULL>|1500.0|<NULL>|"
                      "22- Gruppo operatore partner errato"}));

@@ -26,12 +26,13 @@ const QString TestoImprevisto = "A seguito dell'errore imprevisto è stata ripri
                                 "antecedente l'importazione dei dati.";
 
 // Installation 1 is the export's fixture as installation number 1: project 12/2016 (activities 5,
-// first, and 7) with a flat-rate document, an invoice with three shares on two activities and two
-// cost items and its credit note, a pay statement; a document charged to project 9/2016 only and
-// one without shares stay out of the file. Installation 2 is a second database file of the same
-// operator, opened in the same context once the file is written: project 12/2016 has activities 8
-// (first) and 5, and the installation holds two documents of its own, the second of them the
-// invoice "FT 12" as an earlier import left it, so that it is found and overwritten.
+// first, and 7) with a flat-rate document (which the import sets aside), an invoice with three
+// shares on two activities and two cost items and its credit note, a pay statement; a document
+// charged to project 9/2016 only and one without shares stay out of the file. Installation 2 is a
+// second database file of the same operator, opened in the same context once the file is written:
+// project 12/2016 has activities 8 (first) and 5, and the installation holds two documents of its
+// own, the second of them the invoice "FT 12" as an earlier import left it, so that it is found and
+// overwritten.
 class GiroScambio : public prova::EsportazioneDiProva
 {
 protected:
@@ -112,22 +113,21 @@ TEST_F(GiroScambio, ProgettoImportatoNellAltraInstallazione)
                                                        "seguente errore:\r\n\r\n<<Giustificativo non acquisibile.>>");
 
     // New documents take the next local numbers, the overwritten one keeps its own, the credit note
-    // reduces it by its local number; the flat-rate document's total is its amounts' sum.
+    // reduces it by its local number. The flat-rate document "000000" (line 2) and its share (line 7)
+    // are set aside: installation 2 makes its own with its section 1.
     EXPECT_EQ(RigheQuery("SELECT ProgrGiustificativo, TipoGiustif, NumFattura, Data, Descrizione, "
                          "ImportoTotaleEuro, ImportoRimanenteEuro, Accredito_ProgrGiustificativo, "
                          "DenominazioneSede FROM Giustificativi ORDER BY ProgrGiustificativo"),
               (QStringList{
                   "000001|1|F-LOC|2023-03-15|LOCALE|100.0|60.0|<NULL>|<NULL>",
                   "000002|1|FT 12|2023-03-15|Noleggio macchina per caffè|1220.0|98.0|<NULL>|ENTE DI PROVA",
-                  "000003|3|FORFAIT|2023-01-31|Costi indiretti forfettari|72.0|22.0|<NULL>|ENTE DI PROVA",
-                  "000004|4|NC 1|2023-04-01|Storno|122.0|0.0|000002|ENTE DI PROVA",
+                  "000003|4|NC 1|2023-04-01|Storno|122.0|0.0|000002|ENTE DI PROVA",
               }));
     // Every share on the project's first activity (8, not the lowest number), the two of one key
     // in one open share; the local share untouched.
     EXPECT_EQ(RigheQuery("SELECT ProgrGiustificativo, IdAttivita, Cod_MacroVoce, Cod_VoceCosto, QuotaParteEuro, "
                          "PeriodoStampato FROM QuoteParte ORDER BY CodGiustificativo"),
-              (QStringList{"000001|5|1|1|40.0|VUOTO", "000002|8|17|1|600.0|VUOTO", "000003|8|17|1|50.0|VUOTO",
-                           "000002|8|29|2|400.0|VUOTO"}));
+              (QStringList{"000001|5|1|1|40.0|VUOTO", "000002|8|17|1|600.0|VUOTO", "000002|8|29|2|400.0|VUOTO"}));
     EXPECT_EQ(Valore("SELECT COUNT(*) FROM QUOTEPARTE_PROVV").toInt(), 0);
 
     EXPECT_EQ(Testi(),
@@ -136,7 +136,9 @@ TEST_F(GiroScambio, ProgettoImportatoNellAltraInstallazione)
                            "Creazione della copia di backup della base dati.", "Copia base dati effettuata",
                            "Fine Elaborazione.\r\nSintesi dell'esito dell'elaborazione:\r\n \r\n"
                            "Numero righe presenti nel file: 11\r\nNumero Record presenti nel file: 9\r\n"
-                           "Numero righe elaborate: 9\r\nNumero Record importati: 7\r\n"
+                           "Numero righe elaborate: 7\r\n"
+                           "Numero Record esclusi (giustificativo 000000 della sezione 1): 2\r\n"
+                           "Numero Record importati: 5\r\n"
                            "Numero righe scartate: 2\r\nQuote parte attribuite all'attività: 8\r\n"
                            " \r\nSi vuole visualizzare il file .log \r\n" +
                                NomeLog + "\r\ncontenente le informazioni sull'esito dell'elaborazione"}));
@@ -165,6 +167,10 @@ TEST_F(GiroScambio, ProgettoImportatoNellAltraInstallazione)
                                               "",
                                               "Num Riga:9/ - 8- Giustificativo non acquisibile.",
                                               "",
+                                              "Giustificativo 000000 (costi indiretti forfettari della sezione 1) e "
+                                              "le sue quote parte non importati (righe 2, 7): ogni installazione li "
+                                              "crea compilando la propria sezione 1.",
+                                              "",
                                               "",
                                               "",
                                               stelle57,
@@ -172,21 +178,21 @@ TEST_F(GiroScambio, ProgettoImportatoNellAltraInstallazione)
                                               "Numero righe presenti nel file : 11",
                                               "Numero record presenti nel file: 9",
                                               "",
-                                              "Numero record Giustificativi (Tipo #A#): 3",
-                                              "Numero record Giustificativi Importati : 2",
+                                              "Numero record Giustificativi (Tipo #A#): 2",
+                                              "Numero record Giustificativi Importati : 1",
                                               "Numero record Giustificativi Scartati  : 1",
                                               "",
                                               "Numero record Note Accredito (Tipo #B#): 1",
                                               "Numero record Note Accredito Importati : 1",
                                               "Numero record Note Accredito Scartati  : 0",
                                               "",
-                                              "Numero record Quote Parte (Tipo #C#): 5",
-                                              "Numero record Quote Parte Importati : 4",
+                                              "Numero record Quote Parte (Tipo #C#): 4",
+                                              "Numero record Quote Parte Importati : 3",
                                               "Numero record Quote Parte Scartati  : 1",
                                               "Quote parte attribuite all'attività: 8",
                                               "",
-                                              "Numero righe elaborate : 9",
-                                              "Numero record acquisiti: 7",
+                                              "Numero righe elaborate : 7",
+                                              "Numero record acquisiti: 5",
                                               "Numero righe scartate  : 2",
                                               "",
                                               stelle57,
@@ -214,13 +220,14 @@ TEST_F(GiroScambio, SecondaImportazioneSenzaModifiche)
     // Nothing to overwrite: no question.
     EXPECT_TRUE(opzioni.chiavi.empty());
     const QStringList sintesi = c.messaggi.Ultimo().testo.split("\r\n");
-    EXPECT_EQ(sintesi.mid(6, 3), (QStringList{"Numero Record importati: 0",
-                                              "Numero Record invariati (già presenti nella base dati): 3",
-                                              "Numero righe scartate: 6"}));
+    EXPECT_EQ(sintesi.mid(6, 4), (QStringList{"Numero Record esclusi (giustificativo 000000 della sezione 1): 2",
+                                              "Numero Record importati: 0",
+                                              "Numero Record invariati (già presenti nella base dati): 2",
+                                              "Numero righe scartate: 5"}));
     const QStringList log = RigheLog(NomeLog);
-    for (const char* riga : {"Numero record Giustificativi Importati : 0", "Numero record Giustificativi Invariati : 2",
+    for (const char* riga : {"Numero record Giustificativi Importati : 0", "Numero record Giustificativi Invariati : 1",
                              "Numero record Note Accredito Importati : 0", "Numero record Note Accredito Invariati : 1",
-                             "Numero record acquisiti: 0", "Numero record invariati: 3"}) {
+                             "Numero record acquisiti: 0", "Numero record invariati: 2"}) {
         EXPECT_TRUE(log.contains(QString::fromUtf8(riga))) << riga;
     }
     // No share imported: no activity named.
@@ -399,11 +406,12 @@ TEST_F(FineAnticipata, BloccoDallaFinestraInOgniFase)
     }
 }
 
-// A write of a merge refused by the database: a trigger raises on the table and rows given.
+// A write of a merge refused by the database: a trigger raises on the write, table and rows given.
 TEST_F(FineAnticipata, ScritturaRifiutataDallaBaseDati)
 {
     struct Caso
     {
+        const char* evento;
         const char* tabella;
         const char* condizione;
         EsitoImportazione esito;
@@ -412,19 +420,21 @@ TEST_F(FineAnticipata, ScritturaRifiutataDallaBaseDati)
     };
     const QString rifiutata = "1811 - scrittura rifiutata";
     const Caso casi[] = {
-        {"Giustificativi", "NEW.TipoGiustif <> 4", EsitoImportazione::Annullata, {rifiutata, TestoAnnullata},
+        // The overwrite of "FT 12", the only document the file writes.
+        {"UPDATE", "Giustificativi", "NEW.TipoGiustif <> 4", EsitoImportazione::Annullata, {rifiutata, TestoAnnullata},
          QStringList{Interrotta("ImportaGiustificativi", rifiutata)} + BloccoAnnullamento + QStringList{Ripristinata}},
-        {"Giustificativi", "NEW.TipoGiustif = 4", EsitoImportazione::Annullata, {rifiutata, TestoAnnullata},
+        {"INSERT", "Giustificativi", "NEW.TipoGiustif = 4", EsitoImportazione::Annullata, {rifiutata, TestoAnnullata},
          ElencoGiustificativi + QStringList{Interrotta("ImportaNoteAccredito", rifiutata)} + BloccoAnnullamento +
              QStringList{Ripristinata}},
-        {"QuoteParte", "NEW.QuotaParteEuro > 0", EsitoImportazione::ErroreImprevisto, {rifiutata, TestoImprevisto},
+        {"INSERT", "QuoteParte", "NEW.QuotaParteEuro > 0", EsitoImportazione::ErroreImprevisto, {rifiutata, TestoImprevisto},
          ElencoGiustificativi + QStringList{Interrotta("ImportaQQPP", rifiutata), Ripristinata}},
     };
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.condizione);
-        Esegui(QStringLiteral("CREATE TRIGGER guasto BEFORE INSERT ON %1 WHEN %2 BEGIN "
+        Esegui(QStringLiteral("CREATE TRIGGER guasto BEFORE %1 ON %2 WHEN %3 BEGIN "
                               "SELECT RAISE(ABORT, 'scrittura rifiutata'); END")
-                   .arg(QString::fromUtf8(caso.tabella), QString::fromUtf8(caso.condizione)));
+                   .arg(QString::fromUtf8(caso.evento), QString::fromUtf8(caso.tabella),
+                        QString::fromUtf8(caso.condizione)));
         ImportaEControlla(exchange::FasiProgramma(), caso.esito);
         EXPECT_EQ(TestiDopoLaCopia(), caso.testi);
         EXPECT_EQ(LogDopoIntestazione(), caso.log);

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QPdfDocument>
-#include <QPdfSelection>
 #include <QTemporaryDir>
 #include <QTextDocument>
 
@@ -49,14 +47,9 @@ TEST(ReportDemo, OgniStampaTieneIntereLeSueParole)
             ASSERT_NO_THROW(report.Esegui());
             QTextDocument documento;
             documento.setHtml(report.UltimoHtml());
-            QPdfDocument pdf;
-            ASSERT_EQ(pdf.load(report.filePdf), QPdfDocument::Error::None);
-            QString stampato;
-            for (int pagina = 0; pagina < pdf.pageCount(); ++pagina) {
-                const QPdfSelection testo = pdf.getAllText(pagina);
-                EXPECT_LE(testo.boundingRectangle().right(), pdf.pagePointSize(pagina).width()) << pagina;
-                stampato += testo.text() + QLatin1Char('\n');
-            }
+            const QString stampato = supporto::TestoPdf(report.filePdf);
+            ASSERT_FALSE(stampato.isEmpty());
+            EXPECT_EQ(supporto::PagineOltreIlBordo(report.filePdf), QList<int>{});
             QStringList spezzate = supporto::ParoleSpezzate(documento.toPlainText(), stampato);
             spezzate.removeAll(contratto);
             spezzate.removeAll(fornitore);

@@ -5,7 +5,6 @@
 #include <QDate>
 #include <QDir>
 #include <QPdfDocument>
-#include <QPdfSelection>
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QTextTable>
@@ -300,14 +299,9 @@ TEST_F(ReportTest, SoloLaParolaTroppoLungaSiSpezza)
     report.Esegui();
     QTextDocument documento;
     documento.setHtml(report.UltimoHtml());
-    QPdfDocument pdf;
-    ASSERT_EQ(pdf.load(report.filePdf), QPdfDocument::Error::None);
-    QString stampato;
-    for (int pagina = 0; pagina < pdf.pageCount(); ++pagina) {
-        const QPdfSelection testo = pdf.getAllText(pagina);
-        EXPECT_LE(testo.boundingRectangle().right(), pdf.pagePointSize(pagina).width()) << pagina;
-        stampato += testo.text() + QLatin1Char('\n');
-    }
+    const QString stampato = supporto::TestoPdf(report.filePdf);
+    ASSERT_FALSE(stampato.isEmpty());
+    EXPECT_EQ(supporto::PagineOltreIlBordo(report.filePdf), QList<int>{});
     ASSERT_TRUE(stampato.contains(QStringLiteral("RIC-BW-119"))) << stampato.toStdString();
     EXPECT_EQ(supporto::ParoleSpezzate(documento.toPlainText(), stampato).join(QLatin1Char(' ')).toStdString(),
               lunga.toStdString());
@@ -343,14 +337,9 @@ TEST_F(ReportTest, SoloUnaParolaPiuLargaDellaPaginaSiSpezza)
                                  .arg(celle)
                                  .toUtf8());
         report.Esegui();
-        QPdfDocument pdf;
-        ASSERT_EQ(pdf.load(report.filePdf), QPdfDocument::Error::None);
-        QString stampato;
-        for (int pagina = 0; pagina < pdf.pageCount(); ++pagina) {
-            const QPdfSelection testo = pdf.getAllText(pagina);
-            EXPECT_LE(testo.boundingRectangle().right(), pdf.pagePointSize(pagina).width()) << pagina;
-            stampato += testo.text() + QLatin1Char('\n');
-        }
+        const QString stampato = supporto::TestoPdf(report.filePdf);
+        ASSERT_FALSE(stampato.isEmpty());
+        EXPECT_EQ(supporto::PagineOltreIlBordo(report.filePdf), QList<int>{});
         QTextDocument documento;
         documento.setHtml(report.UltimoHtml());
         EXPECT_EQ(supporto::ParoleSpezzate(documento.toPlainText(), stampato).isEmpty(), caso.intere);

@@ -58,7 +58,7 @@ QString Testo(QTextTable& tabella, int r, int c)
     return tabella.document()->toPlainText().mid(cella.firstPosition(), cella.lastPosition() - cella.firstPosition());
 }
 
-// The first column of every row of every table, each piece's header marked as such.
+// The first column of every row of every table, each chunk's header marked as such.
 QStringList PrimaColonna(QTextDocument& documento)
 {
     QStringList celle;
@@ -85,8 +85,8 @@ QStringList Attese(const QStringList& intestazione, const std::vector<std::pair<
     return attese;
 }
 
-// A long list becomes pieces of 50 rows, each under the header, every row once and in order; the
-// total row ends the last piece; the text around stays where it was.
+// A long list becomes chunks of 50 rows, each under the header, every row once and in order; the
+// total row ends the last chunk; the text around stays where it was.
 TEST(TagliaTabelleLunghe, UnElencoLungoDiventaPezziConLIntestazioneRipetuta)
 {
     const HtmlTagliato tagliato = TagliaTabelleLunghe(Elenco(120));
@@ -109,7 +109,7 @@ TEST(TagliaTabelleLunghe, UnElencoLungoDiventaPezziConLIntestazioneRipetuta)
     const QString testo = documento.toPlainText();
     EXPECT_TRUE(testo.startsWith("Elenco"));
     EXPECT_TRUE(testo.endsWith("Fine"));
-    // The body sections are kept around each piece's rows.
+    // The body sections are kept around each chunk's rows.
     EXPECT_EQ(tagliato.html.count("<tbody>"), 3);
     EXPECT_EQ(tagliato.html.count("</tbody>"), 3);
 }
@@ -120,7 +120,7 @@ TEST(TagliaTabelleLunghe, QuelloCheNonSiTagliaResta)
 {
     const QString casi[] = {
         Elenco(50),
-        Elenco(58), // 59 rows: the last piece would hold 9, fewer than a fifth of 50
+        Elenco(58), // 59 rows: the last chunk would hold 9, fewer than a fifth of 50
         Testa + "<table><tr><th>A</th></tr>" + Righe(1, 80) + "<tr><td>aperta",
         Testa + "<table>" + Righe(1, 80) + "<thead><tr><th>A</th></tr></thead></table>",
         Testa + "<p>a &lt; b</p><!-- <table> --><table><tr><td>1</td></tr></table><script>x<y</script>",
@@ -132,7 +132,7 @@ TEST(TagliaTabelleLunghe, QuelloCheNonSiTagliaResta)
     }
 }
 
-// A cell spanning rows keeps its rows in one piece; a table without <thead> repeats its leading
+// A cell spanning rows keeps its rows in one chunk; a table without <thead> repeats its leading
 // rows of <th> cells; a spanning column is carried along.
 TEST(TagliaTabelleLunghe, UnaCellaSuPiuRigheNonVieneSpezzata)
 {
@@ -152,13 +152,13 @@ TEST(TagliaTabelleLunghe, UnaCellaSuPiuRigheNonVieneSpezzata)
     EXPECT_EQ(Testo(*tabelle[1], 0, 0), "N");
     EXPECT_EQ(Testo(*tabelle[1], 1, 0), "R52");
     EXPECT_EQ(tabelle[1]->rows(), 1 + 50);
-    // The last piece keeps ten rows, the spanning total row last.
+    // The last chunk keeps ten rows, the spanning total row last.
     EXPECT_EQ(tabelle[2]->rows(), 1 + 10);
     EXPECT_EQ(tabelle[2]->cellAt(10, 0).columnSpan(), 2);
     EXPECT_EQ(Testo(*tabelle[2], 10, 0), "Totale");
 }
 
-// The pieces are counted among the page's tables in document order, a table inside a cell included.
+// The chunks are counted among the page's tables in document order, a table inside a cell included.
 TEST(TagliaTabelleLunghe, IPezziSonoContatiFraLeTabelleDellaPagina)
 {
     const QString interna = QStringLiteral("<table><tr><td>x</td></tr></table>");
@@ -175,8 +175,8 @@ TEST(TagliaTabelleLunghe, IPezziSonoContatiFraLeTabelleDellaPagina)
     EXPECT_EQ(indici, (std::vector<int>{2, 4, 5}));
 }
 
-// The columns of every piece have the widths of the whole table, even where the widest text of a
-// column is in a single piece, and the print shows every row once under its headers.
+// The columns of every chunk have the widths of the whole table, even where the widest text of a
+// column is in a single chunk, and the print shows every row once under its headers.
 TEST(TagliaTabelleLunghe, IPezziHannoLeColonneDellIntera)
 {
     const QString html = Testa + "<table class=\"elenco\" width=\"100%\"><thead><tr><th>Numero</th><th>Voce</th>"
@@ -219,7 +219,7 @@ TEST(TagliaTabelleLunghe, IPezziHannoLeColonneDellIntera)
         }
     }
 
-    // The print: every row once and in order, each piece opening with the header.
+    // The print: every row once and in order, each chunk opening with the header.
     const supporto::CartellaProgramma cartella;
     const QString pdf = cartella.File("elenco.pdf");
     platform::Report::ScriviPdf(documento, pdf, false);

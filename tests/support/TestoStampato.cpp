@@ -21,6 +21,19 @@ QString TestoPdf(const QString& percorso)
     return testo;
 }
 
+QList<int> PagineOltreIlBordo(const QString& percorso)
+{
+    QPdfDocument pdf;
+    pdf.load(percorso);
+    QList<int> oltre;
+    for (int pagina = 0; pagina < pdf.pageCount(); ++pagina) {
+        if (pdf.getAllText(pagina).boundingRectangle().right() > pdf.pagePointSize(pagina).width()) {
+            oltre << pagina;
+        }
+    }
+    return oltre;
+}
+
 QStringList ParoleSpezzate(const QString& testoDocumento, const QString& testoStampato)
 {
     static const QRegularExpression spazi(QStringLiteral("[\\s\\x{00A0}\\x{2028}\\x{2029}]+"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -7,6 +8,10 @@ namespace support {
 
 // The text of a PDF file, its pages one after the other, as a reader extracts it.
 QString TestoPdf(const QString& percorso);
+
+// The pages of a PDF file (from 0) whose text runs past the page's right edge: empty when every
+// page's text stays on its page.
+QList<int> PagineOltreIlBordo(const QString& percorso);
 
 // The words of a document's text (its plain text, as QTextDocument gives it) that the printed text
 // does not hold whole: a word the page broke over two lines ("Blo" "cca" "nte"), a date cut after a
@@ -16,6 +21,7 @@ QStringList ParoleSpezzate(const QString& testoDocumento, const QString& testoSt
 } // namespace support
 
 namespace supporto {
+using support::PagineOltreIlBordo;
 using support::ParoleSpezzate;
 using support::TestoPdf;
 } // namespace supporto

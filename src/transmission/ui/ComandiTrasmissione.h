@@ -14,7 +14,7 @@ class QLineEdit;
 class QToolButton;
 class QWidget;
 
-// The pieces the transmission windows share: a picture button with its caption beside it, and
+// The controls the transmission windows share: a picture button with its caption beside it, and
 // the frame of the current project.
 namespace transmission {
 

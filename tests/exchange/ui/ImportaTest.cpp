@@ -1,11 +1,15 @@
 #include "exchange/ui/Importa.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -356,8 +360,8 @@ TEST(ImportaDemo, FileDelProgettoDimostrativo)
     const QString installazione = db.ValoreScalare("SELECT NumInstall FROM Installazione").toString();
 
     // The lines the other installation's export writes for the project's documents (the operator's
-    // flat-rate document "000000", which the closed project's section 1 made, has no number and is
-    // refused by the import's field checks).
+    // flat-rate document "000000", which the closed project's section 1 made, is left out: the import
+    // sets it aside).
     const QStringList testa{"Z",          c->CodDiret,   c->AnnGest,   c->GrupOpe,
                             c->Operatore, c->NumPratica, installazione};
     QStringList righe{prova::Riga(testa)};
@@ -418,28 +422,19 @@ TEST(ImportaDemo, FileDelProgettoDimostrativo)
     EXPECT_TRUE(QFile::exists(log));
 }
 
-// The demo's project with its section 1 saved (the operator's flat-rate document "000000", without
-// VAT, other charges or number, holds a share on the project's first activity), exported from the
-// exchange menu and imported back into the same installation from the same menu. Every document and
-// credit note of the file is the stored one: counted unchanged, nothing rewritten, nothing asked. The
-// flat-rate document's line carries its empty amounts as "0.00" and passes the field checks; the
-// import's rules refuse it only for its missing number, as they refuse any other document of that
-// type without one. Every share of the file is already there, and is refused.
-TEST(ImportaDemo, EsportazioneReimportataNellaStessaInstallazione)
+// The demo's project with its section 1 saved at that flat-rate amount (the operator's flat-rate
+// document "000000", without VAT, other charges or number, holds a share on 62/99 of the project's
+// first activity), exported from the exchange menu into the folder: the file's path. A number given
+// is written on the flat-rate document before the export.
+QString EsportaDemoConSezione1(supporto::ContestoDiProva& c, const QTemporaryDir& scelta, double forfait,
+                               const QString& numero = {})
 {
-    QTemporaryDir cartella;
-    QTemporaryDir scelta;
-    supporto::ContestoDiProva c;
-    ASSERT_TRUE(supporto::ApriDemo(c, cartella));
     platform::Database& db = *c->DatabaseAperto;
     c->IdAttivita = frame::PrimaAttivitaPratica(db, c->NumPratica);
-    section1::CreaQuotaCIF(*c, 321.45);
-    ASSERT_EQ(db.ValoreScalare("SELECT IVATotEuro IS NULL AND AltriOneriEuro IS NULL AND NumFattura IS NULL "
-                               "FROM Giustificativi WHERE ProgrGiustificativo = '000000'")
-                  .toInt(),
-              1);
-    const auto prima = supporto::ContenutoDatabase(db);
-
+    section1::CreaQuotaCIF(*c, forfait);
+    if (!numero.isEmpty()) {
+        db.Esegui("UPDATE Giustificativi SET NumFattura = ? WHERE ProgrGiustificativo = '000000'", {numero});
+    }
     exchange::ImportaEsporta menu(*c);
     menu.show();
     QApplication::processEvents();
@@ -450,16 +445,85 @@ TEST(ImportaDemo, EsportazioneReimportataNellaStessaInstallazione)
     });
     supporto::Clicca(menu, "CmdEsporta");
     supporto::Clicca(menu, "CmdEsci");
-    ASSERT_EQ(c.messaggi.Ultimo().titolo, "Esportazione");
-    const QString percorso = QDir(scelta.path()).filePath(c->FileTrasmissione);
-    const QStringList righe = platform::TestoAnsi::LeggiRighe(percorso);
-    const auto campi = [](const QString& riga) { return riga.mid(1, riga.size() - 2).split("#,#"); };
+    EXPECT_EQ(c.messaggi.Ultimo().titolo, "Esportazione");
+    c.messaggi.Azzera();
+    return QDir(scelta.path()).filePath(c->FileTrasmissione);
+}
+
+// The lines of an exchange file, each split into its fields.
+std::vector<QStringList> CampiFile(const QString& percorso)
+{
+    std::vector<QStringList> campi;
+    for (const QString& riga : platform::TestoAnsi::LeggiRighe(percorso)) {
+        campi.push_back(riga.mid(1, riga.size() - 2).split("#,#"));
+    }
+    return campi;
+}
+
+// The file's line numbers (counted from 1) of the flat-rate document "000000" and of its shares.
+QStringList RigheForfait(const std::vector<QStringList>& campi)
+{
+    QStringList righe;
+    for (std::size_t i = 0; i < campi.size(); ++i) {
+        if (campi[i].value(7) == "000000") {
+            righe << QString::number(i + 1);
+        }
+    }
+    return righe;
+}
+
+// The note of the log on the lines set aside.
+QString NotaForfait(const QStringList& righe)
+{
+    return "Giustificativo 000000 (costi indiretti forfettari della sezione 1) e le sue quote parte non importati "
+           "(righe " +
+           righe.join(", ") + "): ogni installazione li crea compilando la propria sezione 1.";
+}
+
+// The operator's flat-rate document and its shares as the database holds them.
+QStringList ForfaitNelDatabase(platform::Database& db)
+{
+    QStringList righe;
+    for (const char* sql :
+         {"SELECT * FROM Giustificativi WHERE ProgrGiustificativo = '000000'",
+          "SELECT * FROM QuoteParte WHERE ProgrGiustificativo = '000000' OR Cod_MacroVoce = 62 ORDER BY rowid"}) {
+        platform::Istruzione query(db, QString::fromUtf8(sql));
+        while (query.Avanza()) {
+            QStringList valori;
+            for (int i = 0; i < query.NumeroColonne(); ++i) {
+                valori << (query.EnNullo(i) ? QStringLiteral("<NULL>") : query.Testo(i));
+            }
+            righe << valori.join('|');
+        }
+    }
+    return righe;
+}
+
+// The demo's project exported and imported back into the same installation from the same menu.
+// Every document and credit note of the file is the stored one: counted unchanged, nothing rewritten,
+// nothing asked. The flat-rate document's line carries its empty amounts as "0.00"; it and its
+// share are set aside, neither refused nor imported. Every other share of the file is already
+// there, and is refused as the import refuses a second open share of a key.
+TEST(ImportaDemo, EsportazioneReimportataNellaStessaInstallazione)
+{
+    QTemporaryDir cartella;
+    QTemporaryDir scelta;
+    supporto::ContestoDiProva c;
+    ASSERT_TRUE(supporto::ApriDemo(c, cartella));
+    platform::Database& db = *c->DatabaseAperto;
+    const QString percorso = EsportaDemoConSezione1(c, scelta, 321.45);
+    ASSERT_EQ(db.ValoreScalare("SELECT IVATotEuro IS NULL AND AltriOneriEuro IS NULL AND NumFattura IS NULL "
+                               "FROM Giustificativi WHERE ProgrGiustificativo = '000000'")
+                  .toInt(),
+              1);
+    const auto prima = supporto::ContenutoDatabase(db);
+
+    const std::vector<QStringList> campi = CampiFile(percorso);
     std::vector<QStringList> forfait;
     qsizetype documenti = 0;
     qsizetype note = 0;
     qsizetype quote = 0;
-    for (const QString& riga : righe) {
-        const QStringList valori = campi(riga);
+    for (const QStringList& valori : campi) {
         documenti += valori[0] == "A";
         note += valori[0] == "B";
         quote += valori[0] == "C";
@@ -474,7 +538,6 @@ TEST(ImportaDemo, EsportazioneReimportataNellaStessaInstallazione)
     EXPECT_EQ(forfait[1], (QStringList{"C", "000000", "62", "99", "321.45"}));
 
     DomandeDellImportazione domande;
-    c.messaggi.Azzera();
     // The copy's two boxes, then the summary, whose log the user does not open.
     c.messaggi.Rispondi(platform::Risposta::Ok);
     c.messaggi.Rispondi(platform::Risposta::Ok);
@@ -487,32 +550,117 @@ TEST(ImportaDemo, EsportazioneReimportataNellaStessaInstallazione)
     });
     EXPECT_EQ(domande.domande, 0) << domande.testi.join('\n').toStdString();
 
+    const qsizetype record = static_cast<qsizetype>(campi.size()) - 2;
     const QString invariati = QString::number(documenti - 1 + note);
-    const QString scartate = QString::number(quote + 1);
     EXPECT_EQ(c.messaggi.Ultimo().titolo, "importazione terminata.");
-    EXPECT_EQ(
-        c.messaggi.Ultimo().testo.section("\r\n", 3, 9),
-        "Numero righe presenti nel file: " + QString::number(righe.size()) +
-            "\r\nNumero Record presenti nel file: " + QString::number(righe.size() - 2) +
-            "\r\nNumero righe elaborate: " + QString::number(righe.size() - 2) +
-            "\r\nNumero Record importati: 0\r\nNumero Record invariati (già presenti nella base dati): " +
-            invariati + "\r\nNumero righe scartate: " + scartate + "\r\n ");
+    EXPECT_EQ(c.messaggi.Ultimo().testo.section("\r\n", 3, 10),
+              "Numero righe presenti nel file: " + QString::number(campi.size()) +
+                  "\r\nNumero Record presenti nel file: " + QString::number(record) +
+                  "\r\nNumero righe elaborate: " + QString::number(record - 2) +
+                  "\r\nNumero Record esclusi (giustificativo 000000 della sezione 1): 2"
+                  "\r\nNumero Record importati: 0\r\nNumero Record invariati (già presenti nella base dati): " +
+                  invariati + "\r\nNumero righe scartate: " + QString::number(quote - 1) + "\r\n ");
     const QStringList log = platform::TestoAnsi::LeggiRighe(
         QDir(scelta.path()).filePath(exchange::SostPunto(c->FileTrasmissione) + ".log"));
-    // The flat-rate document is the file's first document, on its second line.
-    EXPECT_EQ(log.filter("Num Riga:2/"), QStringList{"Num Riga:2/ - 9- Numero Documento non valorizzato."});
+    // The flat-rate document is the file's first document, on its second line; no line of it is
+    // listed, and one note names them.
+    const QStringList righeForfait = RigheForfait(campi);
+    ASSERT_EQ(righeForfait.size(), 2);
+    EXPECT_EQ(righeForfait[0], "2");
+    EXPECT_TRUE(log.filter(QRegularExpression("^Num Riga:(" + righeForfait.join('|') + ")/")).isEmpty())
+        << log.join('\n').toStdString();
+    EXPECT_EQ(log.filter("Giustificativo 000000").join('\n'), NotaForfait(righeForfait));
+    EXPECT_TRUE(log.filter("Errori relativi ai Giustificativi").isEmpty()) << log.join('\n').toStdString();
     EXPECT_TRUE(log.filter("IVA").isEmpty()) << log.join('\n').toStdString();
     for (const QString& totale :
          QStringList{"Numero record Giustificativi Importati : 0",
                      "Numero record Giustificativi Invariati : " + QString::number(documenti - 1),
+                     "Numero record Giustificativi Scartati  : 0",
                      "Numero record Note Accredito Importati : 0",
                      "Numero record Note Accredito Invariati : " + QString::number(note),
-                     "Numero record acquisiti: 0", "Numero record invariati: " + invariati}) {
+                     "Numero record Quote Parte (Tipo #C#): " + QString::number(quote - 1),
+                     "Numero righe elaborate : " + QString::number(record - 2), "Numero record acquisiti: 0",
+                     "Numero record invariati: " + invariati}) {
         EXPECT_TRUE(log.contains(totale)) << totale.toStdString();
     }
     // Nothing rewritten, no staged row left.
     EXPECT_EQ(supporto::ContenutoDatabase(db), prima);
     EXPECT_EQ(db.ValoreScalare("SELECT COUNT(*) FROM GIUSTIFICATIVI_PROVV").toInt(), 0);
+}
+
+// The same file imported by another installation of the operator, which holds the project but none
+// of its documents, and has saved its own section 1 at another flat-rate amount. The import asks
+// nothing and refuses no line; the other installation's flat-rate document and its share on 62/99
+// stay as its section 1 made them, and nothing of the file lands on 62/99: also when the sender's
+// flat-rate document has a number, so that its line would pass every check of a document.
+TEST(ImportaDemo, EsportazioneImportataInUnAltraInstallazione)
+{
+    for (const QString& numero : {QString(), QStringLiteral("CIF 1")}) {
+        SCOPED_TRACE(numero.toStdString());
+        QTemporaryDir cartella;
+        QTemporaryDir scelta;
+        supporto::ContestoDiProva c;
+        ASSERT_TRUE(supporto::ApriDemo(c, cartella));
+        const QString percorso = EsportaDemoConSezione1(c, scelta, 321.45, numero);
+        const std::vector<QStringList> campi = CampiFile(percorso);
+        const QStringList righeForfait = RigheForfait(campi);
+        ASSERT_EQ(righeForfait.size(), 2);
+
+        QTemporaryDir cartellaAltra;
+        supporto::ContestoDiProva altra;
+        ASSERT_TRUE(supporto::ApriDemo(altra, cartellaAltra));
+        platform::Database& db = *altra->DatabaseAperto;
+        db.Esegui("DELETE FROM QuoteParte");
+        db.Esegui("DELETE FROM Giustificativi");
+        db.Esegui("UPDATE Installazione SET NumInstall = '7'");
+        altra->IdAttivita = frame::PrimaAttivitaPratica(db, altra->NumPratica);
+        section1::CreaQuotaCIF(*altra, 12.34);
+        const QStringList forfaitProprio = ForfaitNelDatabase(db);
+        ASSERT_EQ(forfaitProprio.size(), 2);
+
+        DomandeDellImportazione domande;
+        // The log's announcement, the copy's two boxes, then the summary, whose log the user does
+        // not open. The run stops at every refusal, as the window starts: none is to come.
+        for (int i = 0; i < 3; ++i) {
+            altra.messaggi.Rispondi(platform::Risposta::Ok);
+        }
+        altra.messaggi.Rispondi(platform::Risposta::Annulla);
+        exchange::ContatoriImportazione contatori;
+        ImportaDalMenu(altra, percorso, [&contatori](Importa& finestra) {
+            supporto::Clicca(finestra, "cmdImport");
+            EXPECT_EQ(finestra.UltimoEsito(), exchange::EsitoImportazione::Completata);
+            contatori = finestra.Stato().contatori;
+        });
+        EXPECT_EQ(domande.domande, 0) << domande.testi.join('\n').toStdString();
+
+        const qint64 record = static_cast<qint64>(campi.size()) - 2;
+        const auto conta = [&campi](const char* tipo) {
+            return static_cast<qint64>(std::count_if(
+                campi.begin(), campi.end(), [tipo](const QStringList& valori) { return valori[0] == tipo; }));
+        };
+        // Every document but the flat-rate one, every credit note, as new documents.
+        EXPECT_EQ(contatori.NumImportatiA, conta("A") - 1);
+        EXPECT_EQ(contatori.NumImportatiB, conta("B"));
+        EXPECT_EQ(contatori.NumRigheScartate, 0);
+        EXPECT_EQ(contatori.NumRigheElaborate, record - 2);
+        EXPECT_EQ(contatori.NumRecordAcquisiti, record - 2);
+        const QString sintesi = altra.messaggi.Ultimo().testo;
+        EXPECT_EQ(altra.messaggi.Ultimo().titolo, "importazione terminata.");
+        EXPECT_TRUE(sintesi.contains("\r\nNumero Record esclusi (giustificativo 000000 della sezione 1): 2\r\n"))
+            << sintesi.toStdString();
+        EXPECT_TRUE(sintesi.contains("\r\nNumero righe scartate: 0\r\n")) << sintesi.toStdString();
+        const QStringList log = platform::TestoAnsi::LeggiRighe(
+            QDir(scelta.path()).filePath(exchange::SostPunto(QFileInfo(percorso).fileName()) + ".log"));
+        const std::string testoLog = log.join('\n').toStdString();
+        EXPECT_TRUE(log.filter("Num Riga:").isEmpty()) << testoLog;
+        EXPECT_TRUE(log.filter("Errori relativi").isEmpty()) << testoLog;
+        EXPECT_EQ(log.filter("Giustificativo 000000").join('\n'), NotaForfait(righeForfait)) << testoLog;
+        EXPECT_TRUE(log.contains("Numero righe scartate  : 0")) << testoLog;
+
+        // The installation's own flat-rate document and share as its section 1 left them, the only
+        // share on 62.
+        EXPECT_EQ(ForfaitNelDatabase(db).join('\n'), forfaitProprio.join('\n'));
+    }
 }
 
 TEST(frmVisLog, IlLogInSolaLettura)
