@@ -150,17 +150,8 @@ std::vector<basedata::PassoCaricamento> PassiMinimi()
 
 QStringList Impostazioni(platform::Database& database)
 {
-    QStringList righe;
-    platform::Istruzione query(database, "SELECT GrupOpe, Operatore, Periodo, AnnoSolare, CodDiret, AnnGest, "
-                                         "NumPratica FROM Impostazioni");
-    while (query.Avanza()) {
-        QStringList valori;
-        for (int i = 0; i < query.NumeroColonne(); ++i) {
-            valori << (query.EnNullo(i) ? QStringLiteral("<NULL>") : query.Testo(i));
-        }
-        righe << valori.join('|');
-    }
-    return righe;
+    return supporto::RigheQuery(database, "SELECT GrupOpe, Operatore, Periodo, AnnoSolare, CodDiret, AnnGest, "
+                                          "NumPratica FROM Impostazioni");
 }
 
 struct Avvio

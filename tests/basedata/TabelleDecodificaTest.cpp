@@ -49,19 +49,7 @@ public:
         supporto::ScriviByte(c.cartella.File(nome), contenuto);
     }
     bool Esiste(const QString& nome) const { return QFileInfo::exists(c.cartella.File(nome)); }
-    QStringList Righe(const QString& sql)
-    {
-        QStringList righe;
-        platform::Istruzione query(*c->DatabaseAperto, sql);
-        while (query.Avanza()) {
-            QStringList valori;
-            for (int i = 0; i < query.NumeroColonne(); ++i) {
-                valori << (query.EnNullo(i) ? QStringLiteral("<NULL>") : query.Testo(i));
-            }
-            righe << valori.join('|');
-        }
-        return righe;
-    }
+    QStringList Righe(const QString& sql) { return supporto::RigheQuery(*c->DatabaseAperto, sql); }
     // Runs the reference-table run; true when it ended the program.
     bool Esegui()
     {

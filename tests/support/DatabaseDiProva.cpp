@@ -77,4 +77,18 @@ QByteArray Danneggia(const QString& percorso)
     return contenuto;
 }
 
+QStringList RigheQuery(platform::Database& database, const QString& sql)
+{
+    QStringList righe;
+    platform::Istruzione query(database, sql);
+    while (query.Avanza()) {
+        QStringList valori;
+        for (int i = 0; i < query.NumeroColonne(); ++i) {
+            valori << (query.EnNullo(i) ? QStringLiteral("<NULL>") : query.Testo(i));
+        }
+        righe << valori.join(QLatin1Char('|'));
+    }
+    return righe;
+}
+
 } // namespace supporto

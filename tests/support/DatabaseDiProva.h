@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include "platform/Database.h"
@@ -40,6 +41,9 @@ private:
     QString m_percorso;
     std::unique_ptr<platform::Database> m_database;
 };
+
+// The rows of a query, each as its values joined by "|", a null as "<NULL>".
+QStringList RigheQuery(platform::Database& database, const QString& sql);
 
 // A table filled last takes the file's final pages: damage there leaves the header and the
 // schema whole, however large the schema grows.

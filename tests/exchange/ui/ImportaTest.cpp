@@ -15,7 +15,6 @@
 #include <QToolButton>
 
 #include "../ImportazioneDiProva.h"
-#include "support/DemoDiProva.h"
 #include "exchange/ControlloFileImport.h"
 #include "exchange/RegistroImportazione.h"
 #include "exchange/ui/Esporta.h"
@@ -25,6 +24,8 @@
 #include "frame/SelezioneCorrente.h"
 #include "server/ui/PannelloAttesa.h"
 #include "support/ControlloImpaginazione.h"
+#include "support/DatabaseDiProva.h"
+#include "support/DemoDiProva.h"
 #include "support/FileDiProva.h"
 #include "support/FinestreDiProva.h"
 
@@ -483,20 +484,9 @@ QString NotaForfait(const QStringList& righe)
 // The operator's flat-rate document and its shares as the database holds them.
 QStringList ForfaitNelDatabase(platform::Database& db)
 {
-    QStringList righe;
-    for (const char* sql :
-         {"SELECT * FROM Giustificativi WHERE ProgrGiustificativo = '000000'",
-          "SELECT * FROM QuoteParte WHERE ProgrGiustificativo = '000000' OR Cod_MacroVoce = 62 ORDER BY rowid"}) {
-        platform::Istruzione query(db, QString::fromUtf8(sql));
-        while (query.Avanza()) {
-            QStringList valori;
-            for (int i = 0; i < query.NumeroColonne(); ++i) {
-                valori << (query.EnNullo(i) ? QStringLiteral("<NULL>") : query.Testo(i));
-            }
-            righe << valori.join('|');
-        }
-    }
-    return righe;
+    return supporto::RigheQuery(db, "SELECT * FROM Giustificativi WHERE ProgrGiustificativo = '000000'") +
+           supporto::RigheQuery(db, "SELECT * FROM QuoteParte WHERE ProgrGiustificativo = '000000' OR "
+                                    "Cod_MacroVoce = 62 ORDER BY rowid");
 }
 
 // The demo's project exported and imported back into the same installation from the same menu.
