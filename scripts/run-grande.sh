@@ -5,6 +5,12 @@
 # program there. Arguments are passed to the program (for example DEBUG).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The program opens windows: without a display it would only stop with Qt's English message, and
+# only once the build is over.
+if [ -z "${DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "Nessuna sessione grafica (la variabile DISPLAY è vuota): avviare il comando da un terminale del desktop." >&2
+  exit 1
+fi
 bash scripts/build.sh orvalda modello_database database_grande
 dest=programma-grande
 bash scripts/prepara-cartella.sh "$dest"

@@ -4,6 +4,12 @@
 # ends. Arguments are passed to the program (for example DEBUG).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The program opens windows: without a display it would only stop with Qt's English message, and
+# only once the build is over.
+if [ -z "${DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "Nessuna sessione grafica (la variabile DISPLAY è vuota): avviare il comando da un terminale del desktop." >&2
+  exit 1
+fi
 # Only what the program folder needs: the executable, the template, the demo database and the stand-in.
 bash scripts/build.sh orvalda modello_database database_demo servizi_prova
 bash scripts/prepara-cartella.sh programma

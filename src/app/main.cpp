@@ -1,4 +1,5 @@
 #include <clocale>
+#include <cstring>
 #include <memory>
 
 #include <QApplication>
@@ -210,7 +211,8 @@ int main(int argc, char** argv)
 {
     // What the threads started below read is set first: the environment, the C library's locale (the
     // one the application object sets, which then finds it set) and the program's names.
-    platform::PreparaBrowser();
+    // Debug mode, the whole command line "DEBUG" as the context reads it, keeps the engine's reports.
+    platform::PreparaBrowser(argc == 2 && std::strcmp(argv[1], "DEBUG") == 0);
     std::setlocale(LC_ALL, "");
     QApplication::setApplicationName(QStringLiteral("Orvalda"));
     QApplication::setOrganizationName(platform::Registro::Applicazione);

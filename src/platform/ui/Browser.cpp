@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QOpenGLContext>
 #include <QPluginLoader>
 #include <QVBoxLayout>
@@ -134,13 +135,36 @@ QString VersioneMotore()
     return motore != nullptr ? motore->Versione() : QString();
 }
 
-void PreparaBrowser()
+QByteArray OpzioniMotore(const QByteArray& opzioniUtente, bool amministratore, bool modalitaDebug)
 {
-#ifdef Q_OS_UNIX
-    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS")) {
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
+    QByteArray opzioni = opzioniUtente.trimmed();
+    if (opzioni.isEmpty() && amministratore) {
+        opzioni = "--no-sandbox";
     }
+    // The engine writes its errors (a certificate refused, a GPU it cannot use) on the standard
+    // error: the user sees each one as a message box, or needs none. Fatal ones stay.
+    if (!modalitaDebug && !opzioni.contains("--log-level") && !opzioni.contains("--enable-logging")) {
+        opzioni += opzioni.isEmpty() ? "--log-level=3" : " --log-level=3";
+    }
+    return opzioni;
+}
+
+void PreparaBrowser(bool modalitaDebug)
+{
+    bool amministratore = false;
+#ifdef Q_OS_UNIX
+    amministratore = ::geteuid() == 0;
 #endif
+    const QByteArray opzioniUtente = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    const QByteArray opzioni = OpzioniMotore(opzioniUtente, amministratore, modalitaDebug);
+    if (opzioni != opzioniUtente) {
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", opzioni);
+    }
+    if (!modalitaDebug) {
+        // The pages' console ("js") and the engine's set-up report. Rules the user gives through
+        // QT_LOGGING_RULES or QT_LOGGING_CONF still take precedence.
+        QLoggingCategory::setFilterRules(QStringLiteral("js=false\nqt.webenginecontext.info=false"));
+    }
 }
 
 } // namespace platform

@@ -60,8 +60,13 @@ QString TestoMotoreMancante();
 // The engine's version without making a page; "" when the engine cannot be loaded.
 QString VersioneMotore();
 
-// Sets up the embedded browser before the application object exists: run as root, its sandbox
-// refuses to start.
-void PreparaBrowser();
+// The engine's options for QTWEBENGINE_CHROMIUM_FLAGS from the user's own (empty when none):
+// without options of the user's, run as root, its sandbox refuses to start; its log lines are kept
+// off the user's terminal unless the user's options or debug mode ask for them.
+QByteArray OpzioniMotore(const QByteArray& opzioniUtente, bool amministratore, bool modalitaDebug);
+
+// Sets up the embedded browser before the application object exists: the engine's options, and
+// (debug mode apart) no engine's report or page's console message on the terminal.
+void PreparaBrowser(bool modalitaDebug);
 
 } // namespace platform

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <httplib.h>
 
 #include "ServiziRegioneProva.h"
 #include "platform/ui/Browser.h"
@@ -74,5 +81,120 @@ TEST(Browser, SenzaIlModuloDelMotoreLoDiceAlPostoDellaPaginaENonApreNulla)
         EXPECT_EQ(letta.errore, atteso);
         EXPECT_EQ(browser.Versione(), "");
         EXPECT_EQ(platform::VersioneMotore(), "");
+    }
+}
+
+TEST(Browser, LeOpzioniDelMotoreAggiungonoAQuelleDellUtenteSoloIlSilenzio)
+{
+    const struct
+    {
+        const char* utente;
+        bool amministratore;
+        bool debug;
+        const char* attese;
+    } casi[] = {
+        {"", true, false, "--no-sandbox --log-level=3"},
+        {"", false, false, "--log-level=3"},
+        {"", true, true, "--no-sandbox"},
+        {"", false, true, ""},
+        // The user's own options are kept as they are: no sandbox option is added to them.
+        {"--disable-gpu", true, false, "--disable-gpu --log-level=3"},
+        {"--enable-logging --v=1", false, false, "--enable-logging --v=1"},
+        {"--no-sandbox --log-level=0", true, false, "--no-sandbox --log-level=0"},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(std::string(caso.utente) + (caso.amministratore ? " root" : "") +
+                     (caso.debug ? " DEBUG" : ""));
+        EXPECT_EQ(platform::OpzioniMotore(caso.utente, caso.amministratore, caso.debug), caso.attese);
+    }
+}
+
+namespace {
+
+constexpr const char* VariabileFiglioTerminale = "ORVALDA_FIGLIO_TERMINALE";
+constexpr const char* MessaggioProgramma = "orvalda: un errore del programma";
+
+} // namespace
+
+// The child of the case below: sets the browser up as the program's start does, then opens a page
+// whose script writes on the console and fails, and a page of a server whose certificate no
+// authority signed (the engine reports the refusal as an error of its own).
+TEST(BrowserFiglioTerminale, ApreLePagine)
+{
+    const QByteArray modo = qgetenv(VariabileFiglioTerminale);
+    if (modo.isEmpty()) {
+        return;
+    }
+    platform::PreparaBrowser(modo == "DEBUG");
+    qWarning("%s", MessaggioProgramma);
+
+    QTemporaryDir cartella;
+    const QString certificato = cartella.filePath("cert.pem");
+    const QString chiave = cartella.filePath("key.pem");
+    ASSERT_TRUE(strumenti::CreaCertificatoAutofirmato(certificato, chiave));
+    ServiziRegioneProva sicuri(ORVALDA_CARTELLA_DEMO);
+    ASSERT_TRUE(sicuri.Avvia(0, certificato, chiave));
+    const QUrl rifiutata(sicuri.Origine() + ServiziRegioneProva::PercorsoAccesso + QStringLiteral("?a=a"));
+
+    httplib::Server pagine;
+    pagine.Get("/", [](const httplib::Request&, httplib::Response& risposta) {
+        risposta.set_content("<html><body><p>Pagina</p><script>console.warn('avviso della pagina'); "
+                             "console.error('errore della pagina'); nonDefinita();</script></body></html>",
+                             "text/html");
+    });
+    const int porta = pagine.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(porta, 0);
+    std::thread ascolto([&pagine] { pagine.listen_after_bind(); });
+    bool caricata = false;
+    bool rifiutataCaricata = true;
+    {
+        platform::Browser browser;
+        caricata = browser.Apri(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(porta)), 60).caricata;
+        rifiutataCaricata = browser.Apri(rifiutata, 60).caricata;
+    }
+    pagine.stop();
+    ascolto.join();
+    EXPECT_TRUE(caricata);
+    EXPECT_FALSE(rifiutataCaricata);
+}
+
+// What reaches the user's terminal: the program's own warnings, but neither the engine's log lines,
+// nor the pages' console, nor the engine's set-up report; debug mode shows them all.
+TEST(Browser, IlTerminaleMostraGliErroriDelProgrammaNonIMessaggiDelMotore)
+{
+    for (const bool debug : {false, true}) {
+        SCOPED_TRACE(debug ? "DEBUG" : "utente");
+        QProcess figlio;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QString::fromLatin1(VariabileFiglioTerminale),
+                        debug ? QStringLiteral("DEBUG") : QStringLiteral("UTENTE"));
+        // The options a user may give the engine (no sandbox as root, no GPU offscreen), and no
+        // logging rules of the user's.
+        ambiente.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"),
+                        QStringLiteral("--no-sandbox --disable-gpu"));
+        ambiente.remove(QStringLiteral("QT_LOGGING_RULES"));
+        ambiente.remove(QStringLiteral("QT_LOGGING_CONF"));
+        figlio.setProcessEnvironment(ambiente);
+        figlio.start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--gtest_filter=BrowserFiglioTerminale.ApreLePagine")});
+        ASSERT_TRUE(figlio.waitForStarted());
+        if (!figlio.waitForFinished(180000)) {
+            figlio.kill();
+            figlio.waitForFinished();
+            FAIL() << "il processo figlio non finisce";
+        }
+        const QString uscita = QString::fromLocal8Bit(figlio.readAllStandardOutput());
+        const QString terminale = QString::fromLocal8Bit(figlio.readAllStandardError());
+        ASSERT_TRUE(figlio.exitStatus() == QProcess::NormalExit && figlio.exitCode() == 0 &&
+                    uscita.contains(QStringLiteral("[  PASSED  ] 1 test")))
+            << uscita.toStdString() << terminale.toStdString();
+        EXPECT_TRUE(terminale.contains(QString::fromLatin1(MessaggioProgramma))) << terminale.toStdString();
+        EXPECT_EQ(terminale.contains(QStringLiteral(":ERROR:")), debug) << terminale.toStdString();
+        EXPECT_EQ(terminale.contains(QStringLiteral("js: errore della pagina")), debug)
+            << terminale.toStdString();
+        EXPECT_EQ(terminale.contains(QStringLiteral("js: Uncaught ReferenceError")), debug)
+            << terminale.toStdString();
+        EXPECT_EQ(terminale.contains(QStringLiteral("qt.webenginecontext")), debug)
+            << terminale.toStdString();
     }
 }
