@@ -73,12 +73,9 @@ Browser::Browser(QWidget* parent) : QWidget(parent)
     m_motore = CaricaMotore();
     if (m_motore != nullptr) {
         if (parent != nullptr && parent->window()->isVisible()) {
-            m_riparo = new QWidget(this, Qt::Window);
-            m_riparo->setObjectName(QStringLiteral("RiparoPagina"));
-            auto* riparo = new QVBoxLayout(m_riparo);
-            riparo->setContentsMargins(0, 0, 0, 0);
+            CreaRiparo();
             m_pagina = m_motore->CreaPagina(m_riparo);
-            riparo->addWidget(m_pagina->Widget());
+            m_riparo->layout()->addWidget(m_pagina->Widget());
             return;
         }
         m_pagina = m_motore->CreaPagina(this);
@@ -104,6 +101,24 @@ void Browser::showEvent(QShowEvent* evento)
     }
 }
 
+void Browser::CreaRiparo()
+{
+    m_riparo = new QWidget(this, Qt::Window);
+    m_riparo->setObjectName(QStringLiteral("RiparoPagina"));
+    auto* riparo = new QVBoxLayout(m_riparo);
+    riparo->setContentsMargins(0, 0, 0, 0);
+}
+
+void Browser::PreparaCaricamento()
+{
+    // Made with its window and hidden (the project download reads the login page so), the browser
+    // would load its page into that window once it is on the screen.
+    if (m_riparo == nullptr && !isVisible() && window() != this && window()->isVisible()) {
+        CreaRiparo();
+        m_riparo->layout()->addWidget(m_pagina->Widget());
+    }
+}
+
 TestoPagina Browser::Apri(const QUrl& indirizzo, int secondiAttesa)
 {
     TestoPagina pagina;
@@ -114,12 +129,14 @@ TestoPagina Browser::Apri(const QUrl& indirizzo, int secondiAttesa)
     if (!Trasferimento::IndirizzoAmmesso(indirizzo)) {
         return pagina;
     }
+    PreparaCaricamento();
     return m_pagina->Apri(indirizzo, secondiAttesa);
 }
 
 void Browser::Carica(const QUrl& indirizzo)
 {
     if (m_pagina != nullptr) {
+        PreparaCaricamento();
         m_pagina->Carica(indirizzo);
     }
 }

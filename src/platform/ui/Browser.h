@@ -16,7 +16,8 @@ class PaginaMotore;
 // the plugin the browser shows why in its place and opens nothing. Server certificates are always
 // verified; plain http is opened only towards this computer.
 // A browser made inside a window already on the screen (the identity login reads its page without
-// showing it) keeps its page in a window of its own, never shown, until the browser itself is shown:
+// showing it), or loading a page while hidden in a window on the screen, keeps its page in a window
+// of its own, never shown, until the browser itself is shown:
 // a page put into an open window makes Qt re-create that window's native window to draw it through
 // OpenGL, and the window came back at the screen's corner (Qt still placing boxes and clicks at its
 // old place) and without the focus.
@@ -45,6 +46,11 @@ protected:
     void showEvent(QShowEvent* evento) override;
 
 private:
+    // Makes the window of its own for the page, empty.
+    void CreaRiparo();
+    // Before a page is loaded: a browser hidden in a window on the screen moves its page away first.
+    void PreparaCaricamento();
+
     MotoreBrowser* m_motore = nullptr;
     // The window of its own that holds the page while the browser is not shown; nullptr when the
     // page is in the browser's place.

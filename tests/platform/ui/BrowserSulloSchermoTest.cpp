@@ -206,7 +206,8 @@ double PixelNeri(const QImage& immagine)
 // The child's case, on the X server the test started (the login page's address given): the home
 // window and the hub over it; the hub reads the identity login page with a browser it makes while
 // open, as the auditor's request and the balance-release number do; then the support request's
-// way, a page shown in a window of its own; the hub opened again after each.
+// way, a page shown in a window of its own; the hub opened again after each; then the project
+// download's way, a browser made with its window and the page read once that window is shown.
 TEST(BrowserSulloSchermoFiglio, LeFinestreRestanoComeErano)
 {
     const QString accesso = qEnvironmentVariable(VariabileFiglio);
@@ -271,6 +272,39 @@ TEST(BrowserSulloSchermoFiglio, LeFinestreRestanoComeErano)
         const Riquadro dopo = LeggiMessaggio();
         EXPECT_EQ(dopo.posizione, primo.posizione);
         EXPECT_LT(PixelDiversi(primo.pixel, dopo.pixel), 0.01);
+        hub.reset();
+    }
+    // The project download's way: the browser made with the window, before it is shown, and the
+    // login page read once it is on the screen, twice (the list, then the download); over the home
+    // window, and on a new installation with no home window yet.
+    for (QWidget* genitore : {&casa, static_cast<QWidget*>(nullptr)}) {
+        SCOPED_TRACE(genitore != nullptr ? "pagina letta dalla finestra aperta sulla principale"
+                                         : "pagina letta dalla finestra di una nuova installazione");
+        QDialog scarico(genitore);
+        scarico.setWindowTitle(QStringLiteral("Scarico pratica"));
+        auto* colonna = new QVBoxLayout(&scarico);
+        colonna->addWidget(new QLabel(QStringLiteral("Selezionare la pratica da scaricare:")));
+        auto* WebBrowser1 = new platform::Browser(&scarico);
+        WebBrowser1->hide();
+        scarico.resize(520, 380);
+        MostraEAttendi(scarico);
+        Attiva(scarico);
+        const QPoint posto = PosizioneSulloSchermo(scarico);
+        const QRect sopra =
+            genitore != nullptr ? casa.frameGeometry() : scarico.screen()->availableGeometry();
+        // Without a window manager Qt reckons a title bar and borders of its own when it centres.
+        EXPECT_LT((QRect(posto, scarico.size()).center() - sopra.center()).manhattanLength(), 64)
+            << "non è centrata sopra " << (genitore != nullptr ? "la principale" : "lo schermo");
+        for (int lettura = 1; lettura <= 2; ++lettura) {
+            SCOPED_TRACE(lettura);
+            EXPECT_TRUE(WebBrowser1->Apri(QUrl(accesso), 60).caricata);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(PosizioneSulloSchermo(scarico), posto);
+            if (genitore != nullptr) {
+                EXPECT_TRUE(Sopra(scarico, casa));
+            }
+            EXPECT_EQ(QApplication::activeWindow(), &scarico);
+        }
     }
 }
 
