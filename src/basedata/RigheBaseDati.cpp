@@ -259,15 +259,7 @@ bool LettoreBaseDati::Leggi(CampiRecord& campi)
 
 qsizetype LunghezzaSenzaSpazi(QStringView campo)
 {
-    qsizetype inizio = 0;
-    qsizetype fine = campo.size();
-    while (inizio < fine && campo.at(inizio) == QLatin1Char(' ')) {
-        ++inizio;
-    }
-    while (fine > inizio && campo.at(fine - 1) == QLatin1Char(' ')) {
-        --fine;
-    }
-    return fine - inizio;
+    return frame::SenzaSpaziEsterni(campo).size();
 }
 
 platform::Errore CampoTroppoLungo(const QString& campo, qsizetype caratteri, int massimo)

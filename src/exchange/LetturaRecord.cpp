@@ -23,13 +23,7 @@ double NumeroObbligatorio(const QString& testo)
 bool EGiustificativoForfait(QStringView progressivo)
 {
     // Trimmed of blanks only, as the checks read the number.
-    while (progressivo.startsWith(u' ')) {
-        progressivo = progressivo.sliced(1);
-    }
-    while (progressivo.endsWith(u' ')) {
-        progressivo.chop(1);
-    }
-    return progressivo == u"000000";
+    return frame::SenzaSpaziEsterni(progressivo) == u"000000";
 }
 
 bool CaricaRecord(CorsaImportazione& corsa, const LetturaRecord& lettura)

@@ -359,7 +359,7 @@ QString CarattereSemplice(int codice)
 
 } // namespace
 
-QString TogliSpazi(const QString& testo)
+QStringView SenzaSpaziEsterni(QStringView testo)
 {
     qsizetype inizio = 0;
     qsizetype fine = testo.size();
@@ -369,7 +369,12 @@ QString TogliSpazi(const QString& testo)
     while (fine > inizio && testo.at(fine - 1) == QLatin1Char(' ')) {
         --fine;
     }
-    return testo.mid(inizio, fine - inizio);
+    return testo.sliced(inizio, fine - inizio);
+}
+
+QString TogliSpazi(const QString& testo)
+{
+    return SenzaSpaziEsterni(testo).toString();
 }
 
 bool EnNonImpostato(const QVariant& valore)

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QMetaType>
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 
 // Conversions between field values and their texts: display and SQL texts, amounts in the
@@ -67,6 +68,8 @@ QString ConvertiImportoItaliano(const QString& testo);
 
 // Leading and trailing blanks only, as the run time's Trim did: tabs and line ends stay.
 QString TogliSpazi(const QString& testo);
+// The same as a view of testo, without a copy.
+QStringView SenzaSpaziEsterni(QStringView testo);
 QString RaddoppiaApici(const QString& testo);
 // Throws platform::Errore::IndiceNonValido when there is no element at the index.
 QString EstraiElemento(const QString& testo, const QString& separatore, int indice);
