@@ -1,7 +1,6 @@
 #include "finalreport/DatiRendiconti.h"
 
 #include "frame/Formattazione.h"
-#include "frame/SelezioneCorrente.h"
 #include "rules/Comune.h"
 #include "rules/StatoRendiconto.h"
 
@@ -54,23 +53,6 @@ QString LeggiDataRichiestaRevisore(platform::Contesto& ctx)
     query.Reimposta();
     const QVariant data = frame::LeggiData(testo.trimmed());
     return data.isValid() ? frame::FormattaCampo(data, QStringLiteral("str")) : testo;
-}
-
-bool LeggiRendicontoStampato(platform::Contesto& ctx)
-{
-    // The codes are numbers in the table; a code that is no number matches nothing.
-    const auto numero = [](const QString& testo) {
-        bool ok = false;
-        const qlonglong valore = testo.trimmed().toLongLong(&ok);
-        return ok ? QVariant(valore) : QVariant(testo);
-    };
-    const QVariant stampato = rules::interno::Db(ctx).ValoreScalare(
-        QStringLiteral(
-            "SELECT RendicontoTrasmesso FROM Corsi WHERE GrupOpe = ? AND Operatore = ? AND AnnGest = ? "
-            "AND CodDiret = ? AND NumPratica = ? ") +
-            frame::OrdinePrimaAttivita + QStringLiteral(" LIMIT 1"),
-        {ctx.GrupOpe, numero(ctx.Operatore), ctx.AnnGest, numero(ctx.CodDiret), ctx.NumPratica});
-    return stampato.isValid() && !stampato.isNull() && stampato.toBool();
 }
 
 bool VerificaQuietanze(platform::Contesto& ctx)

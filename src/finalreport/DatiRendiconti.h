@@ -7,9 +7,8 @@
 #include "platform/Contesto.h"
 #include "platform/Database.h"
 
-// What the final-report hub reads of the current project: its workflow text, its definitive-print
-// lock, the date on which an auditor was requested, and two lookups on its shares that no command
-// reaches.
+// What the final-report hub reads of the current project: its workflow text, the date on which an
+// auditor was requested, and two lookups on its shares that no command reaches.
 namespace finalreport {
 
 // The workflow text of a state code of the final report (10 to 60); lines are joined by CR LF.
@@ -18,11 +17,6 @@ QString TestoStatoRendiconto(std::uint8_t stato);
 // The date an auditor was requested for the project as "dd/mm/yyyy" (a stored text that is not a
 // date as it is); empty when the project has no Rendiconti row or no request.
 QString LeggiDataRichiestaRevisore(platform::Contesto& ctx);
-
-// Whether the project's model R/1 is printed in definitive form as the database now holds it: the
-// lock of the project's first activity, which the selection's load reads too. False when the project
-// has no activity.
-bool LeggiRendicontoStampato(platform::Contesto& ctx);
 
 // True when every share of the project has its document paid; a database error is told and gives
 // false.

@@ -238,6 +238,19 @@ long RecuperaIdAttivita(platform::Contesto& ctx)
     }
 }
 
+bool LeggiRendicontoStampato(platform::Contesto& ctx)
+{
+    bool numero = false;
+    const int codDiret = ctx.CodDiret.toInt(&numero);
+    const QVariant trasmesso = ctx.BaseDatiAperta().ValoreScalare(
+        QStringLiteral("SELECT RendicontoTrasmesso FROM Corsi WHERE GrupOpe = ? AND Operatore = ? AND AnnGest = ? "
+                       "AND CodDiret = ? AND NumPratica = ? ") +
+            OrdinePrimaAttivita + QStringLiteral(" LIMIT 1"),
+        {ctx.GrupOpe, NumeroOperatore(ctx), ctx.AnnGest, numero ? QVariant(codDiret) : QVariant(ctx.CodDiret),
+         ctx.NumPratica});
+    return trasmesso.isValid() && trasmesso.toBool();
+}
+
 long PrimaAttivitaPratica(platform::Database& database, const QString& numPratica)
 {
     platform::Istruzione corsi(database,

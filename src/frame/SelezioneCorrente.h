@@ -21,6 +21,11 @@ void CaricaImpostazioni(platform::Contesto& ctx);
 // when there is none. An error is shown and gives 0.
 long RecuperaIdAttivita(platform::Contesto& ctx);
 
+// Whether the current project's model R/1 is printed in definitive form as the database now holds
+// it: the lock of its first activity row, as CaricaImpostazioni reads it. False when the project has
+// no activity.
+bool LeggiRendicontoStampato(platform::Contesto& ctx);
+
 // The order that makes an activity the first of its project: ProgrAttivita, then IdAttivita.
 inline const QString OrdinePrimaAttivita = QStringLiteral("ORDER BY ProgrAttivita, IdAttivita");
 

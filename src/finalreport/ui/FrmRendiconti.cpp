@@ -17,6 +17,7 @@
 #include "finalreport/ui/Sez4.h"
 #include "finalreport/ui/Sezione3.h"
 #include "frame/RoutineComuni.h"
+#include "frame/SelezioneCorrente.h"
 #include "frame/ui/CostruzioneFinestre.h"
 #include "frame/ui/Immagini.h"
 #include "home/RegoleHome.h"
@@ -311,7 +312,7 @@ void FrmRendiconti::Form_Activate()
         lblNumPrat->setText(m_ctx.NumPratica);
         // The state follows the database: the definitive-print lock is read again, whatever the window
         // that set or cleared it left in the selection.
-        m_ctx.RendicontoTrasmesso = LeggiRendicontoStampato(m_ctx);
+        m_ctx.RendicontoTrasmesso = frame::LeggiRendicontoStampato(m_ctx);
         AggiornaLabel10();
     } catch (const platform::Errore& errore) {
         m_ctx.messaggi.Mostra(platform::TestoErrore(errore), QString(), platform::Icona::Critico);
