@@ -52,9 +52,11 @@ void ScriviRigheModello(platform::Database& database)
 {
     platform::Transazione transazione(database);
 
-    // The prints expect the pay statement to be described "CEDOLINO".
-    Inserisci(database, "TipoGiustif", {"CodTipo", "Descr"},
-              {{1, "FATTURA"}, {2, "CEDOLINO"}, {3, "ALTRO DOCUMENTO"}, {4, "NOTA DI CREDITO"}});
+    QList<QVariantList> tipi;
+    for (qsizetype i = 0; i < DescrizioniTipiGiustificativo.size(); ++i) {
+        tipi << QVariantList{int(i + 1), DescrizioniTipiGiustificativo[i]};
+    }
+    Inserisci(database, "TipoGiustif", {"CodTipo", "Descr"}, tipi);
 
     Inserisci(database, "Installazione", {"NumInstall"}, {{"1"}});
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "platform/Database.h"
 
@@ -9,6 +10,12 @@ namespace schema {
 // Builds every table, in its current structure, and every stored query in an open database that
 // holds none of them, in one transaction. Throws platform::Errore.
 void CostruisciSchema(platform::Database& database);
+
+// The descriptions of the document types the template ships with, by code from 1: the prints expect
+// the pay statement to be described "CEDOLINO".
+inline const QStringList DescrizioniTipiGiustificativo = {
+    QStringLiteral("FATTURA"), QStringLiteral("CEDOLINO"), QStringLiteral("ALTRO DOCUMENTO"),
+    QStringLiteral("NOTA DI CREDITO")};
 
 // Writes the rows that the empty template ships with: the document types, the emptying catalogue,
 // the installation row and a small, clearly fictional set for the tables whose real rows come

@@ -27,6 +27,7 @@
 #include "platform/Errore.h"
 #include "rules/RegoleBando.h"
 #include "rules/StatoRendiconto.h"
+#include "schema/Modello.h"
 #include "shares/ui/FinestraQuote.h"
 
 namespace shares {
@@ -77,10 +78,6 @@ int LarghezzaPerTesto(const QLineEdit* casella, const QString& testo)
                           casella->fontMetrics().height() + margini.top() + margini.bottom());
     return casella->style()->sizeFromContents(QStyle::CT_LineEdit, &opzione, contenuto, casella).width();
 }
-
-// The descriptions of the document types the template database holds.
-const QString TipiGiustificativo[] = {QStringLiteral("FATTURA"), QStringLiteral("CEDOLINO"),
-                                      QStringLiteral("ALTRO DOCUMENTO"), QStringLiteral("NOTA DI CREDITO")};
 
 // A list item's code, the item data the lists carry.
 QString CodiceVoce(const QComboBox* elenco)
@@ -181,7 +178,7 @@ Rendicon::Rendicon(platform::Contesto& ctx, ApritoriRendicon apritori, QWidget* 
     }
     // Every document type whole, with the box's margins and frame.
     int tipoPiuLargo = 0;
-    for (const QString& tipo : TipiGiustificativo) {
+    for (const QString& tipo : schema::DescrizioniTipiGiustificativo) {
         tipoPiuLargo = std::max(tipoPiuLargo, LarghezzaPerTesto(txt_TipoGiustif, tipo));
     }
     txt_TipoGiustif->setMinimumWidth(tipoPiuLargo);
