@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -21,6 +22,10 @@
 #include "documents/ui/Fatture.h"
 #include "documents/ui/Main_Giustificativi.h"
 #include "documents/ui/SedeGiust.h"
+#include "auditor/ui/ModelloQuoteRiconosciute.h"
+#include "auditor/ui/RevElenco.h"
+#include "auditor/ui/RevSele.h"
+#include "auditor/ui/RiconosciutoQQPP.h"
 #include "finalreport/DatiRendiconti.h"
 #include "finalreport/ui/FrmRendiconti.h"
 #include "frame/CorrezioniAvvio.h"
@@ -52,6 +57,7 @@
 #include "shares/ui/RiepilogoCosti.h"
 #include "support/ContestoDiProva.h"
 #include "support/FinestreDiProva.h"
+#include "support/ControlloImpaginazione.h"
 #include "support/LocaleTemporaneo.h"
 
 namespace {
@@ -404,5 +410,55 @@ TEST_F(FinestreSulDemo, LeDateDeiProgettiSiSeguono)
         EXPECT_LT(date[1], date[2]) << "determina e atto";
         EXPECT_LT(date[2], date[3]) << "atto e inizio dell'attività";
         EXPECT_LT(date[1], date[4]) << "determina e prima rata";
+    }
+}
+
+// The auditor's windows and the final report's hub on the closed project, on every machine: amounts
+// and dates read the Italian way, and each window, in each state its buttons reveal, is laid out whole.
+TEST_F(FinestreSulDemo, RevisoreERendicontoSuOgniMacchina)
+{
+    c->DatabaseAperto->Esegui(
+        QStringLiteral("UPDATE Impostazioni SET NumPratica = 'DEMO-03-2021-001', AnnGest = '2021', CodDiret = 3"));
+    frame::CaricaImpostazioni(*c);
+    c->IdAttivita = frame::RecuperaIdAttivita(*c);
+    const QRegularExpression importo(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*,\\d{2}$"));
+    for (const QLocale& macchina : supporto::LocaleTemporaneo::Macchine()) {
+        const supporto::LocaleTemporaneo guardia(macchina);
+        const QString qui = QStringLiteral("demo ") + macchina.name();
+        SCOPED_TRACE(qui.toStdString());
+        {
+            auto hub = Mostra(std::make_unique<finalreport::FrmRendiconti>(*c, finalreport::ApritoriRendiconti{}));
+            EXPECT_EQ(hub->maskDataRichiesta->text(), QStringLiteral("15/03/2024"));
+            support::VerificaImpaginazione(*hub, qui);
+        }
+        {
+            auto quote = Mostra(std::make_unique<auditor::RiconosciutoQQPP>(*c));
+            const auditor::ModelloQuoteRiconosciute& modello = quote->Modello();
+            ASSERT_GT(modello.rowCount(), 0);
+            int importi = 0;
+            for (int riga = 0; riga < modello.rowCount(); ++riga) {
+                for (const int colonna : {auditor::ModelloQuoteRiconosciute::ImportoDocumento,
+                                          auditor::ModelloQuoteRiconosciute::QuotaParte,
+                                          auditor::ModelloQuoteRiconosciute::ImportoAmmissibile}) {
+                    const QString testo = modello.Testo(riga, colonna);
+                    if (!testo.isEmpty()) {
+                        ++importi;
+                        EXPECT_TRUE(importo.match(testo).hasMatch()) << testo.toStdString();
+                    }
+                }
+                // A pay statement shows its month.
+                const QString data = modello.Testo(riga, auditor::ModelloQuoteRiconosciute::DataDocumento);
+                EXPECT_TRUE(data.isEmpty() || QRegularExpression(QStringLiteral("^(\\d\\d/)?\\d\\d/\\d{4}$")).match(data).hasMatch())
+                    << data.toStdString();
+            }
+            EXPECT_GT(importi, 0);
+            support::VerificaImpaginazione(*quote, qui);
+        }
+        {
+            auto scelta = Mostra(std::make_unique<auditor::RevSele>(*c));
+            support::VerificaImpaginazione(*scelta, qui);
+            auto elenco = Mostra(std::make_unique<auditor::RevElenco>(*c, QString()));
+            support::VerificaImpaginazione(*elenco, qui);
+        }
     }
 }

@@ -1,6 +1,8 @@
 #include <optional>
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -220,6 +222,24 @@ TEST_F(FinestreRevisori, ElencoCercaEConferma)
     EXPECT_EQ(annulla.IdRevisoreScelto(), "00002");
 }
 
+// The surname searched for keeps, pasted, what the same text keeps typed.
+TEST_F(FinestreRevisori, CognomeIncollatoComeDigitato)
+{
+    Registra("00001", "ROSSI");
+    RevElenco elenco(*c, QStringLiteral("00001"));
+    elenco.show();
+    const QString testo = QStringLiteral("ro#ssi");
+    QTest::keyClicks(elenco.txtRicCognome, testo);
+    const QString digitato = elenco.txtRicCognome->text();
+    const auto rifiuti = c.messaggi.Mostrati().size();
+    EXPECT_EQ(digitato, "ROSSI");
+    elenco.txtRicCognome->clear();
+    QGuiApplication::clipboard()->setText(testo);
+    QTest::keyClick(elenco.txtRicCognome, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(elenco.txtRicCognome->text(), digitato);
+    EXPECT_EQ(c.messaggi.Mostrati().size(), rifiuti + 1) << "the refused character is told once";
+}
+
 TEST_F(FinestreRevisori, SceltaDelRevisoreDellaPratica)
 {
     Registra("00001", "BIANCHI", true);
@@ -272,6 +292,7 @@ TEST_F(FinestreRevisori, SceltaBloccataEAnagrafeVuota)
     EXPECT_TRUE(bloccata.LblMsg->isVisible());
     EXPECT_FALSE(bloccata.CmdSele2->isEnabled());
     EXPECT_EQ(bloccata.CmdEsci2->text(), "Ok");
+    support::VerificaImpaginazione(bloccata, QStringLiteral("bloccata"));
 }
 
 TEST_F(FinestreRevisori, ImpaginazioneNormaleEIngrandita)

@@ -1,6 +1,8 @@
 #include <optional>
 
 #include <QAbstractItemModelTester>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -133,6 +135,30 @@ TEST_F(FinestraQuote, ModificaControllataEScrittaPerIdentificativo)
     EXPECT_EQ(c.messaggi.Ultimo().testo, "E' già stato scaricato il Numero di verbale da parte del revisore contabile. "
                                          "Nessuna modifica ai dati puo' essere apportata");
     EXPECT_FALSE(finestra.FrameCompila->isVisible());
+}
+
+// The auditor's two boxes keep, pasted, what the same text keeps typed: digits and a comma in the
+// amount, digits in the count of stamped documents.
+TEST_F(FinestraQuote, ImportoEDocumentiVidimatiIncollatiComeDigitati)
+{
+    RiconosciutoQQPP finestra(*c);
+    finestra.show();
+    Seleziona(finestra, 2);
+    supporto::Clicca(finestra, "cmdModifica");
+    ASSERT_TRUE(finestra.FrameCompila->isVisible());
+    for (QLineEdit* casella : {finestra.txtImportoRicon, finestra.txtVidimati}) {
+        for (const char* testo : {"1a2,5", "12x", "3.4"}) {
+            SCOPED_TRACE(casella->objectName().toStdString() + " " + testo);
+            casella->clear();
+            QTest::keyClicks(casella, QString::fromLatin1(testo));
+            const QString digitato = casella->text();
+            casella->clear();
+            QGuiApplication::clipboard()->setText(QString::fromLatin1(testo));
+            QTest::keyClick(casella, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(casella->text(), digitato);
+        }
+    }
+    supporto::Clicca(finestra, "cmdAnnulla");
 }
 
 TEST_F(FinestraQuote, OrdinaVerificaEVidima)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QGuiApplication>
@@ -307,6 +308,25 @@ TEST(CheckList, UnaNotaTroppoLungaUnaVoltaConvertitaVieneRifiutata)
     EXPECT_EQ(w.p.Valore("SELECT length(Motivazione) FROM OperazioneCheckList WHERE IdOperazione = 12 AND CodItem = 1")
                   .toInt(),
               255);
+}
+
+// A pasted note keeps what the same text keeps typed, and no more than the note's length.
+TEST(CheckList, UnaNotaIncollataComeDigitata)
+{
+    CheckListPronta w;
+    auto& f = w.f();
+    f.show();
+    const QString testo = QStringLiteral("esito # positivo");
+    QTest::keyClicks(f.txtMotivazione, testo);
+    const QString digitato = f.txtMotivazione->toPlainText();
+    EXPECT_FALSE(digitato.contains(QLatin1Char('#')));
+    QGuiApplication::clipboard()->setText(testo);
+    QTest::keyClick(f.txtRaccomandazione, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f.txtRaccomandazione->toPlainText(), digitato);
+    f.txtRaccomandazione->clear();
+    QGuiApplication::clipboard()->setText(QString(300, QLatin1Char('a')));
+    QTest::keyClick(f.txtRaccomandazione, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f.txtRaccomandazione->toPlainText().size(), 255);
 }
 
 TEST(CheckList, LaCompilazioneAutomaticaAeB)

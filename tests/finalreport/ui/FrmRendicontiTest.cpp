@@ -91,6 +91,46 @@ TEST_F(HubTest, ImpaginazioneNormaleEIngrandita)
     }
 }
 
+// Each step of the final report's road shows its own text under the project's data, whole, at both
+// font sizes: the project as it stands after each step, reached in turn.
+TEST_F(HubTest, ImpaginazioneInOgniStatoDelRendiconto)
+{
+    const struct
+    {
+        std::uint8_t stato;
+        const char* passo;
+    } passi[] = {
+        {rules::StatoPratica::NonCompilato, ""},
+        {rules::StatoPratica::Compilato, "INSERT INTO SpeseIter (IdAttivita, StatoAvanzamento) VALUES (10, 40)"},
+        {rules::StatoPratica::Riconosciuto, "INSERT INTO SpeseIter (IdAttivita, StatoAvanzamento) VALUES (10, 60)"},
+        {rules::StatoPratica::ConVerbale, "UPDATE Rendiconti SET NumVerbale = 7"},
+        {rules::StatoPratica::Stampato, "UPDATE Corsi SET RendicontoTrasmesso = 1 WHERE NumPratica = 'P1'"},
+        {rules::StatoPratica::Trasmesso, "INSERT INTO Rendiconti_Trasmessi (NumPratica, AnnGest) VALUES ('P1', '2018')"},
+    };
+    for (const bool grandi : {false, true}) {
+        std::optional<supporto::CaratteriIngranditi> caratteri;
+        if (grandi) {
+            caratteri.emplace();
+        }
+        Esegui("DELETE FROM SpeseIter");
+        Esegui("DELETE FROM Rendiconti_Trasmessi");
+        Esegui("DELETE FROM Rendiconti");
+        Esegui("UPDATE Corsi SET RendicontoTrasmesso = 0");
+        FrmRendiconti hub(*c, apritori);
+        hub.show();
+        for (const auto& passo : passi) {
+            SCOPED_TRACE(QStringLiteral("stato %1%2").arg(passo.stato).arg(grandi ? " 150%" : "").toStdString());
+            if (*passo.passo != 0) {
+                Esegui(passo.passo);
+            }
+            hub.Form_Activate();
+            ASSERT_EQ(rules::CalcolaStatoRendiconto(*c), passo.stato);
+            EXPECT_EQ(hub.Label10->text(), finalreport::TestoStatoRendiconto(passo.stato));
+            support::VerificaImpaginazione(hub, QStringLiteral("stato %1").arg(passo.stato));
+        }
+    }
+}
+
 TEST_F(HubTest, NomeOperatoreDi80E81Caratteri)
 {
     c->DenominazioneOperatore = QString(80, 'A');

@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QTest>
 
 #include "platform/Errore.h"
 #include "platform/FineProgramma.h"
+#include "platform/ui/MessaggiQt.h"
+#include "support/ControlloImpaginazione.h"
 #include "support/ContestoDiProva.h"
 #include "support/FinestreDiProva.h"
 
@@ -61,5 +67,32 @@ TEST(ApplicazioneProgramma, UnErroreDelProgrammaSfuggitoEDettoConNumeroEDescrizi
                   "Non è stato possibile completare l'operazione per un errore interno "
                   "del programma.\r\n\r\nQuanto l'operazione stava scrivendo nella base "
                   "dati non è stato salvato.");
+    }
+}
+
+// The message box the user meets shows the whole text, also with large fonts, and closes with its button.
+TEST(ApplicazioneProgramma, IlMessaggioDellEccezioneSfuggitaSiLeggeIntero)
+{
+    for (const bool grandi : {false, true}) {
+        std::optional<supporto::CaratteriIngranditi> caratteri;
+        if (grandi) {
+            caratteri.emplace();
+        }
+        platform::MessaggiQt messaggi;
+        const supporto::MessaggiDellApplicazione applicazione(messaggi);
+        Comando comando;
+        comando.lancia = [] {
+            throw platform::Errore(75, QStringLiteral("Impossibile leggere il file prova.txt"));
+        };
+        QString testo;
+        QTimer::singleShot(0, [&testo, grandi] {
+            auto* finestra = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(finestra, nullptr);
+            testo = finestra->text();
+            support::VerificaImpaginazione(*finestra, grandi ? QStringLiteral("150%") : QString());
+            finestra->button(QMessageBox::Ok)->click();
+        });
+        QTest::mouseClick(&comando.pulsante, Qt::LeftButton);
+        EXPECT_TRUE(testo.startsWith(QStringLiteral("Non è stato possibile completare l'operazione:")));
     }
 }
