@@ -1,5 +1,6 @@
 #include "finalreport/DatiRendiconti.h"
 
+#include "declaration/ChiavePratica.h"
 #include "frame/Formattazione.h"
 #include "frame/SelezioneCorrente.h"
 #include "rules/Comune.h"
@@ -59,17 +60,13 @@ QString LeggiDataRichiestaRevisore(platform::Contesto& ctx)
 bool LeggiRendicontoStampato(platform::Contesto& ctx)
 {
     // The codes are numbers in the table; a code that is no number matches nothing.
-    const auto numero = [](const QString& testo) {
-        bool ok = false;
-        const qlonglong valore = testo.trimmed().toLongLong(&ok);
-        return ok ? QVariant(valore) : QVariant(testo);
-    };
     const QVariant stampato = rules::interno::Db(ctx).ValoreScalare(
         QStringLiteral(
             "SELECT RendicontoTrasmesso FROM Corsi WHERE GrupOpe = ? AND Operatore = ? AND AnnGest = ? "
             "AND CodDiret = ? AND NumPratica = ? ") +
             frame::OrdinePrimaAttivita + QStringLiteral(" LIMIT 1"),
-        {ctx.GrupOpe, numero(ctx.Operatore), ctx.AnnGest, numero(ctx.CodDiret), ctx.NumPratica});
+        {ctx.GrupOpe, declaration::Numero(ctx.Operatore), ctx.AnnGest, declaration::Numero(ctx.CodDiret),
+         ctx.NumPratica});
     return stampato.isValid() && !stampato.isNull() && stampato.toBool();
 }
 
