@@ -197,20 +197,11 @@ int LarghezzaCampiTabella(const QString& tabella)
 int LarghezzaColonna(const QString& tabella, const QString& colonna)
 {
     const schema::Tabella* definizione = schema::TrovaTabella(tabella);
-    if (definizione == nullptr) {
+    const schema::Campo* campo = definizione == nullptr ? nullptr : schema::TrovaCampo(*definizione, colonna);
+    if (campo == nullptr || campo->tipo != schema::Tipo::Testo) {
         return 0;
     }
-    for (const auto* campi : {&definizione->campi, &definizione->aggiunti}) {
-        for (const schema::Campo& campo : *campi) {
-            if (colonna.compare(QLatin1String(campo.nome), Qt::CaseInsensitive) == 0) {
-                if (campo.tipo != schema::Tipo::Testo) {
-                    return 0;
-                }
-                return campo.dimensione > 0 ? campo.dimensione : LarghezzaMassimaTesto;
-            }
-        }
-    }
-    return 0;
+    return campo->dimensione > 0 ? campo->dimensione : LarghezzaMassimaTesto;
 }
 
 LettoreBaseDati::LettoreBaseDati(const QString& percorso, Divisione divisione, int campiMinimi)

@@ -291,7 +291,7 @@ void Archivio::Estrai()
             }
             // The archives carry the database and the settings: each file unpacked is its owner's
             // only before its first byte, whatever the mode of a file it replaces.
-            uscita.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            uscita.setPermissions(FileSicuro::SoloProprietario);
             quint64 letti = 0;
             while (true) {
                 const QByteArray dati = ingresso.read(Blocco);

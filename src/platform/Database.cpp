@@ -18,6 +18,7 @@
 #endif
 
 #include "platform/ChiaveAnticipata.h"
+#include "platform/FileSicuro.h"
 #include "platform/MotoreDatabase.h"
 #include "platform/Percorsi.h"
 
@@ -750,11 +751,7 @@ void Database::ApriFile(const QString& percorso, const QByteArray& chiave, Modo 
         // The engine makes its files readable by all; a database (the compaction's work copy
         // included) is its owner's only from its creation. The engine takes an empty file as a new
         // database; a file that cannot be made here is left to the engine, which says why.
-        QFile nuovo(percorso);
-        if (nuovo.open(QIODevice::WriteOnly | QIODevice::NewOnly,
-                       QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-            nuovo.close();
-        }
+        FileSicuro::CreaVuotoSoloProprietario(percorso);
     }
     // Apri never creates: a missing file is an error, not a new empty database.
     const int modo = solaLettura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (crea ? SQLITE_OPEN_CREATE : 0);

@@ -61,7 +61,6 @@ bool ScriviSuDisco(QFile& file)
 #endif
 }
 
-constexpr QFileDevice::Permissions SoloProprietario = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr QFileDevice::Permissions Altri = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
@@ -237,6 +236,14 @@ bool CreaCartella(const QString& percorso)
         }
     }
     return QFileInfo(assoluto).isDir();
+}
+
+void CreaVuotoSoloProprietario(const QString& percorso)
+{
+    QFile nuovo(percorso);
+    if (nuovo.open(QIODevice::WriteOnly | QIODevice::NewOnly, SoloProprietario)) {
+        nuovo.close();
+    }
 }
 
 bool RestringiAlProprietario(const QString& percorso)

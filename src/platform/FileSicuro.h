@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +26,9 @@ namespace FileSicuro {
 // error; an exception thrown stops the operation there, as a killed process would. The program
 // leaves it empty.
 using Sonda = std::function<int(const QString& passo, const QString& percorso)>;
+
+// Read and write for the owner only (rw-------): the mode of the files that hold personal data.
+inline constexpr QFileDevice::Permissions SoloProprietario = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 struct OpzioniSostituzione
 {
@@ -91,6 +95,11 @@ bool SpostaRinominando(const QString& origine, const QString& destinazione, cons
 // creation: the program's folders of personal files. A folder that is there already keeps its mode.
 // False when the folder is not there afterwards.
 bool CreaCartella(const QString& percorso);
+
+// Creates the file empty and its owner's only (rw-------) from its creation, for a writer that
+// keeps the mode of the file it finds. Nothing is done when something is there already or the file
+// cannot be made here: the writer then says why.
+void CreaVuotoSoloProprietario(const QString& percorso);
 
 // Narrows a file that others may read or write to its owner (rw-------): a file of personal data an
 // older version left so. A link, a missing file and a file whose mode cannot be changed are left as

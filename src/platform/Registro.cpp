@@ -1,6 +1,5 @@
 #include "platform/Registro.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -35,14 +34,10 @@ void Registro::Proteggi(bool crea) const
     // owner-only stays so from its first byte; one an older version left readable by others is
     // narrowed.
     const QString file = m_impostazioni->fileName();
-    constexpr QFileDevice::Permissions soloProprietario = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     if (QFileInfo::exists(file)) {
         FileSicuro::RestringiAlProprietario(file);
     } else if (crea && FileSicuro::CreaCartella(QFileInfo(file).absolutePath())) {
-        QFile nuovo(file);
-        if (nuovo.open(QIODevice::WriteOnly | QIODevice::NewOnly, soloProprietario)) {
-            nuovo.close();
-        }
+        FileSicuro::CreaVuotoSoloProprietario(file);
     }
 }
 

@@ -145,9 +145,8 @@ void AggiungiRighe(const QString& percorso, const QStringList& righe)
     QFile file(percorso);
     // A log quotes the records it reports on: a new one is its owner's only from its creation, and
     // one an older version left readable by others is narrowed before anything more is added.
-    const QFileDevice::Permissions soloProprietario = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append, soloProprietario)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append, FileSicuro::SoloProprietario)) {
         throw Errore::DaSistema(errno != 0 ? errno : EIO, percorso, azione, file.errorString());
     }
     FileSicuro::RestringiAlProprietario(percorso);

@@ -27,6 +27,18 @@ const Tabella* TrovaTabella(const QString& nome)
     return nullptr;
 }
 
+const Campo* TrovaCampo(const Tabella& tabella, const QString& nome)
+{
+    for (const auto* elenco : {&tabella.campi, &tabella.aggiunti}) {
+        for (const Campo& campo : *elenco) {
+            if (nome.compare(QLatin1String(campo.nome), Qt::CaseInsensitive) == 0) {
+                return &campo;
+            }
+        }
+    }
+    return nullptr;
+}
+
 QString Identificatore(const QString& nome)
 {
     QString testo = nome;

@@ -68,6 +68,9 @@ const std::vector<Tabella>& TabelleLavoro();      // staging, work and older tab
 const std::vector<const Tabella*>& TutteLeTabelle();
 // The table of that name, compared without regard to case; nullptr when unknown.
 const Tabella* TrovaTabella(const QString& nome);
+// The field of that name among the table's own and those the upgrade appends, compared without
+// regard to case; nullptr when unknown.
+const Campo* TrovaCampo(const Tabella& tabella, const QString& nome);
 
 // A name as an SQL identifier, quoted.
 QString Identificatore(const QString& nome);

@@ -13,12 +13,8 @@ namespace {
 // The definition of a field of a known table, among its own fields or those the upgrade appends.
 const Campo& CampoDefinito(const Tabella& tabella, const QString& nome)
 {
-    for (const auto* elenco : {&tabella.campi, &tabella.aggiunti}) {
-        for (const Campo& campo : *elenco) {
-            if (nome.compare(QLatin1String(campo.nome), Qt::CaseInsensitive) == 0) {
-                return campo;
-            }
-        }
+    if (const Campo* campo = TrovaCampo(tabella, nome)) {
+        return *campo;
     }
     throw platform::Errore(platform::Errore::IndiceFuoriIntervallo,
                            QStringLiteral("Campo sconosciuto: ") + nome);

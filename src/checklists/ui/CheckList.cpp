@@ -488,8 +488,7 @@ void CheckList::cmbCorsi_Click()
 void CheckList::SceltaOperazione()
 {
     m_scarico.NumCheckListCorrente = 0;
-    m_ctx.IdOperazione =
-        frame::EstraiElemento(cmbCorsi->currentText(), QStringLiteral("-"), 0).toLong();
+    m_ctx.IdOperazione = OperazioneMostrata();
     const auto domanda = [this](const QString& primaRiga) {
         return m_ctx.messaggi.Mostra(primaRiga +
                                          QStringLiteral("\n(E' necessario che la connessone ad internet sia attiva).\n"
@@ -600,7 +599,7 @@ void CheckList::cmdListaCorsiOperaz_Click()
     if (cmbCorsi->currentText().isEmpty()) {
         return;
     }
-    m_ctx.IdOperazione = frame::EstraiElemento(cmbCorsi->currentText(), QStringLiteral("-"), 0).toLong();
+    m_ctx.IdOperazione = OperazioneMostrata();
     if (m_ctx.IdOperazione != 0) {
         m_ctx.ModalitaChiamata = QStringLiteral("Operazione");
     }

@@ -13,6 +13,7 @@ namespace {
 
 const QString TitoloNonCompletata = QStringLiteral("Operazione non completata");
 const QString InizioNonCompletata = QStringLiteral("Non è stato possibile completare l'operazione");
+const QString ErroreInterno = QStringLiteral(" per un errore interno del programma.");
 const QString FineNonCompletata =
     QStringLiteral("\r\n\r\nQuanto l'operazione stava scrivendo nella base dati non è stato salvato.");
 
@@ -37,26 +38,21 @@ bool ApplicazioneProgramma::notify(QObject* destinatario, QEvent* evento)
 
 void MostraOperazioneNonCompletata(Messaggi& messaggi)
 {
+    const auto mostra = [&messaggi](const QString& motivo) {
+        messaggi.Mostra(InizioNonCompletata + motivo + FineNonCompletata, TitoloNonCompletata, Icona::Critico);
+    };
     try {
         throw;
     } catch (const std::bad_alloc&) {
-        messaggi.Mostra(InizioNonCompletata + QStringLiteral(": la memoria disponibile non è bastata.") +
-                            FineNonCompletata,
-                        TitoloNonCompletata, Icona::Critico);
+        mostra(QStringLiteral(": la memoria disponibile non è bastata."));
     } catch (const Errore& errore) {
-        messaggi.Mostra(InizioNonCompletata + QStringLiteral(":\r\n") + TestoErrore(errore) +
-                            FineNonCompletata,
-                        TitoloNonCompletata, Icona::Critico);
+        mostra(QStringLiteral(":\r\n") + TestoErrore(errore));
     } catch (const std::exception& errore) {
         // The library's own text is in English and says nothing to the user: it goes to the log.
         qWarning("orvalda: operazione interrotta: %s", errore.what());
-        messaggi.Mostra(InizioNonCompletata + QStringLiteral(" per un errore interno del programma.") +
-                            FineNonCompletata,
-                        TitoloNonCompletata, Icona::Critico);
+        mostra(ErroreInterno);
     } catch (...) {
-        messaggi.Mostra(InizioNonCompletata + QStringLiteral(" per un errore interno del programma.") +
-                            FineNonCompletata,
-                        TitoloNonCompletata, Icona::Critico);
+        mostra(ErroreInterno);
     }
 }
 
