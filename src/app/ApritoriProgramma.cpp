@@ -17,6 +17,7 @@
 #include "finalreport/ui/AllegatiDestinatari.h"
 #include "finalreport/ui/FinestraSede.h"
 #include "finalreport/ui/Sezione3.h"
+#include "frame/ui/ControlliCampo.h"
 #include "platform/ui/StampantiQt.h"
 #include "questionnaires/ui/frmQuestionario.h"
 #include "rules/GiustificativiCIF.h"
@@ -179,10 +180,15 @@ home::ApritoriMain ApritoriHome(platform::Contesto& ctx, platform::CicloProgramm
     };
     apritori.ImportaEsporta = [&ctx] { exchange::ApriImportaEsporta(ctx, QApplication::activeWindow()); };
     apritori.Browser = [&ctx] {
-        // Modeless beside the home window, gone when closed.
+        // Modeless beside the home window, gone when closed; it opens over the window it came from,
+        // with the focus.
+        QWidget* origine = QApplication::activeWindow();
         auto* finestra = new server::Browser(ctx);
         finestra->setAttribute(Qt::WA_DeleteOnClose);
+        frame::CentraSu(*finestra, origine);
         finestra->show();
+        finestra->raise();
+        finestra->activateWindow();
     };
     apritori.Termina = [&ciclo](int codice) { ciclo.Termina(codice); };
     return apritori;

@@ -21,6 +21,7 @@
 #include "frame/SelezioneCorrente.h"
 #include "frame/SequenzaAvvio.h"
 #include "frame/ui/AvanzamentoAvvio.h"
+#include "frame/ui/ControlliCampo.h"
 #include "frame/ui/FinestraAiuto.h"
 #include "frame/ui/Avvio.h"
 #include "frame/ui/Frm_Impostazioni.h"
@@ -182,6 +183,9 @@ frame::ServiziAvvio Servizi(platform::Contesto& ctx, Finestre& finestre, platfor
             }
             if (!finestre.principale) {
                 finestre.principale = std::make_unique<home::Main>(ctx, app::ApritoriHome(ctx, ciclo));
+                // In the middle of the screen, where the windows it opens (the first ones while it
+                // is being shown) come over it.
+                frame::CentraSu(*finestre.principale, nullptr);
             }
             ctx.ChiudiSplashSeVisibile();
             finestre.principale->show();
@@ -197,9 +201,13 @@ frame::ServiziAvvio Servizi(platform::Contesto& ctx, Finestre& finestre, platfor
         finestre.sfondo->MDIForm_Activate();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         finestre.sfondo->setAttribute(Qt::WA_ShowWithoutActivating);
+        frame::CentraSu(*finestre.sfondo, nullptr);
         finestre.sfondo->show();
         if (finestre.principale) {
             finestre.principale->raise();
+            // Without a window manager nothing else gives it the keyboard, and the windows its
+            // commands open would find no active window to open over.
+            finestre.principale->activateWindow();
         }
     };
     return servizi;

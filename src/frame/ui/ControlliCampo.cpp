@@ -220,17 +220,26 @@ void FormattaCasellaImporto(QLineEdit* casella, const QString& formato)
 
 void CentraForm(QWidget* finestra)
 {
-    const QScreen* schermo = finestra->screen();
+    CentraSu(*finestra, nullptr);
+}
+
+void CentraSu(QWidget& finestra, const QWidget* origine)
+{
+    const bool sopraOrigine = origine != nullptr && origine->isVisible();
+    const QScreen* schermo = sopraOrigine ? origine->screen() : finestra.screen();
     if (schermo == nullptr) {
         schermo = QGuiApplication::primaryScreen();
     }
     if (schermo == nullptr) {
         return;
     }
-    const QRect area = schermo->geometry();
-    const QRect cornice = finestra->frameGeometry();
-    finestra->move(area.x() + (area.width() - cornice.width()) / 2,
-                   area.y() + (area.height() - cornice.height()) / 2);
+    const QRect area = schermo->availableGeometry();
+    QRect posto(QPoint(), finestra.frameGeometry().size());
+    posto.moveCenter(sopraOrigine ? origine->frameGeometry().center() : area.center());
+    // A window larger than the one under it still opens wholly on the screen, its title bar first.
+    posto.moveLeft(std::max(area.left(), std::min(posto.left(), area.right() + 1 - posto.width())));
+    posto.moveTop(std::max(area.top(), std::min(posto.top(), area.bottom() + 1 - posto.height())));
+    finestra.move(posto.topLeft());
 }
 
 void AbilitaCampo(QWidget* casella)

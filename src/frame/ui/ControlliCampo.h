@@ -38,6 +38,10 @@ void ControllaIndirizzoEmail(platform::Contesto& ctx, QLineEdit* casella);
 void FormattaCasellaImporto(QLineEdit* casella, const QString& formato);
 // Centres the window on the screen it is on.
 void CentraForm(QWidget* finestra);
+// Places a window about to be shown over the middle of the window it is opened from (the screen's
+// middle without one), wholly on that screen: a window without a parent would otherwise open at
+// the screen's corner where no window manager places it.
+void CentraSu(QWidget& finestra, const QWidget* origine);
 // Questionnaire boxes: enabled on a white background with the focus, or disabled, empty and
 // light grey.
 void AbilitaCampo(QWidget* casella);

@@ -3,6 +3,10 @@
 #include <exception>
 #include <new>
 
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
 #include "platform/Errore.h"
 #include "platform/FineProgramma.h"
 #include "platform/Messaggi.h"
@@ -23,6 +27,9 @@ ApplicazioneProgramma::ApplicazioneProgramma(int& argc, char** argv) : QApplicat
 
 bool ApplicazioneProgramma::notify(QObject* destinatario, QEvent* evento)
 {
+    if (evento->type() == QEvent::Hide && destinatario->isWidgetType()) {
+        RidaiFuoco(*static_cast<QWidget*>(destinatario));
+    }
     if (m_messaggi == nullptr) {
         return QApplication::notify(destinatario, evento);
     }
@@ -34,6 +41,32 @@ bool ApplicazioneProgramma::notify(QObject* destinatario, QEvent* evento)
         MostraOperazioneNonCompletata(*m_messaggi);
     }
     return false;
+}
+
+void ApplicazioneProgramma::RidaiFuoco(QWidget& chiusa)
+{
+    // Pop-up lists and tips give the focus back themselves; a child's hiding moves no focus.
+    const Qt::WindowType tipo = chiusa.windowType();
+    if (!chiusa.isWindow() || tipo == Qt::Popup || tipo == Qt::ToolTip || tipo == Qt::SplashScreen) {
+        return;
+    }
+    QPointer<QWidget> genitore = chiusa.parentWidget() != nullptr ? chiusa.parentWidget()->window() : nullptr;
+    // Once the closing is over: the window still waiting for an answer (the one under a message box),
+    // else the one the closed window was opened from. A window the user or the window manager made
+    // active meanwhile keeps the focus.
+    QTimer::singleShot(0, this, [genitore] {
+        const QWidget* attiva = QApplication::activeWindow();
+        if (attiva != nullptr && attiva->isVisible()) {
+            return;
+        }
+        QWidget* prossima = QApplication::activeModalWidget();
+        if (prossima == nullptr || !prossima->isVisible()) {
+            prossima = genitore;
+        }
+        if (prossima != nullptr && prossima->isVisible() && !prossima->isMinimized()) {
+            prossima->activateWindow();
+        }
+    });
 }
 
 void MostraOperazioneNonCompletata(Messaggi& messaggi)

@@ -11,6 +11,8 @@ class Messaggi;
 // delivered, the user is told in Italian that the operation could not be completed, and the program
 // goes on; what the operation was writing was rolled back as the exception left it. The end of the
 // program (FineProgramma) is let through to main, as ever.
+// A window that closes hands the focus back to the window the user returns to, as a window manager
+// would: without one (a bare X server, some remote desktops) the keyboard would reach no window.
 class ApplicazioneProgramma : public QApplication
 {
 public:
@@ -23,6 +25,8 @@ public:
     bool notify(QObject* destinatario, QEvent* evento) override;
 
 private:
+    void RidaiFuoco(QWidget& chiusa);
+
     Messaggi* m_messaggi = nullptr;
 };
 

@@ -1,11 +1,14 @@
 #include "platform/ui/Browser.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QOpenGLContext>
+#include <QPlatformSurfaceEvent>
 #include <QPluginLoader>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #ifdef Q_OS_UNIX
@@ -80,6 +83,7 @@ Browser::Browser(QWidget* parent) : QWidget(parent)
         }
         m_pagina = m_motore->CreaPagina(this);
         colonna->addWidget(m_pagina->Widget());
+        window()->installEventFilter(this);
         return;
     }
     m_mancante = TestoMotoreMancante();
@@ -95,10 +99,51 @@ void Browser::showEvent(QShowEvent* evento)
     QWidget::showEvent(evento);
     if (m_riparo != nullptr) {
         // Shown after all: the page takes its place, and its window is drawn through OpenGL from now on.
+        window()->installEventFilter(this);
+        m_finestraAttiva = QApplication::activeWindow() == window();
         layout()->addWidget(m_pagina->Widget());
         delete m_riparo;
         m_riparo = nullptr;
     }
+}
+
+bool Browser::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    QWidget* finestra = window();
+    if (oggetto != finestra) {
+        return QWidget::eventFilter(oggetto, evento);
+    }
+    switch (evento->type()) {
+    case QEvent::Show:
+        // Qt activates a window it shows once the X server maps it.
+        m_finestraAttiva = !finestra->testAttribute(Qt::WA_ShowWithoutActivating);
+        break;
+    case QEvent::WindowActivate:
+        m_finestraAttiva = false;
+        break;
+    case QEvent::PlatformSurface:
+        if (static_cast<QPlatformSurfaceEvent*>(evento)->surfaceEventType() ==
+            QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed) {
+            m_finestraAttiva = m_finestraAttiva || QApplication::activeWindow() == finestra;
+        }
+        break;
+    case QEvent::WinIdChange:
+        // The page drawn in a window on the screen makes Qt replace its native window to draw it
+        // through OpenGL: the activation it had, or was about to have, would go with the old one,
+        // and no window would have the focus.
+        if (m_finestraAttiva && finestra->internalWinId() != 0 && finestra->isVisible()) {
+            m_finestraAttiva = false;
+            QTimer::singleShot(0, finestra, [finestra] {
+                if (finestra->isVisible() && QApplication::activeModalWidget() == nullptr) {
+                    finestra->activateWindow();
+                }
+            });
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(oggetto, evento);
 }
 
 void Browser::CreaRiparo()

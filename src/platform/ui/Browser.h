@@ -44,6 +44,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* evento) override;
+    // The window the page is drawn in keeps its activation when Qt replaces its native window.
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
     // Makes the window of its own for the page, empty.
@@ -57,6 +59,8 @@ private:
     QWidget* m_riparo = nullptr;
     PaginaMotore* m_pagina = nullptr;
     QLabel* m_avviso = nullptr;
+    // The window showing the page was active, or shown to be, when its native window was replaced.
+    bool m_finestraAttiva = false;
     QString m_mancante;
 };
 
