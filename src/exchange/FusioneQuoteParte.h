@@ -19,8 +19,18 @@
 // (its amounts less all its shares and credit notes); the document's free part then follows it.
 // The program keeps one open share per document, activity and cost item: a second share of the
 // same key in the file is added into the share this merge made for it, and a share whose key
-// already has an open share stored before the import is refused.
+// already has an open share stored before the import is not written: it is counted unchanged when
+// it equals that share (an import of a file this installation wrote), refused otherwise.
 namespace exchange {
+
+// What the merge does with a staged share.
+struct EsitoQuota
+{
+    // The message of the rule the share breaks; "" when it is merged or unchanged.
+    QString messaggio;
+    // The share equals the open share of its key stored before the import: nothing to write.
+    bool invariata = false;
+};
 
 // Tests and writes the staged shares one by one, in NUM_RIGA order, with its statements prepared
 // once. Shares only touch their own document, so the documents met last are held in memory as the
@@ -32,8 +42,8 @@ class ScritturaQuoteParte
 public:
     explicit ScritturaQuoteParte(CorsaImportazione& corsa);
 
-    // The message of the rule the staged share breaks; "" when it may be merged.
-    QString Verifica(const RigaQQPP& riga);
+    // Whether the staged share is merged (an empty message), unchanged or refused.
+    EsitoQuota Verifica(const RigaQQPP& riga);
     // Writes the share Verifica just passed (a new row with the table's defaults, or added into the
     // open share this merge made for its key), then its document's free part.
     void AggiornaDatiQQPP(const RigaQQPP& riga);
@@ -75,7 +85,10 @@ private:
     // The free part of the held document of that number for a row of the group and operator given.
     std::optional<std::int64_t> ParteLiberaTenuta(const QString& progr, const Quota& riga,
                                                   Documento& documento);
-    QString VerificaSemplice(const RigaQQPP& riga);
+    EsitoQuota VerificaSemplice(const RigaQQPP& riga);
+    // The share of a key whose open share (its number given) was stored before the import: unchanged
+    // when every value the merge writes equals that share's, else refused as already present.
+    EsitoQuota ConfrontaAperta(qint64 aperta, const RigaQQPP& riga);
     // The new share of the staged row, with the table's defaults; its number.
     qint64 InserisciQuota(const RigaQQPP& riga);
 
@@ -92,6 +105,7 @@ private:
     platform::Istruzione m_inserisci;
     platform::Istruzione m_aggiungi;
     std::vector<ColonnaQQPP> m_postiScritti;
+    platform::Istruzione m_invariata;
     platform::Istruzione m_aggiornaRimanente;
     QString m_gruppo;
     qint64 m_operatore = 0;
