@@ -368,6 +368,7 @@ EsitoQuota ScritturaQuoteParte::Verifica(const RigaQQPP& riga)
 {
     m_aperta.reset();
     m_apertaTenuta.reset();
+    m_presenti.clear();
     m_documento = Tenuto(riga);
     if (m_documento == nullptr) {
         return VerificaSemplice(riga);
@@ -390,12 +391,14 @@ EsitoQuota ScritturaQuoteParte::Verifica(const RigaQQPP& riga)
             if (quota.aperta) {
                 m_apertaTenuta = i;
             }
+            if (quota.id <= m_ultimaPrima) {
+                m_presenti.push_back(quota.id);
+            }
         }
     }
-    // The stored share of the key, which no amount rule need judge: a file that gives it again is
-    // told apart from one that would change it.
-    if (m_apertaTenuta && documento.quote[*m_apertaTenuta].id <= m_ultimaPrima) {
-        return ConfrontaAperta(documento.quote[*m_apertaTenuta].id, riga);
+    if (const std::optional<EsitoQuota> esito =
+            Presente(m_apertaTenuta && documento.quote[*m_apertaTenuta].id <= m_ultimaPrima, riga)) {
+        return *esito;
     }
     letta.centesimi = platform::InCentesimi(riga[C::QuotaParteEuro]);
     chiave += letta.centesimi;
@@ -420,9 +423,12 @@ EsitoQuota ScritturaQuoteParte::VerificaSemplice(const RigaQQPP& riga)
         if (m_chiave.Testo(2) == QLatin1String("VUOTO")) {
             m_aperta.emplace(m_chiave.Intero(0), m_chiave.Valore(1));
         }
+        if (m_chiave.Intero(0) <= m_ultimaPrima) {
+            m_presenti.push_back(m_chiave.Intero(0));
+        }
     }
-    if (m_aperta && m_aperta->first <= m_ultimaPrima) {
-        return ConfrontaAperta(m_aperta->first, riga);
+    if (const std::optional<EsitoQuota> esito = Presente(m_aperta && m_aperta->first <= m_ultimaPrima, riga)) {
+        return *esito;
     }
     chiave.Aggiungi(riga[C::QuotaParteEuro]);
     if (chiave.Centesimi() < 0) {
@@ -436,20 +442,25 @@ EsitoQuota ScritturaQuoteParte::VerificaSemplice(const RigaQQPP& riga)
     return {};
 }
 
-EsitoQuota ScritturaQuoteParte::ConfrontaAperta(qint64 aperta, const RigaQQPP& riga)
+std::optional<EsitoQuota> ScritturaQuoteParte::Presente(bool apertaPresente, const RigaQQPP& riga)
 {
-    m_invariata.Reimposta();
-    int indice = 1;
-    for (const C colonna : m_postiScritti) {
-        m_invariata.Lega(indice++, riga[colonna]);
+    for (const qint64 presente : m_presenti) {
+        m_invariata.Reimposta();
+        int indice = 1;
+        for (const C colonna : m_postiScritti) {
+            m_invariata.Lega(indice++, riga[colonna]);
+        }
+        m_invariata.Lega(indice, presente);
+        const bool invariata = m_invariata.Avanza();
+        m_invariata.Reimposta();
+        if (invariata) {
+            return EsitoQuota{QString(), true};
+        }
     }
-    m_invariata.Lega(indice, aperta);
-    const bool invariata = m_invariata.Avanza();
-    m_invariata.Reimposta();
-    if (invariata) {
-        return {QString(), true};
+    if (apertaPresente) {
+        return EsitoQuota{GiaPresente};
     }
-    return {GiaPresente};
+    return std::nullopt;
 }
 
 void ScritturaQuoteParte::AggiornaDatiQQPP(const RigaQQPP& riga)

@@ -18,9 +18,10 @@
 // its document, activity and cost item stay at 0 or more and it fits in what its document has free
 // (its amounts less all its shares and credit notes); the document's free part then follows it.
 // The program keeps one open share per document, activity and cost item: a second share of the
-// same key in the file is added into the share this merge made for it, and a share whose key
-// already has an open share stored before the import is not written: it is counted unchanged when
-// it equals that share (an import of a file this installation wrote), refused otherwise.
+// same key in the file is added into the share this merge made for it. A share equal to one of its
+// key stored before the import, open or frozen, is counted unchanged and not written (a file this
+// installation wrote, or one imported before, given again); any other share of a key that already
+// has an open share stored before the import is refused.
 namespace exchange {
 
 // What the merge does with a staged share.
@@ -28,7 +29,7 @@ struct EsitoQuota
 {
     // The message of the rule the share breaks; "" when it is merged or unchanged.
     QString messaggio;
-    // The share equals the open share of its key stored before the import: nothing to write.
+    // The share equals one of its key stored before the import: nothing to write.
     bool invariata = false;
 };
 
@@ -86,9 +87,10 @@ private:
     std::optional<std::int64_t> ParteLiberaTenuta(const QString& progr, const Quota& riga,
                                                   Documento& documento);
     EsitoQuota VerificaSemplice(const RigaQQPP& riga);
-    // The share of a key whose open share (its number given) was stored before the import: unchanged
-    // when every value the merge writes equals that share's, else refused as already present.
-    EsitoQuota ConfrontaAperta(qint64 aperta, const RigaQQPP& riga);
+    // Before the amount rules: the staged share is unchanged when every value the merge writes equals
+    // that of a share of its key stored before the import (m_presenti), else refused as already
+    // present when one of them is open (apertaPresente); none for the amount rules to judge it.
+    std::optional<EsitoQuota> Presente(bool apertaPresente, const RigaQQPP& riga);
     // The new share of the staged row, with the table's defaults; its number.
     qint64 InserisciQuota(const RigaQQPP& riga);
 
@@ -129,6 +131,8 @@ private:
     // The free part of the held document Verifica passed the row with.
     std::int64_t m_liberaRiga = 0;
     std::optional<std::pair<qint64, QVariant>> m_aperta;
+    // The numbers of the shares of the row's key stored before the import, found by Verifica.
+    std::vector<qint64> m_presenti;
 };
 
 // Merges the staged shares without ERRORE, in NUM_RIGA order; a share refused by an amount rule gets

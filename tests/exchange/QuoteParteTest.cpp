@@ -420,9 +420,10 @@ TEST_F(FusioneQuote, RegoleDegliImporti)
         {"quota aperta uguale al centesimo", {{1, 20.004}}, {{1, 20}}, {"<NULL>|1"}, {"1|20.004|VUOTO"}, "100", 1},
         {"quota aperta diversa di un centesimo", {{1, 20}}, {{1, 20.01}}, {presente + "|0"}, {"1|20.0|VUOTO"},
          "100"},
-        // A frozen share is no open one: the file's share is a new one.
-        {"quota congelata uguale", {{1, 30, "1/2023"}}, {{1, 30}}, {"<NULL>|1"}, {"1|30.0|1/2023", "1|30.0|VUOTO"},
-         "30"},
+        // A frozen share given again is unchanged too, beside the open share of its key.
+        {"quota congelata uguale", {{1, 30, "1/2023"}}, {{1, 30}}, {"<NULL>|1"}, {"1|30.0|1/2023"}, "100", 1},
+        {"quota congelata uguale accanto a una aperta", {{1, 30, "1/2023"}, {1, 20}}, {{1, 30}, {1, 20}, {1, 25}},
+         {"<NULL>|1", "<NULL>|1", presente + "|0"}, {"1|30.0|1/2023", "1|20.0|VUOTO"}, "100", 2},
     };
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.nome);
