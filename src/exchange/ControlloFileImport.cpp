@@ -259,8 +259,8 @@ QString ControllaTestataEChiusura(const CorsaImportazione& corsa, const EsameFil
 }
 
 // The layout checks (11 to 13), from one reading of the file, and the checks of its lines' length,
-// its encoding, its characters, its header and its closing record. False after the refusal is written; every refusal
-// of a line names it.
+// its encoding, its characters, its header and its closing record. False after the refusal is
+// written; every refusal of a line names it.
 bool ControllaImpaginazione(CorsaImportazione& corsa)
 {
     StatoImportazione& stato = corsa.stato;

@@ -427,7 +427,8 @@ EsitoQuota ScritturaQuoteParte::VerificaSemplice(const RigaQQPP& riga)
             m_presenti.push_back(m_chiave.Intero(0));
         }
     }
-    if (const std::optional<EsitoQuota> esito = Presente(m_aperta && m_aperta->first <= m_ultimaPrima, riga)) {
+    if (const std::optional<EsitoQuota> esito =
+            Presente(m_aperta && m_aperta->first <= m_ultimaPrima, riga)) {
         return *esito;
     }
     chiave.Aggiungi(riga[C::QuotaParteEuro]);

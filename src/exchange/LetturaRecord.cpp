@@ -38,7 +38,8 @@ bool CaricaRecord(CorsaImportazione& corsa, const LetturaRecord& lettura)
 
     std::optional<platform::LettoreRighe> lettore;
     if (!trappola.Esegui([&] {
-            lettore.emplace(platform::PercorsoInterno(stato.PercorsoFileImport), basedata::LunghezzaMassimaRiga);
+            lettore.emplace(platform::PercorsoInterno(stato.PercorsoFileImport),
+                            basedata::LunghezzaMassimaRiga);
             lettura.prepara();
         })) {
         return false;
@@ -65,8 +66,9 @@ bool CaricaRecord(CorsaImportazione& corsa, const LetturaRecord& lettura)
                     if (errore.Numero() != platform::Errore::Overflow) {
                         throw;
                     }
-                    troppoLunga.emplace(errore.Numero(), errore.Descrizione() + QStringLiteral(" (riga %1)")
-                                                                                  .arg(lettore->NumeroRiga()));
+                    troppoLunga.emplace(errore.Numero(),
+                                        errore.Descrizione() +
+                                            QStringLiteral(" (riga %1)").arg(lettore->NumeroRiga()));
                     throw *troppoLunga;
                 }
             })) {

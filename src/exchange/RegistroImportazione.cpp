@@ -204,8 +204,8 @@ void ChiudiFileLog(CorsaImportazione& corsa)
           << Etichetta(QStringLiteral("Numero record Note Accredito (Tipo #B#): "), c.NumRecordB)
           << Etichetta(QStringLiteral("Numero record Note Accredito Importati : "), c.NumImportatiB);
     AggiungiSeContato(righe, QStringLiteral("Numero record Note Accredito Invariati : "), c.NumInvariatiB);
-    righe << Etichetta(QStringLiteral("Numero record Note Accredito Scartati  : "), c.NumScartatiB) << QString()
-          << Etichetta(QStringLiteral("Numero record Quote Parte (Tipo #C#): "), c.NumRecordC)
+    righe << Etichetta(QStringLiteral("Numero record Note Accredito Scartati  : "), c.NumScartatiB)
+          << QString() << Etichetta(QStringLiteral("Numero record Quote Parte (Tipo #C#): "), c.NumRecordC)
           << Etichetta(QStringLiteral("Numero record Quote Parte Importati : "), c.NumImportatiC);
     AggiungiSeContato(righe, QStringLiteral("Numero record Quote Parte Invariati : "), c.NumInvariatiC);
     righe << Etichetta(QStringLiteral("Numero record Quote Parte Scartati  : "), c.NumScartatiC);
