@@ -29,7 +29,7 @@ qint64 LeggiChiaveNumerica(const QString& campo);
 
 // The longest base-data line read: far beyond any real line (fifty fields, the longest a monitoring
 // report's notes), so that no file, downloaded or left in the data folder, fills the memory with one
-// line.
+// line. The exchange import reads its file with it too.
 inline constexpr qsizetype LunghezzaMassimaRiga = qsizetype(1) << 20;
 // The most characters a text column holds where the tables fix no size: the text fields of the
 // tables the downloads fill were never wider (their long texts are kept in Memo columns).

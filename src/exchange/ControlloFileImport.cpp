@@ -7,11 +7,13 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "basedata/RigheBaseDati.h"
 #include "exchange/CopiaImportazione.h"
 #include "exchange/RegistroImportazione.h"
 #include "exchange/ValidatoriImport.h"
 #include "frame/Formattazione.h"
 #include "frame/SelezioneCorrente.h"
+#include "platform/Convenzioni.h"
 #include "platform/Errore.h"
 #include "platform/Percorsi.h"
 #include "platform/TestoAnsi.h"
@@ -256,13 +258,27 @@ QString ControllaTestataEChiusura(const CorsaImportazione& corsa, const EsameFil
     return {};
 }
 
-// The layout checks (11 to 13), from one reading of the file, and the checks of its encoding, its
-// characters, its header and its closing record. False after the refusal is written; every refusal
-// of a line names it.
+// The layout checks (11 to 13), from one reading of the file, and the checks of its lines' length,
+// its encoding, its characters, its header and its closing record. False after the refusal is
+// written; every refusal of a line names it.
 bool ControllaImpaginazione(CorsaImportazione& corsa)
 {
     StatoImportazione& stato = corsa.stato;
     const EsameFile esame = EsaminaFileImport(stato.PercorsoFileImport);
+    // Counted whatever the refusal, so that the summary tells the file's lines.
+    stato.contatori.NumRigheFile = esame.campi.righe;
+    stato.contatori.NumRecordFile = esame.campi.record;
+    stato.RecordFileA = esame.campi.recordA;
+    stato.RecordFileB = esame.campi.recordB;
+    stato.RecordFileC = esame.campi.recordC;
+    if (esame.rigaTroppoLunga > 0) {
+        return RifiutaFile(stato, QStringLiteral("Il file ") + stato.PercorsoFileImport +
+                                      QStringLiteral(" contiene una riga di più di %1 caratteri, che il file "
+                                                     "di scambio non ammette.")
+                                          .arg(platform::LocaleProgramma().toString(
+                                              qlonglong(basedata::LunghezzaMassimaRiga))) +
+                                      Riga(esame.rigaTroppoLunga));
+    }
     if (esame.righeNonVuote == 0) {
         return RifiutaFile(stato, QStringLiteral("Il file ") + stato.PercorsoFileImport +
                                       QStringLiteral(" è vuoto."));
@@ -283,11 +299,6 @@ bool ControllaImpaginazione(CorsaImportazione& corsa)
                                               "il delimitatore dei campi non è sempre '#'") +
                                Riga(esame.rigaSeparatori));
     }
-    stato.contatori.NumRigheFile = esame.campi.righe;
-    stato.contatori.NumRecordFile = esame.campi.record;
-    stato.RecordFileA = esame.campi.recordA;
-    stato.RecordFileB = esame.campi.recordB;
-    stato.RecordFileC = esame.campi.recordC;
     if (!esame.campi.corretto) {
         return RifiutaFile(stato, QStringLiteral("Il numero dei campi non è corretto.") +
                                       Riga(esame.campi.rigaErrata));

@@ -86,8 +86,7 @@ bool ColonnaDerivata(const QString& nome)
 }
 
 // Whether the stored document already holds every value bound (of the columns the file carries only,
-// when soloDelFile): an empty text and a missing value are the same, and so are an empty amount and
-// zero (the export writes an empty amount "0.00"), and amounts compare to the cent.
+// when soloDelFile).
 QString SqlUguali(bool soloDelFile)
 {
     QStringList uguali;
@@ -96,13 +95,7 @@ QString SqlUguali(bool soloDelFile)
         if (soloDelFile && ColonnaDerivata(nome)) {
             continue;
         }
-        const QString valore = QStringLiteral("?%1").arg(i + 1);
-        const QString vuoti =
-            ColonnaImporto(nome)
-                ? QStringLiteral("typeof(ifnull(%1, 0)) IN ('integer', 'real') AND typeof(ifnull(%2, 0)) IN "
-                                 "('integer', 'real') AND abs(ifnull(%1, 0) - ifnull(%2, 0)) < 0.005")
-                : QStringLiteral("ifnull(%1, '') = '' AND ifnull(%2, '') = ''");
-        uguali << QStringLiteral("(%1 IS %2 OR (%3))").arg(nome, valore, vuoti.arg(nome, valore));
+        uguali << SqlValoreUguale(nome, i + 1, ColonnaImporto(nome));
     }
     return uguali.join(QStringLiteral(" AND "));
 }
@@ -182,6 +175,16 @@ int Tipo(const RigaProvv& riga)
 }
 
 } // namespace
+
+QString SqlValoreUguale(const QString& colonna, int parametro, bool importo)
+{
+    const QString valore = QStringLiteral("?%1").arg(parametro);
+    const QString vuoti =
+        importo ? QStringLiteral("typeof(ifnull(%1, 0)) IN ('integer', 'real') AND typeof(ifnull(%2, 0)) IN "
+                                 "('integer', 'real') AND abs(ifnull(%1, 0) - ifnull(%2, 0)) < 0.005")
+                : QStringLiteral("ifnull(%1, '') = '' AND ifnull(%2, '') = ''");
+    return QStringLiteral("(%1 IS %2 OR (%3))").arg(colonna, valore, vuoti.arg(colonna, valore));
+}
 
 RicercaPerNumero::RicercaPerNumero(platform::Database& db, const QString& condizione)
     : m_ricerca(db, SelezioneTrovato + condizione, QStringLiteral("ProgrGiustificativo"))

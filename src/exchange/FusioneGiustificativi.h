@@ -19,6 +19,11 @@
 // the table. The identity lookups bind the staged values; dates compare in their stored form.
 namespace exchange {
 
+// The condition that the stored column holds the value bound at ?parametro, as a merge tells a
+// record the file left as it was: an empty text and a missing value are the same, and for an amount
+// so are empty and zero (the export writes an empty amount "0.00"); amounts compare to the cent.
+QString SqlValoreUguale(const QString& colonna, int parametro, bool importo);
+
 // The stored document a lookup found (the first one, by number).
 struct GiustificativoTrovato
 {

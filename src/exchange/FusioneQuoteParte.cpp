@@ -38,6 +38,21 @@ std::vector<C> PostiScritti()
     return posti;
 }
 
+// The share of that number (the last parameter) holds every value bound of ColonneScritte, in order,
+// as the merge of the documents compares them.
+QString SqlInvariata()
+{
+    QStringList uguali;
+    const QStringList& colonne = ColonneScritte();
+    for (qsizetype i = 0; i < colonne.size(); ++i) {
+        uguali << SqlValoreUguale(colonne[i], static_cast<int>(i) + 1,
+                                  colonne[i] == QLatin1String("QuotaParteEuro"));
+    }
+    return QStringLiteral("SELECT 1 FROM QuoteParte WHERE CodGiustificativo = ?%1 AND %2")
+        .arg(colonne.size() + 1)
+        .arg(uguali.join(QStringLiteral(" AND ")));
+}
+
 QVariantList ValoriChiave(const RigaQQPP& riga)
 {
     return {riga[C::GrupOpe],    riga[C::Operatore],     riga[C::ProgrGiustificativo],
@@ -60,13 +75,16 @@ void FondiQuote(CorsaImportazione& corsa)
         if (corsa.stato.ImportBloccato()) {
             return false;
         }
-        const QString messaggio = scrittura.Verifica(riga);
-        if (messaggio.isEmpty()) {
+        const EsitoQuota esito = scrittura.Verifica(riga);
+        if (esito.invariata) {
+            ++contatori.NumRecordInvariati;
+            ++contatori.NumInvariatiC;
+        } else if (esito.messaggio.isEmpty()) {
             ++contatori.NumRecordAcquisiti;
             ++contatori.NumImportatiC;
             scrittura.AggiornaDatiQQPP(riga);
         } else {
-            scarta.Lega(1, messaggio).Lega(2, riga.id).Esegui();
+            scarta.Lega(1, esito.messaggio).Lega(2, riga.id).Esegui();
         }
         return true;
     };
@@ -102,7 +120,7 @@ ScritturaQuoteParte::ScritturaQuoteParte(CorsaImportazione& corsa)
                                        QStringLiteral(", ?").repeated(ColonneScritte().size() - 1))),
       m_aggiungi(corsa.db(),
                  QStringLiteral("UPDATE QuoteParte SET QuotaParteEuro = ? WHERE CodGiustificativo = ?")),
-      m_postiScritti(PostiScritti()),
+      m_postiScritti(PostiScritti()), m_invariata(corsa.db(), SqlInvariata()),
       m_aggiornaRimanente(
           corsa.db(), QStringLiteral("UPDATE Giustificativi SET ImportoRimanenteEuro = ? WHERE rowid = ?")),
       m_gruppo(corsa.ctx.GrupOpe), m_operatore(corsa.ctx.Operatore.trimmed().toLongLong()),
@@ -346,10 +364,11 @@ std::optional<std::int64_t> ScritturaQuoteParte::ParteLiberaTenuta(const QString
     return *documento.importi - *note - quote;
 }
 
-QString ScritturaQuoteParte::Verifica(const RigaQQPP& riga)
+EsitoQuota ScritturaQuoteParte::Verifica(const RigaQQPP& riga)
 {
     m_aperta.reset();
     m_apertaTenuta.reset();
+    m_presenti.clear();
     m_documento = Tenuto(riga);
     if (m_documento == nullptr) {
         return VerificaSemplice(riga);
@@ -372,25 +391,29 @@ QString ScritturaQuoteParte::Verifica(const RigaQQPP& riga)
             if (quota.aperta) {
                 m_apertaTenuta = i;
             }
+            if (quota.id <= m_ultimaPrima) {
+                m_presenti.push_back(quota.id);
+            }
         }
+    }
+    if (const std::optional<EsitoQuota> esito =
+            Presente(m_apertaTenuta && documento.quote[*m_apertaTenuta].id <= m_ultimaPrima, riga)) {
+        return *esito;
     }
     letta.centesimi = platform::InCentesimi(riga[C::QuotaParteEuro]);
     chiave += letta.centesimi;
     if (chiave < 0) {
-        return Negativo;
+        return {Negativo};
     }
     const std::optional<std::int64_t> libera = ParteLiberaTenuta(m_progrRiga, letta, documento);
     if (!libera || Supera(riga, letta.centesimi, *libera)) {
-        return Insufficiente;
+        return {Insufficiente};
     }
     m_liberaRiga = *libera;
-    if (m_apertaTenuta && documento.quote[*m_apertaTenuta].id <= m_ultimaPrima) {
-        return GiaPresente;
-    }
     return {};
 }
 
-QString ScritturaQuoteParte::VerificaSemplice(const RigaQQPP& riga)
+EsitoQuota ScritturaQuoteParte::VerificaSemplice(const RigaQQPP& riga)
 {
     platform::SommaImporti chiave;
     m_chiave.Reimposta();
@@ -400,20 +423,45 @@ QString ScritturaQuoteParte::VerificaSemplice(const RigaQQPP& riga)
         if (m_chiave.Testo(2) == QLatin1String("VUOTO")) {
             m_aperta.emplace(m_chiave.Intero(0), m_chiave.Valore(1));
         }
+        if (m_chiave.Intero(0) <= m_ultimaPrima) {
+            m_presenti.push_back(m_chiave.Intero(0));
+        }
+    }
+    if (const std::optional<EsitoQuota> esito =
+            Presente(m_aperta && m_aperta->first <= m_ultimaPrima, riga)) {
+        return *esito;
     }
     chiave.Aggiungi(riga[C::QuotaParteEuro]);
     if (chiave.Centesimi() < 0) {
-        return Negativo;
+        return {Negativo};
     }
     const std::optional<double> libera =
         m_parteLibera.ImportoRimanente(riga.Testo(C::ProgrGiustificativo), riga[C::GrupOpe], riga[C::Operatore]);
     if (!libera || platform::ConfrontaImporti(riga[C::QuotaParteEuro].toDouble(), *libera) > 0) {
-        return Insufficiente;
-    }
-    if (m_aperta && m_aperta->first <= m_ultimaPrima) {
-        return GiaPresente;
+        return {Insufficiente};
     }
     return {};
+}
+
+std::optional<EsitoQuota> ScritturaQuoteParte::Presente(bool apertaPresente, const RigaQQPP& riga)
+{
+    for (const qint64 presente : m_presenti) {
+        m_invariata.Reimposta();
+        int indice = 1;
+        for (const C colonna : m_postiScritti) {
+            m_invariata.Lega(indice++, riga[colonna]);
+        }
+        m_invariata.Lega(indice, presente);
+        const bool invariata = m_invariata.Avanza();
+        m_invariata.Reimposta();
+        if (invariata) {
+            return EsitoQuota{QString(), true};
+        }
+    }
+    if (apertaPresente) {
+        return EsitoQuota{GiaPresente};
+    }
+    return std::nullopt;
 }
 
 void ScritturaQuoteParte::AggiornaDatiQQPP(const RigaQQPP& riga)

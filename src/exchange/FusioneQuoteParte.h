@@ -18,9 +18,20 @@
 // its document, activity and cost item stay at 0 or more and it fits in what its document has free
 // (its amounts less all its shares and credit notes); the document's free part then follows it.
 // The program keeps one open share per document, activity and cost item: a second share of the
-// same key in the file is added into the share this merge made for it, and a share whose key
-// already has an open share stored before the import is refused.
+// same key in the file is added into the share this merge made for it. A share equal to one of its
+// key stored before the import, open or frozen, is counted unchanged and not written (a file this
+// installation wrote, or one imported before, given again); any other share of a key that already
+// has an open share stored before the import is refused.
 namespace exchange {
+
+// What the merge does with a staged share.
+struct EsitoQuota
+{
+    // The message of the rule the share breaks; "" when it is merged or unchanged.
+    QString messaggio;
+    // The share equals one of its key stored before the import: nothing to write.
+    bool invariata = false;
+};
 
 // Tests and writes the staged shares one by one, in NUM_RIGA order, with its statements prepared
 // once. Shares only touch their own document, so the documents met last are held in memory as the
@@ -32,8 +43,8 @@ class ScritturaQuoteParte
 public:
     explicit ScritturaQuoteParte(CorsaImportazione& corsa);
 
-    // The message of the rule the staged share breaks; "" when it may be merged.
-    QString Verifica(const RigaQQPP& riga);
+    // Whether the staged share is merged (an empty message), unchanged or refused.
+    EsitoQuota Verifica(const RigaQQPP& riga);
     // Writes the share Verifica just passed (a new row with the table's defaults, or added into the
     // open share this merge made for its key), then its document's free part.
     void AggiornaDatiQQPP(const RigaQQPP& riga);
@@ -75,7 +86,11 @@ private:
     // The free part of the held document of that number for a row of the group and operator given.
     std::optional<std::int64_t> ParteLiberaTenuta(const QString& progr, const Quota& riga,
                                                   Documento& documento);
-    QString VerificaSemplice(const RigaQQPP& riga);
+    EsitoQuota VerificaSemplice(const RigaQQPP& riga);
+    // Before the amount rules: the staged share is unchanged when every value the merge writes equals
+    // that of a share of its key stored before the import (m_presenti), else refused as already
+    // present when one of them is open (apertaPresente); none for the amount rules to judge it.
+    std::optional<EsitoQuota> Presente(bool apertaPresente, const RigaQQPP& riga);
     // The new share of the staged row, with the table's defaults; its number.
     qint64 InserisciQuota(const RigaQQPP& riga);
 
@@ -92,6 +107,7 @@ private:
     platform::Istruzione m_inserisci;
     platform::Istruzione m_aggiungi;
     std::vector<ColonnaQQPP> m_postiScritti;
+    platform::Istruzione m_invariata;
     platform::Istruzione m_aggiornaRimanente;
     QString m_gruppo;
     qint64 m_operatore = 0;
@@ -115,6 +131,8 @@ private:
     // The free part of the held document Verifica passed the row with.
     std::int64_t m_liberaRiga = 0;
     std::optional<std::pair<qint64, QVariant>> m_aperta;
+    // The numbers of the shares of the row's key stored before the import, found by Verifica.
+    std::vector<qint64> m_presenti;
 };
 
 // Merges the staged shares without ERRORE, in NUM_RIGA order; a share refused by an amount rule gets

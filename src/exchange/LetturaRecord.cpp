@@ -1,5 +1,6 @@
 #include "exchange/LetturaRecord.h"
 
+#include "basedata/RigheBaseDati.h"
 #include "exchange/ControlloFileImport.h"
 #include "exchange/DialogoImportazione.h"
 #include "exchange/TrappolaErrori.h"
@@ -37,7 +38,8 @@ bool CaricaRecord(CorsaImportazione& corsa, const LetturaRecord& lettura)
 
     std::optional<platform::LettoreRighe> lettore;
     if (!trappola.Esegui([&] {
-            lettore.emplace(platform::PercorsoInterno(stato.PercorsoFileImport));
+            lettore.emplace(platform::PercorsoInterno(stato.PercorsoFileImport),
+                            basedata::LunghezzaMassimaRiga);
             lettura.prepara();
         })) {
         return false;
@@ -48,10 +50,28 @@ bool CaricaRecord(CorsaImportazione& corsa, const LetturaRecord& lettura)
     QString riga;
     // The record types are ASCII: the lines of the other types are counted without being decoded.
     const QByteArray inizio = lettura.inizio.toLatin1();
+    // A line too long (the file changed since the intake checks read it) ends the stage, naming it;
+    // the reader has passed over it, so the retry of debug mode meets the same error again.
+    std::optional<platform::Errore> troppoLunga;
     for (;;) {
         bool letta = false;
         bool inizia = false;
-        if (!trappola.Esegui([&] { letta = lettore->LeggiRigaCheInizia(riga, inizio, inizia); })) {
+        if (!trappola.Esegui([&] {
+                if (troppoLunga) {
+                    throw *troppoLunga;
+                }
+                try {
+                    letta = lettore->LeggiRigaCheInizia(riga, inizio, inizia);
+                } catch (const platform::Errore& errore) {
+                    if (errore.Numero() != platform::Errore::Overflow) {
+                        throw;
+                    }
+                    troppoLunga.emplace(errore.Numero(),
+                                        errore.Descrizione() +
+                                            QStringLiteral(" (riga %1)").arg(lettore->NumeroRiga()));
+                    throw *troppoLunga;
+                }
+            })) {
             return false;
         }
         if (!letta) {

@@ -204,10 +204,11 @@ void ChiudiFileLog(CorsaImportazione& corsa)
           << Etichetta(QStringLiteral("Numero record Note Accredito (Tipo #B#): "), c.NumRecordB)
           << Etichetta(QStringLiteral("Numero record Note Accredito Importati : "), c.NumImportatiB);
     AggiungiSeContato(righe, QStringLiteral("Numero record Note Accredito Invariati : "), c.NumInvariatiB);
-    righe << Etichetta(QStringLiteral("Numero record Note Accredito Scartati  : "), c.NumScartatiB) << QString()
-          << Etichetta(QStringLiteral("Numero record Quote Parte (Tipo #C#): "), c.NumRecordC)
-          << Etichetta(QStringLiteral("Numero record Quote Parte Importati : "), c.NumImportatiC)
-          << Etichetta(QStringLiteral("Numero record Quote Parte Scartati  : "), c.NumScartatiC);
+    righe << Etichetta(QStringLiteral("Numero record Note Accredito Scartati  : "), c.NumScartatiB)
+          << QString() << Etichetta(QStringLiteral("Numero record Quote Parte (Tipo #C#): "), c.NumRecordC)
+          << Etichetta(QStringLiteral("Numero record Quote Parte Importati : "), c.NumImportatiC);
+    AggiungiSeContato(righe, QStringLiteral("Numero record Quote Parte Invariati : "), c.NumInvariatiC);
+    righe << Etichetta(QStringLiteral("Numero record Quote Parte Scartati  : "), c.NumScartatiC);
     // Every share of the file goes to one activity of the project: the log says which.
     const QString attivita = AttivitaQuoteParte(corsa);
     if (!attivita.isEmpty()) {
@@ -244,7 +245,7 @@ void MessaggioChiusura(CorsaImportazione& corsa, const QString& esito)
     AggiungiSeContato(pezzi, QStringLiteral("Numero Record esclusi (giustificativo 000000 della sezione 1): "),
                       stato.RigheForfait.size());
     pezzi << Etichetta(QStringLiteral("Numero Record importati: "), c.NumRecordAcquisiti);
-    // A document the file left as it was is not imported: it is counted apart.
+    // A record the file left as it was is not imported: it is counted apart.
     AggiungiSeContato(pezzi, QStringLiteral("Numero Record invariati (già presenti nella base dati): "),
                       c.NumRecordInvariati);
     pezzi << Etichetta(QStringLiteral("Numero righe scartate: "), c.NumRigheScartate);

@@ -36,11 +36,12 @@ struct ContatoriImportazione
     qint64 NumImportatiC = 0;
     qint64 NumScartatiC = 0;
 
-    // Documents and credit notes the file gave as the database already held them: merged without a
-    // change, so counted apart from the records acquired (all, then by type).
+    // Documents, credit notes and shares the file gave as the database already held them: merged
+    // without a change, so counted apart from the records acquired (all, then by type).
     qint64 NumRecordInvariati = 0;
     qint64 NumInvariatiA = 0;
     qint64 NumInvariatiB = 0;
+    qint64 NumInvariatiC = 0;
 };
 
 // What MessaggioBloccoImport holds once the user stopped the import in the errors face.

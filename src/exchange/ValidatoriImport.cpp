@@ -7,6 +7,7 @@
 #include <limits>
 #include <utility>
 
+#include "basedata/RigheBaseDati.h"
 #include "frame/Formattazione.h"
 #include "platform/LettoreRighe.h"
 #include "platform/Percorsi.h"
@@ -565,20 +566,38 @@ bool SeparatoriRiga(const QString& rigaRifilata, QChar separatore, QChar delimit
 EsameFile EsaminaFileImport(const QString& percorso, QChar separatore, QChar delimitatore)
 {
     EsameFile esame;
-    platform::LettoreRighe lettore(platform::PercorsoInterno(percorso));
+    platform::LettoreRighe lettore(platform::PercorsoInterno(percorso), basedata::LunghezzaMassimaRiga);
+    // The next line that is not too long; one that is, the reader passes over and throws for: it is
+    // only counted, and the reading goes on, so that the file's lines are all counted.
+    const auto leggi = [&](auto& riga, auto leggiRiga) {
+        for (;;) {
+            try {
+                return (lettore.*leggiRiga)(riga);
+            } catch (const platform::Errore& errore) {
+                if (errore.Numero() != platform::Errore::Overflow) {
+                    throw;
+                }
+                ++esame.campi.righe;
+                ++esame.righeNonVuote;
+                if (esame.rigaTroppoLunga == 0) {
+                    esame.rigaTroppoLunga = esame.campi.righe;
+                }
+            }
+        }
+    };
     if (separatore.unicode() < 0x80 && delimitatore.unicode() < 0x80) {
         // Every character compared is ASCII: the lines are examined as their bytes, undecoded.
         const char byteSeparatore = static_cast<char>(separatore.unicode());
         const char byteDelimitatore = static_cast<char>(delimitatore.unicode());
         QByteArrayView riga;
-        while (lettore.LeggiRigaGrezza(riga)) {
+        while (leggi(riga, &platform::LettoreRighe::LeggiRigaGrezza)) {
             EsaminaRiga<QByteArrayView, char>(esame, riga, byteSeparatore, byteDelimitatore);
             EsaminaByte(esame, riga, esame.campi.righe);
         }
         return esame;
     }
     QString riga;
-    while (lettore.LeggiRiga(riga)) {
+    while (leggi(riga, &platform::LettoreRighe::LeggiRiga)) {
         EsaminaRiga<QStringView, QChar>(esame, riga, separatore, delimitatore);
     }
     return esame;

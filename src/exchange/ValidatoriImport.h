@@ -104,7 +104,8 @@ struct RigaFile
 // three; the routines of each answer read it through this too. Read as bytes (the separator and
 // the delimiter ASCII), it also tells what the intake checks need to refuse a file that is not what
 // the export writes: its encoding, control characters inside its lines, and its first and last
-// lines, which must be the header and the closing record.
+// lines, which must be the header and the closing record. A line is read up to the ceiling of the
+// downloads' loaders, so that no file fills the memory with one line.
 struct EsameFile
 {
     qint64 righeNonVuote = 0;
@@ -125,6 +126,10 @@ struct EsameFile
     qint64 rigaControllo = 0;
     int campoControllo = 0;
     int codiceControllo = 0;
+
+    // The first line longer than basedata::LunghezzaMassimaRiga (0: none): counted among the lines
+    // that are not empty, neither kept nor examined.
+    qint64 rigaTroppoLunga = 0;
 
     // The first and the last non-blank line (the last one's bytes only when it begins "#Z#"), and
     // the first "#Z#" line after the first line (0: none).

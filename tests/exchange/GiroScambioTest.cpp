@@ -45,13 +45,18 @@ protected:
         c->BloccoDatabase.Rilascia();
     }
 
-    // The export of installation 1 into the files' folder, then installation 2 open in its place.
-    void Esporta()
+    // The export of installation 1 into the files' folder.
+    void EsportaFile()
     {
         ASSERT_TRUE(exchange::EsportaInCartella(*c, file.path()));
         ASSERT_EQ(c->FileTrasmissione, NomeFile);
         percorso = QDir(file.path()).filePath(NomeFile);
+    }
 
+    // The export, then installation 2 open in place of installation 1.
+    void Esporta()
+    {
+        EsportaFile();
         c->DatabaseAperto->Chiudi();
         c->PercorsoDatabase = QDir(dati2.path()).filePath(QStringLiteral("TORVEXIN.mdb"));
         c->CartellaDati = dati2.path() + QLatin1Char('/');
@@ -202,7 +207,8 @@ TEST_F(GiroScambio, ProgettoImportatoNellAltraInstallazione)
 }
 
 // The same file imported a second time changes nothing: the documents it gives stand as they are,
-// and are counted apart from the imported ones.
+// and are counted apart from the imported ones, as is the share that stands as the file gives it; the
+// two shares the first run added into one are refused as already present.
 TEST_F(GiroScambio, SecondaImportazioneSenzaModifiche)
 {
     Esporta();
@@ -222,12 +228,15 @@ TEST_F(GiroScambio, SecondaImportazioneSenzaModifiche)
     const QStringList sintesi = c.messaggi.Ultimo().testo.split("\r\n");
     EXPECT_EQ(sintesi.mid(6, 4), (QStringList{"Numero Record esclusi (giustificativo 000000 della sezione 1): 2",
                                               "Numero Record importati: 0",
-                                              "Numero Record invariati (già presenti nella base dati): 2",
-                                              "Numero righe scartate: 5"}));
+                                              "Numero Record invariati (già presenti nella base dati): 3",
+                                              "Numero righe scartate: 4"}));
     const QStringList log = RigheLog(NomeLog);
     for (const char* riga : {"Numero record Giustificativi Importati : 0", "Numero record Giustificativi Invariati : 1",
                              "Numero record Note Accredito Importati : 0", "Numero record Note Accredito Invariati : 1",
-                             "Numero record acquisiti: 0", "Numero record invariati: 2"}) {
+                             "Numero record Quote Parte Importati : 0", "Numero record Quote Parte Invariati : 1",
+                             "Num Riga:6/ - Esiste già una quota parte non stampata del giustificativo per l'attività "
+                             "e la voce di costo.",
+                             "Numero record acquisiti: 0", "Numero record invariati: 3"}) {
         EXPECT_TRUE(log.contains(QString::fromUtf8(riga))) << riga;
     }
     // No share imported: no activity named.
@@ -235,6 +244,83 @@ TEST_F(GiroScambio, SecondaImportazioneSenzaModifiche)
     // Every row as the first run left it, no staged row included.
     EXPECT_EQ(Contenuto(), dopoLaPrima);
     EXPECT_EQ(Valore("SELECT COUNT(*) FROM GIUSTIFICATIVI_PROVV").toInt(), 0);
+}
+
+// The file imported back into the installation that wrote it: every document, credit note and share
+// of it is there already, so nothing is written and nothing refused, the shares counted unchanged as
+// the documents are. A share the file changes is refused as already present, naming its line.
+TEST_F(GiroScambio, ReimportazioneNellaStessaInstallazione)
+{
+    // A project the import takes whole: the pay statement paid, held by the operator and without a
+    // number or date of its own, the credit note's seat telephone in one field as the import writes a
+    // note's, the invoice's shares on the project's first activity, which the import charges every
+    // share to, the cost items known.
+    Esegui("UPDATE Giustificativi SET DataQuietanza = '2023-03-01', GrupOpePartner = 'A', OperatorePartner = 123, "
+           "NumFattura = NULL, Data = NULL WHERE ProgrGiustificativo = '000002'");
+    Esegui("UPDATE Giustificativi SET PrefSede = '', TelSede = '0111234567' WHERE ProgrGiustificativo = '000003'");
+    Esegui("INSERT INTO Voci_Costo_QuoteParte (Cod_MacroVoce, Cod_VoceCosto, Descrizione) VALUES "
+           "(17, 1, 'VOCE 17.1'), (29, 1, 'VOCE 29.1'), (29, 2, 'VOCE 29.2')");
+    Esegui("DELETE FROM QuoteParte WHERE ProgrGiustificativo = '000001' AND IdAttivita = 7 AND Cod_VoceCosto = 1");
+    Esegui("UPDATE QuoteParte SET IdAttivita = 5 WHERE ProgrGiustificativo = '000001'");
+    EsportaFile();
+    const QByteArray esportato = supporto::LeggiByte(percorso);
+    const auto prima = Contenuto();
+
+    const QString presente = "Esiste già una quota parte non stampata del giustificativo per l'attività e la voce "
+                             "di costo.";
+    struct Caso
+    {
+        const char* descrizione;
+        QByteArray quota; // the last share line's amount in the file
+        QStringList sintesi;
+        QStringList errori;   // the log's listing of refused shares
+        QStringList contatori; // the log's share counters
+    };
+    const Caso casi[] = {
+        {"invariato",
+         "400.00",
+         {"Numero Record importati: 0", "Numero Record invariati (già presenti nella base dati): 6",
+          "Numero righe scartate: 0"},
+         {},
+         {"Numero record Quote Parte (Tipo #C#): 3", "Numero record Quote Parte Importati : 0",
+          "Numero record Quote Parte Invariati : 3", "Numero record Quote Parte Scartati  : 0"}},
+        {"una quota cambiata",
+         "350.00",
+         {"Numero Record importati: 0", "Numero Record invariati (già presenti nella base dati): 5",
+          "Numero righe scartate: 1"},
+         {"", QString(47, '*'), "    Errori relativi alle quote parte           ", QString(47, '*'), "",
+          "Num Riga:9/ - " + presente},
+         {"Numero record Quote Parte (Tipo #C#): 3", "Numero record Quote Parte Importati : 0",
+          "Numero record Quote Parte Invariati : 2", "Numero record Quote Parte Scartati  : 1"}},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.descrizione);
+        QByteArray byte = esportato;
+        ASSERT_TRUE(byte.contains("#000001#,#29#,#2#,#400.00#"));
+        byte.replace("#000001#,#29#,#2#,#400.00#", "#000001#,#29#,#2#,#" + caso.quota + "#");
+        supporto::ScriviByte(percorso, byte);
+        QFile::remove(PercorsoLog(NomeLog));
+        c.messaggi.Azzera();
+        opzioni.errori.clear();
+        // The log's announcement, the safety copy's two boxes, the summary.
+        Risposte({Risposta::Ok, Risposta::Ok, Risposta::Ok, Risposta::Annulla});
+        ASSERT_EQ(Importa(), EsitoImportazione::Completata);
+
+        const QStringList sintesi = c.messaggi.Ultimo().testo.split("\r\n");
+        EXPECT_EQ(sintesi.mid(3, 3), (QStringList{"Numero righe presenti nel file: 10",
+                                                  "Numero Record presenti nel file: 8", "Numero righe elaborate: 6"}));
+        EXPECT_EQ(sintesi.mid(7, 3), caso.sintesi);
+        const QStringList log = RigheLog(NomeLog);
+        const auto elenco = log.indexOf("Giustificativo 000000 (costi indiretti forfettari della sezione 1) e le sue "
+                                        "quote parte non importati (righe 2, 6): ogni installazione li crea "
+                                        "compilando la propria sezione 1.");
+        ASSERT_GE(elenco, 7);
+        EXPECT_EQ(log.mid(7, elenco - 8), caso.errori);
+        EXPECT_EQ(log.mid(log.indexOf("Numero record Quote Parte (Tipo #C#): 3"), 4), caso.contatori);
+        // No line refused by the staging or the checks, which would show it.
+        EXPECT_TRUE(opzioni.errori.empty());
+        EXPECT_EQ(Contenuto(), prima);
+    }
 }
 
 // The program's steps, the one named running as it is and then ending the run as dopo says (its

@@ -5,6 +5,7 @@
 #include "ImportazioneDiProva.h"
 #include "exchange/RegistroImportazione.h"
 #include "platform/Percorsi.h"
+#include "support/FileDiProva.h"
 #include "support/FinestreDiProva.h"
 
 namespace {
@@ -308,6 +309,83 @@ TEST_F(Importazione, FileRifiutato)
         "Il nome del file deve rispettare il seguente formato:\r\n"
         "TORVEXIN_CodDiret_AnnGest_NumPrat_NumProgr.GrupOperCodOper\r\n \r\nSintesi dell'esito"))
         << c.messaggi.Ultimo().testo.toStdString();
+}
+
+// A file refused for what its lines hold: the summary counts the file's lines all the same, and a
+// line too long for the import is refused by its number.
+TEST_F(Importazione, FileRifiutatoPerLeSueRighe)
+{
+    const QByteArray lunga = "#A#,#" + QByteArray(3 * 1024 * 1024, 'X') + "#";
+    const auto ansi = [](const QStringList& righe) { return platform::TestoAnsi::Codifica(righe.join("\r\n")); };
+    struct Caso
+    {
+        const char* descrizione;
+        QByteArray byte;
+        QString motivo;
+        int righe;
+        int record;
+    };
+    const Caso casi[] = {
+        {"codifica UTF-8",
+         QStringList{prova::RigaZ(), prova::RigaA({{12, "ATTIVITÀ DIDATTICA"}}), "", prova::RigaA({{8, "000002"}}),
+                     prova::RigaZ()}
+                 .join("\r\n")
+                 .toUtf8() +
+             "\r\n",
+         "Il file " + percorso +
+             " è nella codifica UTF-8: il file da importare deve essere nella codifica windows-1252 (ANSI), quella "
+             "in cui lo scrive l'esportazione. (riga 2)",
+         5, 2},
+        {"riga troppo lunga", ansi({prova::RigaZ(), prova::RigaA()}) + "\r\n" + lunga + "\r\n" + ansi({prova::RigaZ()}),
+         "Il file " + percorso +
+             " contiene una riga di più di 1.048.576 caratteri, che il file di scambio non ammette. (riga 3)",
+         4, 1},
+    };
+    const auto prima = Contenuto();
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.descrizione);
+        supporto::ScriviByte(percorso, caso.byte);
+        QFile::remove(PercorsoLog());
+        c.messaggi.Azzera();
+        c.messaggi.Rispondi(Risposta::Annulla);
+        EXPECT_EQ(Importa(Fasi()), EsitoImportazione::FileRifiutato);
+        supporto::ExpectMessaggio(c.messaggi,
+                                  "Fine Elaborazione.\r\nIl file non è stato importato:\r\n" + caso.motivo +
+                                      "\r\n \r\nSintesi dell'esito dell'elaborazione:\r\n \r\n"
+                                      "Numero righe presenti nel file: " +
+                                      QString::number(caso.righe) +
+                                      "\r\nNumero Record presenti nel file: " + QString::number(caso.record) +
+                                      "\r\nNumero righe elaborate: 0\r\nNumero Record importati: 0\r\n"
+                                      "Numero righe scartate: 0\r\n \r\nSi vuole visualizzare il file .log \r\n"
+                                      "TORVEXIN_71_2016_12-2016_2_A123.log\r\n"
+                                      "contenente le informazioni sull'esito dell'elaborazione",
+                                  "Importazione fallita", Icona::Nessuna, Pulsanti::OkAnnulla);
+        const QStringList log = RigheLog();
+        EXPECT_EQ(log.value(7), caso.motivo);
+        EXPECT_TRUE(log.contains("Numero righe presenti nel file : " + QString::number(caso.righe)));
+        EXPECT_EQ(Contenuto(), prima);
+        EXPECT_FALSE(QFile::exists(CopiaImport()));
+    }
+}
+
+// A line too long met by a stage (the file changed since the intake checks read it) ends the run,
+// naming the line, and the database is put back.
+TEST_F(Importazione, RigaTroppoLungaDopoIControlli)
+{
+    const auto prima = Contenuto();
+    const Passo allunga = [this](CorsaImportazione& corsa) {
+        Scrive(true)(corsa);
+        supporto::ScriviByte(percorso, platform::TestoAnsi::Codifica(prova::RigaZ() + "\r\n" + prova::RigaA()) +
+                                           "\r\n#B#," + QByteArray(3 * 1024 * 1024, 'X') + "\r\n" +
+                                           platform::TestoAnsi::Codifica(prova::RigaZ()) + "\r\n");
+        return true;
+    };
+    EXPECT_EQ(Importa(Fasi({{"ImportaGiustificativi", allunga}})), EsitoImportazione::Annullata);
+    EXPECT_EQ(Testi().mid(2), (QStringList{"Carica_Dati_In_Appoggio_NoteAccredito - 6 - Riga troppo lunga: supera "
+                                           "1.048.576 caratteri (riga 3)\r\nImpossibile continuare l'operazione.",
+                                           TestoAnnullata}));
+    EXPECT_EQ(Contenuto(), prima);
+    EXPECT_FALSE(QFile::exists(CopiaImport()));
 }
 
 TEST_F(Importazione, LogRifiutatoNonFaNulla)

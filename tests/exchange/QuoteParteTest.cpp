@@ -378,8 +378,9 @@ TEST_F(ControlliQuote, ArrestoDopoLaRigaMostrata)
 using FusioneQuote = QuoteProvv;
 
 // Each case: the shares stored before (cost item, amount, period), the staged shares (cost item,
-// amount), then the staged rows' ERRORE, the shares after and the document's free part. The document
-// 000040 is 100 (its VAT and other charges empty) with a credit note of 10 on it.
+// amount), then the staged rows' ERRORE, the shares after, the document's free part and the shares
+// counted unchanged. The document 000040 is 100 (its VAT and other charges empty) with a credit note
+// of 10 on it.
 TEST_F(FusioneQuote, RegoleDegliImporti)
 {
     struct Quota
@@ -396,6 +397,7 @@ TEST_F(FusioneQuote, RegoleDegliImporti)
         QStringList errori;
         QStringList quote;
         const char* rimanente;
+        qint64 invariate = 0;
     };
     const QString insufficiente = "Disponibilità giustificativo insufficiente.";
     const QString negativo = "Importo complessivo qqpp ISO negativo).";
@@ -411,6 +413,17 @@ TEST_F(FusioneQuote, RegoleDegliImporti)
         {"quota congelata della stessa chiave", {{1, 30, "1/2023"}}, {{1, 50}}, {"<NULL>|1"},
          {"1|30.0|1/2023", "1|50.0|VUOTO"}, "10"},
         {"quota aperta già presente", {{1, 20}}, {{1, 30}}, {presente + "|0"}, {"1|20.0|VUOTO"}, "100"},
+        // The open share's key without room for it: already present all the same.
+        {"quota aperta diversa senza disponibilità", {{1, 90}}, {{1, 30}}, {presente + "|0"}, {"1|90.0|VUOTO"},
+         "100"},
+        {"quota aperta uguale", {{1, 90}}, {{1, 90}}, {"<NULL>|1"}, {"1|90.0|VUOTO"}, "100", 1},
+        {"quota aperta uguale al centesimo", {{1, 20.004}}, {{1, 20}}, {"<NULL>|1"}, {"1|20.004|VUOTO"}, "100", 1},
+        {"quota aperta diversa di un centesimo", {{1, 20}}, {{1, 20.01}}, {presente + "|0"}, {"1|20.0|VUOTO"},
+         "100"},
+        // A frozen share given again is unchanged too, beside the open share of its key.
+        {"quota congelata uguale", {{1, 30, "1/2023"}}, {{1, 30}}, {"<NULL>|1"}, {"1|30.0|1/2023"}, "100", 1},
+        {"quota congelata uguale accanto a una aperta", {{1, 30, "1/2023"}, {1, 20}}, {{1, 30}, {1, 20}, {1, 25}},
+         {"<NULL>|1", "<NULL>|1", presente + "|0"}, {"1|30.0|1/2023", "1|20.0|VUOTO"}, "100", 2},
     };
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.nome);
@@ -438,9 +451,11 @@ TEST_F(FusioneQuote, RegoleDegliImporti)
         EXPECT_EQ(Valore("SELECT ImportoRimanenteEuro FROM Giustificativi WHERE ProgrGiustificativo = '000040'")
                       .toString(),
                   caso.rimanente);
-        const auto presi = static_cast<qint64>(caso.errori.filter("<NULL>|").size());
+        const auto presi = static_cast<qint64>(caso.errori.filter("<NULL>|").size()) - caso.invariate;
         EXPECT_EQ(stato.contatori.NumImportatiC, presi);
         EXPECT_EQ(stato.contatori.NumRecordAcquisiti, presi);
+        EXPECT_EQ(stato.contatori.NumInvariatiC, caso.invariate);
+        EXPECT_EQ(stato.contatori.NumRecordInvariati, caso.invariate);
     }
     EXPECT_TRUE(c.messaggi.Mostrati().empty());
 }
@@ -461,7 +476,7 @@ TEST_F(FusioneQuote, DocumentiTenutiComeLeRicerche)
     const std::vector<Quota> file = {
         {"000040", 1, 60},   {"000041", 1, 0.1},   {"000040", 1, 30}, {"000041", 1, 0.2},
         {"000040", 2, 0.01}, {"000041", 2, -0.05}, {"000042", 1, 5},  {"000042", 3, -4.5},
-        {"000099", 1, 1},    {"000042", 3, 2},
+        {"000099", 1, 1},    {"000042", 3, 2},     {"000042", 1, 20},
     };
     const auto fondi = [&](const std::function<bool(std::size_t)>& insolita) {
         for (const char* tabella : {"QuoteParte", "Giustificativi", "QUOTEPARTE_PROVV"}) {
@@ -497,7 +512,8 @@ TEST_F(FusioneQuote, DocumentiTenutiComeLeRicerche)
                           "PeriodoStampato FROM QuoteParte ORDER BY CodGiustificativo") +
                RigheQuery("SELECT ProgrGiustificativo, ImportoRimanenteEuro FROM Giustificativi ORDER BY "
                           "ProgrGiustificativo") +
-               QStringList{QString::number(stato.contatori.NumImportatiC)};
+               QStringList{QString::number(stato.contatori.NumImportatiC),
+                           QString::number(stato.contatori.NumInvariatiC)};
     };
     const QString insufficiente = "Disponibilità giustificativo insufficiente.";
     const QStringList attesi = QStringList{"<NULL>|1",
@@ -511,6 +527,7 @@ TEST_F(FusioneQuote, DocumentiTenutiComeLeRicerche)
                                            "<NULL>|1",
                                            insufficiente + "|0",
                                            "<NULL>|1",
+                                           "<NULL>|1",
                                            "000042|integer|1|20.0|VUOTO",
                                            "000042|integer|3|10.0|1/2023",
                                            "000040|integer|1|90.0|VUOTO",
@@ -521,7 +538,8 @@ TEST_F(FusioneQuote, DocumentiTenutiComeLeRicerche)
                                            "000042|72.5",
                                            "000090|100.0",
                                            "000091|100.0",
-                                           "6"};
+                                           "6",
+                                           "1"};
     EXPECT_EQ(fondi([](std::size_t) { return false; }), attesi);
     EXPECT_EQ(fondi([](std::size_t i) { return i % 2 == 1; }), attesi);
     EXPECT_EQ(fondi([](std::size_t) { return true; }), attesi);

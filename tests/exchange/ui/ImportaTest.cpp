@@ -490,10 +490,10 @@ QStringList ForfaitNelDatabase(platform::Database& db)
 }
 
 // The demo's project exported and imported back into the same installation from the same menu.
-// Every document and credit note of the file is the stored one: counted unchanged, nothing rewritten,
-// nothing asked. The flat-rate document's line carries its empty amounts as "0.00"; it and its
-// share are set aside, neither refused nor imported. Every other share of the file is already
-// there, and is refused as the import refuses a second open share of a key.
+// Every document, credit note and share of the file is the stored one, the shares of the printed
+// declaration's period included: counted unchanged, nothing rewritten, nothing asked, nothing
+// refused. The flat-rate document's line carries its empty amounts as "0.00"; it and its share are
+// set aside, neither refused nor imported.
 TEST(ImportaDemo, EsportazioneReimportataNellaStessaInstallazione)
 {
     QTemporaryDir cartella;
@@ -533,7 +533,6 @@ TEST(ImportaDemo, EsportazioneReimportataNellaStessaInstallazione)
     c.messaggi.Rispondi(platform::Risposta::Ok);
     c.messaggi.Rispondi(platform::Risposta::Annulla);
     ImportaDalMenu(c, percorso, [](Importa& finestra) {
-        // Every share of the file is refused here: the run is not to stop at each.
         supporto::Clicca(finestra, "chkErrMsg");
         supporto::Clicca(finestra, "cmdImport");
         EXPECT_EQ(finestra.UltimoEsito(), exchange::EsitoImportazione::Completata);
@@ -541,7 +540,7 @@ TEST(ImportaDemo, EsportazioneReimportataNellaStessaInstallazione)
     EXPECT_EQ(domande.domande, 0) << domande.testi.join('\n').toStdString();
 
     const qsizetype record = static_cast<qsizetype>(campi.size()) - 2;
-    const QString invariati = QString::number(documenti - 1 + note);
+    const QString invariati = QString::number(documenti - 1 + note + quote - 1);
     EXPECT_EQ(c.messaggi.Ultimo().titolo, "importazione terminata.");
     EXPECT_EQ(c.messaggi.Ultimo().testo.section("\r\n", 3, 10),
               "Numero righe presenti nel file: " + QString::number(campi.size()) +
@@ -549,7 +548,7 @@ TEST(ImportaDemo, EsportazioneReimportataNellaStessaInstallazione)
                   "\r\nNumero righe elaborate: " + QString::number(record - 2) +
                   "\r\nNumero Record esclusi (giustificativo 000000 della sezione 1): 2"
                   "\r\nNumero Record importati: 0\r\nNumero Record invariati (già presenti nella base dati): " +
-                  invariati + "\r\nNumero righe scartate: " + QString::number(quote - 1) + "\r\n ");
+                  invariati + "\r\nNumero righe scartate: 0\r\n ");
     const QStringList log = platform::TestoAnsi::LeggiRighe(
         QDir(scelta.path()).filePath(exchange::SostPunto(c->FileTrasmissione) + ".log"));
     // The flat-rate document is the file's first document, on its second line; no line of it is
@@ -569,6 +568,9 @@ TEST(ImportaDemo, EsportazioneReimportataNellaStessaInstallazione)
                      "Numero record Note Accredito Importati : 0",
                      "Numero record Note Accredito Invariati : " + QString::number(note),
                      "Numero record Quote Parte (Tipo #C#): " + QString::number(quote - 1),
+                     "Numero record Quote Parte Importati : 0",
+                     "Numero record Quote Parte Invariati : " + QString::number(quote - 1),
+                     "Numero record Quote Parte Scartati  : 0",
                      "Numero righe elaborate : " + QString::number(record - 2), "Numero record acquisiti: 0",
                      "Numero record invariati: " + invariati}) {
         EXPECT_TRUE(log.contains(totale)) << totale.toStdString();
