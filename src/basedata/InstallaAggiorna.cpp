@@ -35,22 +35,12 @@ QString TestoFallimento(const QString& motivo)
            motivo;
 }
 
-// The archives hold personal data of the participants: only the user may read them.
-void RendiPrivato(const QString& percorso, bool cartella)
-{
-    QFileDevice::Permissions permessi = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    if (cartella) {
-        permessi |= QFileDevice::ExeOwner;
-    }
-    QFile::setPermissions(percorso, permessi);
-}
-
+// The archives hold personal data of the participants: only the user may read them, and nobody else
+// may enter their folders from the moment they are made.
 QString CartellaArchivio(const QString& cartellaDati, const QString& nome)
 {
     const QString percorso = cartellaDati + nome;
-    if (!QFileInfo(percorso).isDir() && QDir().mkdir(percorso)) {
-        RendiPrivato(percorso, true);
-    }
+    platform::FileSicuro::CreaCartella(percorso, platform::FileSicuro::Livelli::SoloUltimo);
     return CartellaConSeparatore(percorso);
 }
 
@@ -60,7 +50,7 @@ void Archivia(const QString& origine, const QString& destinazione, const platfor
         return;
     }
     frame::SpostaFile(origine, destinazione, sonda, false);
-    RendiPrivato(destinazione, false);
+    QFile::setPermissions(destinazione, platform::FileSicuro::SoloProprietario);
 }
 
 // One step; false (with the reason in ErroreCaricamento) when it fails.

@@ -40,7 +40,7 @@ void SpostaFile(const QString& origine, const QString& destinazione, const platf
     const QString cartella = a.left(separatore);
     // The folders the files are archived in hold personal data: their owner's only from their creation.
     if (!cartella.isEmpty() && !QFileInfo(cartella).isDir() &&
-        !QDir().mkdir(cartella, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
+        !platform::FileSicuro::CreaCartella(cartella, platform::FileSicuro::Livelli::SoloUltimo)) {
         throw platform::Errore(
             kPercorsoNonTrovato,
             QStringLiteral("Impossibile creare la cartella %1.").arg(QDir::toNativeSeparators(cartella)));

@@ -107,9 +107,6 @@ void RimuoviFileLavoro(const QString& percorso)
     }
 }
 
-// Copies of the whole database hold personal data: only the user may read them.
-constexpr QFileDevice::Permissions SoloProprietario = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
 } // namespace
 
 QString ChiaveBaseDati(platform::Contesto& ctx)
@@ -300,13 +297,10 @@ QString TimbroCopia(const QDateTime& momento)
 
 QString CopiaBaseDatiIn(platform::Contesto& ctx, const QString& cartella, const QString& nome)
 {
-    QDir dir(cartella);
-    if (!dir.exists()) {
-        if (!dir.mkpath(QStringLiteral("."))) {
-            throw platform::Errore(platform::Errore::ErroreAccessoFile,
-                                   QStringLiteral("Impossibile creare la cartella."));
-        }
-        QFile::setPermissions(cartella, SoloProprietario | QFileDevice::ExeOwner);
+    const QDir dir(cartella);
+    if (!platform::FileSicuro::CreaCartella(cartella)) {
+        throw platform::Errore(platform::Errore::ErroreAccessoFile,
+                               QStringLiteral("Impossibile creare la cartella."));
     }
     QString destinazione = dir.filePath(nome + QStringLiteral(".mdb"));
     for (int numero = 2; QFileInfo::exists(destinazione); ++numero) {

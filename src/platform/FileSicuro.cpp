@@ -211,7 +211,7 @@ QString PrefissoTemporaneo(const QString& destinazione)
            QLatin1Char('-');
 }
 
-bool CreaCartella(const QString& percorso)
+bool CreaCartella(const QString& percorso, Livelli livelli)
 {
     if (percorso.isEmpty()) {
         return false;
@@ -222,7 +222,7 @@ bool CreaCartella(const QString& percorso)
     for (QString cartella = QDir::cleanPath(assoluto); !QFileInfo::exists(cartella);) {
         mancanti.prepend(cartella);
         const QString sopra = QFileInfo(cartella).absolutePath();
-        if (sopra == cartella) {
+        if (sopra == cartella || livelli == Livelli::SoloUltimo) {
             break;
         }
         cartella = sopra;

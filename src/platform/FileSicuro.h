@@ -91,10 +91,19 @@ private:
 // rename it there (another file system, a destination it may not replace): the caller then copies.
 bool SpostaRinominando(const QString& origine, const QString& destinazione, const Sonda& sonda = {});
 
-// Creates the folder and the missing folders above it, each for its owner only (rwx------) from its
-// creation: the program's folders of personal files. A folder that is there already keeps its mode.
-// False when the folder is not there afterwards.
-bool CreaCartella(const QString& percorso);
+// Which missing folders CreaCartella makes: all those down to the folder asked for, or that folder
+// only (the folder above it must be there).
+enum class Livelli
+{
+    Tutti,
+    SoloUltimo
+};
+
+// The one routine that makes the program's folders: every folder it makes is for its owner only
+// (rwx------) from its creation, whatever the process's umask lets by, since each may hold personal
+// files. A folder that is there already keeps its mode. False when the folder is not there
+// afterwards.
+bool CreaCartella(const QString& percorso, Livelli livelli = Livelli::Tutti);
 
 // Creates the file empty and its owner's only (rw-------) from its creation, for a writer that
 // keeps the mode of the file it finds. Nothing is done when something is there already or the file

@@ -46,7 +46,7 @@ struct RispostaRete
     // The answer passed the request's limit and was aborted; its body is dropped.
     bool troppoGrande = false;
     Errore errore = Errore::Nessuno;
-    // The HTTP status; 0 when no status line came.
+    // The HTTP status; 0 when no status line came. A redirect (3xx) is not followed: it is the answer.
     int statoHttp = 0;
     // The length the answer announced; -1 when it announced none.
     qint64 lunghezzaAnnunciata = -1;

@@ -18,39 +18,53 @@ namespace platform {
 
 namespace {
 
-constexpr qint64 PiccolaParte = qint64(1) << 20;
 constexpr qint64 BloccoLettura = 64 * 1024;
 
-// Megabytes as the messages say them ("3.072 MB"), rounded up.
-QString Megabyte(quint64 byte)
+// Megabytes as the messages say them ("3.072 MB"), rounded up; below a megabyte, kilobytes ("4 KB").
+QString Dimensione(quint64 byte)
 {
+    if (byte < (1u << 20)) {
+        return LocaleProgramma().toString(static_cast<qulonglong>((byte + 1023) >> 10)) +
+               QStringLiteral(" KB");
+    }
     return LocaleProgramma().toString(static_cast<qulonglong>((byte + (1u << 20) - 1) >> 20)) +
            QStringLiteral(" MB");
 }
 
-// Why a package is not to be read, from the sizes its parts declare; "" when it may be.
-QString MotivoRifiuto(const QList<QuaZipFileInfo64>& voci)
+QString Volte(quint64 estratti, quint64 compressi)
+{
+    return LocaleProgramma().toString(static_cast<qulonglong>(estratti / std::max<quint64>(compressi, 1)));
+}
+
+// Why a package is not to be read, from the sizes its parts declare and the file's own size; "" when
+// it may be.
+QString MotivoRifiuto(const QList<QuaZipFileInfo64>& voci, qint64 dimensioneFile)
 {
     quint64 totale = 0;
     for (const QuaZipFileInfo64& voce : voci) {
         if (voce.uncompressedSize > static_cast<quint64>(MassimoParteOffice)) {
             return QStringLiteral("la parte \"%1\" occuperebbe %2 una volta estratta, oltre il massimo di %3")
-                .arg(voce.name, Megabyte(voce.uncompressedSize), Megabyte(MassimoParteOffice));
+                .arg(voce.name, Dimensione(voce.uncompressedSize), Dimensione(MassimoParteOffice));
         }
-        if (voce.uncompressedSize > static_cast<quint64>(PiccolaParte) &&
-            voce.uncompressedSize / std::max<quint64>(voce.compressedSize, 1) >
-                static_cast<quint64>(RapportoMassimoOffice)) {
+        if (voce.uncompressedSize / std::max<quint64>(voce.compressedSize, 1) >
+            static_cast<quint64>(RapportoMassimoOffice)) {
             return QStringLiteral("la parte \"%1\" occuperebbe %2 una volta estratta, %3 volte lo spazio che "
                                   "occupa nel file: un rapporto che nessun file reale raggiunge")
-                .arg(voce.name, Megabyte(voce.uncompressedSize))
-                .arg(LocaleProgramma().toString(static_cast<qulonglong>(
-                    voce.uncompressedSize / std::max<quint64>(voce.compressedSize, 1))));
+                .arg(voce.name, Dimensione(voce.uncompressedSize),
+                     Volte(voce.uncompressedSize, voce.compressedSize));
         }
         totale += voce.uncompressedSize;
         if (totale > static_cast<quint64>(MassimoPacchettoOffice)) {
             return QStringLiteral("le sue parti occuperebbero più di %1 una volta estratte")
-                .arg(Megabyte(MassimoPacchettoOffice));
+                .arg(Dimensione(MassimoPacchettoOffice));
         }
+    }
+    const quint64 file = static_cast<quint64>(std::max<qint64>(dimensioneFile, 1));
+    if (totale / file > static_cast<quint64>(RapportoMassimoPacchettoOffice)) {
+        return QStringLiteral(
+                   "le sue parti occuperebbero %1 una volta estratte, %2 volte lo spazio che il file "
+                   "occupa: un rapporto che nessun file reale raggiunge")
+            .arg(Dimensione(totale), Volte(totale, file));
     }
     return QString();
 }
@@ -77,7 +91,7 @@ PartiPacchetto LeggiPacchetto(const QString& percorso, const Errore& nonValido, 
     if (archivio.getZipError() != UNZ_OK) {
         throw nonValido;
     }
-    if (const QString motivo = MotivoRifiuto(voci); !motivo.isEmpty()) {
+    if (const QString motivo = MotivoRifiuto(voci, QFileInfo(percorso).size()); !motivo.isEmpty()) {
         throw rifiuta(motivo);
     }
     int indice = 0;

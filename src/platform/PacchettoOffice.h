@@ -20,9 +20,13 @@ using PartiPacchetto = std::vector<std::pair<QString, QByteArray>>;
 // megabytes), far below what would take the machine's memory.
 inline constexpr qint64 MassimoParteOffice = qint64(256) << 20;
 inline constexpr qint64 MassimoPacchettoOffice = qint64(512) << 20;
-// How many times its packed size a part of more than a megabyte may unpack to: a real sheet or
-// document packs about ten to one; a part packed a thousand to one is built to fill the memory.
+// How many times its packed size a part, whatever its size, may unpack to: a real sheet or document
+// packs about ten to one (the program's templates and exports at most about twenty-five); a part packed
+// a thousand to one is built to fill the memory.
 inline constexpr qint64 RapportoMassimoOffice = 200;
+// How many times the file's size all its parts together may unpack to: a real package, its headers
+// counted, stays under fifteen; many parts each packed close to the limit above are one bomb.
+inline constexpr qint64 RapportoMassimoPacchettoOffice = 50;
 
 // Reads every part of the package into memory. A missing file throws Errore::FileNonTrovato; a file
 // that is not a whole zip throws nonValido. A package whose parts say they unpack beyond the limits

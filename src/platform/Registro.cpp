@@ -1,5 +1,6 @@
 #include "platform/Registro.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -7,6 +8,16 @@
 #include "platform/FileSicuro.h"
 
 namespace platform {
+
+namespace {
+
+Errore NonSalvate(const QString& file)
+{
+    return Errore(Errore::ErroreAccessoFile,
+                  QStringLiteral("Impossibile salvare le impostazioni dell'utente in %1.").arg(file));
+}
+
+} // namespace
 
 Registro::Registro()
     : m_impostazioni(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, Applicazione,
@@ -21,7 +32,7 @@ Registro::Registro(const QString& percorsoFile)
     Proteggi(false);
 }
 
-void Registro::Proteggi(bool crea) const
+void Registro::Proteggi(bool perScrivere) const
 {
 #ifdef Q_OS_WIN
     // The native store is the user's own part of the registry.
@@ -30,14 +41,39 @@ void Registro::Proteggi(bool crea) const
     }
 #endif
     // The store holds the user's e-mail address and the folders of the user's files: its owner's
-    // only. The store rewrites its file keeping the file's mode, so a file made here empty and
-    // owner-only stays so from its first byte; one an older version left readable by others is
-    // narrowed.
+    // only. One an older version left readable by others is narrowed.
     const QString file = m_impostazioni->fileName();
-    if (QFileInfo::exists(file)) {
+    const QFileInfo info(file);
+    const bool regolare = info.isFile() && !info.isSymLink();
+    if (regolare) {
         FileSicuro::RestringiAlProprietario(file);
-    } else if (crea && FileSicuro::CreaCartella(QFileInfo(file).absolutePath())) {
-        FileSicuro::CreaVuotoSoloProprietario(file);
+    }
+    if (!perScrivere) {
+        return;
+    }
+    // The store rewrites its file through a temporary file put in its place, with the mode of the
+    // file it replaces; but it follows a link and rewrites the link's target, keeping the target's
+    // mode. So before the store writes, anything but a file of the owner's only (a link, a file whose
+    // mode cannot be narrowed, no file at all) is replaced by a new one of the owner's only, written
+    // as the program writes its files, with what the user saw there: the store then rewrites that
+    // file, and a link's target is left as it was.
+    constexpr QFileDevice::Permissions altri = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                               QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                               QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if (regolare && (QFile::permissions(file) & altri) == QFileDevice::Permissions()) {
+        return;
+    }
+    try {
+        if (!FileSicuro::CreaCartella(info.absolutePath())) {
+            throw NonSalvate(file);
+        }
+        if (info.isFile()) {
+            FileSicuro::Copia(file, file);
+        } else {
+            FileSicuro::Scrivi(file, QByteArray());
+        }
+    } catch (const Errore&) {
+        throw NonSalvate(file);
     }
 }
 
@@ -62,9 +98,7 @@ void Registro::Scrivi(const QString& sezione, const QString& chiave, const QStri
     m_impostazioni->setValue(Gruppo(sezione) + QLatin1Char('/') + chiave, valore);
     m_impostazioni->sync();
     if (m_impostazioni->status() != QSettings::NoError) {
-        throw Errore(Errore::ErroreAccessoFile,
-                     QStringLiteral("Impossibile salvare le impostazioni dell'utente in %1.")
-                         .arg(m_impostazioni->fileName()));
+        throw NonSalvate(m_impostazioni->fileName());
     }
 }
 
@@ -73,6 +107,9 @@ void Registro::Elimina(const QString& sezione, const QString& chiave)
     Proteggi(true);
     m_impostazioni->remove(Gruppo(sezione) + QLatin1Char('/') + chiave);
     m_impostazioni->sync();
+    if (m_impostazioni->status() != QSettings::NoError) {
+        throw NonSalvate(m_impostazioni->fileName());
+    }
 }
 
 } // namespace platform

@@ -27,13 +27,15 @@ public:
 
     QString Leggi(const QString& sezione, const QString& chiave,
                   const QString& predefinito = QString()) const;
+    // Scrivi and Elimina throw platform::Errore when the settings cannot be saved.
     void Scrivi(const QString& sezione, const QString& chiave, const QString& valore);
     void Elimina(const QString& sezione, const QString& chiave);
 
 private:
     static QString Gruppo(const QString& sezione);
-    // Makes the store's file its owner's only; crea: an empty one when missing, before the first write.
-    void Proteggi(bool crea) const;
+    // Makes the store's file its owner's only; perScrivere: before a write, a file of the owner's only,
+    // never a link, made when missing. Throws platform::Errore when it cannot.
+    void Proteggi(bool perScrivere) const;
     std::unique_ptr<QSettings> m_impostazioni;
 };
 

@@ -176,6 +176,22 @@ QString DescrizioneErrore(long codice, int secondiAttesa, qint64 limiteRisposta 
     }
 }
 
+// A redirect: no service sends one, and following it would send the request to an address nobody
+// judged.
+bool Rinvio(int statoHttp)
+{
+    return statoHttp >= 300 && statoHttp < 400;
+}
+
+void RifiutaRinvio(EsitoTrasferimento& esito, int statoHttp)
+{
+    esito.codiceErrore = Trasferimento::ErroreRinvio;
+    esito.descrizioneErrore =
+        QStringLiteral("Il server ha rinviato la richiesta a un altro indirizzo (stato HTTP "
+                       "%1): per sicurezza i rinvii non vengono seguiti")
+            .arg(statoHttp);
+}
+
 long CodiceDa(RispostaRete::Errore errore)
 {
     switch (errore) {
@@ -249,6 +265,8 @@ EsitoTrasferimento Trasferimento::Scarica(const QUrl& indirizzo)
     } else if (risposta.scaduto) {
         esito.codiceErrore = ErroreTempoScaduto;
         esito.descrizioneErrore = DescrizioneErrore(esito.codiceErrore, m_secondiAttesa);
+    } else if (Rinvio(codiceStato)) {
+        RifiutaRinvio(esito, codiceStato);
     } else if (codiceStato >= 200 && codiceStato < 300 && risposta.errore == RispostaRete::Errore::Nessuno) {
         esito.esito = true;
         esito.risposta = risposta.corpo;
@@ -332,6 +350,8 @@ EsitoTrasferimento Trasferimento::Posta(const QUrl& indirizzo, const QByteArray&
     if (risposta.troppoGrande) {
         esito.codiceErrore = ErroreRispostaNonValida;
         esito.descrizioneErrore = DescrizioneErrore(esito.codiceErrore, m_secondiAttesa, m_limiteRisposta);
+    } else if (!risposta.scaduto && Rinvio(risposta.statoHttp)) {
+        RifiutaRinvio(esito, risposta.statoHttp);
     } else if (!risposta.scaduto && http) {
         esito.esito = true;
         esito.risposta = risposta.corpo;

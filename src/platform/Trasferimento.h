@@ -81,7 +81,9 @@ private:
 
 // The HTTPS post of the region's services. The wait keeps the windows painting (a local event
 // loop) and ends at the latest after the time-out. Certificates are always verified; plain http
-// is accepted only towards this computer (the local stand-in of the services).
+// is accepted only towards this computer (the local stand-in of the services). A server's redirect
+// (3xx) is never followed, since it could send the request past that rule: the request fails with
+// ErroreRinvio.
 class Trasferimento
 {
 public:
@@ -93,6 +95,7 @@ public:
     static constexpr long ErroreConnessioneInterrotta = 12030;
     static constexpr long ErroreCertificato = 12045;
     static constexpr long ErroreRispostaNonValida = 12152;
+    static constexpr long ErroreRinvio = 12156;
 
     // The headers a post carries besides the credential.
     enum class Intestazioni
@@ -127,7 +130,7 @@ public:
                              const OsservatoreTrasferimento& osservatore = {});
     // Downloads a whole resource as bytes (a plain GET, no body, no answer marker) and waits for
     // it. Only a success status (2xx) counts: any other status is a transfer error whose code is
-    // the status, and no byte of the page that came with it is kept.
+    // the status (a redirect's: ErroreRinvio), and no byte of the page that came with it is kept.
     EsitoTrasferimento Scarica(const QUrl& indirizzo);
 
     // https anywhere; http only towards a loopback host.

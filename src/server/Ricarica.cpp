@@ -1,6 +1,5 @@
 #include "server/Ricarica.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -37,14 +36,12 @@ QString TestoFallimento(const QString& motivo)
            motivo + QStringLiteral(" - 0");
 }
 
-// The archives hold personal data: only the user may read them.
+// The archives hold personal data: only the user may read them, and nobody else may enter their
+// folders from the moment they are made.
 QString Cartella(const QString& base, const QString& nome)
 {
     const QString percorso = basedata::CartellaConSeparatore(base) + nome;
-    if (!QFileInfo(percorso).isDir() && QDir().mkdir(percorso)) {
-        QFile::setPermissions(percorso,
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
+    platform::FileSicuro::CreaCartella(percorso, platform::FileSicuro::Livelli::SoloUltimo);
     return basedata::CartellaConSeparatore(percorso);
 }
 

@@ -1,5 +1,7 @@
 #include "auditor/ImportazioneRiconosciuto.h"
 
+#include <vector>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +9,7 @@
 #include "PraticaRevisore.h"
 #include "support/FinestreDiProva.h"
 #include "support/PacchettiGonfiati.h"
+#include "platform/Convenzioni.h"
 #include "platform/FoglioCalcolo.h"
 
 namespace {
@@ -232,8 +235,10 @@ TEST_F(ImportazioneRiconosciuto, RifiutoOGuastoDopoMolteRigheNonCambiaNulla)
     EXPECT_EQ(riconosciute(), prima);
 }
 
-// A workbook of 3 MB whose sheet unpacks to 3 GB is refused before its sheet is read: the box says
-// that the workbook cannot be read and why, and no share changes.
+// A workbook that would unpack to far more than it holds is refused before a part of it is read: the
+// box says that the workbook cannot be read and why, and no share changes. A sheet of 3 MB that
+// unpacks to 3 GB is too large; 500 parts of a megabyte of zeros, half a megabyte in all, are packed
+// too tight.
 TEST_F(ImportazioneRiconosciuto, UnaCartellaCheSiGonfiaNonVieneLetta)
 {
     Foglio({{QStringLiteral("Z-9001"), 1, 100.0, 1.0, 1}});
@@ -242,19 +247,40 @@ TEST_F(ImportazioneRiconosciuto, UnaCartellaCheSiGonfiaNonVieneLetta)
     const supporto::ParteCompressa bomba =
         supporto::ZeriCompressi(QStringLiteral("xl/worksheets/sheet1.xml"), 3072);
     ASSERT_FALSE(bomba.compressi.isEmpty());
-    ASSERT_TRUE(supporto::SostituisciParti(scritta, Percorso(), {bomba}));
-    ASSERT_LT(QFileInfo(Percorso()).size(), 4 << 20);
+    const std::vector<supporto::ParteCompressa> molte = supporto::MoltePartiDiZeri(500);
+    ASSERT_EQ(molte.size(), 500u);
+    const struct
+    {
+        const char* nome;
+        std::vector<supporto::ParteCompressa> parti;
+        QString motivo;
+    } casi[] = {
+        {"un foglio di 3 GB",
+         {bomba},
+         "la parte \"xl/worksheets/sheet1.xml\" occuperebbe 3.072 MB una volta estratta, oltre il massimo di "
+         "256 MB"},
+        {"500 parti da 1 MB", molte,
+         QStringLiteral("la parte \"xl/media/zeri001.bin\" occuperebbe 1 MB una volta estratta, %1 volte lo "
+                        "spazio che occupa nel file: un rapporto che nessun file reale raggiunge")
+             .arg(platform::LocaleProgramma().toString(
+                 qulonglong((1 << 20) / molte.front().compressi.size())))},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        QFile::remove(Percorso());
+        ASSERT_TRUE(supporto::SostituisciParti(scritta, Percorso(), caso.parti));
+        ASSERT_LT(QFileInfo(Percorso()).size(), 4 << 20);
 
-    Importa({Risposta::Si});
-    EXPECT_EQ(c.messaggi.Ultimo().titolo, "Apertura file XLSX");
-    EXPECT_EQ(c.messaggi.Ultimo().testo,
-              QStringLiteral(
-                  "Si è verificato il seguente errore \r\n1004 - La cartella di lavoro %1 non può essere "
-                  "letta: la parte \"xl/worksheets/sheet1.xml\" occuperebbe 3.072 MB una volta estratta, "
-                  "oltre il massimo di 256 MB.\r\nNon è stato possibile creare il file .xls per la "
-                  "pratica %2\r\nContattare l'assistenza tecnica riportando questo messaggio")
-                  .arg(QDir::toNativeSeparators(Percorso()), c->NumPratica));
-    EXPECT_EQ(Quote(), Iniziali);
+        Importa({Risposta::Si});
+        EXPECT_EQ(c.messaggi.Ultimo().titolo, "Apertura file XLSX");
+        EXPECT_EQ(
+            c.messaggi.Ultimo().testo,
+            QStringLiteral("Si è verificato il seguente errore \r\n1004 - La cartella di lavoro %1 non può "
+                           "essere letta: %2.\r\nNon è stato possibile creare il file .xls per la "
+                           "pratica %3\r\nContattare l'assistenza tecnica riportando questo messaggio")
+                .arg(QDir::toNativeSeparators(Percorso()), caso.motivo, c->NumPratica));
+        EXPECT_EQ(Quote(), Iniziali);
+    }
 }
 
 TEST_F(ImportazioneRiconosciuto, RinunciaEFileMancante)

@@ -43,7 +43,11 @@ protected:
 
     platform::Contesto& ctx() { return m_ctx.ctx(); }
     platform::Database& db() { return *ctx().DatabaseAperto; }
-    QString Copie() const { return QDir::toNativeSeparators(m_dati.filePath(QStringLiteral("copie"))); }
+    // Three levels that are not there yet: the program makes them.
+    QString Copie() const
+    {
+        return QDir::toNativeSeparators(m_dati.filePath(QStringLiteral("utente/dati/copie")));
+    }
     QString Registrata() const
     {
         return m_ctx.registro->Leggi(QStringLiteral("TORVEXIN"), QStringLiteral("Data_Ultima_Compattazione"));
@@ -451,6 +455,10 @@ TEST_F(Manutenzione, LeCopieDatateNonSiSovrascrivonoEHannoUnNomeFisso)
                                 "TORVEXIN-RR-12-2018-A-14032026103000.mdb",
                                 "TORVEXIN-RR-12-2018-A-14032026103000_2.mdb"};
     EXPECT_EQ(QDir(Copie()).entryList(QDir::Files, QDir::Name), attesi);
+    // Every folder made for them is its owner's only.
+    for (const char* cartella : {"utente", "utente/dati", "utente/dati/copie"}) {
+        EXPECT_EQ(QFile::permissions(m_dati.filePath(cartella)) & 0x0077, 0) << cartella;
+    }
     ASSERT_TRUE(db().Aperto());
     db().Chiudi();
     const QByteArray originale = supporto::LeggiByte(ctx().PercorsoDatabase);

@@ -290,6 +290,13 @@ TEST(FileSicuro, LeCartelleCreateSonoDelSoloProprietario)
     supporto::ScriviByte(cartella.filePath(QStringLiteral("file")), "x");
     EXPECT_FALSE(FileSicuro::CreaCartella(cartella.filePath(QStringLiteral("file/sotto"))));
     EXPECT_FALSE(FileSicuro::CreaCartella(QString()));
+    // One level only: the folder above must be there.
+    const QString senzaSopra = cartella.filePath(QStringLiteral("manca/sotto"));
+    EXPECT_FALSE(FileSicuro::CreaCartella(senzaSopra, FileSicuro::Livelli::SoloUltimo));
+    EXPECT_FALSE(QFileInfo::exists(cartella.filePath(QStringLiteral("manca"))));
+    const QString ultimo = esistente + QStringLiteral("/ultimo");
+    EXPECT_TRUE(FileSicuro::CreaCartella(ultimo, FileSicuro::Livelli::SoloUltimo));
+    EXPECT_EQ(QFile::permissions(ultimo) & (soloProprietario | altri), soloProprietario);
 }
 
 TEST(FileSicuro, UnaVerificaFallitaLasciaLaDestinazione)

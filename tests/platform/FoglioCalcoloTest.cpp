@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <quazip/quazip.h>
@@ -28,6 +29,20 @@ QStringList PartiZip(const QString& percorso)
         return {};
     }
     return zip.getFileNameList();
+}
+
+// What the parts of the package say they unpack to, all together.
+qulonglong Dichiarati(const QString& percorso)
+{
+    QuaZip zip(percorso);
+    if (!zip.open(QuaZip::mdUnzip)) {
+        return 0;
+    }
+    qulonglong totale = 0;
+    for (const QuaZipFileInfo64& parte : zip.getFileInfoList64()) {
+        totale += parte.uncompressedSize;
+    }
+    return totale;
 }
 
 } // namespace
@@ -114,6 +129,10 @@ TEST(FoglioCalcolo, UnaCartellaCheSiGonfiaERifiutataPrimaDiLeggerla)
     const auto dichiarata = [](const QString& nome, int megabyte, int compressi) {
         return supporto::ParteCompressa{nome, QByteArray(compressi, 'x'), quint64(megabyte) << 20, 0};
     };
+    // 500 MB of zeros in 500 parts of a megabyte, about half a megabyte packed.
+    const std::vector<supporto::ParteCompressa> molte = supporto::MoltePartiDiZeri(500);
+    ASSERT_EQ(molte.size(), 500u);
+    ASSERT_LT(molte.front().compressi.size(), 2048);
     const struct
     {
         const char* nome;
@@ -138,6 +157,20 @@ TEST(FoglioCalcolo, UnaCartellaCheSiGonfiaERifiutataPrimaDiLeggerla)
          {dichiarata("xl/media/uno.bin", 200, 1200 << 10), dichiarata("xl/media/due.bin", 200, 1200 << 10),
           dichiarata("xl/media/tre.bin", 200, 1200 << 10)},
          "le sue parti occuperebbero più di 512 MB una volta estratte"},
+        {"500 parti da 1 MB", molte,
+         QStringLiteral("la parte \"xl/media/zeri001.bin\" occuperebbe 1 MB una volta estratta, %1 volte lo "
+                        "spazio che occupa nel file: un rapporto che nessun file reale raggiunge")
+             .arg(platform::LocaleProgramma().toString(
+                 qulonglong((1 << 20) / molte.front().compressi.size())))},
+        {"piccola parte di zeri",
+         {supporto::ParteCompressa{QStringLiteral("xl/media/zeri.bin"), QByteArray(64, 'x'), 64 << 10, 0}},
+         "la parte \"xl/media/zeri.bin\" occuperebbe 64 KB una volta estratta, 1.024 volte lo spazio che "
+         "occupa nel file: un rapporto che nessun file reale raggiunge"},
+        {"tre parti di 100 MB strette poco meno del limite",
+         {dichiarata("xl/media/uno.bin", 100, 600 << 10), dichiarata("xl/media/due.bin", 100, 600 << 10),
+          dichiarata("xl/media/tre.bin", 100, 600 << 10)},
+         "le sue parti occuperebbero 301 MB una volta estratte, {volte} volte lo spazio che il file occupa: "
+         "un rapporto che nessun file reale raggiunge"},
         {"4 KB dichiarati, 3 GB portati", {bugiarda}, QString()},
     };
     for (const auto& caso : casi) {
@@ -158,10 +191,16 @@ TEST(FoglioCalcolo, UnaCartellaCheSiGonfiaERifiutataPrimaDiLeggerla)
         EXPECT_LT(massima, std::size_t(16) << 20);
         EXPECT_EQ(errore->Numero(), platform::FoglioCalcolo::ErroreCartella);
         const QString nativo = QDir::toNativeSeparators(percorso);
+        // Against the whole file: what all the parts declare, over the file's size.
+        const QString motivo =
+            QString(caso.motivo)
+                .replace(QStringLiteral("{volte}"),
+                         platform::LocaleProgramma().toString(Dichiarati(percorso) /
+                                                              qulonglong(QFileInfo(percorso).size())));
         EXPECT_EQ(errore->Descrizione(),
                   caso.motivo.isEmpty()
                       ? "Cartella di lavoro non valida: " + nativo
-                      : "La cartella di lavoro " + nativo + " non può essere letta: " + caso.motivo + ".");
+                      : "La cartella di lavoro " + nativo + " non può essere letta: " + motivo + ".");
     }
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "platform/Registro.h"
@@ -55,4 +57,44 @@ TEST(Registro, IlFileEDelSoloProprietario)
     Registro registro(vecchio);
     EXPECT_TRUE(supporto::SoloDelProprietario(vecchio));
     EXPECT_EQ(registro.Leggi(Registro::SezionePrincipale, QStringLiteral("E-Mail")), "a@b.it");
+}
+
+// A store whose file is a link: a write replaces the link with a file of the owner's only, holding
+// what the user saw through the link and the new value, and leaves the link's target as it was (a
+// link to nothing: no target made).
+TEST(Registro, UnCollegamentoVieneSostituitoDaUnFileDelSoloProprietario)
+{
+    QTemporaryDir cartella;
+    const QString bersaglio = cartella.filePath(QStringLiteral("altrove.conf"));
+    const QByteArray contenuto = "[TORVEXIN]\nE-Mail=a@b.it\n";
+    supporto::ScriviByte(bersaglio, contenuto);
+    supporto::RendiLeggibileATutti(bersaglio);
+    const struct
+    {
+        const char* nome;
+        QString bersaglio;
+        QString letto; // the e-mail read back after the write
+    } casi[] = {
+        {"a un file leggibile da tutti", bersaglio, QStringLiteral("a@b.it")},
+        {"a nulla", cartella.filePath(QStringLiteral("mancante.conf")), QString()},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        const QString file = cartella.filePath(QStringLiteral("FP/FP.conf"));
+        QDir(cartella.path()).mkpath(QStringLiteral("FP"));
+        QFile::remove(file);
+        ASSERT_TRUE(QFile::link(caso.bersaglio, file));
+        {
+            Registro registro(file);
+            registro.Scrivi(Registro::SezionePrincipale, QStringLiteral("OptCambia"), QStringLiteral("1"));
+        }
+        EXPECT_FALSE(QFileInfo(file).isSymLink());
+        EXPECT_TRUE(supporto::SoloDelProprietario(file));
+        const Registro riletto(file);
+        EXPECT_EQ(riletto.Leggi(Registro::SezionePrincipale, QStringLiteral("OptCambia")), "1");
+        EXPECT_EQ(riletto.Leggi(Registro::SezionePrincipale, QStringLiteral("E-Mail")), caso.letto);
+        EXPECT_EQ(supporto::LeggiByte(bersaglio), contenuto);
+        EXPECT_TRUE(QFile::permissions(bersaglio).testFlag(QFileDevice::ReadOther));
+        EXPECT_FALSE(QFileInfo::exists(cartella.filePath(QStringLiteral("mancante.conf"))));
+    }
 }

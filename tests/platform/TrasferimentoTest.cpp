@@ -324,3 +324,36 @@ TEST(Trasferimento, ScaricaUnaRisorsaSoloConUnoStatoDiSuccesso)
     const platform::EsitoTrasferimento vietato = trasferimento.Scarica(QUrl(QStringLiteral("ftp://127.0.0.1/a.doc")));
     EXPECT_EQ(vietato.codiceErrore, Trasferimento::ErroreIndirizzoNonAmmesso);
 }
+
+// A service on this computer that answers with a redirect cannot send the request on, to a post or to
+// a download: the address it names (here another stand-in, which notes whatever reaches it) receives
+// nothing, and the request fails saying why.
+TEST(Trasferimento, UnRinvioNonVieneSeguito)
+{
+    ServiziRegioneProva servizi(ORVALDA_CARTELLA_DEMO);
+    ServiziRegioneProva altrove(ORVALDA_CARTELLA_DEMO);
+    ASSERT_TRUE(servizi.Avvia());
+    ASSERT_TRUE(altrove.Avvia());
+    const std::string documento = std::string(strumenti::VerbaleRevisoreProva::CartellaCertificazione) +
+                                  strumenti::VerbaleRevisoreProva::NomeCertificazione;
+    altrove.ImpostaGuasto(documento, strumenti::Guasto::Rifiuto);
+    const QUrl posta = Servizio(servizi, "serTORVEXIN_ListaPratiche.jsp");
+    const QUrl scarico(servizi.Origine() + QString::fromStdString(documento));
+    for (const QUrl& indirizzo : {posta, scarico}) {
+        servizi.ImpostaRinvio(indirizzo.path().toStdString(), altrove.Origine().toStdString() + documento);
+    }
+    Trasferimento trasferimento(10);
+    for (const bool perPosta : {true, false}) {
+        SCOPED_TRACE(perPosta ? "post" : "download");
+        const platform::EsitoTrasferimento esito =
+            perPosta ? trasferimento.Posta(posta, "gruppo=Z&codice=9001") : trasferimento.Scarica(scarico);
+        EXPECT_FALSE(esito.esito);
+        EXPECT_EQ(esito.codiceErrore, Trasferimento::ErroreRinvio);
+        EXPECT_EQ(esito.descrizioneErrore,
+                  "Il server ha rinviato la richiesta a un altro indirizzo (stato HTTP "
+                  "302): per sicurezza i rinvii non vengono seguiti");
+        EXPECT_TRUE(esito.risposta.isEmpty());
+    }
+    EXPECT_EQ(servizi.Ricevute().size(), 2u);
+    EXPECT_TRUE(altrove.Ricevute().empty());
+}

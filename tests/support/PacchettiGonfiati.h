@@ -66,6 +66,22 @@ inline ParteCompressa ZeriCompressi(const QString& nome, int megabyte)
     return parte;
 }
 
+// That many parts of a megabyte of zeros each ("xl/media/zeri001.bin" ...), each packed about a
+// thousand to one: small parts that together unpack to hundreds of megabytes. Empty as ZeriCompressi.
+inline std::vector<ParteCompressa> MoltePartiDiZeri(int quante)
+{
+    const ParteCompressa modello = ZeriCompressi(QString(), 1);
+    if (modello.compressi.isEmpty()) {
+        return {};
+    }
+    std::vector<ParteCompressa> parti(static_cast<std::size_t>(quante), modello);
+    for (int i = 0; i < quante; ++i) {
+        parti[static_cast<std::size_t>(i)].nome =
+            QStringLiteral("xl/media/zeri%1.bin").arg(i + 1, 3, 10, QLatin1Char('0'));
+    }
+    return parti;
+}
+
 // Copies the package, every part as it is but those given, which are written as given (in place of
 // the part of that name, or after the others): their packed bytes and their declared sizes and
 // checksums, whatever those bytes unpack to. False when a step fails.

@@ -27,6 +27,15 @@ void GuastiProva::Imposta(const std::string& percorso, Guasto guasto)
     m_risveglio.notify_all();
 }
 
+void GuastiProva::ImpostaRinvio(const std::string& percorso, const std::string& destinazione)
+{
+    {
+        std::lock_guard<std::mutex> blocco(m_blocco);
+        m_rinvii[percorso] = destinazione;
+    }
+    Imposta(percorso, Guasto::Rinvio);
+}
+
 Guasto GuastiProva::Di(const std::string& percorso) const
 {
     std::lock_guard<std::mutex> blocco(m_blocco);
@@ -108,6 +117,11 @@ bool GuastiProva::Rispondi(const std::string& percorso, httplib::Response& rispo
                 return uscita.write(blocco.data(), quanti);
             });
         return true;
+    case Guasto::Rinvio: {
+        std::lock_guard<std::mutex> blocco(m_blocco);
+        risposta.set_redirect(m_rinvii[percorso], 302);
+        return true;
+    }
     case Guasto::SenzaFine:
         // Record lines as fast as the client takes them, until it closes; named as bytes, so that
         // the server sends them without compressing them first.

@@ -394,6 +394,11 @@ void ServiziRegioneProva::ImpostaGuasto(const std::string& percorso, Guasto guas
     m_guasti.Imposta(percorso, guasto);
 }
 
+void ServiziRegioneProva::ImpostaRinvio(const std::string& percorso, const std::string& destinazione)
+{
+    m_guasti.ImpostaRinvio(percorso, destinazione);
+}
+
 void ServiziRegioneProva::ImpostaComportamento(const std::string& servizio, Comportamento comportamento)
 {
     std::lock_guard<std::mutex> blocco(m_blocco);

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "frame/ui/CostruzioneFinestre.h"
+#include "platform/FileSicuro.h"
 
 namespace frame {
 
@@ -90,9 +91,10 @@ void frmPerc_DB::cmdCrea_Click()
             TitoloNuovaInstallazione, platform::Icona::Critico);
         return;
     }
-    // One level only, and a name, not a path.
+    // One level only, and a name, not a path; the folder will hold the database.
     const bool nomeSemplice = !nome.contains(QLatin1Char('/')) && !nome.contains(QLatin1Char('\\'));
-    if (!nomeSemplice || !QDir().mkdir(percorso)) {
+    if (!nomeSemplice ||
+        !platform::FileSicuro::CreaCartella(percorso, platform::FileSicuro::Livelli::SoloUltimo)) {
         m_ctx.messaggi.Mostra(QStringLiteral("Impossibile creare la cartella\n") + percorso,
                               TitoloNuovaInstallazione, platform::Icona::Critico);
         return;

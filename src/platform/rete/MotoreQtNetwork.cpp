@@ -88,6 +88,9 @@ RispostaRete MotoreQtNetwork::Invia(const RichiestaRete& richiesta,
         domanda.setRawHeader(nome, valore);
     }
     domanda.setSslConfiguration(ConfigurazioneTls(richiesta.certificatiCA));
+    // A redirect is never followed: the request, its headers and its body go to the address the
+    // transfer judged and nowhere else. The answer that asks for it comes back as it is.
+    domanda.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
     QNetworkAccessManager rete;
     QEventLoop attesa;

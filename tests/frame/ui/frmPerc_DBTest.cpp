@@ -5,6 +5,7 @@
 #include <optional>
 
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -55,6 +56,8 @@ TEST(frmPerc_DB, CreaUnaCartellaNuovaERifiutaNomiVuotiOGiaEsistenti)
     EXPECT_EQ(c.messaggi.Ultimo().testo, "Cartella per la nuova installazione creata.");
     EXPECT_EQ(c.messaggi.Ultimo().icona, Icona::Informazione);
     EXPECT_TRUE(QDir(dove.filePath("Nuova_Installazione")).exists());
+    // The folder will hold the database: nobody else may enter it.
+    EXPECT_EQ(QFile::permissions(dove.filePath("Nuova_Installazione")) & 0x0077, 0);
     EXPECT_EQ(finestra.CartellaCreata(),
               QDir::toNativeSeparators(dove.filePath("Nuova_Installazione")) + QDir::separator());
     EXPECT_FALSE(finestra.isVisible());
