@@ -141,7 +141,18 @@ void RipristinaECompatta(platform::Contesto& ctx)
         VerificaIntegrita(*ctx.DatabaseAperto);
         // A work file left by an interrupted run is of no use.
         RimuoviFileLavoro(lavoro);
-        ctx.DatabaseAperto->CompattaIn(lavoro);
+        try {
+            ctx.DatabaseAperto->CompattaIn(lavoro);
+        } catch (const platform::Errore& errore) {
+            if ((errore.Numero() & 0xff) != platform::Database::ErroreDiscoPieno) {
+                throw;
+            }
+            throw platform::Errore(errore.Numero(),
+                                   TestoDiscoPienoCompattazione.arg(
+                                       platform::PercorsoNativo(ctx.PercorsoDatabase),
+                                       platform::PercorsoNativo(QFileInfo(lavoro).absolutePath())),
+                                   errore.Dettaglio());
+        }
         {
             platform::Database copia;
             copia.Apri(lavoro, ChiaveBaseDati(ctx));

@@ -33,6 +33,12 @@ inline const QString TestoBaseDatiDanneggiata =
     QStringLiteral("La base dati %1 è danneggiata e non può essere usata.\nI dati vanno recuperati da una "
                    "copia di sicurezza (Salvataggio/Recupero Dati) o da una copia datata della base dati.");
 
+// The disk that holds the compaction's work file is full; %1 is the database, %2 the folder of the
+// work file (the user knows the database, not the work file).
+inline const QString TestoDiscoPienoCompattazione =
+    QStringLiteral("Spazio su disco esaurito: impossibile compattare la base dati %1. Liberare spazio sul "
+                   "disco che contiene la cartella %2 e ripetere l'operazione.");
+
 // Registry value (section "TORVEXIN") of the last daily maintenance, an ISO date.
 inline const QString ChiaveUltimaCompattazione = QStringLiteral("Data_Ultima_Compattazione");
 // The compaction's work file in the program folder.

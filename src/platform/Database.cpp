@@ -27,7 +27,8 @@ namespace platform {
 namespace {
 
 const QString TestoInUso =
-    QStringLiteral("La base dati è già aperta da un'altra copia dell'applicativo o da un altro programma.");
+    QStringLiteral("La base dati è già aperta da un'altra copia dell'applicativo o da un altro programma. "
+                   "Chiudere l'altra copia dell'applicativo o l'altro programma e riprovare.");
 const QString TestoNonDatabase =
     QStringLiteral("Il file non è una base dati valida oppure la password non è corretta.");
 const QString TestoNonAperta = QStringLiteral("La base dati non è aperta.");

@@ -115,6 +115,7 @@ public:
     static constexpr long ErroreFileEsistente = 58;       // Crea or CompattaIn onto an existing file
     static constexpr long ErroreDanneggiato = 11;         // the engine's number for a damaged file
     static constexpr long ErroreSolaLettura = 8;          // a file or folder that cannot be written
+    static constexpr long ErroreDiscoPieno = 13;          // the engine's number for a full disk
 
     // The error of a database held by another copy of the program (ErroreInUso).
     static Errore ErroreBaseDatiInUso();

@@ -941,6 +941,7 @@ void Report::DisegnaPagine(QTextDocument& documento, QPagedPaintDevice& disposit
     documento.documentLayout()->setPaintDevice(&dispositivo);
     documento.setPageSize(corpo);
     AdattaAllaPagina(documento, corpo.width());
+    TieniRigheIntere(documento);
     const int pagine = documento.pageCount();
 
     QFont carattere = documento.defaultFont();

@@ -114,7 +114,8 @@ public:
     // order of the marks. A name without a value, or a value no name uses, is ErroreParametro.
     static QString LegaParametriQuery(const QString& query, const std::map<QString, QVariant>& valori,
                                       QVariantList& legati);
-    // Lays the document out on the device's pages, with "Pagina N di M" at the foot of each.
+    // Lays the document out on the device's pages, with "Pagina N di M" at the foot of each; a table
+    // row a page can hold is never cut by a page's foot (platform/TabelleLunghe.h).
     static void DisegnaPagine(QTextDocument& documento, QPagedPaintDevice& dispositivo);
     // Fits a document laid out for its device into the width of the page. Lines break at blanks
     // only, so every column is at least as wide as its longest word; where the page is then too

@@ -23,8 +23,9 @@
 
 namespace {
 
-const QString TestoInUso = QStringLiteral(
-    "Errore 5 -> La base dati è già aperta da un'altra copia dell'applicativo o da un altro programma.");
+const QString TestoInUso =
+    QStringLiteral("Errore 5 -> La base dati è già aperta da un'altra copia dell'applicativo o da un altro "
+                   "programma. Chiudere l'altra copia dell'applicativo o l'altro programma e riprovare.");
 
 class BloccoBaseDati : public ::testing::Test
 {
@@ -68,7 +69,7 @@ TEST_F(BloccoBaseDati, UnaSecondaCopiaVieneRifiutataAncheConLaBaseDatiChiusa)
     const auto [codice, uscita] = AvviaSecondaCopia();
 
     EXPECT_EQ(codice, 1) << uscita.toStdString();
-    EXPECT_TRUE(uscita.contains("MESSAGGIO " + TestoInUso)) << uscita.toStdString();
+    EXPECT_EQ(uscita, "MESSAGGIO " + TestoInUso + "\n") << "the one message, whole, with what to do";
     EXPECT_EQ(DatabaseDellaSecondaCopia(), m_database) << "a database in use is not forgotten";
 
     // The first copy goes on with its database; once it ends, a new copy starts.

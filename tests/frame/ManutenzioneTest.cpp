@@ -183,9 +183,11 @@ TEST_F(Manutenzione, UnDiscoPienoDuranteLaCompattazioneSiLeggeInItalianoConIlCon
 
     EXPECT_GT(supporto::DiscoPienoSottoFile::Rifiutate(), 0);
     ASSERT_EQ(m_ctx.messaggi.Mostrati().size(), 1u);
+    // The database the user knows, not the work file; and the folder whose disk is full.
     EXPECT_EQ(m_ctx.messaggi.Ultimo().testo,
-              "Compattazione - 13 - Spazio su disco esaurito: impossibile scrivere la base dati " +
-                  QDir::toNativeSeparators(lavoro) + ". Liberare spazio sul disco e ripetere l'operazione.");
+              "Compattazione - 13 - Spazio su disco esaurito: impossibile compattare la base dati " +
+                  ctx().PercorsoDatabase + ". Liberare spazio sul disco che contiene la cartella " +
+                  QDir::toNativeSeparators(QFileInfo(lavoro).absolutePath()) + " e ripetere l'operazione.");
     EXPECT_EQ(Registrata(), "2026-03-13");
     ASSERT_TRUE(db().Aperto());
     EXPECT_EQ(Conta("Operatore"), 1);

@@ -346,6 +346,66 @@ TEST_F(ReportTest, SoloUnaParolaPiuLargaDellaPaginaSiSpezza)
     }
 }
 
+// A long list whose descriptions wrap to up to seven lines, one of them to pages: every row a page
+// can hold prints on one page, its number with its first and last words, so that no page opens
+// with the rest of a row whose number is on the page before; the header opens every page; the row
+// taller than a page prints whole over its pages.
+TEST_F(ReportTest, UnaRigaNonVieneTagliataDalPiedeDellaPagina)
+{
+    supporto::ScriviByte(percorsoReport,
+                         QByteArrayLiteral(R"(-- query: SELECT Numero, Data, Operatore, Importo FROM Spese
+-- ordine: Numero
+<html><head><style>
+table.elenco { border-collapse: collapse; }
+table.elenco th, table.elenco td { border: 1px solid black; padding: 3px; }
+</style></head><body><h1>Elenco</h1>
+<table class="elenco" width="100%" cellspacing="0">
+<thead><tr><th width="12%">Numero</th><th width="12%">Data</th><th>Descrizione</th><th width="14%">Importo</th></tr></thead>
+{{#righe}}<tr><td>{{Numero}}</td><td>{{Data}}</td><td>{{Operatore}}</td><td align="right">{{Importo}}</td></tr>{{/righe}}
+</table></body></html>
+)"));
+    constexpr int Righe = 150;
+    constexpr int Lunghissima = 70;
+    const auto numero = [](int riga) { return QStringLiteral("%1").arg(riga, 3, 10, QLatin1Char('0')); };
+    c->DatabaseAperto->Esegui(QStringLiteral("DELETE FROM Spese"));
+    for (int riga = 0; riga < Righe; ++riga) {
+        const int parole = riga == Lunghissima ? 1500 : (riga % 6) * 12;
+        const QString descrizione = QStringLiteral("inizio") + numero(riga) +
+                                    QStringLiteral(" spesa").repeated(parole) + QStringLiteral(" fine") +
+                                    numero(riga);
+        c->DatabaseAperto->Esegui(QStringLiteral("INSERT INTO Spese VALUES (1, ?, '2026-05-01', ?, 1)"),
+                                  {QStringLiteral("N-") + numero(riga), descrizione});
+    }
+
+    report.Esegui();
+
+    const QStringList pagine = Pagine();
+    ASSERT_GE(pagine.size(), 5);
+    const auto pagina = [&](const QString& testo) {
+        for (int p = 0; p < pagine.size(); ++p) {
+            if (pagine.at(p).contains(testo)) {
+                return p;
+            }
+        }
+        return -1;
+    };
+    for (int riga = 0; riga < Righe; ++riga) {
+        SCOPED_TRACE(numero(riga).toStdString());
+        const int primaParola = pagina(QStringLiteral("inizio") + numero(riga));
+        const int ultimaParola = pagina(QStringLiteral("fine") + numero(riga));
+        EXPECT_EQ(pagina(QStringLiteral("N-") + numero(riga)), primaParola);
+        ASSERT_GE(primaParola, 0);
+        if (riga == Lunghissima) {
+            EXPECT_GT(ultimaParola, primaParola);
+        } else {
+            EXPECT_EQ(ultimaParola, primaParola);
+        }
+    }
+    for (int p = 0; p < pagine.size(); ++p) {
+        EXPECT_TRUE(pagine.at(p).contains(QStringLiteral("Descrizione"))) << p;
+    }
+}
+
 TEST_F(ReportTest, OgniGuastoEUnErroreConNumeroEDescrizione)
 {
     struct Caso
