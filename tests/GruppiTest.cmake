@@ -6,8 +6,11 @@
 # suites, named "<executable>.<suite>+<suite>..." (two executables may hold suites of one name); a
 # suite of more than MASSIMO cases is split into parts of its own ("<executable>.<suite>.1di2").
 #
+# Every entry is reported skipped when its process ends with CODICE_SALTATO, which the tests' main
+# returns when a case skipped and none failed (a group that also passed cases is reported skipped).
+#
 # Input: NOME (the executable's target), ESEGUIBILE, FILE_CTEST, MASSIMO, SUITE_PER_GRUPPO, ETICHETTE
-# and AMBIENTE (lists joined by "|"), ATTESA (seconds).
+# and AMBIENTE (lists joined by "|"), ATTESA (seconds), CODICE_SALTATO.
 
 execute_process(
     COMMAND "${ESEGUIBILE}" --gtest_list_tests
@@ -34,7 +37,7 @@ macro(scrivi_voce nome filtro)
     string(APPEND testo
         "add_test([==[${nome}]==] [==[${ESEGUIBILE}]==] [==[--gtest_filter=${filtro}]==])\n"
         "set_tests_properties([==[${nome}]==] PROPERTIES LABELS [==[${etichette}]==]"
-        " ENVIRONMENT [==[${ambiente_ctest}]==])\n")
+        " ENVIRONMENT [==[${ambiente_ctest}]==] SKIP_RETURN_CODE ${CODICE_SALTATO})\n")
 endmacro()
 
 macro(chiudi_gruppo)

@@ -111,7 +111,8 @@ QString Richiesta(platform::Contesto& ctx, const platform::RichiestaServizio& ri
 
 // The recipients and the service lines' hours as the section-1 boxes take them: the activity ran as
 // approved, so the figures are the approved row's (men, women, hours times recipients of each line).
-// The unit amounts stay as the window's read-only boxes hold them on the first save: empty.
+// The unit amounts stay as the window's read-only boxes hold them on the first save, empty: each line
+// keeps its approved service's unit amount, and its total is the approved one.
 section1::ParametriDigitati ParametriComeApprovati(platform::Contesto& ctx)
 {
     const section1::ParametriStato approvati = section1::LeggiParametri(ctx, 18);

@@ -135,7 +135,17 @@ void ScriviParametri(platform::Contesto& ctx, int stato, const ParametriDigitati
                            {id, stato, linea, QString::number(linea)});
         }
         const double numeroOre = NumeroCasella(ore);
-        const double importo = NumeroCasella(unitario);
+        double importo = NumeroCasella(unitario);
+        if (unitario.trimmed().isEmpty()) {
+            // The unit amount's box is read-only: empty, it showed no amount of the user's, and the
+            // line keeps the one its row holds (the approved service's, copied when the row was made).
+            importo = Db(ctx)
+                          .ValoreScalare(
+                              QStringLiteral("SELECT ImportoServizio FROM ServiziProgetto WHERE "
+                                             "IdAttivita = ? AND StatoAvanzamento = ? AND ProgrServizio = ?"),
+                              chiave)
+                          .toDouble();
+        }
         Db(ctx).Esegui(QStringLiteral("UPDATE ServiziProgetto SET ProdottoOreDestinatari = ?, ImportoServizio = ?, "
                                       "ImportoTotaleServizio = ? WHERE IdAttivita = ? AND StatoAvanzamento = ? AND "
                                       "ProgrServizio = ?"),

@@ -47,5 +47,12 @@ int main(int argc, char** argv)
     supporto::CaricaChiaviDerivate(
         QDir(QStringLiteral(ORVALDA_MODELLI_PROVA)).filePath(supporto::FileChiaviDerivate));
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int esito = RUN_ALL_TESTS();
+    // A case that skipped (no X server to run it on) did not pass: CTest reports the process's entry
+    // skipped by this code. A failure keeps its own code.
+    const ::testing::UnitTest& prove = *::testing::UnitTest::GetInstance();
+    if (esito == 0 && prove.skipped_test_count() > 0) {
+        return ORVALDA_CODICE_SALTATO;
+    }
+    return esito;
 }

@@ -31,7 +31,8 @@ platform::Risposta MessaggiScriptati::MostraMessaggio(const QString& testo, cons
     if (pulsanti == platform::Pulsanti::Ok) {
         return platform::Risposta::Ok;
     }
-    ADD_FAILURE() << "domanda senza risposta prevista: " << testo.toStdString();
+    ADD_FAILURE() << "domanda senza risposta prevista: [" << titolo.toStdString() << "] "
+                  << testo.toStdString();
     return platform::Risposta::Annulla;
 }
 

@@ -1,6 +1,9 @@
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -38,8 +41,8 @@
 #include "exchange/ui/Importa.h"
 #include "exchange/ui/ImportaEsporta.h"
 #include "exchange/ui/VisualizzatoreLogQt.h"
-#include "finalreport/DatiRendiconti.h"
 #include "finalreport/ui/FrmRendiconti.h"
+#include "finalreport/ui/StRendiconti_P.h"
 #include "finalreport/ui/Sez4.h"
 #include "frame/SelezioneCorrente.h"
 #include "frame/SequenzaAvvio.h"
@@ -49,6 +52,7 @@
 #include "platform/Convenzioni.h"
 #include "platform/Database.h"
 #include "platform/TestoAnsi.h"
+#include "section1/ui/CaselleParametri.h"
 #include "section1/ui/ModelloSezione1.h"
 #include "section1/ui/Sez1_Consuntivo.h"
 #include "server/ui/FrmListPrat.h"
@@ -58,6 +62,7 @@
 #include "support/LocaleTemporaneo.h"
 #include "support/ServiziDiProva.h"
 #include "support/TestoStampato.h"
+#include "StatiHub.h"
 #include "transmission/ui/StTrasm.h"
 #include "transmission/ui/Trasmis.h"
 #include "transmission/ui/frmInet.h"
@@ -80,49 +85,172 @@ namespace {
 using platform::Risposta;
 using supporto::Clicca;
 
-// A window settles once it is the active modal window and its own event loop runs: not while its
-// activation waits for an answer of the server in a loop of its own. livello is the depth of the
-// window's loop: one more than where the click that opens it was made.
-template <typename T> void QuandoPronta(std::function<void(T&)> azione, int livello, int tentativi = 500)
+// The windows the walk waits for: a class is expected from the step that opens its window until the
+// step's action on it is over. Any other modal window is one the walk did not foresee (a question of
+// the program, a fallback, a refusal): it fails the walk at once with its texts and is closed, so
+// that the walk ends instead of waiting for a click nobody makes.
+std::vector<const QMetaObject*> g_finestreAttese;
+
+bool FinestraAttesa(const QWidget& finestra)
 {
-    QTimer::singleShot(20, [azione, livello, tentativi] {
+    return std::any_of(
+        g_finestreAttese.begin(), g_finestreAttese.end(),
+        [&finestra](const QMetaObject* classe) { return finestra.metaObject()->inherits(classe); });
+}
+
+// What a window says: its title and the texts of its labels.
+std::string TestiFinestra(const QWidget& finestra)
+{
+    QStringList testi{QLatin1Char('"') + finestra.windowTitle() + QLatin1Char('"')};
+    for (const QLabel* etichetta : finestra.findChildren<QLabel*>()) {
+        if (etichetta->isVisible() && !etichetta->text().trimmed().isEmpty()) {
+            testi << etichetta->text().trimmed();
+        }
+    }
+    return testi.join(QStringLiteral(" | ")).toStdString();
+}
+
+// Watches the modal windows while the walk runs, in every event loop the program opens.
+class SentinellaFinestre
+{
+public:
+    SentinellaFinestre()
+    {
+        QObject::connect(&m_orologio, &QTimer::timeout, [] {
+            QWidget* finestra = QApplication::activeModalWidget();
+            if (finestra == nullptr || !finestra->isVisible() || FinestraAttesa(*finestra)) {
+                return;
+            }
+            ADD_FAILURE() << "finestra inattesa: " << finestra->metaObject()->className() << " "
+                          << TestiFinestra(*finestra);
+            if (auto* dialogo = qobject_cast<QDialog*>(finestra)) {
+                dialogo->done(QDialog::Rejected);
+            } else {
+                finestra->hide();
+            }
+        });
+        m_orologio.start(20);
+    }
+
+private:
+    QTimer m_orologio;
+};
+
+// A step's wait for the modal window of one class that the step's click (or call) opens: from the
+// moment the step sets it up until the action has run on the window. The step's click returns once
+// the window has closed; a wait still open then means that the window never opened.
+class Attesa
+{
+public:
+    struct Stato
+    {
+        const QMetaObject* classe = nullptr;
+        bool finita = false;
+    };
+
+    explicit Attesa(const QMetaObject& classe) : m_stato(std::make_shared<Stato>())
+    {
+        m_stato->classe = &classe;
+        g_finestreAttese.push_back(&classe);
+    }
+    ~Attesa()
+    {
+        if (m_stato && !m_stato->finita) {
+            ADD_FAILURE() << "finestra non aperta: " << m_stato->classe->className();
+            Finisci(*m_stato);
+        }
+    }
+    Attesa(Attesa&&) = default;
+    Attesa(const Attesa&) = delete;
+    Attesa& operator=(const Attesa&) = delete;
+    Attesa& operator=(Attesa&&) = delete;
+
+    std::shared_ptr<Stato> Condiviso() const { return m_stato; }
+
+    // The window's action is over (or the window never came): its class is expected no more.
+    static void Finisci(Stato& stato)
+    {
+        if (!stato.finita) {
+            stato.finita = true;
+            const auto voce = std::find(g_finestreAttese.begin(), g_finestreAttese.end(), stato.classe);
+            if (voce != g_finestreAttese.end()) {
+                g_finestreAttese.erase(voce);
+            }
+        }
+    }
+
+private:
+    std::shared_ptr<Stato> m_stato;
+};
+
+// A window the program opens and closes by itself while a step runs (a print's progress), which the
+// walk lets be while the object lives.
+class FinestraAmmessa
+{
+public:
+    explicit FinestraAmmessa(const QMetaObject& classe) : m_stato{&classe}
+    {
+        g_finestreAttese.push_back(&classe);
+    }
+    ~FinestraAmmessa() { Attesa::Finisci(m_stato); }
+    FinestraAmmessa(const FinestraAmmessa&) = delete;
+    FinestraAmmessa& operator=(const FinestraAmmessa&) = delete;
+
+private:
+    Attesa::Stato m_stato;
+};
+
+// A window settles once it is the active modal window and its own event loop runs: not while its
+// activation waits for an answer of the server in a loop of its own, which the program's own wait
+// bounds. livello is the depth of the window's loop: one more than where the click that opens it
+// was made.
+template <typename T>
+void CercaPronta(std::function<void(T&)> azione, int livello, std::shared_ptr<Attesa::Stato> stato)
+{
+    QTimer::singleShot(20, [azione, livello, stato] {
+        if (stato->finita) {
+            return;
+        }
         for (QWidget* finestra : QApplication::topLevelWidgets()) {
             if (auto* trovata = qobject_cast<T*>(finestra); trovata != nullptr && trovata->isVisible() &&
                                                             QApplication::activeModalWidget() == trovata &&
                                                             QThread::currentThread()->loopLevel() == livello) {
                 azione(*trovata);
+                Attesa::Finisci(*stato);
                 return;
             }
         }
-        if (tentativi > 0) {
-            QuandoPronta<T>(azione, livello, tentativi - 1);
-        } else {
-            ADD_FAILURE() << "finestra non aperta: " << T::staticMetaObject.className();
-        }
+        CercaPronta<T>(azione, livello, stato);
     });
 }
 
-template <typename T> void QuandoPronta(std::function<void(T&)> azione)
+// Runs the action on the modal window of class T as soon as it settles; the wait lasts as long as
+// the object returned, which the step keeps over the click that opens the window.
+template <typename T> [[nodiscard]] Attesa QuandoPronta(std::function<void(T&)> azione, int livello)
 {
-    QuandoPronta<T>(azione, QThread::currentThread()->loopLevel() + 1);
+    Attesa attesa(T::staticMetaObject);
+    CercaPronta<T>(std::move(azione), livello, attesa.Condiviso());
+    return attesa;
+}
+
+template <typename T> [[nodiscard]] Attesa QuandoPronta(std::function<void(T&)> azione)
+{
+    return QuandoPronta<T>(std::move(azione), QThread::currentThread()->loopLevel() + 1);
 }
 
 // Clicks the button and runs the action on the modal window of that class that it opens; the
 // action must close it.
 template <typename T> void Apri(QWidget& finestra, const char* pulsante, std::function<void(T&)> azione)
 {
-    bool aperta = false;
-    QuandoPronta<T>([&aperta, azione](T& f) {
-        aperta = true;
+    const Attesa attesa = QuandoPronta<T>([pulsante, azione](T& f) {
         azione(f);
         // A window the step should have closed fails the walk instead of stopping it.
         if (f.isVisible()) {
-            ADD_FAILURE() << "finestra rimasta aperta: " << f.windowTitle().toStdString();
+            ADD_FAILURE() << pulsante << ": finestra rimasta aperta: " << TestiFinestra(f);
             f.done(QDialog::Rejected);
         }
     });
     Clicca(finestra, pulsante);
-    EXPECT_TRUE(aperta) << pulsante;
 }
 
 // Clicks a row of a grid, as the user picks it.
@@ -237,7 +365,7 @@ void StampaAnteprimaInPdf(QPrintPreviewDialog& anteprima, const QString& file)
     }
     ASSERT_NE(stampa, nullptr);
     bool stampata = false;
-    QuandoPronta<QPrintDialog>([&](QPrintDialog& dialogo) {
+    const Attesa attesa = QuandoPronta<QPrintDialog>([&](QPrintDialog& dialogo) {
         auto* stampanti = dialogo.findChild<QComboBox*>(QStringLiteral("printers"));
         auto* nome = dialogo.findChild<QLineEdit*>(QStringLiteral("filename"));
         auto* pulsanti = dialogo.findChild<QDialogButtonBox*>();
@@ -275,6 +403,12 @@ const QString QuoteProgetto = QStringLiteral(
     "Giustificativi G ON G.GrupOpe = Q.GrupOpe AND G.Operatore = Q.Operatore AND G.ProgrGiustificativo = "
     "Q.ProgrGiustificativo JOIN Corsi C ON C.IdAttivita = Q.IdAttivita WHERE C.NumPratica = "
     "'DEMO-55-2018-001' GROUP BY 1, 2, 3, 4, 5, 6 ORDER BY 1, 2, 3, 4, 5, 6");
+
+// How long the program waits for a service or the identity page. The stand-in on this computer
+// answers at once, but the identity page is read by the browser's engine, whose processes take
+// seconds to start on a busy machine: the walk gives them the time a slow connection has, so that it
+// never meets the program's fallback for a page that did not answer.
+const QString SecondiAttesaServizi = QStringLiteral("60");
 
 // What the program reports to Qt's log as an error while the walk runs: a step that went wrong
 // without a message box.
@@ -319,6 +453,8 @@ protected:
              risorse.entryList({QStringLiteral("_*.docx"), QStringLiteral("_*.dat"), QStringLiteral("*.xlsx")})) {
             ASSERT_TRUE(QFile::copy(risorse.filePath(nome), s.c->cartella.File(nome)));
         }
+        ctx().FileINI.SetSezione(QStringLiteral("CONNESSIONE"));
+        ctx().FileINI.Scrivi(QStringLiteral("AttesaServizi"), SecondiAttesaServizi);
         // The dated copies the steps make go beside the database.
         ctx().FileINI.SetSezione(QStringLiteral("BaseDati"));
         ctx().FileINI.Scrivi(QStringLiteral("CartellaCopie"), QDir(dati.path()).filePath(QStringLiteral("copie")));
@@ -348,11 +484,10 @@ protected:
     }
     void Passo(const char* passo, const std::vector<Atteso>& attesi) { Messaggi(messaggi(), passo, attesi); }
 
-    QString StatoHub(finalreport::FrmRendiconti& hub) { return hub.Label10->text(); }
-
     QTemporaryDir dati;
     supporto::ServiziDiProva s;
     supporto::LocaleTemporaneo locale{supporto::LocaleTemporaneo::Italia()};
+    SentinellaFinestre sentinella;
 };
 
 const QString Tor = QStringLiteral("TORVEXIN");
@@ -379,7 +514,7 @@ TEST_F(CicloDemo, DallaSezione1AllImportazioneInUnaSecondaInstallazione)
 
     // The operator: section 1, section 4 and the request for an auditor.
     Apri<finalreport::FrmRendiconti>(principale, "CmdRendiconto", [&](finalreport::FrmRendiconti& hub) {
-        EXPECT_EQ(StatoHub(hub), finalreport::TestoStatoRendiconto(10));
+        EXPECT_EQ(statihub::Stato(hub), statihub::NonCompilato);
         Apri<section1::Sez1_Consuntivo>(hub, "cmdSez1", [&](section1::Sez1_Consuntivo& sez1) {
             EXPECT_EQ(
                 Righe(*sez1.modelloConsuntivo, 3),
@@ -394,11 +529,15 @@ TEST_F(CicloDemo, DallaSezione1AllImportazioneInUnaSecondaInstallazione)
             dichiarato = ColonnaPerVoce(*sez1.modelloConsuntivo, 3);
             totaleApprovato = sez1.txtTotIstrutt18->text();
             totaleDichiarato = sez1.txtTotCons40->text();
+            // The recipients of the final statement.
+            QTest::keyClicks(sez1.parametri40->txtF1M, QStringLiteral("7"));
+            QTest::keyClicks(sez1.parametri40->txtF1F, QStringLiteral("5"));
+            EXPECT_EQ(sez1.parametri40->txtF1MF->text(), QStringLiteral("12"));
             Clicca(sez1, "CmdConfer");
             Passo("sezione 1", {{Tor, "Salvataggio dati effettuato."}});
             Clicca(sez1, "CmdEsci");
         });
-        EXPECT_EQ(StatoHub(hub), finalreport::TestoStatoRendiconto(20));
+        EXPECT_EQ(statihub::Stato(hub), statihub::Compilato);
         Apri<finalreport::Sez4>(hub, "cmdSez4", [&](finalreport::Sez4& sez4) {
             // The demonstrable expenses are the section-1 total just saved.
             EXPECT_EQ(sez4.lblTotaleE->text().trimmed(), QStringLiteral("9.035,30"));
@@ -421,12 +560,12 @@ TEST_F(CicloDemo, DallaSezione1AllImportazioneInUnaSecondaInstallazione)
         EXPECT_EQ(hub.maskDataRichiesta->text(), QStringLiteral("15/03/2024"));
 
         // The auditor, with the password the stand-in gives the demo operator.
-        QuandoPronta<auditor::frmPWDrevisore>([](auditor::frmPWDrevisore& prompt) {
+        const Attesa password = QuandoPronta<auditor::frmPWDrevisore>([](auditor::frmPWDrevisore& prompt) {
             QTest::keyClicks(prompt.txtPWD, QString::fromLatin1(strumenti::PasswordRevisoreProva::PasswordDemo));
             Clicca(prompt, "CmdSele2");
         });
         bool riservata = false;
-        QuandoPronta<auditor::Riconosciuto>([&](auditor::Riconosciuto& menu) {
+        const Attesa menuRiservato = QuandoPronta<auditor::Riconosciuto>([&](auditor::Riconosciuto& menu) {
             riservata = true;
             Apri<auditor::RevSele>(menu, "cmdSeleRev", [&](auditor::RevSele& scelta) {
                 Clicca(scelta, "CmdSele2");
@@ -463,6 +602,9 @@ TEST_F(CicloDemo, DallaSezione1AllImportazioneInUnaSecondaInstallazione)
                                        "62|COSTI INDIRETTI (FITTIZI)|0,00|0,00"}));
                 EXPECT_EQ(sez1.txtTotRicon60->text(), QStringLiteral("9.035,30"));
                 EXPECT_EQ(sez1.txtTotQQPP60->text(), QStringLiteral("9.035,30"));
+                // The recipients the auditor recognises.
+                QTest::keyClicks(sez1.parametri60->txtF1M, QStringLiteral("7"));
+                QTest::keyClicks(sez1.parametri60->txtF1F, QStringLiteral("5"));
                 Clicca(sez1, "CmdConfer");
                 Passo("riconosciuto",
                       {{Tor, "Salvataggio effettuato. La compilazione dei dati Riconosciuto Certificato è completa."}});
@@ -542,7 +684,7 @@ TEST_F(CicloDemo, DallaSezione1AllImportazioneInUnaSecondaInstallazione)
 
     // The definitive R/1 and its transmission.
     Apri<finalreport::FrmRendiconti>(principale, "CmdRendiconto", [&](finalreport::FrmRendiconti& hub) {
-        EXPECT_EQ(StatoHub(hub), finalreport::TestoStatoRendiconto(40));
+        EXPECT_EQ(statihub::Stato(hub), statihub::Riconosciuto);
         const QString blocco =
             QStringLiteral("SELECT group_concat(DISTINCT coalesce(RendicontoTrasmesso, 0) || ' ' || "
                            "coalesce(DataStampa, '')) FROM Corsi WHERE NumPratica = ?");
@@ -556,7 +698,11 @@ TEST_F(CicloDemo, DallaSezione1AllImportazioneInUnaSecondaInstallazione)
             messaggi().Rispondi(Risposta::Ok);
             messaggi().Rispondi(Risposta::No);
             messaggi().Rispondi(Risposta::Si);
-            Clicca(dialogo, "cmdStDefinitiva");
+            {
+                // The print's progress window, which closes once the pages are printed.
+                const FinestraAmmessa avanzamento(finalreport::StRendiconti_P::staticMetaObject);
+                Clicca(dialogo, "cmdStDefinitiva");
+            }
             Passo("stampa definitiva", {{"CONFERMA STAMPA DEFINITIVA", "Effettuando la stampa 'DEFINITIVA'"},
                                         {Tor, "Stampa completata."},
                                         {"Stampa Mod.R1 COPIA", "Stampare una COPIA del Mod.R1"},
@@ -586,11 +732,12 @@ TEST_F(CicloDemo, DallaSezione1AllImportazioneInUnaSecondaInstallazione)
                                           "Mod. R/1 - Sezioni 2 e 3"}));
         // The lock the definitive print wrote, with the print's date; the hub reads it again.
         EXPECT_EQ(Valore(ctx(), blocco, {ctx().NumPratica}).toString(), QStringLiteral("1 ") + dataStampa);
-        EXPECT_EQ(StatoHub(hub), finalreport::TestoStatoRendiconto(50));
+        EXPECT_EQ(statihub::Stato(hub), statihub::Stampato);
 
         // Section 1 as printed: each macro cost item's approved, declared and recognised amounts,
         // and their totals, as the windows showed them.
-        const QString stampato = supporto::TestoPdf(sezione1).simplified();
+        const QString testoSezione1 = supporto::TestoPdf(sezione1);
+        const QString stampato = testoSezione1.simplified();
         for (const auto& [codice, descrizione] : descrizioni) {
             // An item the approval does not list has nothing approved.
             const QString approvatoVoce =
@@ -604,6 +751,16 @@ TEST_F(CicloDemo, DallaSezione1AllImportazioneInUnaSecondaInstallazione)
             stampato.contains(QStringList({"Totale", totaleApprovato, totaleDichiarato, totaleRiconosciuto})
                                   .join(QLatin1Char(' '))))
             << stampato.toStdString();
+        // The rows of the recipients and hours of the first phase: the approved ones, and those the
+        // operator and the auditor typed (section 1 has no box for a phase's hours).
+        QStringList righe;
+        for (const QString& riga : testoSezione1.split(QLatin1Char('\n'))) {
+            righe << riga.simplified();
+        }
+        for (const char* riga : {"Approvato (18) 7 5 200", "Consuntivo (40) 7 5", "Riconosciuto (60) 7 5"}) {
+            EXPECT_TRUE(righe.contains(QString::fromUtf8(riga)))
+                << riga << ": " << testoSezione1.toStdString();
+        }
 
         Apri<transmission::Trasmis>(hub, "cmdInvia", [&](transmission::Trasmis& trasmis) {
             Apri<transmission::frmInet>(trasmis, "cmdSend", [&](transmission::frmInet& invio) {
@@ -647,7 +804,7 @@ TEST_F(CicloDemo, DallaSezione1AllImportazioneInUnaSecondaInstallazione)
                          {ctx().NumPratica})
                       .toInt(),
                   1);
-        EXPECT_EQ(StatoHub(hub), finalreport::TestoStatoRendiconto(60));
+        EXPECT_EQ(statihub::Stato(hub), statihub::Trasmesso);
         Clicca(hub, "CmdEsci");
     });
     Passo("rendiconto trasmesso", {});
@@ -656,22 +813,25 @@ TEST_F(CicloDemo, DallaSezione1AllImportazioneInUnaSecondaInstallazione)
     // menu, whose button the home window keeps hidden).
     QTemporaryDir scambio;
     s.c->selettori.RispondiCartella(scambio.path());
-    QuandoPronta<exchange::ImportaEsporta>([&](exchange::ImportaEsporta& menu) {
-        Apri<exchange::Esporta>(menu, "CmdEsporta", [&](exchange::Esporta& esporta) {
-            Clicca(esporta, "cmdSalva");
-            Clicca(esporta, "CmdEsci");
+    {
+        const Attesa attesa = QuandoPronta<exchange::ImportaEsporta>([&](exchange::ImportaEsporta& menu) {
+            Apri<exchange::Esporta>(menu, "CmdEsporta", [&](exchange::Esporta& esporta) {
+                Clicca(esporta, "cmdSalva");
+                Clicca(esporta, "CmdEsci");
+            });
+            Clicca(menu, "CmdEsci");
         });
-        Clicca(menu, "CmdEsci");
-    });
-    apritoriHome.ImportaEsporta();
+        apritoriHome.ImportaEsporta();
+    }
     Passo("esportazione", {{"Esportazione", "Esportazione effettuata."}});
     const QString nomeFile = QStringLiteral("TORVEXIN_55_2018_DEMO-55-2018-001_1.A9001");
     ASSERT_TRUE(QFile::exists(QDir(scambio.path()).filePath(nomeFile)));
 
     // A second installation from the template: a new installation downloads the project from the
     // stand-in and loads it, then imports the file.
-    supporto::ContestoDiProva altra({}, QStringLiteral("[BaseDati]\nDatabase=\n[CONNESSIONE]\n") +
-                                            s.servizi.SezioneConnessione() + QStringLiteral("AttesaServizi=2\n"));
+    supporto::ContestoDiProva altra(
+        {}, QStringLiteral("[BaseDati]\nDatabase=\n[CONNESSIONE]\n") + s.servizi.SezioneConnessione() +
+                QStringLiteral("AttesaServizi=") + SecondiAttesaServizi + QLatin1Char('\n'));
     altra->PercorsoDatabase = altra.cartella.File(QStringLiteral("TORVEXIN.mdb"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(ORVALDA_MODELLO), altra->PercorsoDatabase));
     QFile::setPermissions(altra->PercorsoDatabase, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -681,7 +841,7 @@ TEST_F(CicloDemo, DallaSezione1AllImportazioneInUnaSecondaInstallazione)
     caricamento.Passi = basedata::PassiCaricamento(basedata::CaricatoriBaseDati());
     caricamento.MostraAttesa = [](const QString&) {};
     caricamento.ApriModalitaAvvio = [&altra] {
-        QuandoPronta<frame::frmImpExp_Avvio>([](frame::frmImpExp_Avvio& modo) {
+        const Attesa modalita = QuandoPronta<frame::frmImpExp_Avvio>([](frame::frmImpExp_Avvio& modo) {
             Clicca(modo, "optProcedi");
             Clicca(modo, "cmdConferma");
         });
@@ -689,7 +849,7 @@ TEST_F(CicloDemo, DallaSezione1AllImportazioneInUnaSecondaInstallazione)
     };
     caricamento.ApriScaricoProgetti = [&altra] {
         // The identification opens while the list window is being activated.
-        QuandoPronta<server::FrmPwd>(
+        const Attesa identificazione = QuandoPronta<server::FrmPwd>(
             [](server::FrmPwd& identita) {
                 QTest::keyClicks(identita.txtGRupo, QStringLiteral("A"));
                 QTest::keyClicks(identita.TxtOper, QStringLiteral("9001"));
@@ -697,7 +857,7 @@ TEST_F(CicloDemo, DallaSezione1AllImportazioneInUnaSecondaInstallazione)
                 Clicca(identita, "cmdConferma");
             },
             QThread::currentThread()->loopLevel() + 2);
-        QuandoPronta<server::FrmListPrat>([](server::FrmListPrat& elenco) {
+        const Attesa elencoPratiche = QuandoPronta<server::FrmListPrat>([](server::FrmListPrat& elenco) {
             const auto trovate =
                 elenco.lstPratiche->findItems(QStringLiteral("55-2018 - DEMO-55-2018-001"), Qt::MatchExactly);
             ASSERT_EQ(trovate.size(), 1);
@@ -719,19 +879,22 @@ TEST_F(CicloDemo, DallaSezione1AllImportazioneInUnaSecondaInstallazione)
         altra.messaggi.Rispondi(Risposta::Ok);
     }
     QString registro;
-    QuandoPronta<exchange::ImportaEsporta>([&](exchange::ImportaEsporta& menu) {
-        Apri<exchange::Importa>(menu, "cmdImporta", [&](exchange::Importa& importa) {
-            Clicca(importa, "cmdSelezFile");
-            QuandoPronta<exchange::frmVisLog>([&registro](exchange::frmVisLog& log) {
-                registro = log.txtLog->toPlainText();
-                Clicca(log, "cmdChiudi");
+    {
+        const Attesa attesa = QuandoPronta<exchange::ImportaEsporta>([&](exchange::ImportaEsporta& menu) {
+            Apri<exchange::Importa>(menu, "cmdImporta", [&](exchange::Importa& importa) {
+                Clicca(importa, "cmdSelezFile");
+                const Attesa visualizzatore =
+                    QuandoPronta<exchange::frmVisLog>([&registro](exchange::frmVisLog& log) {
+                        registro = log.txtLog->toPlainText();
+                        Clicca(log, "cmdChiudi");
+                    });
+                Clicca(importa, "cmdImport");
+                Clicca(importa, "cmdEsci");
             });
-            Clicca(importa, "cmdImport");
-            Clicca(importa, "cmdEsci");
+            Clicca(menu, "CmdEsci");
         });
-        Clicca(menu, "CmdEsci");
-    });
-    exchange::ApriImportaEsporta(*altra, nullptr);
+        exchange::ApriImportaEsporta(*altra, nullptr);
+    }
     Messaggi(altra.messaggi, "importazione",
              {{"File di log.", "Verrà ora creato il file: "},
               {Tor, "Creazione della copia di backup della base dati."},

@@ -26,7 +26,6 @@
 #include "auditor/ui/RevElenco.h"
 #include "auditor/ui/RevSele.h"
 #include "auditor/ui/RiconosciutoQQPP.h"
-#include "finalreport/DatiRendiconti.h"
 #include "finalreport/ui/FrmRendiconti.h"
 #include "frame/CorrezioniAvvio.h"
 #include "frame/SelezioneCorrente.h"
@@ -59,6 +58,7 @@
 #include "support/FinestreDiProva.h"
 #include "support/ControlloImpaginazione.h"
 #include "support/LocaleTemporaneo.h"
+#include "StatiHub.h"
 
 namespace {
 
@@ -299,11 +299,16 @@ QStringList RigheSezione1(const section1::ModelloSezione1& modello, int colonne)
     return righe;
 }
 
-// The recipients and the service lines' hours of a state's boxes.
+// The recipients of a state's boxes, the first two service lines' hours, unit amounts and totals, and
+// the services total.
 QStringList Parametri(const section1::CaselleParametri& caselle)
 {
-    return {caselle.txtF1M->text(), caselle.txtF1F->text(), caselle.txtF1MF->text(),
-            caselle.txtOre[0]->text(), caselle.txtOre[1]->text()};
+    QStringList testi{caselle.txtF1M->text(), caselle.txtF1F->text(), caselle.txtF1MF->text()};
+    for (int linea = 0; linea < 2; ++linea) {
+        testi << caselle.txtOre[linea]->text() << caselle.txtImpUnit[linea]->text()
+              << caselle.txtImpTot[linea]->text();
+    }
+    return testi << caselle.txtTotServizi->text();
 }
 
 QDate LeggiData(const QVariant& valore)
@@ -318,7 +323,7 @@ QDate LeggiData(const QVariant& valore)
 // The demo's other project has its final report closed: the hub tells that it was printed and
 // transmitted, and section 1 shows the figures the operator and the auditor saved, read-only: the
 // recognised total of the macro cost items is the shares' (item 62 holds the flat-rate share), and
-// the recipients and hours are those of the approved row.
+// the recipients and service lines are those of the approved row, with its unit amounts and totals.
 TEST_F(FinestreSulDemo, RendicontoDelProgettoChiuso)
 {
     c->DatabaseAperto->Esegui(
@@ -330,7 +335,7 @@ TEST_F(FinestreSulDemo, RendicontoDelProgettoChiuso)
     EXPECT_EQ(rules::CalcolaStatoRendiconto(*c), 60);
     {
         auto hub = Mostra(std::make_unique<finalreport::FrmRendiconti>(*c, finalreport::ApritoriRendiconti{}));
-        EXPECT_EQ(hub->Label10->text(), finalreport::TestoStatoRendiconto(60));
+        EXPECT_EQ(statihub::Stato(*hub), statihub::Trasmesso);
         EXPECT_EQ(hub->maskDataRichiesta->text(), QStringLiteral("15/03/2024"));
     }
     auto sez1 = Mostra(
@@ -347,8 +352,7 @@ TEST_F(FinestreSulDemo, RendicontoDelProgettoChiuso)
                            "62|COSTI INDIRETTI (FITTIZI)|2.278,46|2.278,46"}));
     EXPECT_EQ(sez1->txtTotRicon60->text(), QStringLiteral("11.392,29"));
     EXPECT_EQ(sez1->txtTotQQPP60->text(), sez1->txtTotRicon60->text());
-    const QStringList approvati{QStringLiteral("7"), QStringLiteral("5"), QStringLiteral("12"),
-                                QStringLiteral("12"), QStringLiteral("36")};
+    const QStringList approvati{"7", "5", "12", "12", "35,50", "426,00", "36", "20,00", "720,00", "1.146,00"};
     EXPECT_EQ(Parametri(*sez1->parametri40), approvati);
     EXPECT_EQ(Parametri(*sez1->parametri60), approvati);
     EXPECT_FALSE(sez1->CmdConfer->isEnabled());

@@ -95,8 +95,11 @@ TestoPagina PaginaWebEngine::Apri(const QUrl& indirizzo, int secondiAttesa)
     if (!riuscita) {
         return pagina;
     }
-    // The text the page shows: that of its active element, as the login's answer is read. The
-    // answer may come after the time-out, when this wait is gone.
+    // The text the page shows: that of its active element, as the login's answer is read. The page
+    // has loaded, so reading it is this computer's work: it has a wait of its own, not what the load
+    // left of the first (on a busy machine a load that ended near the time-out would read nothing).
+    // The answer may come after the time-out, when this wait is gone.
+    scadenza.start(secondiAttesa * 1000);
     struct Lettura
     {
         bool letta = false;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include <QCoreApplication>
@@ -9,6 +11,7 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <httplib.h>
@@ -58,6 +61,71 @@ TEST(Browser, FattoInUnaFinestraApertaLeggeLaPaginaEMostratoLaMostra)
     browser->show();
     EXPECT_TRUE(QTest::qWaitFor([&] { return browser->childAt(browser->rect().center()) != nullptr; }));
     EXPECT_TRUE(browser->Apri(accesso, 30).caricata);
+}
+
+// A page that ends loading shortly before the wait is over is still read: reading the text of a
+// loaded page, on a busy machine slow, has a wait of its own. The page's picture comes late, so that
+// the page ends loading 1.5 s before the time-out, and a request its script makes once loaded holds
+// the page (and the reading) until 0.5 s after the time-out.
+TEST(Browser, UnaPaginaCaricataAllUltimoSiLeggeAncoraDopoLAttesa)
+{
+    std::mutex guardia;
+    std::condition_variable segnale;
+    bool immagine = false;
+    bool lettura = false;
+    const auto attendi = [&](const bool& libero) {
+        std::unique_lock<std::mutex> blocco(guardia);
+        segnale.wait(blocco, [&libero] { return libero; });
+    };
+    const auto libera = [&](bool& libero) {
+        {
+            const std::lock_guard<std::mutex> blocco(guardia);
+            libero = true;
+        }
+        segnale.notify_all();
+    };
+    httplib::Server pagine;
+    pagine.Get("/pronta", [](const httplib::Request&, httplib::Response& risposta) {
+        risposta.set_content("<html><body>Pronta</body></html>", "text/html");
+    });
+    pagine.Get("/", [](const httplib::Request&, httplib::Response& risposta) {
+        risposta.set_content(
+            "<html><body>Risposta: OK;1<img src=\"/immagine\"><script>"
+            "addEventListener('load', function () { setTimeout(function () { "
+            "var r = new XMLHttpRequest(); r.open('GET', '/trattiene', false); r.send(); }, 0); });"
+            "</script></body></html>",
+            "text/html");
+    });
+    pagine.Get("/immagine", [&](const httplib::Request&, httplib::Response& risposta) {
+        attendi(immagine);
+        risposta.set_content("", "image/gif");
+    });
+    pagine.Get("/trattiene", [&](const httplib::Request&, httplib::Response& risposta) {
+        attendi(lettura);
+        risposta.set_content("", "text/plain");
+    });
+    const int porta = pagine.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(porta, 0);
+    std::thread ascolto([&pagine] { pagine.listen_after_bind(); });
+    const QString origine = QStringLiteral("http://127.0.0.1:%1").arg(porta);
+
+    platform::TestoPagina letta;
+    {
+        platform::Browser browser;
+        // The engine's processes started, as by the first page the program reads.
+        EXPECT_TRUE(browser.Apri(QUrl(origine + QStringLiteral("/pronta")), 60).caricata);
+        constexpr int secondi = 3;
+        const QObject tempi;
+        QTimer::singleShot(1500, &tempi, [&] { libera(immagine); });
+        QTimer::singleShot(secondi * 1000 + 500, &tempi, [&] { libera(lettura); });
+        letta = browser.Apri(QUrl(origine + QStringLiteral("/")), secondi);
+        libera(immagine);
+        libera(lettura);
+    }
+    pagine.stop();
+    ascolto.join();
+    EXPECT_TRUE(letta.caricata);
+    EXPECT_EQ(letta.testo.trimmed(), "Risposta: OK;1");
 }
 
 TEST(Browser, SenzaIlModuloDelMotoreLoDiceAlPostoDellaPaginaENonApreNulla)

@@ -121,6 +121,34 @@ TEST_F(Sez1Finestra, ConsuntivoSalvaDueVolteRiapreECancella)
     EXPECT_TRUE(f.parametri40->txtOre[0]->text().isEmpty());
 }
 
+// A service line of the approved plan: the user types its hours, the unit amount's box being
+// read-only and empty; saved, the line keeps the approved unit amount, and reopened the window shows
+// it with the line's total.
+TEST_F(Sez1Finestra, LaLineaDiUnServizioApprovatoTieneIlSuoImportoUnitario)
+{
+    CopieNellaProva();
+    Esegui("INSERT INTO ServiziProgetto (IdAttivita, StatoAvanzamento, ProgrServizio, CodServizio, "
+           "DescServizio, OreServizio, NumDestServizio, TipoServizio, ImportoServizio, UMservizio, "
+           "ProdottoOreDestinatari, ImportoTotaleServizio) VALUES (10, 18, 1, 'OR', 'COLLOQUIO', 4, 3, 'I', "
+           "35.5, 'O', 12, 426)");
+    {
+        Sez1_Consuntivo f(*c, Modalita::Consuntivo, {});
+        f.show();
+        EXPECT_TRUE(f.parametri40->txtImpUnit[0]->isReadOnly());
+        EXPECT_EQ(f.parametri40->txtImpUnit[0]->text(), "");
+        QTest::keyClicks(f.parametri40->txtOre[0], "12");
+        supporto::Clicca(f, "CmdConfer");
+        supporto::ExpectMessaggio(c.messaggi, "Salvataggio dati effettuato.", "TORVEXIN",
+                                  Icona::Informazione);
+    }
+    Sez1_Consuntivo f(*c, Modalita::Consuntivo, {});
+    f.show();
+    EXPECT_EQ(f.parametri40->txtOre[0]->text(), "12");
+    EXPECT_EQ(f.parametri40->txtImpUnit[0]->text(), "35,50");
+    EXPECT_EQ(f.parametri40->txtImpTot[0]->text(), "426,00");
+    EXPECT_EQ(f.parametri40->txtTotServizi->text(), "426,00");
+}
+
 // After a load that found the activity printed in definitive form, the statement opens read-only and
 // "Cancella" does nothing and says nothing.
 TEST_F(Sez1Finestra, ConsuntivoDopoCaricamentoDiUnoStampato)
