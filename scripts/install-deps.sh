@@ -12,8 +12,9 @@ PACKAGES=(
   qt6-webengine-dev libcpp-httplib-dev libssl-dev
   libcups2-dev libfontconfig-dev
   xdg-utils
-  # The windows' check on a real X server: a virtual one, and the X protocol's library to ask it.
-  xvfb libxcb1-dev
+  # The windows' check on a real X server: a virtual one, a plain window manager for its second run,
+  # and the X protocol's library to ask it.
+  xvfb openbox libxcb1-dev
 )
 
 missing=()

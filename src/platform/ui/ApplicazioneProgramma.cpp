@@ -3,6 +3,7 @@
 #include <exception>
 #include <new>
 
+#include <QList>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -27,7 +28,12 @@ ApplicazioneProgramma::ApplicazioneProgramma(int& argc, char** argv) : QApplicat
 
 bool ApplicazioneProgramma::notify(QObject* destinatario, QEvent* evento)
 {
-    if (evento->type() == QEvent::Hide && destinatario->isWidgetType()) {
+    if (evento->type() == QEvent::WindowActivate && destinatario->isWidgetType() &&
+        static_cast<QWidget*>(destinatario)->isWindow()) {
+        RicordaAttiva(static_cast<QWidget*>(destinatario));
+    } else if (evento->type() == QEvent::Show && destinatario->isWidgetType()) {
+        ContaMostrata(*static_cast<QWidget*>(destinatario));
+    } else if (evento->type() == QEvent::Hide && destinatario->isWidgetType()) {
         RidaiFuoco(*static_cast<QWidget*>(destinatario));
     }
     if (m_messaggi == nullptr) {
@@ -50,23 +56,55 @@ void ApplicazioneProgramma::RidaiFuoco(QWidget& chiusa)
     if (!chiusa.isWindow() || tipo == Qt::Popup || tipo == Qt::ToolTip || tipo == Qt::SplashScreen) {
         return;
     }
-    QPointer<QWidget> genitore = chiusa.parentWidget() != nullptr ? chiusa.parentWidget()->window() : nullptr;
+    // The windows it was opened from, the nearest first, then those active before it, the latest
+    // first: some may have closed before it.
+    QList<QPointer<QWidget>> candidate;
+    for (QWidget* genitore = chiusa.parentWidget(); genitore != nullptr;) {
+        QWidget* finestra = genitore->window();
+        candidate << finestra;
+        genitore = finestra->parentWidget();
+    }
+    candidate << m_attivePrima;
     // Once the closing is over: the window still waiting for an answer (the one under a message box),
-    // else the one the closed window was opened from. A window the user or the window manager made
-    // active meanwhile keeps the focus.
-    QTimer::singleShot(0, this, [genitore] {
+    // else the first of those still on the screen. A window the user or the window manager made
+    // active meanwhile, or a window shown meanwhile, keeps the focus.
+    QTimer::singleShot(0, this, [this, candidate, chiusa = QPointer<QWidget>(&chiusa), mostrate = m_finestreMostrate] {
+        // Shown again at once: Qt replaced its native window (to draw a page through OpenGL), and
+        // gives it back its activation. A window shown since takes the focus itself.
+        if ((chiusa != nullptr && chiusa->isVisible()) || m_finestreMostrate != mostrate) {
+            return;
+        }
         const QWidget* attiva = QApplication::activeWindow();
         if (attiva != nullptr && attiva->isVisible()) {
             return;
         }
         QWidget* prossima = QApplication::activeModalWidget();
-        if (prossima == nullptr || !prossima->isVisible()) {
-            prossima = genitore;
+        for (qsizetype i = 0; (prossima == nullptr || !prossima->isVisible()) && i < candidate.size(); ++i) {
+            prossima = candidate[i];
         }
         if (prossima != nullptr && prossima->isVisible() && !prossima->isMinimized()) {
             prossima->activateWindow();
         }
     });
+}
+
+void ApplicazioneProgramma::ContaMostrata(const QWidget& finestra)
+{
+    const Qt::WindowType tipo = finestra.windowType();
+    if (finestra.isWindow() && tipo != Qt::Popup && tipo != Qt::ToolTip && tipo != Qt::SplashScreen &&
+        !finestra.testAttribute(Qt::WA_ShowWithoutActivating)) {
+        ++m_finestreMostrate;
+    }
+}
+
+void ApplicazioneProgramma::RicordaAttiva(QWidget* finestra)
+{
+    m_attivePrima.removeAll(nullptr);
+    m_attivePrima.removeAll(finestra);
+    m_attivePrima.prepend(finestra);
+    if (m_attivePrima.size() > 16) {
+        m_attivePrima.removeLast();
+    }
 }
 
 void MostraOperazioneNonCompletata(Messaggi& messaggi)

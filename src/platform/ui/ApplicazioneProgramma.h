@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QList>
+#include <QPointer>
 
 namespace platform {
 
@@ -26,8 +28,15 @@ public:
 
 private:
     void RidaiFuoco(QWidget& chiusa);
+    void RicordaAttiva(QWidget* finestra);
+    // A window shown that Qt activates.
+    void ContaMostrata(const QWidget& finestra);
 
     Messaggi* m_messaggi = nullptr;
+    // The windows that were active, the latest first.
+    QList<QPointer<QWidget>> m_attivePrima;
+    // How many times a window that takes the focus was shown.
+    quint64 m_finestreMostrate = 0;
 };
 
 // Tells the user that the operation was stopped by the exception being handled (call it inside a

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QOpenGLContext>
-#include <QPlatformSurfaceEvent>
 #include <QPluginLoader>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -119,20 +118,17 @@ bool Browser::eventFilter(QObject* oggetto, QEvent* evento)
         m_finestraAttiva = !finestra->testAttribute(Qt::WA_ShowWithoutActivating);
         break;
     case QEvent::WindowActivate:
-        m_finestraAttiva = false;
+        m_finestraAttiva = true;
         break;
-    case QEvent::PlatformSurface:
-        if (static_cast<QPlatformSurfaceEvent*>(evento)->surfaceEventType() ==
-            QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed) {
-            m_finestraAttiva = m_finestraAttiva || QApplication::activeWindow() == finestra;
-        }
+    case QEvent::WindowDeactivate:
+        // The focus gone to none of the program's windows: its native window is being replaced.
+        m_finestraAttiva = QApplication::activeWindow() == nullptr;
         break;
     case QEvent::WinIdChange:
         // The page drawn in a window on the screen makes Qt replace its native window to draw it
         // through OpenGL: the activation it had, or was about to have, would go with the old one,
         // and no window would have the focus.
         if (m_finestraAttiva && finestra->internalWinId() != 0 && finestra->isVisible()) {
-            m_finestraAttiva = false;
             QTimer::singleShot(0, finestra, [finestra] {
                 if (finestra->isVisible() && QApplication::activeModalWidget() == nullptr) {
                     finestra->activateWindow();

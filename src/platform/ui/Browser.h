@@ -59,7 +59,8 @@ private:
     QWidget* m_riparo = nullptr;
     PaginaMotore* m_pagina = nullptr;
     QLabel* m_avviso = nullptr;
-    // The window showing the page was active, or shown to be, when its native window was replaced.
+    // The window showing the page is active, or shown to be, or lost the focus to none of the
+    // program's windows: so it stays when Qt replaces its native window.
     bool m_finestraAttiva = false;
     QString m_mancante;
 };

@@ -20,6 +20,7 @@
 #include "platform/Messaggi.h"
 #include "platform/ui/Browser.h"
 #include "platform/ui/MessaggiQt.h"
+#include "support/ServerXDiProva.h"
 
 // The embedded browser on a real X server (a virtual one, Xvfb, as on remote desktops): loading it
 // must leave the program's other windows where they were, in the same stacking, with the focus,
@@ -32,57 +33,6 @@ using strumenti::ServiziRegioneProva;
 namespace {
 
 constexpr const char* VariabileFiglio = "ORVALDA_FIGLIO_SCHERMO";
-
-// A virtual X server on the first free display, ended with the object.
-class ServerX
-{
-public:
-    ServerX()
-    {
-        // Xvfb picks the first free display itself and writes its number on the descriptor given.
-        m_server.start(QStringLiteral("Xvfb"),
-                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                        QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
-                        QStringLiteral("tcp")});
-        if (!m_server.waitForStarted(10000)) {
-            m_errore = QStringLiteral("Xvfb non si avvia (") + m_server.errorString() +
-                       QStringLiteral("): installarlo con scripts/install-deps.sh");
-            return;
-        }
-        QByteArray uscita;
-        while (!uscita.contains('\n') && m_server.waitForReadyRead(15000)) {
-            uscita += m_server.readAllStandardOutput();
-        }
-        bool numero = false;
-        const int schermo = uscita.trimmed().toInt(&numero);
-        if (!numero) {
-            m_errore = QStringLiteral("Xvfb non ha aperto uno schermo: ") +
-                       QString::fromLocal8Bit(m_server.readAllStandardError());
-            return;
-        }
-        m_display = QStringLiteral(":%1").arg(schermo);
-    }
-
-    ~ServerX()
-    {
-        if (m_server.state() != QProcess::NotRunning) {
-            m_server.terminate();
-            if (!m_server.waitForFinished(5000)) {
-                m_server.kill();
-                m_server.waitForFinished();
-            }
-        }
-    }
-
-    // ":N", or "" when no server runs (Errore() says why).
-    QString Display() const { return m_display; }
-    QString Errore() const { return m_errore; }
-
-private:
-    QProcess m_server;
-    QString m_display;
-    QString m_errore;
-};
 
 xcb_connection_t* ConnessioneX()
 {
@@ -310,7 +260,7 @@ TEST(BrowserSulloSchermoFiglio, LeFinestreRestanoComeErano)
 
 TEST(BrowserSulloSchermo, CaricareIlBrowserNonSpostaNeCopreNeOscuraLeAltreFinestre)
 {
-    const ServerX server;
+    const supporto::ServerX server;
     if (server.Display().isEmpty()) {
         GTEST_SKIP() << "Nessun server X virtuale: " << server.Errore().toStdString();
     }

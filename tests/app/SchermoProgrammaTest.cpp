@@ -1,0 +1,766 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QPushButton>
+#include <QScreen>
+#include <QSet>
+#include <QTableView>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QWindow>
+
+#include "PasswordRevisoreProva.h"
+#include "ServiziRegioneProva.h"
+#include "VerbaleRevisoreProva.h"
+#include "app/AvvioProgramma.h"
+#include "auditor/ui/DatiVerbale.h"
+#include "auditor/ui/RevSele.h"
+#include "auditor/ui/Riconosciuto.h"
+#include "auditor/ui/RiconosciutoQQPP.h"
+#include "auditor/ui/RichiestaRevisore.h"
+#include "auditor/ui/frmPWDrevisore.h"
+#include "finalreport/ui/FrmRendiconti.h"
+#include "finalreport/ui/Sez4.h"
+#include "frame/Manutenzione.h"
+#include "frame/SelezioneCorrente.h"
+#include "frame/ui/frmImpExp_Avvio.h"
+#include "home/ui/Main.h"
+#include "platform/Registro.h"
+#include "platform/ui/ApplicazioneProgramma.h"
+#include "platform/ui/Browser.h"
+#include "platform/ui/MessaggiQt.h"
+#include "section1/ui/Sez1_Consuntivo.h"
+#include "server/ui/BrowserAssistenza.h"
+#include "server/ui/FrmListPrat.h"
+#include "server/ui/FrmPwd.h"
+#include "support/CartellaProgramma.h"
+#include "support/ContestoDiProva.h"
+#include "support/FinestreDiProva.h"
+#include "support/SelettoriScriptati.h"
+#include "support/ServerXDiProva.h"
+#include "transmission/ui/StTrasm.h"
+#include "transmission/ui/Trasmis.h"
+#include "transmission/ui/frmInet.h"
+
+// The program's windows on a real X server, as its user meets them: the program runs its own start
+// on a virtual X server (Xvfb), without a window manager and with a plain one (openbox), with Qt's
+// own message boxes; the user's clicks walk the demo along the paths where boxes, prompts and lists
+// open over other windows. Every window that appears is read from the X server, from its own window
+// (not the screen, not Qt's painting of it), and must show, without being moved or hovered, what
+// the program painted: its text included. The window under a box must keep its content. A window
+// that closes gives the keyboard back to the one under it, and a window opens over the one it came
+// from.
+
+namespace {
+
+constexpr const char* VariabileFiglio = "ORVALDA_SCHERMO_PERCORSO";
+constexpr int SecondiLettura = 8;
+constexpr int SecondiPasso = 60;
+
+// The walks the child runs, one program run each.
+const QString PercorsoDemo55 = QStringLiteral("demo55");
+const QString PercorsoDemo03 = QStringLiteral("demo03");
+const QString PercorsoNuova = QStringLiteral("nuova");
+
+// How a window read from the X server compares with what the program painted (Qt's own rendering
+// of the same window, made now). Pixels inside escluse (another window over it) do not count.
+struct Lettura
+{
+    qint64 pixel = 0;
+    qint64 uguali = 0;
+    // The dark pixels of the painting (text, lines, icons) and those the server shows alike.
+    qint64 testo = 0;
+    qint64 testoUguale = 0;
+    int colori = 0;
+
+    // Without the painting to compare (a page of the browser): not of one colour. With it: as
+    // painted, nine pixels in ten, and so the text.
+    bool Leggibile(bool confrontaPittura) const
+    {
+        if (pixel == 0) {
+            return false;
+        }
+        if (!confrontaPittura) {
+            return colori >= 4;
+        }
+        return uguali * 10 >= pixel * 9 && testoUguale * 10 >= testo * 9;
+    }
+
+    std::string Descrizione() const
+    {
+        return QStringLiteral("%1 pixel, %2% come dipinti, testo %3 pixel di cui %4% presenti, %5 colori")
+            .arg(pixel)
+            .arg(pixel > 0 ? uguali * 100 / pixel : 0)
+            .arg(testo)
+            .arg(testo > 0 ? testoUguale * 100 / testo : 0)
+            .arg(colori)
+            .toStdString();
+    }
+};
+
+Lettura Confronta(const QImage& server, const QImage& pittura, const QRegion& escluse)
+{
+    Lettura lettura;
+    if (server.isNull() || (!pittura.isNull() && pittura.size() != server.size())) {
+        return lettura;
+    }
+    QSet<QRgb> colori;
+    for (int y = 0; y < server.height(); ++y) {
+        const auto* riga = reinterpret_cast<const QRgb*>(server.constScanLine(y));
+        const auto* dipinta = pittura.isNull() ? nullptr : reinterpret_cast<const QRgb*>(pittura.constScanLine(y));
+        for (int x = 0; x < server.width(); ++x) {
+            if (!escluse.isEmpty() && escluse.contains(QPoint(x, y))) {
+                continue;
+            }
+            ++lettura.pixel;
+            const QRgb pixel = riga[x] & 0xffffff;
+            if (colori.size() < 64) {
+                colori.insert(pixel);
+            }
+            if (dipinta != nullptr) {
+                const QRgb atteso = dipinta[x] & 0xffffff;
+                lettura.uguali += pixel == atteso ? 1 : 0;
+                if (qGray(atteso) < 100) {
+                    ++lettura.testo;
+                    lettura.testoUguale += pixel == atteso ? 1 : 0;
+                }
+            }
+        }
+    }
+    lettura.colori = static_cast<int>(colori.size());
+    return lettura;
+}
+
+// A page of the embedded browser is drawn by its engine, not by Qt's painting of the window.
+bool ConPagina(QWidget& finestra)
+{
+    return !finestra.findChildren<platform::Browser*>().isEmpty();
+}
+
+QString Descrivi(QWidget* finestra)
+{
+    if (finestra == nullptr) {
+        return QStringLiteral("nessuna");
+    }
+    QString testo = QStringLiteral("\"") + finestra->windowTitle() + QStringLiteral("\" (") +
+                    QString::fromLatin1(finestra->metaObject()->className()) + QLatin1Char(')');
+    if (auto* messaggio = qobject_cast<QMessageBox*>(finestra)) {
+        testo += QStringLiteral(": ") + messaggio->text();
+    }
+    return testo;
+}
+
+QString FinestreVisibili()
+{
+    QStringList elenco;
+    for (QWidget* finestra : QApplication::topLevelWidgets()) {
+        if (finestra->isVisible()) {
+            elenco << Descrivi(finestra);
+        }
+    }
+    return elenco.join(QStringLiteral("; "));
+}
+
+// Reads every window the program shows, as soon as the X server maps it, until it shows what the
+// program painted; then the window that was active under it, outside the new one.
+class Osservatore
+{
+public:
+    explicit Osservatore(const supporto::LettoreX& x) : m_x(x) {}
+
+    // One look: new windows noticed, pending ones read again. True when nothing is pending.
+    bool Guarda()
+    {
+        for (QWidget* finestra : QApplication::topLevelWidgets()) {
+            if (!finestra->isVisible() || m_viste.contains(finestra) || finestra->windowHandle() == nullptr ||
+                !finestra->windowHandle()->isExposed() || finestra->windowType() == Qt::ToolTip) {
+                continue;
+            }
+            m_viste.insert(finestra);
+            QWidget* sotto = m_attivaPrima;
+            m_attese.push_back({finestra, sotto != finestra ? sotto : nullptr, QDeadlineTimer(SecondiLettura * 1000),
+                                false, Descrivi(finestra)});
+        }
+        for (auto attesa = m_attese.begin(); attesa != m_attese.end();) {
+            if (attesa->finestra.isNull() || !attesa->finestra->isVisible()) {
+                // Gone before it could be read (a wait window): nothing left on the screen to judge.
+                attesa = m_attese.erase(attesa);
+                continue;
+            }
+            if (Leggi(*attesa)) {
+                attesa = m_attese.erase(attesa);
+            } else {
+                ++attesa;
+            }
+        }
+        // Forgotten once hidden or gone, so that a window shown again is read again.
+        QSet<QWidget*> visibili;
+        for (QWidget* finestra : QApplication::topLevelWidgets()) {
+            if (finestra->isVisible()) {
+                visibili.insert(finestra);
+            }
+        }
+        m_viste.intersect(visibili);
+        QWidget* attiva = QApplication::activeWindow();
+        if (attiva != nullptr && attiva->isVisible()) {
+            m_attivaPrima = attiva;
+        }
+        return m_attese.empty();
+    }
+
+    // The window was read and shows what the program painted.
+    bool Letta(QWidget* finestra) const
+    {
+        if (finestra == nullptr || !m_viste.contains(finestra)) {
+            return false;
+        }
+        for (const Attesa& attesa : m_attese) {
+            if (attesa.finestra == finestra) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    int FinestreLette() const { return m_lette; }
+
+private:
+    struct Attesa
+    {
+        QPointer<QWidget> finestra;
+        QPointer<QWidget> sotto;
+        QDeadlineTimer scadenza;
+        bool letta = false;
+        QString descrizione;
+    };
+
+    // True once judged: read whole, or given up with a failure.
+    bool Leggi(Attesa& attesa)
+    {
+        if (!attesa.letta) {
+            if (!Leggibile(*attesa.finestra, attesa.descrizione, attesa.scadenza)) {
+                return attesa.scadenza.hasExpired();
+            }
+            attesa.letta = true;
+            ++m_lette;
+        }
+        // The window it came over keeps, where it is not covered, what the program painted.
+        QWidget* sotto = attesa.sotto;
+        if (sotto == nullptr || !sotto->isVisible()) {
+            return true;
+        }
+        return Leggibile(*sotto, QStringLiteral("la finestra sotto ") + attesa.descrizione + QStringLiteral(": ") +
+                                     Descrivi(sotto),
+                         attesa.scadenza) ||
+               attesa.scadenza.hasExpired();
+    }
+
+    // The window's uncovered part, read from the X server, shows what the program painted; a failure
+    // once the time is over.
+    bool Leggibile(QWidget& finestra, const QString& descrizione, const QDeadlineTimer& scadenza)
+    {
+        const auto id = static_cast<xcb_window_t>(finestra.winId());
+        const QImage server = m_x.Immagine(id);
+        const bool pagina = ConPagina(finestra);
+        const QRegion coperta = m_x.Coperta(id);
+        const Lettura lettura = Confronta(server, pagina ? QImage() : Pittura(finestra, server.size()), coperta);
+        // Wholly covered: nothing of it on the screen.
+        if (!server.isNull() && lettura.pixel == 0) {
+            return true;
+        }
+        if (lettura.Leggibile(!pagina)) {
+            return true;
+        }
+        if (scadenza.hasExpired()) {
+            ADD_FAILURE() << "finestra non leggibile sullo schermo dopo " << SecondiLettura
+                          << " s: " << descrizione.toStdString() << " - " << lettura.Descrizione();
+        }
+        return false;
+    }
+
+    // Qt's painting of the window now, at the size the server holds.
+    static QImage Pittura(QWidget& finestra, const QSize& dimensione)
+    {
+        const QImage pittura = finestra.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return pittura.size() == dimensione ? pittura : QImage();
+    }
+
+    const supporto::LettoreX& m_x;
+    QSet<QWidget*> m_viste;
+    std::vector<Attesa> m_attese;
+    QPointer<QWidget> m_attivaPrima;
+    int m_lette = 0;
+};
+
+// One step of the user's walk: done when its window is there and read, and the action ran.
+struct Passo
+{
+    QString descrizione;
+    // The window the step acts on, when it is there (nullptr otherwise).
+    std::function<QWidget*()> finestra;
+    std::function<void(QWidget&)> azione;
+};
+
+// Clicks a row of a grid, as the user picks it.
+void ScegliRiga(QTableView* griglia, int riga)
+{
+    ASSERT_LT(riga, griglia->model()->rowCount());
+    const QModelIndex cella = griglia->model()->index(riga, 1);
+    griglia->scrollTo(cella);
+    QTest::mouseClick(griglia->viewport(), Qt::LeftButton, {}, griglia->visualRect(cella).center());
+}
+
+// The modal window of that class, when it is the one the user has in front.
+template <typename T> std::function<QWidget*()> Modale()
+{
+    return [] { return qobject_cast<T*>(QApplication::activeModalWidget()); };
+}
+
+home::Main* Principale()
+{
+    if (QApplication::activeModalWidget() != nullptr) {
+        return nullptr;
+    }
+    for (QWidget* finestra : QApplication::topLevelWidgets()) {
+        if (auto* principale = qobject_cast<home::Main*>(finestra); principale != nullptr && principale->isVisible()) {
+            return principale;
+        }
+    }
+    return nullptr;
+}
+
+// The window, once the button the user is about to click is there to be clicked (a window busy
+// with the services disables its commands meanwhile).
+std::function<QWidget*()> ConPulsante(std::function<QWidget*()> trova, const char* pulsante)
+{
+    return [trova, pulsante]() -> QWidget* {
+        QWidget* finestra = trova();
+        const auto* bottone = finestra != nullptr ? finestra->findChild<QAbstractButton*>(pulsante) : nullptr;
+        return bottone != nullptr && bottone->isVisible() && bottone->isEnabled() ? finestra : nullptr;
+    };
+}
+
+template <typename T> Passo Clic(const char* pulsante)
+{
+    return {QStringLiteral("%1: %2").arg(QString::fromLatin1(T::staticMetaObject.className()), QString::fromLatin1(pulsante)),
+            ConPulsante(Modale<T>(), pulsante), [pulsante](QWidget& f) { supporto::Clicca(f, pulsante); }};
+}
+
+Passo ClicPrincipale(const char* pulsante)
+{
+    return {QStringLiteral("finestra principale: ") + QString::fromLatin1(pulsante),
+            ConPulsante([] { return Principale(); }, pulsante),
+            [pulsante](QWidget& f) { supporto::Clicca(f, pulsante); }};
+}
+
+// The box the step expects, answered with that button.
+Passo Risposta(const QString& titolo, const QString& inizio, QMessageBox::StandardButton pulsante)
+{
+    return {QStringLiteral("messaggio \"") + titolo + QStringLiteral("\": ") + inizio,
+                [titolo, inizio]() -> QWidget* {
+                    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    return box != nullptr && box->windowTitle() == titolo && box->text().startsWith(inizio) ? box
+                                                                                                           : nullptr;
+                },
+                [pulsante](QWidget& f) {
+                    QAbstractButton* bottone = static_cast<QMessageBox&>(f).button(pulsante);
+                    ASSERT_NE(bottone, nullptr);
+                    QTest::mouseClick(bottone, Qt::LeftButton);
+                }};
+}
+
+template <typename T> Passo Scrivi(QLineEdit* T::*casella, const QString& testo)
+{
+    return {QStringLiteral("scrive ") + testo, Modale<T>(),
+            [casella, testo](QWidget& f) { QTest::keyClicks(static_cast<T&>(f).*casella, testo); }};
+}
+
+// The window has the keyboard: the X server's focus is on it, and Qt knows it active.
+Passo Fuoco(const QString& descrizione, std::function<QWidget*()> trova, const supporto::LettoreX& x)
+{
+    return {QStringLiteral("fuoco su ") + descrizione,
+            [trova, &x]() -> QWidget* {
+                QWidget* finestra = trova();
+                return finestra != nullptr && QApplication::activeWindow() == finestra &&
+                               x.Fuoco() == static_cast<xcb_window_t>(finestra->winId())
+                           ? finestra
+                           : nullptr;
+            },
+            [](QWidget&) {}};
+}
+
+// The window opened over the middle of the one it came from, as far as the screen allows.
+void ExpectSopra(QWidget& finestra, QWidget& origine, const supporto::LettoreX& x)
+{
+    const QRect area = finestra.screen()->availableGeometry();
+    const QRect posto(x.Posizione(static_cast<xcb_window_t>(finestra.winId())), finestra.size());
+    const QRect sotto(x.Posizione(static_cast<xcb_window_t>(origine.winId())), origine.size());
+    QRect atteso(QPoint(), posto.size());
+    atteso.moveCenter(sotto.center());
+    atteso.moveLeft(std::max(area.left(), std::min(atteso.left(), area.right() + 1 - atteso.width())));
+    atteso.moveTop(std::max(area.top(), std::min(atteso.top(), area.bottom() + 1 - atteso.height())));
+    // A window manager's title bar and borders move it a little.
+    EXPECT_LT((posto.center() - atteso.center()).manhattanLength(), 64)
+        << Descrivi(&finestra).toStdString() << " a " << posto.x() << "," << posto.y() << " invece che sopra "
+        << Descrivi(&origine).toStdString();
+}
+
+// The walk of the demo's project 55-2018 (final report not begun): the transmission refused, the
+// definitive print refused, section 1 saved, section 4, the auditor requested (the identity page
+// read on the way), the auditor's password, the record's outcome list; the support request.
+std::vector<Passo> PercorsoProgetto55(const supporto::LettoreX& x)
+{
+    using finalreport::FrmRendiconti;
+    const QString tor = QStringLiteral("TORVEXIN");
+    std::vector<Passo> passi{
+        Fuoco(QStringLiteral("finestra principale"), [] { return Principale(); }, x),
+        ClicPrincipale("CmdRendiconto"),
+        Clic<FrmRendiconti>("cmdInvia"),
+        Clic<transmission::Trasmis>("cmdSend"),
+        Risposta(QStringLiteral("Trasmissione Rendiconto non abilitata."),
+                 QStringLiteral("Il rendiconto non è stato stampato."), QMessageBox::Ok),
+        Fuoco(QStringLiteral("trasmissione"), Modale<transmission::Trasmis>(), x),
+        Clic<transmission::Trasmis>("CmdEsci"),
+        Fuoco(QStringLiteral("rendiconto"), Modale<FrmRendiconti>(), x),
+        Clic<FrmRendiconti>("cmdStampaInvia"),
+        Clic<transmission::StTrasm>("cmdStDefinitiva"),
+        Risposta(tor, QStringLiteral("Dati Revisore mancanti."), QMessageBox::Ok),
+        Risposta(tor, QStringLiteral("Compilare tutte le sezioni per procedere con la stampa definitiva."),
+                 QMessageBox::Ok),
+        Clic<transmission::StTrasm>("cmdRitorna"),
+        Clic<FrmRendiconti>("cmdSez1"),
+        Clic<section1::Sez1_Consuntivo>("CmdConfer"),
+        Risposta(tor, QStringLiteral("Salvataggio dati effettuato."), QMessageBox::Ok),
+        Fuoco(QStringLiteral("sezione 1"), Modale<section1::Sez1_Consuntivo>(), x),
+        Clic<section1::Sez1_Consuntivo>("CmdEsci"),
+        Clic<FrmRendiconti>("cmdSez4"),
+        Scrivi(&finalreport::Sez4::TxtAnticipiE, QStringLiteral("4000,00")),
+        Clic<finalreport::Sez4>("CmdConf"),
+        Clic<FrmRendiconti>("cmdRichiediRev"),
+        Clic<auditor::RichiestaRevisore>("CmdDataSistema"),
+        Risposta(QStringLiteral("Richiesta Revisore"),
+                 QStringLiteral("Confermando l'operazione verrà eseguito lo scarico della data"), QMessageBox::Yes),
+        Clic<auditor::RichiestaRevisore>("cmdSend"),
+        Risposta(QStringLiteral("Trasmissione dati"), QStringLiteral("Attivazione collegamento con Internet."),
+                 QMessageBox::Ok),
+        Risposta(tor, QStringLiteral("La richiesta del revisore è stata inviata ed acquisita correttamente."),
+                 QMessageBox::Ok),
+        Fuoco(QStringLiteral("richiesta del revisore"), Modale<auditor::RichiestaRevisore>(), x),
+        Clic<auditor::RichiestaRevisore>("CmdEsci"),
+        Clic<FrmRendiconti>("cmdAutocertificato"),
+        Scrivi(&auditor::frmPWDrevisore::txtPWD,
+               QString::fromLatin1(strumenti::PasswordRevisoreProva::PasswordDemo)),
+        Clic<auditor::frmPWDrevisore>("CmdSele2"),
+        // The auditor chosen and every amount recognised, as the record's window wants them.
+        Clic<auditor::Riconosciuto>("cmdSeleRev"),
+        Clic<auditor::RevSele>("CmdSele2"),
+        {QStringLiteral("revisore scelto"), Modale<auditor::RevSele>(),
+         [](QWidget& f) { ScegliRiga(static_cast<auditor::RevSele&>(f).GridRevisori, 0); }},
+        Clic<auditor::RevSele>("CmdSele2"),
+        Clic<auditor::RevSele>("CmdEsci2"),
+        Clic<auditor::Riconosciuto>("cmdRiconosciuto"),
+        Clic<section1::Sez1_Consuntivo>("cmdQQPP"),
+        Clic<auditor::RiconosciutoQQPP>("CmdVidimaTutti"),
+        Risposta(QStringLiteral("Vidimazione"), QStringLiteral("Confermando l'operazione verra' vidimato"),
+                 QMessageBox::Yes),
+        Clic<auditor::RiconosciutoQQPP>("cmdVerifica"),
+        Risposta(QStringLiteral("Compilazione Completa"),
+                 QStringLiteral("La compilazione dei dati dell'importo riconosciuto è completa."), QMessageBox::Ok),
+        Clic<auditor::RiconosciutoQQPP>("SSCommandEsci"),
+    };
+    for (int riga = 0; riga < 5; ++riga) {
+        passi.push_back({QStringLiteral("voce riconosciuta %1").arg(riga), Modale<section1::Sez1_Consuntivo>(),
+                         [riga](QWidget& f) {
+                             ScegliRiga(static_cast<section1::Sez1_Consuntivo&>(f).SpesaRiconosciutoFlexGr, riga);
+                         }});
+        passi.push_back(Clic<section1::Sez1_Consuntivo>("cmdRiconVoce"));
+        passi.push_back(Clic<section1::Sez1_Consuntivo>("cmdCopia"));
+        passi.push_back(Clic<section1::Sez1_Consuntivo>("cmdConferma"));
+    }
+    const std::vector<Passo> seguito{
+        Clic<section1::Sez1_Consuntivo>("CmdConfer"),
+        Risposta(tor,
+                 QStringLiteral("Salvataggio effettuato. La compilazione dei dati Riconosciuto Certificato è completa."),
+                 QMessageBox::Ok),
+        Clic<section1::Sez1_Consuntivo>("CmdEsci"),
+        Clic<auditor::Riconosciuto>("cmdDatiVerbale"),
+        {QStringLiteral("elenco dell'esito"), Modale<auditor::DatiVerbale>(),
+         [](QWidget& f) {
+             QComboBox* esito = static_cast<auditor::DatiVerbale&>(f).CmbEsito;
+             QTest::mouseClick(esito, Qt::LeftButton);
+         }},
+        {QStringLiteral("elenco dell'esito aperto"),
+         []() -> QWidget* {
+             auto* verbale = qobject_cast<auditor::DatiVerbale*>(QApplication::activeModalWidget());
+             QWidget* elenco = verbale != nullptr ? verbale->CmbEsito->view()->window() : nullptr;
+             return elenco != nullptr && elenco->isVisible() ? elenco : nullptr;
+         },
+         [](QWidget& elenco) { QTest::keyClick(elenco.focusWidget() != nullptr ? elenco.focusWidget() : &elenco, Qt::Key_Escape); }},
+        Clic<auditor::DatiVerbale>("CmdAnnul"),
+        Clic<auditor::Riconosciuto>("CmdEsci"),
+        Fuoco(QStringLiteral("finestra principale"), [] { return Principale(); }, x),
+        ClicPrincipale("cmdMailHelp"),
+        {QStringLiteral("richiesta di assistenza"),
+         [&x]() -> QWidget* {
+             for (QWidget* finestra : QApplication::topLevelWidgets()) {
+                 if (qobject_cast<server::Browser*>(finestra) != nullptr && finestra->isVisible() &&
+                     QApplication::activeWindow() == finestra &&
+                     x.Fuoco() == static_cast<xcb_window_t>(finestra->winId())) {
+                     return finestra;
+                 }
+             }
+             return nullptr;
+         },
+         [&x](QWidget& assistenza) {
+             for (QWidget* finestra : QApplication::topLevelWidgets()) {
+                 if (qobject_cast<home::Main*>(finestra) != nullptr && finestra->isVisible()) {
+                     ExpectSopra(assistenza, *finestra, x);
+                 }
+             }
+             supporto::Clicca(assistenza, "Command1");
+         }},
+        Fuoco(QStringLiteral("finestra principale"), [] { return Principale(); }, x),
+        ClicPrincipale("CmdEsci"),
+    };
+    passi.insert(passi.end(), seguito.begin(), seguito.end());
+    return passi;
+}
+
+// The walk of the demo's closed project 03-2021 (printed and transmitted): the e-mail prompt before
+// a further transmission, the definitive print asked again.
+std::vector<Passo> PercorsoProgetto03(const supporto::LettoreX& x)
+{
+    using finalreport::FrmRendiconti;
+    return {
+        ClicPrincipale("CmdRendiconto"),
+        Clic<FrmRendiconti>("cmdInvia"),
+        Clic<transmission::Trasmis>("cmdSend"),
+        Risposta(QStringLiteral("Trasmissione del Rendiconto"),
+                 QStringLiteral("Il rendiconto risulta essere già stato trasmesso."), QMessageBox::Ok),
+        Clic<transmission::frmInet>("Cmd_Esci"),
+        Fuoco(QStringLiteral("trasmissione"), Modale<transmission::Trasmis>(), x),
+        Clic<transmission::Trasmis>("CmdEsci"),
+        Clic<FrmRendiconti>("cmdStampaInvia"),
+        Clic<transmission::StTrasm>("cmdStDefinitiva"),
+        Risposta(QStringLiteral("TORVEXIN"), QStringLiteral("La stampa del modello R1 è già stata prodotta"),
+                 QMessageBox::No),
+        Fuoco(QStringLiteral("stampa"), Modale<transmission::StTrasm>(), x),
+        Clic<transmission::StTrasm>("cmdRitorna"),
+        Clic<FrmRendiconti>("CmdEsci"),
+        Fuoco(QStringLiteral("finestra principale"), [] { return Principale(); }, x),
+        ClicPrincipale("CmdEsci"),
+    };
+}
+
+// A new installation: the start's choice, the identification, the identity page read, the project
+// list with the keyboard.
+std::vector<Passo> PercorsoNuovaInstallazione(const supporto::LettoreX& x)
+{
+    return {
+        Clic<frame::frmImpExp_Avvio>("optProcedi"),
+        Clic<frame::frmImpExp_Avvio>("cmdConferma"),
+        Scrivi(&server::FrmPwd::txtGRupo, QStringLiteral("A")),
+        Scrivi(&server::FrmPwd::TxtOper, QStringLiteral("9001")),
+        Scrivi(&server::FrmPwd::txtEMail, QStringLiteral("segreteria@ente-fittizio.example")),
+        Clic<server::FrmPwd>("cmdConferma"),
+        Fuoco(QStringLiteral("elenco delle pratiche"), Modale<server::FrmListPrat>(), x),
+        {QStringLiteral("elenco delle pratiche al centro dello schermo"),
+         ConPulsante(Modale<server::FrmListPrat>(), "Command1"),
+         [&x](QWidget& elenco) {
+             const QRect schermo = elenco.screen()->availableGeometry();
+             const QRect posto(x.Posizione(static_cast<xcb_window_t>(elenco.winId())), elenco.size());
+             EXPECT_LT((posto.center() - schermo.center()).manhattanLength(), 64);
+             supporto::Clicca(elenco, "Command1");
+         }},
+        // Without a project the start cannot go on.
+        Risposta(QStringLiteral("Orvalda"), QStringLiteral("Non tutti i file .Tx1 sono presenti"), QMessageBox::Ok),
+    };
+}
+
+// The child's side: the program's own start on the X server of DISPLAY, the user's walk driven by
+// a timer inside its event loops.
+void EseguiPercorso(const QString& percorso)
+{
+    // What the parent reads of a child it has to stop is what reached the pipe.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    const supporto::LettoreX x;
+    ASSERT_TRUE(x.Connesso());
+    strumenti::ServiziRegioneProva servizi(ORVALDA_CARTELLA_DEMO);
+    ASSERT_TRUE(servizi.Avvia());
+    const QString connessione = QStringLiteral("[CONNESSIONE]\n") + servizi.SezioneConnessione() +
+                                strumenti::VerbaleRevisoreProva::SezioneCertificazione(servizi.Origine());
+    const bool nuova = percorso == PercorsoNuova;
+    const supporto::CartellaProgramma cartella(
+        nuova ? QStringLiteral("[BaseDati]\nDatabase=\n[Installazione]\nTipo=\n") + connessione
+              : QStringLiteral("[BaseDati]\nDatabase=\nNFileDB=3\n") + connessione);
+    const QString database = cartella.File(QStringLiteral("TORVEXIN.mdb"));
+    ASSERT_TRUE(QFile::copy(nuova ? QStringLiteral(ORVALDA_MODELLO) : QStringLiteral(ORVALDA_DATABASE_DEMO), database));
+    QFile::setPermissions(database, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (percorso == PercorsoDemo03) {
+        // The user chose the closed project as the current one.
+        supporto::ContestoDiProva c;
+        c->PercorsoDatabase = database;
+        frame::RiapriBaseDati(*c);
+        c->DatabaseAperto->Esegui(QStringLiteral(
+            "UPDATE Impostazioni SET NumPratica = 'DEMO-03-2021-001', AnnGest = '2021', CodDiret = 3"));
+        c->DatabaseAperto->Chiudi();
+    }
+
+    std::vector<Passo> passi = percorso == PercorsoDemo55   ? PercorsoProgetto55(x)
+                               : percorso == PercorsoDemo03 ? PercorsoProgetto03(x)
+                                                            : PercorsoNuovaInstallazione(x);
+    Osservatore osservatore(x);
+    // The window in front when each action still running began, the latest last.
+    std::vector<const QWidget*> inCorso;
+    std::size_t indice = 0;
+    QDeadlineTimer scadenza(SecondiPasso * 1000);
+    bool interrotto = false;
+    const auto interrompi = [&](const QString& motivo) {
+        ADD_FAILURE() << motivo.toStdString() << "\nfinestre: " << FinestreVisibili().toStdString()
+                      << "\nattiva: " << Descrivi(QApplication::activeWindow()).toStdString() << ", fuoco X: "
+                      << x.Fuoco() << "\nultimo passo fatto: "
+                      << (indice > 0 ? passi[indice - 1].descrizione.toStdString() : std::string("nessuno"));
+        interrotto = true;
+    };
+    QDeadlineTimer fine(QDeadlineTimer::Forever);
+    QTimer utente;
+    QObject::connect(&utente, &QTimer::timeout, [&] {
+        if (interrotto) {
+            // Every event loop of the program ends, the windows' own included; a program that goes
+            // on all the same (its start-up has no event loop of its own) is stopped, its failures
+            // written out.
+            QCoreApplication::exit(3);
+            if (fine.isForever()) {
+                fine.setRemainingTime(10000);
+            } else if (fine.hasExpired()) {
+                std::fflush(stdout);
+                std::_Exit(1);
+            }
+            return;
+        }
+        const bool quieto = osservatore.Guarda();
+        const Passo* passo = indice < passi.size() ? &passi[indice] : nullptr;
+        QWidget* finestra = passo != nullptr ? passo->finestra() : nullptr;
+        auto* messaggio = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (messaggio != nullptr && finestra != messaggio && osservatore.Letta(messaggio)) {
+            interrompi(QStringLiteral("messaggio inatteso dopo il passo \"%1\": %2")
+                           .arg(indice > 0 ? passi[indice - 1].descrizione : QString(), Descrivi(messaggio)));
+            return;
+        }
+        if (passo == nullptr) {
+            // The last step leaves the program.
+            if (scadenza.hasExpired()) {
+                interrompi(QStringLiteral("il programma non finisce dopo l'ultimo passo"));
+            }
+            return;
+        }
+        // The program still works on the last action (its command waits for the services in a loop
+        // of its own) unless that action opened a window now in front.
+        const bool occupato = !inCorso.empty() && inCorso.back() == QApplication::activeModalWidget();
+        if (finestra == nullptr || !quieto || occupato || !osservatore.Letta(finestra->window())) {
+            if (scadenza.hasExpired()) {
+                interrompi(QStringLiteral("passo non raggiunto in %1 s: %2").arg(SecondiPasso).arg(passo->descrizione));
+            }
+            return;
+        }
+        ++indice;
+        scadenza.setRemainingTime(SecondiPasso * 1000);
+        // Out of this timer's call: a window the action opens runs its own event loop inside it,
+        // in which this timer must keep firing.
+        QTimer::singleShot(0, finestra, [&inCorso, azione = passo->azione, bersaglio = QPointer<QWidget>(finestra)] {
+            if (bersaglio != nullptr) {
+                inCorso.push_back(QApplication::activeModalWidget());
+                azione(*bersaglio);
+                inCorso.pop_back();
+            }
+        });
+    });
+    utente.start(20);
+
+    platform::MessaggiQt messaggi;
+    platform::Registro registro(cartella.File(QStringLiteral("registro.conf")));
+    supporto::SelettoriScriptati selettori;
+    supporto::ApritoreUrlRegistrato apritore;
+    auto* applicazione = dynamic_cast<platform::ApplicazioneProgramma*>(QCoreApplication::instance());
+    ASSERT_NE(applicazione, nullptr);
+    const app::AmbienteProgramma ambiente{cartella.Percorso(), {}, messaggi, registro, selettori, apritore};
+    try {
+        app::EseguiProgramma(*applicazione, ambiente, nullptr);
+    } catch (const platform::FineProgramma&) {
+        // The new installation's walk leaves the project list: the program ends there.
+    } catch (...) {
+        ADD_FAILURE() << "il programma si è fermato con un'eccezione";
+    }
+    utente.stop();
+    EXPECT_FALSE(interrotto);
+    EXPECT_EQ(indice, passi.size()) << "passi fatti: " << indice;
+    EXPECT_GT(osservatore.FinestreLette(), static_cast<int>(passi.size()) / 3);
+}
+
+// The test's side: an X server of its own, the window manager when asked, the child run on it.
+void EseguiSulServer(const QString& percorso, bool gestore)
+{
+    supporto::ServerX server(QStringLiteral("1600x1000x24"));
+    if (server.Display().isEmpty()) {
+        GTEST_SKIP() << "Nessun server X virtuale: " << server.Errore().toStdString();
+    }
+    if (gestore && !server.AvviaGestoreFinestre()) {
+        GTEST_SKIP() << server.Errore().toStdString();
+    }
+    QProcess figlio;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("DISPLAY"), server.Display());
+    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // The engine as the program starts it as root (the sandbox refuses root).
+    ambiente.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--no-sandbox"));
+    ambiente.insert(QString::fromLatin1(VariabileFiglio), percorso);
+    figlio.setProcessEnvironment(ambiente);
+    figlio.setProcessChannelMode(QProcess::MergedChannels);
+    figlio.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SchermoFiglio.*")});
+    ASSERT_TRUE(figlio.waitForStarted());
+    if (!figlio.waitForFinished(240000)) {
+        figlio.kill();
+        figlio.waitForFinished();
+        FAIL() << "il programma non finisce:\n" << figlio.readAll().toStdString();
+    }
+    const QByteArray uscita = figlio.readAll();
+    EXPECT_TRUE(figlio.exitStatus() == QProcess::NormalExit && figlio.exitCode() == 0 &&
+                uscita.contains("[  PASSED  ] 1 test"))
+        << uscita.toStdString();
+}
+
+} // namespace
+
+// Run only as the child of the cases below, on their X server.
+TEST(SchermoFiglio, Percorso)
+{
+    const QString percorso = qEnvironmentVariable(VariabileFiglio);
+    if (percorso.isEmpty()) {
+        return;
+    }
+    EseguiPercorso(percorso);
+}
+
+TEST(SchermoSenzaGestore, Progetto55) { EseguiSulServer(PercorsoDemo55, false); }
+TEST(SchermoSenzaGestore, Progetto03) { EseguiSulServer(PercorsoDemo03, false); }
+TEST(SchermoSenzaGestore, NuovaInstallazione) { EseguiSulServer(PercorsoNuova, false); }
+TEST(SchermoConGestore, Progetto55) { EseguiSulServer(PercorsoDemo55, true); }
+TEST(SchermoConGestore, Progetto03) { EseguiSulServer(PercorsoDemo03, true); }
+TEST(SchermoConGestore, NuovaInstallazione) { EseguiSulServer(PercorsoNuova, true); }

@@ -1,0 +1,251 @@
+#pragma once
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include <QByteArray>
+#include <QDeadlineTimer>
+#include <QImage>
+#include <QPoint>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QRegion>
+#include <QStandardPaths>
+#include <QString>
+#include <QThread>
+
+#include <xcb/xcb.h>
+
+// The windows as a real X server holds them: a virtual server (Xvfb) started by the test, a plain
+// window manager on it when asked, and the reading of a window's pixels through a connection of the
+// test's own. Header-only: the executables that use it link the X protocol's library.
+namespace supporto {
+
+// A virtual X server on the first free display, ended with the object, with a window manager
+// (openbox) when one is started.
+class ServerX
+{
+public:
+    explicit ServerX(const QString& schermo = QStringLiteral("1280x800x24"))
+    {
+        // Xvfb picks the first free display itself and writes its number on the descriptor given.
+        m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                                QStringLiteral("-screen"), QStringLiteral("0"), schermo,
+                                                QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!m_server.waitForStarted(10000)) {
+            m_errore = QStringLiteral("Xvfb non si avvia (") + m_server.errorString() +
+                       QStringLiteral("): installarlo con scripts/install-deps.sh");
+            return;
+        }
+        QByteArray uscita;
+        while (!uscita.contains('\n') && m_server.waitForReadyRead(15000)) {
+            uscita += m_server.readAllStandardOutput();
+        }
+        bool numero = false;
+        const int schermoX = uscita.trimmed().toInt(&numero);
+        if (!numero) {
+            m_errore = QStringLiteral("Xvfb non ha aperto uno schermo: ") +
+                       QString::fromLocal8Bit(m_server.readAllStandardError());
+            return;
+        }
+        m_display = QStringLiteral(":%1").arg(schermoX);
+    }
+
+    ~ServerX()
+    {
+        for (QProcess* processo : {&m_gestore, &m_server}) {
+            if (processo->state() != QProcess::NotRunning) {
+                processo->terminate();
+                if (!processo->waitForFinished(5000)) {
+                    processo->kill();
+                    processo->waitForFinished();
+                }
+            }
+        }
+    }
+
+    ServerX(const ServerX&) = delete;
+    ServerX& operator=(const ServerX&) = delete;
+
+    // ":N", or "" when no server runs (Errore() says why).
+    QString Display() const { return m_display; }
+    QString Errore() const { return m_errore; }
+
+    // Starts openbox on the server and waits until it manages the screen (it then names itself on
+    // the root window). False, with Errore() saying why, when it cannot.
+    bool AvviaGestoreFinestre()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty()) {
+            m_errore = QStringLiteral("openbox non è installato: installarlo con scripts/install-deps.sh");
+            return false;
+        }
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("DISPLAY"), m_display);
+        m_gestore.setProcessEnvironment(ambiente);
+        m_gestore.setProcessChannelMode(QProcess::MergedChannels);
+        m_gestore.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        if (!m_gestore.waitForStarted(10000)) {
+            m_errore = QStringLiteral("openbox non si avvia: ") + m_gestore.errorString();
+            return false;
+        }
+        std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connessione(
+            xcb_connect(m_display.toLatin1().constData(), nullptr), &xcb_disconnect);
+        const xcb_window_t radice = xcb_setup_roots_iterator(xcb_get_setup(connessione.get())).data->root;
+        const QByteArray nome("_NET_SUPPORTING_WM_CHECK");
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> atomo(
+            xcb_intern_atom_reply(connessione.get(),
+                                  xcb_intern_atom(connessione.get(), 0, nome.size(), nome.constData()), nullptr),
+            &free);
+        const QDeadlineTimer scadenza(20000);
+        while (atomo && !scadenza.hasExpired() && m_gestore.state() == QProcess::Running) {
+            std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> proprieta(
+                xcb_get_property_reply(connessione.get(),
+                                       xcb_get_property(connessione.get(), 0, radice, atomo->atom,
+                                                        XCB_ATOM_WINDOW, 0, 1),
+                                       nullptr),
+                &free);
+            if (proprieta && xcb_get_property_value_length(proprieta.get()) > 0) {
+                return true;
+            }
+            m_gestore.waitForReadyRead(50);
+        }
+        m_errore = QStringLiteral("openbox non gestisce lo schermo: ") + QString::fromLocal8Bit(m_gestore.readAll());
+        return false;
+    }
+
+private:
+    QProcess m_server;
+    QProcess m_gestore;
+    QString m_display;
+    QString m_errore;
+};
+
+// A connection of the test's own to the X server of DISPLAY: what it reads is what the server
+// holds, whatever the program's own connection still keeps to send.
+class LettoreX
+{
+public:
+    LettoreX() : m_connessione(xcb_connect(nullptr, nullptr))
+    {
+        if (xcb_connection_has_error(m_connessione) == 0) {
+            m_radice = xcb_setup_roots_iterator(xcb_get_setup(m_connessione)).data->root;
+        }
+    }
+    ~LettoreX() { xcb_disconnect(m_connessione); }
+    LettoreX(const LettoreX&) = delete;
+    LettoreX& operator=(const LettoreX&) = delete;
+
+    bool Connesso() const { return m_radice != 0; }
+
+    // The window's own pixels (xcb_get_image of that window, not of the screen), as RGB32; a null
+    // image when the server cannot give them (the window is gone or not mapped).
+    QImage Immagine(xcb_window_t finestra) const
+    {
+        std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> geometria(
+            xcb_get_geometry_reply(m_connessione, xcb_get_geometry(m_connessione, finestra), nullptr), &free);
+        if (!geometria || geometria->depth != 24) {
+            return {};
+        }
+        std::unique_ptr<xcb_get_image_reply_t, decltype(&free)> immagine(
+            xcb_get_image_reply(m_connessione,
+                                xcb_get_image(m_connessione, XCB_IMAGE_FORMAT_Z_PIXMAP, finestra, 0, 0,
+                                              geometria->width, geometria->height, ~0u),
+                                nullptr),
+            &free);
+        if (!immagine) {
+            return {};
+        }
+        const int larghezza = geometria->width;
+        const int altezza = geometria->height;
+        if (xcb_get_image_data_length(immagine.get()) < larghezza * altezza * 4) {
+            return {};
+        }
+        QImage copia(larghezza, altezza, QImage::Format_RGB32);
+        const uchar* dati = xcb_get_image_data(immagine.get());
+        for (int y = 0; y < altezza; ++y) {
+            memcpy(copia.scanLine(y), dati + static_cast<qsizetype>(y) * larghezza * 4, larghezza * 4);
+        }
+        return copia;
+    }
+
+    // Where the server shows the window's top-left corner on the screen.
+    QPoint Posizione(xcb_window_t finestra) const
+    {
+        std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&free)> risposta(
+            xcb_translate_coordinates_reply(m_connessione,
+                                            xcb_translate_coordinates(m_connessione, finestra, m_radice, 0, 0),
+                                            nullptr),
+            &free);
+        return risposta ? QPoint(risposta->dst_x, risposta->dst_y) : QPoint(-1, -1);
+    }
+
+    // The part of the window (in its own coordinates) that other windows on the screen cover: the
+    // windows mapped above it, a window manager's frames included. The X server keeps no pixels of
+    // a window there.
+    QRegion Coperta(xcb_window_t finestra) const
+    {
+        const xcb_window_t cima = Cima(finestra);
+        const QPoint origine = Posizione(finestra);
+        std::unique_ptr<xcb_query_tree_reply_t, decltype(&free)> albero(
+            xcb_query_tree_reply(m_connessione, xcb_query_tree(m_connessione, m_radice), nullptr), &free);
+        QRegion coperta;
+        if (!albero) {
+            return coperta;
+        }
+        const xcb_window_t* figli = xcb_query_tree_children(albero.get());
+        const int numero = xcb_query_tree_children_length(albero.get());
+        bool sopra = false;
+        // The children come from the lowest to the highest.
+        for (int i = 0; i < numero; ++i) {
+            if (figli[i] == cima) {
+                sopra = true;
+                continue;
+            }
+            if (!sopra) {
+                continue;
+            }
+            std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&free)> attributi(
+                xcb_get_window_attributes_reply(m_connessione, xcb_get_window_attributes(m_connessione, figli[i]),
+                                                nullptr),
+                &free);
+            std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> geometria(
+                xcb_get_geometry_reply(m_connessione, xcb_get_geometry(m_connessione, figli[i]), nullptr), &free);
+            if (attributi && geometria && attributi->map_state == XCB_MAP_STATE_VIEWABLE &&
+                attributi->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT) {
+                const int bordo = 2 * geometria->border_width;
+                coperta += QRect(geometria->x, geometria->y, geometria->width + bordo, geometria->height + bordo)
+                               .translated(-origine);
+            }
+        }
+        return coperta;
+    }
+
+    // The window that has the keyboard's focus (0 for none, 1 for the pointer's window).
+    xcb_window_t Fuoco() const
+    {
+        std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&free)> fuoco(
+            xcb_get_input_focus_reply(m_connessione, xcb_get_input_focus(m_connessione), nullptr), &free);
+        return fuoco ? fuoco->focus : 0;
+    }
+
+private:
+    // The window's ancestor that is a child of the root: itself, or a window manager's frame.
+    xcb_window_t Cima(xcb_window_t finestra) const
+    {
+        for (;;) {
+            std::unique_ptr<xcb_query_tree_reply_t, decltype(&free)> albero(
+                xcb_query_tree_reply(m_connessione, xcb_query_tree(m_connessione, finestra), nullptr), &free);
+            if (!albero || albero->parent == m_radice || albero->parent == 0) {
+                return finestra;
+            }
+            finestra = albero->parent;
+        }
+    }
+
+    xcb_connection_t* m_connessione;
+    xcb_window_t m_radice = 0;
+};
+
+} // namespace supporto
