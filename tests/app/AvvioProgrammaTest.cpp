@@ -26,13 +26,7 @@ home::Main* FinestraPrincipale()
     if (QThread::currentThread()->loopLevel() != 1 || QApplication::activeModalWidget() != nullptr) {
         return nullptr;
     }
-    for (QWidget* finestra : QApplication::topLevelWidgets()) {
-        if (auto* principale = qobject_cast<home::Main*>(finestra);
-            principale != nullptr && principale->isVisible()) {
-            return principale;
-        }
-    }
-    return nullptr;
+    return supporto::FinestraVisibile<home::Main>();
 }
 
 } // namespace

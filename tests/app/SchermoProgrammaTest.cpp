@@ -14,8 +14,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
@@ -123,7 +121,8 @@ Lettura Confronta(const QImage& server, const QImage& pittura, const QRegion& es
     QSet<QRgb> colori;
     for (int y = 0; y < server.height(); ++y) {
         const auto* riga = reinterpret_cast<const QRgb*>(server.constScanLine(y));
-        const auto* dipinta = pittura.isNull() ? nullptr : reinterpret_cast<const QRgb*>(pittura.constScanLine(y));
+        const auto* dipinta =
+            pittura.isNull() ? nullptr : reinterpret_cast<const QRgb*>(pittura.constScanLine(y));
         for (int x = 0; x < server.width(); ++x) {
             if (!escluse.isEmpty() && escluse.contains(QPoint(x, y))) {
                 continue;
@@ -194,8 +193,8 @@ public:
             }
             m_viste.insert(finestra);
             QWidget* sotto = m_attivaPrima;
-            m_attese.push_back({finestra, sotto != finestra ? sotto : nullptr, QDeadlineTimer(SecondiLettura * 1000),
-                                false, Descrivi(finestra)});
+            m_attese.push_back({finestra, sotto != finestra ? sotto : nullptr,
+                                QDeadlineTimer(SecondiLettura * 1000), false, Descrivi(finestra)});
         }
         for (auto attesa = m_attese.begin(); attesa != m_attese.end();) {
             if (attesa->finestra.isNull() || !attesa->finestra->isVisible()) {
@@ -265,8 +264,9 @@ private:
         if (sotto == nullptr || !sotto->isVisible()) {
             return true;
         }
-        return Leggibile(*sotto, QStringLiteral("la finestra sotto ") + attesa.descrizione + QStringLiteral(": ") +
-                                     Descrivi(sotto),
+        return Leggibile(*sotto,
+                         QStringLiteral("la finestra sotto ") + attesa.descrizione + QStringLiteral(": ") +
+                             Descrivi(sotto),
                          attesa.scadenza) ||
                attesa.scadenza.hasExpired();
     }
@@ -279,7 +279,8 @@ private:
         const QImage server = m_x.Immagine(id);
         const bool pagina = ConPagina(finestra);
         const QRegion coperta = m_x.Coperta(id);
-        const Lettura lettura = Confronta(server, pagina ? QImage() : Pittura(finestra, server.size()), coperta);
+        const Lettura lettura =
+            Confronta(server, pagina ? QImage() : Pittura(finestra, server.size()), coperta);
         // Wholly covered: nothing of it on the screen.
         if (!server.isNull() && lettura.pixel == 0) {
             return true;
@@ -317,15 +318,6 @@ struct Passo
     std::function<void(QWidget&)> azione;
 };
 
-// Clicks a row of a grid, as the user picks it.
-void ScegliRiga(QTableView* griglia, int riga)
-{
-    ASSERT_LT(riga, griglia->model()->rowCount());
-    const QModelIndex cella = griglia->model()->index(riga, 1);
-    griglia->scrollTo(cella);
-    QTest::mouseClick(griglia->viewport(), Qt::LeftButton, {}, griglia->visualRect(cella).center());
-}
-
 // The modal window of that class, when it is the one the user has in front.
 template <typename T> std::function<QWidget*()> Modale()
 {
@@ -334,15 +326,7 @@ template <typename T> std::function<QWidget*()> Modale()
 
 home::Main* Principale()
 {
-    if (QApplication::activeModalWidget() != nullptr) {
-        return nullptr;
-    }
-    for (QWidget* finestra : QApplication::topLevelWidgets()) {
-        if (auto* principale = qobject_cast<home::Main*>(finestra); principale != nullptr && principale->isVisible()) {
-            return principale;
-        }
-    }
-    return nullptr;
+    return QApplication::activeModalWidget() == nullptr ? supporto::FinestraVisibile<home::Main>() : nullptr;
 }
 
 // The window, once the button the user is about to click is there to be clicked (a window busy
@@ -358,7 +342,8 @@ std::function<QWidget*()> ConPulsante(std::function<QWidget*()> trova, const cha
 
 template <typename T> Passo Clic(const char* pulsante)
 {
-    return {QStringLiteral("%1: %2").arg(QString::fromLatin1(T::staticMetaObject.className()), QString::fromLatin1(pulsante)),
+    return {QStringLiteral("%1: %2").arg(QString::fromLatin1(T::staticMetaObject.className()),
+                                         QString::fromLatin1(pulsante)),
             ConPulsante(Modale<T>(), pulsante), [pulsante](QWidget& f) { supporto::Clicca(f, pulsante); }};
 }
 
@@ -373,16 +358,17 @@ Passo ClicPrincipale(const char* pulsante)
 Passo Risposta(const QString& titolo, const QString& inizio, QMessageBox::StandardButton pulsante)
 {
     return {QStringLiteral("messaggio \"") + titolo + QStringLiteral("\": ") + inizio,
-                [titolo, inizio]() -> QWidget* {
-                    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                    return box != nullptr && box->windowTitle() == titolo && box->text().startsWith(inizio) ? box
-                                                                                                           : nullptr;
-                },
-                [pulsante](QWidget& f) {
-                    QAbstractButton* bottone = static_cast<QMessageBox&>(f).button(pulsante);
-                    ASSERT_NE(bottone, nullptr);
-                    QTest::mouseClick(bottone, Qt::LeftButton);
-                }};
+            [titolo, inizio]() -> QWidget* {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                return box != nullptr && box->windowTitle() == titolo && box->text().startsWith(inizio)
+                           ? box
+                           : nullptr;
+            },
+            [pulsante](QWidget& f) {
+                QAbstractButton* bottone = static_cast<QMessageBox&>(f).button(pulsante);
+                ASSERT_NE(bottone, nullptr);
+                QTest::mouseClick(bottone, Qt::LeftButton);
+            }};
 }
 
 template <typename T> Passo Scrivi(QLineEdit* T::*casella, const QString& testo)
@@ -405,9 +391,19 @@ Passo Fuoco(const QString& descrizione, std::function<QWidget*()> trova, const s
             [](QWidget&) {}};
 }
 
-// The window opened over the middle of the one it came from, as far as the screen allows.
+Passo FuocoPrincipale(const supporto::LettoreX& x)
+{
+    return Fuoco(
+        QStringLiteral("finestra principale"), [] { return Principale(); }, x);
+}
+
+// The window opened over the middle of the one it came from, as far as the screen allows. A window
+// manager places windows by its own rule, which is not the program's to check.
 void ExpectSopra(QWidget& finestra, QWidget& origine, const supporto::LettoreX& x)
 {
+    if (x.ConGestore()) {
+        return;
+    }
     const QRect area = finestra.screen()->availableGeometry();
     const QRect posto(x.Posizione(static_cast<xcb_window_t>(finestra.winId())), finestra.size());
     const QRect sotto(x.Posizione(static_cast<xcb_window_t>(origine.winId())), origine.size());
@@ -429,7 +425,7 @@ std::vector<Passo> PercorsoProgetto55(const supporto::LettoreX& x)
     using finalreport::FrmRendiconti;
     const QString tor = QStringLiteral("TORVEXIN");
     std::vector<Passo> passi{
-        Fuoco(QStringLiteral("finestra principale"), [] { return Principale(); }, x),
+        FuocoPrincipale(x),
         ClicPrincipale("CmdRendiconto"),
         Clic<FrmRendiconti>("cmdInvia"),
         Clic<transmission::Trasmis>("cmdSend"),
@@ -455,10 +451,11 @@ std::vector<Passo> PercorsoProgetto55(const supporto::LettoreX& x)
         Clic<FrmRendiconti>("cmdRichiediRev"),
         Clic<auditor::RichiestaRevisore>("CmdDataSistema"),
         Risposta(QStringLiteral("Richiesta Revisore"),
-                 QStringLiteral("Confermando l'operazione verrà eseguito lo scarico della data"), QMessageBox::Yes),
+                 QStringLiteral("Confermando l'operazione verrà eseguito lo scarico della data"),
+                 QMessageBox::Yes),
         Clic<auditor::RichiestaRevisore>("cmdSend"),
-        Risposta(QStringLiteral("Trasmissione dati"), QStringLiteral("Attivazione collegamento con Internet."),
-                 QMessageBox::Ok),
+        Risposta(QStringLiteral("Trasmissione dati"),
+                 QStringLiteral("Attivazione collegamento con Internet."), QMessageBox::Ok),
         Risposta(tor, QStringLiteral("La richiesta del revisore è stata inviata ed acquisita correttamente."),
                  QMessageBox::Ok),
         Fuoco(QStringLiteral("richiesta del revisore"), Modale<auditor::RichiestaRevisore>(), x),
@@ -471,7 +468,7 @@ std::vector<Passo> PercorsoProgetto55(const supporto::LettoreX& x)
         Clic<auditor::Riconosciuto>("cmdSeleRev"),
         Clic<auditor::RevSele>("CmdSele2"),
         {QStringLiteral("revisore scelto"), Modale<auditor::RevSele>(),
-         [](QWidget& f) { ScegliRiga(static_cast<auditor::RevSele&>(f).GridRevisori, 0); }},
+         [](QWidget& f) { supporto::ScegliRiga(static_cast<auditor::RevSele&>(f).GridRevisori, 0); }},
         Clic<auditor::RevSele>("CmdSele2"),
         Clic<auditor::RevSele>("CmdEsci2"),
         Clic<auditor::Riconosciuto>("cmdRiconosciuto"),
@@ -481,13 +478,15 @@ std::vector<Passo> PercorsoProgetto55(const supporto::LettoreX& x)
                  QMessageBox::Yes),
         Clic<auditor::RiconosciutoQQPP>("cmdVerifica"),
         Risposta(QStringLiteral("Compilazione Completa"),
-                 QStringLiteral("La compilazione dei dati dell'importo riconosciuto è completa."), QMessageBox::Ok),
+                 QStringLiteral("La compilazione dei dati dell'importo riconosciuto è completa."),
+                 QMessageBox::Ok),
         Clic<auditor::RiconosciutoQQPP>("SSCommandEsci"),
     };
     for (int riga = 0; riga < 5; ++riga) {
-        passi.push_back({QStringLiteral("voce riconosciuta %1").arg(riga), Modale<section1::Sez1_Consuntivo>(),
-                         [riga](QWidget& f) {
-                             ScegliRiga(static_cast<section1::Sez1_Consuntivo&>(f).SpesaRiconosciutoFlexGr, riga);
+        passi.push_back({QStringLiteral("voce riconosciuta %1").arg(riga),
+                         Modale<section1::Sez1_Consuntivo>(), [riga](QWidget& f) {
+                             supporto::ScegliRiga(
+                                 static_cast<section1::Sez1_Consuntivo&>(f).SpesaRiconosciutoFlexGr, riga);
                          }});
         passi.push_back(Clic<section1::Sez1_Consuntivo>("cmdRiconVoce"));
         passi.push_back(Clic<section1::Sez1_Consuntivo>("cmdCopia"));
@@ -496,7 +495,8 @@ std::vector<Passo> PercorsoProgetto55(const supporto::LettoreX& x)
     const std::vector<Passo> seguito{
         Clic<section1::Sez1_Consuntivo>("CmdConfer"),
         Risposta(tor,
-                 QStringLiteral("Salvataggio effettuato. La compilazione dei dati Riconosciuto Certificato è completa."),
+                 QStringLiteral(
+                     "Salvataggio effettuato. La compilazione dei dati Riconosciuto Certificato è completa."),
                  QMessageBox::Ok),
         Clic<section1::Sez1_Consuntivo>("CmdEsci"),
         Clic<auditor::Riconosciuto>("cmdDatiVerbale"),
@@ -511,31 +511,29 @@ std::vector<Passo> PercorsoProgetto55(const supporto::LettoreX& x)
              QWidget* elenco = verbale != nullptr ? verbale->CmbEsito->view()->window() : nullptr;
              return elenco != nullptr && elenco->isVisible() ? elenco : nullptr;
          },
-         [](QWidget& elenco) { QTest::keyClick(elenco.focusWidget() != nullptr ? elenco.focusWidget() : &elenco, Qt::Key_Escape); }},
+         [](QWidget& elenco) {
+             QTest::keyClick(elenco.focusWidget() != nullptr ? elenco.focusWidget() : &elenco,
+                             Qt::Key_Escape);
+         }},
         Clic<auditor::DatiVerbale>("CmdAnnul"),
         Clic<auditor::Riconosciuto>("CmdEsci"),
-        Fuoco(QStringLiteral("finestra principale"), [] { return Principale(); }, x),
+        FuocoPrincipale(x),
         ClicPrincipale("cmdMailHelp"),
         {QStringLiteral("richiesta di assistenza"),
          [&x]() -> QWidget* {
-             for (QWidget* finestra : QApplication::topLevelWidgets()) {
-                 if (qobject_cast<server::Browser*>(finestra) != nullptr && finestra->isVisible() &&
-                     QApplication::activeWindow() == finestra &&
-                     x.Fuoco() == static_cast<xcb_window_t>(finestra->winId())) {
-                     return finestra;
-                 }
-             }
-             return nullptr;
+             QWidget* assistenza = supporto::FinestraVisibile<server::Browser>();
+             return assistenza != nullptr && QApplication::activeWindow() == assistenza &&
+                            x.Fuoco() == static_cast<xcb_window_t>(assistenza->winId())
+                        ? assistenza
+                        : nullptr;
          },
          [&x](QWidget& assistenza) {
-             for (QWidget* finestra : QApplication::topLevelWidgets()) {
-                 if (qobject_cast<home::Main*>(finestra) != nullptr && finestra->isVisible()) {
-                     ExpectSopra(assistenza, *finestra, x);
-                 }
+             if (QWidget* principale = supporto::FinestraVisibile<home::Main>()) {
+                 ExpectSopra(assistenza, *principale, x);
              }
              supporto::Clicca(assistenza, "Command1");
          }},
-        Fuoco(QStringLiteral("finestra principale"), [] { return Principale(); }, x),
+        FuocoPrincipale(x),
         ClicPrincipale("CmdEsci"),
     };
     passi.insert(passi.end(), seguito.begin(), seguito.end());
@@ -563,7 +561,7 @@ std::vector<Passo> PercorsoProgetto03(const supporto::LettoreX& x)
         Fuoco(QStringLiteral("stampa"), Modale<transmission::StTrasm>(), x),
         Clic<transmission::StTrasm>("cmdRitorna"),
         Clic<FrmRendiconti>("CmdEsci"),
-        Fuoco(QStringLiteral("finestra principale"), [] { return Principale(); }, x),
+        FuocoPrincipale(x),
         ClicPrincipale("CmdEsci"),
     };
 }
@@ -585,11 +583,14 @@ std::vector<Passo> PercorsoNuovaInstallazione(const supporto::LettoreX& x)
          [&x](QWidget& elenco) {
              const QRect schermo = elenco.screen()->availableGeometry();
              const QRect posto(x.Posizione(static_cast<xcb_window_t>(elenco.winId())), elenco.size());
-             EXPECT_LT((posto.center() - schermo.center()).manhattanLength(), 64);
+             if (!x.ConGestore()) {
+                 EXPECT_LT((posto.center() - schermo.center()).manhattanLength(), 64);
+             }
              supporto::Clicca(elenco, "Command1");
          }},
         // Without a project the start cannot go on.
-        Risposta(QStringLiteral("Orvalda"), QStringLiteral("Non tutti i file .Tx1 sono presenti"), QMessageBox::Ok),
+        Risposta(QStringLiteral("Orvalda"), QStringLiteral("Non tutti i file .Tx1 sono presenti"),
+                 QMessageBox::Ok),
     };
 }
 
@@ -611,7 +612,8 @@ void EseguiPercorso(const QString& percorso)
         nuova ? QStringLiteral("[BaseDati]\nDatabase=\n[Installazione]\nTipo=\n") + connessione
               : QStringLiteral("[BaseDati]\nDatabase=\nNFileDB=3\n") + connessione);
     const QString database = cartella.File(QStringLiteral("TORVEXIN.mdb"));
-    ASSERT_TRUE(QFile::copy(nuova ? QStringLiteral(ORVALDA_MODELLO) : QStringLiteral(ORVALDA_DATABASE_DEMO), database));
+    ASSERT_TRUE(QFile::copy(nuova ? QStringLiteral(ORVALDA_MODELLO) : QStringLiteral(ORVALDA_DATABASE_DEMO),
+                            database));
     QFile::setPermissions(database, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (percorso == PercorsoDemo03) {
         // The user chose the closed project as the current one.
@@ -634,8 +636,8 @@ void EseguiPercorso(const QString& percorso)
     bool interrotto = false;
     const auto interrompi = [&](const QString& motivo) {
         ADD_FAILURE() << motivo.toStdString() << "\nfinestre: " << FinestreVisibili().toStdString()
-                      << "\nattiva: " << Descrivi(QApplication::activeWindow()).toStdString() << ", fuoco X: "
-                      << x.Fuoco() << "\nultimo passo fatto: "
+                      << "\nattiva: " << Descrivi(QApplication::activeWindow()).toStdString()
+                      << ", fuoco X: " << x.Fuoco() << "\nultimo passo fatto: "
                       << (indice > 0 ? passi[indice - 1].descrizione.toStdString() : std::string("nessuno"));
         interrotto = true;
     };
@@ -676,7 +678,9 @@ void EseguiPercorso(const QString& percorso)
         const bool occupato = !inCorso.empty() && inCorso.back() == QApplication::activeModalWidget();
         if (finestra == nullptr || !quieto || occupato || !osservatore.Letta(finestra->window())) {
             if (scadenza.hasExpired()) {
-                interrompi(QStringLiteral("passo non raggiunto in %1 s: %2").arg(SecondiPasso).arg(passo->descrizione));
+                interrompi(QStringLiteral("passo non raggiunto in %1 s: %2")
+                               .arg(SecondiPasso)
+                               .arg(passo->descrizione));
             }
             return;
         }
@@ -684,13 +688,14 @@ void EseguiPercorso(const QString& percorso)
         scadenza.setRemainingTime(SecondiPasso * 1000);
         // Out of this timer's call: a window the action opens runs its own event loop inside it,
         // in which this timer must keep firing.
-        QTimer::singleShot(0, finestra, [&inCorso, azione = passo->azione, bersaglio = QPointer<QWidget>(finestra)] {
-            if (bersaglio != nullptr) {
-                inCorso.push_back(QApplication::activeModalWidget());
-                azione(*bersaglio);
-                inCorso.pop_back();
-            }
-        });
+        QTimer::singleShot(0, finestra,
+                           [&inCorso, azione = passo->azione, bersaglio = QPointer<QWidget>(finestra)] {
+                               if (bersaglio != nullptr) {
+                                   inCorso.push_back(QApplication::activeModalWidget());
+                                   azione(*bersaglio);
+                                   inCorso.pop_back();
+                               }
+                           });
     });
     utente.start(20);
 
@@ -724,26 +729,9 @@ void EseguiSulServer(const QString& percorso, bool gestore)
     if (gestore && !server.AvviaGestoreFinestre()) {
         GTEST_SKIP() << server.Errore().toStdString();
     }
-    QProcess figlio;
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert(QStringLiteral("DISPLAY"), server.Display());
-    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    // The engine as the program starts it as root (the sandbox refuses root).
-    ambiente.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--no-sandbox"));
-    ambiente.insert(QString::fromLatin1(VariabileFiglio), percorso);
-    figlio.setProcessEnvironment(ambiente);
-    figlio.setProcessChannelMode(QProcess::MergedChannels);
-    figlio.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SchermoFiglio.*")});
-    ASSERT_TRUE(figlio.waitForStarted());
-    if (!figlio.waitForFinished(240000)) {
-        figlio.kill();
-        figlio.waitForFinished();
-        FAIL() << "il programma non finisce:\n" << figlio.readAll().toStdString();
-    }
-    const QByteArray uscita = figlio.readAll();
-    EXPECT_TRUE(figlio.exitStatus() == QProcess::NormalExit && figlio.exitCode() == 0 &&
-                uscita.contains("[  PASSED  ] 1 test"))
-        << uscita.toStdString();
+    EXPECT_EQ(supporto::EseguiFiglioSulServer(server, QStringLiteral("SchermoFiglio.*"),
+                                              QString::fromLatin1(VariabileFiglio), percorso, 240000),
+              "");
 }
 
 } // namespace
@@ -758,9 +746,27 @@ TEST(SchermoFiglio, Percorso)
     EseguiPercorso(percorso);
 }
 
-TEST(SchermoSenzaGestore, Progetto55) { EseguiSulServer(PercorsoDemo55, false); }
-TEST(SchermoSenzaGestore, Progetto03) { EseguiSulServer(PercorsoDemo03, false); }
-TEST(SchermoSenzaGestore, NuovaInstallazione) { EseguiSulServer(PercorsoNuova, false); }
-TEST(SchermoConGestore, Progetto55) { EseguiSulServer(PercorsoDemo55, true); }
-TEST(SchermoConGestore, Progetto03) { EseguiSulServer(PercorsoDemo03, true); }
-TEST(SchermoConGestore, NuovaInstallazione) { EseguiSulServer(PercorsoNuova, true); }
+TEST(SchermoSenzaGestore, Progetto55)
+{
+    EseguiSulServer(PercorsoDemo55, false);
+}
+TEST(SchermoSenzaGestore, Progetto03)
+{
+    EseguiSulServer(PercorsoDemo03, false);
+}
+TEST(SchermoSenzaGestore, NuovaInstallazione)
+{
+    EseguiSulServer(PercorsoNuova, false);
+}
+TEST(SchermoConGestore, Progetto55)
+{
+    EseguiSulServer(PercorsoDemo55, true);
+}
+TEST(SchermoConGestore, Progetto03)
+{
+    EseguiSulServer(PercorsoDemo03, true);
+}
+TEST(SchermoConGestore, NuovaInstallazione)
+{
+    EseguiSulServer(PercorsoNuova, true);
+}

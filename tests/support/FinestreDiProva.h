@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QRadioButton>
 #include <QString>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -36,6 +37,26 @@ template <typename T> void QuandoAperta(std::function<void(T&)> azione)
         }
         ADD_FAILURE() << "finestra non aperta";
     });
+}
+
+// The first window of that class on the screen, or nullptr.
+template <typename T> T* FinestraVisibile()
+{
+    for (QWidget* finestra : QApplication::topLevelWidgets()) {
+        if (auto* trovata = qobject_cast<T*>(finestra); trovata != nullptr && trovata->isVisible()) {
+            return trovata;
+        }
+    }
+    return nullptr;
+}
+
+// Clicks a row of a grid, as the user picks it.
+inline void ScegliRiga(QTableView* griglia, int riga)
+{
+    ASSERT_LT(riga, griglia->model()->rowCount());
+    const QModelIndex cella = griglia->model()->index(riga, 1);
+    griglia->scrollTo(cella);
+    QTest::mouseClick(griglia->viewport(), Qt::LeftButton, {}, griglia->visualRect(cella).center());
 }
 
 // Clicks the visible button or option of that name as the user would.

@@ -3,8 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QImage>
 #include <QPoint>
@@ -31,9 +33,9 @@ public:
     explicit ServerX(const QString& schermo = QStringLiteral("1280x800x24"))
     {
         // Xvfb picks the first free display itself and writes its number on the descriptor given.
-        m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                                QStringLiteral("-screen"), QStringLiteral("0"), schermo,
-                                                QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        m_server.start(QStringLiteral("Xvfb"),
+                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                        QStringLiteral("0"), schermo, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         if (!m_server.waitForStarted(10000)) {
             m_errore = QStringLiteral("Xvfb non si avvia (") + m_server.errorString() +
                        QStringLiteral("): installarlo con scripts/install-deps.sh");
@@ -96,22 +98,24 @@ public:
         const QByteArray nome("_NET_SUPPORTING_WM_CHECK");
         std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> atomo(
             xcb_intern_atom_reply(connessione.get(),
-                                  xcb_intern_atom(connessione.get(), 0, nome.size(), nome.constData()), nullptr),
+                                  xcb_intern_atom(connessione.get(), 0, nome.size(), nome.constData()),
+                                  nullptr),
             &free);
         const QDeadlineTimer scadenza(20000);
         while (atomo && !scadenza.hasExpired() && m_gestore.state() == QProcess::Running) {
             std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> proprieta(
-                xcb_get_property_reply(connessione.get(),
-                                       xcb_get_property(connessione.get(), 0, radice, atomo->atom,
-                                                        XCB_ATOM_WINDOW, 0, 1),
-                                       nullptr),
+                xcb_get_property_reply(
+                    connessione.get(),
+                    xcb_get_property(connessione.get(), 0, radice, atomo->atom, XCB_ATOM_WINDOW, 0, 1),
+                    nullptr),
                 &free);
             if (proprieta && xcb_get_property_value_length(proprieta.get()) > 0) {
                 return true;
             }
             m_gestore.waitForReadyRead(50);
         }
-        m_errore = QStringLiteral("openbox non gestisce lo schermo: ") + QString::fromLocal8Bit(m_gestore.readAll());
+        m_errore =
+            QStringLiteral("openbox non gestisce lo schermo: ") + QString::fromLocal8Bit(m_gestore.readAll());
         return false;
     }
 
@@ -121,6 +125,36 @@ private:
     QString m_display;
     QString m_errore;
 };
+
+// Runs the test executable's own cases of the filter as a child process on the server's display
+// (Qt on X, the browser's engine without its sandbox, as the program starts it as root), the given
+// variable set to tell the child what to do. "" when the child passed its one case; else what went
+// wrong, with all it wrote.
+inline std::string EseguiFiglioSulServer(const ServerX& server, const QString& filtro,
+                                         const QString& variabile, const QString& valore, int millisecondi)
+{
+    QProcess figlio;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("DISPLAY"), server.Display());
+    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    ambiente.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--no-sandbox"));
+    ambiente.insert(variabile, valore);
+    figlio.setProcessEnvironment(ambiente);
+    figlio.setProcessChannelMode(QProcess::MergedChannels);
+    figlio.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filtro});
+    if (!figlio.waitForStarted()) {
+        return "il processo figlio non parte: " + figlio.errorString().toStdString();
+    }
+    if (!figlio.waitForFinished(millisecondi)) {
+        figlio.kill();
+        figlio.waitForFinished();
+        return "il processo figlio non finisce:\n" + figlio.readAll().toStdString();
+    }
+    const QByteArray uscita = figlio.readAll();
+    const bool passato = figlio.exitStatus() == QProcess::NormalExit && figlio.exitCode() == 0 &&
+                         uscita.contains("[  PASSED  ] 1 test");
+    return passato ? std::string() : uscita.toStdString();
+}
 
 // A connection of the test's own to the X server of DISPLAY: what it reads is what the server
 // holds, whatever the program's own connection still keeps to send.
@@ -174,9 +208,8 @@ public:
     QPoint Posizione(xcb_window_t finestra) const
     {
         std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&free)> risposta(
-            xcb_translate_coordinates_reply(m_connessione,
-                                            xcb_translate_coordinates(m_connessione, finestra, m_radice, 0, 0),
-                                            nullptr),
+            xcb_translate_coordinates_reply(
+                m_connessione, xcb_translate_coordinates(m_connessione, finestra, m_radice, 0, 0), nullptr),
             &free);
         return risposta ? QPoint(risposta->dst_x, risposta->dst_y) : QPoint(-1, -1);
     }
@@ -207,19 +240,40 @@ public:
                 continue;
             }
             std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&free)> attributi(
-                xcb_get_window_attributes_reply(m_connessione, xcb_get_window_attributes(m_connessione, figli[i]),
-                                                nullptr),
+                xcb_get_window_attributes_reply(m_connessione,
+                                                xcb_get_window_attributes(m_connessione, figli[i]), nullptr),
                 &free);
             std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> geometria(
-                xcb_get_geometry_reply(m_connessione, xcb_get_geometry(m_connessione, figli[i]), nullptr), &free);
+                xcb_get_geometry_reply(m_connessione, xcb_get_geometry(m_connessione, figli[i]), nullptr),
+                &free);
             if (attributi && geometria && attributi->map_state == XCB_MAP_STATE_VIEWABLE &&
                 attributi->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT) {
                 const int bordo = 2 * geometria->border_width;
-                coperta += QRect(geometria->x, geometria->y, geometria->width + bordo, geometria->height + bordo)
-                               .translated(-origine);
+                coperta +=
+                    QRect(geometria->x, geometria->y, geometria->width + bordo, geometria->height + bordo)
+                        .translated(-origine);
             }
         }
         return coperta;
+    }
+
+    // A window manager runs on the server (it names itself on the root window).
+    bool ConGestore() const
+    {
+        const QByteArray nome("_NET_SUPPORTING_WM_CHECK");
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> atomo(
+            xcb_intern_atom_reply(m_connessione,
+                                  xcb_intern_atom(m_connessione, 1, nome.size(), nome.constData()), nullptr),
+            &free);
+        if (!atomo || atomo->atom == XCB_ATOM_NONE) {
+            return false;
+        }
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> proprieta(
+            xcb_get_property_reply(
+                m_connessione,
+                xcb_get_property(m_connessione, 0, m_radice, atomo->atom, XCB_ATOM_WINDOW, 0, 1), nullptr),
+            &free);
+        return proprieta && xcb_get_property_value_length(proprieta.get()) > 0;
     }
 
     // The window that has the keyboard's focus (0 for none, 1 for the pointer's window).

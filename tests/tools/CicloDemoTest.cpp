@@ -84,6 +84,7 @@ namespace {
 
 using platform::Risposta;
 using supporto::Clicca;
+using supporto::ScegliRiga;
 
 // The windows the walk waits for: a class is expected from the step that opens its window until the
 // step's action on it is over. Any other modal window is one the walk did not foresee (a question of
@@ -251,15 +252,6 @@ template <typename T> void Apri(QWidget& finestra, const char* pulsante, std::fu
         }
     });
     Clicca(finestra, pulsante);
-}
-
-// Clicks a row of a grid, as the user picks it.
-void ScegliRiga(QTableView* griglia, int riga)
-{
-    ASSERT_LT(riga, griglia->model()->rowCount());
-    const QModelIndex cella = griglia->model()->index(riga, 1);
-    griglia->scrollTo(cella);
-    QTest::mouseClick(griglia->viewport(), Qt::LeftButton, {}, griglia->visualRect(cella).center());
 }
 
 // A message a step expects: its title and the beginning of its text (its first line at least).

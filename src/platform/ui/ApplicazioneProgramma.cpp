@@ -68,24 +68,26 @@ void ApplicazioneProgramma::RidaiFuoco(QWidget& chiusa)
     // Once the closing is over: the window still waiting for an answer (the one under a message box),
     // else the first of those still on the screen. A window the user or the window manager made
     // active meanwhile, or a window shown meanwhile, keeps the focus.
-    QTimer::singleShot(0, this, [this, candidate, chiusa = QPointer<QWidget>(&chiusa), mostrate = m_finestreMostrate] {
-        // Shown again at once: Qt replaced its native window (to draw a page through OpenGL), and
-        // gives it back its activation. A window shown since takes the focus itself.
-        if ((chiusa != nullptr && chiusa->isVisible()) || m_finestreMostrate != mostrate) {
-            return;
-        }
-        const QWidget* attiva = QApplication::activeWindow();
-        if (attiva != nullptr && attiva->isVisible()) {
-            return;
-        }
-        QWidget* prossima = QApplication::activeModalWidget();
-        for (qsizetype i = 0; (prossima == nullptr || !prossima->isVisible()) && i < candidate.size(); ++i) {
-            prossima = candidate[i];
-        }
-        if (prossima != nullptr && prossima->isVisible() && !prossima->isMinimized()) {
-            prossima->activateWindow();
-        }
-    });
+    QTimer::singleShot(
+        0, this, [this, candidate, chiusa = QPointer<QWidget>(&chiusa), mostrate = m_finestreMostrate] {
+            // Shown again at once: Qt replaced its native window (to draw a page through OpenGL), and
+            // gives it back its activation. A window shown since takes the focus itself.
+            if ((chiusa != nullptr && chiusa->isVisible()) || m_finestreMostrate != mostrate) {
+                return;
+            }
+            const QWidget* attiva = QApplication::activeWindow();
+            if (attiva != nullptr && attiva->isVisible()) {
+                return;
+            }
+            QWidget* prossima = QApplication::activeModalWidget();
+            for (qsizetype i = 0; (prossima == nullptr || !prossima->isVisible()) && i < candidate.size();
+                 ++i) {
+                prossima = candidate[i];
+            }
+            if (prossima != nullptr && prossima->isVisible() && !prossima->isMinimized()) {
+                prossima->activateWindow();
+            }
+        });
 }
 
 void ApplicazioneProgramma::ContaMostrata(const QWidget& finestra)
@@ -110,7 +112,8 @@ void ApplicazioneProgramma::RicordaAttiva(QWidget* finestra)
 void MostraOperazioneNonCompletata(Messaggi& messaggi)
 {
     const auto mostra = [&messaggi](const QString& motivo) {
-        messaggi.Mostra(InizioNonCompletata + motivo + FineNonCompletata, TitoloNonCompletata, Icona::Critico);
+        messaggi.Mostra(InizioNonCompletata + motivo + FineNonCompletata, TitoloNonCompletata,
+                        Icona::Critico);
     };
     try {
         throw;

@@ -8,8 +8,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
@@ -267,27 +265,11 @@ TEST(BrowserSulloSchermo, CaricareIlBrowserNonSpostaNeCopreNeOscuraLeAltreFinest
     ServiziRegioneProva servizi(ORVALDA_CARTELLA_DEMO);
     ASSERT_TRUE(servizi.Avvia());
 
-    QProcess figlio;
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert(QStringLiteral("DISPLAY"), server.Display());
-    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    // The engine as the program starts it as root (the sandbox refuses root): with its GPU process,
-    // drawing through the X server's OpenGL.
-    ambiente.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--no-sandbox"));
-    ambiente.insert(QString::fromLatin1(VariabileFiglio),
-                    servizi.Origine() + ServiziRegioneProva::PercorsoAccesso + QStringLiteral("?a=a"));
-    figlio.setProcessEnvironment(ambiente);
-    figlio.setProcessChannelMode(QProcess::MergedChannels);
-    figlio.start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--gtest_filter=BrowserSulloSchermoFiglio.LeFinestreRestanoComeErano")});
-    ASSERT_TRUE(figlio.waitForStarted());
-    if (!figlio.waitForFinished(180000)) {
-        figlio.kill();
-        figlio.waitForFinished();
-        FAIL() << "il processo figlio non finisce:\n" << figlio.readAll().toStdString();
-    }
-    const QByteArray uscita = figlio.readAll();
-    EXPECT_TRUE(figlio.exitStatus() == QProcess::NormalExit && figlio.exitCode() == 0 &&
-                uscita.contains("[  PASSED  ] 1 test"))
-        << uscita.toStdString();
+    // The engine as the program starts it as root: with its GPU process, drawing through the X
+    // server's OpenGL.
+    EXPECT_EQ(supporto::EseguiFiglioSulServer(
+                  server, QStringLiteral("BrowserSulloSchermoFiglio.LeFinestreRestanoComeErano"),
+                  QString::fromLatin1(VariabileFiglio),
+                  servizi.Origine() + ServiziRegioneProva::PercorsoAccesso + QStringLiteral("?a=a"), 180000),
+              "");
 }
