@@ -10,11 +10,11 @@ PACKAGES=(
   libquazip1-qt6-dev libpugixml-dev libkainjow-mustache-dev qt6-pdf-dev
   libgtest-dev libgmock-dev
   qt6-webengine-dev libcpp-httplib-dev libssl-dev
-  libcups2-dev libfontconfig-dev
+  libcups2-dev libfontconfig-dev libxcb1-dev
   xdg-utils
-  # The windows' check on a real X server: a virtual one, a plain window manager for its second run,
-  # and the X protocol's library to ask it.
-  xvfb openbox libxcb1-dev
+  # The windows' check on a real X server: a virtual one, a plain window manager for its second run
+  # and the usual capture tool (xwd, in x11-apps).
+  xvfb openbox x11-apps
 )
 
 missing=()

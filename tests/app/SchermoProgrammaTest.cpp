@@ -60,10 +60,10 @@
 // on a virtual X server (Xvfb), without a window manager and with a plain one (openbox), with Qt's
 // own message boxes; the user's clicks walk the demo along the paths where boxes, prompts and lists
 // open over other windows. Every window that appears is read from the X server, from its own window
-// (not the screen, not Qt's painting of it), and must show, without being moved or hovered, what
-// the program painted: its text included. The window under a box must keep its content. A window
-// that closes gives the keyboard back to the one under it, and a window opens over the one it came
-// from.
+// (not the screen, not Qt's painting of it), directly and as xwd reads it, and must show, without
+// being moved or hovered, what the program painted: its text included. The window under a box must
+// keep its content. A window that closes gives the keyboard back to the one under it, and a window
+// opens over the one it came from.
 
 namespace {
 
@@ -279,18 +279,27 @@ private:
         const QImage server = m_x.Immagine(id);
         const bool pagina = ConPagina(finestra);
         const QRegion coperta = m_x.Coperta(id);
-        const Lettura lettura =
-            Confronta(server, pagina ? QImage() : Pittura(finestra, server.size()), coperta);
+        const QImage pittura = pagina ? QImage() : Pittura(finestra, server.size());
+        const Lettura lettura = Confronta(server, pittura, coperta);
         // Wholly covered: nothing of it on the screen.
         if (!server.isNull() && lettura.pixel == 0) {
             return true;
         }
-        if (lettura.Leggibile(!pagina)) {
+        if (!lettura.Leggibile(!pagina)) {
+            if (scadenza.hasExpired()) {
+                ADD_FAILURE() << "finestra non leggibile sullo schermo dopo " << SecondiLettura
+                              << " s: " << descrizione.toStdString() << " - " << lettura.Descrizione();
+            }
+            return false;
+        }
+        // And as a capture tool reads it, which reads the screen's windows in groups.
+        const Lettura conXwd = Confronta(supporto::LettoreX::ImmagineXwd(id), pittura, coperta);
+        if (conXwd.Leggibile(!pagina)) {
             return true;
         }
         if (scadenza.hasExpired()) {
-            ADD_FAILURE() << "finestra non leggibile sullo schermo dopo " << SecondiLettura
-                          << " s: " << descrizione.toStdString() << " - " << lettura.Descrizione();
+            ADD_FAILURE() << "finestra non leggibile con xwd -id dopo " << SecondiLettura
+                          << " s: " << descrizione.toStdString() << " - " << conXwd.Descrizione();
         }
         return false;
     }
@@ -725,6 +734,9 @@ void EseguiSulServer(const QString& percorso, bool gestore)
     supporto::ServerX server(QStringLiteral("1600x1000x24"));
     if (server.Display().isEmpty()) {
         GTEST_SKIP() << "Nessun server X virtuale: " << server.Errore().toStdString();
+    }
+    if (!supporto::LettoreX::XwdInstallato()) {
+        GTEST_SKIP() << "xwd non è installato: installarlo con scripts/install-deps.sh";
     }
     if (gestore && !server.AvviaGestoreFinestre()) {
         GTEST_SKIP() << server.Errore().toStdString();

@@ -204,6 +204,79 @@ public:
         return copia;
     }
 
+    // The same window as xwd reads it ("xwd -id"): a capture tool that, where the windows on the
+    // screen do not lie within one another, reads each part from the lowest window of its group. A
+    // null image when xwd is missing or cannot read the window.
+    static QImage ImmagineXwd(xcb_window_t finestra)
+    {
+        QProcess xwd;
+        xwd.start(QStringLiteral("xwd"),
+                  {QStringLiteral("-id"), QString::number(finestra), QStringLiteral("-silent")});
+        if (!xwd.waitForFinished(10000) || xwd.exitStatus() != QProcess::NormalExit || xwd.exitCode() != 0) {
+            xwd.kill();
+            return {};
+        }
+        return LeggiXwd(xwd.readAllStandardOutput());
+    }
+
+    static bool XwdInstallato() { return !QStandardPaths::findExecutable(QStringLiteral("xwd")).isEmpty(); }
+
+    // An X window dump: a header of 32-bit big-endian fields, the window's name, the colours, then
+    // the rows of pixels in the byte order the header gives: 32 bits a pixel, or 24 where xwd read
+    // the window in groups (a 24-bit screen).
+    static QImage LeggiXwd(const QByteArray& dump)
+    {
+        const auto campo = [&dump](int indice) -> quint32 {
+            const auto* byte = reinterpret_cast<const uchar*>(dump.constData()) + indice * 4;
+            return (quint32(byte[0]) << 24) | (quint32(byte[1]) << 16) | (quint32(byte[2]) << 8) | byte[3];
+        };
+        if (dump.size() < 100) {
+            return {};
+        }
+        const quint32 intestazione = campo(0);
+        const quint32 larghezza = campo(4);
+        const quint32 altezza = campo(5);
+        const bool piuSignificativoPrima = campo(7) == 1;
+        const quint32 bitPerPixel = campo(11);
+        const quint32 byteRiga = campo(12);
+        const quint32 maschere[3] = {campo(14), campo(15), campo(16)};
+        const quint32 colori = campo(19);
+        const qint64 inizio = qint64(intestazione) + qint64(colori) * 12;
+        const quint32 bytePixel = bitPerPixel / 8;
+        if ((bitPerPixel != 32 && bitPerPixel != 24) || larghezza == 0 || altezza == 0 || larghezza > 10000 ||
+            altezza > 10000 || byteRiga < larghezza * bytePixel ||
+            inizio + qint64(byteRiga) * altezza > dump.size()) {
+            return {};
+        }
+        const auto componente = [](quint32 pixel, quint32 maschera) -> quint32 {
+            if (maschera == 0) {
+                return 0;
+            }
+            int spostamento = 0;
+            while (((maschera >> spostamento) & 1u) == 0) {
+                ++spostamento;
+            }
+            return ((pixel & maschera) >> spostamento) & 0xffu;
+        };
+        QImage immagine(static_cast<int>(larghezza), static_cast<int>(altezza), QImage::Format_RGB32);
+        for (quint32 y = 0; y < altezza; ++y) {
+            const auto* riga =
+                reinterpret_cast<const uchar*>(dump.constData()) + inizio + qint64(y) * byteRiga;
+            auto* destinazione = reinterpret_cast<QRgb*>(immagine.scanLine(static_cast<int>(y)));
+            for (quint32 x = 0; x < larghezza; ++x) {
+                const uchar* b = riga + x * bytePixel;
+                quint32 pixel = 0;
+                for (quint32 i = 0; i < bytePixel; ++i) {
+                    pixel |= quint32(b[i]) << (8 * (piuSignificativoPrima ? bytePixel - 1 - i : i));
+                }
+                destinazione[x] = qRgb(static_cast<int>(componente(pixel, maschere[0])),
+                                       static_cast<int>(componente(pixel, maschere[1])),
+                                       static_cast<int>(componente(pixel, maschere[2])));
+            }
+        }
+        return immagine;
+    }
+
     // Where the server shows the window's top-left corner on the screen.
     QPoint Posizione(xcb_window_t finestra) const
     {

@@ -11,6 +11,7 @@
 #include "platform/Errore.h"
 #include "platform/FineProgramma.h"
 #include "platform/Messaggi.h"
+#include "platform/ui/ColoriSchermo.h"
 
 namespace platform {
 
@@ -33,6 +34,10 @@ bool ApplicazioneProgramma::notify(QObject* destinatario, QEvent* evento)
         RicordaAttiva(static_cast<QWidget*>(destinatario));
     } else if (evento->type() == QEvent::Show && destinatario->isWidgetType()) {
         ContaMostrata(*static_cast<QWidget*>(destinatario));
+        // Before it is mapped (Qt maps a window after telling it that it is shown).
+        UsaColoriDelloSchermo(*static_cast<QWidget*>(destinatario));
+    } else if (evento->type() == QEvent::WinIdChange && destinatario->isWidgetType()) {
+        UsaColoriDelloSchermo(*static_cast<QWidget*>(destinatario));
     } else if (evento->type() == QEvent::Hide && destinatario->isWidgetType()) {
         RidaiFuoco(*static_cast<QWidget*>(destinatario));
     }

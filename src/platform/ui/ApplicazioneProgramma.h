@@ -15,6 +15,8 @@ class Messaggi;
 // program (FineProgramma) is let through to main, as ever.
 // A window that closes hands the focus back to the window the user returns to, as a window manager
 // would: without one (a bare X server, some remote desktops) the keyboard would reach no window.
+// Every window it shows takes the screen's colour map (UsaColoriDelloSchermo), so that captures of
+// the screen read it as painted.
 class ApplicazioneProgramma : public QApplication
 {
 public:
