@@ -13,15 +13,18 @@ using C = ColonnaQQPP;
 
 const QString Negativo = QStringLiteral("Importo complessivo qqpp ISO negativo).");
 const QString Insufficiente = QStringLiteral("Disponibilità giustificativo insufficiente.");
-const QString GiaPresente =
-    QStringLiteral("Esiste già una quota parte non stampata del giustificativo per l'attività e la voce di costo.");
+const QString GiaPresente = QStringLiteral(
+    "Esiste già una quota parte non stampata del giustificativo per l'attività e la voce di costo.");
 
 // The columns a new share takes from the staged row, in this order; the rest keep their defaults.
 const QStringList& ColonneScritte()
 {
-    static const QStringList colonne = {QStringLiteral("GrupOpe"),       QStringLiteral("Operatore"),
-                                        QStringLiteral("ProgrGiustificativo"), QStringLiteral("IdAttivita"),
-                                        QStringLiteral("Cod_MacroVoce"), QStringLiteral("Cod_VoceCosto"),
+    static const QStringList colonne = {QStringLiteral("GrupOpe"),
+                                        QStringLiteral("Operatore"),
+                                        QStringLiteral("ProgrGiustificativo"),
+                                        QStringLiteral("IdAttivita"),
+                                        QStringLiteral("Cod_MacroVoce"),
+                                        QStringLiteral("Cod_VoceCosto"),
                                         QStringLiteral("QuotaParteEuro")};
     return colonne;
 }
@@ -435,8 +438,8 @@ EsitoQuota ScritturaQuoteParte::VerificaSemplice(const RigaQQPP& riga)
     if (chiave.Centesimi() < 0) {
         return {Negativo};
     }
-    const std::optional<double> libera =
-        m_parteLibera.ImportoRimanente(riga.Testo(C::ProgrGiustificativo), riga[C::GrupOpe], riga[C::Operatore]);
+    const std::optional<double> libera = m_parteLibera.ImportoRimanente(riga.Testo(C::ProgrGiustificativo),
+                                                                        riga[C::GrupOpe], riga[C::Operatore]);
     if (!libera || platform::ConfrontaImporti(riga[C::QuotaParteEuro].toDouble(), *libera) > 0) {
         return {Insufficiente};
     }
@@ -445,17 +448,20 @@ EsitoQuota ScritturaQuoteParte::VerificaSemplice(const RigaQQPP& riga)
 
 std::optional<EsitoQuota> ScritturaQuoteParte::Presente(bool apertaPresente, const RigaQQPP& riga)
 {
-    for (const qint64 presente : m_presenti) {
+    if (!m_presenti.empty()) {
+        // The row's values once; then each share's number in the last place.
         m_invariata.Reimposta();
         int indice = 1;
         for (const C colonna : m_postiScritti) {
             m_invariata.Lega(indice++, riga[colonna]);
         }
-        m_invariata.Lega(indice, presente);
-        const bool invariata = m_invariata.Avanza();
-        m_invariata.Reimposta();
-        if (invariata) {
-            return EsitoQuota{QString(), true};
+        for (const qint64 presente : m_presenti) {
+            m_invariata.Lega(indice, presente);
+            const bool invariata = m_invariata.Avanza();
+            m_invariata.Reimposta();
+            if (invariata) {
+                return EsitoQuota{QString(), true};
+            }
         }
     }
     if (apertaPresente) {

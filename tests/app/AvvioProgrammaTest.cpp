@@ -9,14 +9,10 @@
 #include <QThread>
 #include <QTimer>
 
-#include "app/AvvioProgramma.h"
+#include "ProgrammaDiProva.h"
 #include "home/ui/Main.h"
-#include "platform/Registro.h"
-#include "platform/ui/ApplicazioneProgramma.h"
-#include "support/CartellaProgramma.h"
 #include "support/FinestreDiProva.h"
 #include "support/MessaggiScriptati.h"
-#include "support/SelettoriScriptati.h"
 
 namespace {
 
@@ -37,16 +33,10 @@ home::Main* FinestraPrincipale()
 // until the user leaves it.
 TEST(AvvioProgramma, UnEccezioneSfuggitaAUnComandoEDettaEIlProgrammaProsegue)
 {
-    const supporto::CartellaProgramma cartella(QStringLiteral("[BaseDati]\nDatabase=\nNFileDB=3\n"));
-    const QString database = cartella.File(QStringLiteral("TORVEXIN.mdb"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ORVALDA_DATABASE_DEMO), database));
-    QFile::setPermissions(database, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    supporto::ProgrammaDiProva programma(QStringLiteral("[BaseDati]\nDatabase=\nNFileDB=3\n"),
+                                         QStringLiteral(ORVALDA_DATABASE_DEMO));
+    ASSERT_TRUE(programma.Pronto());
     supporto::MessaggiScriptati messaggi;
-    platform::Registro registro(cartella.File(QStringLiteral("registro.conf")));
-    supporto::SelettoriScriptati selettori;
-    supporto::ApritoreUrlRegistrato apritore;
-    auto* applicazione = dynamic_cast<platform::ApplicazioneProgramma*>(QCoreApplication::instance());
-    ASSERT_NE(applicazione, nullptr);
 
     bool eseguito = false;
     std::size_t mostratiPrima = 0;
@@ -84,10 +74,9 @@ TEST(AvvioProgramma, UnEccezioneSfuggitaAUnComandoEDettaEIlProgrammaProsegue)
     });
     utente.start(20);
 
-    const app::AmbienteProgramma ambiente{cartella.Percorso(), {}, messaggi, registro, selettori, apritore};
     int codice = -1;
     try {
-        codice = app::EseguiProgramma(*applicazione, ambiente, nullptr);
+        codice = programma.Esegui(messaggi);
     } catch (...) {
         utente.stop();
         FAIL() << "il programma si è fermato con un'eccezione";

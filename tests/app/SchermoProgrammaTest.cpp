@@ -24,9 +24,9 @@
 #include <QWindow>
 
 #include "PasswordRevisoreProva.h"
+#include "ProgrammaDiProva.h"
 #include "ServiziRegioneProva.h"
 #include "VerbaleRevisoreProva.h"
-#include "app/AvvioProgramma.h"
 #include "auditor/ui/DatiVerbale.h"
 #include "auditor/ui/RevSele.h"
 #include "auditor/ui/Riconosciuto.h"
@@ -39,18 +39,15 @@
 #include "frame/SelezioneCorrente.h"
 #include "frame/ui/frmImpExp_Avvio.h"
 #include "home/ui/Main.h"
-#include "platform/Registro.h"
-#include "platform/ui/ApplicazioneProgramma.h"
+#include "platform/FineProgramma.h"
 #include "platform/ui/Browser.h"
 #include "platform/ui/MessaggiQt.h"
 #include "section1/ui/Sez1_Consuntivo.h"
 #include "server/ui/BrowserAssistenza.h"
 #include "server/ui/FrmListPrat.h"
 #include "server/ui/FrmPwd.h"
-#include "support/CartellaProgramma.h"
 #include "support/ContestoDiProva.h"
 #include "support/FinestreDiProva.h"
-#include "support/SelettoriScriptati.h"
 #include "support/ServerXDiProva.h"
 #include "transmission/ui/StTrasm.h"
 #include "transmission/ui/Trasmis.h"
@@ -386,8 +383,11 @@ template <typename T> Passo Scrivi(QLineEdit* T::*casella, const QString& testo)
             [casella, testo](QWidget& f) { QTest::keyClicks(static_cast<T&>(f).*casella, testo); }};
 }
 
-// The window has the keyboard: the X server's focus is on it, and Qt knows it active.
-Passo Fuoco(const QString& descrizione, std::function<QWidget*()> trova, const supporto::LettoreX& x)
+// The window has the keyboard: the X server's focus is on it, and Qt knows it active. Then the
+// action, if any.
+Passo Fuoco(
+    const QString& descrizione, std::function<QWidget*()> trova, const supporto::LettoreX& x,
+    std::function<void(QWidget&)> azione = [](QWidget&) {})
 {
     return {QStringLiteral("fuoco su ") + descrizione,
             [trova, &x]() -> QWidget* {
@@ -397,7 +397,7 @@ Passo Fuoco(const QString& descrizione, std::function<QWidget*()> trova, const s
                            ? finestra
                            : nullptr;
             },
-            [](QWidget&) {}};
+            std::move(azione)};
 }
 
 Passo FuocoPrincipale(const supporto::LettoreX& x)
@@ -528,20 +528,15 @@ std::vector<Passo> PercorsoProgetto55(const supporto::LettoreX& x)
         Clic<auditor::Riconosciuto>("CmdEsci"),
         FuocoPrincipale(x),
         ClicPrincipale("cmdMailHelp"),
-        {QStringLiteral("richiesta di assistenza"),
-         [&x]() -> QWidget* {
-             QWidget* assistenza = supporto::FinestraVisibile<server::Browser>();
-             return assistenza != nullptr && QApplication::activeWindow() == assistenza &&
-                            x.Fuoco() == static_cast<xcb_window_t>(assistenza->winId())
-                        ? assistenza
-                        : nullptr;
-         },
-         [&x](QWidget& assistenza) {
-             if (QWidget* principale = supporto::FinestraVisibile<home::Main>()) {
-                 ExpectSopra(assistenza, *principale, x);
-             }
-             supporto::Clicca(assistenza, "Command1");
-         }},
+        Fuoco(
+            QStringLiteral("richiesta di assistenza"),
+            [] { return supporto::FinestraVisibile<server::Browser>(); }, x,
+            [&x](QWidget& assistenza) {
+                if (QWidget* principale = supporto::FinestraVisibile<home::Main>()) {
+                    ExpectSopra(assistenza, *principale, x);
+                }
+                supporto::Clicca(assistenza, "Command1");
+            }),
         FuocoPrincipale(x),
         ClicPrincipale("CmdEsci"),
     };
@@ -617,17 +612,15 @@ void EseguiPercorso(const QString& percorso)
     const QString connessione = QStringLiteral("[CONNESSIONE]\n") + servizi.SezioneConnessione() +
                                 strumenti::VerbaleRevisoreProva::SezioneCertificazione(servizi.Origine());
     const bool nuova = percorso == PercorsoNuova;
-    const supporto::CartellaProgramma cartella(
+    supporto::ProgrammaDiProva programma(
         nuova ? QStringLiteral("[BaseDati]\nDatabase=\n[Installazione]\nTipo=\n") + connessione
-              : QStringLiteral("[BaseDati]\nDatabase=\nNFileDB=3\n") + connessione);
-    const QString database = cartella.File(QStringLiteral("TORVEXIN.mdb"));
-    ASSERT_TRUE(QFile::copy(nuova ? QStringLiteral(ORVALDA_MODELLO) : QStringLiteral(ORVALDA_DATABASE_DEMO),
-                            database));
-    QFile::setPermissions(database, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+              : QStringLiteral("[BaseDati]\nDatabase=\nNFileDB=3\n") + connessione,
+        nuova ? QStringLiteral(ORVALDA_MODELLO) : QStringLiteral(ORVALDA_DATABASE_DEMO));
+    ASSERT_TRUE(programma.Pronto());
     if (percorso == PercorsoDemo03) {
         // The user chose the closed project as the current one.
         supporto::ContestoDiProva c;
-        c->PercorsoDatabase = database;
+        c->PercorsoDatabase = programma.Database();
         frame::RiapriBaseDati(*c);
         c->DatabaseAperto->Esegui(QStringLiteral(
             "UPDATE Impostazioni SET NumPratica = 'DEMO-03-2021-001', AnnGest = '2021', CodDiret = 3"));
@@ -709,14 +702,8 @@ void EseguiPercorso(const QString& percorso)
     utente.start(20);
 
     platform::MessaggiQt messaggi;
-    platform::Registro registro(cartella.File(QStringLiteral("registro.conf")));
-    supporto::SelettoriScriptati selettori;
-    supporto::ApritoreUrlRegistrato apritore;
-    auto* applicazione = dynamic_cast<platform::ApplicazioneProgramma*>(QCoreApplication::instance());
-    ASSERT_NE(applicazione, nullptr);
-    const app::AmbienteProgramma ambiente{cartella.Percorso(), {}, messaggi, registro, selettori, apritore};
     try {
-        app::EseguiProgramma(*applicazione, ambiente, nullptr);
+        programma.Esegui(messaggi);
     } catch (const platform::FineProgramma&) {
         // The new installation's walk leaves the project list: the program ends there.
     } catch (...) {

@@ -25,20 +25,6 @@ inline QString Nativo(const QString& percorso)
     return QDir::toNativeSeparators(percorso);
 }
 
-// Runs the action on the modal window of that class as soon as it shows.
-template <typename T> void QuandoAperta(std::function<void(T&)> azione)
-{
-    QTimer::singleShot(0, [azione] {
-        for (QWidget* finestra : QApplication::topLevelWidgets()) {
-            if (auto* trovata = qobject_cast<T*>(finestra); trovata != nullptr && trovata->isVisible()) {
-                azione(*trovata);
-                return;
-            }
-        }
-        ADD_FAILURE() << "finestra non aperta";
-    });
-}
-
 // The first window of that class on the screen, or nullptr.
 template <typename T> T* FinestraVisibile()
 {
@@ -48,6 +34,18 @@ template <typename T> T* FinestraVisibile()
         }
     }
     return nullptr;
+}
+
+// Runs the action on the modal window of that class as soon as it shows.
+template <typename T> void QuandoAperta(std::function<void(T&)> azione)
+{
+    QTimer::singleShot(0, [azione] {
+        if (T* trovata = FinestraVisibile<T>()) {
+            azione(*trovata);
+            return;
+        }
+        ADD_FAILURE() << "finestra non aperta";
+    });
 }
 
 // Clicks a row of a grid, as the user picks it.

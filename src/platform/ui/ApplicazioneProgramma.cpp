@@ -23,23 +23,42 @@ const QString ErroreInterno = QStringLiteral(" per un errore interno del program
 const QString FineNonCompletata =
     QStringLiteral("\r\n\r\nQuanto l'operazione stava scrivendo nella base dati non è stato salvato.");
 
+// A window that takes the keyboard when shown and gives it back when closed: not a child, nor a
+// pop-up list, a tip or the splash screen, which see to the focus themselves or take none.
+bool FinestraConFuoco(const QWidget& widget)
+{
+    const Qt::WindowType tipo = widget.windowType();
+    return widget.isWindow() && tipo != Qt::Popup && tipo != Qt::ToolTip && tipo != Qt::SplashScreen;
+}
+
 } // namespace
 
 ApplicazioneProgramma::ApplicazioneProgramma(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool ApplicazioneProgramma::notify(QObject* destinatario, QEvent* evento)
 {
-    if (evento->type() == QEvent::WindowActivate && destinatario->isWidgetType() &&
-        static_cast<QWidget*>(destinatario)->isWindow()) {
-        RicordaAttiva(static_cast<QWidget*>(destinatario));
-    } else if (evento->type() == QEvent::Show && destinatario->isWidgetType()) {
-        ContaMostrata(*static_cast<QWidget*>(destinatario));
-        // Before it is mapped (Qt maps a window after telling it that it is shown).
-        UsaColoriDelloSchermo(*static_cast<QWidget*>(destinatario));
-    } else if (evento->type() == QEvent::WinIdChange && destinatario->isWidgetType()) {
-        UsaColoriDelloSchermo(*static_cast<QWidget*>(destinatario));
-    } else if (evento->type() == QEvent::Hide && destinatario->isWidgetType()) {
-        RidaiFuoco(*static_cast<QWidget*>(destinatario));
+    if (destinatario->isWidgetType()) {
+        auto& widget = *static_cast<QWidget*>(destinatario);
+        switch (evento->type()) {
+        case QEvent::WindowActivate:
+            if (widget.isWindow()) {
+                RicordaAttiva(&widget);
+            }
+            break;
+        case QEvent::Show:
+            ContaMostrata(widget);
+            // Before it is mapped (Qt maps a window after telling it that it is shown).
+            UsaColoriDelloSchermo(widget);
+            break;
+        case QEvent::WinIdChange:
+            UsaColoriDelloSchermo(widget);
+            break;
+        case QEvent::Hide:
+            RidaiFuoco(widget);
+            break;
+        default:
+            break;
+        }
     }
     if (m_messaggi == nullptr) {
         return QApplication::notify(destinatario, evento);
@@ -56,9 +75,7 @@ bool ApplicazioneProgramma::notify(QObject* destinatario, QEvent* evento)
 
 void ApplicazioneProgramma::RidaiFuoco(QWidget& chiusa)
 {
-    // Pop-up lists and tips give the focus back themselves; a child's hiding moves no focus.
-    const Qt::WindowType tipo = chiusa.windowType();
-    if (!chiusa.isWindow() || tipo == Qt::Popup || tipo == Qt::ToolTip || tipo == Qt::SplashScreen) {
+    if (!FinestraConFuoco(chiusa)) {
         return;
     }
     // The windows it was opened from, the nearest first, then those active before it, the latest
@@ -97,9 +114,7 @@ void ApplicazioneProgramma::RidaiFuoco(QWidget& chiusa)
 
 void ApplicazioneProgramma::ContaMostrata(const QWidget& finestra)
 {
-    const Qt::WindowType tipo = finestra.windowType();
-    if (finestra.isWindow() && tipo != Qt::Popup && tipo != Qt::ToolTip && tipo != Qt::SplashScreen &&
-        !finestra.testAttribute(Qt::WA_ShowWithoutActivating)) {
+    if (FinestraConFuoco(finestra) && !finestra.testAttribute(Qt::WA_ShowWithoutActivating)) {
         ++m_finestreMostrate;
     }
 }

@@ -14,10 +14,14 @@ namespace platform {
 void UsaColoriDelloSchermo(QWidget& finestra)
 {
 #if QT_CONFIG(xcb)
-    const WId id = finestra.internalWinId();
+    // Every widget shown passes here: a child, or a window without its native one, goes no further.
+    const WId id = finestra.isWindow() ? finestra.internalWinId() : 0;
+    if (id == 0) {
+        return;
+    }
     const auto* x11 =
         qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (id == 0 || !finestra.isWindow() || x11 == nullptr || x11->connection() == nullptr) {
+    if (x11 == nullptr || x11->connection() == nullptr) {
         return;
     }
     xcb_connection_t* connessione = x11->connection();
