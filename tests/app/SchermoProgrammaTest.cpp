@@ -11,6 +11,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -34,6 +35,7 @@
 #include "auditor/ui/RichiestaRevisore.h"
 #include "auditor/ui/frmPWDrevisore.h"
 #include "finalreport/ui/FrmRendiconti.h"
+#include "finalreport/ui/StRendiconti_P.h"
 #include "finalreport/ui/Sez4.h"
 #include "frame/Manutenzione.h"
 #include "frame/SelezioneCorrente.h"
@@ -426,6 +428,37 @@ void ExpectSopra(QWidget& finestra, QWidget& origine, const supporto::LettoreX& 
         << Descrivi(&origine).toStdString();
 }
 
+// A window the program opened for another (a progress window, a box): Qt made it that window's
+// transient, which a window manager places over it, and it lies over it: without a manager centred on
+// it, with one at least with its middle inside it.
+void ExpectFigliaDi(QWidget& finestra, QWidget& origine, const supporto::LettoreX& x)
+{
+    const QWindow* genitore = finestra.windowHandle() != nullptr ? finestra.windowHandle()->transientParent() : nullptr;
+    EXPECT_EQ(genitore, origine.windowHandle())
+        << Descrivi(&finestra).toStdString() << " non è figlia di " << Descrivi(&origine).toStdString();
+    if (!x.ConGestore()) {
+        ExpectSopra(finestra, origine, x);
+        return;
+    }
+    const QRect posto(x.Posizione(static_cast<xcb_window_t>(finestra.winId())), finestra.size());
+    const QRect sotto(x.Posizione(static_cast<xcb_window_t>(origine.winId())), origine.size());
+    EXPECT_TRUE(sotto.contains(posto.center()))
+        << Descrivi(&finestra).toStdString() << " a " << posto.x() << "," << posto.y() << " fuori da "
+        << Descrivi(&origine).toStdString() << " a " << sotto.x() << "," << sotto.y();
+}
+
+// The box the step expects, answered with that button once verifica has looked at it.
+Passo RispostaVerificata(const QString& titolo, const QString& inizio, QMessageBox::StandardButton pulsante,
+                         std::function<void(QWidget&)> verifica)
+{
+    Passo passo = Risposta(titolo, inizio, pulsante);
+    passo.azione = [verifica, rispondi = passo.azione](QWidget& box) {
+        verifica(box);
+        rispondi(box);
+    };
+    return passo;
+}
+
 // The walk of the demo's project 55-2018 (final report not begun): the transmission refused, the
 // definitive print refused, section 1 saved, section 4, the auditor requested (the identity page
 // read on the way), the auditor's password, the record's outcome list; the support request.
@@ -545,10 +578,19 @@ std::vector<Passo> PercorsoProgetto55(const supporto::LettoreX& x)
 }
 
 // The walk of the demo's closed project 03-2021 (printed and transmitted): the e-mail prompt before
-// a further transmission, the definitive print asked again.
+// a further transmission, the definitive print asked again, refused, then made: its progress window
+// over the print window and the progress window's boxes over it.
 std::vector<Passo> PercorsoProgetto03(const supporto::LettoreX& x)
 {
     using finalreport::FrmRendiconti;
+    const auto sopraAvanzamento = [&x](QWidget& box) {
+        QWidget* avanzamento = supporto::FinestraVisibile<finalreport::StRendiconti_P>();
+        QWidget* stampa = supporto::FinestraVisibile<transmission::StTrasm>();
+        ASSERT_NE(avanzamento, nullptr);
+        ASSERT_NE(stampa, nullptr);
+        ExpectFigliaDi(box, *avanzamento, x);
+        ExpectFigliaDi(*avanzamento, *stampa, x);
+    };
     return {
         ClicPrincipale("CmdRendiconto"),
         Clic<FrmRendiconti>("cmdInvia"),
@@ -563,6 +605,13 @@ std::vector<Passo> PercorsoProgetto03(const supporto::LettoreX& x)
         Risposta(QStringLiteral("TORVEXIN"), QStringLiteral("La stampa del modello R1 è già stata prodotta"),
                  QMessageBox::No),
         Fuoco(QStringLiteral("stampa"), Modale<transmission::StTrasm>(), x),
+        Clic<transmission::StTrasm>("cmdStDefinitiva"),
+        Risposta(QStringLiteral("TORVEXIN"), QStringLiteral("La stampa del modello R1 è già stata prodotta"),
+                 QMessageBox::Yes),
+        RispostaVerificata(QStringLiteral("TORVEXIN"), QStringLiteral("Stampa completata."), QMessageBox::Ok,
+                           sopraAvanzamento),
+        RispostaVerificata(QStringLiteral("Stampa Mod.R1 COPIA"), QStringLiteral("Stampare una COPIA"),
+                           QMessageBox::No, sopraAvanzamento),
         Clic<transmission::StTrasm>("cmdRitorna"),
         Clic<FrmRendiconti>("CmdEsci"),
         FuocoPrincipale(x),
@@ -617,6 +666,12 @@ void EseguiPercorso(const QString& percorso)
               : QStringLiteral("[BaseDati]\nDatabase=\nNFileDB=3\n") + connessione,
         nuova ? QStringLiteral(ORVALDA_MODELLO) : QStringLiteral(ORVALDA_DATABASE_DEMO));
     ASSERT_TRUE(programma.Pronto());
+    // The report files, as the run command lays them out in the program folder: the closed project's
+    // walk prints its R/1.
+    const QDir report(QStringLiteral(ORVALDA_CARTELLA_RISORSE "/report"));
+    for (const QString& nome : report.entryList({QStringLiteral("*.rpt")})) {
+        ASSERT_TRUE(QFile::copy(report.filePath(nome), QFileInfo(programma.Database()).dir().filePath(nome)));
+    }
     if (percorso == PercorsoDemo03) {
         // The user chose the closed project as the current one.
         supporto::ContestoDiProva c;

@@ -347,7 +347,7 @@ TEST_F(StampeGiustificativi, IlRegistroDiMarzoComprendeIlPrimoMaNonIl29Febbraio)
     const QString testo = TestoPdf(crpt.pdf.first());
     for (const char* atteso :
          {"Anagrafica Giustificativi di spesa", "Periodo: dal 01/03/2024 al 31/03/2024", "01/03/2024",
-          "F-MAR1", "F-MAR31", "31/03/2024", "300,50", "Totale generale: 500,50"}) {
+          "F-MAR1", "F-MAR31", "31/03/2024", "300,50", "Totale generale al netto delle note di accredito: 500,50"}) {
         EXPECT_TRUE(testo.contains(QString::fromUtf8(atteso))) << atteso;
     }
     for (const char* assente : {"F-FEB", "29/02/2024", "F-APR"}) {
@@ -360,6 +360,29 @@ TEST_F(StampeGiustificativi, IlRegistroDiMarzoComprendeIlPrimoMaNonIl29Febbraio)
     EXPECT_EQ(c.messaggi.Ultimo().testo, "Stampa conclusa.");
     EXPECT_EQ(c.messaggi.Ultimo().titolo, "Stampe Rilevazione Giustificativi");
     EXPECT_EQ(c.messaggi.Ultimo().icona, Icona::Informazione);
+}
+
+// An invoice of 1.000,00 and its credit note of 300,00 come to 700,00: the register's grand total
+// takes the credit note off, while each type's subtotal adds its own documents.
+TEST_F(StampeGiustificativi, IlTotaleGeneraleDelRegistroToglieLeNoteDiAccredito)
+{
+    c->DatabaseAperto->Esegui(
+        "INSERT INTO Giustificativi (GrupOpe, Operatore, ProgrGiustificativo, TipoGiustif, NumFattura, Data, "
+        "ImportoTotaleEuro, Riferimento, Accredito_ProgrGiustificativo) VALUES "
+        "('A', 7, '000010', 1, 'F-MAG', '2024-05-02', 1000, 'FORN5', NULL), "
+        "('A', 7, '000011', 4, 'NC-MAG', '2024-05-20', 300, 'FORN5', '000010')");
+    const documents::EsitoVerificaDate esito =
+        documents::VerificaDate(c.messaggi, "01/05/2024", "31/05/2024", QDate(1601, 1, 1), QDate(2999, 1, 1));
+    ASSERT_TRUE(esito.valida);
+    c->FormuleReport = esito.formule;
+    documents::StampaRegistro(*c, crpt, esito.inizio, esito.fine);
+    ASSERT_EQ(crpt.pdf.size(), 1);
+    const QString testo = TestoPdf(crpt.pdf.first()).simplified();
+    for (const char* atteso : {"(1 giustificativi) 1.000,00", "(1 giustificativi) 300,00",
+                               "Totale generale al netto delle note di accredito: 700,00"}) {
+        EXPECT_TRUE(testo.contains(QString::fromUtf8(atteso))) << atteso << "\n" << testo.toStdString();
+    }
+    EXPECT_FALSE(testo.contains("1.300,00")) << testo.toStdString();
 }
 
 TEST_F(StampeGiustificativi, GliElenchiDelProgettoStampanoLaPrimaAttivitaPerIntestatario)

@@ -115,7 +115,7 @@ TEST_F(StampaReportTest, LAnteprimaMostraLaSelezioneConIParametriPoiLiCancella)
     EXPECT_TRUE(c.messaggi.Mostrati().empty());
     for (const char* atteso : {"Ente Alfa", "1° trimestre 2026", "14/03/2026", "Tipo 1 - Fattura", "F-11",
                                "01/02/2026", "Totale tipo 1 (2 giustificativi)", "1.100,05",
-                               "Tipo 2 - Ricevuta", "12,00", "Totale generale: 1.112,05"}) {
+                               "Tipo 2 - Ricevuta", "12,00", "Totale generale al netto delle note di accredito: 1.112,05"}) {
         EXPECT_TRUE(testo.contains(QString::fromUtf8(atteso))) << atteso;
     }
     EXPECT_FALSE(testo.contains("F-99"));
@@ -126,7 +126,7 @@ TEST_F(StampaReportTest, LAnteprimaMostraLaSelezioneConIParametriPoiLiCancella)
     frame::StampaReport(*c, Elenco, {{"Operatore", 8}}, crpt, {});
     ASSERT_EQ(crpt.anteprime.size(), 2);
     EXPECT_FALSE(crpt.anteprime.last().contains("Ente Alfa"));
-    EXPECT_TRUE(crpt.anteprime.last().contains("Totale generale: 555,55"));
+    EXPECT_TRUE(crpt.anteprime.last().contains("Totale generale al netto delle note di accredito: 555,55"));
 }
 
 TEST_F(StampaReportTest, IlReportDelProgrammaDiventaUnPdfConLePagineNumerate)
@@ -153,7 +153,23 @@ TEST_F(StampaReportTest, IlReportDelProgrammaDiventaUnPdfConLePagineNumerate)
     }
     EXPECT_TRUE(tutto.contains("Elenco dei giustificativi di spesa"));
     EXPECT_TRUE(tutto.contains("13,20"));
-    EXPECT_TRUE(tutto.contains("Totale generale: 1.113,25"));
+    EXPECT_TRUE(tutto.contains("Totale generale al netto delle note di accredito: 1.113,25"));
+}
+
+// A credit note reduces the invoice it refers to: its type's subtotal lists it as it is stored, the
+// grand total takes it off.
+TEST_F(StampaReportTest, IlTotaleGeneraleToglieLeNoteDiAccredito)
+{
+    c->DatabaseAperto->Esegui("INSERT INTO TipoGiustif (CodTipo, Descr) VALUES (4, 'Nota di accredito')");
+    Inserisci("A", 7, "000004", 4, "NC-1", "2026-02-05", 100.05);
+    frame::StampaReport(*c, Elenco, operatore7, crpt, {});
+    ASSERT_EQ(crpt.anteprime.size(), 1);
+    const QString testo = crpt.anteprime.first();
+    for (const char* atteso : {"Totale tipo 1 (2 giustificativi)\n1.100,05", "Totale tipo 2 (1 giustificativi)\n12,00",
+                               "Totale tipo 4 (1 giustificativi)\n100,05",
+                               "Totale generale al netto delle note di accredito: 1.012,00"}) {
+        EXPECT_TRUE(testo.contains(QString::fromUtf8(atteso))) << atteso << "\n" << testo.toStdString();
+    }
 }
 
 TEST_F(StampaReportTest, UnReportMancanteFermaLaStampaEMostraIPercorsi)

@@ -33,6 +33,9 @@ platform::Risposta MessaggiScriptati::MostraMessaggio(const QString& testo, cons
     }
     ADD_FAILURE() << "domanda senza risposta prevista: [" << titolo.toStdString() << "] "
                   << testo.toStdString();
+    if (m_senzaRisposta) {
+        m_senzaRisposta();
+    }
     return platform::Risposta::Annulla;
 }
 

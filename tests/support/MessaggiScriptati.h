@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include <QString>
@@ -30,6 +31,9 @@ public:
     int NumeroBeep() const { return m_beep; }
     bool RisposteEsaurite() const { return m_risposte.empty(); }
     void Azzera();
+    // Called after a question without a scripted answer has failed the test: a walk through many
+    // windows stops there instead of going on.
+    void AllaDomandaSenzaRisposta(std::function<void()> azione) { m_senzaRisposta = std::move(azione); }
 
 protected:
     platform::Risposta MostraMessaggio(const QString& testo, const QString& titolo, platform::Icona icona,
@@ -39,6 +43,7 @@ private:
     std::vector<MessaggioMostrato> m_mostrati;
     std::deque<platform::Risposta> m_risposte;
     int m_beep = 0;
+    std::function<void()> m_senzaRisposta;
 };
 
 } // namespace supporto

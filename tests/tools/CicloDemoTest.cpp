@@ -83,8 +83,32 @@ inline void PrintTo(const QString& testo, std::ostream* os)
 namespace {
 
 using platform::Risposta;
-using supporto::Clicca;
 using supporto::ScegliRiga;
+
+// The walk ends at its first unexpected question or window: every step after it would only wait
+// for windows and answers that cannot come. From then on no step clicks or checks its messages,
+// every window the program still holds open is closed as it shows, and the stand-in stops, so that
+// a wait the program is still in ends at once.
+bool g_interrotto = false;
+std::function<void()> g_fermaServizi;
+
+void Interrompi()
+{
+    if (!g_interrotto) {
+        g_interrotto = true;
+        if (g_fermaServizi) {
+            g_fermaServizi();
+        }
+    }
+}
+
+// Clicks as the user does, while the walk goes on.
+void Clicca(QWidget& finestra, const char* nome)
+{
+    if (!g_interrotto) {
+        supporto::Clicca(finestra, nome);
+    }
+}
 
 // The windows the walk waits for: a class is expected from the step that opens its window until the
 // step's action on it is over. Any other modal window is one the walk did not foresee (a question of
@@ -111,7 +135,8 @@ std::string TestiFinestra(const QWidget& finestra)
     return testi.join(QStringLiteral(" | ")).toStdString();
 }
 
-// Watches the modal windows while the walk runs, in every event loop the program opens.
+// Watches the modal windows while the walk runs, in every event loop the program opens; once the
+// walk has ended, closes every one.
 class SentinellaFinestre
 {
 public:
@@ -119,11 +144,17 @@ public:
     {
         QObject::connect(&m_orologio, &QTimer::timeout, [] {
             QWidget* finestra = QApplication::activeModalWidget();
-            if (finestra == nullptr || !finestra->isVisible() || FinestraAttesa(*finestra)) {
+            if (finestra == nullptr || !finestra->isVisible()) {
                 return;
             }
-            ADD_FAILURE() << "finestra inattesa: " << finestra->metaObject()->className() << " "
-                          << TestiFinestra(*finestra);
+            if (!g_interrotto) {
+                if (FinestraAttesa(*finestra)) {
+                    return;
+                }
+                ADD_FAILURE() << "finestra inattesa: " << finestra->metaObject()->className() << " "
+                              << TestiFinestra(*finestra);
+                Interrompi();
+            }
             if (auto* dialogo = qobject_cast<QDialog*>(finestra)) {
                 dialogo->done(QDialog::Rejected);
             } else {
@@ -157,7 +188,9 @@ public:
     ~Attesa()
     {
         if (m_stato && !m_stato->finita) {
-            ADD_FAILURE() << "finestra non aperta: " << m_stato->classe->className();
+            if (!g_interrotto) {
+                ADD_FAILURE() << "finestra non aperta: " << m_stato->classe->className();
+            }
             Finisci(*m_stato);
         }
     }
@@ -212,6 +245,10 @@ void CercaPronta(std::function<void(T&)> azione, int livello, std::shared_ptr<At
         if (stato->finita) {
             return;
         }
+        if (g_interrotto) {
+            Attesa::Finisci(*stato);
+            return;
+        }
         for (QWidget* finestra : QApplication::topLevelWidgets()) {
             if (auto* trovata = qobject_cast<T*>(finestra); trovata != nullptr && trovata->isVisible() &&
                                                             QApplication::activeModalWidget() == trovata &&
@@ -243,11 +280,16 @@ template <typename T> [[nodiscard]] Attesa QuandoPronta(std::function<void(T&)> 
 // action must close it.
 template <typename T> void Apri(QWidget& finestra, const char* pulsante, std::function<void(T&)> azione)
 {
+    if (g_interrotto) {
+        return;
+    }
     const Attesa attesa = QuandoPronta<T>([pulsante, azione](T& f) {
         azione(f);
         // A window the step should have closed fails the walk instead of stopping it.
         if (f.isVisible()) {
-            ADD_FAILURE() << pulsante << ": finestra rimasta aperta: " << TestiFinestra(f);
+            if (!g_interrotto) {
+                ADD_FAILURE() << pulsante << ": finestra rimasta aperta: " << TestiFinestra(f);
+            }
             f.done(QDialog::Rejected);
         }
     });
@@ -422,12 +464,16 @@ class CicloDemo : public ::testing::Test
 protected:
     void TearDown() override
     {
+        g_fermaServizi = nullptr;
         qInstallMessageHandler(g_gestorePrecedente);
         EXPECT_TRUE(g_erroriQt.isEmpty()) << g_erroriQt.join(QLatin1Char('\n')).toStdString();
     }
 
     void SetUp() override
     {
+        g_interrotto = false;
+        g_fermaServizi = [this] { s.servizi.Ferma(); };
+        s.c->messaggi.AllaDomandaSenzaRisposta(Interrompi);
         g_erroriQt.clear();
         g_gestorePrecedente = qInstallMessageHandler(RegistraErroreQt);
         ASSERT_TRUE(supporto::ApriDemo(*s.c, dati));
@@ -458,6 +504,10 @@ protected:
     // The messages shown since the last step must be exactly those expected; then they are forgotten.
     static void Messaggi(supporto::MessaggiScriptati& mostrati, const char* passo, const std::vector<Atteso>& attesi)
     {
+        if (g_interrotto) {
+            mostrati.Azzera();
+            return;
+        }
         const auto& visti = mostrati.Mostrati();
         for (std::size_t i = 0; i < std::max(visti.size(), attesi.size()); ++i) {
             if (i >= visti.size()) {
@@ -667,6 +717,9 @@ TEST_F(CicloDemo, DallaSezione1AllImportazioneInUnaSecondaInstallazione)
         EXPECT_TRUE(riservata);
     });
     Passo("sezione riservata", {});
+    if (g_interrotto) {
+        return;
+    }
     // The record print's preview, which the user closes.
     for (QWidget* finestra : QApplication::topLevelWidgets()) {
         if (qobject_cast<QPrintPreviewDialog*>(finestra) != nullptr && finestra->isVisible()) {
@@ -744,12 +797,13 @@ TEST_F(CicloDemo, DallaSezione1AllImportazioneInUnaSecondaInstallazione)
                                   .join(QLatin1Char(' '))))
             << stampato.toStdString();
         // The rows of the recipients and hours of the first phase: the approved ones, and those the
-        // operator and the auditor typed (section 1 has no box for a phase's hours).
+        // operator and the auditor typed (section 1 has no box for a phase's hours). The recipients are
+        // the men and the women together (7 + 5), as section 1 showed them.
         QStringList righe;
         for (const QString& riga : testoSezione1.split(QLatin1Char('\n'))) {
             righe << riga.simplified();
         }
-        for (const char* riga : {"Approvato (18) 7 5 200", "Consuntivo (40) 7 5", "Riconosciuto (60) 7 5"}) {
+        for (const char* riga : {"Approvato (18) 12 5 200", "Consuntivo (40) 12 5", "Riconosciuto (60) 12 5"}) {
             EXPECT_TRUE(righe.contains(QString::fromUtf8(riga)))
                 << riga << ": " << testoSezione1.toStdString();
         }
@@ -800,6 +854,9 @@ TEST_F(CicloDemo, DallaSezione1AllImportazioneInUnaSecondaInstallazione)
         Clicca(hub, "CmdEsci");
     });
     Passo("rendiconto trasmesso", {});
+    if (g_interrotto) {
+        return;
+    }
 
     // The exchange file of the project, into a folder the user picks (the home window's exchange
     // menu, whose button the home window keeps hidden).
@@ -816,6 +873,9 @@ TEST_F(CicloDemo, DallaSezione1AllImportazioneInUnaSecondaInstallazione)
         apritoriHome.ImportaEsporta();
     }
     Passo("esportazione", {{"Esportazione", "Esportazione effettuata."}});
+    if (g_interrotto) {
+        return;
+    }
     const QString nomeFile = QStringLiteral("TORVEXIN_55_2018_DEMO-55-2018-001_1.A9001");
     ASSERT_TRUE(QFile::exists(QDir(scambio.path()).filePath(nomeFile)));
 
@@ -824,6 +884,7 @@ TEST_F(CicloDemo, DallaSezione1AllImportazioneInUnaSecondaInstallazione)
     supporto::ContestoDiProva altra(
         {}, QStringLiteral("[BaseDati]\nDatabase=\n[CONNESSIONE]\n") + s.servizi.SezioneConnessione() +
                 QStringLiteral("AttesaServizi=") + SecondiAttesaServizi + QLatin1Char('\n'));
+    altra.messaggi.AllaDomandaSenzaRisposta(Interrompi);
     altra->PercorsoDatabase = altra.cartella.File(QStringLiteral("TORVEXIN.mdb"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(ORVALDA_MODELLO), altra->PercorsoDatabase));
     QFile::setPermissions(altra->PercorsoDatabase, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -860,6 +921,9 @@ TEST_F(CicloDemo, DallaSezione1AllImportazioneInUnaSecondaInstallazione)
     };
     basedata::CaricaBaseDati(*altra, caricamento);
     Messaggi(altra.messaggi, "nuova installazione", {});
+    if (g_interrotto) {
+        return;
+    }
     frame::CaricaOperatore(*altra);
     frame::CaricaImpostazioni(*altra);
     ASSERT_EQ(altra->GrupOpe + altra->Operatore + QLatin1Char(' ') + altra->NumPratica,

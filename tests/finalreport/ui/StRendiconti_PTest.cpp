@@ -186,6 +186,56 @@ TEST_F(SulDemo, StampaDefinitivaDiOgniPaginaEBlocco)
     EXPECT_FALSE(bozza.isVisible());
 }
 
+// Section 1 prints as recipients the men and the women together, the women again under "di cui
+// donne", and leaves empty a state the phase has no figures for. Section 5-C heads the documents'
+// reference so that it is true of every type: the supplier of an invoice, the employee of a pay
+// statement.
+TEST_F(SulDemo, Sezione1StampaTuttiIDestinatariESezione5CIlRiferimento)
+{
+    c->IdAttivita = frame::PrimaAttivitaPratica(*c->DatabaseAperto, c->NumPratica);
+    const QVariant attivita = static_cast<qlonglong>(c->IdAttivita);
+    // The approved row as the approval file has it (7 men, 5 women, 200 hours); the final statement's
+    // recipients typed without hours; nothing recognised yet.
+    c->DatabaseAperto->Esegui("DELETE FROM SpeseIter WHERE IdAttivita = ? AND StatoAvanzamento IN (40, 60)",
+                              {attivita});
+    c->DatabaseAperto->Esegui(
+        "INSERT INTO SpeseIter (IdAttivita, StatoAvanzamento, NumFasi, F1_num, F1_numDonne) VALUES (?, 40, 1, 6, 4)",
+        {attivita});
+    ASSERT_EQ(Valore("SELECT F1_num || ' ' || F1_numDonne || ' ' || F1_Ore FROM SpeseIter WHERE IdAttivita = ? "
+                     "AND StatoAvanzamento = 18",
+                     {attivita})
+                  .toString(),
+              "7 5 200");
+    c->TipoStampa = "Bozza";
+    rules::PreparaStampaR1(*c, c->TipoStampa, c->DataStampa);
+
+    const auto Stampa = [&](const QString& nome, const platform::SelezioneReport& selezione) {
+        platform::Report report(*c);
+        report.destinazione = platform::Report::Destinazione::FilePdf;
+        report.filePdf = QDir(dati.path()).filePath(nome + ".pdf");
+        report.nomeFileReport = c.cartella.File(nome + ".rpt");
+        report.selezione = selezione;
+        report.Esegui();
+        QStringList righe;
+        for (const QString& riga : TestoPdf(report.filePdf).split(QLatin1Char('\n'))) {
+            righe << riga.simplified();
+        }
+        return righe;
+    };
+    const QStringList sezione1 = Stampa("R1_2_184060", {});
+    const qsizetype titolo = sezione1.indexOf("Destinatari e ore (prima fase)");
+    ASSERT_GE(titolo, 0) << sezione1.join('\n').toStdString();
+    EXPECT_EQ(sezione1.mid(titolo + 1, 4), QStringList({"Stato Destinatari di cui donne Ore", "Approvato (18) 12 5 200",
+                                                        "Consuntivo (40) 10 4", "Riconosciuto (60)"}))
+        << sezione1.join('\n').toStdString();
+
+    const QString sezione5C =
+        Stampa("R1_7_GIUSTIFICATIVI", {{QStringLiteral("IdAttivita"), attivita}}).join(' ').simplified();
+    EXPECT_TRUE(sezione5C.contains("Voce Numero Data Descrizione Riferimento Quietanza Doc. vid. Quota parte"))
+        << sezione5C.toStdString();
+    EXPECT_FALSE(sezione5C.contains("Fornitore"));
+}
+
 // The hub opens on the demo project; its bank data, seats and advances save.
 TEST_F(SulDemo, RendicontoEFrontespizioSulProgettoDimostrativo)
 {
