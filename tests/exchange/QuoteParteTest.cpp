@@ -232,6 +232,13 @@ protected:
                   cambi);
     }
     QStringList Staged() { return RigheQuery("SELECT ERRORE, IMPORTABILE FROM QUOTEPARTE_PROVV ORDER BY NUM_RIGA"); }
+    // No share, document or staged share: for a case that builds its own.
+    void Svuota()
+    {
+        for (const char* tabella : {"QuoteParte", "Giustificativi", "QUOTEPARTE_PROVV"}) {
+            Esegui(QStringLiteral("DELETE FROM ") + tabella);
+        }
+    }
     // ERRORE of each staged row in NUM_RIGA order, nullptr for none.
     template <typename Caso> void ExpectErrori(const std::vector<Caso>& casi)
     {
@@ -441,9 +448,7 @@ TEST_F(FusioneQuote, RegoleDegliImporti)
     };
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.nome);
-        Esegui("DELETE FROM QuoteParte");
-        Esegui("DELETE FROM Giustificativi");
-        Esegui("DELETE FROM QUOTEPARTE_PROVV");
+        Svuota();
         InserisciGiustificativo("000040", {{"IVATotEuro", QVariant()}, {"AltriOneriEuro", QVariant()}});
         InserisciGiustificativo("000041", {{"TipoGiustif", 4}, {"NumFattura", "NC-1"}, {"ImportoTotaleEuro", 10.0},
                                            {"Accredito_ProgrGiustificativo", "000040"}});
@@ -493,9 +498,7 @@ TEST_F(FusioneQuote, DocumentiTenutiComeLeRicerche)
         {"000099", 1, 1},    {"000042", 3, 2},     {"000042", 1, 20},
     };
     const auto fondi = [&](const std::function<bool(std::size_t)>& insolita) {
-        for (const char* tabella : {"QuoteParte", "Giustificativi", "QUOTEPARTE_PROVV"}) {
-            Esegui(QStringLiteral("DELETE FROM ") + tabella);
-        }
+        Svuota();
         InserisciGiustificativo("000040", {{"IVATotEuro", QVariant()}, {"AltriOneriEuro", QVariant()}});
         InserisciGiustificativo("000041", {{"ImponibileTotEuro", 0.3}, {"ImportoTotaleEuro", 0.3}});
         InserisciGiustificativo("000042");
@@ -582,9 +585,7 @@ TEST_F(FusioneQuote, QuoteDiAltriOperatori)
                                 "000041|A|123|50.0", "000041|A|456|20.0", "000040|33.0",       "000041|50.0"};
     for (const bool insolita : {false, true}) {
         SCOPED_TRACE(insolita);
-        for (const char* tabella : {"QuoteParte", "Giustificativi", "QUOTEPARTE_PROVV"}) {
-            Esegui(QStringLiteral("DELETE FROM ") + tabella);
-        }
+        Svuota();
         InserisciGiustificativo("000040");
         InserisciGiustificativo("000041");
         InserisciGiustificativo("000091", {{"GrupOpe", "B"},
@@ -615,9 +616,7 @@ TEST_F(FusioneQuote, QuoteDiAltriOperatori)
 TEST_F(FusioneQuote, DocumentiSopraLeQuoteRiletti)
 {
     const auto fondi = [&](bool insolita) {
-        for (const char* tabella : {"QuoteParte", "Giustificativi", "QUOTEPARTE_PROVV"}) {
-            Esegui(QStringLiteral("DELETE FROM ") + tabella);
-        }
+        Svuota();
         InserisciGiustificativo("000030");
         InserisciGiustificativo("000040");
         InserisciGiustificativo("000041");
@@ -679,9 +678,7 @@ TEST_F(FusioneQuote, OrdineDelleRighe)
     };
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.nome);
-        for (const char* tabella : {"QuoteParte", "Giustificativi", "QUOTEPARTE_PROVV"}) {
-            Esegui(QStringLiteral("DELETE FROM ") + tabella);
-        }
+        Svuota();
         InserisciGiustificativo("000040");
         for (std::size_t i = 0; i < caso.numeri.size(); ++i) {
             InserisciQuotaProvv(0, {{"NUM_RIGA", caso.numeri[i]}, {"QuotaParteEuro", caso.importi[i]}});
@@ -708,9 +705,7 @@ TEST_F(FusioneQuote, ImportiInOrdineComeLeRicerche)
                               "000052", "000090", "000046", "000047", "000049", "000095",
                               "000099", "000096", "000060", "000061", "000061"};
     const auto fondi = [&](bool insolita) {
-        for (const char* tabella : {"QuoteParte", "Giustificativi", "QUOTEPARTE_PROVV"}) {
-            Esegui(QStringLiteral("DELETE FROM ") + tabella);
-        }
+        Svuota();
         for (const QString& progr : presenti) {
             const double importo = progr.toInt();
             InserisciGiustificativo(progr, {{"NumFattura", "F-" + progr},
@@ -761,9 +756,7 @@ TEST_F(FusioneQuote, StessoFileDueVolte)
                                      {"000040", 1, 20}, {"000041", 1, 10}, {"000040", 2, -10}};
     for (const bool insolita : {false, true}) {
         SCOPED_TRACE(insolita);
-        for (const char* tabella : {"QuoteParte", "Giustificativi", "QUOTEPARTE_PROVV"}) {
-            Esegui(QStringLiteral("DELETE FROM ") + tabella);
-        }
+        Svuota();
         InserisciGiustificativo("000040");
         InserisciGiustificativo("000041");
         InserisciGiustificativo("000090", {{"TipoGiustif", 4},
