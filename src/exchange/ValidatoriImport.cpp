@@ -552,7 +552,7 @@ void EsaminaByte(EsameFile& esame, QByteArrayView riga, qint64 numero)
 
 // The encoding of a file a text editor saved as "Unicode": UTF-16 by its byte-order mark or, without
 // one, by its first bytes, where the characters of the exchange file (ASCII, as its header is) leave
-// every other byte zero; none for any other file. A windows-1252 file holds no zero byte.
+// every other byte zero; none for any other file. The export writes no zero byte.
 std::optional<QStringConverter::Encoding> CodificaUtf16(QByteArrayView inizio)
 {
     if (inizio.startsWith("\xFF\xFE")) {
