@@ -283,14 +283,21 @@ bool ControllaImpaginazione(CorsaImportazione& corsa)
         return RifiutaFile(stato, QStringLiteral("Il file ") + stato.PercorsoFileImport +
                                       QStringLiteral(" è vuoto."));
     }
-    // Read as windows-1252, every accented letter of a UTF-8 file would be stored garbled.
+    // Read as windows-1252, every accented letter of a UTF-8 file would be stored garbled, and a
+    // UTF-16 file ("Unicode") would not even split into its fields.
+    const auto codificaErrata = [&](const QString& codifica, qint64 riga) {
+        return RifiutaFile(stato, QStringLiteral("Il file ") + stato.PercorsoFileImport +
+                                      QStringLiteral(" è nella codifica %1: il file da importare deve essere "
+                                                     "nella codifica windows-1252 (ANSI), quella in cui lo "
+                                                     "scrive l'esportazione.")
+                                          .arg(codifica) +
+                                      Riga(riga));
+    };
+    if (esame.utf16) {
+        return codificaErrata(QStringLiteral("UTF-16 (Unicode)"), 1);
+    }
     if (esame.Utf8()) {
-        return RifiutaFile(
-            stato,
-            QStringLiteral("Il file ") + stato.PercorsoFileImport +
-                QStringLiteral(" è nella codifica UTF-8: il file da importare deve essere nella codifica "
-                               "windows-1252 (ANSI), quella in cui lo scrive l'esportazione.") +
-                Riga(esame.bomUtf8 ? 1 : esame.rigaUtf8));
+        return codificaErrata(QStringLiteral("UTF-8"), esame.bomUtf8 ? 1 : esame.rigaUtf8);
     }
     if (!esame.separatoriCorretti) {
         return RifiutaFile(stato,

@@ -41,19 +41,64 @@ std::vector<C> PostiScritti()
     return posti;
 }
 
-// The share of that number (the last parameter) holds every value bound of ColonneScritte, in order,
-// as the merge of the documents compares them.
-QString SqlInvariata()
+// The staged rows the merge takes.
+const QString DaFondere = QStringLiteral("IMPORTABILE <> 0");
+
+// Each staged row the merge takes, in its order, with the lowest number of the shares of its key
+// stored before the import (the first parameter is the highest such number; NULL for a key without
+// one) and its amount. The key is compared as the lookups of the key's shares compare it.
+QString SqlRigheChiavi()
 {
-    QStringList uguali;
-    const QStringList& colonne = ColonneScritte();
-    for (qsizetype i = 0; i < colonne.size(); ++i) {
-        uguali << SqlValoreUguale(colonne[i], static_cast<int>(i) + 1,
-                                  colonne[i] == QLatin1String("QuotaParteEuro"));
+    return QStringLiteral(
+               "SELECT (SELECT MIN(q.CodGiustificativo) FROM QuoteParte AS q WHERE "
+               "q.ProgrGiustificativo = p.ProgrGiustificativo AND q.GrupOpe = p.GrupOpe AND "
+               "q.Operatore = p.Operatore AND q.IdAttivita = p.IdAttivita AND q.Cod_MacroVoce = "
+               "p.Cod_MacroVoce AND q.Cod_VoceCosto = p.Cod_VoceCosto AND q.CodGiustificativo <= ?), "
+               "p.rowid, p.QuotaParteEuro FROM QUOTEPARTE_PROVV AS p WHERE %1 ORDER BY p.NUM_RIGA, "
+               "p.rowid")
+        .arg(DaFondere);
+}
+
+// The most groups of lines tried for one stored share: a key has a few lines, and a share that none
+// of the first so many groups makes up is left standing for none.
+constexpr int MassimoTentativi = 1 << 16;
+
+// The first group of the lines not yet taken, in their order, that adds up to the amount: the
+// earliest line that can belong to such a group, then the earliest after it that can, and so on. Its
+// lines are taken and their rows put among the unchanged ones; false when no group is found.
+bool PrendiRighe(const std::vector<std::pair<qint64, std::int64_t>>& righe, std::vector<bool>& prese,
+                 std::int64_t importo, QSet<qint64>& invariate)
+{
+    // The groups are tried in that order: each one grows by the next free line, and one that reached
+    // the last line gives way to the group without its last line and with a later one instead.
+    std::vector<std::size_t> gruppo;
+    std::int64_t somma = 0;
+    std::size_t prossima = 0;
+    for (int tentativo = 0; tentativo < MassimoTentativi; ++tentativo) {
+        while (prossima < righe.size() && prese[prossima]) {
+            ++prossima;
+        }
+        if (prossima < righe.size()) {
+            gruppo.push_back(prossima);
+            somma += righe[prossima].second;
+            ++prossima;
+            if (somma == importo) {
+                for (const std::size_t riga : gruppo) {
+                    prese[riga] = true;
+                    invariate.insert(righe[riga].first);
+                }
+                return true;
+            }
+            continue;
+        }
+        if (gruppo.empty()) {
+            return false;
+        }
+        somma -= righe[gruppo.back()].second;
+        prossima = gruppo.back() + 1;
+        gruppo.pop_back();
     }
-    return QStringLiteral("SELECT 1 FROM QuoteParte WHERE CodGiustificativo = ?%1 AND %2")
-        .arg(colonne.size() + 1)
-        .arg(uguali.join(QStringLiteral(" AND ")));
+    return false;
 }
 
 QVariantList ValoriChiave(const RigaQQPP& riga)
@@ -91,7 +136,7 @@ void FondiQuote(CorsaImportazione& corsa)
         }
         return true;
     };
-    PerOgniQuotaProvv(db, QStringLiteral("IMPORTABILE <> 0"), fondi, true, C::GrupOpe);
+    PerOgniQuotaProvv(db, DaFondere, fondi, true, C::GrupOpe);
     scrittura.Concludi();
 }
 
@@ -123,7 +168,7 @@ ScritturaQuoteParte::ScritturaQuoteParte(CorsaImportazione& corsa)
                                        QStringLiteral(", ?").repeated(ColonneScritte().size() - 1))),
       m_aggiungi(corsa.db(),
                  QStringLiteral("UPDATE QuoteParte SET QuotaParteEuro = ? WHERE CodGiustificativo = ?")),
-      m_postiScritti(PostiScritti()), m_invariata(corsa.db(), SqlInvariata()),
+      m_postiScritti(PostiScritti()),
       m_aggiornaRimanente(
           corsa.db(), QStringLiteral("UPDATE Giustificativi SET ImportoRimanenteEuro = ? WHERE rowid = ?")),
       m_gruppo(corsa.ctx.GrupOpe), m_operatore(corsa.ctx.Operatore.trimmed().toLongLong()),
@@ -395,7 +440,7 @@ EsitoQuota ScritturaQuoteParte::Verifica(const RigaQQPP& riga)
                 m_apertaTenuta = i;
             }
             if (quota.id <= m_ultimaPrima) {
-                m_presenti.push_back(quota.id);
+                m_presenti.emplace_back(quota.id, quota.centesimi);
             }
         }
     }
@@ -422,12 +467,13 @@ EsitoQuota ScritturaQuoteParte::VerificaSemplice(const RigaQQPP& riga)
     m_chiave.Reimposta();
     m_chiave.LegaTutti(ValoriChiave(riga));
     while (m_chiave.Avanza()) {
-        chiave.Aggiungi(m_chiave.Valore(1));
+        const QVariant importo = m_chiave.Valore(1);
+        chiave.Aggiungi(importo);
         if (m_chiave.Testo(2) == QLatin1String("VUOTO")) {
-            m_aperta.emplace(m_chiave.Intero(0), m_chiave.Valore(1));
+            m_aperta.emplace(m_chiave.Intero(0), importo);
         }
         if (m_chiave.Intero(0) <= m_ultimaPrima) {
-            m_presenti.push_back(m_chiave.Intero(0));
+            m_presenti.emplace_back(m_chiave.Intero(0), platform::InCentesimi(importo));
         }
     }
     if (const std::optional<EsitoQuota> esito =
@@ -449,25 +495,73 @@ EsitoQuota ScritturaQuoteParte::VerificaSemplice(const RigaQQPP& riga)
 std::optional<EsitoQuota> ScritturaQuoteParte::Presente(bool apertaPresente, const RigaQQPP& riga)
 {
     if (!m_presenti.empty()) {
-        // The row's values once; then each share's number in the last place.
-        m_invariata.Reimposta();
-        int indice = 1;
-        for (const C colonna : m_postiScritti) {
-            m_invariata.Lega(indice++, riga[colonna]);
-        }
-        for (const qint64 presente : m_presenti) {
-            m_invariata.Lega(indice, presente);
-            const bool invariata = m_invariata.Avanza();
-            m_invariata.Reimposta();
-            if (invariata) {
-                return EsitoQuota{QString(), true};
-            }
+        DecidiInvariate();
+        if (m_invariate.remove(riga.id)) {
+            return EsitoQuota{QString(), true};
         }
     }
     if (apertaPresente) {
         return EsitoQuota{GiaPresente};
     }
     return std::nullopt;
+}
+
+void ScritturaQuoteParte::DecidiInvariate()
+{
+    if (!m_righeChiavi) {
+        LeggiRigheChiavi();
+    }
+    // Oldest first: the file lists the shares in the order they were made.
+    std::sort(m_presenti.begin(), m_presenti.end());
+    const auto trovata = m_righeChiavi->find(m_presenti.front().first);
+    if (trovata == m_righeChiavi->end() || trovata->decisa) {
+        return;
+    }
+    RigheChiave& chiave = trovata.value();
+    chiave.decisa = true;
+    std::int64_t file = 0;
+    for (const auto& riga : chiave.righe) {
+        file += riga.second;
+    }
+    std::int64_t presenti = 0;
+    for (const auto& presente : m_presenti) {
+        presenti += presente.second;
+    }
+    if (chiave.tutte && file == presenti) {
+        // The file gives the key as it stands here, however its lines were added up or frozen.
+        for (const auto& riga : chiave.righe) {
+            m_invariate.insert(riga.first);
+        }
+    } else {
+        // Each stored share stands for the lines it was made of: one equal line, or the lines an
+        // earlier import added into it. The other lines go through the rules.
+        std::vector<bool> prese(chiave.righe.size(), false);
+        for (const auto& presente : m_presenti) {
+            PrendiRighe(chiave.righe, prese, presente.second, m_invariate);
+        }
+    }
+    chiave.righe = {};
+}
+
+void ScritturaQuoteParte::LeggiRigheChiavi()
+{
+    // Read before the first line of such a key is merged, while every line of those keys still
+    // stands as the checks left it.
+    QHash<qint64, RigheChiave>& chiavi = m_righeChiavi.emplace();
+    platform::Istruzione righe(m_corsa.db(), SqlRigheChiavi());
+    righe.Lega(1, m_ultimaPrima);
+    while (righe.Avanza()) {
+        if (righe.EnNullo(0)) {
+            continue;
+        }
+        RigheChiave& chiave = chiavi[righe.Intero(0)];
+        try {
+            chiave.righe.emplace_back(righe.Intero(1), platform::InCentesimi(righe.Valore(2)));
+        } catch (const platform::Errore&) {
+            // A line whose amount is no number stands for no share: the amount rules meet it.
+            chiave.tutte = false;
+        }
+    }
 }
 
 void ScritturaQuoteParte::AggiornaDatiQQPP(const RigaQQPP& riga)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include "exchange/CorsaImportazione.h"
@@ -18,10 +19,12 @@
 // its document, activity and cost item stay at 0 or more and it fits in what its document has free
 // (its amounts less all its shares and credit notes); the document's free part then follows it.
 // The program keeps one open share per document, activity and cost item: a second share of the
-// same key in the file is added into the share this merge made for it. A share equal to one of its
-// key stored before the import, open or frozen, is counted unchanged and not written (a file this
-// installation wrote, or one imported before, given again); any other share of a key that already
-// has an open share stored before the import is refused.
+// same key in the file is added into the share this merge made for it. The shares of a key stored
+// before the import, open or frozen, stand for the file's lines of that key they were made of, which
+// are counted unchanged and not written (a file this installation wrote, or one imported before,
+// given again): every line when the lines add up to those shares, else for each share the first
+// lines that add up to it. A share never stands for more lines than that; any other line of a key
+// that already has an open share stored before the import is refused.
 namespace exchange {
 
 // What the merge does with a staged share.
@@ -29,7 +32,7 @@ struct EsitoQuota
 {
     // The message of the rule the share breaks; "" when it is merged or unchanged.
     QString messaggio;
-    // The share equals one of its key stored before the import: nothing to write.
+    // A share of its key stored before the import stands for it: nothing to write.
     bool invariata = false;
 };
 
@@ -64,6 +67,15 @@ private:
         std::int64_t centesimi = 0;
         bool aperta = false;
     };
+    // The staged lines of a key that had shares before the import, in the merge's order: each one's
+    // rowid and amount in cents (a line whose amount is no number is left out, and then the lines do
+    // not all count).
+    struct RigheChiave
+    {
+        std::vector<std::pair<qint64, std::int64_t>> righe;
+        bool tutte = true;
+        bool decisa = false;
+    };
     // A held document: every share with its number, its amounts and the credit notes asked so far.
     struct Documento
     {
@@ -87,10 +99,15 @@ private:
     std::optional<std::int64_t> ParteLiberaTenuta(const QString& progr, const Quota& riga,
                                                   Documento& documento);
     EsitoQuota VerificaSemplice(const RigaQQPP& riga);
-    // Before the amount rules: the staged share is unchanged when every value the merge writes equals
-    // that of a share of its key stored before the import (m_presenti), else refused as already
-    // present when one of them is open (apertaPresente); none for the amount rules to judge it.
+    // Before the amount rules: the staged share is unchanged when a share of its key stored before
+    // the import (m_presenti) stands for it, else refused as already present when one of them is open
+    // (apertaPresente); none for the amount rules to judge it.
     std::optional<EsitoQuota> Presente(bool apertaPresente, const RigaQQPP& riga);
+    // At the first line met of a key with shares stored before the import (m_presenti): the key's
+    // lines those shares stand for, into m_invariate.
+    void DecidiInvariate();
+    // Reads m_righeChiavi.
+    void LeggiRigheChiavi();
     // The new share of the staged row, with the table's defaults; its number.
     qint64 InserisciQuota(const RigaQQPP& riga);
 
@@ -107,7 +124,6 @@ private:
     platform::Istruzione m_inserisci;
     platform::Istruzione m_aggiungi;
     std::vector<ColonnaQQPP> m_postiScritti;
-    platform::Istruzione m_invariata;
     platform::Istruzione m_aggiornaRimanente;
     QString m_gruppo;
     qint64 m_operatore = 0;
@@ -131,8 +147,13 @@ private:
     // The free part of the held document Verifica passed the row with.
     std::int64_t m_liberaRiga = 0;
     std::optional<std::pair<qint64, QVariant>> m_aperta;
-    // The numbers of the shares of the row's key stored before the import, found by Verifica.
-    std::vector<qint64> m_presenti;
+    // The shares of the row's key stored before the import, found by Verifica: number and cents.
+    std::vector<std::pair<qint64, std::int64_t>> m_presenti;
+    // The staged lines of every key that had shares before the import, by the lowest number of those
+    // shares; read once, when the merge meets the first such key (none before).
+    std::optional<QHash<qint64, RigheChiave>> m_righeChiavi;
+    // The staged rows, not met yet, that a stored share stands for.
+    QSet<qint64> m_invariate;
 };
 
 // Merges the staged shares without ERRORE, in NUM_RIGA order; a share refused by an amount rule gets

@@ -5,7 +5,11 @@
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <utility>
+
+#include <QFile>
+#include <QStringDecoder>
 
 #include "basedata/RigheBaseDati.h"
 #include "frame/Formattazione.h"
@@ -546,6 +550,88 @@ void EsaminaByte(EsameFile& esame, QByteArrayView riga, qint64 numero)
     }
 }
 
+// The encoding of a file a text editor saved as "Unicode": UTF-16 by its byte-order mark or, without
+// one, by its first bytes, where the characters of the exchange file (ASCII, as its header is) leave
+// every other byte zero; none for any other file. The export writes no zero byte.
+std::optional<QStringConverter::Encoding> CodificaUtf16(QByteArrayView inizio)
+{
+    if (inizio.startsWith("\xFF\xFE")) {
+        return QStringConverter::Utf16LE;
+    }
+    if (inizio.startsWith("\xFE\xFF")) {
+        return QStringConverter::Utf16BE;
+    }
+    qsizetype coppie = 0;
+    qsizetype primoZero = 0;
+    qsizetype secondoZero = 0;
+    for (qsizetype i = 0; i + 1 < inizio.size(); i += 2) {
+        ++coppie;
+        primoZero += inizio[i] == '\0' && inizio[i + 1] != '\0';
+        secondoZero += inizio[i] != '\0' && inizio[i + 1] == '\0';
+    }
+    // Most of them, so that a letter beyond Latin-1 or two do not hide it.
+    if (coppie > 0 && primoZero == 0 && secondoZero * 4 >= coppie * 3) {
+        return QStringConverter::Utf16LE;
+    }
+    if (coppie > 0 && secondoZero == 0 && primoZero * 4 >= coppie * 3) {
+        return QStringConverter::Utf16BE;
+    }
+    return std::nullopt;
+}
+
+// The lines of a UTF-16 file, as that encoding reads them, through EsaminaRiga; their number counts
+// what a text editor shows. A line longer than the ceiling is counted, not examined.
+void EsaminaUtf16(EsameFile& esame, QFile& file, QStringConverter::Encoding codifica, QChar separatore,
+                  QChar delimitatore)
+{
+    esame.utf16 = true;
+    // The decoder drops a byte-order mark at the start.
+    QStringDecoder decodifica(codifica);
+    QString riga;
+    bool troppoLunga = false;
+    bool dopoCr = false;
+    const auto chiudi = [&] {
+        if (troppoLunga) {
+            ++esame.campi.righe;
+            ++esame.righeNonVuote;
+        } else {
+            EsaminaRiga<QStringView, QChar>(esame, riga, separatore, delimitatore);
+        }
+        riga.clear();
+        troppoLunga = false;
+    };
+    for (;;) {
+        const QByteArray blocco = file.read(64 * 1024);
+        if (blocco.isEmpty()) {
+            if (file.error() != QFileDevice::NoError) {
+                throw platform::Errore(platform::Errore::ErroreAccessoFile,
+                                       QStringLiteral("Impossibile leggere il file %1: %2")
+                                           .arg(file.fileName(), file.errorString()));
+            }
+            break;
+        }
+        const QString testo = decodifica(blocco);
+        // A line ends at CR LF, CR or LF, as in a windows-1252 file.
+        for (const QChar c : testo) {
+            if (c == QLatin1Char('\n') && dopoCr) {
+                dopoCr = false;
+                continue;
+            }
+            dopoCr = c == QLatin1Char('\r');
+            if (dopoCr || c == QLatin1Char('\n')) {
+                chiudi();
+            } else if (riga.size() < basedata::LunghezzaMassimaRiga) {
+                riga.append(c);
+            } else {
+                troppoLunga = true;
+            }
+        }
+    }
+    if (!riga.isEmpty() || troppoLunga) {
+        chiudi();
+    }
+}
+
 } // namespace
 
 int CancellettiAttesi(const QString& rigaRifilata)
@@ -567,6 +653,15 @@ EsameFile EsaminaFileImport(const QString& percorso, QChar separatore, QChar del
 {
     EsameFile esame;
     platform::LettoreRighe lettore(platform::PercorsoInterno(percorso), basedata::LunghezzaMassimaRiga);
+    // Read as windows-1252, a UTF-16 file splits each line in two at the zero byte of its line end.
+    QFile file(platform::PercorsoInterno(percorso));
+    if (file.open(QIODevice::ReadOnly)) {
+        if (const auto codifica = CodificaUtf16(file.peek(512))) {
+            EsaminaUtf16(esame, file, *codifica, separatore, delimitatore);
+            return esame;
+        }
+        file.close();
+    }
     // The next line that is not too long; one that is, the reader passes over and throws for: it is
     // only counted, and the reading goes on, so that the file's lines are all counted.
     const auto leggi = [&](auto& riga, auto leggiRiga) {

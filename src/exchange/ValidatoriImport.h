@@ -114,6 +114,10 @@ struct EsameFile
     qint64 rigaSeparatori = 0;
     ConteggioCampi campi;
 
+    // The file is in UTF-16 (what a text editor calls "Unicode", either byte order, with or without
+    // its byte-order mark): its lines are counted and laid out as that encoding reads them, and none
+    // of the byte checks below is made.
+    bool utf16 = false;
     // The file begins with the byte-order mark of UTF-8.
     bool bomUtf8 = false;
     // The first line holding a byte sequence of UTF-8 beyond ASCII (0: none), and whether some byte

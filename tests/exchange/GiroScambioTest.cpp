@@ -207,8 +207,8 @@ TEST_F(GiroScambio, ProgettoImportatoNellAltraInstallazione)
 }
 
 // The same file imported a second time changes nothing: the documents it gives stand as they are,
-// and are counted apart from the imported ones, as is the share that stands as the file gives it; the
-// two shares the first run added into one are refused as already present.
+// and are counted apart from the imported ones, as are the shares the first run took, the two lines it
+// added into one share included; only the lines the first run refused are refused again.
 TEST_F(GiroScambio, SecondaImportazioneSenzaModifiche)
 {
     Esporta();
@@ -216,6 +216,8 @@ TEST_F(GiroScambio, SecondaImportazioneSenzaModifiche)
     opzioni.sovrascritture = {exchange::RispostaSi};
     ASSERT_EQ(Importa(), EsitoImportazione::Completata);
     const auto dopoLaPrima = Contenuto();
+    const QStringList rifiutateLaPrima = RigheLog(NomeLog).filter("Num Riga:");
+    ASSERT_EQ(rifiutateLaPrima.size(), 2);
 
     // The earlier log replaced, the copy's two boxes, the summary.
     c.messaggi.Azzera();
@@ -228,15 +230,15 @@ TEST_F(GiroScambio, SecondaImportazioneSenzaModifiche)
     const QStringList sintesi = c.messaggi.Ultimo().testo.split("\r\n");
     EXPECT_EQ(sintesi.mid(6, 4), (QStringList{"Numero Record esclusi (giustificativo 000000 della sezione 1): 2",
                                               "Numero Record importati: 0",
-                                              "Numero Record invariati (già presenti nella base dati): 3",
-                                              "Numero righe scartate: 4"}));
+                                              "Numero Record invariati (già presenti nella base dati): 5",
+                                              "Numero righe scartate: 2"}));
     const QStringList log = RigheLog(NomeLog);
+    EXPECT_EQ(log.filter("Num Riga:"), rifiutateLaPrima);
     for (const char* riga : {"Numero record Giustificativi Importati : 0", "Numero record Giustificativi Invariati : 1",
                              "Numero record Note Accredito Importati : 0", "Numero record Note Accredito Invariati : 1",
-                             "Numero record Quote Parte Importati : 0", "Numero record Quote Parte Invariati : 1",
-                             "Num Riga:6/ - Esiste già una quota parte non stampata del giustificativo per l'attività "
-                             "e la voce di costo.",
-                             "Numero record acquisiti: 0", "Numero record invariati: 3"}) {
+                             "Numero record Quote Parte (Tipo #C#): 4", "Numero record Quote Parte Importati : 0",
+                             "Numero record Quote Parte Invariati : 3", "Numero record Quote Parte Scartati  : 1",
+                             "Numero record acquisiti: 0", "Numero record invariati: 5"}) {
         EXPECT_TRUE(log.contains(QString::fromUtf8(riga))) << riga;
     }
     // No share imported: no activity named.
@@ -246,21 +248,84 @@ TEST_F(GiroScambio, SecondaImportazioneSenzaModifiche)
     EXPECT_EQ(Valore("SELECT COUNT(*) FROM GIUSTIFICATIVI_PROVV").toInt(), 0);
 }
 
+// Installation 1 holds on one key of the invoice a frozen share and an open one of 300 each: the file
+// gives two equal lines (6 and 8). Installation 2, once the file imported, holds one share of 300 on
+// that key instead, open or frozen: it stands for one line only. Beside the open share the other line
+// is refused as already present, beside the frozen one it is imported; each line is told as imported,
+// unchanged or refused, and the counts add up to the file's share lines.
+TEST_F(GiroScambio, DueRigheUgualiPerUnaQuotaPresente)
+{
+    Esegui("UPDATE QuoteParte SET IdAttivita = 5, PeriodoStampato = '1/2023' WHERE ProgrGiustificativo = '000001' "
+           "AND IdAttivita = 7 AND Cod_VoceCosto = 1");
+    Esporta();
+    Risposte({Risposta::Ok, Risposta::Ok, Risposta::Ok, Risposta::Annulla});
+    opzioni.sovrascritture = {exchange::RispostaSi};
+    ASSERT_EQ(Importa(), EsitoImportazione::Completata);
+
+    const QString presente = "Esiste già una quota parte non stampata del giustificativo per l'attività e la voce "
+                             "di costo.";
+    struct Caso
+    {
+        const char* periodo; // of installation 2's share of 300
+        QStringList sintesi;
+        QStringList rifiutate;
+        QStringList contatori;
+        QStringList quote; // the invoice's shares after the import
+    };
+    const Caso casi[] = {
+        {"VUOTO",
+         {"Numero Record importati: 0", "Numero Record invariati (già presenti nella base dati): 4",
+          "Numero righe scartate: 3"},
+         {"Num Riga:4/ - 22- Gruppo operatore partner errato", "Num Riga:8/ - " + presente,
+          "Num Riga:9/ - 8- Giustificativo non acquisibile."},
+         {"Numero record Quote Parte (Tipo #C#): 4", "Numero record Quote Parte Importati : 0",
+          "Numero record Quote Parte Invariati : 2", "Numero record Quote Parte Scartati  : 2"},
+         {"29|2|400.0|VUOTO", "17|1|300.0|VUOTO"}},
+        {"1/2023",
+         {"Numero Record importati: 1", "Numero Record invariati (già presenti nella base dati): 4",
+          "Numero righe scartate: 2"},
+         {"Num Riga:4/ - 22- Gruppo operatore partner errato", "Num Riga:9/ - 8- Giustificativo non acquisibile."},
+         {"Numero record Quote Parte (Tipo #C#): 4", "Numero record Quote Parte Importati : 1",
+          "Numero record Quote Parte Invariati : 2", "Numero record Quote Parte Scartati  : 1"},
+         {"29|2|400.0|VUOTO", "17|1|300.0|1/2023", "17|1|300.0|VUOTO"}},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.periodo);
+        Esegui("DELETE FROM QuoteParte WHERE ProgrGiustificativo = '000002' AND Cod_MacroVoce <> 29");
+        Esegui("INSERT INTO QuoteParte (GrupOpe, Operatore, ProgrGiustificativo, IdAttivita, Cod_MacroVoce, "
+               "Cod_VoceCosto, QuotaParteEuro, PeriodoStampato) VALUES ('A', 123, '000002', 8, 17, 1, 300, ?)",
+               {QString::fromUtf8(caso.periodo)});
+        c.messaggi.Azzera();
+        Risposte({Risposta::Ok, Risposta::Ok, Risposta::Ok, Risposta::Annulla});
+        ASSERT_EQ(Importa(), EsitoImportazione::Completata);
+
+        EXPECT_EQ(c.messaggi.Ultimo().testo.split("\r\n").mid(7, 3), caso.sintesi);
+        const QStringList log = RigheLog(NomeLog);
+        EXPECT_EQ(log.filter("Num Riga:"), caso.rifiutate);
+        EXPECT_EQ(log.mid(log.indexOf("Numero record Quote Parte (Tipo #C#): 4"), 4), caso.contatori);
+        EXPECT_EQ(RigheQuery("SELECT Cod_MacroVoce, Cod_VoceCosto, QuotaParteEuro, PeriodoStampato FROM QuoteParte "
+                             "WHERE ProgrGiustificativo = '000002' ORDER BY CodGiustificativo"),
+                  caso.quote);
+    }
+}
+
 // The file imported back into the installation that wrote it: every document, credit note and share
 // of it is there already, so nothing is written and nothing refused, the shares counted unchanged as
-// the documents are. A share the file changes is refused as already present, naming its line.
+// the documents are, the two equal lines of a frozen and an open share of one key too. A share the
+// file changes is refused as already present, naming its line.
 TEST_F(GiroScambio, ReimportazioneNellaStessaInstallazione)
 {
     // A project the import takes whole: the pay statement paid, held by the operator and without a
     // number or date of its own, the credit note's seat telephone in one field as the import writes a
     // note's, the invoice's shares on the project's first activity, which the import charges every
-    // share to, the cost items known.
+    // share to, the first of its two shares of 300 on 17.1 frozen, the cost items known.
     Esegui("UPDATE Giustificativi SET DataQuietanza = '2023-03-01', GrupOpePartner = 'A', OperatorePartner = 123, "
            "NumFattura = NULL, Data = NULL WHERE ProgrGiustificativo = '000002'");
     Esegui("UPDATE Giustificativi SET PrefSede = '', TelSede = '0111234567' WHERE ProgrGiustificativo = '000003'");
     Esegui("INSERT INTO Voci_Costo_QuoteParte (Cod_MacroVoce, Cod_VoceCosto, Descrizione) VALUES "
            "(17, 1, 'VOCE 17.1'), (29, 1, 'VOCE 29.1'), (29, 2, 'VOCE 29.2')");
-    Esegui("DELETE FROM QuoteParte WHERE ProgrGiustificativo = '000001' AND IdAttivita = 7 AND Cod_VoceCosto = 1");
+    Esegui("UPDATE QuoteParte SET PeriodoStampato = '1/2023' WHERE ProgrGiustificativo = '000001' AND IdAttivita = 7 "
+           "AND Cod_VoceCosto = 1");
     Esegui("UPDATE QuoteParte SET IdAttivita = 5 WHERE ProgrGiustificativo = '000001'");
     EsportaFile();
     const QByteArray esportato = supporto::LeggiByte(percorso);
@@ -279,19 +344,19 @@ TEST_F(GiroScambio, ReimportazioneNellaStessaInstallazione)
     const Caso casi[] = {
         {"invariato",
          "400.00",
-         {"Numero Record importati: 0", "Numero Record invariati (già presenti nella base dati): 6",
+         {"Numero Record importati: 0", "Numero Record invariati (già presenti nella base dati): 7",
           "Numero righe scartate: 0"},
          {},
-         {"Numero record Quote Parte (Tipo #C#): 3", "Numero record Quote Parte Importati : 0",
-          "Numero record Quote Parte Invariati : 3", "Numero record Quote Parte Scartati  : 0"}},
+         {"Numero record Quote Parte (Tipo #C#): 4", "Numero record Quote Parte Importati : 0",
+          "Numero record Quote Parte Invariati : 4", "Numero record Quote Parte Scartati  : 0"}},
         {"una quota cambiata",
          "350.00",
-         {"Numero Record importati: 0", "Numero Record invariati (già presenti nella base dati): 5",
+         {"Numero Record importati: 0", "Numero Record invariati (già presenti nella base dati): 6",
           "Numero righe scartate: 1"},
          {"", QString(47, '*'), "    Errori relativi alle quote parte           ", QString(47, '*'), "",
-          "Num Riga:9/ - " + presente},
-         {"Numero record Quote Parte (Tipo #C#): 3", "Numero record Quote Parte Importati : 0",
-          "Numero record Quote Parte Invariati : 2", "Numero record Quote Parte Scartati  : 1"}},
+          "Num Riga:10/ - " + presente},
+         {"Numero record Quote Parte (Tipo #C#): 4", "Numero record Quote Parte Importati : 0",
+          "Numero record Quote Parte Invariati : 3", "Numero record Quote Parte Scartati  : 1"}},
     };
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.descrizione);
@@ -307,16 +372,16 @@ TEST_F(GiroScambio, ReimportazioneNellaStessaInstallazione)
         ASSERT_EQ(Importa(), EsitoImportazione::Completata);
 
         const QStringList sintesi = c.messaggi.Ultimo().testo.split("\r\n");
-        EXPECT_EQ(sintesi.mid(3, 3), (QStringList{"Numero righe presenti nel file: 10",
-                                                  "Numero Record presenti nel file: 8", "Numero righe elaborate: 6"}));
+        EXPECT_EQ(sintesi.mid(3, 3), (QStringList{"Numero righe presenti nel file: 11",
+                                                  "Numero Record presenti nel file: 9", "Numero righe elaborate: 7"}));
         EXPECT_EQ(sintesi.mid(7, 3), caso.sintesi);
         const QStringList log = RigheLog(NomeLog);
         const auto elenco = log.indexOf("Giustificativo 000000 (costi indiretti forfettari della sezione 1) e le sue "
-                                        "quote parte non importati (righe 2, 6): ogni installazione li crea "
+                                        "quote parte non importati (righe 2, 7): ogni installazione li crea "
                                         "compilando la propria sezione 1.");
         ASSERT_GE(elenco, 7);
         EXPECT_EQ(log.mid(7, elenco - 8), caso.errori);
-        EXPECT_EQ(log.mid(log.indexOf("Numero record Quote Parte (Tipo #C#): 3"), 4), caso.contatori);
+        EXPECT_EQ(log.mid(log.indexOf("Numero record Quote Parte (Tipo #C#): 4"), 4), caso.contatori);
         // No line refused by the staging or the checks, which would show it.
         EXPECT_TRUE(opzioni.errori.empty());
         EXPECT_EQ(Contenuto(), prima);

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include <QStringEncoder>
+
 #include "ImportazioneDiProva.h"
 #include "exchange/RegistroImportazione.h"
 #include "platform/Percorsi.h"
@@ -312,11 +314,22 @@ TEST_F(Importazione, FileRifiutato)
 }
 
 // A file refused for what its lines hold: the summary counts the file's lines all the same, and a
-// line too long for the import is refused by its number.
+// line too long for the import is refused by its number. A file a text editor saved as "Unicode"
+// (UTF-16, either byte order, with or without its byte-order mark) is refused for its encoding, and
+// its lines are counted as the editor shows them.
 TEST_F(Importazione, FileRifiutatoPerLeSueRighe)
 {
     const QByteArray lunga = "#A#,#" + QByteArray(3 * 1024 * 1024, 'X') + "#";
     const auto ansi = [](const QStringList& righe) { return platform::TestoAnsi::Codifica(righe.join("\r\n")); };
+    const QStringList righe{prova::RigaZ(), prova::RigaA({{12, "ATTIVITÀ DIDATTICA"}}), "",
+                            prova::RigaA({{8, "000002"}}), prova::RigaZ()};
+    const auto utf16 = [&righe](QStringConverter::Encoding codifica, bool bom) {
+        QStringEncoder codificatore(codifica, bom ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+        return QByteArray(codificatore(righe.join("\r\n") + "\r\n"));
+    };
+    const QString unicode = "Il file " + percorso +
+                            " è nella codifica UTF-16 (Unicode): il file da importare deve essere nella codifica "
+                            "windows-1252 (ANSI), quella in cui lo scrive l'esportazione. (riga 1)";
     struct Caso
     {
         const char* descrizione;
@@ -326,16 +339,15 @@ TEST_F(Importazione, FileRifiutatoPerLeSueRighe)
         int record;
     };
     const Caso casi[] = {
-        {"codifica UTF-8",
-         QStringList{prova::RigaZ(), prova::RigaA({{12, "ATTIVITÀ DIDATTICA"}}), "", prova::RigaA({{8, "000002"}}),
-                     prova::RigaZ()}
-                 .join("\r\n")
-                 .toUtf8() +
-             "\r\n",
+        {"codifica UTF-8", righe.join("\r\n").toUtf8() + "\r\n",
          "Il file " + percorso +
              " è nella codifica UTF-8: il file da importare deve essere nella codifica windows-1252 (ANSI), quella "
              "in cui lo scrive l'esportazione. (riga 2)",
          5, 2},
+        {"UTF-16 little endian", utf16(QStringConverter::Utf16LE, true), unicode, 5, 2},
+        {"UTF-16 big endian", utf16(QStringConverter::Utf16BE, true), unicode, 5, 2},
+        {"UTF-16 little endian senza BOM", utf16(QStringConverter::Utf16LE, false), unicode, 5, 2},
+        {"UTF-16 big endian senza BOM", utf16(QStringConverter::Utf16BE, false), unicode, 5, 2},
         {"riga troppo lunga", ansi({prova::RigaZ(), prova::RigaA()}) + "\r\n" + lunga + "\r\n" + ansi({prova::RigaZ()}),
          "Il file " + percorso +
              " contiene una riga di più di 1.048.576 caratteri, che il file di scambio non ammette. (riga 3)",

@@ -232,6 +232,13 @@ protected:
                   cambi);
     }
     QStringList Staged() { return RigheQuery("SELECT ERRORE, IMPORTABILE FROM QUOTEPARTE_PROVV ORDER BY NUM_RIGA"); }
+    // No share, document or staged share: for a case that builds its own.
+    void Svuota()
+    {
+        for (const char* tabella : {"QuoteParte", "Giustificativi", "QUOTEPARTE_PROVV"}) {
+            Esegui(QStringLiteral("DELETE FROM ") + tabella);
+        }
+    }
     // ERRORE of each staged row in NUM_RIGA order, nullptr for none.
     template <typename Caso> void ExpectErrori(const std::vector<Caso>& casi)
     {
@@ -424,12 +431,24 @@ TEST_F(FusioneQuote, RegoleDegliImporti)
         {"quota congelata uguale", {{1, 30, "1/2023"}}, {{1, 30}}, {"<NULL>|1"}, {"1|30.0|1/2023"}, "100", 1},
         {"quota congelata uguale accanto a una aperta", {{1, 30, "1/2023"}, {1, 20}}, {{1, 30}, {1, 20}, {1, 25}},
          {"<NULL>|1", "<NULL>|1", presente + "|0"}, {"1|30.0|1/2023", "1|20.0|VUOTO"}, "100", 2},
+        // A stored share stands for the lines it was made of, never for more: of two equal lines (a
+        // frozen and an open share of the other installation) one only is unchanged.
+        {"due righe uguali e una quota aperta", {{1, 30}}, {{1, 30}, {1, 30}}, {"<NULL>|1", presente + "|0"},
+         {"1|30.0|VUOTO"}, "100", 1},
+        {"due righe uguali e una quota congelata", {{1, 30, "1/2023"}}, {{1, 30}, {1, 30}}, {"<NULL>|1", "<NULL>|1"},
+         {"1|30.0|1/2023", "1|30.0|VUOTO"}, "30", 1},
+        // The lines an earlier import added into one share, that share since frozen or not.
+        {"due righe in una quota aperta", {{1, 60}}, {{1, 30}, {1, 30}}, {"<NULL>|1", "<NULL>|1"}, {"1|60.0|VUOTO"},
+         "100", 2},
+        {"due righe in una quota congelata e una nuova", {{1, 45, "1/2023"}}, {{1, 20}, {1, 25}, {1, 15}},
+         {"<NULL>|1", "<NULL>|1", "<NULL>|1"}, {"1|45.0|1/2023", "1|15.0|VUOTO"}, "30", 2},
+        // One line for a frozen and an open share that add up to it.
+        {"una riga per due quote", {{1, 30, "1/2023"}, {1, 30}}, {{1, 60}}, {"<NULL>|1"},
+         {"1|30.0|1/2023", "1|30.0|VUOTO"}, "100", 1},
     };
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.nome);
-        Esegui("DELETE FROM QuoteParte");
-        Esegui("DELETE FROM Giustificativi");
-        Esegui("DELETE FROM QUOTEPARTE_PROVV");
+        Svuota();
         InserisciGiustificativo("000040", {{"IVATotEuro", QVariant()}, {"AltriOneriEuro", QVariant()}});
         InserisciGiustificativo("000041", {{"TipoGiustif", 4}, {"NumFattura", "NC-1"}, {"ImportoTotaleEuro", 10.0},
                                            {"Accredito_ProgrGiustificativo", "000040"}});
@@ -479,9 +498,7 @@ TEST_F(FusioneQuote, DocumentiTenutiComeLeRicerche)
         {"000099", 1, 1},    {"000042", 3, 2},     {"000042", 1, 20},
     };
     const auto fondi = [&](const std::function<bool(std::size_t)>& insolita) {
-        for (const char* tabella : {"QuoteParte", "Giustificativi", "QUOTEPARTE_PROVV"}) {
-            Esegui(QStringLiteral("DELETE FROM ") + tabella);
-        }
+        Svuota();
         InserisciGiustificativo("000040", {{"IVATotEuro", QVariant()}, {"AltriOneriEuro", QVariant()}});
         InserisciGiustificativo("000041", {{"ImponibileTotEuro", 0.3}, {"ImportoTotaleEuro", 0.3}});
         InserisciGiustificativo("000042");
@@ -568,9 +585,7 @@ TEST_F(FusioneQuote, QuoteDiAltriOperatori)
                                 "000041|A|123|50.0", "000041|A|456|20.0", "000040|33.0",       "000041|50.0"};
     for (const bool insolita : {false, true}) {
         SCOPED_TRACE(insolita);
-        for (const char* tabella : {"QuoteParte", "Giustificativi", "QUOTEPARTE_PROVV"}) {
-            Esegui(QStringLiteral("DELETE FROM ") + tabella);
-        }
+        Svuota();
         InserisciGiustificativo("000040");
         InserisciGiustificativo("000041");
         InserisciGiustificativo("000091", {{"GrupOpe", "B"},
@@ -601,9 +616,7 @@ TEST_F(FusioneQuote, QuoteDiAltriOperatori)
 TEST_F(FusioneQuote, DocumentiSopraLeQuoteRiletti)
 {
     const auto fondi = [&](bool insolita) {
-        for (const char* tabella : {"QuoteParte", "Giustificativi", "QUOTEPARTE_PROVV"}) {
-            Esegui(QStringLiteral("DELETE FROM ") + tabella);
-        }
+        Svuota();
         InserisciGiustificativo("000030");
         InserisciGiustificativo("000040");
         InserisciGiustificativo("000041");
@@ -665,9 +678,7 @@ TEST_F(FusioneQuote, OrdineDelleRighe)
     };
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.nome);
-        for (const char* tabella : {"QuoteParte", "Giustificativi", "QUOTEPARTE_PROVV"}) {
-            Esegui(QStringLiteral("DELETE FROM ") + tabella);
-        }
+        Svuota();
         InserisciGiustificativo("000040");
         for (std::size_t i = 0; i < caso.numeri.size(); ++i) {
             InserisciQuotaProvv(0, {{"NUM_RIGA", caso.numeri[i]}, {"QuotaParteEuro", caso.importi[i]}});
@@ -694,9 +705,7 @@ TEST_F(FusioneQuote, ImportiInOrdineComeLeRicerche)
                               "000052", "000090", "000046", "000047", "000049", "000095",
                               "000099", "000096", "000060", "000061", "000061"};
     const auto fondi = [&](bool insolita) {
-        for (const char* tabella : {"QuoteParte", "Giustificativi", "QUOTEPARTE_PROVV"}) {
-            Esegui(QStringLiteral("DELETE FROM ") + tabella);
-        }
+        Svuota();
         for (const QString& progr : presenti) {
             const double importo = progr.toInt();
             InserisciGiustificativo(progr, {{"NumFattura", "F-" + progr},
@@ -728,6 +737,69 @@ TEST_F(FusioneQuote, ImportiInOrdineComeLeRicerche)
     // Merged: the shares on the documents found from 000045 on, but the second one of 000061.
     EXPECT_EQ(attesi.filter("<NULL>|1").size(), 9);
     EXPECT_EQ(fondi(false), attesi);
+}
+
+// The same file merged twice: every line the first merge took is counted unchanged the second time,
+// and only the lines it refused are refused again; the second merge writes nothing. On 000040 (100,
+// a credit note of 10) the cost item 1.1 takes 50 and 30 into one share and has no room for 20, the
+// cost item 1.2 takes 5 and cannot go below 0; 000041 takes 10 and 10 into one share. The same file
+// is merged on held documents and through the lookups.
+TEST_F(FusioneQuote, StessoFileDueVolte)
+{
+    struct Quota
+    {
+        const char* progr;
+        int voce;
+        double importo;
+    };
+    const std::vector<Quota> file = {{"000040", 1, 50}, {"000041", 1, 10}, {"000040", 2, 5}, {"000040", 1, 30},
+                                     {"000040", 1, 20}, {"000041", 1, 10}, {"000040", 2, -10}};
+    for (const bool insolita : {false, true}) {
+        SCOPED_TRACE(insolita);
+        Svuota();
+        InserisciGiustificativo("000040");
+        InserisciGiustificativo("000041");
+        InserisciGiustificativo("000090", {{"TipoGiustif", 4},
+                                           {"NumFattura", "NC-1"},
+                                           {"ImportoTotaleEuro", 10.0},
+                                           {"Accredito_ProgrGiustificativo", "000040"}});
+        const auto fondi = [&] {
+            Esegui("DELETE FROM QUOTEPARTE_PROVV");
+            for (std::size_t i = 0; i < file.size(); ++i) {
+                InserisciQuotaProvv(static_cast<qint64>(i) + 1,
+                                    {{"ProgrGiustificativo", file[i].progr},
+                                     {"Cod_MacroVoce", insolita ? QVariant(1.0) : QVariant(1)},
+                                     {"Cod_VoceCosto", file[i].voce},
+                                     {"QuotaParteEuro", file[i].importo}});
+            }
+            stato.contatori = {};
+            EXPECT_TRUE(exchange::ImportaQQPP(corsa));
+            return Staged();
+        };
+        const QString insufficiente = "Disponibilità giustificativo insufficiente.|0";
+        const QString negativo = "Importo complessivo qqpp ISO negativo).|0";
+        EXPECT_EQ(fondi(), (QStringList{"<NULL>|1", "<NULL>|1", "<NULL>|1", "<NULL>|1", insufficiente, "<NULL>|1",
+                                        negativo}));
+        EXPECT_EQ(stato.contatori.NumImportatiC, 5);
+        // The staged rows aside, the database after the first merge.
+        const auto scritto = [&] {
+            auto contenuto = Contenuto();
+            contenuto.erase("QUOTEPARTE_PROVV");
+            return contenuto;
+        };
+        const auto primo = scritto();
+        EXPECT_EQ(RigheQuery("SELECT ProgrGiustificativo, Cod_VoceCosto, QuotaParteEuro FROM QuoteParte ORDER BY "
+                             "CodGiustificativo"),
+                  (QStringList{"000040|1|80.0", "000041|1|20.0", "000040|2|5.0"}));
+
+        const QString presente = "Esiste già una quota parte non stampata del giustificativo per l'attività e la "
+                                 "voce di costo.|0";
+        EXPECT_EQ(fondi(),
+                  (QStringList{"<NULL>|1", "<NULL>|1", "<NULL>|1", "<NULL>|1", presente, "<NULL>|1", presente}));
+        EXPECT_EQ(stato.contatori.NumImportatiC, 0);
+        EXPECT_EQ(stato.contatori.NumInvariatiC, 5);
+        EXPECT_EQ(scritto(), primo);
+    }
 }
 
 // A share refused by the checks stays as it is; a new share takes the table's defaults.
