@@ -38,8 +38,13 @@ public:
         }
         m_percorso = m_cartella.filePath(QStringLiteral("impostazioni.conf"));
         // What the user sees at the path is copied, through a link too; anything but a file holds
-        // no settings.
-        m_riuscita = !QFileInfo(file).isFile() || QFile::copy(file, m_percorso);
+        // no settings, and the copy starts empty.
+        if (QFileInfo(file).isFile()) {
+            m_riuscita = QFile::copy(file, m_percorso);
+        } else {
+            QFile vuota(m_percorso);
+            m_riuscita = vuota.open(QIODevice::WriteOnly);
+        }
     }
 
     // False when the folder could not be made or the file could not be read.

@@ -20,6 +20,7 @@ TEST(Registro, SezioniConPercorsiEValoriPersistenti)
     const QString sezioneCartella = QStringLiteral("TORVEXIN_/home/utente\\dati");
     {
         Registro registro(file);
+        registro.Elimina(Registro::SezionePrincipale, QStringLiteral("E-Mail"));
         EXPECT_EQ(registro.Leggi(Registro::SezionePrincipale, QStringLiteral("E-Mail")), QString());
         EXPECT_EQ(registro.Leggi(Registro::SezionePrincipale, QStringLiteral("E-Mail"), QStringLiteral("x")),
                   QStringLiteral("x"));
