@@ -1,8 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QString>
+#include <QVariantMap>
+
+#include "platform/FileSicuro.h"
 
 class QSettings;
 
@@ -10,7 +14,9 @@ namespace platform {
 
 // The per-user settings store of the program (application "FP"), in sections such as
 // "TORVEXIN". The program uses the platform's native store; tests use a private file. Its file is
-// readable by its owner only.
+// readable by its owner only, and is never opened for writing: every write makes a new file of the
+// owner's only beside it and renames it over the old one, as the program writes its other files, so
+// that a link put at its path is replaced, never followed.
 class Registro
 {
 public:
@@ -20,23 +26,32 @@ public:
     // The user's native store.
     Registro();
     // A private store in an INI file (tests, or an installation that keeps everything in its folder).
-    explicit Registro(const QString& percorsoFile);
+    // The seam hears the steps of every replacement of the file (FileSicuro::Sostituisci).
+    explicit Registro(const QString& percorsoFile, FileSicuro::Sonda sonda = {});
     ~Registro();
     Registro(const Registro&) = delete;
     Registro& operator=(const Registro&) = delete;
 
     QString Leggi(const QString& sezione, const QString& chiave,
                   const QString& predefinito = QString()) const;
-    // Scrivi and Elimina throw platform::Errore when the settings cannot be saved.
+    // Scrivi and Elimina throw platform::Errore when the settings cannot be saved; the file and the
+    // values read are then as they were.
     void Scrivi(const QString& sezione, const QString& chiave, const QString& valore);
     void Elimina(const QString& sezione, const QString& chiave);
 
 private:
-    static QString Gruppo(const QString& sezione);
-    // Makes the store's file its owner's only; perScrivere: before a write, a file of the owner's only,
-    // never a link, made when missing. Throws platform::Errore when it cannot.
-    void Proteggi(bool perScrivere) const;
-    std::unique_ptr<QSettings> m_impostazioni;
+    static QString Chiave(const QString& sezione, const QString& chiave);
+    // Reads the store's file, narrowed to its owner first.
+    void Carica();
+    // Applies the change to the store's content as it is on the disk now and puts the result in place.
+    void Salva(const std::function<void(QSettings&)>& modifica);
+
+    // The store's file; empty for the registry of Windows, which m_nativo reads and writes.
+    QString m_file;
+    std::unique_ptr<QSettings> m_nativo;
+    // The file's values as last read or written.
+    QVariantMap m_valori;
+    FileSicuro::Sonda m_sonda;
 };
 
 } // namespace platform

@@ -27,11 +27,11 @@ void GuastiProva::Imposta(const std::string& percorso, Guasto guasto)
     m_risveglio.notify_all();
 }
 
-void GuastiProva::ImpostaRinvio(const std::string& percorso, const std::string& destinazione)
+void GuastiProva::ImpostaRinvio(const std::string& percorso, const std::string& destinazione, int stato)
 {
     {
         std::lock_guard<std::mutex> blocco(m_blocco);
-        m_rinvii[percorso] = destinazione;
+        m_rinvii[percorso] = {destinazione, stato};
     }
     Imposta(percorso, Guasto::Rinvio);
 }
@@ -119,7 +119,8 @@ bool GuastiProva::Rispondi(const std::string& percorso, httplib::Response& rispo
         return true;
     case Guasto::Rinvio: {
         std::lock_guard<std::mutex> blocco(m_blocco);
-        risposta.set_redirect(m_rinvii[percorso], 302);
+        const Rinvio& rinvio = m_rinvii[percorso];
+        risposta.set_redirect(rinvio.destinazione, rinvio.stato);
         return true;
     }
     case Guasto::SenzaFine:

@@ -30,7 +30,7 @@ enum class Guasto
     Enorme,       // status 200 and a body of DimensioneEnorme bytes, sent without announcing its length
     SenzaFine,    // status 200 and record lines sent without a length and without end, until the
                   // client closes the connection (or the stand-in stops)
-    Rinvio        // status 302 sending the client on to the address set with ImpostaRinvio
+    Rinvio        // a redirect (302 unless set otherwise) to the address set with ImpostaRinvio
 };
 
 // The faults set for paths, shared by every service of the stand-in.
@@ -41,8 +41,8 @@ public:
     static constexpr std::size_t DimensioneEnorme = 10u * 1024u * 1024u;
 
     void Imposta(const std::string& percorso, Guasto guasto);
-    // Guasto::Rinvio for the path, to that address.
-    void ImpostaRinvio(const std::string& percorso, const std::string& destinazione);
+    // Guasto::Rinvio for the path, to that address, with that status (301, 302, 303, 307 or 308).
+    void ImpostaRinvio(const std::string& percorso, const std::string& destinazione, int stato = 302);
     Guasto Di(const std::string& percorso) const;
     // Answers the fault set for the path; false when none is, and the service answers.
     bool Rispondi(const std::string& percorso, httplib::Response& risposta);
@@ -61,7 +61,12 @@ private:
     mutable std::mutex m_blocco;
     std::condition_variable m_risveglio;
     std::map<std::string, Guasto> m_guasti;
-    std::map<std::string, std::string> m_rinvii;
+    struct Rinvio
+    {
+        std::string destinazione;
+        int stato = 302;
+    };
+    std::map<std::string, Rinvio> m_rinvii;
     // Moves at every change, so that a held answer is let go when its fault is taken away.
     unsigned m_versione = 0;
     bool m_fermo = false;

@@ -394,9 +394,10 @@ void ServiziRegioneProva::ImpostaGuasto(const std::string& percorso, Guasto guas
     m_guasti.Imposta(percorso, guasto);
 }
 
-void ServiziRegioneProva::ImpostaRinvio(const std::string& percorso, const std::string& destinazione)
+void ServiziRegioneProva::ImpostaRinvio(const std::string& percorso, const std::string& destinazione,
+                                        int stato)
 {
-    m_guasti.ImpostaRinvio(percorso, destinazione);
+    m_guasti.ImpostaRinvio(percorso, destinazione, stato);
 }
 
 void ServiziRegioneProva::ImpostaComportamento(const std::string& servizio, Comportamento comportamento)

@@ -92,8 +92,8 @@ public:
     // A crafted answer for every request to the path (a bridge's target path included), in place of
     // its service's own; Guasto::Nessuno gives the service back.
     void ImpostaGuasto(const std::string& percorso, Guasto guasto);
-    // Every request to the path is answered 302, sent on to that address.
-    void ImpostaRinvio(const std::string& percorso, const std::string& destinazione);
+    // Every request to the path is sent on to that address, with that status (302 unless given).
+    void ImpostaRinvio(const std::string& percorso, const std::string& destinazione, int stato = 302);
     // The bytes sent so far by the answers without end (Guasto::SenzaFine).
     std::size_t InviatiSenzaFine() const { return m_guasti.InviatiSenzaFine(); }
     std::vector<RichiestaRicevuta> Ricevute() const;

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QWebEngineClientCertificateSelection>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
 
 namespace platform {
@@ -35,10 +37,72 @@ QWidget* FinestraVisibile(QWidget* pagina)
     return finestra;
 }
 
+// Judges every request of the pages of a profile, whatever makes it (a page, a frame, a form, a
+// picture, a script, a web socket, a worker), and blocks one the rule refuses before it is sent. A
+// redirect reaches it only once the engine has handed it to the network (Qt 6.4): the redirects of a
+// page or a frame are refused before that by PaginaFiltrata; that of a picture or a script never
+// reaches the page.
+class FiltroRichieste : public QWebEngineUrlRequestInterceptor
+{
+public:
+    FiltroRichieste(IndirizzoAmmesso ammesso, QObject* genitore)
+        : QWebEngineUrlRequestInterceptor(genitore), m_ammesso(std::move(ammesso))
+    {
+        setObjectName(Nome);
+    }
+
+    static inline const QString Nome = QStringLiteral("FiltroRichieste");
+
+    void interceptRequest(QWebEngineUrlRequestInfo& richiesta) override
+    {
+        if (!m_ammesso || !m_ammesso(richiesta.requestUrl())) {
+            richiesta.block(true);
+        }
+    }
+
+private:
+    const IndirizzoAmmesso m_ammesso;
+};
+
+// A page whose navigations, and those of its frames (an address, a link, a form's post, each
+// redirect), the rule judges before the engine makes them: one it refuses is not made, and the page
+// stays as it was.
+class PaginaFiltrata : public QWebEnginePage
+{
+public:
+    PaginaFiltrata(IndirizzoAmmesso ammesso, QObject* genitore)
+        : QWebEnginePage(genitore), m_ammesso(std::move(ammesso))
+    {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl& indirizzo, NavigationType, bool) override
+    {
+        return m_ammesso && m_ammesso(indirizzo);
+    }
+
+private:
+    const IndirizzoAmmesso m_ammesso;
+};
+
 } // namespace
 
-PaginaWebEngine::PaginaWebEngine(QWidget* genitore) : QWebEngineView(genitore)
+PaginaMotore* MotoreWebEngine::CreaPagina(QWidget* genitore)
 {
+    auto* pagina = new PaginaWebEngine(genitore, m_ammesso);
+    // The filter belongs to the profile, which the pages share: it sees the requests no page makes
+    // on its own too (a page's worker scripts).
+    QWebEngineProfile* profilo = pagina->page()->profile();
+    if (profilo->findChild<QWebEngineUrlRequestInterceptor*>(FiltroRichieste::Nome,
+                                                             Qt::FindDirectChildrenOnly) == nullptr) {
+        profilo->setUrlRequestInterceptor(new FiltroRichieste(m_ammesso, profilo));
+    }
+    return pagina;
+}
+
+PaginaWebEngine::PaginaWebEngine(QWidget* genitore, const IndirizzoAmmesso& ammesso)
+    : QWebEngineView(genitore)
+{
+    setPage(new PaginaFiltrata(ammesso, this));
     connect(page(), &QWebEnginePage::selectClientCertificate, this,
             [this](QWebEngineClientCertificateSelection selezione) {
                 const QList<QSslCertificate> certificati = selezione.certificates();

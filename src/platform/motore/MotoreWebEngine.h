@@ -9,13 +9,14 @@ namespace platform {
 
 // A page on Qt WebEngine. The identity service's page identifies the user by the digital
 // certificate installed for the browser: when the page asks for one, the user picks it as in any
-// browser.
+// browser. Every navigation of the page and of its frames, each redirect included, is put to the
+// rule given, and one it refuses is not made.
 class PaginaWebEngine : public QWebEngineView, public PaginaMotore
 {
     Q_OBJECT
 
 public:
-    explicit PaginaWebEngine(QWidget* genitore);
+    PaginaWebEngine(QWidget* genitore, const IndirizzoAmmesso& ammesso);
 
     QWidget* Widget() override { return this; }
     void Carica(const QUrl& indirizzo) override { load(indirizzo); }
@@ -30,8 +31,12 @@ class MotoreWebEngine : public QObject, public MotoreBrowser
     Q_INTERFACES(platform::MotoreBrowser)
 
 public:
-    PaginaMotore* CreaPagina(QWidget* genitore) override { return new PaginaWebEngine(genitore); }
+    void ImpostaIndirizziAmmessi(IndirizzoAmmesso ammesso) override { m_ammesso = std::move(ammesso); }
+    PaginaMotore* CreaPagina(QWidget* genitore) override;
     QString Versione() const override;
+
+private:
+    IndirizzoAmmesso m_ammesso;
 };
 
 } // namespace platform

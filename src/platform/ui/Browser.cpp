@@ -44,7 +44,10 @@ MotoreBrowser* CaricaMotore()
     PreparaContestoCondiviso();
     QPluginLoader caricatore(Browser::NomeMotore);
     auto* motore = qobject_cast<MotoreBrowser*>(caricatore.instance());
-    if (motore == nullptr) {
+    if (motore != nullptr) {
+        // The pages' requests follow the rule of the program's own.
+        motore->ImpostaIndirizziAmmessi(&Trasferimento::IndirizzoAmmesso);
+    } else {
         // The loader's own reason (a missing Qt library, a wrong version) is for whoever mends the
         // installation, not for the user's message.
         qWarning("orvalda: browser engine not loaded: %s", qUtf8Printable(caricatore.errorString()));

@@ -14,7 +14,9 @@ class PaginaMotore;
 // The embedded browser. Its engine (Qt WebEngine) is a plugin beside the executable, loaded the
 // first time a browser is made, so that a start that shows no page does not pay for it. Without
 // the plugin the browser shows why in its place and opens nothing. Server certificates are always
-// verified; plain http is opened only towards this computer.
+// verified; plain http goes only towards this computer, for the address opened and for every request
+// of its page (the redirects its server answers, its frames, pictures, scripts and posts) alike: a
+// page sent on elsewhere in plain http is not shown, as if its address had been named.
 // A browser made inside a window already on the screen (the identity login reads its page without
 // showing it), or loading a page while hidden in a window on the screen, keeps its page in a window
 // of its own, never shown, until the browser itself is shown:

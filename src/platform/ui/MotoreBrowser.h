@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 #include <QUrl>
 #include <QtPlugin>
@@ -24,12 +26,20 @@ public:
     virtual TestoPagina Apri(const QUrl& indirizzo, int secondiAttesa) = 0;
 };
 
+// Whether the pages may send a request to an address.
+using IndirizzoAmmesso = std::function<bool(const QUrl& indirizzo)>;
+
 // The browser engine, kept in a plugin beside the executable and loaded the first time a window
 // needs a page: linked into the program, Qt WebEngine alone made every start several times slower.
 class MotoreBrowser
 {
 public:
     virtual ~MotoreBrowser() = default;
+    // The rule every request of the pages is put to: a page's own address and those of its frames,
+    // each of their redirects, a link, a form's post, a picture, a script, a web socket. A request it
+    // refuses is not sent (a picture's or a script's redirect is not handed to the page), and a page
+    // refused its own address does not load. Without a rule the pages send nothing.
+    virtual void ImpostaIndirizziAmmessi(IndirizzoAmmesso ammesso) = 0;
     virtual PaginaMotore* CreaPagina(QWidget* genitore) = 0;
     // The engine's version, as the support request reports it.
     virtual QString Versione() const = 0;
@@ -37,5 +47,5 @@ public:
 
 } // namespace platform
 
-#define ORVALDA_MOTORE_BROWSER_IID "it.orvalda.MotoreBrowser/1.0"
+#define ORVALDA_MOTORE_BROWSER_IID "it.orvalda.MotoreBrowser/1.1"
 Q_DECLARE_INTERFACE(platform::MotoreBrowser, ORVALDA_MOTORE_BROWSER_IID)

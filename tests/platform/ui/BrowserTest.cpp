@@ -2,6 +2,8 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <set>
+#include <string>
 #include <thread>
 
 #include <QCoreApplication>
@@ -181,6 +183,35 @@ namespace {
 
 constexpr const char* VariabileFiglioTerminale = "ORVALDA_FIGLIO_TERMINALE";
 constexpr const char* MessaggioProgramma = "orvalda: un errore del programma";
+constexpr const char* VariabileFiglioRinvii = "ORVALDA_FIGLIO_RINVII";
+
+// What a case run in a process of its own wrote.
+struct EsitoFiglio
+{
+    QString uscita;
+    QString terminale;
+};
+
+// Runs one case of this program in a process of its own (an engine started afresh, with the options
+// of the environment given) and asserts that it passed.
+void EseguiFiglio(const char* caso, const QProcessEnvironment& ambiente, EsitoFiglio& esito)
+{
+    QProcess figlio;
+    figlio.setProcessEnvironment(ambiente);
+    figlio.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=") + QString::fromLatin1(caso)});
+    ASSERT_TRUE(figlio.waitForStarted());
+    if (!figlio.waitForFinished(180000)) {
+        figlio.kill();
+        figlio.waitForFinished();
+        FAIL() << "il processo figlio non finisce";
+    }
+    esito.uscita = QString::fromLocal8Bit(figlio.readAllStandardOutput());
+    esito.terminale = QString::fromLocal8Bit(figlio.readAllStandardError());
+    ASSERT_TRUE(figlio.exitStatus() == QProcess::NormalExit && figlio.exitCode() == 0 &&
+                esito.uscita.contains(QStringLiteral("[  PASSED  ] 1 test")))
+        << esito.uscita.toStdString() << esito.terminale.toStdString();
+}
 
 } // namespace
 
@@ -232,7 +263,6 @@ TEST(Browser, IlTerminaleMostraGliErroriDelProgrammaNonIMessaggiDelMotore)
 {
     for (const bool debug : {false, true}) {
         SCOPED_TRACE(debug ? "DEBUG" : "utente");
-        QProcess figlio;
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
         ambiente.insert(QString::fromLatin1(VariabileFiglioTerminale),
                         debug ? QStringLiteral("DEBUG") : QStringLiteral("UTENTE"));
@@ -242,20 +272,9 @@ TEST(Browser, IlTerminaleMostraGliErroriDelProgrammaNonIMessaggiDelMotore)
                         QStringLiteral("--no-sandbox --disable-gpu"));
         ambiente.remove(QStringLiteral("QT_LOGGING_RULES"));
         ambiente.remove(QStringLiteral("QT_LOGGING_CONF"));
-        figlio.setProcessEnvironment(ambiente);
-        figlio.start(QCoreApplication::applicationFilePath(),
-                     {QStringLiteral("--gtest_filter=BrowserFiglioTerminale.ApreLePagine")});
-        ASSERT_TRUE(figlio.waitForStarted());
-        if (!figlio.waitForFinished(180000)) {
-            figlio.kill();
-            figlio.waitForFinished();
-            FAIL() << "il processo figlio non finisce";
-        }
-        const QString uscita = QString::fromLocal8Bit(figlio.readAllStandardOutput());
-        const QString terminale = QString::fromLocal8Bit(figlio.readAllStandardError());
-        ASSERT_TRUE(figlio.exitStatus() == QProcess::NormalExit && figlio.exitCode() == 0 &&
-                    uscita.contains(QStringLiteral("[  PASSED  ] 1 test")))
-            << uscita.toStdString() << terminale.toStdString();
+        EsitoFiglio esito;
+        ASSERT_NO_FATAL_FAILURE(EseguiFiglio("BrowserFiglioTerminale.ApreLePagine", ambiente, esito));
+        const QString& terminale = esito.terminale;
         EXPECT_TRUE(terminale.contains(QString::fromLatin1(MessaggioProgramma))) << terminale.toStdString();
         EXPECT_EQ(terminale.contains(QStringLiteral(":ERROR:")), debug) << terminale.toStdString();
         EXPECT_EQ(terminale.contains(QStringLiteral("js: errore della pagina")), debug)
@@ -265,4 +284,112 @@ TEST(Browser, IlTerminaleMostraGliErroriDelProgrammaNonIMessaggiDelMotore)
         EXPECT_EQ(terminale.contains(QStringLiteral("qt.webenginecontext")), debug)
             << terminale.toStdString();
     }
+}
+
+// The child of the case below. Its engine sends every request for another computer to the test's
+// own server, as to a proxy, so that whatever the browser lets go towards another computer arrives
+// there instead of the network; requests for this computer go straight to their servers.
+TEST(BrowserFiglioRinvii, NonVaInChiaroVersoAltriComputer)
+{
+    if (qEnvironmentVariableIsEmpty(VariabileFiglioRinvii)) {
+        return;
+    }
+    // A documentation address (TEST-NET-1): another computer, which no network needs to reach.
+    const std::string altrove = "192.0.2.1";
+    std::mutex guardia;
+    std::set<std::string> raggiunte;
+    httplib::Server server;
+    server.set_logger([&](const httplib::Request& richiesta, const httplib::Response&) {
+        if (richiesta.target.rfind('/', 0) != 0) {
+            const std::lock_guard<std::mutex> blocco(guardia);
+            raggiunte.insert(richiesta.method + ' ' + richiesta.target);
+        }
+    });
+    const auto paginaAltrove = [](const httplib::Request&, httplib::Response& risposta) {
+        risposta.set_header("Access-Control-Allow-Origin", "*");
+        risposta.set_content("<html><body>Pagina di un altro computer</body></html>", "text/html");
+    };
+    server.Get("http://.*", paginaAltrove);
+    server.Post("http://.*", paginaAltrove);
+    server.Get("/qui", [](const httplib::Request&, httplib::Response& risposta) {
+        risposta.set_content("<html><body>Pagina di questo computer</body></html>", "text/html");
+    });
+    const auto rinvio = [&](const httplib::Request&, httplib::Response& risposta) {
+        risposta.set_redirect("http://" + altrove + "/rinviata", 307);
+    };
+    server.Get("/rinvio", rinvio);
+    server.Post("/rinvio", rinvio);
+    // A page of this computer whose picture, script, post, web socket and frames lie on the other
+    // computer, or are sent on to it, and whose forms are posted there, directly or sent on (a 307
+    // keeps the post).
+    server.Get("/pagina", [](const httplib::Request&, httplib::Response& risposta) {
+        risposta.set_content(R"(<html><body><p>Pagina</p>
+<img src="http://192.0.2.1/immagine"><script src="http://192.0.2.1/script.js"></script>
+<script>var r = new XMLHttpRequest();
+try { r.open('POST', 'http://192.0.2.1/modulo', false); r.send('a=b'); } catch (e) {}
+try { new WebSocket('ws://192.0.2.1/ws'); } catch (e) {}</script>
+<iframe src="http://192.0.2.1/riquadro"></iframe><iframe src="/rinvio"></iframe>
+<iframe name="uno"></iframe><iframe name="due"></iframe>
+<form method="post" target="uno" action="http://192.0.2.1/invio"><input name="a" value="b"></form>
+<form method="post" target="due" action="/rinvio"><input name="a" value="b"></form>
+<script>document.forms[0].submit(); document.forms[1].submit();</script></body></html>)",
+                             "text/html");
+    });
+    const int porta = server.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(porta, 0);
+    std::thread ascolto([&server] { server.listen_after_bind(); });
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
+            qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") +
+                " --proxy-server=http://127.0.0.1:" + QByteArray::number(porta));
+
+    ServiziRegioneProva servizi(ORVALDA_CARTELLA_DEMO);
+    ASSERT_TRUE(servizi.Avvia());
+    // Each case at an address of its own: the engine keeps permanent redirects.
+    const auto assistenza = [&servizi](const std::string& caso) {
+        return QUrl(servizi.Origine() + ServiziRegioneProva::PercorsoAssistenza +
+                    QStringLiteral("?fr=a@b.it&caso=") + QString::fromStdString(caso));
+    };
+    const QString qui = QStringLiteral("http://localhost:%1/").arg(porta);
+    {
+        platform::Browser browser;
+        // The support form's address on this computer sends the browser on to plain http elsewhere:
+        // the page is not shown, as if that address had been named.
+        for (const int stato : {301, 302, 307, 308}) {
+            SCOPED_TRACE(stato);
+            servizi.ImpostaRinvio(ServiziRegioneProva::PercorsoAssistenza,
+                                  "http://" + altrove + "/assistenza-" + std::to_string(stato), stato);
+            const platform::TestoPagina letta = browser.Apri(assistenza(std::to_string(stato)), 60);
+            EXPECT_FALSE(letta.caricata) << letta.testo.toStdString();
+        }
+        EXPECT_FALSE(
+            browser.Apri(QUrl(QString::fromStdString("http://" + altrove + "/diretta")), 60).caricata);
+        // Sent on to this computer, the browser follows and the page shows; sent on to https
+        // elsewhere, it follows too, through the proxy, which cannot serve it.
+        servizi.ImpostaRinvio(ServiziRegioneProva::PercorsoAssistenza, qui.toStdString() + "qui");
+        const platform::TestoPagina locale = browser.Apri(assistenza("qui"), 60);
+        EXPECT_TRUE(locale.caricata);
+        EXPECT_EQ(locale.testo.trimmed(), "Pagina di questo computer");
+        servizi.ImpostaRinvio(ServiziRegioneProva::PercorsoAssistenza, "https://" + altrove + "/sicura");
+        EXPECT_FALSE(browser.Apri(assistenza("https"), 60).caricata);
+        // The requests of a page of this computer towards plain http elsewhere are not sent; the
+        // page shows.
+        const platform::TestoPagina pagina = browser.Apri(QUrl(qui + QStringLiteral("pagina")), 60);
+        EXPECT_TRUE(pagina.caricata);
+        EXPECT_TRUE(pagina.testo.contains(QStringLiteral("Pagina"))) << pagina.testo.toStdString();
+    }
+    server.stop();
+    ascolto.join();
+    // Only the https address went out: nothing in plain http.
+    EXPECT_EQ(raggiunte, std::set<std::string>({"CONNECT " + altrove + ":443"}));
+}
+
+// An address of the browser's page on this computer that sends it on (301, 302, 307, 308) to plain
+// http on another computer is refused as that address would be, before any connection; so are the
+// page's pictures, frames, scripts and posts towards plain http elsewhere.
+TEST(Browser, NonSegueRinviiNeRichiesteInChiaroVersoAltriComputer)
+{
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QString::fromLatin1(VariabileFiglioRinvii), QStringLiteral("1"));
+    EsitoFiglio esito;
+    EseguiFiglio("BrowserFiglioRinvii.NonVaInChiaroVersoAltriComputer", ambiente, esito);
 }
