@@ -46,7 +46,7 @@ MotoreBrowser* CaricaMotore()
     auto* motore = qobject_cast<MotoreBrowser*>(caricatore.instance());
     if (motore != nullptr) {
         // The pages' requests follow the rule of the program's own.
-        motore->ImpostaIndirizziAmmessi(&Trasferimento::IndirizzoAmmesso);
+        motore->ImpostaIndirizziAmmessi(&Browser::RichiestaAmmessa);
     } else {
         // The loader's own reason (a missing Qt library, a wrong version) is for whoever mends the
         // installation, not for the user's message.
@@ -161,6 +161,21 @@ void Browser::PreparaCaricamento()
         CreaRiparo();
         m_riparo->layout()->addWidget(m_pagina->Widget());
     }
+}
+
+bool Browser::RichiestaAmmessa(const QUrl& indirizzo)
+{
+    const QString schema = indirizzo.scheme().toLower();
+    if (schema == QLatin1String("data") || schema == QLatin1String("blob") ||
+        indirizzo == QUrl(QStringLiteral("about:blank")) || indirizzo == QUrl(QStringLiteral("about:srcdoc"))) {
+        return true;
+    }
+    if (schema == QLatin1String("ws") || schema == QLatin1String("wss")) {
+        QUrl comePagina(indirizzo);
+        comePagina.setScheme(schema == QLatin1String("wss") ? QStringLiteral("https") : QStringLiteral("http"));
+        return Trasferimento::IndirizzoAmmesso(comePagina);
+    }
+    return Trasferimento::IndirizzoAmmesso(indirizzo);
 }
 
 TestoPagina Browser::Apri(const QUrl& indirizzo, int secondiAttesa)

@@ -34,6 +34,13 @@ public:
 
     explicit Browser(QWidget* parent = nullptr);
 
+    // Whether a page may make a request (its frames, links, forms, pictures, scripts, web sockets):
+    // what travels on the network follows the rule of the program's own requests (encrypted
+    // anywhere, plain only towards this computer), a web socket as the page that opens it; what a
+    // page holds in itself (data:, blob:, about:blank) sends nothing; any other scheme (a local
+    // file) is refused.
+    static bool RichiestaAmmessa(const QUrl& indirizzo);
+
     TestoPagina Apri(const QUrl& indirizzo, int secondiAttesa) override;
     // Shows the address without waiting for it.
     void Carica(const QUrl& indirizzo);

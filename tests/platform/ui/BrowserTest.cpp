@@ -286,6 +286,28 @@ TEST(Browser, IlTerminaleMostraGliErroriDelProgrammaNonIMessaggiDelMotore)
     }
 }
 
+// The rule a page's requests follow, without the engine.
+TEST(Browser, LeRichiesteDellaPaginaSeguonoLaRegolaDelProgramma)
+{
+    const struct
+    {
+        const char* indirizzo;
+        bool ammessa;
+    } casi[] = {
+        {"https://identita.example/accesso", true},   {"http://127.0.0.1:8080/modulo", true},
+        {"http://192.0.2.1/modulo", false},            {"wss://identita.example/canale", true},
+        {"ws://localhost:8080/canale", true},          {"ws://192.0.2.1/canale", false},
+        {"data:image/gif;base64,R0lGODlhAQABAAAAACw=", true}, {"blob:https://identita.example/1f2e", true},
+        {"about:blank", true},                        {"about:srcdoc", true},
+        {"about:config", false},                      {"file:///etc/passwd", false},
+        {"ftp://192.0.2.1/file", false},
+    };
+    for (const auto& caso : casi) {
+        EXPECT_EQ(platform::Browser::RichiestaAmmessa(QUrl(QString::fromLatin1(caso.indirizzo))), caso.ammessa)
+            << caso.indirizzo;
+    }
+}
+
 // The child of the case below. Its engine sends every request for another computer to the test's
 // own server, as to a proxy, so that whatever the browser lets go towards another computer arrives
 // there instead of the network; requests for this computer go straight to their servers.
