@@ -960,6 +960,26 @@ std::vector<qreal> LarghezzeEntro(const std::vector<qreal>& date, const std::vec
     return larghezze;
 }
 
+// Column widths in pixels of the device as the fixed widths of a table's format, in pixels of the
+// screen (which the layout scales to the device), and back.
+QList<QTextLength> LarghezzeFisse(const std::vector<qreal>& larghezze, qreal scala)
+{
+    QList<QTextLength> vincoli;
+    for (const qreal larghezza : larghezze) {
+        vincoli << QTextLength(QTextLength::FixedLength, larghezza / scala);
+    }
+    return vincoli;
+}
+
+std::vector<qreal> LarghezzeDi(const QList<QTextLength>& vincoli, qreal scala)
+{
+    std::vector<qreal> larghezze;
+    for (const QTextLength& vincolo : vincoli) {
+        larghezze.push_back(vincolo.rawValue() * scala);
+    }
+    return larghezze;
+}
+
 // The chunks of each cut table of the document, by the number of the table they came from.
 std::map<int, std::vector<QTextTable*>> PezziPerTabella(QTextDocument& documento)
 {
@@ -1075,11 +1095,8 @@ void AllineaColonneTagliate(QTextDocument& documento, const HtmlTagliato& taglia
         if (larghezze.empty()) {
             continue;
         }
-        // Fixed widths in the formats' pixels: every chunk takes the sample's columns exactly.
-        QList<QTextLength> vincoliPezzi;
-        for (const qreal larghezza : larghezze) {
-            vincoliPezzi << QTextLength(QTextLength::FixedLength, larghezza / scala);
-        }
+        // Every chunk takes the sample's columns exactly.
+        const QList<QTextLength> vincoliPezzi = LarghezzeFisse(larghezze, scala);
         for (QTextTable* pezzo : pezzi) {
             QTextTableFormat formato = pezzo->format();
             formato.setColumnWidthConstraints(vincoliPezzi);
@@ -1120,12 +1137,8 @@ bool AdattaColonneTagliate(QTextDocument& documento, qreal destra, qreal tollera
             })) {
             continue;
         }
-        std::vector<qreal> date(colonne);
-        std::vector<qreal> iniziali(colonne);
-        for (std::size_t c = 0; c < colonne; ++c) {
-            date[c] = vincoli.at(static_cast<qsizetype>(c)).rawValue() * scala;
-            iniziali[c] = campione.at(static_cast<qsizetype>(c)).rawValue() * scala;
-        }
+        const std::vector<qreal> date = LarghezzeDi(vincoli, scala);
+        const std::vector<qreal> iniziali = LarghezzeDi(campione, scala);
         std::vector<qreal> minimi(colonne, 0);
         qreal spazio = std::numeric_limits<qreal>::max();
         for (QTextTable* pezzo : pezzi) {
@@ -1158,10 +1171,7 @@ bool AdattaColonneTagliate(QTextDocument& documento, qreal destra, qreal tollera
         if (uguali) {
             continue;
         }
-        QList<QTextLength> nuovi;
-        for (const qreal larghezza : larghezze) {
-            nuovi << QTextLength(QTextLength::FixedLength, larghezza / scala);
-        }
+        const QList<QTextLength> nuovi = LarghezzeFisse(larghezze, scala);
         for (QTextTable* pezzo : pezzi) {
             QTextTableFormat proprio = pezzo->format();
             proprio.setColumnWidthConstraints(nuovi);
