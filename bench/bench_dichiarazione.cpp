@@ -214,7 +214,7 @@ double StampaMinima(const QString& cartella, const QString& percorso, const std:
         QPdfWriter scrittore(cartella + QStringLiteral("/minima-%1.pdf").arg(i + 1));
         scrittore.setResolution(1200);
         scrittore.setPageLayout(platform::Report::Impaginazione(pagine[i].orizzontale));
-        platform::Report::DisegnaPagine(*documenti[i], scrittore);
+        platform::Report::AdattaEDisegna(*documenti[i], scrittore);
     }
     const double tempo = Secondi(inizio);
     std::printf("floor: %.3f s\n", tempo);

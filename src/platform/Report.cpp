@@ -443,19 +443,72 @@ void Rimpagina(QTextDocument& documento)
     documento.markContentsDirty(0, documento.characterCount());
 }
 
-// Every table wider than the page, outside other such tables.
-void TabelleTroppoLarghe(QTextDocument& documento, QTextFrame& cornice, qreal larghezza,
+// Where the page's text ends on the right: the page's width less the document's own margin.
+qreal LimiteDestro(const QTextDocument& documento, qreal larghezza)
+{
+    const QTextFrameFormat formato = documento.rootFrame()->frameFormat();
+    return larghezza - formato.rightMargin() - formato.border() - formato.padding();
+}
+
+// Every table that passes the page's right edge, outside other such tables, with the other chunks
+// of a cut table one of them is: a cut table is one table, printed in one size.
+void TabelleTroppoLarghe(QTextDocument& documento, QTextFrame& cornice, qreal destra,
                          std::vector<QTextTable*>& tabelle)
 {
     for (QTextFrame* figlia : cornice.childFrames()) {
         auto* tabella = qobject_cast<QTextTable*>(figlia);
-        if (tabella != nullptr &&
-            documento.documentLayout()->frameBoundingRect(tabella).width() > larghezza + Tolleranza(documento)) {
-            tabelle.push_back(tabella);
-        } else {
-            TabelleTroppoLarghe(documento, *figlia, larghezza, tabelle);
+        if (tabella == nullptr || documento.documentLayout()->frameBoundingRect(tabella).right() <=
+                                      destra + Tolleranza(documento)) {
+            TabelleTroppoLarghe(documento, *figlia, destra, tabelle);
+        } else if (std::find(tabelle.begin(), tabelle.end(), tabella) == tabelle.end()) {
+            for (QTextTable* pezzo : PezziDellaTabella(*tabella)) {
+                if (std::find(tabelle.begin(), tabelle.end(), pezzo) == tabelle.end()) {
+                    tabelle.push_back(pezzo);
+                }
+            }
         }
     }
+}
+
+std::vector<QTextTable*> TabelleTroppoLarghe(QTextDocument& documento, qreal destra)
+{
+    std::vector<QTextTable*> tabelle;
+    TabelleTroppoLarghe(documento, *documento.rootFrame(), destra, tabelle);
+    return tabelle;
+}
+
+// Gives break points to the widest of the words, those the excess says must go: at least the
+// widest, never one narrower than half of it or than the least width given. False when no word is as
+// wide as that least width.
+bool SpezzaLePiuLarghe(QTextDocument& documento, const std::vector<Parola>& parole, qreal eccesso,
+                       qreal minima)
+{
+    const auto piuLarga =
+        std::max_element(parole.begin(), parole.end(),
+                         [](const Parola& a, const Parola& b) { return a.larghezza < b.larghezza; });
+    if (piuLarga == parole.end() || piuLarga->larghezza < minima) {
+        return false;
+    }
+    const qreal soglia = std::max({piuLarga->larghezza - eccesso, piuLarga->larghezza / 2, minima});
+    std::vector<Parola> lunghe;
+    std::copy_if(parole.begin(), parole.end(), std::back_inserter(lunghe),
+                 [soglia](const Parola& parola) { return parola.larghezza >= soglia; });
+    DaiPuntiDiRottura(documento, lunghe);
+    Rimpagina(documento);
+    return true;
+}
+
+// The words inside the tables.
+std::vector<Parola> ParoleNelleTabelle(const std::vector<Parola>& parole,
+                                       const std::vector<QTextTable*>& tabelle)
+{
+    std::vector<Parola> dentro;
+    std::copy_if(parole.begin(), parole.end(), std::back_inserter(dentro), [&tabelle](const Parola& parola) {
+        return std::any_of(tabelle.begin(), tabelle.end(), [&parola](const QTextTable* tabella) {
+            return parola.inizio >= tabella->firstPosition() && parola.inizio < tabella->lastPosition();
+        });
+    });
+    return dentro;
 }
 
 // The text of the tables in that share of its size.
@@ -484,6 +537,16 @@ void RiduciCarattere(QTextDocument& documento, const std::vector<QTextTable*>& t
     cursore.endEditBlock();
 }
 
+// A copy of a document to fit to one device: fitting the page changes the document for its device
+// (break points, smaller text, the widths of a cut table's columns), so a document printed again (the
+// preview's print, at the printer's resolution) lays out a copy of itself as the template gave it.
+std::unique_ptr<QTextDocument> Copia(const QTextDocument& documento)
+{
+    std::unique_ptr<QTextDocument> copia(documento.clone());
+    copia->setUndoRedoEnabled(false);
+    return copia;
+}
+
 } // namespace
 
 void Report::AdattaAllaPagina(QTextDocument& documento, qreal larghezza)
@@ -491,36 +554,48 @@ void Report::AdattaAllaPagina(QTextDocument& documento, qreal larghezza)
     if (UnisciParole(documento)) {
         Rimpagina(documento);
     }
+    const qreal destra = LimiteDestro(documento, larghezza);
+    const qreal massima = larghezza + Tolleranza(documento);
+    // The chunks of a cut table take the columns this device needs for their words; again after
+    // every change of the words' widths.
+    const auto AllineaPezzi = [&] {
+        if (AdattaColonneTagliate(documento, destra, Tolleranza(documento))) {
+            Rimpagina(documento);
+        }
+    };
+    AllineaPezzi();
     // The words far too long for a column break, and only they: the widest first, each round those
     // the page's excess says must go, so that a table's headings and its other words keep whole.
-    const qreal massima = larghezza + Tolleranza(documento);
     for (int giro = 0; giro < 8 && LarghezzaDocumento(documento) > massima; ++giro) {
-        const std::vector<Parola> parole = ParoleIntere(documento);
-        const auto piuLarga = std::max_element(parole.begin(), parole.end(), [](const Parola& a, const Parola& b) {
-            return a.larghezza < b.larghezza;
-        });
-        if (piuLarga == parole.end() || piuLarga->larghezza < larghezza * QuotaParolaLunga) {
+        if (!SpezzaLePiuLarghe(documento, ParoleIntere(documento), LarghezzaDocumento(documento) - larghezza,
+                               larghezza * QuotaParolaLunga)) {
             break;
         }
-        const qreal eccesso = LarghezzaDocumento(documento) - larghezza;
-        const qreal soglia = std::max({piuLarga->larghezza - eccesso, piuLarga->larghezza / 2,
-                                       larghezza * QuotaParolaLunga});
-        std::vector<Parola> lunghe;
-        std::copy_if(parole.begin(), parole.end(), std::back_inserter(lunghe),
-                     [soglia](const Parola& parola) { return parola.larghezza >= soglia; });
-        DaiPuntiDiRottura(documento, lunghe);
-        Rimpagina(documento);
+        AllineaPezzi();
     }
     // A table whose words all fit their columns but not side by side prints smaller.
     for (qreal fattore = 1; fattore * 0.9 >= RiduzioneMinima && LarghezzaDocumento(documento) > massima;
          fattore *= 0.9) {
-        std::vector<QTextTable*> tabelle;
-        TabelleTroppoLarghe(documento, *documento.rootFrame(), larghezza, tabelle);
+        const std::vector<QTextTable*> tabelle = TabelleTroppoLarghe(documento, destra);
         if (tabelle.empty()) {
             break;
         }
         RiduciCarattere(documento, tabelle, 0.9);
         Rimpagina(documento);
+        AllineaPezzi();
+    }
+    // At the smallest size, the widest words of the tables still too wide break, and only they.
+    for (int giro = 0; giro < 8 && LarghezzaDocumento(documento) > massima; ++giro) {
+        const std::vector<QTextTable*> tabelle = TabelleTroppoLarghe(documento, destra);
+        qreal eccesso = 0;
+        for (QTextTable* tabella : tabelle) {
+            eccesso =
+                std::max(eccesso, documento.documentLayout()->frameBoundingRect(tabella).right() - destra);
+        }
+        if (!SpezzaLePiuLarghe(documento, ParoleNelleTabelle(ParoleIntere(documento), tabelle), eccesso, 0)) {
+            break;
+        }
+        AllineaPezzi();
     }
     if (LarghezzaDocumento(documento) > massima) {
         // Still wider than the page: what lies beyond its edge would be lost, so words may break
@@ -886,7 +961,7 @@ void Report::Esegui()
         if (filePdf.isEmpty()) {
             throw Errore(ErroreStampa, QStringLiteral("File PDF non indicato"));
         }
-        ScriviPdf(*documento, filePdf, definizione.orizzontale);
+        AdattaEScriviPdf(*documento, filePdf, definizione.orizzontale);
         break;
     }
 }
@@ -928,7 +1003,12 @@ void Report::Stampa(QTextDocument& documento, bool orizzontale)
     throw Errore(ErroreStampa, QStringLiteral("Stampante non disponibile"));
 }
 
-void Report::DisegnaPagine(QTextDocument& documento, QPagedPaintDevice& dispositivo)
+void Report::DisegnaPagine(const QTextDocument& documento, QPagedPaintDevice& dispositivo)
+{
+    AdattaEDisegna(*Copia(documento), dispositivo);
+}
+
+void Report::AdattaEDisegna(QTextDocument& documento, QPagedPaintDevice& dispositivo)
 {
     QPainter pittore;
     if (!pittore.begin(&dispositivo)) {
@@ -963,7 +1043,12 @@ void Report::DisegnaPagine(QTextDocument& documento, QPagedPaintDevice& disposit
     documento.documentLayout()->setPaintDevice(nullptr);
 }
 
-void Report::ScriviPdf(QTextDocument& documento, const QString& percorso, bool orizzontale)
+void Report::ScriviPdf(const QTextDocument& documento, const QString& percorso, bool orizzontale)
+{
+    AdattaEScriviPdf(*Copia(documento), percorso, orizzontale);
+}
+
+void Report::AdattaEScriviPdf(QTextDocument& documento, const QString& percorso, bool orizzontale)
 {
     QBuffer contenuto;
     contenuto.open(QIODevice::WriteOnly);
@@ -975,7 +1060,7 @@ void Report::ScriviPdf(QTextDocument& documento, const QString& percorso, bool o
         scrittore.setCreator(QStringLiteral("Orvalda"));
         scrittore.setTitle(documento.metaInformation(QTextDocument::DocumentTitle));
         scrittore.setPageLayout(Impaginazione(orizzontale));
-        DisegnaPagine(documento, scrittore);
+        AdattaEDisegna(documento, scrittore);
     }
     FileSicuro::Scrivi(percorso, contenuto.data());
 }

@@ -114,14 +114,20 @@ public:
     // order of the marks. A name without a value, or a value no name uses, is ErroreParametro.
     static QString LegaParametriQuery(const QString& query, const std::map<QString, QVariant>& valori,
                                       QVariantList& legati);
-    // Lays the document out on the device's pages, with "Pagina N di M" at the foot of each; a table
-    // row a page can hold is never cut by a page's foot (platform/TabelleLunghe.h).
-    static void DisegnaPagine(QTextDocument& documento, QPagedPaintDevice& dispositivo);
+    // Lays a copy of the document out on the device's pages, fitted to them (AdattaAllaPagina), with
+    // "Pagina N di M" at the foot of each; a table row a page can hold is never cut by a page's foot
+    // (platform/TabelleLunghe.h). The document itself is left as it is, for the next device.
+    static void DisegnaPagine(const QTextDocument& documento, QPagedPaintDevice& dispositivo);
+    // The same on the document itself, for a document printed once.
+    static void AdattaEDisegna(QTextDocument& documento, QPagedPaintDevice& dispositivo);
     // Fits a document laid out for its device into the width of the page. Lines break at blanks
-    // only, so every column is at least as wide as its longest word; where the page is then too
-    // narrow, the words too long for any column get break points, and only they; a table still too
-    // wide prints in a smaller font (down to 70%); only then may every word break where it must.
-    // No heading or other word breaks while the page can hold it whole.
+    // only, so every column is at least as wide as its longest word on that device, the chunks of a
+    // cut table included (their columns are fitted again on it); where the page is then too narrow,
+    // the words too long for any column (a third of the page) get break points, and only they; a
+    // table still too wide prints in a smaller font (down to 70%, a cut table all in one size); then
+    // the widest words of the tables still too wide get break points, the widest first, and only
+    // they; only if the page still cannot hold it may every word break where it must. No date,
+    // amount, heading or other word breaks while the page can hold it whole.
     static void AdattaAllaPagina(QTextDocument& documento, qreal larghezza);
     // Turns every table with collapsed borders into one with separate borders that draws the
     // same lines, so that long lists are laid out in time proportional to their rows.
@@ -131,7 +137,8 @@ public:
     // Lays the page's HTML into the document as every print shows it: its font, long tables cut
     // into chunks that repeat their header (platform/TabelleLunghe.h), collapsed borders separated.
     static void ImpaginaHtml(QTextDocument& documento, const QString& html, bool orizzontale);
-    static void ScriviPdf(QTextDocument& documento, const QString& percorso, bool orizzontale);
+    // Writes a copy of the document, fitted to the pages, into a PDF file at 1200 dpi.
+    static void ScriviPdf(const QTextDocument& documento, const QString& percorso, bool orizzontale);
 
 protected:
     // The windows' variant shows a print preview window and prints; here both fail.
@@ -140,6 +147,7 @@ protected:
     Contesto& ContestoReport() { return m_ctx; }
 
 private:
+    static void AdattaEScriviPdf(QTextDocument& documento, const QString& percorso, bool orizzontale);
     QString GeneraHtml(const DefinizioneReport& definizione);
     std::map<QString, QString> ParametriDefiniti(const DefinizioneReport& definizione) const;
 

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QDir>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTextDocument>
 
+#include "GiustificativiLunghi.h"
 #include "platform/Database.h"
 #include "platform/Errore.h"
 #include "platform/Report.h"
@@ -13,12 +17,35 @@
 
 namespace {
 
-// Every report file the program ships, printed from the demo database with all its rows: no
-// heading, code, amount, date or other word breaks over two lines; then with documents whose
-// description and supplier hold a word too long for any column: those words alone break, and
-// nothing lies beyond the page's edge.
-TEST(ReportDemo, OgniStampaTieneIntereLeSueParole)
+// The runner that keeps the document its preview would show, to print it on a writer of any
+// resolution.
+class ReportDaStampare : public platform::Report
 {
+public:
+    using Report::Report;
+
+    std::unique_ptr<QTextDocument> documento;
+    bool orizzontale = false;
+
+protected:
+    void MostraAnteprima(std::unique_ptr<QTextDocument> pagina, bool orizzontaleDaMostrare) override
+    {
+        documento = std::move(pagina);
+        orizzontale = orizzontaleDaMostrare;
+    }
+};
+
+// Every report file the program ships, printed from the demo database with all its rows on a
+// writer at each resolution a printer may have: no heading, code, amount, date or other word breaks
+// over two lines. Then with the register made long (each type's list cut into consecutive tables,
+// descriptions and references that wrap) and documents whose description and supplier hold a word
+// too long for any column: those words alone break, and nothing lies beyond the page's edge.
+class ReportDemo : public ::testing::TestWithParam<int>
+{};
+
+TEST_P(ReportDemo, OgniStampaTieneIntereLeSueParole)
+{
+    const int risoluzione = GetParam();
     QTemporaryDir dati;
     supporto::ContestoDiProva c;
     ASSERT_TRUE(supporto::ApriDemo(c, dati));
@@ -27,17 +54,17 @@ TEST(ReportDemo, OgniStampaTieneIntereLeSueParole)
     const QDir cartella(QStringLiteral(ORVALDA_CARTELLA_RISORSE "/report"));
     const QStringList nomi = cartella.entryList({QStringLiteral("*.rpt")});
     ASSERT_GE(nomi.size(), 19);
-    for (const bool paroleLunghe : {false, true}) {
-        if (paroleLunghe) {
+    const QString pdf = QDir(dati.path()).filePath(QStringLiteral("stampa.pdf"));
+    for (const bool lunghi : {false, true}) {
+        if (lunghi) {
+            prova::AllungaGiustificativi(*c->DatabaseAperto);
             c->DatabaseAperto->Esegui(QStringLiteral("UPDATE Giustificativi SET Descrizione = Descrizione || ' ' || ?, "
                                                      "Riferimento = Riferimento || ' ' || ?"),
                                       {contratto, fornitore});
         }
         for (const QString& nome : nomi) {
-            SCOPED_TRACE(nome.toStdString() + (paroleLunghe ? ", parole lunghe" : ""));
-            platform::Report report(*c);
-            report.destinazione = platform::Report::Destinazione::FilePdf;
-            report.filePdf = QDir(dati.path()).filePath(QStringLiteral("stampa.pdf"));
+            SCOPED_TRACE(nome.toStdString() + (lunghi ? ", registro lungo" : ""));
+            ReportDaStampare report(*c);
             report.nomeFileReport = cartella.filePath(nome);
             if (nome == QLatin1String("RPT_CONTO_ECONOMICO.rpt")) {
                 report.parametriQuery = {{QStringLiteral("FINE_PERIODO"), QStringLiteral("2024-12-31")},
@@ -45,11 +72,18 @@ TEST(ReportDemo, OgniStampaTieneIntereLeSueParole)
                                          {QStringLiteral("ESCLUDI_60"), 0}};
             }
             ASSERT_NO_THROW(report.Esegui());
+            ASSERT_NE(report.documento, nullptr);
+            {
+                QPdfWriter scrittore(pdf);
+                scrittore.setResolution(risoluzione);
+                scrittore.setPageLayout(platform::Report::Impaginazione(report.orizzontale));
+                platform::Report::DisegnaPagine(*report.documento, scrittore);
+            }
             QTextDocument documento;
             documento.setHtml(report.UltimoHtml());
-            const QString stampato = supporto::TestoPdf(report.filePdf);
+            const QString stampato = supporto::TestoPdf(pdf);
             ASSERT_FALSE(stampato.isEmpty());
-            EXPECT_EQ(supporto::PagineOltreIlBordo(report.filePdf), QList<int>{});
+            EXPECT_EQ(supporto::PagineOltreIlBordo(pdf), QList<int>{});
             QStringList spezzate = supporto::ParoleSpezzate(documento.toPlainText(), stampato);
             spezzate.removeAll(contratto);
             spezzate.removeAll(fornitore);
@@ -57,5 +91,10 @@ TEST(ReportDemo, OgniStampaTieneIntereLeSueParole)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Risoluzioni, ReportDemo, ::testing::Values(96, 300, 600, 1200),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param) + "dpi";
+                         });
 
 } // namespace

@@ -346,6 +346,39 @@ TEST_F(ReportTest, SoloUnaParolaPiuLargaDellaPaginaSiSpezza)
     }
 }
 
+// A long list cut into consecutive tables whose columns come from a sample of its rows, written at
+// 1200 dpi: a reference of wide letters ("WWW...") is shorter in characters than the references the
+// sample is taken from, so the sample leaves its column narrower than that word. Its column widens
+// on the page, taking the room from the descriptions, and the reference, every date, amount and
+// number print whole.
+TEST_F(ReportTest, UnaParolaLargaFuoriDalCampioneNonSiSpezza)
+{
+    supporto::ScriviByte(percorsoReport,
+                         QByteArrayLiteral(R"(-- query: SELECT Numero, Data, Operatore, Importo FROM Spese
+-- ordine: Numero
+<html><body><table width="100%" border="1" cellspacing="0">
+<thead><tr><th>Numero</th><th>Data</th><th>Riferimento</th><th>Descrizione</th><th>Importo</th></tr></thead>
+{{#righe}}<tr><td>{{Numero}}</td><td>{{Data}}</td><td>{{Operatore}}</td><td>Spesa {{Numero}} sostenuta nel periodo di riferimento del progetto approvato</td><td align="right">{{Importo}}</td></tr>{{/righe}}
+</table></body></html>
+)"));
+    const QString larga = QStringLiteral("WWWWWWWWWWWW");
+    c->DatabaseAperto->Esegui(QStringLiteral("DELETE FROM Spese"));
+    for (int riga = 0; riga < 120; ++riga) {
+        c->DatabaseAperto->Esegui(QStringLiteral("INSERT INTO Spese VALUES (1, ?, ?, ?, ?)"),
+                                  {QStringLiteral("N-%1").arg(riga, 3, 10, QLatin1Char('0')),
+                                   QDate(2026, 1, 1).addDays(riga).toString(Qt::ISODate),
+                                   riga == 115 ? larga : QStringLiteral("illimitatamente"), 1234.5 + riga});
+    }
+    report.Esegui();
+    QTextDocument documento;
+    documento.setHtml(report.UltimoHtml());
+    const QString stampato = supporto::TestoPdf(report.filePdf);
+    ASSERT_TRUE(stampato.contains(QStringLiteral("N-119"))) << stampato.toStdString();
+    EXPECT_EQ(supporto::PagineOltreIlBordo(report.filePdf), QList<int>{});
+    EXPECT_EQ(
+        supporto::ParoleSpezzate(documento.toPlainText(), stampato).join(QLatin1Char(' ')).toStdString(), "");
+}
+
 // A long list whose descriptions wrap to up to seven lines, one of them to pages: every row a page
 // can hold prints on one page, its number with its first and last words, so that no page opens
 // with the rest of a row whose number is on the page before; the header opens every page; the row

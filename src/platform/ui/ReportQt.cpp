@@ -55,7 +55,7 @@ void ReportQt::Stampa(QTextDocument& documento, bool orizzontale)
     QPrinter stampante(predefinita, QPrinter::HighResolution);
     stampante.setDocName(documento.metaInformation(QTextDocument::DocumentTitle));
     ImpostaPagina(stampante, orizzontale);
-    DisegnaPagine(documento, stampante);
+    AdattaEDisegna(documento, stampante);
 }
 
 } // namespace platform

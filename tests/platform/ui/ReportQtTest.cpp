@@ -5,13 +5,20 @@
 #include <optional>
 
 #include <QApplication>
+#include <QDir>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTextDocument>
 
+#include "../GiustificativiLunghi.h"
 #include "support/ContestoDiProva.h"
 #include "support/ControlloImpaginazione.h"
 #include "support/DatabaseDiProva.h"
+#include "support/DemoDiProva.h"
 #include "support/FileDiProva.h"
+#include "support/TestoStampato.h"
 
 namespace {
 
@@ -76,6 +83,52 @@ TEST(ReportQt, Impaginazione)
         ASSERT_NE(anteprima, nullptr);
         support::VerificaImpaginazione(*anteprima, QStringLiteral("anteprima"));
     }
+}
+
+} // namespace
+
+namespace {
+
+// The register of documents (the list printed from the home window with no dates) printed from its
+// preview as the user prints it: its print button writes the pages with the preview's own printer
+// (96 dpi) into a PDF file, as "Stampa su file (PDF)" does; then the same preview prints at a
+// printer's 1200 dpi. The register is long (each type's list printed as consecutive tables) and its
+// descriptions and references wrap: every date, amount, code and word prints whole, both times.
+TEST(ReportQt, LaStampaDallAnteprimaTieneIntereDateEImporti)
+{
+    QTemporaryDir dati;
+    supporto::ContestoDiProva c;
+    ASSERT_TRUE(supporto::ApriDemo(c, dati));
+    prova::AllungaGiustificativi(*c->DatabaseAperto);
+    QWidget finestra;
+    platform::ReportQt report(*c, &finestra);
+    report.nomeFileReport =
+        QStringLiteral(ORVALDA_CARTELLA_RISORSE "/report/RPT_ANAGRAFICA_GIUSTIFICATIVI.rpt");
+    report.Esegui();
+    auto* anteprima = finestra.findChild<QPrintPreviewDialog*>();
+    ASSERT_NE(anteprima, nullptr);
+    auto* pagine = anteprima->findChild<QPrintPreviewWidget*>();
+    ASSERT_NE(pagine, nullptr);
+    QPrinter* stampante = anteprima->printer();
+    ASSERT_EQ(stampante->resolution(), 96);
+    QTextDocument documento;
+    documento.setHtml(report.UltimoHtml());
+    for (const int risoluzione : {96, 1200}) {
+        SCOPED_TRACE(risoluzione);
+        const QString pdf = QDir(dati.path()).filePath(QStringLiteral("registro-%1.pdf").arg(risoluzione));
+        stampante->setOutputFormat(QPrinter::PdfFormat);
+        stampante->setOutputFileName(pdf);
+        stampante->setResolution(risoluzione);
+        pagine->print();
+        const QString stampato = supporto::TestoPdf(pdf);
+        ASSERT_TRUE(stampato.contains(QStringLiteral("900001 FT-A-1 03/10/2019")))
+            << stampato.left(2000).toStdString();
+        EXPECT_EQ(supporto::PagineOltreIlBordo(pdf), QList<int>{});
+        EXPECT_EQ(
+            supporto::ParoleSpezzate(documento.toPlainText(), stampato).join(QLatin1Char(' ')).toStdString(),
+            "");
+    }
+    anteprima->close();
 }
 
 } // namespace
