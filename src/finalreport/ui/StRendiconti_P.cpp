@@ -1,5 +1,7 @@
 #include "finalreport/ui/StRendiconti_P.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -71,7 +73,12 @@ StRendiconti_P::StRendiconti_P(platform::Contesto& ctx, QWidget* parent)
     layout->addWidget(PrgBar1);
     layout->addLayout(scala);
     layout->addLayout(fondo);
-    resize(620, sizeHint().height());
+    // The criteria and the exit's picture are in place, and the window has the size they need,
+    // before it is shown: a window that grows once it is on the screen may be put elsewhere (the
+    // screen's corner) by a window manager still placing it.
+    CmdEsci->setIcon(frame::Immagini::Icona(QStringLiteral("imgExit")));
+    MostraCriteri();
+    resize(std::max(620, sizeHint().width()), sizeHint().height());
 
     connect(CmdEsci, &QToolButton::clicked, this, &StRendiconti_P::CmdEsci_Click);
 
@@ -116,8 +123,6 @@ void StRendiconti_P::showEvent(QShowEvent* evento)
 void StRendiconti_P::Form_Activate()
 {
     repaint();
-    CmdEsci->setIcon(frame::Immagini::Icona(QStringLiteral("imgExit")));
-    MostraCriteri();
     QCoreApplication::processEvents();
     CmdEsci->setEnabled(false);
     esito = EseguiStampaR1(m_ctx, servizi);

@@ -66,35 +66,13 @@ Risposta RispostaDa(int pulsante)
     }
 }
 
-// The window a box belongs to: the active window, unless a modal window it does not belong to
-// blocks it, else the modal window in front. A window manager gives the keyboard to a new window a
-// moment after Qt shows it, and meanwhile no window of the program may be active: a box made then
-// still opens over the window it answers for, not where the manager puts a window of its own.
-QWidget* GenitoreMessaggio()
-{
-    QWidget* modale = QApplication::activeModalWidget();
-    QWidget* attiva = QApplication::activeWindow();
-    if (attiva != nullptr && attiva->isVisible()) {
-        for (QWidget* finestra = attiva; modale != nullptr && finestra != nullptr;
-             finestra = finestra->parentWidget()) {
-            if (finestra->window() == modale) {
-                return attiva;
-            }
-        }
-        if (modale == nullptr) {
-            return attiva;
-        }
-    }
-    return modale;
-}
-
 } // namespace
 
 QMessageBox* CreaFinestraMessaggio(const QString& testo, const QString& titolo, Icona icona,
                                    Pulsanti pulsanti)
 {
     auto* finestra =
-        new QMessageBox(IconaQt(icona), titolo, testo, PulsantiQt(pulsanti), GenitoreMessaggio());
+        new QMessageBox(IconaQt(icona), titolo, testo, PulsantiQt(pulsanti), QApplication::activeWindow());
     finestra->setTextFormat(Qt::PlainText);
     // The close box answers like the button that cancels, or like the only button.
     if (pulsanti == Pulsanti::SiNo) {

@@ -109,11 +109,16 @@ TEST_F(SulDemo, StampaDefinitivaDiOgniPaginaEBlocco)
     QTemporaryDir uscita;
     ReportPdf report(*c, uscita.path());
     finalreport::StRendiconti_P finestra(*c);
+    // The window has its size before it is shown, its criteria filled: one that grows once on the
+    // screen, while a window manager still places it, may land at the screen's corner.
+    const QSize dimensione = finestra.size();
     const finalreport::EsecutorePaginaR1 esegui = finalreport::EsecutoreProgramma(*c, report);
     // What the window shows while it prints the front page.
     QStringList inCorso;
     finestra.servizi.esegui = [&](const finalreport::ChiamataPaginaR1& pagina) {
         if (inCorso.isEmpty()) {
+            EXPECT_EQ(finestra.width(), dimensione.width());
+            EXPECT_EQ(finestra.height(), dimensione.height());
             inCorso << finestra.LblTipStampa->text() << finestra.LblStampaDi->text()
                     << finestra.lblNprat->text();
             EXPECT_FALSE(finestra.CmdEsci->isEnabled());

@@ -5,7 +5,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDialog>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -37,38 +36,6 @@ TEST(MessaggiQt, FinestraConTestoTitoloIconaEPulsanti)
         EXPECT_EQ(finestra->icon(), caso.iconaQt);
         EXPECT_EQ(finestra->standardButtons(), caso.pulsantiQt);
     }
-}
-
-// A box opens over the window it answers for: the active one, or, while no window is active (a window
-// manager has not yet given the keyboard to a window just shown) or the active one is blocked, the
-// modal window in front.
-TEST(MessaggiQt, IlMessaggioAppartieneAllaFinestraCheRisponde)
-{
-    QWidget principale;
-    principale.show();
-    QDialog modale(&principale);
-    modale.setModal(true);
-    modale.show();
-    QDialog figlia(&modale);
-    figlia.show();
-    const struct
-    {
-        QWidget* attiva;
-        QWidget* genitore;
-    } casi[] = {{nullptr, &modale}, {&principale, &modale}, {&modale, &modale}, {&figlia, &figlia}};
-    for (const auto& caso : casi) {
-        QApplication::setActiveWindow(caso.attiva);
-        std::unique_ptr<QMessageBox> finestra(
-            CreaFinestraMessaggio(QStringLiteral("Stampa completata."), QStringLiteral("TORVEXIN"),
-                                  Icona::Informazione, Pulsanti::Ok));
-        EXPECT_EQ(finestra->parentWidget(), caso.genitore)
-            << (caso.attiva != nullptr ? caso.attiva->metaObject()->className() : "nessuna");
-    }
-    modale.hide();
-    QApplication::setActiveWindow(&principale);
-    std::unique_ptr<QMessageBox> senzaModale(CreaFinestraMessaggio(
-        QStringLiteral("Salvataggio dati effettuato."), QStringLiteral("TORVEXIN"), Icona::Nessuna, Pulsanti::Ok));
-    EXPECT_EQ(senzaModale->parentWidget(), &principale);
 }
 
 // Qt's standard buttons speak Italian, as the rest of the program: the real message box, opened
