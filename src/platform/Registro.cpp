@@ -91,6 +91,10 @@ Registro::~Registro() = default;
 
 void Registro::Carica()
 {
+    // A write killed midway leaves its private copy's folder (and the new file not yet renamed)
+    // beside the file: gone once the process that made them has ended.
+    const QFileInfo file(m_file);
+    FileSicuro::RimuoviResidui(file.absolutePath(), {file.fileName() + QLatin1Char('.')});
     // The store holds the user's e-mail address and the folders of the user's files: its owner's
     // only. One an older version left readable by others is narrowed; a link is left as it is.
     FileSicuro::RestringiAlProprietario(m_file);

@@ -2,9 +2,11 @@
 
 #include <cerrno>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -213,4 +215,29 @@ TEST(Registro, IValoriSonoQuelliDelFormatoDiSempre)
     const Registro senzaTemporanei(file);
     conTmpdir ? qputenv("TMPDIR", tmpdir) : qunsetenv("TMPDIR");
     EXPECT_EQ(senzaTemporanei.Leggi(Registro::SezionePrincipale, QStringLiteral("E-Mail")), "a@b.it");
+}
+
+// A write killed midway leaves its folder and its new file beside the store; the next start removes
+// them once their process has ended, never this run's own nor anything else.
+TEST(Registro, IResiduiDiUnaScritturaInterrottaVengonoRimossi)
+{
+    QTemporaryDir cartella;
+    QProcess finito;
+    finito.start(QStringLiteral("true"));
+    ASSERT_TRUE(finito.waitForFinished());
+    const QString morto = QString::number(finito.processId() > 0 ? finito.processId() : 999999);
+    const QString vivo = QString::number(QCoreApplication::applicationPid());
+    const QDir dir(cartella.path());
+    const QString file = dir.filePath(QStringLiteral("FP.conf"));
+    supporto::ScriviByte(file, "[TORVEXIN]\nE-Mail=a@b.it\n");
+    ASSERT_TRUE(dir.mkpath("FP.conf." + morto + "-Ab12Cd"));
+    supporto::ScriviByte(dir.filePath("FP.conf." + morto + "-Ab12Cd/impostazioni.conf"), "[TORVEXIN]\n");
+    supporto::ScriviByte(dir.filePath("FP.conf." + morto + "-Zx98Yw.tmp"), "[TORVEXIN]\n");
+    ASSERT_TRUE(dir.mkpath("FP.conf." + vivo + "-Ab12Cd"));
+    ASSERT_TRUE(dir.mkpath(QStringLiteral("FP.conf.vecchio")));
+    const platform::Registro registro(file);
+    EXPECT_EQ(registro.Leggi(QStringLiteral("TORVEXIN"), QStringLiteral("E-Mail")), QStringLiteral("a@b.it"));
+    QStringList rimasti = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    rimasti.sort();
+    EXPECT_EQ(rimasti, QStringList({"FP.conf", "FP.conf." + vivo + "-Ab12Cd", "FP.conf.vecchio"}));
 }
