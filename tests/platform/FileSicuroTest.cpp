@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QProcess>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -376,11 +375,7 @@ TEST(FileSicuro, LeFrasiDegliErroriDiSistemaTengonoIlNumero)
 TEST(FileSicuro, SiRimuovonoSoloIResiduiDiProcessiFiniti)
 {
     QTemporaryDir cartella;
-    // A process that has ended: its id names nothing that runs.
-    QProcess finito;
-    finito.start(QStringLiteral("true"));
-    ASSERT_TRUE(finito.waitForFinished());
-    const QString morto = QString::number(finito.processId() > 0 ? finito.processId() : 999999);
+    const QString morto = supporto::IdProcessoFinito();
     const QString vivo = QString::number(QCoreApplication::applicationPid());
     const QStringList file = {
         "TORVEXIN.mdb." + morto + "-aB3dE9.tmp", // a replacement killed midway

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -222,10 +221,7 @@ TEST(Registro, IValoriSonoQuelliDelFormatoDiSempre)
 TEST(Registro, IResiduiDiUnaScritturaInterrottaVengonoRimossi)
 {
     QTemporaryDir cartella;
-    QProcess finito;
-    finito.start(QStringLiteral("true"));
-    ASSERT_TRUE(finito.waitForFinished());
-    const QString morto = QString::number(finito.processId() > 0 ? finito.processId() : 999999);
+    const QString morto = supporto::IdProcessoFinito();
     const QString vivo = QString::number(QCoreApplication::applicationPid());
     const QDir dir(cartella.path());
     const QString file = dir.filePath(QStringLiteral("FP.conf"));

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QProcess>
 #include <QString>
 
 #include "platform/Errore.h"
@@ -18,6 +19,16 @@ inline void ScriviByte(const QString& percorso, const QByteArray& contenuto)
     QFile file(percorso);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << percorso.toStdString();
     ASSERT_EQ(file.write(contenuto), contenuto.size());
+}
+
+// The id of a process that has ended, as a killed run's leftovers carry it in their names: it names
+// nothing that runs.
+inline QString IdProcessoFinito()
+{
+    QProcess finito;
+    finito.start(QStringLiteral("true"));
+    finito.waitForFinished();
+    return QString::number(finito.processId() > 0 ? finito.processId() : 999999);
 }
 
 // The bytes of a file; a marker that no fixture holds when the file cannot be read.
