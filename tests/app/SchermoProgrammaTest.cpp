@@ -590,6 +590,15 @@ std::vector<Passo> PercorsoProgetto03(const supporto::LettoreX& x)
         ASSERT_NE(stampa, nullptr);
         ExpectFigliaDi(box, *avanzamento, x);
         ExpectFigliaDi(*avanzamento, *stampa, x);
+        // The pages' previews, opened meanwhile, lie under the progress window: only its box (with a
+        // manager's frame round it) covers it.
+        const auto id = [](QWidget& finestra) { return static_cast<xcb_window_t>(finestra.winId()); };
+        const QRect sopra = QRect(x.Posizione(id(box)) - x.Posizione(id(*avanzamento)), box.size())
+                                .adjusted(-8, -40, 8, 8);
+        const QRegion altro = (x.Coperta(id(*avanzamento)) & QRect(QPoint(), avanzamento->size())) - sopra;
+        EXPECT_TRUE(altro.isEmpty()) << Descrivi(avanzamento).toStdString() << " coperta in "
+                                     << altro.boundingRect().x() << "," << altro.boundingRect().y() << " "
+                                     << altro.boundingRect().width() << "x" << altro.boundingRect().height();
     };
     return {
         ClicPrincipale("CmdRendiconto"),

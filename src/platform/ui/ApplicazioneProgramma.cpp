@@ -47,6 +47,7 @@ bool ApplicazioneProgramma::notify(QObject* destinatario, QEvent* evento)
             break;
         case QEvent::Show:
             ContaMostrata(widget);
+            TieniSottoLaModale(widget);
             // Before it is mapped (Qt maps a window after telling it that it is shown).
             UsaColoriDelloSchermo(widget);
             break;
@@ -117,6 +118,27 @@ void ApplicazioneProgramma::ContaMostrata(const QWidget& finestra)
     if (FinestraConFuoco(finestra) && !finestra.testAttribute(Qt::WA_ShowWithoutActivating)) {
         ++m_finestreMostrate;
     }
+}
+
+void ApplicazioneProgramma::TieniSottoLaModale(const QWidget& mostrata)
+{
+    // A modal window shown is the one in front; a window of the modal window's own (its box, its
+    // list) stays above it.
+    QWidget* modale = QApplication::activeModalWidget();
+    if (!FinestraConFuoco(mostrata) || mostrata.isModal() || modale == nullptr) {
+        return;
+    }
+    for (const QWidget* finestra = &mostrata; finestra != nullptr; finestra = finestra->parentWidget()) {
+        if (finestra->window() == modale) {
+            return;
+        }
+    }
+    // Without a window manager the window shown goes above every other, once it is mapped.
+    QTimer::singleShot(0, modale, [modale = QPointer<QWidget>(modale)] {
+        if (modale != nullptr && modale->isVisible()) {
+            modale->raise();
+        }
+    });
 }
 
 void ApplicazioneProgramma::RicordaAttiva(QWidget* finestra)

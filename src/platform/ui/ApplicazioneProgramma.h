@@ -15,6 +15,8 @@ class Messaggi;
 // program (FineProgramma) is let through to main, as ever.
 // A window that closes hands the focus back to the window the user returns to, as a window manager
 // would: without one (a bare X server, some remote desktops) the keyboard would reach no window.
+// A window shown while a modal window blocks it (a print's preview opened while the print's progress
+// window waits) goes under the modal window, as a window manager keeps it.
 // Every window it shows takes the screen's colour map (UsaColoriDelloSchermo), so that captures of
 // the screen read it as painted.
 class ApplicazioneProgramma : public QApplication
@@ -33,6 +35,8 @@ private:
     void RicordaAttiva(QWidget* finestra);
     // A window shown that Qt activates.
     void ContaMostrata(const QWidget& finestra);
+    // A window shown that a modal window blocks goes under it.
+    static void TieniSottoLaModale(const QWidget& mostrata);
 
     Messaggi* m_messaggi = nullptr;
     // The windows that were active, the latest first.
