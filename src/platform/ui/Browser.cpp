@@ -166,9 +166,11 @@ void Browser::PreparaCaricamento()
 bool Browser::RichiestaAmmessa(const QUrl& indirizzo)
 {
     const QString schema = indirizzo.scheme().toLower();
-    if (schema == QLatin1String("data") || schema == QLatin1String("blob") ||
-        indirizzo == QUrl(QStringLiteral("about:blank")) || indirizzo == QUrl(QStringLiteral("about:srcdoc"))) {
+    if (schema == QLatin1String("data") || schema == QLatin1String("blob")) {
         return true;
+    }
+    if (schema == QLatin1String("about")) {
+        return indirizzo.path() == QLatin1String("blank") || indirizzo.path() == QLatin1String("srcdoc");
     }
     if (schema == QLatin1String("ws") || schema == QLatin1String("wss")) {
         QUrl comePagina(indirizzo);
