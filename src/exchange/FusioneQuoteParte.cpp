@@ -44,31 +44,54 @@ std::vector<C> PostiScritti()
 // The staged rows the merge takes.
 const QString DaFondere = QStringLiteral("IMPORTABILE <> 0");
 
-// Each staged row the merge takes, in its order, with the lowest number of the shares of its key
-// stored before the import (the first parameter is the highest such number; NULL for a key without
-// one) and its amount. The key is compared as the lookups of the key's shares compare it.
+// The activities of a stored share (q) that a line of the file can stand for: the line's own and
+// every activity of the run's project, since a line names no activity.
+QString CondizioneAttivita(const QString& attivitaRiga, const QString& pratica)
+{
+    return QStringLiteral("(q.IdAttivita = %1 OR q.IdAttivita IN (SELECT IdAttivita FROM Corsi WHERE "
+                          "NumPratica = %2))")
+        .arg(attivitaRiga, pratica);
+}
+
+// Each staged row the merge takes, in its order, with the lowest number of the shares of its key that
+// it can stand for, stored before the import (the first parameter is the highest such number, the
+// second the run's project; NULL for a key without one), and its amount. The key is compared as the
+// lookups of the key's shares compare it.
 QString SqlRigheChiavi()
 {
     return QStringLiteral(
                "SELECT (SELECT MIN(q.CodGiustificativo) FROM QuoteParte AS q WHERE "
                "q.ProgrGiustificativo = p.ProgrGiustificativo AND q.GrupOpe = p.GrupOpe AND "
-               "q.Operatore = p.Operatore AND q.IdAttivita = p.IdAttivita AND q.Cod_MacroVoce = "
-               "p.Cod_MacroVoce AND q.Cod_VoceCosto = p.Cod_VoceCosto AND q.CodGiustificativo <= ?), "
+               "q.Operatore = p.Operatore AND %2 AND q.Cod_MacroVoce = p.Cod_MacroVoce AND "
+               "q.Cod_VoceCosto = p.Cod_VoceCosto AND q.CodGiustificativo <= ?1), "
                "p.rowid, p.QuotaParteEuro FROM QUOTEPARTE_PROVV AS p WHERE %1 ORDER BY p.NUM_RIGA, "
                "p.rowid")
-        .arg(DaFondere);
+        .arg(DaFondere, CondizioneAttivita(QStringLiteral("p.IdAttivita"), QStringLiteral("?2")));
 }
 
 // The most groups of lines tried for one stored share: a key has a few lines, and a share that none
 // of the first so many groups makes up is left standing for none.
 constexpr int MassimoTentativi = 1 << 16;
 
-// The first group of the lines not yet taken, in their order, that adds up to the amount: the
-// earliest line that can belong to such a group, then the earliest after it that can, and so on. Its
-// lines are taken and their rows put among the unchanged ones; false when no group is found.
+// The lines not yet taken that a stored share of that amount stands for: the first one equal to it,
+// else the first group, in their order, that adds up to it (the earliest line that can belong to such
+// a group, then the earliest after it that can, and so on). Those lines are taken and their rows put
+// among the unchanged ones; false when none is found.
 bool PrendiRighe(const std::vector<std::pair<qint64, std::int64_t>>& righe, std::vector<bool>& prese,
                  std::int64_t importo, QSet<qint64>& invariate)
 {
+    const auto prendi = [&](std::size_t riga) {
+        prese[riga] = true;
+        invariate.insert(righe[riga].first);
+    };
+    // A share made of one line, as this program writes its own, is met however many lines come
+    // before that one: the groups below are tried only up to a bound.
+    for (std::size_t riga = 0; riga < righe.size(); ++riga) {
+        if (!prese[riga] && righe[riga].second == importo) {
+            prendi(riga);
+            return true;
+        }
+    }
     // The groups are tried in that order: each one grows by the next free line, and one that reached
     // the last line gives way to the group without its last line and with a later one instead.
     std::vector<std::size_t> gruppo;
@@ -84,8 +107,7 @@ bool PrendiRighe(const std::vector<std::pair<qint64, std::int64_t>>& righe, std:
             ++prossima;
             if (somma == importo) {
                 for (const std::size_t riga : gruppo) {
-                    prese[riga] = true;
-                    invariate.insert(righe[riga].first);
+                    prendi(riga);
                 }
                 return true;
             }
@@ -171,7 +193,14 @@ ScritturaQuoteParte::ScritturaQuoteParte(CorsaImportazione& corsa)
       m_postiScritti(PostiScritti()),
       m_aggiornaRimanente(
           corsa.db(), QStringLiteral("UPDATE Giustificativi SET ImportoRimanenteEuro = ? WHERE rowid = ?")),
-      m_gruppo(corsa.ctx.GrupOpe), m_operatore(corsa.ctx.Operatore.trimmed().toLongLong()),
+      m_presentiChiave(
+          corsa.db(), QStringLiteral("SELECT q.CodGiustificativo, q.QuotaParteEuro, q.PeriodoStampato "
+                                     "FROM QuoteParte AS q WHERE q.GrupOpe = ?1 AND q.Operatore = ?2 AND "
+                                     "q.ProgrGiustificativo = ?3 AND %1 AND q.Cod_MacroVoce = ?5 AND "
+                                     "q.Cod_VoceCosto = ?6 AND q.CodGiustificativo <= ?8")
+                          .arg(CondizioneAttivita(QStringLiteral("?4"), QStringLiteral("?7")))),
+      m_pratica(corsa.stato.NumPraticaImport), m_gruppo(corsa.ctx.GrupOpe),
+      m_operatore(corsa.ctx.Operatore.trimmed().toLongLong()),
       // The numbers of new shares only grow, so the highest one now tells them from the stored ones.
       m_ultimaPrima(corsa.db()
                         .ValoreScalare(QStringLiteral("SELECT MAX(CodGiustificativo) FROM QuoteParte"))
@@ -192,6 +221,15 @@ ScritturaQuoteParte::ScritturaQuoteParte(CorsaImportazione& corsa)
     m_sopraSenzaQuote = massimo(QStringLiteral("SELECT MAX(ProgrGiustificativo) FROM QuoteParte"));
     m_sopraSenzaNote =
         massimo(QStringLiteral("SELECT MAX(Accredito_ProgrGiustificativo) FROM Giustificativi"));
+    platform::Istruzione attivita(corsa.db(),
+                                  QStringLiteral("SELECT IdAttivita FROM Corsi WHERE NumPratica = ?"));
+    attivita.Lega(1, m_pratica);
+    while (attivita.Avanza()) {
+        // A held share's activity is a whole number: no other value can equal it.
+        if (attivita.Valore(0).typeId() == QMetaType::LongLong) {
+            m_attivitaPratica.insert(attivita.Intero(0));
+        }
+    }
 }
 
 namespace {
@@ -430,6 +468,7 @@ EsitoQuota ScritturaQuoteParte::Verifica(const RigaQQPP& riga)
     letta.macroVoce = riga[C::Cod_MacroVoce].toLongLong();
     letta.voce = riga[C::Cod_VoceCosto].toLongLong();
     std::int64_t chiave = 0;
+    bool apertaPresente = false;
     for (std::size_t i = 0; i < documento.quote.size(); ++i) {
         const Quota& quota = documento.quote[i];
         if (quota.gruppo == letta.gruppo && quota.operatore == letta.operatore &&
@@ -439,13 +478,16 @@ EsitoQuota ScritturaQuoteParte::Verifica(const RigaQQPP& riga)
             if (quota.aperta) {
                 m_apertaTenuta = i;
             }
-            if (quota.id <= m_ultimaPrima) {
-                m_presenti.emplace_back(quota.id, quota.centesimi);
-            }
+        }
+        // The shares the line can stand for: its key's on any activity of the project.
+        if (quota.id <= m_ultimaPrima && quota.gruppo == letta.gruppo && quota.operatore == letta.operatore &&
+            quota.macroVoce == letta.macroVoce && quota.voce == letta.voce &&
+            (quota.attivita == letta.attivita || m_attivitaPratica.contains(quota.attivita))) {
+            m_presenti.emplace_back(quota.id, quota.centesimi);
+            apertaPresente = apertaPresente || quota.aperta;
         }
     }
-    if (const std::optional<EsitoQuota> esito =
-            Presente(m_apertaTenuta && documento.quote[*m_apertaTenuta].id <= m_ultimaPrima, riga)) {
+    if (const std::optional<EsitoQuota> esito = Presente(apertaPresente, riga)) {
         return *esito;
     }
     letta.centesimi = platform::InCentesimi(riga[C::QuotaParteEuro]);
@@ -472,12 +514,18 @@ EsitoQuota ScritturaQuoteParte::VerificaSemplice(const RigaQQPP& riga)
         if (m_chiave.Testo(2) == QLatin1String("VUOTO")) {
             m_aperta.emplace(m_chiave.Intero(0), importo);
         }
-        if (m_chiave.Intero(0) <= m_ultimaPrima) {
-            m_presenti.emplace_back(m_chiave.Intero(0), platform::InCentesimi(importo));
-        }
     }
-    if (const std::optional<EsitoQuota> esito =
-            Presente(m_aperta && m_aperta->first <= m_ultimaPrima, riga)) {
+    bool apertaPresente = false;
+    m_presentiChiave.Reimposta();
+    m_presentiChiave.LegaTutti(ValoriChiave(riga));
+    m_presentiChiave.Lega(7, m_pratica).Lega(8, m_ultimaPrima);
+    while (m_presentiChiave.Avanza()) {
+        m_presenti.emplace_back(m_presentiChiave.Intero(0),
+                                platform::InCentesimi(m_presentiChiave.Valore(1)));
+        apertaPresente = apertaPresente || m_presentiChiave.Testo(2) == QLatin1String("VUOTO");
+    }
+    m_presentiChiave.Reimposta();
+    if (const std::optional<EsitoQuota> esito = Presente(apertaPresente, riga)) {
         return *esito;
     }
     chiave.Aggiungi(riga[C::QuotaParteEuro]);
@@ -549,7 +597,7 @@ void ScritturaQuoteParte::LeggiRigheChiavi()
     // stands as the checks left it.
     QHash<qint64, RigheChiave>& chiavi = m_righeChiavi.emplace();
     platform::Istruzione righe(m_corsa.db(), SqlRigheChiavi());
-    righe.Lega(1, m_ultimaPrima);
+    righe.Lega(1, m_ultimaPrima).Lega(2, m_pratica);
     while (righe.Avanza()) {
         if (righe.EnNullo(0)) {
             continue;

@@ -19,12 +19,13 @@
 // its document, activity and cost item stay at 0 or more and it fits in what its document has free
 // (its amounts less all its shares and credit notes); the document's free part then follows it.
 // The program keeps one open share per document, activity and cost item: a second share of the
-// same key in the file is added into the share this merge made for it. The shares of a key stored
-// before the import, open or frozen, stand for the file's lines of that key they were made of, which
-// are counted unchanged and not written (a file this installation wrote, or one imported before,
-// given again): every line when the lines add up to those shares, else for each share the first
-// lines that add up to it. A share never stands for more lines than that; any other line of a key
-// that already has an open share stored before the import is refused.
+// same key in the file is added into the share this merge made for it. A line names no activity, so
+// the shares of its document and cost item stored before the import on any activity of the project,
+// open or frozen, stand for the file's lines they were made of, which are counted unchanged and not
+// written (a file this installation wrote, or one imported before, given again): every line when
+// the lines add up to those shares, else for each share the first line equal to it or, failing one,
+// the first lines that add up to it. A share never stands for more lines than that; any other line
+// is refused when one of those shares is open.
 namespace exchange {
 
 // What the merge does with a staged share.
@@ -99,9 +100,9 @@ private:
     std::optional<std::int64_t> ParteLiberaTenuta(const QString& progr, const Quota& riga,
                                                   Documento& documento);
     EsitoQuota VerificaSemplice(const RigaQQPP& riga);
-    // Before the amount rules: the staged share is unchanged when a share of its key stored before
-    // the import (m_presenti) stands for it, else refused as already present when one of them is open
-    // (apertaPresente); none for the amount rules to judge it.
+    // Before the amount rules: the staged share is unchanged when a share stored before the import
+    // (m_presenti) stands for it, else refused as already present when one of those is open
+    // (apertaPresente): the line would change it; none for the amount rules to judge it.
     std::optional<EsitoQuota> Presente(bool apertaPresente, const RigaQQPP& riga);
     // At the first line met of a key with shares stored before the import (m_presenti): the key's
     // lines those shares stand for, into m_invariate.
@@ -125,6 +126,13 @@ private:
     platform::Istruzione m_aggiungi;
     std::vector<ColonnaQQPP> m_postiScritti;
     platform::Istruzione m_aggiornaRimanente;
+    // The plain lookups' shares of a row's key stored before the import, on any activity of the
+    // project.
+    platform::Istruzione m_presentiChiave;
+    // The run's project and its activities: a line names no activity, so it can stand for a share of
+    // its key on any of them.
+    QString m_pratica;
+    QSet<qint64> m_attivitaPratica;
     QString m_gruppo;
     qint64 m_operatore = 0;
     // Shares numbered above this one were added by this merge.
@@ -147,10 +155,12 @@ private:
     // The free part of the held document Verifica passed the row with.
     std::int64_t m_liberaRiga = 0;
     std::optional<std::pair<qint64, QVariant>> m_aperta;
-    // The shares of the row's key stored before the import, found by Verifica: number and cents.
+    // The shares stored before the import that the row can stand for, found by Verifica: those of its
+    // key on any activity of the project; number and cents.
     std::vector<std::pair<qint64, std::int64_t>> m_presenti;
-    // The staged lines of every key that had shares before the import, by the lowest number of those
-    // shares; read once, when the merge meets the first such key (none before).
+    // The staged lines of every key that had shares before the import (on any activity of the
+    // project), by the lowest number of those shares; read once, when the merge meets the first such
+    // key (none before).
     std::optional<QHash<qint64, RigheChiave>> m_righeChiavi;
     // The staged rows, not met yet, that a stored share stands for.
     QSet<qint64> m_invariate;

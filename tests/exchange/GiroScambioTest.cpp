@@ -311,26 +311,22 @@ TEST_F(GiroScambio, DueRigheUgualiPerUnaQuotaPresente)
 
 // The file imported back into the installation that wrote it: every document, credit note and share
 // of it is there already, so nothing is written and nothing refused, the shares counted unchanged as
-// the documents are, the two equal lines of a frozen and an open share of one key too. A share the
-// file changes is refused as already present, naming its line.
+// the documents are, the two equal lines of a frozen and an open share of one key too, whichever of
+// the project's activities the shares are on. A share the file changes is refused as already
+// present, naming its line.
 TEST_F(GiroScambio, ReimportazioneNellaStessaInstallazione)
 {
     // A project the import takes whole: the pay statement paid, held by the operator and without a
     // number or date of its own, the credit note's seat telephone in one field as the import writes a
-    // note's, the invoice's shares on the project's first activity, which the import charges every
-    // share to, the first of its two shares of 300 on 17.1 frozen, the cost items known.
+    // note's, the first of the invoice's two shares of 300 on 17.1 (on activity 7, the other on 5)
+    // frozen, the cost items known.
     Esegui("UPDATE Giustificativi SET DataQuietanza = '2023-03-01', GrupOpePartner = 'A', OperatorePartner = 123, "
            "NumFattura = NULL, Data = NULL WHERE ProgrGiustificativo = '000002'");
     Esegui("UPDATE Giustificativi SET PrefSede = '', TelSede = '0111234567' WHERE ProgrGiustificativo = '000003'");
     Esegui("INSERT INTO Voci_Costo_QuoteParte (Cod_MacroVoce, Cod_VoceCosto, Descrizione) VALUES "
            "(17, 1, 'VOCE 17.1'), (29, 1, 'VOCE 29.1'), (29, 2, 'VOCE 29.2')");
-    Esegui("UPDATE QuoteParte SET PeriodoStampato = '1/2023' WHERE ProgrGiustificativo = '000001' AND IdAttivita = 7 "
-           "AND Cod_VoceCosto = 1");
-    Esegui("UPDATE QuoteParte SET IdAttivita = 5 WHERE ProgrGiustificativo = '000001'");
-    EsportaFile();
-    const QByteArray esportato = supporto::LeggiByte(percorso);
-    const auto prima = Contenuto();
-
+    Esegui("UPDATE QuoteParte SET PeriodoStampato = '1/2023' WHERE ProgrGiustificativo = '000001' AND "
+           "IdAttivita = 7 AND Cod_VoceCosto = 1");
     const QString presente = "Esiste già una quota parte non stampata del giustificativo per l'attività e la voce "
                              "di costo.";
     struct Caso
@@ -358,33 +354,118 @@ TEST_F(GiroScambio, ReimportazioneNellaStessaInstallazione)
          {"Numero record Quote Parte (Tipo #C#): 4", "Numero record Quote Parte Importati : 0",
           "Numero record Quote Parte Invariati : 3", "Numero record Quote Parte Scartati  : 1"}},
     };
-    for (const Caso& caso : casi) {
-        SCOPED_TRACE(caso.descrizione);
-        QByteArray byte = esportato;
-        ASSERT_TRUE(byte.contains("#000001#,#29#,#2#,#400.00#"));
-        byte.replace("#000001#,#29#,#2#,#400.00#", "#000001#,#29#,#2#,#" + caso.quota + "#");
-        supporto::ScriviByte(percorso, byte);
-        QFile::remove(PercorsoLog(NomeLog));
+    // The invoice's shares on the project's two activities as the fixture has them, then all on the
+    // first, which the import charges every share to.
+    for (const bool primaAttivita : {false, true}) {
+        SCOPED_TRACE(primaAttivita ? "sulla prima attività" : "su due attività");
+        if (primaAttivita) {
+            Esegui("UPDATE QuoteParte SET IdAttivita = 5 WHERE ProgrGiustificativo = '000001'");
+        }
+        EsportaFile();
+        const QByteArray esportato = supporto::LeggiByte(percorso);
+        const auto prima = Contenuto();
+        for (const Caso& caso : casi) {
+            SCOPED_TRACE(caso.descrizione);
+            QByteArray byte = esportato;
+            ASSERT_TRUE(byte.contains("#000001#,#29#,#2#,#400.00#"));
+            byte.replace("#000001#,#29#,#2#,#400.00#", "#000001#,#29#,#2#,#" + caso.quota + "#");
+            supporto::ScriviByte(percorso, byte);
+            QFile::remove(PercorsoLog(NomeLog));
+            c.messaggi.Azzera();
+            opzioni.errori.clear();
+            // The log's announcement, the safety copy's two boxes, the summary.
+            Risposte({Risposta::Ok, Risposta::Ok, Risposta::Ok, Risposta::Annulla});
+            ASSERT_EQ(Importa(), EsitoImportazione::Completata);
+
+            const QStringList sintesi = c.messaggi.Ultimo().testo.split("\r\n");
+            EXPECT_EQ(sintesi.mid(3, 3),
+                      (QStringList{"Numero righe presenti nel file: 11", "Numero Record presenti nel file: 9",
+                                   "Numero righe elaborate: 7"}));
+            EXPECT_EQ(sintesi.mid(7, 3), caso.sintesi);
+            const QStringList log = RigheLog(NomeLog);
+            const auto elenco =
+                log.indexOf("Giustificativo 000000 (costi indiretti forfettari della sezione 1) e le sue "
+                            "quote parte non importati (righe 2, 7): ogni installazione li crea "
+                            "compilando la propria sezione 1.");
+            ASSERT_GE(elenco, 7);
+            EXPECT_EQ(log.mid(7, elenco - 8), caso.errori);
+            EXPECT_EQ(log.mid(log.indexOf("Numero record Quote Parte (Tipo #C#): 4"), 4), caso.contatori);
+            // No line refused by the staging or the checks, which would show it.
+            EXPECT_TRUE(opzioni.errori.empty());
+            EXPECT_EQ(Contenuto(), prima);
+        }
+    }
+}
+
+// A key of the invoice held on both of the project's activities goes to the other installation and
+// back: installation 1 keeps on 17.1 a frozen share of 100 on the first activity (5) and an open one
+// of 50 on the second (7); installation 2 takes both lines into one share of 150 on its first
+// activity and gives one line of 150 back. That line stands for installation 1's two shares: each
+// further round trip leaves both installations as they were, with 150 on the key.
+TEST_F(GiroScambio, QuoteDiDueAttivitaAndataERitorno)
+{
+    Esegui("DELETE FROM QuoteParte");
+    Quota("000001", 5, 17, 1, 100.0);
+    Quota("000001", 7, 17, 1, 50.0);
+    Esegui("UPDATE QuoteParte SET PeriodoStampato = '1/2023' WHERE IdAttivita = 5");
+    // The credit note's seat telephone in one field, as the import writes a note's.
+    Esegui("UPDATE Giustificativi SET PrefSede = '', TelSede = '0111234567' "
+           "WHERE ProgrGiustificativo = '000003'");
+    Esegui("INSERT INTO Voci_Costo_QuoteParte (Cod_MacroVoce, Cod_VoceCosto, Descrizione) "
+           "VALUES (17, 1, 'VOCE 17.1')");
+    const QString databaseS = c->PercorsoDatabase;
+    const QString cartellaS = c->CartellaDati;
+    // Installation 1's file, then installation 2 open.
+    Esporta();
+    // Installation 2 without documents of its own.
+    Esegui("DELETE FROM QuoteParte");
+    Esegui("DELETE FROM Giustificativi");
+    const QString databaseR = c->PercorsoDatabase;
+    const QString cartellaR = c->CartellaDati;
+    // The other installation's database in the context, as the program opens it.
+    const auto apri = [&](const QString& database, const QString& cartella) {
+        c->DatabaseAperto->Chiudi();
+        c->PercorsoDatabase = database;
+        c->CartellaDati = cartella;
+        frame::RiapriBaseDati(*c);
+    };
+    // The installation's export; then the other one opened.
+    const auto esporta = [&](const QString& database, const QString& cartella) {
+        ASSERT_TRUE(exchange::EsportaInCartella(*c, file.path()));
+        percorso = QDir(file.path()).filePath(c->FileTrasmissione);
+        apri(database, cartella);
+    };
+    // The run of the file last exported, which leaves the database as it was unless cambia is set:
+    // the lines imported, counted unchanged and refused.
+    const auto importa = [&](bool cambia = false) {
+        const auto prima = Contenuto();
         c.messaggi.Azzera();
         opzioni.errori.clear();
-        // The log's announcement, the safety copy's two boxes, the summary.
         Risposte({Risposta::Ok, Risposta::Ok, Risposta::Ok, Risposta::Annulla});
-        ASSERT_EQ(Importa(), EsitoImportazione::Completata);
-
-        const QStringList sintesi = c.messaggi.Ultimo().testo.split("\r\n");
-        EXPECT_EQ(sintesi.mid(3, 3), (QStringList{"Numero righe presenti nel file: 11",
-                                                  "Numero Record presenti nel file: 9", "Numero righe elaborate: 7"}));
-        EXPECT_EQ(sintesi.mid(7, 3), caso.sintesi);
-        const QStringList log = RigheLog(NomeLog);
-        const auto elenco = log.indexOf("Giustificativo 000000 (costi indiretti forfettari della sezione 1) e le sue "
-                                        "quote parte non importati (righe 2, 7): ogni installazione li crea "
-                                        "compilando la propria sezione 1.");
-        ASSERT_GE(elenco, 7);
-        EXPECT_EQ(log.mid(7, elenco - 8), caso.errori);
-        EXPECT_EQ(log.mid(log.indexOf("Numero record Quote Parte (Tipo #C#): 4"), 4), caso.contatori);
-        // No line refused by the staging or the checks, which would show it.
+        EXPECT_EQ(Importa(), EsitoImportazione::Completata);
         EXPECT_TRUE(opzioni.errori.empty());
-        EXPECT_EQ(Contenuto(), prima);
+        EXPECT_EQ(Contenuto() != prima, cambia);
+        const exchange::ContatoriImportazione& conta = stato.contatori;
+        return QStringList{QString::number(conta.NumImportatiC), QString::number(conta.NumInvariatiC),
+                           QString::number(conta.NumScartatiC)};
+    };
+    const QString quote =
+        "SELECT G.NumFattura, Q.IdAttivita, Q.QuotaParteEuro, Q.PeriodoStampato FROM QuoteParte Q "
+        "JOIN Giustificativi G ON G.ProgrGiustificativo = Q.ProgrGiustificativo ORDER BY "
+        "Q.CodGiustificativo";
+
+    // Installation 2 takes the two lines into one share.
+    EXPECT_EQ(importa(true), (QStringList{"2", "0", "0"}));
+    EXPECT_EQ(RigheQuery(quote), QStringList{"FT 12|8|150.0|VUOTO"});
+    for (int giro = 1; giro <= 3; ++giro) {
+        SCOPED_TRACE(giro);
+        esporta(databaseS, cartellaS);
+        EXPECT_TRUE(supporto::LeggiByte(percorso).contains("#000001#,#17#,#1#,#150.00#"));
+        EXPECT_EQ(importa(), (QStringList{"0", "1", "0"}));
+        EXPECT_EQ(RigheQuery(quote), (QStringList{"FT 12|5|100.0|1/2023", "FT 12|7|50.0|VUOTO"}));
+        esporta(databaseR, cartellaR);
+        EXPECT_EQ(importa(), (QStringList{"0", "2", "0"}));
+        EXPECT_EQ(RigheQuery(quote), QStringList{"FT 12|8|150.0|VUOTO"});
     }
 }
 

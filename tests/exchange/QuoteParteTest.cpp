@@ -213,6 +213,8 @@ protected:
     explicit QuoteProvv(const QStringList& argomenti = {}) : prova::ImportazioneDiProva(argomenti)
     {
         Prepara(QStringLiteral("/tmp/file"), false);
+        // As the file's checks leave it: the run's project, of activities 5 and 7.
+        stato.NumPraticaImport = QStringLiteral("12/2016");
         Esegui("DELETE FROM Voci_Costo_QuoteParte");
         Esegui("INSERT INTO Voci_Costo_QuoteParte (Cod_MacroVoce, Cod_VoceCosto) VALUES (1, 1), (1, 2)");
     }
@@ -384,10 +386,11 @@ TEST_F(ControlliQuote, ArrestoDopoLaRigaMostrata)
 
 using FusioneQuote = QuoteProvv;
 
-// Each case: the shares stored before (cost item, amount, period), the staged shares (cost item,
-// amount), then the staged rows' ERRORE, the shares after, the document's free part and the shares
-// counted unchanged. The document 000040 is 100 (its VAT and other charges empty) with a credit note
-// of 10 on it.
+// Each case: the shares stored before (cost item, amount, period, activity), the staged shares
+// (cost item, amount; the staging charges them to activity 5), then the staged rows' ERRORE, the shares
+// after (activity, cost item, amount, period), the document's free part and the shares counted
+// unchanged. The document 000040 is 100 (its VAT and other charges empty) with a credit note of 10 on
+// it. The same file is merged on held documents and through the lookups.
 TEST_F(FusioneQuote, RegoleDegliImporti)
 {
     struct Quota
@@ -395,6 +398,7 @@ TEST_F(FusioneQuote, RegoleDegliImporti)
         int voce;
         double importo;
         const char* periodo = "VUOTO";
+        int attivita = 5;
     };
     struct Caso
     {
@@ -411,72 +415,137 @@ TEST_F(FusioneQuote, RegoleDegliImporti)
     const QString presente = "Esiste già una quota parte non stampata del giustificativo per l'attività e la "
                              "voce di costo.";
     const std::vector<Caso> casi = {
-        {"due quote oltre il totale", {}, {{1, 60}, {1, 40}}, {"<NULL>|1", insufficiente + "|0"}, {"1|60.0|VUOTO"}, "30"},
-        {"giusta misura", {}, {{1, 60}, {1, 30}}, {"<NULL>|1", "<NULL>|1"}, {"1|90.0|VUOTO"}, "0"},
-        {"negativa coperta", {{1, 30, "1/2023"}}, {{1, -20}}, {"<NULL>|1"}, {"1|30.0|1/2023", "1|-20.0|VUOTO"}, "80"},
-        {"negativa scoperta", {{2, 30}}, {{1, -20}}, {negativo + "|0"}, {"2|30.0|VUOTO"}, "100"},
-        {"due voci oltre il documento", {}, {{1, 60}, {2, 40}}, {"<NULL>|1", insufficiente + "|0"}, {"1|60.0|VUOTO"},
+        {"due quote oltre il totale", {}, {{1, 60}, {1, 40}}, {"<NULL>|1", insufficiente + "|0"}, {"5|1|60.0|VUOTO"}, "30"},
+        {"giusta misura", {}, {{1, 60}, {1, 30}}, {"<NULL>|1", "<NULL>|1"}, {"5|1|90.0|VUOTO"}, "0"},
+        {"negativa coperta", {{1, 30, "1/2023"}}, {{1, -20}}, {"<NULL>|1"}, {"5|1|30.0|1/2023", "5|1|-20.0|VUOTO"}, "80"},
+        {"negativa scoperta", {{2, 30}}, {{1, -20}}, {negativo + "|0"}, {"5|2|30.0|VUOTO"}, "100"},
+        {"due voci oltre il documento", {}, {{1, 60}, {2, 40}}, {"<NULL>|1", insufficiente + "|0"}, {"5|1|60.0|VUOTO"},
          "30"},
         {"quota congelata della stessa chiave", {{1, 30, "1/2023"}}, {{1, 50}}, {"<NULL>|1"},
-         {"1|30.0|1/2023", "1|50.0|VUOTO"}, "10"},
-        {"quota aperta già presente", {{1, 20}}, {{1, 30}}, {presente + "|0"}, {"1|20.0|VUOTO"}, "100"},
+         {"5|1|30.0|1/2023", "5|1|50.0|VUOTO"}, "10"},
+        {"quota aperta già presente", {{1, 20}}, {{1, 30}}, {presente + "|0"}, {"5|1|20.0|VUOTO"}, "100"},
         // The open share's key without room for it: already present all the same.
-        {"quota aperta diversa senza disponibilità", {{1, 90}}, {{1, 30}}, {presente + "|0"}, {"1|90.0|VUOTO"},
+        {"quota aperta diversa senza disponibilità", {{1, 90}}, {{1, 30}}, {presente + "|0"}, {"5|1|90.0|VUOTO"},
          "100"},
-        {"quota aperta uguale", {{1, 90}}, {{1, 90}}, {"<NULL>|1"}, {"1|90.0|VUOTO"}, "100", 1},
-        {"quota aperta uguale al centesimo", {{1, 20.004}}, {{1, 20}}, {"<NULL>|1"}, {"1|20.004|VUOTO"}, "100", 1},
-        {"quota aperta diversa di un centesimo", {{1, 20}}, {{1, 20.01}}, {presente + "|0"}, {"1|20.0|VUOTO"},
+        {"quota aperta uguale", {{1, 90}}, {{1, 90}}, {"<NULL>|1"}, {"5|1|90.0|VUOTO"}, "100", 1},
+        {"quota aperta uguale al centesimo", {{1, 20.004}}, {{1, 20}}, {"<NULL>|1"}, {"5|1|20.004|VUOTO"}, "100", 1},
+        {"quota aperta diversa di un centesimo", {{1, 20}}, {{1, 20.01}}, {presente + "|0"}, {"5|1|20.0|VUOTO"},
          "100"},
         // A frozen share given again is unchanged too, beside the open share of its key.
-        {"quota congelata uguale", {{1, 30, "1/2023"}}, {{1, 30}}, {"<NULL>|1"}, {"1|30.0|1/2023"}, "100", 1},
+        {"quota congelata uguale", {{1, 30, "1/2023"}}, {{1, 30}}, {"<NULL>|1"}, {"5|1|30.0|1/2023"}, "100", 1},
         {"quota congelata uguale accanto a una aperta", {{1, 30, "1/2023"}, {1, 20}}, {{1, 30}, {1, 20}, {1, 25}},
-         {"<NULL>|1", "<NULL>|1", presente + "|0"}, {"1|30.0|1/2023", "1|20.0|VUOTO"}, "100", 2},
+         {"<NULL>|1", "<NULL>|1", presente + "|0"}, {"5|1|30.0|1/2023", "5|1|20.0|VUOTO"}, "100", 2},
         // A stored share stands for the lines it was made of, never for more: of two equal lines (a
         // frozen and an open share of the other installation) one only is unchanged.
         {"due righe uguali e una quota aperta", {{1, 30}}, {{1, 30}, {1, 30}}, {"<NULL>|1", presente + "|0"},
-         {"1|30.0|VUOTO"}, "100", 1},
+         {"5|1|30.0|VUOTO"}, "100", 1},
         {"due righe uguali e una quota congelata", {{1, 30, "1/2023"}}, {{1, 30}, {1, 30}}, {"<NULL>|1", "<NULL>|1"},
-         {"1|30.0|1/2023", "1|30.0|VUOTO"}, "30", 1},
+         {"5|1|30.0|1/2023", "5|1|30.0|VUOTO"}, "30", 1},
         // The lines an earlier import added into one share, that share since frozen or not.
-        {"due righe in una quota aperta", {{1, 60}}, {{1, 30}, {1, 30}}, {"<NULL>|1", "<NULL>|1"}, {"1|60.0|VUOTO"},
+        {"due righe in una quota aperta", {{1, 60}}, {{1, 30}, {1, 30}}, {"<NULL>|1", "<NULL>|1"}, {"5|1|60.0|VUOTO"},
          "100", 2},
         {"due righe in una quota congelata e una nuova", {{1, 45, "1/2023"}}, {{1, 20}, {1, 25}, {1, 15}},
-         {"<NULL>|1", "<NULL>|1", "<NULL>|1"}, {"1|45.0|1/2023", "1|15.0|VUOTO"}, "30", 2},
+         {"<NULL>|1", "<NULL>|1", "<NULL>|1"}, {"5|1|45.0|1/2023", "5|1|15.0|VUOTO"}, "30", 2},
         // One line for a frozen and an open share that add up to it.
         {"una riga per due quote", {{1, 30, "1/2023"}, {1, 30}}, {{1, 60}}, {"<NULL>|1"},
-         {"1|30.0|1/2023", "1|30.0|VUOTO"}, "100", 1},
+         {"5|1|30.0|1/2023", "5|1|30.0|VUOTO"}, "100", 1},
+        // Each stored share takes a line of its own: the third equal line is a new share.
+        {"due quote congelate e tre righe uguali", {{1, 20, "1/2023"}, {1, 20, "2/2023"}},
+         {{1, 20}, {1, 20}, {1, 20}}, {"<NULL>|1", "<NULL>|1", "<NULL>|1"},
+         {"5|1|20.0|1/2023", "5|1|20.0|2/2023", "5|1|20.0|VUOTO"}, "30", 2},
+        // A line names no activity and is charged to the project's first (5): the shares of its key
+        // on any activity of the project (5 and 7) stand for it, never those of another project's (9).
+        {"congelata sulla seconda attività", {{1, 30, "1/2023", 7}}, {{1, 30}}, {"<NULL>|1"},
+         {"7|1|30.0|1/2023"}, "100", 1},
+        {"aperta sulla seconda attività", {{1, 30, "VUOTO", 7}}, {{1, 30}}, {"<NULL>|1"}, {"7|1|30.0|VUOTO"},
+         "100", 1},
+        // The program's own file: a line per share, the first activity's share open or frozen.
+        {"una quota per attività, la prima aperta", {{1, 21}, {1, 5, "VUOTO", 7}}, {{1, 21}, {1, 5}},
+         {"<NULL>|1", "<NULL>|1"}, {"5|1|21.0|VUOTO", "7|1|5.0|VUOTO"}, "100", 2},
+        {"una quota per attività, la prima congelata", {{1, 21, "1/2023"}, {1, 5, "VUOTO", 7}},
+         {{1, 21}, {1, 5}}, {"<NULL>|1", "<NULL>|1"}, {"5|1|21.0|1/2023", "7|1|5.0|VUOTO"}, "100", 2},
+        // Another installation's file: the lines it added into one share.
+        {"una riga per le quote di due attività", {{1, 60, "1/2023"}, {1, 30, "VUOTO", 7}}, {{1, 90}},
+         {"<NULL>|1"}, {"5|1|60.0|1/2023", "7|1|30.0|VUOTO"}, "100", 1},
+        // A line of more: a new share on the first activity beside frozen shares, refused beside an
+        // open one on any activity, which it would change.
+        {"una riga in più", {{1, 20, "1/2023"}, {1, 30, "1/2023", 7}}, {{1, 20}, {1, 30}, {1, 15}},
+         {"<NULL>|1", "<NULL>|1", "<NULL>|1"}, {"5|1|20.0|1/2023", "7|1|30.0|1/2023", "5|1|15.0|VUOTO"}, "25",
+         2},
+        {"una riga in più accanto a una quota aperta", {{1, 20, "1/2023"}, {1, 30, "VUOTO", 7}},
+         {{1, 20}, {1, 30}, {1, 15}}, {"<NULL>|1", "<NULL>|1", presente + "|0"},
+         {"5|1|20.0|1/2023", "7|1|30.0|VUOTO"}, "100", 2},
+        {"quota di un altro progetto", {{1, 30, "1/2023", 9}}, {{1, 30}}, {"<NULL>|1"},
+         {"9|1|30.0|1/2023", "5|1|30.0|VUOTO"}, "30", 0},
     };
     for (const Caso& caso : casi) {
-        SCOPED_TRACE(caso.nome);
-        Svuota();
-        InserisciGiustificativo("000040", {{"IVATotEuro", QVariant()}, {"AltriOneriEuro", QVariant()}});
-        InserisciGiustificativo("000041", {{"TipoGiustif", 4}, {"NumFattura", "NC-1"}, {"ImportoTotaleEuro", 10.0},
-                                           {"Accredito_ProgrGiustificativo", "000040"}});
-        for (const Quota& quota : caso.prima) {
-            Esegui("INSERT INTO QuoteParte (GrupOpe, Operatore, ProgrGiustificativo, IdAttivita, Cod_MacroVoce, "
-                   "Cod_VoceCosto, QuotaParteEuro, PeriodoStampato) VALUES ('A', 123, '000040', 5, 1, ?, ?, ?)",
-                   {quota.voce, quota.importo, QString::fromUtf8(quota.periodo)});
+        for (const bool insolita : {false, true}) {
+            SCOPED_TRACE(std::string(caso.nome) + (insolita ? " (ricerche)" : ""));
+            Svuota();
+            InserisciGiustificativo("000040", {{"IVATotEuro", QVariant()}, {"AltriOneriEuro", QVariant()}});
+            InserisciGiustificativo("000041", {{"TipoGiustif", 4},
+                                               {"NumFattura", "NC-1"},
+                                               {"ImportoTotaleEuro", 10.0},
+                                               {"Accredito_ProgrGiustificativo", "000040"}});
+            for (const Quota& quota : caso.prima) {
+                Esegui("INSERT INTO QuoteParte (GrupOpe, Operatore, ProgrGiustificativo, IdAttivita, "
+                       "Cod_MacroVoce, Cod_VoceCosto, QuotaParteEuro, PeriodoStampato) "
+                       "VALUES ('A', 123, '000040', ?, 1, ?, ?, ?)",
+                       {quota.attivita, quota.voce, quota.importo, QString::fromUtf8(quota.periodo)});
+            }
+            qint64 riga = 0;
+            for (const Quota& quota : caso.file) {
+                InserisciQuotaProvv(++riga, {{"Cod_MacroVoce", insolita ? QVariant(1.0) : QVariant(1)},
+                                             {"Cod_VoceCosto", quota.voce},
+                                             {"QuotaParteEuro", quota.importo}});
+            }
+            stato.contatori = {};
+            ASSERT_TRUE(exchange::ImportaQQPP(corsa));
+            EXPECT_EQ(Staged(), caso.errori);
+            EXPECT_EQ(RigheQuery("SELECT IdAttivita, Cod_VoceCosto, QuotaParteEuro, PeriodoStampato "
+                                 "FROM QuoteParte ORDER BY CodGiustificativo"),
+                      caso.quote);
+            EXPECT_EQ(
+                Valore("SELECT ImportoRimanenteEuro FROM Giustificativi WHERE ProgrGiustificativo = '000040'")
+                    .toString(),
+                caso.rimanente);
+            const auto presi = static_cast<qint64>(caso.errori.filter("<NULL>|").size()) - caso.invariate;
+            EXPECT_EQ(stato.contatori.NumImportatiC, presi);
+            EXPECT_EQ(stato.contatori.NumRecordAcquisiti, presi);
+            EXPECT_EQ(stato.contatori.NumInvariatiC, caso.invariate);
+            EXPECT_EQ(stato.contatori.NumRecordInvariati, caso.invariate);
         }
-        qint64 riga = 0;
-        for (const Quota& quota : caso.file) {
-            InserisciQuotaProvv(++riga, {{"Cod_VoceCosto", quota.voce}, {"QuotaParteEuro", quota.importo}});
-        }
-        stato.contatori = {};
-        ASSERT_TRUE(exchange::ImportaQQPP(corsa));
-        EXPECT_EQ(Staged(), caso.errori);
-        EXPECT_EQ(RigheQuery("SELECT Cod_VoceCosto, QuotaParteEuro, PeriodoStampato FROM QuoteParte "
-                             "ORDER BY CodGiustificativo"),
-                  caso.quote);
-        EXPECT_EQ(Valore("SELECT ImportoRimanenteEuro FROM Giustificativi WHERE ProgrGiustificativo = '000040'")
-                      .toString(),
-                  caso.rimanente);
-        const auto presi = static_cast<qint64>(caso.errori.filter("<NULL>|").size()) - caso.invariate;
-        EXPECT_EQ(stato.contatori.NumImportatiC, presi);
-        EXPECT_EQ(stato.contatori.NumRecordAcquisiti, presi);
-        EXPECT_EQ(stato.contatori.NumInvariatiC, caso.invariate);
-        EXPECT_EQ(stato.contatori.NumRecordInvariati, caso.invariate);
     }
     EXPECT_TRUE(c.messaggi.Mostrati().empty());
+}
+
+// A frozen share of 200 given again after many lines of its key (the other installation's shares
+// of 3,00 added into one here): the line equal to it is met however many lines come before it, and
+// only the others make a new share. The same file is merged on held documents and through the
+// lookups.
+TEST_F(FusioneQuote, RigaUgualeDopoMolteRighe)
+{
+    for (const int prima : {16, 20}) {
+        for (const bool insolita : {false, true}) {
+            SCOPED_TRACE(std::to_string(prima) + (insolita ? " (ricerche)" : ""));
+            Svuota();
+            InserisciGiustificativo("000040", {{"ImponibileTotEuro", 1000.0}, {"ImportoTotaleEuro", 1000.0}});
+            InserisciQuota("000040", 200, QStringLiteral("1/2023"));
+            const QVariant macro = insolita ? QVariant(1.0) : QVariant(1);
+            for (int riga = 1; riga <= prima; ++riga) {
+                InserisciQuotaProvv(riga, {{"Cod_MacroVoce", macro}, {"QuotaParteEuro", 3.0}});
+            }
+            InserisciQuotaProvv(prima + 1, {{"Cod_MacroVoce", macro}, {"QuotaParteEuro", 200.0}});
+            stato.contatori = {};
+            ASSERT_TRUE(exchange::ImportaQQPP(corsa));
+            EXPECT_EQ(RigheQuery("SELECT QuotaParteEuro, PeriodoStampato FROM QuoteParte "
+                                 "ORDER BY CodGiustificativo"),
+                      (QStringList{"200.0|1/2023", QString::number(3 * prima) + ".0|VUOTO"}));
+            EXPECT_EQ(stato.contatori.NumInvariatiC, 1);
+            EXPECT_EQ(stato.contatori.NumImportatiC, prima);
+            EXPECT_EQ(Staged().filter("<NULL>|1").size(), prima + 1);
+        }
+    }
 }
 
 // The documents held in memory give what the per-row lookups give: the same file merged with every

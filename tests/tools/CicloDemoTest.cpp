@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -22,6 +23,7 @@
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTableView>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -974,6 +976,55 @@ TEST_F(CicloDemo, DallaSezione1AllImportazioneInUnaSecondaInstallazione)
     EXPECT_EQ(QString::number(totale, 'f', 2), QStringLiteral("9035.30"));
     EXPECT_EQ(Elenco(*altra->DatabaseAperto, QStringLiteral("SELECT DISTINCT IdAttivita FROM QuoteParte")),
               QStringList({QStringLiteral("1001")}));
+}
+
+// The walk ends at its first unexpected question also where every later step could go on: once
+// section 1 is saved, its "Cancella" asks whether to clear it, the step scripts no answer, and a "No"
+// would leave it as it was. The question fails the walk, and from it on no step clicks or opens a
+// window: section 4 never opens, the windows are closed and the stand-in has stopped.
+TEST_F(CicloDemo, LaPrimaDomandaInattesaFermaIlCammino)
+{
+    platform::CicloProgramma ciclo;
+    const home::ApritoriMain apritoriHome = app::ApritoriHome(ctx(), ciclo);
+    home::Main principale(ctx(), apritoriHome);
+    principale.show();
+    QApplication::processEvents();
+    bool sezione4 = false;
+    testing::TestPartResultArray fallimenti;
+    {
+        const testing::ScopedFakeTestPartResultReporter intercetta(
+            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &fallimenti);
+        Apri<finalreport::FrmRendiconti>(principale, "CmdRendiconto", [&](finalreport::FrmRendiconti& hub) {
+            Apri<section1::Sez1_Consuntivo>(hub, "cmdSez1", [&](section1::Sez1_Consuntivo& sez1) {
+                QTest::keyClicks(sez1.parametri40->txtF1M, QStringLiteral("7"));
+                QTest::keyClicks(sez1.parametri40->txtF1F, QStringLiteral("5"));
+                Clicca(sez1, "CmdConfer");
+                Passo("sezione 1", {{Tor, "Salvataggio dati effettuato."}});
+                Clicca(sez1, "cmdCancella");
+                Clicca(sez1, "CmdEsci");
+            });
+            Apri<finalreport::Sez4>(hub, "cmdSez4", [&](finalreport::Sez4& sez4) {
+                sezione4 = true;
+                Clicca(sez4, "CmdConf");
+            });
+            Clicca(hub, "CmdEsci");
+        });
+        Passo("sezione 4", {});
+    }
+    // The question's failure alone: no step after it waited for a window in vain.
+    std::string testi;
+    for (int i = 0; i < fallimenti.size(); ++i) {
+        testi += fallimenti.GetTestPartResult(i).message() + std::string("\n");
+    }
+    EXPECT_EQ(fallimenti.size(), 1) << testi;
+    EXPECT_NE(testi.find("domanda senza risposta prevista: [Conferma cancellazione dati consuntivo]"),
+              std::string::npos)
+        << testi;
+    EXPECT_FALSE(sezione4);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    QTcpSocket servizi;
+    servizi.connectToHost(QStringLiteral("127.0.0.1"), static_cast<quint16>(s.servizi.Porta()));
+    EXPECT_FALSE(servizi.waitForConnected(5000));
 }
 
 } // namespace

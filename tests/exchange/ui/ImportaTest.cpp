@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -15,6 +17,7 @@
 #include <QToolButton>
 
 #include "../ImportazioneDiProva.h"
+#include "documents/ui/ElencoGiustificativi.h"
 #include "exchange/ControlloFileImport.h"
 #include "exchange/RegistroImportazione.h"
 #include "exchange/ui/Esporta.h"
@@ -23,6 +26,7 @@
 #include "frame/Formattazione.h"
 #include "frame/SelezioneCorrente.h"
 #include "server/ui/PannelloAttesa.h"
+#include "shares/ui/Rendicon.h"
 #include "support/ControlloImpaginazione.h"
 #include "support/DatabaseDiProva.h"
 #include "support/DemoDiProva.h"
@@ -88,6 +92,26 @@ void ImportaDalMenu(supporto::ContestoDiProva& c, const QString& percorso,
     supporto::Clicca(menu, "cmdImporta");
     EXPECT_TRUE(aperta);
     supporto::Clicca(menu, "CmdEsci");
+}
+
+// The file imported back from the menu into the installation that wrote it, going on past every
+// refusal ("chkErrMsg" cleared): the copy's two boxes, then the summary, whose log the user does not
+// open. The run ends complete and asks nothing; its counters.
+exchange::ContatoriImportazione ReimportaDalMenu(supporto::ContestoDiProva& c, const QString& percorso)
+{
+    DomandeDellImportazione domande;
+    c.messaggi.Rispondi(platform::Risposta::Ok);
+    c.messaggi.Rispondi(platform::Risposta::Ok);
+    c.messaggi.Rispondi(platform::Risposta::Annulla);
+    exchange::ContatoriImportazione contatori;
+    ImportaDalMenu(c, percorso, [&contatori](Importa& finestra) {
+        supporto::Clicca(finestra, "chkErrMsg");
+        supporto::Clicca(finestra, "cmdImport");
+        EXPECT_EQ(finestra.UltimoEsito(), exchange::EsitoImportazione::Completata);
+        contatori = finestra.Stato().contatori;
+    });
+    EXPECT_EQ(domande.domande, 0) << domande.testi.join('\n').toStdString();
+    return contatori;
 }
 
 class FinestraImporta : public prova::ImportazioneDiProva
@@ -527,17 +551,7 @@ TEST(ImportaDemo, EsportazioneReimportataNellaStessaInstallazione)
     EXPECT_EQ(forfait[0].mid(10, 3), (QStringList{"0.00", "0.00", "0.00"}));
     EXPECT_EQ(forfait[1], (QStringList{"C", "000000", "62", "99", "321.45"}));
 
-    DomandeDellImportazione domande;
-    // The copy's two boxes, then the summary, whose log the user does not open.
-    c.messaggi.Rispondi(platform::Risposta::Ok);
-    c.messaggi.Rispondi(platform::Risposta::Ok);
-    c.messaggi.Rispondi(platform::Risposta::Annulla);
-    ImportaDalMenu(c, percorso, [](Importa& finestra) {
-        supporto::Clicca(finestra, "chkErrMsg");
-        supporto::Clicca(finestra, "cmdImport");
-        EXPECT_EQ(finestra.UltimoEsito(), exchange::EsitoImportazione::Completata);
-    });
-    EXPECT_EQ(domande.domande, 0) << domande.testi.join('\n').toStdString();
+    ReimportaDalMenu(c, percorso);
 
     const qsizetype record = static_cast<qsizetype>(campi.size()) - 2;
     const QString invariati = QString::number(documenti - 1 + note + quote - 1);
@@ -652,6 +666,115 @@ TEST(ImportaDemo, EsportazioneImportataInUnAltraInstallazione)
         // The installation's own flat-rate document and share as its section 1 left them, the only
         // share on 62.
         EXPECT_EQ(ForfaitNelDatabase(db).join('\n'), forfaitProprio.join('\n'));
+    }
+}
+
+// Picks the item of the combo at that place, as the user does.
+void ScegliPosto(QComboBox* combo, int indice)
+{
+    combo->setCurrentIndex(indice);
+    emit combo->activated(indice);
+}
+
+// Picks the item whose data is the code; false, failing the test, when the combo has none.
+bool ScegliCodice(QComboBox* combo, int codice)
+{
+    const int indice = combo->findData(codice);
+    if (indice < 0) {
+        ADD_FAILURE() << "voce " << codice << " non elencata";
+        return false;
+    }
+    ScegliPosto(combo, indice);
+    return true;
+}
+
+// A share of 5,00 that the user puts through the shares window on document 000011, macro item 21 and
+// cost item 3 of the demo project's second activity (1002): "Nuova Quota Parte", the document chosen
+// in the program's picker, the amount, "Salva". A window that a failed step leaves open is closed.
+void QuotaSullaSecondaAttivita(supporto::ContestoDiProva& c)
+{
+    shares::ApritoriRendicon apritori;
+    apritori.Cerca = [](platform::Contesto& ctx, QWidget* padre) {
+        return documents::ScegliGiustificativoQP(ctx, padre);
+    };
+    supporto::QuandoAperta<shares::Rendicon>([&c](shares::Rendicon& finestra) {
+        const auto inserisci = [&] {
+            ASSERT_GE(finestra.cmbCorsi->count(), 2);
+            ScegliPosto(finestra.cmbCorsi, 1);
+            ASSERT_TRUE(finestra.cmbCorsi->currentText().startsWith("2 - 2019 - LINGUA INGLESE"));
+            ASSERT_TRUE(ScegliCodice(finestra.CmbVocediSpesa, 21));
+            ASSERT_TRUE(ScegliCodice(finestra.cmbSottoVocediSpesa, 3));
+            supporto::QuandoAperta<documents::ElencoGiustificativi>(
+                [](documents::ElencoGiustificativi& elenco) {
+                    // The document's type first, then its row.
+                    for (int tipo = 0; tipo < elenco.cmb_Fattura->count(); ++tipo) {
+                        ScegliPosto(elenco.cmb_Fattura, tipo);
+                        const auto& righe = elenco.Righe();
+                        const auto trovata = std::find_if(righe.begin(), righe.end(), [](const auto& riga) {
+                            return riga.ProgrGiustificativo == QLatin1String("000011");
+                        });
+                        if (trovata != righe.end()) {
+                            supporto::ScegliRiga(elenco.GrdElencoGiustif,
+                                                 static_cast<int>(trovata - righe.begin()));
+                            supporto::Clicca(elenco, "CmdSele2");
+                            return;
+                        }
+                    }
+                    ADD_FAILURE() << "giustificativo 000011 non elencato";
+                    elenco.done(QDialog::Rejected);
+                });
+            supporto::Clicca(finestra, "Cmd_Inserzione");
+            ASSERT_EQ(finestra.txtProgrGiustificativo->text(), "000011");
+            QTest::keyClicks(finestra.txt_importoEuro, QStringLiteral("5"));
+            supporto::Clicca(finestra, "Cmd_Salva");
+            EXPECT_TRUE(c.messaggi.Mostrati().empty());
+            supporto::Clicca(finestra, "CmdEsci");
+        };
+        inserisci();
+        if (finestra.isVisible()) {
+            ADD_FAILURE() << "finestra delle quote rimasta aperta";
+            finestra.done(QDialog::Rejected);
+        }
+    });
+    shares::ApriRendicon(*c, apritori, nullptr);
+}
+
+// The demo's project with a share that the user put on the second activity of a document whose share
+// of the same cost item on the first activity is frozen, as the printed declaration left it, or open:
+// its own export imported back from the menu gives every line unchanged, asks nothing and refuses
+// nothing, and the database stays as it was (the share on the second activity is not written again on
+// the first, nor is the program's own line refused beside the open share).
+TEST(ImportaDemo, QuotaSullaSecondaAttivitaReimportata)
+{
+    for (const bool aperta : {false, true}) {
+        SCOPED_TRACE(aperta ? "quota della prima attività aperta" : "quota della prima attività congelata");
+        QTemporaryDir cartella;
+        QTemporaryDir scelta;
+        supporto::ContestoDiProva c;
+        ASSERT_TRUE(supporto::ApriDemo(c, cartella));
+        platform::Database& db = *c->DatabaseAperto;
+        const QString quota = "SELECT IdAttivita, QuotaParteEuro, PeriodoStampato FROM QuoteParte WHERE "
+                              "ProgrGiustificativo = '000011' AND Cod_MacroVoce = 21 AND Cod_VoceCosto = 3 "
+                              "ORDER BY CodGiustificativo";
+        if (aperta) {
+            db.Esegui(
+                "UPDATE QuoteParte SET PeriodoStampato = 'VUOTO' WHERE ProgrGiustificativo = '000011' AND "
+                "IdAttivita = 1001 AND Cod_MacroVoce = 21 AND Cod_VoceCosto = 3");
+        }
+        QuotaSullaSecondaAttivita(c);
+        const QString primaQuota = aperta ? "1001|69.87|VUOTO" : "1001|69.87|20194";
+        ASSERT_EQ(supporto::RigheQuery(db, quota), (QStringList{primaQuota, "1002|5.0|VUOTO"}));
+        const QString percorso = EsportaDemoConSezione1(c, scelta, 321.45);
+        const auto prima = supporto::ContenutoDatabase(db);
+
+        const exchange::ContatoriImportazione contatori = ReimportaDalMenu(c, percorso);
+        EXPECT_EQ(contatori.NumImportatiC, 0);
+        EXPECT_EQ(contatori.NumScartatiC, 0);
+        const QString sintesi = c.messaggi.Ultimo().testo;
+        EXPECT_TRUE(sintesi.contains("\r\nNumero Record importati: 0\r\n")) << sintesi.toStdString();
+        EXPECT_TRUE(sintesi.contains("\r\nNumero righe scartate: 0\r\n")) << sintesi.toStdString();
+        EXPECT_EQ(supporto::RigheQuery(db, quota), (QStringList{primaQuota, "1002|5.0|VUOTO"}));
+        EXPECT_EQ(supporto::ContenutoDatabase(db), prima);
     }
 }
 
