@@ -9,7 +9,18 @@ Contesto::Contesto(const QString& cartellaProgramma, const QStringList& argoment
     : messaggi(messaggi), registro(registro), selettori(selettori), apritoreUrl(apritoreUrl),
       FileINI(cartellaProgramma), m_cartellaProgramma(QDir::cleanPath(cartellaProgramma)),
       m_rigaComando(argomenti.join(QLatin1Char(' ')))
-{}
+{
+    // What the settings store has to tell about its file reaches the user as every other message.
+    registro.ImpostaAvvisi([this](const QString& testo) {
+        ChiudiSplashSeVisibile();
+        this->messaggi.Mostra(testo, QString(), Icona::Esclamazione);
+    });
+}
+
+Contesto::~Contesto()
+{
+    registro.ImpostaAvvisi({});
+}
 
 QString Contesto::PercorsoInCartellaProgramma(const QString& nome) const
 {

@@ -26,6 +26,9 @@ class Contesto
 public:
     Contesto(const QString& cartellaProgramma, const QStringList& argomenti, Messaggi& messaggi,
              Registro& registro, Selettori& selettori, ApritoreUrl& apritoreUrl);
+    ~Contesto();
+    Contesto(const Contesto&) = delete;
+    Contesto& operator=(const Contesto&) = delete;
 
     // --- the run ---
     const QString& CartellaProgramma() const { return m_cartellaProgramma; }

@@ -19,4 +19,14 @@ QString TestoData(const QDate& data)
     return data.isValid() ? data.toString(FormatoData) : QString();
 }
 
+QString TestoDimensione(quint64 byte)
+{
+    if (byte < (1u << 20)) {
+        return LocaleProgramma().toString(static_cast<qulonglong>((byte + 1023) >> 10)) +
+               QStringLiteral(" KB");
+    }
+    return LocaleProgramma().toString(static_cast<qulonglong>((byte + (1u << 20) - 1) >> 20)) +
+           QStringLiteral(" MB");
+}
+
 } // namespace platform

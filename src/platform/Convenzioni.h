@@ -26,4 +26,8 @@ inline const QString FormatoData = QStringLiteral("dd/MM/yyyy");
 // A date in that format; the empty text for an invalid date.
 QString TestoData(const QDate& data);
 
+// A file's size as the messages say it: megabytes ("3.072 MB"), rounded up; below a megabyte,
+// kilobytes ("4 KB").
+QString TestoDimensione(quint64 byte);
+
 } // namespace platform

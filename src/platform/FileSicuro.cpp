@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,8 +16,10 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -202,6 +205,84 @@ QString CartellaCanonica(const QString& percorso)
     const QString canonica = info.canonicalFilePath();
     return canonica.isEmpty() ? info.absoluteFilePath() : canonica;
 }
+
+#ifndef Q_OS_WIN
+bool RimuoviSenzaSeguire(int cartella, const QByteArray& nome, const QByteArray& inizio, bool ancheFile);
+
+// Removes the entries of the folder open as descrittore whose names begin with inizio (all when it
+// is empty), through the descriptor alone. True when none is left.
+bool SvuotaCartella(int descrittore, const QByteArray& inizio)
+{
+    // fdopendir takes the descriptor it is given: a copy, which closedir closes.
+    const int copia = ::dup(descrittore);
+    if (copia < 0) {
+        return false;
+    }
+    DIR* elenco = ::fdopendir(copia);
+    if (elenco == nullptr) {
+        ::close(copia);
+        return false;
+    }
+    std::vector<QByteArray> nomi;
+    while (const dirent* voce = ::readdir(elenco)) {
+        const QByteArray nome(voce->d_name);
+        if (nome != "." && nome != "..") {
+            nomi.push_back(nome);
+        }
+    }
+    ::closedir(elenco);
+    bool vuota = true;
+    for (const QByteArray& nome : nomi) {
+        if ((!inizio.isEmpty() && !nome.startsWith(inizio)) ||
+            !RimuoviSenzaSeguire(descrittore, nome, {}, true)) {
+            vuota = false;
+        }
+    }
+    return vuota;
+}
+
+// Opens the folder at nome in the folder open as cartella as it is there, never through a link
+// (O_NOFOLLOW), and only when it is this user's; -1 otherwise.
+int ApriCartellaPropria(int cartella, const QByteArray& nome)
+{
+    const int descrittore =
+        ::openat(cartella, nome.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (descrittore < 0) {
+        return -1;
+    }
+    struct stat info = {};
+    if (::fstat(descrittore, &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) {
+        ::close(descrittore);
+        return -1;
+    }
+    return descrittore;
+}
+
+// The kind of the entry nome itself (a link is not followed); 0 when it is not there.
+mode_t Tipo(int cartella, const QByteArray& nome)
+{
+    struct stat info = {};
+    return ::fstatat(cartella, nome.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 ? (info.st_mode & S_IFMT)
+                                                                                  : 0;
+}
+
+// Removes the entry nome of the folder open as cartella without following any link: a folder of
+// this user's is opened as it is there, emptied through its descriptor of the entries whose names
+// begin with inizio (all when it is empty) and removed; a link is removed itself, and so is any other
+// entry but a folder when ancheFile is true (unlinkat never removes a folder put there meanwhile).
+bool RimuoviSenzaSeguire(int cartella, const QByteArray& nome, const QByteArray& inizio, bool ancheFile)
+{
+    const int interna = ApriCartellaPropria(cartella, nome);
+    if (interna < 0) {
+        const mode_t tipo = Tipo(cartella, nome);
+        return (tipo == S_IFLNK || (ancheFile && tipo != 0 && tipo != S_IFDIR)) &&
+               ::unlinkat(cartella, nome.constData(), 0) == 0;
+    }
+    const bool vuota = SvuotaCartella(interna, inizio);
+    ::close(interna);
+    return vuota && ::unlinkat(cartella, nome.constData(), AT_REMOVEDIR) == 0;
+}
+#endif
 
 } // namespace
 
@@ -432,7 +513,8 @@ bool ProcessoAttivo(qint64 pid)
 #endif
 }
 
-QStringList RimuoviResidui(const QString& cartella, const QStringList& prefissiCartelle)
+QStringList RimuoviResidui(const QString& cartella, const QStringList& prefissiCartelle,
+                           const OpzioniResidui& opzioni)
 {
     QStringList rimossi;
     const QDir dir(PercorsoInterno(cartella));
@@ -448,20 +530,47 @@ QStringList RimuoviResidui(const QString& cartella, const QStringList& prefissiC
             }
         }
     }
+    if (prefissiCartelle.isEmpty()) {
+        if (!rimossi.isEmpty()) {
+            SincronizzaCartella(dir.absolutePath());
+        }
+        return rimossi;
+    }
+#ifndef Q_OS_WIN
+    const int descrittore =
+        ::open(QFile::encodeName(dir.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descrittore < 0) {
+        return rimossi;
+    }
+#endif
     for (const QString& prefisso : prefissiCartelle) {
         const QRegularExpression cartellaLavoro(QStringLiteral("^") + QRegularExpression::escape(prefisso) +
                                                 QStringLiteral("([0-9]+)-[A-Za-z0-9]{6}$"));
-        for (const QString& nome : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        // Links too, even to nothing: one at a leftover's name is removed as a link.
+        for (const QString& nome :
+             dir.entryList(QDir::Dirs | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
             const QRegularExpressionMatch trovato = cartellaLavoro.match(nome);
-            if (trovato.hasMatch() && !ProcessoAttivo(trovato.captured(1).toLongLong()) &&
-                !QFileInfo(dir.filePath(nome)).isSymLink()) {
-                QDir lavoro(dir.filePath(nome));
-                if (lavoro.removeRecursively()) {
-                    rimossi << dir.filePath(nome);
-                }
+            if (!trovato.hasMatch() || ProcessoAttivo(trovato.captured(1).toLongLong())) {
+                continue;
             }
+            if (opzioni.sonda) {
+                opzioni.sonda(QStringLiteral("residuo"), dir.filePath(nome));
+            }
+#ifndef Q_OS_WIN
+            if (RimuoviSenzaSeguire(descrittore, QFile::encodeName(nome),
+                                    QFile::encodeName(opzioni.inizioContenuto), false)) {
+                rimossi << dir.filePath(nome);
+            }
+#else
+            if (!QFileInfo(dir.filePath(nome)).isSymLink() && QDir(dir.filePath(nome)).removeRecursively()) {
+                rimossi << dir.filePath(nome);
+            }
+#endif
         }
     }
+#ifndef Q_OS_WIN
+    ::close(descrittore);
+#endif
     if (!rimossi.isEmpty()) {
         SincronizzaCartella(dir.absolutePath());
     }

@@ -131,10 +131,23 @@ inline const QString SuffissoTemporaneo = QStringLiteral(".tmp");
 // True while the process of that id runs (this process included).
 bool ProcessoAttivo(qint64 pid);
 
+// How RimuoviResidui treats the leftover folders.
+struct OpzioniResidui
+{
+    // What a leftover folder holds of its writer's: the names its files begin with. Only those are
+    // removed (a folder that holds anything else stays); empty, everything in it is.
+    QString inizioContenuto;
+    // Test seam: told "residuo" with a leftover folder's path just before it is opened.
+    Sonda sonda = {};
+};
+
 // Removes from cartella what processes that no longer run left there: the temporary files of a
 // replacement ("<name>.<process id>-XXXXXX.tmp") and the folders named prefissoCartelle +
-// "<process id>-XXXXXX". Nothing else is touched. Returns the paths removed.
-QStringList RimuoviResidui(const QString& cartella, const QStringList& prefissiCartelle = {});
+// "<process id>-XXXXXX". Nothing else is touched. A leftover folder is removed without following any
+// link, even one put at its name meanwhile: it is opened as it is at its name, its owner checked, and
+// what it holds removed through it; a link at that name is removed itself. Returns the paths removed.
+QStringList RimuoviResidui(const QString& cartella, const QStringList& prefissiCartelle = {},
+                           const OpzioniResidui& opzioni = {});
 
 } // namespace FileSicuro
 } // namespace platform

@@ -20,17 +20,6 @@ namespace {
 
 constexpr qint64 BloccoLettura = 64 * 1024;
 
-// Megabytes as the messages say them ("3.072 MB"), rounded up; below a megabyte, kilobytes ("4 KB").
-QString Dimensione(quint64 byte)
-{
-    if (byte < (1u << 20)) {
-        return LocaleProgramma().toString(static_cast<qulonglong>((byte + 1023) >> 10)) +
-               QStringLiteral(" KB");
-    }
-    return LocaleProgramma().toString(static_cast<qulonglong>((byte + (1u << 20) - 1) >> 20)) +
-           QStringLiteral(" MB");
-}
-
 QString Volte(quint64 estratti, quint64 compressi)
 {
     return LocaleProgramma().toString(static_cast<qulonglong>(estratti / std::max<quint64>(compressi, 1)));
@@ -44,19 +33,19 @@ QString MotivoRifiuto(const QList<QuaZipFileInfo64>& voci, qint64 dimensioneFile
     for (const QuaZipFileInfo64& voce : voci) {
         if (voce.uncompressedSize > static_cast<quint64>(MassimoParteOffice)) {
             return QStringLiteral("la parte \"%1\" occuperebbe %2 una volta estratta, oltre il massimo di %3")
-                .arg(voce.name, Dimensione(voce.uncompressedSize), Dimensione(MassimoParteOffice));
+                .arg(voce.name, TestoDimensione(voce.uncompressedSize), TestoDimensione(MassimoParteOffice));
         }
         if (voce.uncompressedSize / std::max<quint64>(voce.compressedSize, 1) >
             static_cast<quint64>(RapportoMassimoOffice)) {
             return QStringLiteral("la parte \"%1\" occuperebbe %2 una volta estratta, %3 volte lo spazio che "
                                   "occupa nel file: un rapporto che nessun file reale raggiunge")
-                .arg(voce.name, Dimensione(voce.uncompressedSize),
+                .arg(voce.name, TestoDimensione(voce.uncompressedSize),
                      Volte(voce.uncompressedSize, voce.compressedSize));
         }
         totale += voce.uncompressedSize;
         if (totale > static_cast<quint64>(MassimoPacchettoOffice)) {
             return QStringLiteral("le sue parti occuperebbero più di %1 una volta estratte")
-                .arg(Dimensione(MassimoPacchettoOffice));
+                .arg(TestoDimensione(MassimoPacchettoOffice));
         }
     }
     const quint64 file = static_cast<quint64>(std::max<qint64>(dimensioneFile, 1));
@@ -64,7 +53,7 @@ QString MotivoRifiuto(const QList<QuaZipFileInfo64>& voci, qint64 dimensioneFile
         return QStringLiteral(
                    "le sue parti occuperebbero %1 una volta estratte, %2 volte lo spazio che il file "
                    "occupa: un rapporto che nessun file reale raggiunge")
-            .arg(Dimensione(totale), Volte(totale, file));
+            .arg(TestoDimensione(totale), Volte(totale, file));
     }
     return QString();
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include "platform/FileSicuro.h"
@@ -16,12 +17,15 @@ namespace platform {
 // "TORVEXIN". The program uses the platform's native store; tests use a private file. Its file is
 // readable by its owner only, and is never opened for writing: every write makes a new file of the
 // owner's only beside it and renames it over the old one, as the program writes its other files, so
-// that a link put at its path is replaced, never followed.
+// that a link put at its path is replaced, never followed. Only a plain file of a settings file's
+// size is read: anything else at the path is refused, with a notice, and the defaults hold.
 class Registro
 {
 public:
     static inline const QString Applicazione = QStringLiteral("FP");
     static inline const QString SezionePrincipale = QStringLiteral("TORVEXIN");
+    // The largest file read as settings: a few dozen short values, far below it.
+    static constexpr qint64 MassimoFile = qint64(4) << 20;
 
     // The user's native store.
     Registro();
@@ -39,12 +43,18 @@ public:
     void Scrivi(const QString& sezione, const QString& chiave, const QString& valore);
     void Elimina(const QString& sezione, const QString& chiave);
 
+    // Where the store tells the user what is not an operation's own error: a file refused at reading,
+    // a file rewritten without the lines it could not read. Notices raised while none is set wait for
+    // one; an empty function stops them.
+    void ImpostaAvvisi(std::function<void(const QString& testo)> avvisi);
+
 private:
     static QString Chiave(const QString& sezione, const QString& chiave);
     // Reads the store's file, narrowed to its owner first.
     void Carica();
     // Applies the change to the store's content as it is on the disk now and puts the result in place.
     void Salva(const std::function<void(QSettings&)>& modifica);
+    void Avvisa(const QString& testo);
 
     // The store's file; empty for the registry of Windows, which m_nativo reads and writes.
     QString m_file;
@@ -52,6 +62,8 @@ private:
     // The file's values as last read or written.
     QVariantMap m_valori;
     FileSicuro::Sonda m_sonda;
+    std::function<void(const QString&)> m_avvisi;
+    QStringList m_avvisiInAttesa;
 };
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QString>
@@ -20,8 +22,10 @@ namespace supporto {
 class ProgrammaDiProva
 {
 public:
-    ProgrammaDiProva(const QString& contenutoIni, const QString& database)
-        : m_cartella(contenutoIni), m_registro(m_cartella.File(QStringLiteral("registro.conf")))
+    // preparaRegistro: what the test puts at the user's settings file's path before the program reads it.
+    ProgrammaDiProva(const QString& contenutoIni, const QString& database,
+                     const std::function<void(const QString& fileRegistro)>& preparaRegistro = {})
+        : m_cartella(contenutoIni), m_registro(PreparaRegistro(m_cartella, preparaRegistro))
     {
         m_copiato = QFile::copy(database, Database()) &&
                     QFile::setPermissions(Database(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -30,6 +34,8 @@ public:
     // The database was copied into the folder.
     bool Pronto() const { return m_copiato; }
     QString Database() const { return m_cartella.File(QStringLiteral("TORVEXIN.mdb")); }
+    // The user's settings file, in the program folder.
+    QString FileRegistro() const { return m_cartella.File(NomeRegistro); }
 
     // The start-up road, then the event loop until the program ends: its exit code. What the program
     // throws reaches the caller.
@@ -46,6 +52,18 @@ public:
     }
 
 private:
+    static inline const QString NomeRegistro = QStringLiteral("registro.conf");
+
+    static QString PreparaRegistro(const CartellaProgramma& cartella,
+                                   const std::function<void(const QString&)>& prepara)
+    {
+        const QString file = cartella.File(NomeRegistro);
+        if (prepara) {
+            prepara(file);
+        }
+        return file;
+    }
+
     CartellaProgramma m_cartella;
     platform::Registro m_registro;
     SelettoriScriptati m_selettori;

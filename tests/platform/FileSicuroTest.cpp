@@ -404,3 +404,28 @@ TEST(FileSicuro, SiRimuovonoSoloIResiduiDiProcessiFiniti)
     attesi.sort();
     EXPECT_EQ(restano, attesi);
 }
+
+// A leftover folder is emptied without following any link: one at its name, or inside it, goes as a
+// link, and the folders and files they point to stay whole.
+TEST(FileSicuro, IResiduiSiRimuovonoSenzaSeguireICollegamenti)
+{
+    QTemporaryDir cartella;
+    const QDir dir(cartella.path());
+    const QString morto = supporto::IdProcessoFinito();
+    ASSERT_TRUE(dir.mkpath(QStringLiteral("altrove/sotto")));
+    supporto::ScriviByte(dir.filePath("altrove/TORVEXIN.mdb"), "dell'utente");
+    supporto::ScriviByte(dir.filePath("altrove/sotto/TORVEXIN.mdb"), "dell'utente");
+    const QString dentro = "DBUnzip-" + morto + "-Qw12Er/dentro";
+    ASSERT_TRUE(dir.mkpath(dentro));
+    supporto::ScriviByte(dir.filePath(dentro + "/TORVEXIN.mdb"), "copia");
+    ASSERT_TRUE(QFile::link(dir.filePath("altrove/sotto"), dir.filePath(dentro + "/cartella")));
+    ASSERT_TRUE(QFile::link(dir.filePath("altrove/TORVEXIN.mdb"), dir.filePath(dentro + "/file")));
+    ASSERT_TRUE(QFile::link(dir.filePath("altrove"), dir.filePath("DBUnzip-" + morto + "-Zz0011")));
+
+    const QStringList rimossi = FileSicuro::RimuoviResidui(cartella.path(), {QStringLiteral("DBUnzip-")});
+
+    EXPECT_EQ(rimossi.size(), 2);
+    EXPECT_EQ(dir.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), QStringList{"altrove"});
+    EXPECT_EQ(supporto::LeggiByte(dir.filePath("altrove/TORVEXIN.mdb")), "dell'utente");
+    EXPECT_EQ(supporto::LeggiByte(dir.filePath("altrove/sotto/TORVEXIN.mdb")), "dell'utente");
+}

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
+#include <thread>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,7 +12,9 @@
 #include <QTemporaryDir>
 
 #include "platform/Registro.h"
+#include "support/FifoSorvegliata.h"
 #include "support/FileDiProva.h"
+#include "support/RegistroDiProva.h"
 
 using namespace platform;
 
@@ -236,4 +240,239 @@ TEST(Registro, IResiduiDiUnaScritturaInterrottaVengonoRimossi)
     QStringList rimasti = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     rimasti.sort();
     EXPECT_EQ(rimasti, QStringList({"FP.conf", "FP.conf." + vivo + "-Ab12Cd", "FP.conf.vecchio"}));
+}
+
+namespace {
+
+// The notices a store gives, as the program would show them.
+struct AvvisiRaccolti
+{
+    explicit AvvisiRaccolti(Registro& registro)
+    {
+        registro.ImpostaAvvisi([this](const QString& testo) { testi << testo; });
+    }
+    QStringList testi;
+};
+
+} // namespace
+
+// A file the settings library cannot read in full, as a text editor or a copy from another machine
+// leaves it: the first write keeps what could be read, adds the value, drops the rest and says so
+// once; the file is the library's own again, and the next writes say nothing.
+TEST(Registro, UnFileConRigheIlleggibiliVieneRiscrittoAllaPrimaScrittura)
+{
+    for (const auto& caso : supporto::FileImpostazioniIlleggibili) {
+        SCOPED_TRACE(caso.nome);
+        QTemporaryDir cartella;
+        const QString file = cartella.filePath(QStringLiteral("FP.conf"));
+        supporto::ScriviByte(file, caso.contenuto);
+        Registro registro(file);
+        const AvvisiRaccolti avvisi(registro);
+        EXPECT_EQ(registro.Leggi(Registro::SezionePrincipale, QStringLiteral("E-Mail")), "a@b.it");
+        EXPECT_TRUE(avvisi.testi.isEmpty()) << "reading changes nothing";
+
+        registro.Scrivi(Registro::SezionePrincipale, QStringLiteral("Data_Ultima_Compattazione"),
+                        QStringLiteral("2024-05-06"));
+        EXPECT_EQ(avvisi.testi, QStringList{supporto::AvvisoFileRiscritto(file)});
+        EXPECT_TRUE(supporto::SoloDelProprietario(file));
+        {
+            QSettings libreria(file, QSettings::IniFormat);
+            EXPECT_EQ(libreria.value(QStringLiteral("TORVEXIN/Data_Ultima_Compattazione")).toString(),
+                      "2024-05-06");
+            EXPECT_EQ(libreria.value(QStringLiteral("TORVEXIN/E-Mail")).toString(), "a@b.it");
+            libreria.allKeys();
+            EXPECT_EQ(libreria.status(), QSettings::NoError) << supporto::LeggiByte(file).toStdString();
+        }
+
+        registro.Scrivi(Registro::SezionePrincipale, QStringLiteral("OptCambia"), QStringLiteral("1"));
+        EXPECT_EQ(avvisi.testi.size(), 1) << "said once";
+        const Registro riletto(file);
+        EXPECT_EQ(riletto.Leggi(Registro::SezionePrincipale, QStringLiteral("Data_Ultima_Compattazione")),
+                  "2024-05-06");
+        EXPECT_EQ(riletto.Leggi(Registro::SezionePrincipale, QStringLiteral("OptCambia")), "1");
+        EXPECT_EQ(QDir(cartella.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("FP.conf")});
+    }
+}
+
+// A file the library reads in full (a ";" line is its comment) is written as the library itself
+// writes it, and nothing is said.
+TEST(Registro, UnFileLeggibileVieneScrittoComeLoScriveLaLibreria)
+{
+    QTemporaryDir cartella;
+    const QByteArray contenuto =
+        "; scritto a mano\n[TORVEXIN]\nE-Mail=a@b.it\n\n[TORVEXIN__home_anna]\nMDB=/a.mdb\n";
+    const QString file = cartella.filePath(QStringLiteral("FP.conf"));
+    const QString gemello = cartella.filePath(QStringLiteral("gemello.conf"));
+    supporto::ScriviByte(file, contenuto);
+    supporto::ScriviByte(gemello, contenuto);
+    {
+        QSettings libreria(gemello, QSettings::IniFormat);
+        libreria.setValue(QStringLiteral("TORVEXIN__home_anna/MDB"), QStringLiteral("/b.mdb"));
+    }
+    Registro registro(file);
+    const AvvisiRaccolti avvisi(registro);
+    registro.Scrivi(QStringLiteral("TORVEXIN__home_anna"), QStringLiteral("MDB"), QStringLiteral("/b.mdb"));
+    EXPECT_EQ(supporto::LeggiByte(file), supporto::LeggiByte(gemello));
+    EXPECT_TRUE(avvisi.testi.isEmpty());
+}
+
+// Only a plain file of a settings file's size is read. A fifo (which would hold the start until
+// something wrote to it), a folder or an oversized file at the path is refused with its name and
+// what to do; the defaults hold, and a write leaves what is there as it was.
+TEST(Registro, UnPercorsoCheNonEUnFileNonVieneLetto)
+{
+    QTemporaryDir cartella;
+    const QString fifo = cartella.filePath(QStringLiteral("fifo/FP.conf"));
+    ASSERT_TRUE(QDir(cartella.path()).mkpath(QStringLiteral("fifo")));
+    const supporto::FifoSorvegliata sorvegliata(fifo);
+    ASSERT_TRUE(sorvegliata.Creata());
+    const QString grande = cartella.filePath(QStringLiteral("grande/FP.conf"));
+    ASSERT_TRUE(QDir(cartella.path()).mkpath(QStringLiteral("grande")));
+    {
+        QFile file(grande);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.write("[TORVEXIN]\nE-Mail=a@b.it\n") > 0);
+        ASSERT_TRUE(file.resize(Registro::MassimoFile + 1));
+    }
+    const QString cartellaAlPosto = cartella.filePath(QStringLiteral("cartella/FP.conf"));
+    ASSERT_TRUE(QDir(cartella.path()).mkpath(QStringLiteral("cartella/FP.conf")));
+    const struct
+    {
+        QString file;
+        QString motivo;
+    } casi[] = {
+        {fifo, QStringLiteral("è una pipe (FIFO), non un file")},
+        {cartellaAlPosto, QStringLiteral("è una cartella, non un file")},
+        {grande, QStringLiteral("è un file di 5 MB, oltre il massimo di 4 MB previsto per le impostazioni")},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.file.toStdString());
+        Registro registro(caso.file);
+        const AvvisiRaccolti avvisi(registro);
+        EXPECT_EQ(registro.Leggi(Registro::SezionePrincipale, QStringLiteral("E-Mail"), QStringLiteral("x")),
+                  "x");
+        EXPECT_EQ(avvisi.testi, QStringList{supporto::AvvisoFileNonLetto(caso.file, caso.motivo)});
+        const platform::Errore errore = supporto::ErroreDi([&] {
+            registro.Scrivi(Registro::SezionePrincipale, QStringLiteral("E-Mail"), QStringLiteral("c@d.it"));
+        });
+        EXPECT_EQ(errore.Descrizione(), supporto::ErroreFileNonLetto(caso.file, caso.motivo));
+        EXPECT_EQ(QDir(QFileInfo(caso.file).absolutePath())
+                      .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("FP.conf")});
+    }
+    EXPECT_FALSE(sorvegliata.Sbloccata()) << "the fifo was waited on";
+    EXPECT_EQ(QFileInfo(grande).size(), Registro::MassimoFile + 1);
+    EXPECT_TRUE(QFileInfo(cartellaAlPosto).isDir());
+}
+
+// The user's own store is named without being read: a fifo there holds nothing up either.
+TEST(Registro, IlNomeDelFileDellUtenteNonRichiedeDiLeggerlo)
+{
+    QTemporaryDir configurazione;
+    ASSERT_TRUE(QDir(configurazione.path()).mkpath(QStringLiteral("FP")));
+    const QString file = configurazione.filePath(QStringLiteral("FP/FP.conf"));
+    const supporto::FifoSorvegliata sorvegliata(file);
+    ASSERT_TRUE(sorvegliata.Creata());
+    const bool conXdg = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    const QByteArray xdg = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configurazione.path()));
+    {
+        Registro registro;
+        const AvvisiRaccolti avvisi(registro);
+        EXPECT_EQ(avvisi.testi, QStringList{supporto::AvvisoFileNonLetto(
+                                    file, QStringLiteral("è una pipe (FIFO), non un file"))});
+    }
+    conXdg ? qputenv("XDG_CONFIG_HOME", xdg) : qunsetenv("XDG_CONFIG_HOME");
+    EXPECT_FALSE(sorvegliata.Sbloccata()) << "the fifo was waited on";
+}
+
+// What the removal of a killed write's leftovers finds at a leftover's name is never followed: a
+// link there (put before the read, or swapped for the folder during it) is removed as a link, and the
+// folder it points to keeps every file, those named as the store's own included. In a leftover of its
+// own the store removes only its own files.
+TEST(Registro, UnCollegamentoAlPostoDiUnResiduoNonVieneSeguito)
+{
+    const QStringList fuori = {"documento-1.pdf", "documento-2.pdf", "impostazioni.conf",
+                               "impostazioni.conf.lock"};
+    for (const bool scambiato : {false, true}) {
+        SCOPED_TRACE(scambiato ? "scambiato durante la lettura" : "già al suo posto");
+        QTemporaryDir cartella;
+        const QDir dir(cartella.path());
+        ASSERT_TRUE(dir.mkpath(QStringLiteral("altrove")));
+        for (const QString& nome : fuori) {
+            supporto::ScriviByte(dir.filePath("altrove/" + nome), "dati");
+        }
+        ASSERT_TRUE(dir.mkpath(QStringLiteral("store")));
+        const QDir store(dir.filePath(QStringLiteral("store")));
+        const QString file = store.filePath(QStringLiteral("FP.conf"));
+        supporto::ScriviByte(file, "[TORVEXIN]\nE-Mail=a@b.it\n");
+        const QString morto = supporto::IdProcessoFinito();
+        const QString residuo = store.filePath("FP.conf." + morto + "-Ab12Cd");
+        ASSERT_TRUE(store.mkpath(QFileInfo(residuo).fileName()));
+        supporto::ScriviByte(residuo + "/impostazioni.conf", "[TORVEXIN]\n");
+        const QString proprio = store.filePath("FP.conf." + morto + "-Ef34Gh");
+        ASSERT_TRUE(store.mkpath(QFileInfo(proprio).fileName()));
+        supporto::ScriviByte(proprio + "/impostazioni.conf", "[TORVEXIN]\n");
+        supporto::ScriviByte(proprio + "/appunti.txt", "non dello store");
+        const QString spostato = dir.filePath(QStringLiteral("spostato"));
+        if (!scambiato) {
+            ASSERT_TRUE(QDir().rename(residuo, spostato));
+            ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("altrove")), residuo));
+        }
+        int scambi = 0;
+        const Registro registro(file, [&](const QString& passo, const QString& percorso) {
+            if (scambiato && passo == QLatin1String("residuo") && percorso == residuo) {
+                scambi += QDir().rename(residuo, spostato) &&
+                          QFile::link(dir.filePath(QStringLiteral("altrove")), residuo);
+            }
+            return 0;
+        });
+        EXPECT_EQ(scambi, scambiato ? 1 : 0);
+        EXPECT_EQ(registro.Leggi(Registro::SezionePrincipale, QStringLiteral("E-Mail")), "a@b.it");
+        EXPECT_EQ(QDir(dir.filePath(QStringLiteral("altrove"))).entryList(QDir::Files, QDir::Name), fuori);
+        EXPECT_FALSE(QFileInfo(residuo).isSymLink()) << "the link is removed";
+        EXPECT_FALSE(QFileInfo::exists(residuo));
+        EXPECT_EQ(QDir(spostato).entryList(QDir::Files), QStringList{QStringLiteral("impostazioni.conf")});
+        EXPECT_EQ(QDir(proprio).entryList(QDir::Files), QStringList{QStringLiteral("appunti.txt")});
+    }
+}
+
+// Two copies of the program writing the store at once (each its own store object, its own thread)
+// keep each other's values: the store's lock lets one write at a time.
+TEST(Registro, DueScrittoriInsiemeTengonoTuttiIValori)
+{
+    QTemporaryDir cartella;
+    const QString file = cartella.filePath(QStringLiteral("FP.conf"));
+    constexpr int Chiavi = 150;
+    std::atomic<int> pronti = 0;
+    std::atomic<int> errori = 0;
+    auto scrittore = [&](const QString& nome) {
+        Registro registro(file);
+        ++pronti;
+        while (pronti < 2) {
+            std::this_thread::yield();
+        }
+        for (int i = 0; i < Chiavi; ++i) {
+            try {
+                registro.Scrivi(Registro::SezionePrincipale, nome + QString::number(i), QString::number(i));
+            } catch (const platform::Errore&) {
+                ++errori;
+            }
+        }
+    };
+    std::thread primo(scrittore, QStringLiteral("Primo"));
+    std::thread secondo(scrittore, QStringLiteral("Secondo"));
+    primo.join();
+    secondo.join();
+    EXPECT_EQ(errori, 0);
+    const Registro riletto(file);
+    int tenuti = 0;
+    for (const QString& nome : {QStringLiteral("Primo"), QStringLiteral("Secondo")}) {
+        for (int i = 0; i < Chiavi; ++i) {
+            tenuti +=
+                riletto.Leggi(Registro::SezionePrincipale, nome + QString::number(i)) == QString::number(i);
+        }
+    }
+    EXPECT_EQ(tenuti, 2 * Chiavi);
 }
