@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QRadioButton>
 #include <QString>
@@ -45,6 +46,19 @@ template <typename T> void QuandoAperta(std::function<void(T&)> azione)
             return;
         }
         ADD_FAILURE() << "finestra non aperta";
+    });
+}
+
+// Runs the action on the modal window of that class as soon as it shows; the action is to close it.
+// A window it leaves open fails the test and is closed, so that its opener returns.
+template <typename T> void QuandoApertaEChiusa(std::function<void(T&)> azione)
+{
+    QuandoAperta<T>([azione](T& finestra) {
+        azione(finestra);
+        if (finestra.isVisible()) {
+            ADD_FAILURE() << "finestra rimasta aperta";
+            finestra.done(QDialog::Rejected);
+        }
     });
 }
 
