@@ -89,3 +89,43 @@ TEST(TastieraProgramma, InvioPremeIlPulsanteColFuoco)
     QTest::keyClick(f.casella, Qt::Key_Return);
     EXPECT_EQ(f.premuti, QStringList{"Conferma"});
 }
+
+// A cell typed into passes Tab to the next cell, as Qt does; past the last one (before the first,
+// with Shift+Tab) the typing is kept and the focus goes on to the next (previous) control. Qt opened
+// the same cell again, and Tab never left the grid.
+TEST(TastieraProgramma, DallUltimaCellaInScritturaTabEsceDallaGriglia)
+{
+    FinestraConGriglia f;
+    for (int riga = 0; riga < 3; ++riga) {
+        for (int colonna = 0; colonna < 3; ++colonna) {
+            auto* cella = new QStandardItem;
+            cella->setEditable(false);
+            f.modello.setItem(riga, colonna, cella);
+        }
+    }
+    // Two cells typed into: the first and the last.
+    f.modello.item(0, 0)->setEditable(true);
+    f.modello.item(2, 2)->setEditable(true);
+    const auto scrivi = [&f](int riga, int colonna, const char* testo) {
+        f.griglia->setFocus();
+        f.griglia->setCurrentIndex(f.modello.index(riga, colonna));
+        f.griglia->edit(f.modello.index(riga, colonna));
+        QWidget* cella = f.Fuoco();
+        EXPECT_NE(cella, f.griglia);
+        QTest::keyClicks(cella, testo);
+        return cella;
+    };
+
+    QTest::keyClick(scrivi(2, 2, "ultima"), Qt::Key_Tab);
+    EXPECT_EQ(f.Fuoco(), f.conferma);
+    EXPECT_EQ(f.modello.item(2, 2)->text(), "ultima");
+
+    QTest::keyClick(scrivi(0, 0, "prima"), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(f.Fuoco(), f.casella);
+    EXPECT_EQ(f.modello.item(0, 0)->text(), "prima");
+
+    // Between the two, Tab goes on to the next cell, as before.
+    QTest::keyClick(scrivi(0, 0, "di nuovo"), Qt::Key_Tab);
+    EXPECT_EQ(f.griglia->currentIndex(), f.modello.index(0, 1));
+    EXPECT_EQ(f.modello.item(0, 0)->text(), "di nuovo");
+}
