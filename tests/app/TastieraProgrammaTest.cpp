@@ -6,7 +6,6 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -92,7 +91,8 @@ void Percorri(platform::Contesto& ctx, const Strada& strada, const std::function
         QTimer::singleShot(0, &inCorso, [&, i] {
             QPointer<QWidget> finestra = QApplication::activeModalWidget();
             if (finestra == nullptr || finestra->objectName() != QLatin1String(strada.finestre[i])) {
-                ADD_FAILURE() << "attesa " << strada.finestre[i] << ", aperta " << Nome(finestra).toStdString();
+                ADD_FAILURE() << "attesa " << strada.finestre[i] << ", aperta "
+                              << Nome(finestra).toStdString();
                 return;
             }
             // What the window does once shown (its first activation) is over.
@@ -143,14 +143,8 @@ protected:
     void CopieNellaCartellaDellaProva()
     {
         c->FileINI.SetSezione(QStringLiteral("BaseDati"));
-        c->FileINI.Scrivi(QStringLiteral("CartellaCopie"), QDir(cartella.path()).filePath(QStringLiteral("copie")));
-    }
-
-    // The closed project, with its check list and the auditor's figures.
-    void ScegliProgettoChiuso()
-    {
-        home::SalvaImpostazioni(*c, QStringLiteral("2021"), 3, QStringLiteral("DEMO-03-2021-001"));
-        frame::CaricaImpostazioni(*c);
+        c->FileINI.Scrivi(QStringLiteral("CartellaCopie"),
+                          QDir(cartella.path()).filePath(QStringLiteral("copie")));
     }
 
     QTemporaryDir cartella;
@@ -198,59 +192,134 @@ TEST_F(TastieraSulDemo, TabEShiftTabEsconoDaOgniGriglia)
         return [indice](QWidget& finestra) { finestra.findChild<QTabWidget*>()->setCurrentIndex(indice); };
     };
     const std::vector<Griglia> casi = {
-        {{documenti, {"CercaDaMain"}, {}}, {}, "GrdElencoGiustif", "cmdCercaSucc",
+        {{documenti, {"CercaDaMain"}, {}},
+         {},
+         "GrdElencoGiustif",
+         "cmdCercaSucc",
          {"cmd_Nuovo", "cmd_Modifica", "Cmd_Cancella", "cmdAiuto", "CmdEsci2", "cmb_Fattura"}},
-        {{scelta, {"Cerca"}, {}}, {}, "GrdElencoGiustif", "cmdCercaSucc",
+        {{scelta, {"Cerca"}, {}},
+         {},
+         "GrdElencoGiustif",
+         "cmdCercaSucc",
          {"cmd_Nuovo", "cmd_Modifica", "Cmd_Cancella", "cmdAiuto", "CmdSele2", "CmdEsci2"}},
-        {{sezione1(section1::Modalita::Consuntivo), {"Sez1_Consuntivo"}, {}}, {}, "SpesaConsuntivoFlexGr",
-         "qt_tabwidget_tabbar", {"txtF1M40", "txtF1F40", "txtS1Ore40", "cmdRiepilogoCosti", "CmdEsci", "CmdConfer", "cmdAiuto"}},
-        {{sezione1(section1::Modalita::Riconosciuto), {"Sez1_Consuntivo"}, {}}, {}, "SpesaRiconosciutoFlexGr",
-         "qt_tabwidget_tabbar", {"txtF1M60", "txtF1F60", "cmdRiconVoce", "cmdQQPP", "CmdEsci", "CmdConfer", "cmdAiuto"}},
+        {{sezione1(section1::Modalita::Consuntivo), {"Sez1_Consuntivo"}, {}},
+         {},
+         "SpesaConsuntivoFlexGr",
+         "qt_tabwidget_tabbar",
+         {"txtF1M40", "txtF1F40", "txtS1Ore40", "cmdRiepilogoCosti", "CmdEsci", "CmdConfer", "cmdAiuto"}},
+        {{sezione1(section1::Modalita::Riconosciuto), {"Sez1_Consuntivo"}, {}},
+         {},
+         "SpesaRiconosciutoFlexGr",
+         "qt_tabwidget_tabbar",
+         {"txtF1M60", "txtF1F60", "cmdRiconVoce", "cmdQQPP", "CmdEsci", "CmdConfer", "cmdAiuto"}},
         {{[](platform::Contesto& ctx) { auditor::ApriRevSele(ctx); }, {"RevSele"}, {}},
-         [](QWidget& f) { supporto::Clicca(f, "CmdSele2"); }, "GridRevisori", "txtNPubbl",
+         [](QWidget& f) { supporto::Clicca(f, "CmdSele2"); },
+         "GridRevisori",
+         "txtNPubbl",
          {"cmdAiuto", "CmdSele2", "CmdEsci2"}},
         {{[](platform::Contesto& ctx) { auditor::ApriRiconosciutoQQPP(ctx); }, {"RiconosciutoQQPP"}, {}},
-         {}, "FlexGrQQPP", "cmdOrdina",
-         {"FlexGrQQPPRiconosciuto", "cmdModifica", "cmdVerifica", "Command1", "SSCommandHelp", "SSCommandEsci"}},
+         {},
+         "FlexGrQQPP",
+         "cmdOrdina",
+         {"FlexGrQQPPRiconosciuto", "cmdModifica", "cmdVerifica", "Command1", "SSCommandHelp",
+          "SSCommandEsci"}},
         {{[](platform::Contesto& ctx) { auditor::ApriDatiVerbale(ctx, nullptr); }, {"DatiVerbale"}, {}},
-         pagina(1), "FlexGrRateErogate", "TxtRataSaldo", {"cmdAiuto", "CmdConfer", "CmdAnnul"}},
-        {{[](platform::Contesto& ctx) { finalreport::ApriAllegatiDestinatari(ctx); }, {"AllegatiDestinatari"}, {}},
-         {}, "FlexGrDestinatari", "SSCommandHelp", {"SSCommandEsci", "SSCommandHelp"}},
-        {{[](platform::Contesto& ctx) { declaration::ApriSelezionaProgetto(ctx); }, {"SelezionaProgetto"}, {}},
-         {}, "FlexGrTotalidellaPratica", "CmbSelezioneProgetto",
+         pagina(1),
+         "FlexGrRateErogate",
+         "TxtRataSaldo",
+         {"cmdAiuto", "CmdConfer", "CmdAnnul"}},
+        {{[](platform::Contesto& ctx) { finalreport::ApriAllegatiDestinatari(ctx); },
+          {"AllegatiDestinatari"},
+          {}},
+         {},
+         "FlexGrDestinatari",
+         "SSCommandHelp",
+         {"SSCommandEsci", "SSCommandHelp"}},
+        {{[](platform::Contesto& ctx) { declaration::ApriSelezionaProgetto(ctx); },
+          {"SelezionaProgetto"},
+          {}},
+         {},
+         "FlexGrTotalidellaPratica",
+         "CmbSelezioneProgetto",
          {"SSCommandHelp", "SSCommandConferma", "SSCommandEsci"}},
         {{[](platform::Contesto& ctx) {
               ctx.IdAttivitaRiepilogo = ctx.IdAttivita;
-              declaration::ApriDichiarazioneCosti(ctx, declaration::ApritoriCostiSostenuti::DelProgramma(ctx));
+              declaration::ApriDichiarazioneCosti(ctx,
+                                                  declaration::ApritoriCostiSostenuti::DelProgramma(ctx));
           },
           {"DichiarazioneCosti"},
           {}},
-         {}, "SpesaIstruttoriaFlexGr", "SSCommandEsci", {"cmdRiepilogo", "cmdConferma", "SSCommandHelp", "SSCommandEsci"}},
+         {},
+         "SpesaIstruttoriaFlexGr",
+         "SSCommandEsci",
+         {"cmdRiepilogo", "cmdConferma", "SSCommandHelp", "SSCommandEsci"}},
         {{[](platform::Contesto& ctx) {
               shares::ApriRiepilogoCosti(ctx, shares::AperturaRiepilogo::DaSezione1(), nullptr);
           },
           {"RiepilogoCosti"},
           {}},
-         {}, "FlexGrCostisostenuti", "cmbProgetto", {"FlexGrGiustificativi", "SSCommandHelp", "SSCommandEsci"}},
+         {},
+         "FlexGrCostisostenuti",
+         "cmbProgetto",
+         {"FlexGrGiustificativi", "SSCommandHelp", "SSCommandEsci"}},
         // The pickers other windows open.
-        {{sede(finalreport::TipoSede::Legale), {"SedeLegale", "TabComu"}, {"cmdComune"}}, {}, "GrdComu",
-         "cmdCerca2", {"CmdSele2", "CmdEsci2", "txtRicComu"}},
-        {{sede(finalreport::TipoSede::Amministrativa), {"SedeAmministrativa", "SelezionaComponente"},
+        {{sede(finalreport::TipoSede::Legale), {"SedeLegale", "TabComu"}, {"cmdComune"}},
+         {},
+         "GrdComu",
+         "cmdCerca2",
+         {"CmdSele2", "CmdEsci2", "txtRicComu"}},
+        {{sede(finalreport::TipoSede::Amministrativa),
+          {"SedeAmministrativa", "SelezionaComponente"},
           {"cmdComponenti"}},
-         {}, "FlexComponenti", "cmdAnnulla", {"cmdAiuto", "cmdConferma", "cmdAnnulla"}},
-        {{[](platform::Contesto& ctx) { finalreport::ApriAllAnagrafe(ctx); }, {"AllAnagrafe", "frmElePartners"},
+         {},
+         "FlexComponenti",
+         "cmdAnnulla",
+         {"cmdAiuto", "cmdConferma", "cmdAnnulla"}},
+        {{[](platform::Contesto& ctx) { finalreport::ApriAllAnagrafe(ctx); },
+          {"AllAnagrafe", "frmElePartners"},
           {"cmdPartners"}},
-         {}, "GrdDet", "CmdEsci", {"cmdAiuto", "CmdEsci"}},
-        {{documenti, {"CercaDaMain", "Fatture", "ElencoRiferimenti"}, {"cmd_Nuovo", "cmdCercaRif"}}, {},
-         "GrdElenco", "CmdAnnulla", {"txt_cerca0", "txt_cerca1", "cmdAiuto", "CmdConferma", "CmdAnnulla"}},
-        {{documenti, {"CercaDaMain", "Fatture", "SedeGiust", "ElencoPartners"}, {"cmd_Modifica", "cmdIntest", "cmdPartners"}},
-         {}, "GrdLista", "CmdEsci2", {"cmdAiuto", "CmdSele2", "CmdEsci2"}},
-        {{documenti, {"CercaDaMain", "Fatture", "SedeGiust", "ElencoSediGiust"}, {"cmd_Modifica", "cmdIntest", "cmdRicerca"}},
-         {}, "GrdLista", "CmdEsci2", {"cmdHelp", "CmdSele2", "CmdEsci2"}},
+         {},
+         "GrdDet",
+         "CmdEsci",
+         {"cmdAiuto", "CmdEsci"}},
+        {{documenti, {"CercaDaMain", "Fatture", "ElencoRiferimenti"}, {"cmd_Nuovo", "cmdCercaRif"}},
+         {},
+         "GrdElenco",
+         "CmdAnnulla",
+         {"txt_cerca0", "txt_cerca1", "cmdAiuto", "CmdConferma", "CmdAnnulla"}},
+        {{documenti,
+          {"CercaDaMain", "Fatture", "SedeGiust", "ElencoPartners"},
+          {"cmd_Modifica", "cmdIntest", "cmdPartners"}},
+         {},
+         "GrdLista",
+         "CmdEsci2",
+         {"cmdAiuto", "CmdSele2", "CmdEsci2"}},
+        {{documenti,
+          {"CercaDaMain", "Fatture", "SedeGiust", "ElencoSediGiust"},
+          {"cmd_Modifica", "cmdIntest", "cmdRicerca"}},
+         {},
+         "GrdLista",
+         "CmdEsci2",
+         {"cmdHelp", "CmdSele2", "CmdEsci2"}},
         {{[](platform::Contesto& ctx) { transmission::ApriTrasmissioneSpese(ctx); },
           {"TrasmissioneSpese", "DiarioTrasmDichiaraz"},
           {"SSCommandDiario"}},
-         {}, "FlexGrTrasmissioni", "CmdEsci", {"CmdEsci"}},
+         {},
+         "FlexGrTrasmissioni",
+         "CmdEsci",
+         {"CmdEsci"}},
+        // The closed project's check list, its items downloaded.
+        {{[](platform::Contesto& ctx) {
+              home::SalvaImpostazioni(ctx, QStringLiteral("2021"), 3, QStringLiteral("DEMO-03-2021-001"));
+              frame::CaricaImpostazioni(ctx);
+              checklists::ApriCheckList(ctx, nullptr);
+          },
+          {"CheckList"},
+          {}},
+         {},
+         "GrdLIstaCheck",
+         "cmdListaCorsiOperaz",
+         {"txtNumCheckList", "cmdStOneCheckList", "cmdStAllCheckList", "cmdAiuto", "CmdEsci"}},
     };
     for (const Griglia& caso : casi) {
         SCOPED_TRACE(caso.griglia);
@@ -259,8 +328,8 @@ TEST_F(TastieraSulDemo, TabEShiftTabEsconoDaOgniGriglia)
                 caso.prima(finestra);
             }
             const QStringList giro = Giro(finestra, true);
-            ASSERT_LE(giro.size(), 100) << "Tab non torna al punto di partenza: "
-                                        << giro.mid(0, 20).join(' ').toStdString();
+            ASSERT_LE(giro.size(), 100)
+                << "Tab non torna al punto di partenza: " << giro.mid(0, 20).join(' ').toStdString();
             const qsizetype posizione = giro.indexOf(QLatin1String(caso.griglia));
             ASSERT_GE(posizione, 0) << giro.join(' ').toStdString();
             QStringList incontrati;
@@ -277,19 +346,9 @@ TEST_F(TastieraSulDemo, TabEShiftTabEsconoDaOgniGriglia)
             EXPECT_EQ(Nome(finestra.focusWidget()), caso.precedente);
         });
     }
-    ScegliProgettoChiuso();
-    Percorri(*c, {[](platform::Contesto& ctx) { checklists::ApriCheckList(ctx, nullptr); }, {"CheckList"}, {}},
-             [](QWidget& finestra) {
-                 const QStringList giro = Giro(finestra, true);
-                 const qsizetype posizione = giro.indexOf(QStringLiteral("GrdLIstaCheck"));
-                 ASSERT_GE(posizione, 0) << giro.join(' ').toStdString();
-                 const QStringList dopo = giro.mid(posizione + 1);
-                 EXPECT_EQ(dopo.mid(dopo.size() - 4),
-                           (QStringList{"cmdStOneCheckList", "cmdStAllCheckList", "cmdAiuto", "CmdEsci"}))
-                     << giro.join(' ').toStdString();
-             });
     for (const supporto::MessaggioMostrato& messaggio : c.messaggi.Mostrati()) {
-        ADD_FAILURE() << "messaggio: " << messaggio.titolo.toStdString() << " - " << messaggio.testo.toStdString();
+        ADD_FAILURE() << "messaggio: " << messaggio.titolo.toStdString() << " - "
+                      << messaggio.testo.toStdString();
     }
 }
 
@@ -342,42 +401,48 @@ TEST_F(TastieraSulDemo, InvioPremeIlPulsanteColFuoco)
 
     // Section 1: Return in a box is dropped, Return on "Conferma" saves; on "Riepilogo Costi" the
     // summary opens.
-    Percorri(*c, {[](platform::Contesto& ctx) {
-                      section1::ApriSez1_Consuntivo(ctx, section1::Modalita::Consuntivo, app::ApritoriSezione1(ctx));
-                  },
-                  {"Sez1_Consuntivo"},
-                  {}},
-             [&](QWidget& finestra) {
-                 Digita(finestra, "txtF1M40", "7");
-                 Digita(finestra, "txtF1F40", "5");
-                 QTest::keyClick(finestra.focusWidget(), Qt::Key_Return);
-                 EXPECT_EQ(Conta("SELECT count(*) FROM SpeseIter WHERE StatoAvanzamento = 40 AND IdAttivita = " +
-                                 attivita),
-                           0);
-                 EXPECT_TRUE(c.messaggi.Mostrati().empty());
-                 InvioSu(finestra, "CmdConfer");
-                 EXPECT_EQ(Conta("SELECT count(*) FROM SpeseIter WHERE StatoAvanzamento = 40 AND IdAttivita = " +
-                                 attivita),
-                           1);
-                 ASSERT_FALSE(c.messaggi.Mostrati().empty());
-                 EXPECT_EQ(c.messaggi.Ultimo().testo, "Salvataggio dati effettuato.");
-                 EXPECT_EQ(FinestraAperta([&] { InvioSu(finestra, "cmdRiepilogoCosti"); }), "RiepilogoCosti");
-             });
+    Percorri(
+        *c,
+        {[](platform::Contesto& ctx) {
+             section1::ApriSez1_Consuntivo(ctx, section1::Modalita::Consuntivo, app::ApritoriSezione1(ctx));
+         },
+         {"Sez1_Consuntivo"},
+         {}},
+        [&](QWidget& finestra) {
+            Digita(finestra, "txtF1M40", "7");
+            Digita(finestra, "txtF1F40", "5");
+            QTest::keyClick(finestra.focusWidget(), Qt::Key_Return);
+            EXPECT_EQ(Conta("SELECT count(*) FROM SpeseIter WHERE StatoAvanzamento = 40 AND IdAttivita = " +
+                            attivita),
+                      0);
+            EXPECT_TRUE(c.messaggi.Mostrati().empty());
+            InvioSu(finestra, "CmdConfer");
+            EXPECT_EQ(Conta("SELECT count(*) FROM SpeseIter WHERE StatoAvanzamento = 40 AND IdAttivita = " +
+                            attivita),
+                      1);
+            ASSERT_FALSE(c.messaggi.Mostrati().empty());
+            EXPECT_EQ(c.messaggi.Ultimo().testo, "Salvataggio dati effettuato.");
+            EXPECT_EQ(FinestraAperta([&] { InvioSu(finestra, "cmdRiepilogoCosti"); }), "RiepilogoCosti");
+        });
     c.messaggi.Azzera();
 
     // The document editor's "Conferma" writes the document.
     QString progr;
-    Percorri(*c, {[](platform::Contesto& ctx) { documents::ApriCercaDaMain(ctx, nullptr, app::ApritoriGiustificativi(ctx)); },
-                  {"CercaDaMain", "Fatture"},
-                  {"cmd_Modifica"}},
+    Percorri(*c,
+             {[](platform::Contesto& ctx) {
+                  documents::ApriCercaDaMain(ctx, nullptr, app::ApritoriGiustificativi(ctx));
+              },
+              {"CercaDaMain", "Fatture"},
+              {"cmd_Modifica"}},
              [&](QWidget& finestra) {
                  progr = finestra.findChild<QLineEdit*>(QStringLiteral("txtProgrGiustificativo"))->text();
                  Digita(finestra, "txtNumFattura", "TASTIERA-1");
                  InvioSu(finestra, "Cmd_Salva");
              });
     EXPECT_EQ(c->DatabaseAperto
-                  ->ValoreScalare(QStringLiteral("SELECT NumFattura FROM Giustificativi WHERE ProgrGiustificativo = ?"),
-                                  {progr})
+                  ->ValoreScalare(
+                      QStringLiteral("SELECT NumFattura FROM Giustificativi WHERE ProgrGiustificativo = ?"),
+                      {progr})
                   .toString(),
               "TASTIERA-1");
 
@@ -385,28 +450,35 @@ TEST_F(TastieraSulDemo, InvioPremeIlPulsanteColFuoco)
     // "Conferma", the amount typed, Return on "Salva". The documents have an amount still to share.
     c->DatabaseAperto->Esegui(QStringLiteral("UPDATE Giustificativi SET ImportoRimanenteEuro = 10"));
     const long long quote = Conta(QStringLiteral("SELECT count(*) FROM QuoteParte"));
-    Percorri(*c, {[](platform::Contesto& ctx) { app::ApritoriGiustificativi(ctx).Rendicon(nullptr); }, {"Rendicon"}, {}},
-             [&](QWidget& finestra) {
-                 Percorri(*c, {[&finestra](platform::Contesto&) { InvioSu(finestra, "Cmd_Inserzione"); }, {"Cerca"}, {}},
-                          [](QWidget& scelta) {
-                              auto* griglia = scelta.findChild<QAbstractItemView*>(QStringLiteral("GrdElencoGiustif"));
-                              griglia->setFocus(Qt::TabFocusReason);
-                              QTest::keyClick(griglia, Qt::Key_Down);
-                              InvioSu(scelta, "CmdSele2");
-                          });
-                 Digita(finestra, "txt_importoEuro", "1,23");
-                 InvioSu(finestra, "Cmd_Salva");
-             });
+    Percorri(
+        *c,
+        {[](platform::Contesto& ctx) { app::ApritoriGiustificativi(ctx).Rendicon(nullptr); },
+         {"Rendicon"},
+         {}},
+        [&](QWidget& finestra) {
+            Percorri(
+                *c,
+                {[&finestra](platform::Contesto&) { InvioSu(finestra, "Cmd_Inserzione"); }, {"Cerca"}, {}},
+                [](QWidget& scelta) {
+                    auto* griglia = scelta.findChild<QAbstractItemView*>(QStringLiteral("GrdElencoGiustif"));
+                    griglia->setFocus(Qt::TabFocusReason);
+                    QTest::keyClick(griglia, Qt::Key_Down);
+                    InvioSu(scelta, "CmdSele2");
+                });
+            Digita(finestra, "txt_importoEuro", "1,23");
+            InvioSu(finestra, "Cmd_Salva");
+        });
     EXPECT_EQ(Conta(QStringLiteral("SELECT count(*) FROM QuoteParte")), quote + 1);
     EXPECT_EQ(Conta(QStringLiteral("SELECT count(*) FROM QuoteParte WHERE QuotaParteEuro = 1.23")), 1);
 
     // The document picker's "Conferma" hands the document over.
     std::optional<documents::GiustificativoScelto> scelto;
-    Percorri(*c, {[&scelto](platform::Contesto& ctx) {
-                      scelto = documents::ScegliGiustificativoQP(ctx, nullptr, app::ApritoriGiustificativi(ctx));
-                  },
-                  {"Cerca"},
-                  {}},
+    Percorri(*c,
+             {[&scelto](platform::Contesto& ctx) {
+                  scelto = documents::ScegliGiustificativoQP(ctx, nullptr, app::ApritoriGiustificativi(ctx));
+              },
+              {"Cerca"},
+              {}},
              [](QWidget& finestra) {
                  auto* griglia = finestra.findChild<QAbstractItemView*>(QStringLiteral("GrdElencoGiustif"));
                  griglia->setFocus(Qt::TabFocusReason);

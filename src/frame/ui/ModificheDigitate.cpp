@@ -40,9 +40,9 @@ void ModificheDigitate::Salvate(std::initializer_list<const QWidget*> parti)
 
 bool ModificheDigitate::UscitaConsentita(platform::Messaggi& messaggi) const
 {
-    return !Presenti() || messaggi.Mostra(QStringLiteral("Confermi annullamento operazione?"),
-                                          QStringLiteral("Annulla"), platform::Icona::Nessuna,
-                                          platform::Pulsanti::SiNo) == platform::Risposta::Si;
+    return !Presenti() ||
+           messaggi.Mostra(QStringLiteral("Confermi annullamento operazione?"), QStringLiteral("Annulla"),
+                           platform::Icona::Nessuna, platform::Pulsanti::SiNo) == platform::Risposta::Si;
 }
 
 bool ModificheDigitate::eventFilter(QObject* oggetto, QEvent* evento)

@@ -28,7 +28,8 @@ std::optional<bool> TastoTab(const QKeyEvent& tasto)
     if (tasto.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
         return std::nullopt;
     }
-    if (tasto.key() == Qt::Key_Backtab || (tasto.key() == Qt::Key_Tab && (tasto.modifiers() & Qt::ShiftModifier))) {
+    if (tasto.key() == Qt::Key_Backtab ||
+        (tasto.key() == Qt::Key_Tab && (tasto.modifiers() & Qt::ShiftModifier))) {
         return false;
     }
     if (tasto.key() == Qt::Key_Tab) {
@@ -40,7 +41,8 @@ std::optional<bool> TastoTab(const QKeyEvent& tasto)
 // Whether a header holds a shown section after (or before) the visual place given.
 bool AltraSezione(const QHeaderView& intestazione, int visuale, bool avanti)
 {
-    for (int v = avanti ? visuale + 1 : visuale - 1; v >= 0 && v < intestazione.count(); v += avanti ? 1 : -1) {
+    for (int v = avanti ? visuale + 1 : visuale - 1; v >= 0 && v < intestazione.count();
+         v += avanti ? 1 : -1) {
         if (!intestazione.isSectionHidden(intestazione.logicalIndex(v))) {
             return true;
         }
@@ -69,7 +71,8 @@ bool AltraCella(const QAbstractItemView& griglia, const QModelIndex& cella, bool
 // The grid whose current cell the widget types into, or nullptr.
 QAbstractItemView* GrigliaInScrittura(QWidget* widget)
 {
-    for (QWidget* editore = widget; editore != nullptr && !editore->isWindow(); editore = editore->parentWidget()) {
+    for (QWidget* editore = widget; editore != nullptr && !editore->isWindow();
+         editore = editore->parentWidget()) {
         QWidget* area = editore->parentWidget();
         auto* griglia = area != nullptr ? qobject_cast<QAbstractItemView*>(area->parentWidget()) : nullptr;
         if (griglia != nullptr && griglia->viewport() == area) {

@@ -407,14 +407,7 @@ TEST_F(FinestraQuote, EscChiedePrimaDiScartareLImportoDigitato)
     };
     supporto::QuandoApertaEChiusa<RiconosciutoQQPP>([&](RiconosciutoQQPP& finestra) {
         modifica(finestra);
-        c.messaggi.Rispondi(platform::Risposta::No);
-        QTest::keyClick(finestra.txtImportoRicon, Qt::Key_Escape);
-        supporto::ExpectMessaggio(c.messaggi, "Confermi annullamento operazione?", "Annulla", Icona::Nessuna,
-                                  platform::Pulsanti::SiNo);
-        EXPECT_TRUE(finestra.isVisible());
-        EXPECT_EQ(finestra.txtImportoRicon->text(), "8");
-        c.messaggi.Rispondi(platform::Risposta::Si);
-        QTest::keyClick(finestra.txtImportoRicon, Qt::Key_Escape);
+        supporto::EscChiedeNoPoiSi(c.messaggi, finestra, *finestra.txtImportoRicon);
     });
     ApriRiconosciutoQQPP(*c);
     EXPECT_TRUE(Valore("SELECT ImportoRiconosciuto FROM QuoteParte WHERE CodGiustificativo = 1").isNull());

@@ -293,14 +293,7 @@ TEST_F(FinestreFrontespizio, EscChiedePrimaDiScartareGliAnticipiDigitati)
     supporto::QuandoApertaEChiusa<finalreport::Sez4>([&](finalreport::Sez4& finestra) {
         finestra.TxtAnticipiE->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(finestra.TxtAnticipiE, "4000");
-        c.messaggi.Rispondi(platform::Risposta::No);
-        QTest::keyClick(finestra.TxtAnticipiE, Qt::Key_Escape);
-        supporto::ExpectMessaggio(c.messaggi, "Confermi annullamento operazione?", "Annulla", Icona::Nessuna,
-                                  platform::Pulsanti::SiNo);
-        EXPECT_TRUE(finestra.isVisible());
-        EXPECT_EQ(finestra.TxtAnticipiE->text(), "4000");
-        c.messaggi.Rispondi(platform::Risposta::Si);
-        QTest::keyClick(finestra.TxtAnticipiE, Qt::Key_Escape);
+        supporto::EscChiedeNoPoiSi(c.messaggi, finestra, *finestra.TxtAnticipiE);
     });
     finalreport::ApriSez4(*c);
     EXPECT_TRUE(Valore("SELECT TotaleAnticipiEuro FROM Rendiconti").isNull());

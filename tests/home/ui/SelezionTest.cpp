@@ -159,7 +159,9 @@ TEST_F(SelezionTest, InvioConfermaLaSceltaEscLaLasciaComEra)
     QStringList aperte;
     home::ApritoriMain apritori;
     // Only "Dati Bancari" lets its window be left without data; the home window forces it otherwise.
-    apritori.Frontespizio.Sezione3 = [&] { aperte << QStringLiteral("Sezione3:%1").arg(c->UscitaDatiBancariConsentita); };
+    apritori.Frontespizio.Sezione3 = [&] {
+        aperte << QStringLiteral("Sezione3:%1").arg(c->UscitaDatiBancariConsentita);
+    };
     home::Main principale(*c, apritori);
     principale.show();
     const auto impostazioni = [this] {

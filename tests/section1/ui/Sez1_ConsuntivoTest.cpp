@@ -480,27 +480,22 @@ TEST_F(Sez1Finestra, EscChiedePrimaDiScartareLeCifreDigitate)
             return caso.modo == Modalita::Consuntivo ? f.parametri40 : f.parametri60;
         };
         const auto digita = [&parametri](Sez1_Consuntivo& f) {
-            for (const auto& [casella, cifra] : {std::pair{parametri(f)->txtF1M, "7"}, std::pair{parametri(f)->txtF1F, "5"}}) {
+            for (const auto& [casella, cifra] :
+                 {std::pair{parametri(f)->txtF1M, "7"}, std::pair{parametri(f)->txtF1F, "5"}}) {
                 casella->setFocus(Qt::TabFocusReason);
                 QTest::keyClicks(casella, cifra);
             }
         };
-        const QString stato = QStringLiteral("SELECT COUNT(*) FROM SpeseIter WHERE StatoAvanzamento = %1").arg(caso.stato);
+        const QString stato =
+            QStringLiteral("SELECT COUNT(*) FROM SpeseIter WHERE StatoAvanzamento = %1").arg(caso.stato);
         const QString servizi =
             QStringLiteral("SELECT COUNT(*) FROM ServiziProgetto WHERE StatoAvanzamento = %1").arg(caso.stato);
         c.messaggi.Azzera();
 
         supporto::QuandoApertaEChiusa<Sez1_Consuntivo>([&](Sez1_Consuntivo& f) {
             digita(f);
-            c.messaggi.Rispondi(Risposta::No);
-            QTest::keyClick(f.focusWidget(), Qt::Key_Escape);
-            supporto::ExpectMessaggio(c.messaggi, "Confermi annullamento operazione?", "Annulla", Icona::Nessuna,
-                                      platform::Pulsanti::SiNo);
-            EXPECT_TRUE(f.isVisible());
+            supporto::EscChiedeNoPoiSi(c.messaggi, f, *parametri(f)->txtF1F);
             EXPECT_EQ(parametri(f)->txtF1MF->text(), "12");
-            EXPECT_EQ(Conta(stato.toUtf8().constData()), 0);
-            c.messaggi.Rispondi(Risposta::Si);
-            QTest::keyClick(f.focusWidget(), Qt::Key_Escape);
             EXPECT_EQ(c.messaggi.Mostrati().size(), 2U);
         });
         section1::ApriSez1_Consuntivo(*c, caso.modo, {});
