@@ -23,14 +23,14 @@ bool ModificheDigitate::Presenti() const
     return false;
 }
 
-void ModificheDigitate::Salvate(std::initializer_list<const QWidget*> parti)
+void ModificheDigitate::Salvate(std::initializer_list<const QWidget*> riquadri)
 {
-    m_digitate.removeIf([&parti](const QPointer<QLineEdit>& casella) {
+    m_digitate.removeIf([&riquadri](const QPointer<QLineEdit>& casella) {
         if (casella == nullptr) {
             return true;
         }
-        for (const QWidget* parte : parti) {
-            if (parte == casella || parte->isAncestorOf(casella)) {
+        for (const QWidget* riquadro : riquadri) {
+            if (riquadro == casella || riquadro->isAncestorOf(casella)) {
                 return true;
             }
         }

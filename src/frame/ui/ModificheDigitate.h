@@ -27,9 +27,9 @@ public:
 
     // Something typed is not saved yet.
     bool Presenti() const;
-    // What the boxes inside these parts of the window hold is stored now (a save), or was put back
+    // What the boxes inside these frames of the window hold is stored now (a save), or was put back
     // (a cancel): what was typed there no longer counts.
-    void Salvate(std::initializer_list<const QWidget*> parti);
+    void Salvate(std::initializer_list<const QWidget*> riquadri);
     // Escape: whether the window may close. With nothing typed it may, as ever; otherwise the user
     // is asked, as the document editor asks, and No keeps the window with what was typed.
     bool UscitaConsentita(platform::Messaggi& messaggi) const;
