@@ -6,6 +6,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
 #include <QDir>
 #include <QRadioButton>
 #include <QString>
@@ -46,6 +48,39 @@ template <typename T> void QuandoAperta(std::function<void(T&)> azione)
         }
         ADD_FAILURE() << "finestra non aperta";
     });
+}
+
+// Runs the action on the modal window of that class as soon as it shows; the action is to close it.
+// A window it leaves open fails the test and is closed, so that its opener returns.
+template <typename T> void QuandoApertaEChiusa(std::function<void(T&)> azione)
+{
+    QuandoAperta<T>([azione](T& finestra) {
+        azione(finestra);
+        if (finestra.isVisible()) {
+            ADD_FAILURE() << "finestra rimasta aperta";
+            finestra.done(QDialog::Rejected);
+        }
+    });
+}
+
+// Escape pressed in a box something was typed into: the program asks before throwing it away, as the
+// document editor does. Answered No, the window stays with the box as typed; then Escape again,
+// answered Yes, and the window leaves.
+inline void EscChiedeNoPoiSi(MessaggiScriptati& messaggi, QDialog& finestra, QLineEdit& casella)
+{
+    const QString digitato = casella.text();
+    messaggi.Rispondi(platform::Risposta::No);
+    QTest::keyClick(&casella, Qt::Key_Escape);
+    ASSERT_FALSE(messaggi.Mostrati().empty());
+    EXPECT_EQ(messaggi.Ultimo().testo, QStringLiteral("Confermi annullamento operazione?"));
+    EXPECT_EQ(messaggi.Ultimo().titolo, QStringLiteral("Annulla"));
+    EXPECT_EQ(messaggi.Ultimo().icona, platform::Icona::Nessuna);
+    EXPECT_EQ(messaggi.Ultimo().pulsanti, platform::Pulsanti::SiNo);
+    EXPECT_TRUE(finestra.isVisible());
+    EXPECT_EQ(casella.text(), digitato);
+    messaggi.Rispondi(platform::Risposta::Si);
+    QTest::keyClick(&casella, Qt::Key_Escape);
+    EXPECT_FALSE(finestra.isVisible());
 }
 
 // Clicks a row of a grid, as the user picks it.

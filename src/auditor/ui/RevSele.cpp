@@ -175,6 +175,8 @@ RevSele::RevSele(platform::Contesto& ctx, QWidget* parent) : QDialog(parent), m_
     pulsanti->addWidget(cmdAiuto);
     pulsanti->addWidget(CmdSele2);
     pulsanti->addWidget(CmdEsci2);
+    // Tab meets the buttons as they are drawn.
+    frame::OrdineTab({cmdAiuto, CmdSele2, CmdEsci2});
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(criteri);

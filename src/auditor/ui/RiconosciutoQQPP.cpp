@@ -28,6 +28,7 @@
 #include "frame/ui/FiltroTasti.h"
 #include "frame/ui/Immagini.h"
 #include "frame/ui/LarghezzaIntestazione.h"
+#include "frame/ui/ModificheDigitate.h"
 #include "platform/Errore.h"
 #include "rules/StatoRendiconto.h"
 #include "section1/RegoleConsuntivo.h"
@@ -56,7 +57,8 @@ QString Data(const QVariant& valore)
 
 } // namespace
 
-RiconosciutoQQPP::RiconosciutoQQPP(platform::Contesto& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
+RiconosciutoQQPP::RiconosciutoQQPP(platform::Contesto& ctx, QWidget* parent)
+    : QDialog(parent), m_ctx(ctx), m_digitate(new frame::ModificheDigitate(*this))
 {
     setObjectName(QStringLiteral("RiconosciutoQQPP"));
     setWindowTitle(QStringLiteral("Sez. 1 - Dati Riconosciuto Certificato"));
@@ -447,6 +449,8 @@ void RiconosciutoQQPP::cmdConferma_Click()
 
 void RiconosciutoQQPP::ChiudiModifica()
 {
+    // The amounts typed were written, or given up.
+    m_digitate->Salvate({FrameCompila});
     FrameCompila->hide();
     AbilitaGriglia(true);
 }
@@ -532,6 +536,10 @@ void RiconosciutoQQPP::keyPressEvent(QKeyEvent* evento)
 {
     if (evento->key() == Qt::Key_F1) {
         SSCommandHelp_Click();
+        return;
+    }
+    // The window has no Escape of its own: amounts typed and not confirmed are not thrown away unasked.
+    if (evento->matches(QKeySequence::Cancel) && !m_digitate->UscitaConsentita(m_ctx.messaggi)) {
         return;
     }
     QDialog::keyPressEvent(evento);

@@ -14,6 +14,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+
+namespace frame {
+class ModificheDigitate;
+}
 class QToolButton;
 
 namespace auditor {
@@ -118,6 +122,7 @@ private:
     QString m_clausola;
     Modifica m_modifica;
     std::optional<platform::FineProgramma> m_fine;
+    frame::ModificheDigitate* m_digitate;
 };
 
 // Shows the window modally over parent, as section 1's "Quote Parte" button does in auditor mode;

@@ -231,6 +231,8 @@ void CheckList::CostruisciFinestra()
         ConDidascalia(cmdStAllCheckList, QStringLiteral("Stampa tutte le check list della pratica"), this), 1);
     comandi->addWidget(cmdAiuto);
     comandi->addWidget(CmdEsci);
+    // Tab meets the buttons as they are drawn.
+    frame::OrdineTab({cmdAiuto, CmdEsci});
 
     Panel_Attesa = new server::PannelloAttesa(this);
     Panel_Attesa->setObjectName(QStringLiteral("Panel_Attesa"));

@@ -63,6 +63,8 @@ ElencoConRicerca::ElencoConRicerca(platform::Contesto& ctx, Testi testi, QWidget
     pulsanti->addStretch();
     pulsanti->addWidget(CmdConferma);
     pulsanti->addWidget(CmdAnnulla);
+    // Tab meets the buttons as they are drawn.
+    frame::OrdineTab({cmdAiuto, CmdConferma, CmdAnnulla});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblIntestazione);
     layout->addWidget(GrdElenco, 1);

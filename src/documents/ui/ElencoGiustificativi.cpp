@@ -172,6 +172,8 @@ ElencoGiustificativi::ElencoGiustificativi(platform::Contesto& ctx, ModoElenco m
     comandi->addWidget(cmdAiuto);
     if (CmdSele2 != nullptr) {
         comandi->addWidget(CmdSele2);
+        // Tab meets the buttons as they are drawn: help, "Conferma", "Annulla".
+        frame::OrdineTab({cmdAiuto, CmdSele2, CmdEsci2});
     }
     comandi->addWidget(CmdEsci2);
     layout->addLayout(comandi);

@@ -70,6 +70,8 @@ ElencoSediGiust::ElencoSediGiust(platform::Contesto& ctx, QWidget* parent) : QDi
     pulsanti->addStretch();
     pulsanti->addWidget(CmdSele2);
     pulsanti->addWidget(CmdEsci2);
+    // Tab meets the buttons as they are drawn.
+    frame::OrdineTab({cmdHelp, CmdSele2, CmdEsci2});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblIntestazione);
     layout->addWidget(GrdLista, 1);

@@ -11,6 +11,7 @@
 #include "frame/RoutineComuni.h"
 #include "frame/ui/CostruzioneFinestre.h"
 #include "frame/ui/Immagini.h"
+#include "frame/ui/ModificheDigitate.h"
 
 namespace finalreport {
 
@@ -29,7 +30,7 @@ void DimensionaFinestra(QWidget& finestra, int larghezza)
 
 FinestraFrontespizio::FinestraFrontespizio(platform::Contesto& ctx, const QString& nomeConferma,
                                            const QString& nomeAnnulla, QWidget* parent)
-    : QDialog(parent), m_ctx(ctx)
+    : QDialog(parent), m_ctx(ctx), m_digitate(new frame::ModificheDigitate(*this))
 {
     m_conferma = Controllo(new QPushButton(QStringLiteral("Conferma"), this), nomeConferma);
     m_annulla = Controllo(new QPushButton(QStringLiteral("Annulla/Esci"), this), nomeAnnulla);
@@ -101,6 +102,11 @@ void FinestraFrontespizio::keyPressEvent(QKeyEvent* evento)
 {
     if (evento->key() == Qt::Key_F1) {
         cmdAiuto_Click();
+        return;
+    }
+    // These windows have no Escape of their own: what was typed is not thrown away unasked.
+    if (evento->matches(QKeySequence::Cancel) && m_annulla->isEnabled() &&
+        !m_digitate->UscitaConsentita(m_ctx.messaggi)) {
         return;
     }
     QDialog::keyPressEvent(evento);

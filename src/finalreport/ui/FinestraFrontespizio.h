@@ -9,6 +9,10 @@ class QLabel;
 class QPushButton;
 class QToolButton;
 
+namespace frame {
+class ModificheDigitate;
+}
+
 namespace finalreport {
 
 // Sizes a window to its contents at least as wide as larghezza, word-wrapped texts included, and keeps
@@ -17,7 +21,8 @@ void DimensionaFinestra(QWidget& finestra, int larghezza);
 
 // What the front-page windows and the advances share: "Conferma" and "Annulla/Esci" under their
 // names, the help button and F1 telling where the guide lies, the red message of a report that can
-// no longer change, and a close box or Esc that leaves only as "Annulla/Esci" does.
+// no longer change, and a close box or Esc that leaves only as "Annulla/Esci" does (Esc, once
+// something was typed, only after the user confirms).
 class FinestraFrontespizio : public QDialog
 {
     Q_OBJECT
@@ -51,6 +56,7 @@ protected:
     QToolButton* m_aiuto;
 
 private:
+    frame::ModificheDigitate* m_digitate;
     bool m_chiusuraConsentita = false;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <initializer_list>
 
 #include <QEvent>
 #include <QFrame>
@@ -73,6 +74,19 @@ inline QHBoxLayout* RigaComune(QWidget* scegli, QLabel* comune, QLabel* codIstat
     riga->addWidget(new QLabel(QStringLiteral("Prov."), parent));
     riga->addWidget(provincia);
     return riga;
+}
+
+// Tab meets these controls one after the other, in the order they are drawn, whatever order they
+// were built in.
+inline void OrdineTab(std::initializer_list<QWidget*> controlli)
+{
+    QWidget* precedente = nullptr;
+    for (QWidget* controllo : controlli) {
+        if (precedente != nullptr) {
+            QWidget::setTabOrder(precedente, controllo);
+        }
+        precedente = controllo;
+    }
 }
 
 // The hourglass for as long as the work runs, whatever way it ends.

@@ -47,6 +47,8 @@ ElencoPartners::ElencoPartners(platform::Contesto& ctx, QWidget* parent) : QDial
     pulsanti->addStretch();
     pulsanti->addWidget(CmdSele2);
     pulsanti->addWidget(CmdEsci2);
+    // Tab meets the buttons as they are drawn.
+    frame::OrdineTab({cmdAiuto, CmdSele2, CmdEsci2});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
     layout->addWidget(GrdLista, 1);
@@ -119,6 +121,8 @@ frmElePartners::frmElePartners(platform::Contesto& ctx, QWidget* parent) : QDial
     pulsanti->addWidget(cmdAiuto);
     pulsanti->addStretch();
     pulsanti->addWidget(CmdEsci);
+    // Tab meets the buttons as they are drawn.
+    frame::OrdineTab({cmdAiuto, CmdEsci});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(intestazione);
     layout->addWidget(GrdDet, 1);

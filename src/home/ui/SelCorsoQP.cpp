@@ -90,6 +90,8 @@ SelCorsoQP::SelCorsoQP(platform::Contesto& ctx, CampiQuotaParte& campi, QWidget*
     pulsanti->addStretch();
     pulsanti->addWidget(CmdSele2);
     pulsanti->addWidget(CmdEsci2);
+    // Tab meets the buttons as they are drawn.
+    frame::OrdineTab({cmdAiuto, CmdSele2, CmdEsci2});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(criteri);
     layout->addWidget(titolo);

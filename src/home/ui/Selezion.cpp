@@ -140,6 +140,12 @@ Selezion::Selezion(platform::Contesto& ctx, ApritoriFrontespizio apritori, QWidg
     cmdAiuto = Controllo(new QToolButton(this), QStringLiteral("cmdAiuto"));
     cmdAiuto->setIcon(frame::Immagini::Icona(QStringLiteral("imgHelp")));
     cmdAiuto->setIconSize(QSize(24, 24));
+    // Return presses "Conferma": a side button saves the choice and opens its window, which only
+    // its own click (or Return on it) asks for.
+    CmdConfer->setDefault(true);
+    for (QPushButton* laterale : {cmdDatiBancari, cmdGiustificativi, cmdSedeLegale}) {
+        laterale->setAutoDefault(false);
+    }
     auto* pulsanti = new QHBoxLayout;
     pulsanti->addWidget(cmdDatiBancari);
     pulsanti->addWidget(cmdGiustificativi);

@@ -94,6 +94,8 @@ SelezionaComponente::SelezionaComponente(platform::Contesto& ctx, CampiSede& cam
     pulsanti->addStretch();
     pulsanti->addWidget(cmdConferma);
     pulsanti->addWidget(cmdAnnulla);
+    // Tab meets the buttons as they are drawn.
+    frame::OrdineTab({cmdAiuto, cmdConferma, cmdAnnulla});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
     layout->addWidget(FlexComponenti, 1);

@@ -12,6 +12,7 @@
 #include "platform/FineProgramma.h"
 #include "platform/Messaggi.h"
 #include "platform/ui/ColoriSchermo.h"
+#include "platform/ui/TastieraProgramma.h"
 
 namespace platform {
 
@@ -33,7 +34,10 @@ bool FinestraConFuoco(const QWidget& widget)
 
 } // namespace
 
-ApplicazioneProgramma::ApplicazioneProgramma(int& argc, char** argv) : QApplication(argc, argv) {}
+ApplicazioneProgramma::ApplicazioneProgramma(int& argc, char** argv) : QApplication(argc, argv)
+{
+    installEventFilter(new TastieraProgramma(this));
+}
 
 bool ApplicazioneProgramma::notify(QObject* destinatario, QEvent* evento)
 {

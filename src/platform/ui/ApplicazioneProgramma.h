@@ -17,6 +17,8 @@ class Messaggi;
 // would: without one (a bare X server, some remote desktops) the keyboard would reach no window.
 // A window shown while a modal window blocks it (a print's preview opened while the print's progress
 // window waits) goes under the modal window, as a window manager keeps it.
+// The keys every window shares (Tab out of a grid, Return on the focused button) are its
+// TastieraProgramma's.
 // Every window it shows takes the screen's colour map (UsaColoriDelloSchermo), so that captures of
 // the screen read it as painted.
 class ApplicazioneProgramma : public QApplication

@@ -18,6 +18,7 @@
 #include "frame/Manutenzione.h"
 #include "frame/ui/CostruzioneFinestre.h"
 #include "frame/ui/Immagini.h"
+#include "frame/ui/ModificheDigitate.h"
 #include "home/ui/VociMenu.h"
 #include "platform/Centesimi.h"
 #include "platform/Errore.h"
@@ -43,7 +44,8 @@ QString Importo(double valore)
 } // namespace
 
 Sez1_Consuntivo::Sez1_Consuntivo(platform::Contesto& ctx, Modalita modo, ApritoriSezione1 apritori, QWidget* parent)
-    : QDialog(parent), m_ctx(ctx), m_modo(modo), m_apritori(std::move(apritori))
+    : QDialog(parent), m_ctx(ctx), m_modo(modo), m_apritori(std::move(apritori)),
+      m_digitate(new frame::ModificheDigitate(*this))
 {
     setObjectName(QStringLiteral("Sez1_Consuntivo"));
     Costruisci();
@@ -315,6 +317,16 @@ void Sez1_Consuntivo::keyPressEvent(QKeyEvent* evento)
         cmdAiuto_Click();
         return;
     }
+    // The window has no Escape of its own: Escape leaves as "Esci" does only when nothing typed
+    // waits to be saved; otherwise, asked, it leaves without saving, or stays.
+    if (evento->matches(QKeySequence::Cancel)) {
+        if (!m_digitate->Presenti()) {
+            reject();
+        } else if (m_digitate->UscitaConsentita(m_ctx.messaggi)) {
+            QDialog::reject();
+        }
+        return;
+    }
     QDialog::keyPressEvent(evento);
 }
 
@@ -401,12 +413,14 @@ void Sez1_Consuntivo::cmdConferma_Click()
         return;
     }
     modelloRiconosciuto->Evidenzia(m_rigaEntrata, m_colonnaEntrata);
+    m_digitate->Salvate({FrameCompila});
     FrameCompila->hide();
     SpesaRiconosciutoFlexGr->setEnabled(true);
 }
 
 void Sez1_Consuntivo::cmdAnnulla_Click()
 {
+    m_digitate->Salvate({FrameCompila});
     FrameCompila->hide();
     SpesaRiconosciutoFlexGr->setEnabled(true);
 }
@@ -512,6 +526,7 @@ void Sez1_Consuntivo::CmdConfer_Click()
                 return;
             }
             SalvaConsuntivo(m_ctx, parametri);
+            m_digitate->Salvate({parametri40->frameDestinatari, parametri40->frameParametri});
             lblConsuntivoSalvato->show();
             ImpostaCancella(true);
             m_ctx.messaggi.Mostra(QStringLiteral("Salvataggio dati effettuato."), QStringLiteral("TORVEXIN"),
@@ -545,7 +560,10 @@ bool Sez1_Consuntivo::SalvaRiconosciutoConControllo()
         m_ctx.messaggi.Mostra(rifiuto, TitoloControlloParametri, platform::Icona::Critico);
         return false;
     }
-    return Esegui([this, &parametri] { SalvaRiconosciuto(m_ctx, parametri); });
+    return Esegui([this, &parametri] {
+        SalvaRiconosciuto(m_ctx, parametri);
+        m_digitate->Salvate({parametri60->frameDestinatari, parametri60->frameParametri});
+    });
 }
 
 void Sez1_Consuntivo::SvuotaParametri40()
@@ -597,6 +615,7 @@ void Sez1_Consuntivo::cmdCancella_Click()
             CancellaConsuntivo40(m_ctx);
             SvuotaParametri40();
             CaricaParametri40();
+            m_digitate->Salvate({parametri40->frameDestinatari, parametri40->frameParametri});
             lblConsuntivoSalvato->hide();
             ImpostaCancella(false);
             return;
@@ -626,6 +645,7 @@ void Sez1_Consuntivo::cmdCancella_Click()
             return;
         }
         CancellaRiconosciuto(m_ctx, stato60);
+        m_digitate->Salvate({parametri60->frameDestinatari, parametri60->frameParametri});
         if (stato60) {
             CaricaParametri60(false);
             ImpostaCancella(false);

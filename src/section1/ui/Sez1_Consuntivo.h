@@ -17,6 +17,10 @@ class QTabWidget;
 class QTableView;
 class QToolButton;
 
+namespace frame {
+class ModificheDigitate;
+}
+
 namespace section1 {
 
 class CaselleParametri;
@@ -158,6 +162,7 @@ private:
     ApritoriSezione1 m_apritori;
     std::vector<RigaRiconosciuto> m_righeRiconosciuto;
     LarghezzeProporzionali* m_larghezzeRiconosciuto = nullptr;
+    frame::ModificheDigitate* m_digitate;
     bool m_layout59 = false;
     bool m_caricata = false;
     int m_rigaEntrata = -1;

@@ -392,3 +392,32 @@ TEST_F(FinestraQuoteDebug, CaricamentoRiprovaUnaVolta)
 }
 
 } // namespace
+
+// The window has no Escape of its own, only "Esci": a recognised amount typed and not confirmed is
+// not thrown away unasked. Escape asks as the document editor does; No keeps the window and the
+// amount, Yes leaves without writing it. Confirmed, Escape leaves at once.
+TEST_F(FinestraQuote, EscChiedePrimaDiScartareLImportoDigitato)
+{
+    const auto modifica = [this](RiconosciutoQQPP& finestra) {
+        Seleziona(finestra, 1);
+        supporto::Clicca(finestra, "cmdModifica");
+        finestra.txtImportoRicon->setFocus(Qt::TabFocusReason);
+        finestra.txtImportoRicon->selectAll();
+        QTest::keyClicks(finestra.txtImportoRicon, "8");
+    };
+    supporto::QuandoApertaEChiusa<RiconosciutoQQPP>([&](RiconosciutoQQPP& finestra) {
+        modifica(finestra);
+        supporto::EscChiedeNoPoiSi(c.messaggi, finestra, *finestra.txtImportoRicon);
+    });
+    ApriRiconosciutoQQPP(*c);
+    EXPECT_TRUE(Valore("SELECT ImportoRiconosciuto FROM QuoteParte WHERE CodGiustificativo = 1").isNull());
+
+    supporto::QuandoApertaEChiusa<RiconosciutoQQPP>([&](RiconosciutoQQPP& finestra) {
+        modifica(finestra);
+        supporto::Clicca(finestra, "cmdConferma");
+        QTest::keyClick(finestra.FlexGrQQPP, Qt::Key_Escape);
+    });
+    ApriRiconosciutoQQPP(*c);
+    EXPECT_DOUBLE_EQ(Valore("SELECT ImportoRiconosciuto FROM QuoteParte WHERE CodGiustificativo = 1").toDouble(), 8.0);
+    EXPECT_EQ(c.messaggi.Mostrati().size(), 2U);
+}

@@ -283,3 +283,26 @@ TEST_F(FinestreFrontespizioDebug, CaricamentoFallitoSenzaRipetizioni)
 }
 
 } // namespace
+
+// Section 4 has no Escape of its own, only "Annulla/Esci": an amount typed is not thrown away
+// unasked. Escape asks as the document editor does; No keeps the window and the amount, and nothing
+// is stored; Yes leaves without storing it. With nothing typed, Escape leaves at once.
+TEST_F(FinestreFrontespizio, EscChiedePrimaDiScartareGliAnticipiDigitati)
+{
+    Esegui("UPDATE Rendiconti SET TotaleAnticipiEuro = NULL");
+    supporto::QuandoApertaEChiusa<finalreport::Sez4>([&](finalreport::Sez4& finestra) {
+        finestra.TxtAnticipiE->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(finestra.TxtAnticipiE, "4000");
+        supporto::EscChiedeNoPoiSi(c.messaggi, finestra, *finestra.TxtAnticipiE);
+    });
+    finalreport::ApriSez4(*c);
+    EXPECT_TRUE(Valore("SELECT TotaleAnticipiEuro FROM Rendiconti").isNull());
+    EXPECT_EQ(c.messaggi.Mostrati().size(), 2U);
+
+    supporto::QuandoApertaEChiusa<finalreport::Sez4>([](finalreport::Sez4& finestra) {
+        finestra.TxtAnticipiE->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(finestra.TxtAnticipiE, Qt::Key_Escape);
+    });
+    finalreport::ApriSez4(*c);
+    EXPECT_EQ(c.messaggi.Mostrati().size(), 2U);
+}

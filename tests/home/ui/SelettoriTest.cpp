@@ -221,6 +221,22 @@ TEST_F(Selettori, RicercaFallitaSpegneTrovaSuccessivoEAnnullaChiede)
     EXPECT_EQ(c->DialogoChiuso, "SELCORSOQP");
 }
 
+// Only the share window that spreads a document over activities opens the picker, and no window
+// shows that one: the picker itself hands Tab from its grid to the buttons in the order they are drawn.
+TEST_F(Selettori, DallaGrigliaTabIncontraIPulsantiComeSonoDisegnati)
+{
+    home::CampiQuotaParte campi;
+    home::SelCorsoQP finestra(*c, campi);
+    finestra.show();
+    finestra.GrdCorsi->setFocus(Qt::TabFocusReason);
+    QStringList incontrati;
+    for (int tasti = 0; tasti < 3; ++tasti) {
+        QTest::keyClick(finestra.focusWidget(), Qt::Key_Tab);
+        incontrati << finestra.focusWidget()->objectName();
+    }
+    EXPECT_EQ(incontrati, (QStringList{"cmdAiuto", "CmdSele2", "CmdEsci2"}));
+}
+
 TEST_F(Selettori, ElencoPartnerDiUnAttivita)
 {
     Esegui("INSERT INTO PartnerOper (GrupOpe, Operatore, Denominazione) VALUES ('P', 2, 'BETA'), ('A', 5, "

@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
+#include <QToolButton>
 
 #include "../ProgettoHome.h"
+#include "home/ui/Main.h"
 #include "support/ControlloImpaginazione.h"
 #include "support/FinestreDiProva.h"
 
@@ -146,3 +150,63 @@ TEST_F(SelezionTest, Impaginazione)
 }
 
 } // namespace
+
+// Opened from the home window's button, as the user opens it: Return presses "Conferma", the
+// window's default, with the selection shown, never a side button; Escape leaves the working
+// criteria as they were; Return on a side button the user moved to presses that one.
+TEST_F(SelezionTest, InvioConfermaLaSceltaEscLaLasciaComEra)
+{
+    QStringList aperte;
+    home::ApritoriMain apritori;
+    // Only "Dati Bancari" lets its window be left without data; the home window forces it otherwise.
+    apritori.Frontespizio.Sezione3 = [&] {
+        aperte << QStringLiteral("Sezione3:%1").arg(c->UscitaDatiBancariConsentita);
+    };
+    home::Main principale(*c, apritori);
+    principale.show();
+    const auto impostazioni = [this] {
+        return Valore("SELECT NumPratica || ' ' || CodDiret || ' ' || AnnGest FROM Impostazioni").toString();
+    };
+    const struct
+    {
+        const char* passo;
+        std::function<void(home::Selezion&)> tasti;
+        QString attese;
+        bool datiBancari;
+    } casi[] = {
+        {"Giù, Invio",
+         [](home::Selezion& f) {
+             QTest::keyClick(f.cmbAnnoGest, Qt::Key_Down);
+             QTest::keyClick(f.cmbAnnoGest, Qt::Key_Return);
+         },
+         "P2 30 2021", false},
+        {"Giù, Esc",
+         [](home::Selezion& f) {
+             QTest::keyClick(f.cmbAnnoGest, Qt::Key_Down);
+             QTest::keyClick(f.cmbAnnoGest, Qt::Key_Escape);
+         },
+         "P1 55 2018", false},
+        {"Tab fino a Dati Bancari, Invio, poi Esc",
+         [](home::Selezion& f) {
+             QTest::keyClick(f.cmbAnnoGest, Qt::Key_Down);
+             for (int tasti = 0; tasti < 20 && f.focusWidget() != f.cmdDatiBancari; ++tasti) {
+                 QTest::keyClick(f.focusWidget(), Qt::Key_Tab);
+             }
+             QTest::keyClick(f.cmdDatiBancari, Qt::Key_Return);
+             QTest::keyClick(f.cmdDatiBancari, Qt::Key_Escape);
+         },
+         "P2 30 2021", true},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.passo);
+        Esegui("UPDATE Impostazioni SET NumPratica = 'P1', CodDiret = 55, AnnGest = '2018'");
+        aperte.clear();
+        supporto::QuandoApertaEChiusa<home::Selezion>([&caso](home::Selezion& finestra) {
+            finestra.cmbAnnoGest->setFocus(Qt::TabFocusReason);
+            caso.tasti(finestra);
+        });
+        principale.cmdSelezion->click();
+        EXPECT_EQ(impostazioni(), caso.attese);
+        EXPECT_EQ(aperte.contains(QStringLiteral("Sezione3:1")), caso.datiBancari) << aperte.join(' ').toStdString();
+    }
+}

@@ -943,3 +943,38 @@ TEST(BloccoQuestionario, LaRegolaDelProgrammaBloccaDopoLaStampaDefinitivaEDaIlSu
     EXPECT_FALSE(VerificaBloccoRegole()(c.ctx(), motivo));
     EXPECT_EQ(motivo, QStringLiteral("prima"));
 }
+
+// The description of an "Altro" action is typed into its cell of the grid. Tab keeps the text and, on
+// the grid's last row, goes on to the next control: Qt opened the same cell again, and the keyboard
+// never left the grid.
+TEST_F(FinestraQuestionario, TabDallUltimaCellaInScritturaLasciaLaGriglia)
+{
+    supporto::QuandoApertaEChiusa<frmQuestionario>([this](frmQuestionario& w) {
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        const auto obiettivi = w.grdQuest->Modello().Righe();
+        QString ultimo;
+        for (const RigaGriglia& riga : obiettivi) {
+            if (riga.livello == 1) {
+                ultimo = riga.codice;
+            }
+        }
+        Espandi(w, ultimo);
+        const RigaGriglia altro = w.grdQuest->Modello().Righe().back();
+        ASSERT_TRUE(altro.tipoA) << altro.codice.toStdString();
+        Clicca(w, altro.codice, 1);
+        Clicca(w, altro.codice, ModelloObiettivi::ColDescrizione);
+        QWidget* cella = QApplication::focusWidget();
+        ASSERT_NE(cella, nullptr);
+        ASSERT_TRUE(w.grdQuest->isAncestorOf(cella));
+        cella->metaObject()->invokeMethod(cella, "selectAll");
+        QTest::keyClicks(cella, "Sportello");
+        QTest::keyClick(cella, Qt::Key_Tab);
+        QWidget* dopo = QApplication::focusWidget();
+        ASSERT_NE(dopo, nullptr);
+        EXPECT_FALSE(dopo == w.grdQuest || w.grdQuest->isAncestorOf(dopo)) << dopo->objectName().toStdString();
+        EXPECT_EQ(RigaDi(w, altro.codice).descrizione, "Sportello");
+        w.done(QDialog::Rejected);
+    });
+    ApriQuestionario(c.ctx(), {});
+}

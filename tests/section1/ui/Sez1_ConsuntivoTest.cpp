@@ -457,3 +457,62 @@ TEST(Sez1Demo, ConsuntivoSalvaECancella)
 }
 
 } // namespace
+
+// The window has no Escape of its own, only "Esci": Escape never throws typed figures away unasked.
+// Typed and not saved, Escape asks as the document editor does; No keeps the window with the
+// figures, Yes leaves without saving them. Saved, Escape leaves at once, as with nothing typed.
+TEST_F(Sez1Finestra, EscChiedePrimaDiScartareLeCifreDigitate)
+{
+    CopieNellaProva();
+    // The auditor's recognition passes its checks.
+    Quota(17, 100, 100);
+    for (const auto& [codice, importo] : {std::pair{17, 100.0}, {20, 150.0}, {21, 200.0}, {60, 0.0}, {61, 0.0}}) {
+        section1::SalvaRiconosciutoMV(*c, codice, importo);
+    }
+    const struct
+    {
+        Modalita modo;
+        int stato;
+    } casi[] = {{Modalita::Consuntivo, 40}, {Modalita::Riconosciuto, 60}};
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.stato);
+        const auto parametri = [&caso](Sez1_Consuntivo& f) {
+            return caso.modo == Modalita::Consuntivo ? f.parametri40 : f.parametri60;
+        };
+        const auto digita = [&parametri](Sez1_Consuntivo& f) {
+            for (const auto& [casella, cifra] :
+                 {std::pair{parametri(f)->txtF1M, "7"}, std::pair{parametri(f)->txtF1F, "5"}}) {
+                casella->setFocus(Qt::TabFocusReason);
+                QTest::keyClicks(casella, cifra);
+            }
+        };
+        const QString stato =
+            QStringLiteral("SELECT COUNT(*) FROM SpeseIter WHERE StatoAvanzamento = %1").arg(caso.stato);
+        const QString servizi =
+            QStringLiteral("SELECT COUNT(*) FROM ServiziProgetto WHERE StatoAvanzamento = %1").arg(caso.stato);
+        c.messaggi.Azzera();
+
+        supporto::QuandoApertaEChiusa<Sez1_Consuntivo>([&](Sez1_Consuntivo& f) {
+            digita(f);
+            supporto::EscChiedeNoPoiSi(c.messaggi, f, *parametri(f)->txtF1F);
+            EXPECT_EQ(parametri(f)->txtF1MF->text(), "12");
+            EXPECT_EQ(c.messaggi.Mostrati().size(), 2U);
+        });
+        section1::ApriSez1_Consuntivo(*c, caso.modo, {});
+        EXPECT_EQ(Conta(stato.toUtf8().constData()), 0);
+        EXPECT_EQ(Conta(servizi.toUtf8().constData()), 0);
+
+        supporto::QuandoApertaEChiusa<Sez1_Consuntivo>([&](Sez1_Consuntivo& f) {
+            digita(f);
+            supporto::Clicca(f, "CmdConfer");
+            EXPECT_EQ(Conta(stato.toUtf8().constData()), 1);
+            c.messaggi.Azzera();
+            QTest::keyClick(f.focusWidget(), Qt::Key_Escape);
+            for (const supporto::MessaggioMostrato& m : c.messaggi.Mostrati()) {
+                EXPECT_NE(m.testo, "Confermi annullamento operazione?");
+            }
+        });
+        section1::ApriSez1_Consuntivo(*c, caso.modo, {});
+        EXPECT_EQ(Conta(stato.toUtf8().constData()), 1);
+    }
+}
