@@ -29,6 +29,8 @@
 #include "platform/Convenzioni.h"
 #include "platform/Database.h"
 #include "platform/FileSicuro.h"
+#include "platform/ColonneTagliate.h"
+#include "platform/RigheIntere.h"
 #include "platform/TabelleLunghe.h"
 
 namespace platform {

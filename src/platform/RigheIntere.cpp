@@ -1,0 +1,277 @@
+#include "platform/RigheIntere.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTextObjectInterface>
+#include <QTextTable>
+
+#include "platform/MisureTabelle.h"
+
+namespace platform {
+
+namespace {
+
+// A row a page's foot would cut is kept whole by a guard at the top of each of its cells: an empty
+// first paragraph whose one line holds an object of no width, as tall as the row. The page's breaks
+// see a line that tall: where the row does not fit above the foot, every cell's guard goes to the
+// next page, and Qt, finding no cell that starts on the page, moves the whole row there (the row
+// above reaching down to the foot). The paragraph's lines take no room, so the guard changes nothing
+// else; a row taller than a page has a guard that fits no page, and Qt splits it as before.
+constexpr int OggettoGuardia = QTextFormat::UserObject + 0x0521;
+// In the guard object's format, its height in pixels of the device the document is laid out for.
+constexpr int AltezzaGuardia = QTextFormat::UserProperty + 0x0521;
+// In the guard paragraph's format.
+constexpr int ParagrafoGuardia = QTextFormat::UserProperty + 0x0522;
+
+class Guardia : public QObject, public QTextObjectInterface
+{
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+
+public:
+    using QObject::QObject;
+
+    QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat& formato) override
+    {
+        return {0, formato.doubleProperty(AltezzaGuardia)};
+    }
+    void drawObject(QPainter*, const QRectF&, QTextDocument*, int, const QTextFormat&) override {}
+};
+
+bool EGuardia(const QTextBlock& blocco)
+{
+    return blocco.blockFormat().boolProperty(ParagrafoGuardia);
+}
+
+// The tables of the page, not those inside other tables.
+std::vector<QTextTable*> TabellePagina(QTextDocument& documento)
+{
+    std::vector<QTextTable*> tabelle;
+    for (QTextFrame* cornice : documento.rootFrame()->childFrames()) {
+        if (auto* tabella = qobject_cast<QTextTable*>(cornice)) {
+            tabelle.push_back(tabella);
+        }
+    }
+    return tabelle;
+}
+
+// The cells of a row, each once.
+std::vector<QTextTableCell> CelleRiga(const QTextTable& tabella, int riga)
+{
+    std::vector<QTextTableCell> celle;
+    for (int colonna = 0; colonna < tabella.columns();) {
+        const QTextTableCell cella = tabella.cellAt(riga, colonna);
+        if (!cella.isValid()) {
+            ++colonna;
+            continue;
+        }
+        celle.push_back(cella);
+        colonna = cella.column() + std::max(1, cella.columnSpan());
+    }
+    return celle;
+}
+
+// A row as laid out, in pixels of the device.
+struct MisuraRiga
+{
+    // Every cell is the row's own (none spans rows) and holds no table.
+    bool semplice = true;
+    // The page's foot cuts it: its lines lie on more than one page.
+    bool tagliata = false;
+    // A foot could cut it: a cell wraps, or its cells differ in height.
+    bool divisibile = false;
+    // Its height, without pages: its tallest cell with that cell's paddings and borders.
+    qreal altezza = 0;
+    // Each cell with its paddings and borders above and below its text.
+    std::vector<std::pair<QTextTableCell, qreal>> celle;
+};
+
+MisuraRiga Misura(QTextDocument& documento, const QTextTable& tabella, int riga, qreal scala)
+{
+    QAbstractTextDocumentLayout* impaginazione = documento.documentLayout();
+    const qreal altezzaPagina = documento.pageSize().height();
+    const QTextTableFormat formatoTabella = tabella.format();
+    MisuraRiga misura;
+    int primaPagina = std::numeric_limits<int>::max();
+    int ultimaPagina = -1;
+    qreal piuBassa = std::numeric_limits<qreal>::max();
+    for (const QTextTableCell& cella : CelleRiga(tabella, riga)) {
+        if (cella.row() != riga || cella.rowSpan() != 1) {
+            misura.semplice = false;
+            continue;
+        }
+        const QTextCharFormat formato = cella.format();
+        const qreal margini = scala * (Margine(formato, formatoTabella, Lato::Sopra) +
+                                       Margine(formato, formatoTabella, Lato::Sotto));
+        qreal testo = 0;
+        int righe = 0;
+        QTextBlock precedente;
+        for (auto parte = cella.begin(); !parte.atEnd(); ++parte) {
+            if (parte.currentFrame() != nullptr) {
+                misura.semplice = false;
+                continue;
+            }
+            const QTextBlock blocco = parte.currentBlock();
+            if (EGuardia(blocco)) {
+                continue;
+            }
+            if (precedente.isValid()) {
+                testo += scala *
+                         std::max(blocco.blockFormat().topMargin(), precedente.blockFormat().bottomMargin());
+            }
+            precedente = blocco;
+            const qreal cima = impaginazione->blockBoundingRect(blocco).top();
+            const QTextLayout* linee = blocco.layout();
+            for (int i = 0; i < linee->lineCount(); ++i) {
+                const QTextLine linea = linee->lineAt(i);
+                const int pagina = static_cast<int>(std::floor((cima + linea.y()) / altezzaPagina));
+                primaPagina = std::min(primaPagina, pagina);
+                ultimaPagina = std::max(ultimaPagina, pagina);
+                testo += std::ceil(linea.height());
+                ++righe;
+            }
+        }
+        misura.altezza = std::max(misura.altezza, margini + testo);
+        piuBassa = std::min(piuBassa, margini + testo);
+        misura.divisibile = misura.divisibile || righe > 1;
+        misura.celle.emplace_back(cella, margini);
+    }
+    misura.tagliata = primaPagina < ultimaPagina;
+    misura.divisibile = misura.divisibile || misura.tagliata || misura.altezza - piuBassa > scala;
+    return misura;
+}
+
+// Where the first line of a row's cells is highest.
+qreal CimaRiga(QTextDocument& documento, const QTextTable& tabella, int riga)
+{
+    qreal cima = std::numeric_limits<qreal>::max();
+    for (const QTextTableCell& cella : CelleRiga(tabella, riga)) {
+        cima = std::min(
+            cima, documento.documentLayout()->blockBoundingRect(cella.firstCursorPosition().block()).top());
+    }
+    return cima;
+}
+
+// Only the row that starts last above a page's foot may be cut by it: that row is looked at, for
+// each foot the table crosses.
+bool HaRigaTagliata(QTextDocument& documento, QTextTable& tabella, qreal scala)
+{
+    const qreal altezzaPagina = documento.pageSize().height();
+    const QRectF area = documento.documentLayout()->frameBoundingRect(&tabella);
+    for (int pagina = static_cast<int>(std::floor(area.top() / altezzaPagina));
+         (pagina + 1) * altezzaPagina < area.bottom(); ++pagina) {
+        const qreal piede = (pagina + 1) * altezzaPagina;
+        int sopra = -1;
+        int sotto = tabella.rows();
+        while (sotto - sopra > 1) {
+            const int meta = (sopra + sotto) / 2;
+            if (CimaRiga(documento, tabella, meta) < piede) {
+                sopra = meta;
+            } else {
+                sotto = meta;
+            }
+        }
+        if (sopra >= 0) {
+            const MisuraRiga misura = Misura(documento, tabella, sopra, scala);
+            if (misura.semplice && misura.tagliata) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+QTextCharFormat FormatoGuardia(qreal altezza)
+{
+    QTextCharFormat formato;
+    formato.setObjectType(OggettoGuardia);
+    formato.setProperty(AltezzaGuardia, altezza);
+    // The line of the guard is no taller than its object.
+    formato.setFontPointSize(1);
+    return formato;
+}
+
+// Gives the cell a guard of that height, or sets the height of the one it has.
+void PoniGuardia(const QTextTableCell& cella, qreal altezza)
+{
+    QTextCursor cursore = cella.firstCursorPosition();
+    if (EGuardia(cursore.block())) {
+        cursore.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+        cursore.setCharFormat(FormatoGuardia(altezza));
+        return;
+    }
+    // The cell's first paragraph becomes the guard (the format of the cell stays with it, on the
+    // character that opens the cell); its text goes on in a new paragraph after it. The first
+    // paragraph of a cell gets no room above it, nor does it below the guard.
+    QTextBlockFormat testo = cursore.blockFormat();
+    testo.setTopMargin(0);
+    QTextCharFormat caratteri;
+    caratteri.setFont(cursore.blockCharFormat().font());
+    cursore.insertBlock(testo, caratteri);
+    cursore.movePosition(QTextCursor::PreviousBlock);
+    QTextBlockFormat paragrafo;
+    paragrafo.setProperty(ParagrafoGuardia, true);
+    paragrafo.setLineHeight(0, QTextBlockFormat::ProportionalHeight);
+    cursore.setBlockFormat(paragrafo);
+    cursore.insertText(QString(QChar::ObjectReplacementCharacter), FormatoGuardia(altezza));
+}
+
+
+} // namespace
+
+void TieniRigheIntere(QTextDocument& documento)
+{
+    QAbstractTextDocumentLayout* impaginazione = documento.documentLayout();
+    if (documento.pageSize().height() <= 0) {
+        return;
+    }
+    const qreal scala = ScalaFormati(impaginazione->paintDevice());
+    const std::vector<QTextTable*> tabelle = TabellePagina(documento);
+    // Guards set for other pages are set again, each table's; otherwise most pages cut no row, and
+    // the layout they have is only read.
+    const bool conGuardie = impaginazione->handlerForObject(OggettoGuardia) != nullptr;
+    const auto prima =
+        conGuardie ? tabelle.begin() : std::find_if(tabelle.begin(), tabelle.end(), [&](QTextTable* tabella) {
+            return HaRigaTagliata(documento, *tabella, scala);
+        });
+    if (prima == tabelle.end()) {
+        return;
+    }
+    if (!conGuardie) {
+        impaginazione->registerHandler(OggettoGuardia, new Guardia(&documento));
+    }
+    // Measured first, on the layout as it is; then every guard in one change, laid out once.
+    std::vector<std::pair<QTextTableCell, qreal>> guardie;
+    for (auto tabella = prima; tabella != tabelle.end(); ++tabella) {
+        for (int riga = 0; riga < (*tabella)->rows(); ++riga) {
+            const MisuraRiga misura = Misura(documento, **tabella, riga, scala);
+            const bool guardata = misura.semplice && misura.divisibile;
+            for (const auto& [cella, margini] : misura.celle) {
+                if (guardata) {
+                    guardie.emplace_back(cella, misura.altezza - margini);
+                } else if (EGuardia(cella.firstCursorPosition().block())) {
+                    guardie.emplace_back(cella, 0);
+                }
+            }
+        }
+    }
+    QTextCursor modifica(&documento);
+    modifica.beginEditBlock();
+    for (const auto& [cella, altezza] : guardie) {
+        PoniGuardia(cella, altezza);
+    }
+    modifica.endEditBlock();
+}
+
+} // namespace platform
+
+#include "RigheIntere.moc"
