@@ -172,6 +172,50 @@ std::map<int, std::vector<QTextTable*>> PezziPerTabella(QTextDocument& documento
     return pezzi;
 }
 
+
+// The columns of a cut table's sample (the page's head and the table's header and widest rows) laid
+// out alone on the device at the page's width, its words kept whole and those too long for the page
+// broken as on the page, as fixed widths for the chunks; empty when the sample's table does not have
+// the chunks' columns. Even columns of given widths may differ from one cut table to the next: a
+// column widens for the longest word of its rows, since words are never broken.
+QList<QTextLength> ColonneDelCampione(const QTextDocument& documento, const QString& html,
+                                      QPaintDevice& dispositivo, qreal larghezzaPagina, int colonne)
+{
+    QTextDocument campione;
+    campione.setUndoRedoEnabled(false);
+    campione.setDefaultFont(documento.defaultFont());
+    campione.setDefaultTextOption(documento.defaultTextOption());
+    campione.setHtml(html);
+    Report::SeparaBordiCollassati(campione);
+    // Given after the changes above, each of which would otherwise lay the sample out again.
+    campione.documentLayout()->setPaintDevice(&dispositivo);
+    campione.setTextWidth(larghezzaPagina);
+    Report::AdattaAllaPagina(campione, larghezzaPagina);
+    std::vector<QTextTable*> tabelle;
+    RaccogliTabelle(*campione.rootFrame(), tabelle);
+    if (tabelle.empty() || tabelle.front()->columns() != colonne) {
+        return {};
+    }
+    const qreal scala = ScalaFormati(&dispositivo);
+    const std::vector<qreal> larghezze = LarghezzeColonne(campione, *tabelle.front(), scala);
+    if (larghezze.empty()) {
+        return {};
+    }
+    // Given as fixed widths, the columns round on the device otherwise than Qt's own did (at 96 dpi
+    // the table may pass the page by a few pixels): the sample takes them and is fitted to the page's
+    // text as each chunk is, so that the chunks laid out with them need no further fit.
+    const QList<QTextLength> vincoli = LarghezzeFisse(larghezze, scala);
+    QTextTableFormat formato = tabelle.front()->format();
+    formato.setColumnWidthConstraints(vincoli);
+    formato.setProperty(TabellaDiOrigine, 1);
+    formato.setProperty(LarghezzeDelCampione, vincoli);
+    tabelle.front()->setFormat(formato);
+    const QTextFrameFormat pagina = campione.rootFrame()->frameFormat();
+    const qreal destra = larghezzaPagina - pagina.rightMargin() - pagina.border() - pagina.padding();
+    AdattaColonneTagliate(campione, destra, dispositivo.logicalDpiX() / 72.0);
+    return tabelle.front()->format().columnWidthConstraints();
+}
+
 } // namespace
 
 void AllineaColonneTagliate(QTextDocument& documento, const HtmlTagliato& tagliato, const QPageLayout& pagina)
@@ -182,15 +226,13 @@ void AllineaColonneTagliate(QTextDocument& documento, const HtmlTagliato& taglia
     std::vector<QTextTable*> tabelle;
     RaccogliTabelle(*documento.rootFrame(), tabelle);
     // The samples are laid out on a PDF writer at the resolution of the pages, so that their text
-    // measures as on the page. Lengths in the formats are pixels of the screen, which the layout
-    // scales to the device.
+    // measures as on the page; each device lays them out again (AllineaColonneSulDispositivo).
     constexpr int Risoluzione = 1200;
     QBuffer nulla;
     nulla.open(QIODevice::WriteOnly);
     QPdfWriter dispositivo(&nulla);
     dispositivo.setResolution(Risoluzione);
     dispositivo.setPageLayout(pagina);
-    const qreal scala = ScalaFormati(&dispositivo);
     const qreal larghezzaPagina = pagina.paintRectPixels(dispositivo.logicalDpiX()).width();
 
     int numero = 0;
@@ -210,38 +252,57 @@ void AllineaColonneTagliate(QTextDocument& documento, const HtmlTagliato& taglia
                         [&](QTextTable* pezzo) { return pezzo->columns() != pezzi.front()->columns(); })) {
             continue;
         }
-        // Even columns of given widths may differ from one cut table to the next: a column widens for
-        // the longest word of its rows, since words are never broken.
-        QTextDocument campione;
-        campione.setUndoRedoEnabled(false);
-        campione.setDefaultFont(documento.defaultFont());
-        campione.setDefaultTextOption(documento.defaultTextOption());
-        campione.setHtml(tagliato.testa + tagliata.campione);
-        Report::SeparaBordiCollassati(campione);
-        // Given after the changes above, each of which would otherwise lay the sample out again.
-        campione.documentLayout()->setPaintDevice(&dispositivo);
-        campione.setTextWidth(larghezzaPagina);
-        // Words kept whole, and those too long for the page broken, in the sample as on the page.
-        Report::AdattaAllaPagina(campione, larghezzaPagina);
-        std::vector<QTextTable*> tabelleCampione;
-        RaccogliTabelle(*campione.rootFrame(), tabelleCampione);
-        if (tabelleCampione.empty() || tabelleCampione.front()->columns() != pezzi.front()->columns()) {
-            continue;
-        }
-        const std::vector<qreal> larghezze = LarghezzeColonne(campione, *tabelleCampione.front(), scala);
-        if (larghezze.empty()) {
+        const QString campione = tagliato.testa + tagliata.campione;
+        const QList<QTextLength> vincoli =
+            ColonneDelCampione(documento, campione, dispositivo, larghezzaPagina, pezzi.front()->columns());
+        if (vincoli.isEmpty()) {
             continue;
         }
         // Every chunk takes the sample's columns exactly.
-        const QList<QTextLength> vincoliPezzi = LarghezzeFisse(larghezze, scala);
         for (QTextTable* pezzo : pezzi) {
             QTextTableFormat formato = pezzo->format();
-            formato.setColumnWidthConstraints(vincoliPezzi);
+            formato.setColumnWidthConstraints(vincoli);
             formato.setProperty(TabellaDiOrigine, numero);
-            formato.setProperty(LarghezzeDelCampione, vincoliPezzi);
+            formato.setProperty(LarghezzeDelCampione, vincoli);
+            formato.setProperty(CampioneDellaTabella, campione);
             pezzo->setFormat(formato);
         }
     }
+}
+
+bool AllineaColonneSulDispositivo(QTextDocument& documento, qreal larghezza)
+{
+    QPaintDevice* dispositivo = documento.documentLayout()->paintDevice();
+    if (dispositivo == nullptr) {
+        return false;
+    }
+    // One change for all the chunks: each change of its own would lay out the document up to it.
+    QTextCursor modifica(&documento);
+    modifica.beginEditBlock();
+    bool cambiate = false;
+    for (const auto& [numero, pezzi] : PezziPerTabella(documento)) {
+        const QTextTableFormat formato = pezzi.front()->format();
+        const QString campione = formato.stringProperty(CampioneDellaTabella);
+        if (campione.isEmpty() || std::any_of(pezzi.begin(), pezzi.end(), [&](QTextTable* pezzo) {
+                return pezzo->columns() != pezzi.front()->columns();
+            })) {
+            continue;
+        }
+        const QList<QTextLength> vincoli =
+            ColonneDelCampione(documento, campione, *dispositivo, larghezza, pezzi.front()->columns());
+        if (vincoli.isEmpty() || vincoli == formato.columnWidthConstraints()) {
+            continue;
+        }
+        for (QTextTable* pezzo : pezzi) {
+            QTextTableFormat proprio = pezzo->format();
+            proprio.setColumnWidthConstraints(vincoli);
+            proprio.setProperty(LarghezzeDelCampione, vincoli);
+            pezzo->setFormat(proprio);
+        }
+        cambiate = true;
+    }
+    modifica.endEditBlock();
+    return cambiate;
 }
 
 bool AdattaColonneTagliate(QTextDocument& documento, qreal destra, qreal tolleranza)

@@ -20,11 +20,19 @@ namespace platform {
 constexpr int TabellaDiOrigine = QTextFormat::UserProperty + 0x0523;
 // In the same format, the column widths the whole table's sample took, which each device starts from.
 constexpr int LarghezzeDelCampione = QTextFormat::UserProperty + 0x0524;
+// In the same format, that sample: the page's head and the table's header and widest rows (HTML).
+constexpr int CampioneDellaTabella = QTextFormat::UserProperty + 0x0525;
 
 // Gives the chunks of each cut table the same column widths, those the whole table takes on the
 // page, so that the columns run straight from one chunk to the next; each chunk keeps the mark of its
 // table and those widths, for each device to fit them to its own text (AdattaColonneTagliate).
 void AllineaColonneTagliate(QTextDocument& documento, const HtmlTagliato& tagliato, const QPageLayout& pagina);
+
+// Before the document is laid out on the device it is drawn on (its paint device given), gives the
+// chunks of each cut table the widths the table's sample takes on that device at the page's width
+// (larghezza): the fonts measure differently from one resolution to another, and a long document laid
+// out once more for them costs as much again. True when a width changed.
+bool AllineaColonneSulDispositivo(QTextDocument& documento, qreal larghezza);
 
 // Once the document is laid out on the device it is drawn on, gives the chunks of each cut table
 // the columns that device needs: each column at least as wide as the longest word of its cells in

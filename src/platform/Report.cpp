@@ -549,13 +549,22 @@ std::unique_ptr<QTextDocument> Copia(const QTextDocument& documento)
     return copia;
 }
 
-} // namespace
-
-void Report::AdattaAllaPagina(QTextDocument& documento, qreal larghezza)
+// The edits that fit the document to its device before it is laid out on its pages (the joiners that
+// keep words whole, the widths the cut tables' columns take on the device): every edit of a document
+// laid out on pages lays it out again, which a long list pays in full. True when the document changed.
+bool PreparaPerIlDispositivo(QTextDocument& documento, qreal larghezza)
 {
-    if (UnisciParole(documento)) {
-        Rimpagina(documento);
-    }
+    QTextCursor modifica(&documento);
+    modifica.beginEditBlock();
+    const bool unite = UnisciParole(documento);
+    const bool allineate = AllineaColonneSulDispositivo(documento, larghezza);
+    modifica.endEditBlock();
+    return unite || allineate;
+}
+
+// The rest of the fit, on the document laid out on its device.
+void AdattaImpaginato(QTextDocument& documento, qreal larghezza)
+{
     const qreal destra = LimiteDestro(documento, larghezza);
     const qreal massima = larghezza + Tolleranza(documento);
     // The chunks of a cut table take the columns this device needs for their words; again after
@@ -606,6 +615,16 @@ void Report::AdattaAllaPagina(QTextDocument& documento, qreal larghezza)
         opzione.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         documento.setDefaultTextOption(opzione);
     }
+}
+
+} // namespace
+
+void Report::AdattaAllaPagina(QTextDocument& documento, qreal larghezza)
+{
+    if (PreparaPerIlDispositivo(documento, larghezza)) {
+        Rimpagina(documento);
+    }
+    AdattaImpaginato(documento, larghezza);
 }
 
 void Report::SeparaBordiCollassati(QTextDocument& documento)
@@ -1021,8 +1040,10 @@ void Report::AdattaEDisegna(QTextDocument& documento, QPagedPaintDevice& disposi
     const qreal piede = dispositivo.logicalDpiY() * 0.35;
     const QSizeF corpo(area.width(), area.height() - piede);
     documento.documentLayout()->setPaintDevice(&dispositivo);
+    // Fitted to the device before the pages are given, while an edit lays nothing out.
+    PreparaPerIlDispositivo(documento, corpo.width());
     documento.setPageSize(corpo);
-    AdattaAllaPagina(documento, corpo.width());
+    AdattaImpaginato(documento, corpo.width());
     TieniRigheIntere(documento);
     const int pagine = documento.pageCount();
 
