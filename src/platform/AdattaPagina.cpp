@@ -11,6 +11,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextOption>
 #include <QTextTable>
 
@@ -28,13 +29,20 @@ constexpr qreal QuotaParolaLunga = 1.0 / 3;
 // The smallest share of its font a table too wide for the page is printed in.
 constexpr qreal RiduzioneMinima = 0.7;
 
+// A line separator: what a blank before a word that must break becomes.
+constexpr char16_t ACapo = u'\u2028';
+
 // A word of the document: a run of characters between blanks within one stretch of one format,
-// with its width on the device the document is laid out for.
+// with its width on the device the document is laid out for. A word with a digit (a date, an amount,
+// a code) must stay whole; a word given break points may start a line of its own (aCapo: the blank
+// before it becomes a line's end), so that its line breaks at that blank before it breaks inside it.
 struct Parola
 {
     int inizio = 0;
     int lunghezza = 0;
     qreal larghezza = 0;
+    bool cifre = false;
+    bool aCapo = false;
 };
 
 qreal LarghezzaDocumento(QTextDocument& documento)
@@ -54,36 +62,42 @@ QFont CarattereDi(const QTextDocument& documento, const QTextCharFormat& formato
     return formato.font().resolve(documento.defaultFont());
 }
 
-// The words that have no break points yet.
-std::vector<Parola> ParoleIntere(const QTextDocument& documento)
+// The words of a paragraph that have no break points yet.
+void ParoleDelBlocco(const QTextDocument& documento, const QTextBlock& blocco, std::vector<Parola>& parole)
 {
     QPaintDevice* dispositivo = documento.documentLayout()->paintDevice();
+    for (auto pezzi = blocco.begin(); !pezzi.atEnd(); ++pezzi) {
+        const QTextFragment pezzo = pezzi.fragment();
+        if (!pezzo.isValid()) {
+            continue;
+        }
+        const QString testo = pezzo.text();
+        const QFontMetricsF metrica(CarattereDi(documento, pezzo.charFormat()), dispositivo);
+        qsizetype inizio = 0;
+        while (inizio < testo.size()) {
+            while (inizio < testo.size() && testo.at(inizio).isSpace()) {
+                ++inizio;
+            }
+            qsizetype fine = inizio;
+            while (fine < testo.size() && !testo.at(fine).isSpace()) {
+                ++fine;
+            }
+            const QString parola = testo.mid(inizio, fine - inizio);
+            if (parola.size() > 1 && !parola.contains(QChar(SpazioZero))) {
+                parole.push_back({pezzo.position() + static_cast<int>(inizio), static_cast<int>(parola.size()),
+                                  metrica.horizontalAdvance(parola),
+                                  std::any_of(parola.begin(), parola.end(), [](QChar c) { return c.isDigit(); })});
+            }
+            inizio = fine;
+        }
+    }
+}
+
+std::vector<Parola> ParoleIntere(const QTextDocument& documento)
+{
     std::vector<Parola> parole;
     for (QTextBlock blocco = documento.begin(); blocco.isValid(); blocco = blocco.next()) {
-        for (auto pezzi = blocco.begin(); !pezzi.atEnd(); ++pezzi) {
-            const QTextFragment pezzo = pezzi.fragment();
-            if (!pezzo.isValid()) {
-                continue;
-            }
-            const QString testo = pezzo.text();
-            const QFontMetricsF metrica(CarattereDi(documento, pezzo.charFormat()), dispositivo);
-            qsizetype inizio = 0;
-            while (inizio < testo.size()) {
-                while (inizio < testo.size() && testo.at(inizio).isSpace()) {
-                    ++inizio;
-                }
-                qsizetype fine = inizio;
-                while (fine < testo.size() && !testo.at(fine).isSpace()) {
-                    ++fine;
-                }
-                const QString parola = testo.mid(inizio, fine - inizio);
-                if (parola.size() > 1 && !parola.contains(QChar(SpazioZero))) {
-                    parole.push_back({pezzo.position() + static_cast<int>(inizio), static_cast<int>(parola.size()),
-                                      metrica.horizontalAdvance(parola)});
-                }
-                inizio = fine;
-            }
-        }
+        ParoleDelBlocco(documento, blocco, parole);
     }
     return parole;
 }
@@ -102,7 +116,13 @@ void DaiPuntiDiRottura(QTextDocument& documento, std::vector<Parola> parole)
         cursore.setPosition(parola.inizio + spostamento + parola.lunghezza, QTextCursor::KeepAnchor);
         const QString testo = cursore.selectedText().remove(QChar(UnisciParola));
         QString spezzata;
-        spezzata.reserve(testo.size() * 2);
+        spezzata.reserve(testo.size() * 2 + 1);
+        if (parola.aCapo) {
+            cursore.setPosition(parola.inizio + spostamento - 1);
+            cursore.setPosition(parola.inizio + spostamento + parola.lunghezza, QTextCursor::KeepAnchor);
+            spezzata += QChar(ACapo);
+            --spostamento;
+        }
         for (qsizetype i = 0; i < testo.size(); ++i) {
             if (i > 0 && !testo.at(i).isLowSurrogate()) {
                 spezzata += QChar(SpazioZero);
@@ -238,6 +258,134 @@ void RiduciCarattere(QTextDocument& documento, const std::vector<QTextTable*>& t
     cursore.endEditBlock();
 }
 
+// The words of a cell of a table, of each of its paragraphs, and whether it holds a table; a paragraph
+// kept on one line (a heading whose blanks do not break, "white-space: nowrap") is kept apart.
+struct ParoleCella
+{
+    std::vector<Parola> parole;
+    std::vector<QTextBlock> suUnaRiga;
+    bool tabelle = false;
+};
+
+void LeggiCella(const QTextDocument& documento, const QTextTableCell& cella, ParoleCella& lette)
+{
+    for (auto parte = cella.begin(); !parte.atEnd(); ++parte) {
+        if (parte.currentFrame() != nullptr) {
+            lette.tabelle = true;
+            continue;
+        }
+        const QTextBlock blocco = parte.currentBlock();
+        ParoleDelBlocco(documento, blocco, lette.parole);
+        if (blocco.blockFormat().nonBreakableLines()) {
+            lette.suUnaRiga.push_back(blocco);
+        }
+    }
+}
+
+// At the smallest size, each table still too wide for the page (with the other chunks of the cut
+// table it is one of) shares the width by its words that must stay whole (StringiColonne): a date, an
+// amount or a code keeps its room; the words wider than the room their column then has, and only they,
+// get break points, each starting a line of its own where a blank comes before it, so that a cell's text
+// breaks at its blanks before it breaks inside a word; a paragraph kept on one line and wider than its
+// column wraps at its blanks. True when a table changed.
+bool StringiTabelle(QTextDocument& documento, qreal destra)
+{
+    std::vector<Parola> daSpezzare;
+    std::vector<QTextBlock> daSciogliere;
+    std::vector<QTextTable*> fatte;
+    bool cambiate = false;
+    for (QTextTable* tabella : TabelleTroppoLarghe(documento, destra)) {
+        if (std::find(fatte.begin(), fatte.end(), tabella) != fatte.end()) {
+            continue;
+        }
+        const std::vector<QTextTable*> pezzi = PezziDellaTabella(*tabella);
+        fatte.insert(fatte.end(), pezzi.begin(), pezzi.end());
+        const auto colonne = static_cast<std::size_t>(tabella->columns());
+        std::vector<ParoleCella> perColonna(colonne);
+        // Per column, the widest word of the header, and the widest that must stay whole.
+        std::vector<qreal> titoli(colonne, 0);
+        std::vector<qreal> intere(colonne, 0);
+        for (QTextTable* pezzo : pezzi) {
+            const int intestazione = pezzo->format().headerRowCount();
+            for (int r = 0; r < pezzo->rows() && static_cast<std::size_t>(pezzo->columns()) == colonne; ++r) {
+                for (int c = 0; c < pezzo->columns(); ++c) {
+                    const QTextTableCell cella = pezzo->cellAt(r, c);
+                    if (cella.row() != r || cella.column() != c || cella.columnSpan() != 1) {
+                        continue;
+                    }
+                    ParoleCella& lette = perColonna[static_cast<std::size_t>(c)];
+                    const std::size_t prima = lette.parole.size();
+                    LeggiCella(documento, cella, lette);
+                    for (std::size_t p = prima; p < lette.parole.size(); ++p) {
+                        const Parola& parola = lette.parole[p];
+                        qreal& larghezza = parola.cifre ? intere[static_cast<std::size_t>(c)]
+                                                        : titoli[static_cast<std::size_t>(c)];
+                        if (parola.cifre || r < intestazione) {
+                            larghezza = std::max(larghezza, parola.larghezza);
+                        }
+                    }
+                }
+            }
+        }
+        if (std::any_of(perColonna.begin(), perColonna.end(), [](const ParoleCella& lette) { return lette.tabelle; })) {
+            continue;
+        }
+        // The headings kept whole too where the page has room for them, otherwise only what must.
+        std::vector<qreal> conTitoli(colonne);
+        for (std::size_t c = 0; c < colonne; ++c) {
+            conTitoli[c] = std::max(intere[c], titoli[c]);
+        }
+        std::vector<qreal> testo = StringiColonne(documento, pezzi, conTitoli, destra);
+        if (testo.empty()) {
+            testo = StringiColonne(documento, pezzi, intere, destra);
+        }
+        if (testo.empty()) {
+            continue;
+        }
+        cambiate = true;
+        for (std::size_t c = 0; c < colonne; ++c) {
+            for (Parola parola : perColonna[c].parole) {
+                if (!parola.cifre && parola.larghezza > testo[c]) {
+                    const QTextBlock blocco = documento.findBlock(parola.inizio);
+                    const int dove = parola.inizio - blocco.position();
+                    parola.aCapo = dove > 0 && blocco.text().at(dove - 1) == QLatin1Char(' ');
+                    daSpezzare.push_back(parola);
+                }
+            }
+            for (const QTextBlock& blocco : perColonna[c].suUnaRiga) {
+                if (blocco.layout() != nullptr && blocco.layout()->minimumWidth() > testo[c]) {
+                    daSciogliere.push_back(blocco);
+                }
+            }
+        }
+    }
+    if (!cambiate) {
+        return false;
+    }
+    QTextCursor modifica(&documento);
+    modifica.beginEditBlock();
+    // The blanks a heading kept on one line holds are blanks that do not break; as long as each, they
+    // change no place in the document.
+    for (const QTextBlock& blocco : daSciogliere) {
+        QTextCursor cursore(blocco);
+        QTextBlockFormat formato = blocco.blockFormat();
+        formato.setNonBreakableLines(false);
+        cursore.setBlockFormat(formato);
+        const QString testo = blocco.text();
+        for (qsizetype i = 0; i < testo.size(); ++i) {
+            if (testo.at(i) == QChar::Nbsp) {
+                cursore.setPosition(blocco.position() + static_cast<int>(i));
+                cursore.setPosition(blocco.position() + static_cast<int>(i) + 1, QTextCursor::KeepAnchor);
+                cursore.insertText(QStringLiteral(" "));
+            }
+        }
+    }
+    DaiPuntiDiRottura(documento, daSpezzare);
+    modifica.endEditBlock();
+    Rimpagina(documento);
+    return true;
+}
+
 } // namespace
 
 void Rimpagina(QTextDocument& documento)
@@ -287,18 +435,30 @@ void AdattaImpaginato(QTextDocument& documento, qreal larghezza)
         Rimpagina(documento);
         AllineaPezzi();
     }
-    // At the smallest size, the widest words of the tables still too wide break, and only they.
-    for (int giro = 0; giro < 8 && LarghezzaDocumento(documento) > massima; ++giro) {
-        const std::vector<QTextTable*> tabelle = TabelleTroppoLarghe(documento, destra);
-        qreal eccesso = 0;
-        for (QTextTable* tabella : tabelle) {
-            eccesso =
-                std::max(eccesso, documento.documentLayout()->frameBoundingRect(tabella).right() - destra);
-        }
-        if (!SpezzaLePiuLarghe(documento, ParoleNelleTabelle(ParoleIntere(documento), tabelle), eccesso, 0)) {
-            break;
-        }
+    // At the smallest size, the tables still too wide share the page by the words that must stay whole.
+    if (LarghezzaDocumento(documento) > massima && StringiTabelle(documento, destra)) {
         AllineaPezzi();
+    }
+    // Then the widest words of the tables still too wide break, and only they: first never a date, an
+    // amount or a code; those only when the page cannot hold them side by side (a column of long codes
+    // for each of ten), the widest first.
+    for (const bool anche : {false, true}) {
+        for (int giro = 0; giro < 8 && LarghezzaDocumento(documento) > massima; ++giro) {
+            const std::vector<QTextTable*> tabelle = TabelleTroppoLarghe(documento, destra);
+            qreal eccesso = 0;
+            for (QTextTable* tabella : tabelle) {
+                eccesso =
+                    std::max(eccesso, documento.documentLayout()->frameBoundingRect(tabella).right() - destra);
+            }
+            std::vector<Parola> parole = ParoleNelleTabelle(ParoleIntere(documento), tabelle);
+            parole.erase(std::remove_if(parole.begin(), parole.end(),
+                                        [anche](const Parola& parola) { return parola.cifre && !anche; }),
+                         parole.end());
+            if (!SpezzaLePiuLarghe(documento, parole, eccesso, 0)) {
+                break;
+            }
+            AllineaPezzi();
+        }
     }
     if (LarghezzaDocumento(documento) > massima) {
         // Still wider than the page: what lies beyond its edge would be lost, so words may break
@@ -306,6 +466,8 @@ void AdattaImpaginato(QTextDocument& documento, qreal larghezza)
         QTextOption opzione = documento.defaultTextOption();
         opzione.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         documento.setDefaultTextOption(opzione);
+        // The cut tables' columns, as wide as their words until now, narrow to the page.
+        AllineaPezzi();
     }
 }
 

@@ -381,6 +381,110 @@ bool AdattaColonneTagliate(QTextDocument& documento, qreal destra, qreal tollera
     return cambiate;
 }
 
+std::vector<qreal> StringiColonne(QTextDocument& documento, const std::vector<QTextTable*>& tabelle,
+                                  const std::vector<qreal>& intere, qreal destra)
+{
+    if (tabelle.empty()) {
+        return {};
+    }
+    const auto colonne = static_cast<std::size_t>(tabelle.front()->columns());
+    if (intere.size() != colonne || std::any_of(tabelle.begin(), tabelle.end(), [&](QTextTable* tabella) {
+            return static_cast<std::size_t>(tabella->columns()) != colonne;
+        })) {
+        return {};
+    }
+    QAbstractTextDocumentLayout* impaginazione = documento.documentLayout();
+    impaginazione->documentSize();
+    const qreal scala = ScalaFormati(impaginazione->paintDevice());
+    // What each column has now (its given width, or Qt's own for a table without), the least Qt gives
+    // it, the room around its text, and the room the tables have for their columns.
+    std::vector<qreal> minimi(colonne, 0);
+    std::vector<qreal> margini(colonne, 0);
+    qreal spazio = std::numeric_limits<qreal>::max();
+    for (QTextTable* tabella : tabelle) {
+        const QList<QTextLength> vincoli = tabella->format().columnWidthConstraints();
+        const bool fisse = static_cast<std::size_t>(vincoli.size()) == colonne &&
+                           std::all_of(vincoli.begin(), vincoli.end(), [](const QTextLength& vincolo) {
+                               return vincolo.type() == QTextLength::FixedLength;
+                           });
+        const std::vector<qreal> propri = MinimiColonne(documento, *tabella, scala);
+        const std::vector<qreal> ora = fisse ? LarghezzeDi(vincoli, scala) : LarghezzeColonne(documento, *tabella, scala);
+        if (ora.size() != colonne) {
+            return {};
+        }
+        qreal colonneOra = 0;
+        for (std::size_t c = 0; c < colonne; ++c) {
+            colonneOra += fisse ? std::max(ora[c], propri[c]) : ora[c];
+            minimi[c] = std::max(minimi[c], propri[c]);
+        }
+        spazio = std::min(spazio, destra - impaginazione->frameBoundingRect(tabella).right() + colonneOra);
+        for (int r = 0; r < tabella->rows(); ++r) {
+            for (std::size_t c = 0; c < colonne; ++c) {
+                const QTextTableCell cella = tabella->cellAt(r, static_cast<int>(c));
+                if (cella.row() == r && cella.column() == static_cast<int>(c) && cella.columnSpan() == 1) {
+                    margini[c] = std::max(margini[c], scala * MarginiOrizzontali(cella.format(), tabella->format()));
+                }
+            }
+        }
+    }
+    // Each column at least its words that must stay whole, at most its longest word; between, one
+    // level for all, so that the widest words give their room first.
+    std::vector<qreal> basse(colonne);
+    qreal sommaBasse = 0;
+    qreal massima = 0;
+    for (std::size_t c = 0; c < colonne; ++c) {
+        basse[c] = std::min(minimi[c], intere[c] > 0 ? intere[c] + margini[c] : margini[c]);
+        sommaBasse += basse[c];
+        massima = std::max(massima, minimi[c]);
+    }
+    if (sommaBasse > spazio) {
+        return {};
+    }
+    const auto Larghezze = [&](qreal livello) {
+        std::vector<qreal> larghezze(colonne);
+        for (std::size_t c = 0; c < colonne; ++c) {
+            larghezze[c] = std::clamp(livello, basse[c], minimi[c]);
+        }
+        return larghezze;
+    };
+    const auto Somma = [](const std::vector<qreal>& larghezze) {
+        qreal somma = 0;
+        for (const qreal larghezza : larghezze) {
+            somma += larghezza;
+        }
+        return somma;
+    };
+    qreal sotto = 0;
+    qreal sopra = massima;
+    for (int passo = 0; passo < 60 && sopra - sotto > 0.01; ++passo) {
+        const qreal livello = (sotto + sopra) / 2;
+        (Somma(Larghezze(livello)) > spazio ? sopra : sotto) = livello;
+    }
+    const std::vector<qreal> larghezze = Larghezze(sotto);
+    // The tables become one cut table if they were not, so that each later fit keeps their columns.
+    int numero = tabelle.front()->format().intProperty(TabellaDiOrigine);
+    if (numero <= 0) {
+        const std::map<int, std::vector<QTextTable*>> tagliate = PezziPerTabella(documento);
+        numero = tagliate.empty() ? 1 : tagliate.rbegin()->first + 1;
+    }
+    const QList<QTextLength> vincoli = LarghezzeFisse(larghezze, scala);
+    QTextCursor modifica(&documento);
+    modifica.beginEditBlock();
+    for (QTextTable* tabella : tabelle) {
+        QTextTableFormat formato = tabella->format();
+        formato.setColumnWidthConstraints(vincoli);
+        formato.setProperty(TabellaDiOrigine, numero);
+        formato.setProperty(LarghezzeDelCampione, vincoli);
+        tabella->setFormat(formato);
+    }
+    modifica.endEditBlock();
+    std::vector<qreal> testo(colonne);
+    for (std::size_t c = 0; c < colonne; ++c) {
+        testo[c] = larghezze[c] - margini[c];
+    }
+    return testo;
+}
+
 std::vector<QTextTable*> PezziDellaTabella(QTextTable& tabella)
 {
     const int numero = tabella.format().intProperty(TabellaDiOrigine);

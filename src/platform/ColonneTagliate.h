@@ -44,6 +44,17 @@ bool AllineaColonneSulDispositivo(QTextDocument& documento, qreal larghezza);
 // changed.
 bool AdattaColonneTagliate(QTextDocument& documento, qreal destra, qreal tolleranza);
 
+// A table too wide for the page at its smallest size, with the other chunks of the cut table it is one
+// of, whose words cannot all stand whole side by side within destra: the width is shared by the words
+// that must stay whole first (intere, per column the widest, its text alone: a date, an amount, a code),
+// each column at least as wide as those; the rest goes to the columns whose longest words are wider, one
+// level for all, so that the widest words give up their room first. The widths are given to the tables,
+// which become one cut table if they were not; returns, per column, the width its cells' text has: a
+// word wider must break. Empty, and the tables left as they are, when the words that must stay whole
+// cannot stand side by side either.
+std::vector<qreal> StringiColonne(QTextDocument& documento, const std::vector<QTextTable*>& tabelle,
+                                  const std::vector<qreal>& intere, qreal destra);
+
 // The chunks of the cut table a table of the document is one of (every chunk, the table among them);
 // the table alone when it was not cut.
 std::vector<QTextTable*> PezziDellaTabella(QTextTable& tabella);

@@ -31,6 +31,9 @@ constexpr int OggettoGuardia = QTextFormat::UserObject + 0x0521;
 constexpr int AltezzaGuardia = QTextFormat::UserProperty + 0x0521;
 // In the guard paragraph's format.
 constexpr int ParagrafoGuardia = QTextFormat::UserProperty + 0x0522;
+// A heading is kept with its table the same way: a guard paragraph before it, as tall as the heading
+// and the table's first rows together, moves them to the next page when they do not fit above the foot.
+constexpr int OggettoGuardiaTitolo = QTextFormat::UserObject + 0x0522;
 
 class Guardia : public QObject, public QTextObjectInterface
 {
@@ -190,10 +193,10 @@ bool HaRigaTagliata(QTextDocument& documento, QTextTable& tabella, qreal scala)
     return false;
 }
 
-QTextCharFormat FormatoGuardia(qreal altezza)
+QTextCharFormat FormatoGuardia(qreal altezza, int oggetto = OggettoGuardia)
 {
     QTextCharFormat formato;
-    formato.setObjectType(OggettoGuardia);
+    formato.setObjectType(oggetto);
     formato.setProperty(AltezzaGuardia, altezza);
     // The line of the guard is no taller than its object.
     formato.setFontPointSize(1);
@@ -225,16 +228,136 @@ void PoniGuardia(const QTextTableCell& cella, qreal altezza)
     cursore.insertText(QString(QChar::ObjectReplacementCharacter), FormatoGuardia(altezza));
 }
 
-
-} // namespace
-
-void TieniRigheIntere(QTextDocument& documento)
+// Lays out again what follows the last of the edits: Qt moves the paragraphs after an edited range
+// without laying them out on their pages again, and a paragraph after a table whose rows moved could
+// lie across a page's foot, printed on both pages.
+void RimpaginaDa(QTextDocument& documento, int posizione)
 {
-    QAbstractTextDocumentLayout* impaginazione = documento.documentLayout();
-    if (documento.pageSize().height() <= 0) {
+    documento.markContentsDirty(posizione, documento.characterCount() - posizione);
+}
+
+// The heading right before a table (h1 to h6), or an invalid paragraph.
+QTextBlock TitoloDi(QTextDocument& documento, const QTextTable& tabella)
+{
+    const QTextBlock blocco = documento.findBlock(tabella.firstPosition()).previous();
+    return blocco.isValid() && blocco.blockFormat().headingLevel() > 0 ? blocco : QTextBlock();
+}
+
+// The heading's guard, the paragraph right before it, or an invalid paragraph.
+QTextBlock GuardiaDelTitolo(const QTextBlock& titolo)
+{
+    const QTextBlock blocco = titolo.previous();
+    return blocco.isValid() && EGuardia(blocco) ? blocco : QTextBlock();
+}
+
+// Where a page's line lies, in pixels of the device.
+qreal CimaLinea(QTextDocument& documento, const QTextBlock& blocco, int linea)
+{
+    return documento.documentLayout()->blockBoundingRect(blocco).top() + blocco.layout()->lineAt(linea).y();
+}
+
+// The table's first row of its body (after the header rows), or its last row.
+int PrimaRigaDelCorpo(const QTextTable& tabella)
+{
+    return std::min(std::max(0, tabella.format().headerRowCount()), tabella.rows() - 1);
+}
+
+// How tall a heading and its table's header and first row stand together, without pages: the
+// heading's lines, the room between them, the rows, and a point to spare for the layout's rounding.
+qreal AltezzaTitolo(QTextDocument& documento, const QTextBlock& titolo, const QTextTable& tabella, qreal scala)
+{
+    const QTextLayout* linee = titolo.layout();
+    qreal altezza = 0;
+    for (int i = 0; i < linee->lineCount(); ++i) {
+        altezza += std::ceil(linee->lineAt(i).height());
+    }
+    const QTextTableFormat formato = tabella.format();
+    altezza += scala * (std::max(titolo.blockFormat().bottomMargin(), formato.topMargin()) + formato.border() +
+                        formato.padding());
+    for (int riga = 0; riga <= PrimaRigaDelCorpo(tabella); ++riga) {
+        altezza += Misura(documento, tabella, riga, scala).altezza + scala * formato.cellSpacing();
+    }
+    const QPaintDevice* dispositivo = documento.documentLayout()->paintDevice();
+    return altezza + (dispositivo == nullptr ? 1 : dispositivo->logicalDpiY() / 72.0);
+}
+
+// Whether a page's foot comes between the heading's lines, or between the heading and its table's
+// first row.
+bool TitoloSeparato(QTextDocument& documento, const QTextBlock& titolo, const QTextTable& tabella)
+{
+    const qreal altezzaPagina = documento.pageSize().height();
+    const QTextLayout* linee = titolo.layout();
+    if (linee == nullptr || linee->lineCount() == 0) {
+        return false;
+    }
+    const auto Pagina = [altezzaPagina](qreal y) { return static_cast<int>(std::floor(y / altezzaPagina)); };
+    const int pagina = Pagina(CimaLinea(documento, titolo, 0));
+    return Pagina(CimaLinea(documento, titolo, linee->lineCount() - 1)) != pagina ||
+           Pagina(CimaRiga(documento, tabella, PrimaRigaDelCorpo(tabella))) != pagina;
+}
+
+// Gives the heading a guard of that height, or sets the height of the one it has: a paragraph before
+// it that takes the heading's room above it (the heading then has none), so that nothing moves while the
+// heading and its table fit above the foot.
+void PoniGuardiaTitolo(const QTextBlock& titolo, qreal altezza)
+{
+    const QTextBlock guardia = GuardiaDelTitolo(titolo);
+    if (guardia.isValid()) {
+        QTextCursor cursore(guardia);
+        cursore.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+        cursore.setCharFormat(FormatoGuardia(altezza, OggettoGuardiaTitolo));
         return;
     }
-    const qreal scala = ScalaFormati(impaginazione->paintDevice());
+    QTextCursor cursore(titolo);
+    const QTextBlockFormat formatoTitolo = titolo.blockFormat();
+    QTextBlockFormat senzaMargine = formatoTitolo;
+    senzaMargine.setTopMargin(0);
+    cursore.insertBlock(senzaMargine, titolo.charFormat());
+    cursore.movePosition(QTextCursor::PreviousBlock);
+    QTextBlockFormat paragrafo;
+    paragrafo.setProperty(ParagrafoGuardia, true);
+    paragrafo.setTopMargin(formatoTitolo.topMargin());
+    paragrafo.setLineHeight(0, QTextBlockFormat::ProportionalHeight);
+    cursore.setBlockFormat(paragrafo);
+    cursore.insertText(QString(QChar::ObjectReplacementCharacter), FormatoGuardia(altezza, OggettoGuardiaTitolo));
+}
+
+// Keeps each heading right before a table with the table's first rows: where a page's foot comes
+// between them or cuts the heading, the heading gets a guard (and a heading that has one keeps it,
+// its height measured again). True when a guard was set.
+bool TieniTitoliConLeTabelle(QTextDocument& documento, qreal scala)
+{
+    QAbstractTextDocumentLayout* impaginazione = documento.documentLayout();
+    std::vector<std::pair<QTextBlock, qreal>> guardie;
+    for (QTextTable* tabella : TabellePagina(documento)) {
+        const QTextBlock titolo = TitoloDi(documento, *tabella);
+        if (titolo.isValid() && tabella->rows() > 0 &&
+            (GuardiaDelTitolo(titolo).isValid() || TitoloSeparato(documento, titolo, *tabella))) {
+            guardie.emplace_back(titolo, AltezzaTitolo(documento, titolo, *tabella, scala));
+        }
+    }
+    if (guardie.empty()) {
+        return false;
+    }
+    if (impaginazione->handlerForObject(OggettoGuardiaTitolo) == nullptr) {
+        impaginazione->registerHandler(OggettoGuardiaTitolo, new Guardia(&documento));
+    }
+    // Taken before the edits, which move it on: laying out a little more is harmless.
+    const int ultima = guardie.back().first.position();
+    QTextCursor modifica(&documento);
+    modifica.beginEditBlock();
+    for (const auto& [titolo, altezza] : guardie) {
+        PoniGuardiaTitolo(titolo, altezza);
+    }
+    modifica.endEditBlock();
+    RimpaginaDa(documento, ultima);
+    return true;
+}
+
+// The rows a page's foot would cut (TieniRigheIntere). True when a guard was set.
+bool TieniRighe(QTextDocument& documento, qreal scala)
+{
+    QAbstractTextDocumentLayout* impaginazione = documento.documentLayout();
     const std::vector<QTextTable*> tabelle = TabellePagina(documento);
     // Guards set for other pages are set again, each table's; otherwise most pages cut no row, and
     // the layout they have is only read.
@@ -244,7 +367,7 @@ void TieniRigheIntere(QTextDocument& documento)
             return HaRigaTagliata(documento, *tabella, scala);
         });
     if (prima == tabelle.end()) {
-        return;
+        return false;
     }
     if (!conGuardie) {
         impaginazione->registerHandler(OggettoGuardia, new Guardia(&documento));
@@ -264,12 +387,76 @@ void TieniRigheIntere(QTextDocument& documento)
             }
         }
     }
+    if (guardie.empty()) {
+        return false;
+    }
+    const int ultima = guardie.back().first.firstPosition();
     QTextCursor modifica(&documento);
     modifica.beginEditBlock();
     for (const auto& [cella, altezza] : guardie) {
         PoniGuardia(cella, altezza);
     }
     modifica.endEditBlock();
+    RimpaginaDa(documento, ultima);
+    return true;
+}
+
+// The lines of a paragraph of the page (outside the tables) that most share it: a paragraph of a few lines
+// (a group's line above its heading) is kept whole on one page, as a row is, and no line lies across a
+// page's foot (Qt may leave one there after a table). A paragraph the foot cuts is printed with the
+// line before the foot again, clipped away, in the next page's top margin; a line across the foot is
+// printed on both pages.
+constexpr int RigheParagrafoIntero = 3;
+
+// Moves to the next page the first paragraph of the page that a foot cuts as above. True when one moved.
+bool TieniParagrafoIntero(QTextDocument& documento)
+{
+    const qreal altezzaPagina = documento.pageSize().height();
+    QAbstractTextDocumentLayout* impaginazione = documento.documentLayout();
+    const auto Pagina = [altezzaPagina](qreal y) { return std::floor(y / altezzaPagina); };
+    for (auto parte = documento.rootFrame()->begin(); !parte.atEnd(); ++parte) {
+        const QTextBlock blocco = parte.currentBlock();
+        const QTextLayout* linee = blocco.isValid() ? blocco.layout() : nullptr;
+        if (linee == nullptr || linee->lineCount() == 0 || EGuardia(blocco) ||
+            (blocco.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)) {
+            continue;
+        }
+        const QRectF area = impaginazione->blockBoundingRect(blocco);
+        bool tagliato = linee->lineCount() <= RigheParagrafoIntero &&
+                        Pagina(area.top() + linee->lineAt(0).y()) !=
+                            Pagina(area.top() + linee->lineAt(linee->lineCount() - 1).y());
+        for (int i = 0; i < linee->lineCount() && !tagliato; ++i) {
+            const QTextLine linea = linee->lineAt(i);
+            const qreal sopra = area.top() + linea.y();
+            tagliato = sopra + linea.height() > (Pagina(sopra) + 1) * altezzaPagina + 1;
+        }
+        if (tagliato && area.height() < altezzaPagina) {
+            QTextBlockFormat formato = blocco.blockFormat();
+            formato.setPageBreakPolicy(formato.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+            QTextCursor(blocco).setBlockFormat(formato);
+            RimpaginaDa(documento, blocco.position());
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void TieniRigheIntere(QTextDocument& documento)
+{
+    if (documento.pageSize().height() <= 0) {
+        return;
+    }
+    const qreal scala = ScalaFormati(documento.documentLayout()->paintDevice());
+    // The headings first, then the rows; rows moved to the next page may leave a heading at a foot.
+    TieniTitoliConLeTabelle(documento, scala);
+    if (TieniRighe(documento, scala)) {
+        TieniTitoliConLeTabelle(documento, scala);
+    }
+    // Each move may bring the next paragraph to a foot: one at a time, at most one for each page.
+    for (int giro = documento.pageCount(); giro > 0 && TieniParagrafoIntero(documento); --giro) {
+    }
 }
 
 } // namespace platform

@@ -4,11 +4,13 @@
 
 #include <optional>
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextDocument>
 
@@ -129,6 +131,84 @@ TEST(ReportQt, LaStampaDallAnteprimaTieneIntereDateEImporti)
             "");
     }
     anteprima->close();
+}
+
+} // namespace
+
+namespace {
+
+// The preview's "Verticale", as the user clicks it.
+void GiraInVerticale(QPrintPreviewDialog& anteprima)
+{
+    for (QAction* azione : anteprima.findChildren<QAction*>()) {
+        if (azione->text() == QStringLiteral("Verticale")) {
+            azione->trigger();
+            return;
+        }
+    }
+    ADD_FAILURE() << "Verticale non trovato";
+}
+
+// The preview's pages printed by its print button on its printer, set to that resolution and to a PDF file.
+void StampaDallAnteprima(QPrintPreviewDialog& anteprima, int risoluzione, const QString& pdf)
+{
+    QPrinter* stampante = anteprima.printer();
+    stampante->setOutputFormat(QPrinter::PdfFormat);
+    stampante->setOutputFileName(pdf);
+    stampante->setResolution(risoluzione);
+    anteprima.findChild<QPrintPreviewWidget*>()->print();
+}
+
+// Every list the program prints across the page, turned upright in its preview ("Verticale") and
+// printed through the preview's own printer at its 96 dpi and at a printer's 1200, from the demo and
+// from a long register: no date, amount or other word breaks inside itself, and no text lies outside
+// the area the printer prints (a group's heading moves whole with its table to the next page).
+TEST(ReportQt, LeListeGirateInVerticaleTengonoIntereDateEImporti)
+{
+    QTemporaryDir dati;
+    supporto::ContestoDiProva c;
+    ASSERT_TRUE(supporto::ApriDemo(c, dati));
+    const QDir cartella(QStringLiteral(ORVALDA_CARTELLA_RISORSE "/report"));
+    QStringList liste;
+    for (const QString& nome : cartella.entryList({QStringLiteral("*.rpt")})) {
+        if (platform::Report::LeggiDefinizione(cartella.filePath(nome)).orizzontale) {
+            liste << nome;
+        }
+    }
+    ASSERT_GE(liste.size(), 6);
+    for (const bool lungo : {false, true}) {
+        if (lungo) {
+            prova::AllungaGiustificativi(*c->DatabaseAperto);
+        }
+        for (const QString& nome : liste) {
+            // The check list reads no document.
+            if (lungo && nome == QLatin1String("R1_CheckList.rpt")) {
+                continue;
+            }
+            QWidget finestra;
+            platform::ReportQt report(*c, &finestra);
+            report.nomeFileReport = cartella.filePath(nome);
+            report.Esegui();
+            auto* anteprima = finestra.findChild<QPrintPreviewDialog*>();
+            ASSERT_NE(anteprima, nullptr);
+            GiraInVerticale(*anteprima);
+            ASSERT_EQ(anteprima->printer()->pageLayout().orientation(), QPageLayout::Portrait);
+            QTextDocument documento;
+            documento.setHtml(report.UltimoHtml());
+            for (const int risoluzione : {96, 1200}) {
+                SCOPED_TRACE(nome.toStdString() + (lungo ? ", registro lungo, " : ", ") + std::to_string(risoluzione));
+                const QString pdf = QDir(dati.path()).filePath(QStringLiteral("verticale.pdf"));
+                StampaDallAnteprima(*anteprima, risoluzione, pdf);
+                const QString stampato = supporto::TestoPdf(pdf);
+                ASSERT_FALSE(stampato.isEmpty());
+                EXPECT_EQ(supporto::PagineFuoriDallArea(pdf, 15), QList<int>{});
+                const QStringList spezzate = supporto::ParoleSpezzate(documento.toPlainText(), stampato);
+                static const QRegularExpression cifra(QStringLiteral("\\d"));
+                EXPECT_EQ(spezzate.filter(cifra).join(QLatin1Char(' ')).toStdString(), "");
+            }
+            anteprima->close();
+        }
+    }
 }
 
 } // namespace
