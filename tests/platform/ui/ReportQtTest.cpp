@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <memory>
 #include <optional>
 
 #include <QAction>
@@ -9,6 +12,8 @@
 #include <QDir>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPdfDocument>
+#include <QPdfSelection>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -208,6 +213,100 @@ TEST(ReportQt, LeListeGirateInVerticaleTengonoIntereDateEImporti)
             }
             anteprima->close();
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// What a print shows: on each page its text and where each of its pieces lies (to a tenth of a point).
+QStringList Impronta(const QString& pdf)
+{
+    QPdfDocument lettore;
+    lettore.load(pdf);
+    QStringList pagine;
+    for (int pagina = 0; pagina < lettore.pageCount(); ++pagina) {
+        const QPdfSelection testo = lettore.getAllText(pagina);
+        QString impronta = testo.text();
+        for (const QPolygonF& pezzo : testo.bounds()) {
+            const QRectF area = pezzo.boundingRect();
+            impronta += QStringLiteral(" %1,%2").arg(area.left(), 0, 'f', 1).arg(area.top(), 0, 'f', 1);
+        }
+        pagine << impronta;
+    }
+    return pagine;
+}
+
+// Where two prints differ: the first page whose text or places differ, with the start of its text in
+// each; empty when they are the same.
+std::string Differenza(const QStringList& stampa, const QStringList& attesa)
+{
+    for (qsizetype pagina = 0; pagina < std::max(stampa.size(), attesa.size()); ++pagina) {
+        const QString una = stampa.value(pagina);
+        const QString altra = attesa.value(pagina);
+        if (una != altra) {
+            return QStringLiteral("pagina %1 di %2 (attese %3): \"%4\" invece di \"%5\"")
+                .arg(pagina + 1)
+                .arg(stampa.size())
+                .arg(attesa.size())
+                .arg(una.left(120), altra.left(120))
+                .toStdString();
+        }
+    }
+    return {};
+}
+
+// The runner's document as it comes, before any device has laid it out.
+class DocumentoNuovo : public platform::Report
+{
+public:
+    using Report::Report;
+
+    std::unique_ptr<QTextDocument> documento;
+
+protected:
+    void MostraAnteprima(std::unique_ptr<QTextDocument> pagina, bool) override { documento = std::move(pagina); }
+};
+
+// Every print lays out its own copy of the document: the register's list turned upright in its preview
+// and printed at the preview's 96 dpi, then at a printer's 1200, then at 96 again, prints each time what
+// a fresh run of the report prints upright at that resolution (a print that fitted the document itself
+// left the next one its smaller text, its break points and its columns).
+TEST(ReportQt, OgniStampaDallAnteprimaImpaginaLaSuaCopia)
+{
+    QTemporaryDir dati;
+    supporto::ContestoDiProva c;
+    ASSERT_TRUE(supporto::ApriDemo(c, dati));
+    const QString nome = QStringLiteral(ORVALDA_CARTELLA_RISORSE "/report/RPT_ANAGRAFICA_GIUSTIFICATIVI.rpt");
+    const QString pdf = QDir(dati.path()).filePath(QStringLiteral("stampa.pdf"));
+    std::map<int, QStringList> nuove;
+    for (const int risoluzione : {96, 1200}) {
+        DocumentoNuovo report(*c);
+        report.nomeFileReport = nome;
+        report.Esegui();
+        ASSERT_NE(report.documento, nullptr);
+        QPrinter stampante(QPrinter::HighResolution);
+        stampante.setOutputFormat(QPrinter::PdfFormat);
+        stampante.setOutputFileName(pdf);
+        stampante.setResolution(risoluzione);
+        stampante.setPageLayout(platform::Report::Impaginazione(false));
+        platform::Report::DisegnaPagine(*report.documento, stampante);
+        nuove[risoluzione] = Impronta(pdf);
+        ASSERT_GT(nuove[risoluzione].size(), 1);
+    }
+
+    QWidget finestra;
+    platform::ReportQt report(*c, &finestra);
+    report.nomeFileReport = nome;
+    report.Esegui();
+    auto* anteprima = finestra.findChild<QPrintPreviewDialog*>();
+    ASSERT_NE(anteprima, nullptr);
+    GiraInVerticale(*anteprima);
+    for (const int risoluzione : {96, 1200, 96}) {
+        SCOPED_TRACE(risoluzione);
+        StampaDallAnteprima(*anteprima, risoluzione, pdf);
+        EXPECT_EQ(Differenza(Impronta(pdf), nuove[risoluzione]), "");
     }
 }
 
