@@ -228,14 +228,6 @@ void PoniGuardia(const QTextTableCell& cella, qreal altezza)
     cursore.insertText(QString(QChar::ObjectReplacementCharacter), FormatoGuardia(altezza));
 }
 
-// Lays out again what follows the last of the edits: Qt moves the paragraphs after an edited range
-// without laying them out on their pages again, and a paragraph after a table whose rows moved could
-// lie across a page's foot, printed on both pages.
-void RimpaginaDa(QTextDocument& documento, int posizione)
-{
-    documento.markContentsDirty(posizione, documento.characterCount() - posizione);
-}
-
 // The heading right before a table (h1 to h6), or an invalid paragraph.
 QTextBlock TitoloDi(QTextDocument& documento, const QTextTable& tabella)
 {
@@ -342,15 +334,12 @@ bool TieniTitoliConLeTabelle(QTextDocument& documento, qreal scala)
     if (impaginazione->handlerForObject(OggettoGuardiaTitolo) == nullptr) {
         impaginazione->registerHandler(OggettoGuardiaTitolo, new Guardia(&documento));
     }
-    // Taken before the edits, which move it on: laying out a little more is harmless.
-    const int ultima = guardie.back().first.position();
     QTextCursor modifica(&documento);
     modifica.beginEditBlock();
     for (const auto& [titolo, altezza] : guardie) {
         PoniGuardiaTitolo(titolo, altezza);
     }
     modifica.endEditBlock();
-    RimpaginaDa(documento, ultima);
     return true;
 }
 
@@ -390,14 +379,12 @@ bool TieniRighe(QTextDocument& documento, qreal scala)
     if (guardie.empty()) {
         return false;
     }
-    const int ultima = guardie.back().first.firstPosition();
     QTextCursor modifica(&documento);
     modifica.beginEditBlock();
     for (const auto& [cella, altezza] : guardie) {
         PoniGuardia(cella, altezza);
     }
     modifica.endEditBlock();
-    RimpaginaDa(documento, ultima);
     return true;
 }
 
@@ -434,7 +421,6 @@ bool TieniParagrafoIntero(QTextDocument& documento)
             QTextBlockFormat formato = blocco.blockFormat();
             formato.setPageBreakPolicy(formato.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
             QTextCursor(blocco).setBlockFormat(formato);
-            RimpaginaDa(documento, blocco.position());
             return true;
         }
     }
