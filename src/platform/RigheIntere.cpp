@@ -323,9 +323,17 @@ bool TieniTitoliConLeTabelle(QTextDocument& documento, qreal scala)
     std::vector<std::pair<QTextBlock, qreal>> guardie;
     for (QTextTable* tabella : TabellePagina(documento)) {
         const QTextBlock titolo = TitoloDi(documento, *tabella);
-        if (titolo.isValid() && tabella->rows() > 0 &&
-            (GuardiaDelTitolo(titolo).isValid() || TitoloSeparato(documento, titolo, *tabella))) {
-            guardie.emplace_back(titolo, AltezzaTitolo(documento, titolo, *tabella, scala));
+        if (!titolo.isValid() || tabella->rows() == 0) {
+            continue;
+        }
+        const QTextBlock guardia = GuardiaDelTitolo(titolo);
+        if (guardia.isValid() || TitoloSeparato(documento, titolo, *tabella)) {
+            const qreal altezza = AltezzaTitolo(documento, titolo, *tabella, scala);
+            // A guard already as tall is left alone: an edit lays out again all that follows it.
+            const auto oggetto = guardia.isValid() ? guardia.begin().fragment().charFormat() : QTextCharFormat();
+            if (!guardia.isValid() || std::abs(oggetto.doubleProperty(AltezzaGuardia) - altezza) > 0.5) {
+                guardie.emplace_back(titolo, altezza);
+            }
         }
     }
     if (guardie.empty()) {
