@@ -4,16 +4,15 @@
 
 #include <algorithm>
 #include <map>
-#include <memory>
 #include <optional>
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPdfDocument>
 #include <QPdfSelection>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -25,6 +24,7 @@
 #include "support/DatabaseDiProva.h"
 #include "support/DemoDiProva.h"
 #include "support/FileDiProva.h"
+#include "support/ReportDaStampare.h"
 #include "support/TestoStampato.h"
 
 namespace {
@@ -257,18 +257,6 @@ std::string Differenza(const QStringList& stampa, const QStringList& attesa)
     return {};
 }
 
-// The runner's document as it comes, before any device has laid it out.
-class DocumentoNuovo : public platform::Report
-{
-public:
-    using Report::Report;
-
-    std::unique_ptr<QTextDocument> documento;
-
-protected:
-    void MostraAnteprima(std::unique_ptr<QTextDocument> pagina, bool) override { documento = std::move(pagina); }
-};
-
 // Every print lays out its own copy of the document: the register's list turned upright in its preview
 // and printed at the preview's 96 dpi, then at a printer's 1200, then at 96 again, prints each time what
 // a fresh run of the report prints upright at that resolution (a print that fitted the document itself
@@ -282,7 +270,7 @@ TEST(ReportQt, OgniStampaDallAnteprimaImpaginaLaSuaCopia)
     const QString pdf = QDir(dati.path()).filePath(QStringLiteral("stampa.pdf"));
     std::map<int, QStringList> nuove;
     for (const int risoluzione : {96, 1200}) {
-        DocumentoNuovo report(*c);
+        supporto::ReportDaStampare report(*c);
         report.nomeFileReport = nome;
         report.Esegui();
         ASSERT_NE(report.documento, nullptr);
