@@ -220,7 +220,7 @@ TEST(ReportQt, LeListeGirateInVerticaleTengonoIntereDateEImporti)
 
 namespace {
 
-// What a print shows: on each page its text and where each of its pieces lies (to a tenth of a point).
+// What a print shows: on each page its text and where each stretch of it lies (to a tenth of a point).
 QStringList Impronta(const QString& pdf)
 {
     QPdfDocument lettore;
