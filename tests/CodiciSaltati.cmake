@@ -2,7 +2,10 @@
 # main ends a process in which a case skipped and none failed with CODICE_SALTATO; an entry without
 # that SKIP_RETURN_CODE would show such a process "Passed".
 #
-# Input: CTEST (the ctest command), CARTELLA (the build folder), CODICE_SALTATO.
+# Input: CTEST (the ctest command), CARTELLA (the build folder), CODICE_SALTATO, RAPIDI (the
+# benchmarks' quick runs the project registers, separated by commas).
+
+cmake_minimum_required(VERSION 3.25)
 
 execute_process(
     COMMAND "${CTEST}" --show-only=json-v1
@@ -14,6 +17,7 @@ if(NOT esito EQUAL 0)
     message(FATAL_ERROR "Entries of CTest not listed (${esito}):\n${errori}")
 endif()
 
+string(REPLACE "," ";" rapidi "${RAPIDI}")
 string(JSON voci GET "${json}" tests)
 string(JSON numero LENGTH "${voci}")
 if(numero LESS 10)
@@ -27,7 +31,8 @@ foreach(i RANGE ${ultima})
     string(JSON proprieta ERROR_VARIABLE assenti GET "${voce}" properties)
     set(trovato FALSE)
     # The benchmarks' quick runs are plain programs, not built on the tests' main: they never skip.
-    if(nome MATCHES "^bench_.*\\.rapido$")
+    # Only those the project registers are let through; another entry named like them is not.
+    if(nome IN_LIST rapidi)
         set(trovato TRUE)
     elseif(NOT assenti)
         string(JSON quante LENGTH "${proprieta}")

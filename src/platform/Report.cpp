@@ -2,21 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <set>
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTextBlock>
-#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
@@ -25,10 +22,13 @@
 
 #include <kainjow/mustache.hpp>
 
+#include "platform/AdattaPagina.h"
 #include "platform/Centesimi.h"
 #include "platform/Convenzioni.h"
 #include "platform/Database.h"
 #include "platform/FileSicuro.h"
+#include "platform/ColonneTagliate.h"
+#include "platform/RigheIntere.h"
 #include "platform/TabelleLunghe.h"
 
 namespace platform {
@@ -312,231 +312,6 @@ void SeparaBordiCornice(QTextFrame& cornice)
     }
 }
 
-// A place where a line may break that prints nothing, and a joiner that forbids a break there.
-constexpr char16_t SpazioZero = u'\u200B';
-constexpr char16_t UnisciParola = u'\u2060';
-// Words narrower than this share of the page (headings, dates, codes) are not given break points.
-constexpr qreal QuotaParolaLunga = 1.0 / 3;
-// The smallest share of its font a table too wide for the page is printed in.
-constexpr qreal RiduzioneMinima = 0.7;
-
-// A word of the document: a run of characters between blanks within one stretch of one format,
-// with its width on the device the document is laid out for.
-struct Parola
-{
-    int inizio = 0;
-    int lunghezza = 0;
-    qreal larghezza = 0;
-};
-
-qreal LarghezzaDocumento(QTextDocument& documento)
-{
-    return documento.documentLayout()->documentSize().width();
-}
-
-// What the layout may pass the page's width by, its rounding: a point, far inside the margin.
-qreal Tolleranza(const QTextDocument& documento)
-{
-    const QPaintDevice* dispositivo = documento.documentLayout()->paintDevice();
-    return dispositivo == nullptr ? 1 : dispositivo->logicalDpiX() / 72.0;
-}
-
-QFont CarattereDi(const QTextDocument& documento, const QTextCharFormat& formato)
-{
-    return formato.font().resolve(documento.defaultFont());
-}
-
-// The words that have no break points yet.
-std::vector<Parola> ParoleIntere(const QTextDocument& documento)
-{
-    QPaintDevice* dispositivo = documento.documentLayout()->paintDevice();
-    std::vector<Parola> parole;
-    for (QTextBlock blocco = documento.begin(); blocco.isValid(); blocco = blocco.next()) {
-        for (auto pezzi = blocco.begin(); !pezzi.atEnd(); ++pezzi) {
-            const QTextFragment pezzo = pezzi.fragment();
-            if (!pezzo.isValid()) {
-                continue;
-            }
-            const QString testo = pezzo.text();
-            const QFontMetricsF metrica(CarattereDi(documento, pezzo.charFormat()), dispositivo);
-            qsizetype inizio = 0;
-            while (inizio < testo.size()) {
-                while (inizio < testo.size() && testo.at(inizio).isSpace()) {
-                    ++inizio;
-                }
-                qsizetype fine = inizio;
-                while (fine < testo.size() && !testo.at(fine).isSpace()) {
-                    ++fine;
-                }
-                const QString parola = testo.mid(inizio, fine - inizio);
-                if (parola.size() > 1 && !parola.contains(QChar(SpazioZero))) {
-                    parole.push_back({pezzo.position() + static_cast<int>(inizio), static_cast<int>(parola.size()),
-                                      metrica.horizontalAdvance(parola)});
-                }
-                inizio = fine;
-            }
-        }
-    }
-    return parole;
-}
-
-// A break point between every two characters of each word (never inside a surrogate pair), in
-// place of the joiners that kept it whole. The words are edited from the start of the document on,
-// each one's place moved by the edits before it.
-void DaiPuntiDiRottura(QTextDocument& documento, std::vector<Parola> parole)
-{
-    std::sort(parole.begin(), parole.end(), [](const Parola& a, const Parola& b) { return a.inizio < b.inizio; });
-    QTextCursor cursore(&documento);
-    cursore.beginEditBlock();
-    int spostamento = 0;
-    for (const Parola& parola : parole) {
-        cursore.setPosition(parola.inizio + spostamento);
-        cursore.setPosition(parola.inizio + spostamento + parola.lunghezza, QTextCursor::KeepAnchor);
-        const QString testo = cursore.selectedText().remove(QChar(UnisciParola));
-        QString spezzata;
-        spezzata.reserve(testo.size() * 2);
-        for (qsizetype i = 0; i < testo.size(); ++i) {
-            if (i > 0 && !testo.at(i).isLowSurrogate()) {
-                spezzata += QChar(SpazioZero);
-            }
-            spezzata += testo.at(i);
-        }
-        cursore.insertText(spezzata);
-        spostamento += static_cast<int>(spezzata.size()) - parola.lunghezza;
-    }
-    cursore.endEditBlock();
-}
-
-// A joiner at every place where a line could break inside a word ("RIC-/A-10", "3./337,40"), so
-// that a line breaks at blanks only and every column is as wide as its longest word. A word
-// already given break points is left as it is.
-bool UnisciParole(QTextDocument& documento)
-{
-    QTextCursor cursore(&documento);
-    cursore.beginEditBlock();
-    bool unite = false;
-    for (QTextBlock blocco = documento.begin(); blocco.isValid(); blocco = blocco.next()) {
-        const QString testo = blocco.text();
-        int aggiunte = 0;
-        QTextBoundaryFinder rotture(QTextBoundaryFinder::Line, testo);
-        for (qsizetype posizione = rotture.toNextBoundary(); posizione > 0 && posizione < testo.size();
-             posizione = rotture.toNextBoundary()) {
-            const QChar prima = testo.at(posizione - 1);
-            const QChar dopo = testo.at(posizione);
-            if (!prima.isSpace() && !dopo.isSpace() && prima != QChar(SpazioZero) && dopo != QChar(SpazioZero) &&
-                prima != QChar(UnisciParola) && dopo != QChar(UnisciParola)) {
-                cursore.setPosition(blocco.position() + static_cast<int>(posizione) + aggiunte);
-                cursore.insertText(QString(QChar(UnisciParola)));
-                ++aggiunte;
-                unite = true;
-            }
-        }
-    }
-    cursore.endEditBlock();
-    return unite;
-}
-
-// Lays the whole document out again after edits: the layout of a document edited in place may
-// leave its last paragraphs without lines.
-void Rimpagina(QTextDocument& documento)
-{
-    documento.markContentsDirty(0, documento.characterCount());
-}
-
-// Where the page's text ends on the right: the page's width less the document's own margin.
-qreal LimiteDestro(const QTextDocument& documento, qreal larghezza)
-{
-    const QTextFrameFormat formato = documento.rootFrame()->frameFormat();
-    return larghezza - formato.rightMargin() - formato.border() - formato.padding();
-}
-
-// Every table that passes the page's right edge, outside other such tables, with the other chunks
-// of a cut table one of them is: a cut table is one table, printed in one size.
-void TabelleTroppoLarghe(QTextDocument& documento, QTextFrame& cornice, qreal destra,
-                         std::vector<QTextTable*>& tabelle)
-{
-    for (QTextFrame* figlia : cornice.childFrames()) {
-        auto* tabella = qobject_cast<QTextTable*>(figlia);
-        if (tabella == nullptr || documento.documentLayout()->frameBoundingRect(tabella).right() <=
-                                      destra + Tolleranza(documento)) {
-            TabelleTroppoLarghe(documento, *figlia, destra, tabelle);
-        } else if (std::find(tabelle.begin(), tabelle.end(), tabella) == tabelle.end()) {
-            for (QTextTable* pezzo : PezziDellaTabella(*tabella)) {
-                if (std::find(tabelle.begin(), tabelle.end(), pezzo) == tabelle.end()) {
-                    tabelle.push_back(pezzo);
-                }
-            }
-        }
-    }
-}
-
-std::vector<QTextTable*> TabelleTroppoLarghe(QTextDocument& documento, qreal destra)
-{
-    std::vector<QTextTable*> tabelle;
-    TabelleTroppoLarghe(documento, *documento.rootFrame(), destra, tabelle);
-    return tabelle;
-}
-
-// Gives break points to the widest of the words, those the excess says must go: at least the
-// widest, never one narrower than half of it or than the least width given. False when no word is as
-// wide as that least width.
-bool SpezzaLePiuLarghe(QTextDocument& documento, const std::vector<Parola>& parole, qreal eccesso,
-                       qreal minima)
-{
-    const auto piuLarga =
-        std::max_element(parole.begin(), parole.end(),
-                         [](const Parola& a, const Parola& b) { return a.larghezza < b.larghezza; });
-    if (piuLarga == parole.end() || piuLarga->larghezza < minima) {
-        return false;
-    }
-    const qreal soglia = std::max({piuLarga->larghezza - eccesso, piuLarga->larghezza / 2, minima});
-    std::vector<Parola> lunghe;
-    std::copy_if(parole.begin(), parole.end(), std::back_inserter(lunghe),
-                 [soglia](const Parola& parola) { return parola.larghezza >= soglia; });
-    DaiPuntiDiRottura(documento, lunghe);
-    Rimpagina(documento);
-    return true;
-}
-
-// The words inside the tables.
-std::vector<Parola> ParoleNelleTabelle(const std::vector<Parola>& parole,
-                                       const std::vector<QTextTable*>& tabelle)
-{
-    std::vector<Parola> dentro;
-    std::copy_if(parole.begin(), parole.end(), std::back_inserter(dentro), [&tabelle](const Parola& parola) {
-        return std::any_of(tabelle.begin(), tabelle.end(), [&parola](const QTextTable* tabella) {
-            return parola.inizio >= tabella->firstPosition() && parola.inizio < tabella->lastPosition();
-        });
-    });
-    return dentro;
-}
-
-// The text of the tables in that share of its size.
-void RiduciCarattere(QTextDocument& documento, const std::vector<QTextTable*>& tabelle, qreal fattore)
-{
-    QTextCursor cursore(&documento);
-    cursore.beginEditBlock();
-    for (QTextTable* tabella : tabelle) {
-        const int ultima = tabella->lastPosition();
-        for (QTextBlock blocco = documento.findBlock(tabella->firstPosition());
-             blocco.isValid() && blocco.position() <= ultima; blocco = blocco.next()) {
-            for (auto pezzi = blocco.begin(); !pezzi.atEnd(); ++pezzi) {
-                const QTextFragment pezzo = pezzi.fragment();
-                const qreal punti = pezzo.isValid() ? CarattereDi(documento, pezzo.charFormat()).pointSizeF() : 0;
-                if (punti <= 0) {
-                    continue;
-                }
-                QTextCharFormat formato;
-                formato.setFontPointSize(punti * fattore);
-                cursore.setPosition(pezzo.position());
-                cursore.setPosition(pezzo.position() + pezzo.length(), QTextCursor::KeepAnchor);
-                cursore.mergeCharFormat(formato);
-            }
-        }
-    }
-    cursore.endEditBlock();
-}
-
 // A copy of a document to fit to one device: fitting the page changes the document for its device
 // (break points, smaller text, the widths of a cut table's columns), so a document printed again (the
 // preview's print, at the printer's resolution) lays out a copy of itself as the template gave it.
@@ -551,59 +326,10 @@ std::unique_ptr<QTextDocument> Copia(const QTextDocument& documento)
 
 void Report::AdattaAllaPagina(QTextDocument& documento, qreal larghezza)
 {
-    if (UnisciParole(documento)) {
+    if (PreparaPerIlDispositivo(documento, larghezza)) {
         Rimpagina(documento);
     }
-    const qreal destra = LimiteDestro(documento, larghezza);
-    const qreal massima = larghezza + Tolleranza(documento);
-    // The chunks of a cut table take the columns this device needs for their words; again after
-    // every change of the words' widths.
-    const auto AllineaPezzi = [&] {
-        if (AdattaColonneTagliate(documento, destra, Tolleranza(documento))) {
-            Rimpagina(documento);
-        }
-    };
-    AllineaPezzi();
-    // The words far too long for a column break, and only they: the widest first, each round those
-    // the page's excess says must go, so that a table's headings and its other words keep whole.
-    for (int giro = 0; giro < 8 && LarghezzaDocumento(documento) > massima; ++giro) {
-        if (!SpezzaLePiuLarghe(documento, ParoleIntere(documento), LarghezzaDocumento(documento) - larghezza,
-                               larghezza * QuotaParolaLunga)) {
-            break;
-        }
-        AllineaPezzi();
-    }
-    // A table whose words all fit their columns but not side by side prints smaller.
-    for (qreal fattore = 1; fattore * 0.9 >= RiduzioneMinima && LarghezzaDocumento(documento) > massima;
-         fattore *= 0.9) {
-        const std::vector<QTextTable*> tabelle = TabelleTroppoLarghe(documento, destra);
-        if (tabelle.empty()) {
-            break;
-        }
-        RiduciCarattere(documento, tabelle, 0.9);
-        Rimpagina(documento);
-        AllineaPezzi();
-    }
-    // At the smallest size, the widest words of the tables still too wide break, and only they.
-    for (int giro = 0; giro < 8 && LarghezzaDocumento(documento) > massima; ++giro) {
-        const std::vector<QTextTable*> tabelle = TabelleTroppoLarghe(documento, destra);
-        qreal eccesso = 0;
-        for (QTextTable* tabella : tabelle) {
-            eccesso =
-                std::max(eccesso, documento.documentLayout()->frameBoundingRect(tabella).right() - destra);
-        }
-        if (!SpezzaLePiuLarghe(documento, ParoleNelleTabelle(ParoleIntere(documento), tabelle), eccesso, 0)) {
-            break;
-        }
-        AllineaPezzi();
-    }
-    if (LarghezzaDocumento(documento) > massima) {
-        // Still wider than the page: what lies beyond its edge would be lost, so words may break
-        // where they must.
-        QTextOption opzione = documento.defaultTextOption();
-        opzione.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        documento.setDefaultTextOption(opzione);
-    }
+    AdattaImpaginato(documento, larghezza);
 }
 
 void Report::SeparaBordiCollassati(QTextDocument& documento)
@@ -1019,8 +745,10 @@ void Report::AdattaEDisegna(QTextDocument& documento, QPagedPaintDevice& disposi
     const qreal piede = dispositivo.logicalDpiY() * 0.35;
     const QSizeF corpo(area.width(), area.height() - piede);
     documento.documentLayout()->setPaintDevice(&dispositivo);
+    // Fitted to the device before the pages are given, while an edit lays nothing out.
+    PreparaPerIlDispositivo(documento, corpo.width());
     documento.setPageSize(corpo);
-    AdattaAllaPagina(documento, corpo.width());
+    AdattaImpaginato(documento, corpo.width());
     TieniRigheIntere(documento);
     const int pagine = documento.pageCount();
 

@@ -116,7 +116,7 @@ public:
                                       QVariantList& legati);
     // Lays a copy of the document out on the device's pages, fitted to them (AdattaAllaPagina), with
     // "Pagina N di M" at the foot of each; a table row a page can hold is never cut by a page's foot
-    // (platform/TabelleLunghe.h). The document itself is left as it is, for the next device.
+    // (platform/RigheIntere.h). The document itself is left as it is, for the next device.
     static void DisegnaPagine(const QTextDocument& documento, QPagedPaintDevice& dispositivo);
     // The same on the document itself, for a document printed once.
     static void AdattaEDisegna(QTextDocument& documento, QPagedPaintDevice& dispositivo);

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include <QDir>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -13,27 +11,10 @@
 #include "platform/Report.h"
 #include "support/ContestoDiProva.h"
 #include "support/DemoDiProva.h"
+#include "support/ReportDaStampare.h"
 #include "support/TestoStampato.h"
 
 namespace {
-
-// The runner that keeps the document its preview would show, to print it on a writer of any
-// resolution.
-class ReportDaStampare : public platform::Report
-{
-public:
-    using Report::Report;
-
-    std::unique_ptr<QTextDocument> documento;
-    bool orizzontale = false;
-
-protected:
-    void MostraAnteprima(std::unique_ptr<QTextDocument> pagina, bool orizzontaleDaMostrare) override
-    {
-        documento = std::move(pagina);
-        orizzontale = orizzontaleDaMostrare;
-    }
-};
 
 // Every report file the program ships, printed from the demo database with all its rows on a
 // writer at each resolution a printer may have: no heading, code, amount, date or other word breaks
@@ -64,7 +45,7 @@ TEST_P(ReportDemo, OgniStampaTieneIntereLeSueParole)
         }
         for (const QString& nome : nomi) {
             SCOPED_TRACE(nome.toStdString() + (lunghi ? ", registro lungo" : ""));
-            ReportDaStampare report(*c);
+            supporto::ReportDaStampare report(*c);
             report.nomeFileReport = cartella.filePath(nome);
             if (nome == QLatin1String("RPT_CONTO_ECONOMICO.rpt")) {
                 report.parametriQuery = {{QStringLiteral("FINE_PERIODO"), QStringLiteral("2024-12-31")},

@@ -6,7 +6,7 @@
 namespace {
 
 // The tests' main ends a process in which a case skipped (no X server for the X-server check, say)
-// and none failed with the code CTest reports as "Not Run"; a failure keeps its own code, and a
+// and none failed with the code CTest reports as "Skipped"; a failure keeps its own code, and a
 // process whose cases all passed ends with 0. The cases run are the disabled ones below, each time
 // in a process of its own.
 TEST(EsitoProcesso, UnCasoSaltatoSenzaFallimentiEsceColCodiceDeiSaltati)

@@ -21,6 +21,17 @@ QString TestoPdf(const QString& percorso)
     return testo;
 }
 
+QStringList TestoPagine(const QString& percorso)
+{
+    QPdfDocument pdf;
+    pdf.load(percorso);
+    QStringList pagine;
+    for (int pagina = 0; pagina < pdf.pageCount(); ++pagina) {
+        pagine << pdf.getAllText(pagina).text().simplified();
+    }
+    return pagine;
+}
+
 QList<int> PagineOltreIlBordo(const QString& percorso)
 {
     QPdfDocument pdf;
@@ -32,6 +43,24 @@ QList<int> PagineOltreIlBordo(const QString& percorso)
         }
     }
     return oltre;
+}
+
+QList<int> PagineFuoriDallArea(const QString& percorso, qreal margineMm)
+{
+    QPdfDocument pdf;
+    pdf.load(percorso);
+    // A glyph's box may pass its line by a little; a line outside the area passes it by far more.
+    const qreal margine = margineMm * 72 / 25.4 - 1;
+    QList<int> fuori;
+    for (int pagina = 0; pagina < pdf.pageCount(); ++pagina) {
+        const QSizeF pagine = pdf.pagePointSize(pagina);
+        const QRectF area(margine, margine, pagine.width() - 2 * margine, pagine.height() - 2 * margine);
+        const QRectF testo = pdf.getAllText(pagina).boundingRectangle();
+        if (!testo.isEmpty() && !area.contains(testo)) {
+            fuori << pagina;
+        }
+    }
+    return fuori;
 }
 
 QStringList ParoleSpezzate(const QString& testoDocumento, const QString& testoStampato)

@@ -9,9 +9,17 @@ namespace support {
 // The text of a PDF file, its pages one after the other, as a reader extracts it.
 QString TestoPdf(const QString& percorso);
 
+// The text of each page of a PDF file, its blanks and line ends each made one blank.
+QStringList TestoPagine(const QString& percorso);
+
 // The pages of a PDF file (from 0) whose text runs past the page's right edge: empty when every
 // page's text stays on its page.
 QList<int> PagineOltreIlBordo(const QString& percorso);
+
+// The pages of a PDF file (from 0) with text outside the area a printer prints: the page less a
+// margin of that many millimetres on each side (text clipped away, invisible on paper, still counts).
+// Empty when every page's text lies inside it.
+QList<int> PagineFuoriDallArea(const QString& percorso, qreal margineMm);
 
 // The words of a document's text (its plain text, as QTextDocument gives it) that the printed text
 // does not hold whole: a word the page broke over two lines ("Blo" "cca" "nte"), a date cut after a
@@ -21,7 +29,9 @@ QStringList ParoleSpezzate(const QString& testoDocumento, const QString& testoSt
 } // namespace support
 
 namespace supporto {
+using support::PagineFuoriDallArea;
 using support::PagineOltreIlBordo;
 using support::ParoleSpezzate;
+using support::TestoPagine;
 using support::TestoPdf;
 } // namespace supporto

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -78,10 +79,13 @@ bool FinestraAiuto::Mostra(const QString& percorso, const QString& ancora)
         indirizzo.setFragment(ancora);
     }
     if (txtGuida->source().adjusted(QUrl::RemoveFragment) == indirizzo.adjusted(QUrl::RemoveFragment)) {
-        // The page is shown already: only its topic changes.
-        txtGuida->scrollToAnchor(ancora);
+        // The page is shown already: only its topic changes; no topic is the top of the page (the
+        // history's first page may be a topic of it).
         if (ancora.isEmpty()) {
-            txtGuida->home();
+            txtGuida->horizontalScrollBar()->setValue(0);
+            txtGuida->verticalScrollBar()->setValue(0);
+        } else {
+            txtGuida->scrollToAnchor(ancora);
         }
     } else {
         txtGuida->setSource(indirizzo);

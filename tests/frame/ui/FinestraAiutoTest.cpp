@@ -111,6 +111,24 @@ TEST_F(FinestraAiutoTest, LArgomentoDellaFinestraSenzaBrowser)
     }
 }
 
+// "Indice" after F1 shows the top of the index, not the topic the help opened at (the first page of
+// its history).
+TEST_F(FinestraAiutoTest, LIndiceMostraLInizioDellIndice)
+{
+    frame::MostraAiuto(*c, 30301);
+    ASSERT_EQ(Aperte().size(), 1);
+    frame::FinestraAiuto& aiuto = *Aperte().front();
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(RigaInAlto(aiuto), "Questionario semestrale");
+
+    aiuto.cmdIndice->click();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(QFileInfo(aiuto.txtGuida->source().toLocalFile()).fileName(), "index.html");
+    EXPECT_EQ(aiuto.txtGuida->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(QString::fromStdString(RigaInAlto(aiuto)).trimmed().toStdString(), "Orvalda - Guida");
+    EXPECT_TRUE(c.messaggi.Mostrati().empty());
+}
+
 // Asked from a modal window, the help window belongs to it, so that the modal window leaves it usable.
 TEST_F(FinestraAiutoTest, DaUnaFinestraModaleSiPuoUsare)
 {

@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <optional>
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QPdfDocument>
+#include <QPdfSelection>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextDocument>
 
@@ -18,6 +24,7 @@
 #include "support/DatabaseDiProva.h"
 #include "support/DemoDiProva.h"
 #include "support/FileDiProva.h"
+#include "support/ReportDaStampare.h"
 #include "support/TestoStampato.h"
 
 namespace {
@@ -129,6 +136,166 @@ TEST(ReportQt, LaStampaDallAnteprimaTieneIntereDateEImporti)
             "");
     }
     anteprima->close();
+}
+
+} // namespace
+
+namespace {
+
+// The preview's "Verticale", as the user clicks it.
+void GiraInVerticale(QPrintPreviewDialog& anteprima)
+{
+    for (QAction* azione : anteprima.findChildren<QAction*>()) {
+        if (azione->text() == QStringLiteral("Verticale")) {
+            azione->trigger();
+            return;
+        }
+    }
+    ADD_FAILURE() << "Verticale non trovato";
+}
+
+// The preview's pages printed by its print button on its printer, set to that resolution and to a PDF file.
+void StampaDallAnteprima(QPrintPreviewDialog& anteprima, int risoluzione, const QString& pdf)
+{
+    QPrinter* stampante = anteprima.printer();
+    stampante->setOutputFormat(QPrinter::PdfFormat);
+    stampante->setOutputFileName(pdf);
+    stampante->setResolution(risoluzione);
+    anteprima.findChild<QPrintPreviewWidget*>()->print();
+}
+
+// Every list the program prints across the page, turned upright in its preview ("Verticale") and
+// printed through the preview's own printer at its 96 dpi and at a printer's 1200, from the demo and
+// from a long register: no date, amount or other word breaks inside itself, and no text lies outside
+// the area the printer prints (a group's heading moves whole with its table to the next page).
+TEST(ReportQt, LeListeGirateInVerticaleTengonoIntereDateEImporti)
+{
+    QTemporaryDir dati;
+    supporto::ContestoDiProva c;
+    ASSERT_TRUE(supporto::ApriDemo(c, dati));
+    const QDir cartella(QStringLiteral(ORVALDA_CARTELLA_RISORSE "/report"));
+    QStringList liste;
+    for (const QString& nome : cartella.entryList({QStringLiteral("*.rpt")})) {
+        if (platform::Report::LeggiDefinizione(cartella.filePath(nome)).orizzontale) {
+            liste << nome;
+        }
+    }
+    ASSERT_GE(liste.size(), 6);
+    for (const bool lungo : {false, true}) {
+        if (lungo) {
+            prova::AllungaGiustificativi(*c->DatabaseAperto);
+        }
+        for (const QString& nome : liste) {
+            // The check list reads no document.
+            if (lungo && nome == QLatin1String("R1_CheckList.rpt")) {
+                continue;
+            }
+            QWidget finestra;
+            platform::ReportQt report(*c, &finestra);
+            report.nomeFileReport = cartella.filePath(nome);
+            report.Esegui();
+            auto* anteprima = finestra.findChild<QPrintPreviewDialog*>();
+            ASSERT_NE(anteprima, nullptr);
+            GiraInVerticale(*anteprima);
+            ASSERT_EQ(anteprima->printer()->pageLayout().orientation(), QPageLayout::Portrait);
+            QTextDocument documento;
+            documento.setHtml(report.UltimoHtml());
+            for (const int risoluzione : {96, 1200}) {
+                SCOPED_TRACE(nome.toStdString() + (lungo ? ", registro lungo, " : ", ") + std::to_string(risoluzione));
+                const QString pdf = QDir(dati.path()).filePath(QStringLiteral("verticale.pdf"));
+                StampaDallAnteprima(*anteprima, risoluzione, pdf);
+                const QString stampato = supporto::TestoPdf(pdf);
+                ASSERT_FALSE(stampato.isEmpty());
+                EXPECT_EQ(supporto::PagineFuoriDallArea(pdf, 15), QList<int>{});
+                const QStringList spezzate = supporto::ParoleSpezzate(documento.toPlainText(), stampato);
+                static const QRegularExpression cifra(QStringLiteral("\\d"));
+                EXPECT_EQ(spezzate.filter(cifra).join(QLatin1Char(' ')).toStdString(), "");
+            }
+            anteprima->close();
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// What a print shows: on each page its text and where each stretch of it lies (to a tenth of a point).
+QStringList Impronta(const QString& pdf)
+{
+    QPdfDocument lettore;
+    lettore.load(pdf);
+    QStringList pagine;
+    for (int pagina = 0; pagina < lettore.pageCount(); ++pagina) {
+        const QPdfSelection testo = lettore.getAllText(pagina);
+        QString impronta = testo.text();
+        for (const QPolygonF& pezzo : testo.bounds()) {
+            const QRectF area = pezzo.boundingRect();
+            impronta += QStringLiteral(" %1,%2").arg(area.left(), 0, 'f', 1).arg(area.top(), 0, 'f', 1);
+        }
+        pagine << impronta;
+    }
+    return pagine;
+}
+
+// Where two prints differ: the first page whose text or places differ, with the start of its text in
+// each; empty when they are the same.
+std::string Differenza(const QStringList& stampa, const QStringList& attesa)
+{
+    for (qsizetype pagina = 0; pagina < std::max(stampa.size(), attesa.size()); ++pagina) {
+        const QString una = stampa.value(pagina);
+        const QString altra = attesa.value(pagina);
+        if (una != altra) {
+            return QStringLiteral("pagina %1 di %2 (attese %3): \"%4\" invece di \"%5\"")
+                .arg(pagina + 1)
+                .arg(stampa.size())
+                .arg(attesa.size())
+                .arg(una.left(120), altra.left(120))
+                .toStdString();
+        }
+    }
+    return {};
+}
+
+// Every print lays out its own copy of the document: the register's list turned upright in its preview
+// and printed at the preview's 96 dpi, then at a printer's 1200, then at 96 again, prints each time what
+// a fresh run of the report prints upright at that resolution (a print that fitted the document itself
+// left the next one its smaller text, its break points and its columns).
+TEST(ReportQt, OgniStampaDallAnteprimaImpaginaLaSuaCopia)
+{
+    QTemporaryDir dati;
+    supporto::ContestoDiProva c;
+    ASSERT_TRUE(supporto::ApriDemo(c, dati));
+    const QString nome = QStringLiteral(ORVALDA_CARTELLA_RISORSE "/report/RPT_ANAGRAFICA_GIUSTIFICATIVI.rpt");
+    const QString pdf = QDir(dati.path()).filePath(QStringLiteral("stampa.pdf"));
+    std::map<int, QStringList> nuove;
+    for (const int risoluzione : {96, 1200}) {
+        supporto::ReportDaStampare report(*c);
+        report.nomeFileReport = nome;
+        report.Esegui();
+        ASSERT_NE(report.documento, nullptr);
+        QPrinter stampante(QPrinter::HighResolution);
+        stampante.setOutputFormat(QPrinter::PdfFormat);
+        stampante.setOutputFileName(pdf);
+        stampante.setResolution(risoluzione);
+        stampante.setPageLayout(platform::Report::Impaginazione(false));
+        platform::Report::DisegnaPagine(*report.documento, stampante);
+        nuove[risoluzione] = Impronta(pdf);
+        ASSERT_GT(nuove[risoluzione].size(), 1);
+    }
+
+    QWidget finestra;
+    platform::ReportQt report(*c, &finestra);
+    report.nomeFileReport = nome;
+    report.Esegui();
+    auto* anteprima = finestra.findChild<QPrintPreviewDialog*>();
+    ASSERT_NE(anteprima, nullptr);
+    GiraInVerticale(*anteprima);
+    for (const int risoluzione : {96, 1200, 96}) {
+        SCOPED_TRACE(risoluzione);
+        StampaDallAnteprima(*anteprima, risoluzione, pdf);
+        EXPECT_EQ(Differenza(Impronta(pdf), nuove[risoluzione]), "");
+    }
 }
 
 } // namespace

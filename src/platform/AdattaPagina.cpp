@@ -1,0 +1,474 @@
+#include "platform/AdattaPagina.h"
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QTextBlock>
+#include <QTextBoundaryFinder>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTextOption>
+#include <QTextTable>
+
+#include "platform/ColonneTagliate.h"
+
+namespace platform {
+
+namespace {
+
+// A place where a line may break that prints nothing, and a joiner that forbids a break there.
+constexpr char16_t SpazioZero = u'\u200B';
+constexpr char16_t UnisciParola = u'\u2060';
+// Words narrower than this share of the page (headings, dates, codes) are not given break points.
+constexpr qreal QuotaParolaLunga = 1.0 / 3;
+// The smallest share of its font a table too wide for the page is printed in.
+constexpr qreal RiduzioneMinima = 0.7;
+
+// A line separator: what a blank before a word that must break becomes.
+constexpr char16_t ACapo = u'\u2028';
+
+// A word of the document: a run of characters between blanks within one stretch of one format,
+// with its width on the device the document is laid out for. A word with a digit (a date, an amount,
+// a code) must stay whole; a word given break points may start a line of its own (aCapo: the blank
+// before it becomes a line's end), so that its line breaks at that blank before it breaks inside it.
+struct Parola
+{
+    int inizio = 0;
+    int lunghezza = 0;
+    qreal larghezza = 0;
+    bool cifre = false;
+    bool aCapo = false;
+};
+
+qreal LarghezzaDocumento(QTextDocument& documento)
+{
+    return documento.documentLayout()->documentSize().width();
+}
+
+// What the layout may pass the page's width by, its rounding: a point, far inside the margin.
+qreal Tolleranza(const QTextDocument& documento)
+{
+    const QPaintDevice* dispositivo = documento.documentLayout()->paintDevice();
+    return dispositivo == nullptr ? 1 : dispositivo->logicalDpiX() / 72.0;
+}
+
+QFont CarattereDi(const QTextDocument& documento, const QTextCharFormat& formato)
+{
+    return formato.font().resolve(documento.defaultFont());
+}
+
+// The words of a paragraph that have no break points yet.
+void ParoleDelBlocco(const QTextDocument& documento, const QTextBlock& blocco, std::vector<Parola>& parole)
+{
+    QPaintDevice* dispositivo = documento.documentLayout()->paintDevice();
+    for (auto pezzi = blocco.begin(); !pezzi.atEnd(); ++pezzi) {
+        const QTextFragment pezzo = pezzi.fragment();
+        if (!pezzo.isValid()) {
+            continue;
+        }
+        const QString testo = pezzo.text();
+        const QFontMetricsF metrica(CarattereDi(documento, pezzo.charFormat()), dispositivo);
+        qsizetype inizio = 0;
+        while (inizio < testo.size()) {
+            while (inizio < testo.size() && testo.at(inizio).isSpace()) {
+                ++inizio;
+            }
+            qsizetype fine = inizio;
+            while (fine < testo.size() && !testo.at(fine).isSpace()) {
+                ++fine;
+            }
+            const QString parola = testo.mid(inizio, fine - inizio);
+            if (parola.size() > 1 && !parola.contains(QChar(SpazioZero))) {
+                parole.push_back({pezzo.position() + static_cast<int>(inizio), static_cast<int>(parola.size()),
+                                  metrica.horizontalAdvance(parola),
+                                  std::any_of(parola.begin(), parola.end(), [](QChar c) { return c.isDigit(); })});
+            }
+            inizio = fine;
+        }
+    }
+}
+
+std::vector<Parola> ParoleIntere(const QTextDocument& documento)
+{
+    std::vector<Parola> parole;
+    for (QTextBlock blocco = documento.begin(); blocco.isValid(); blocco = blocco.next()) {
+        ParoleDelBlocco(documento, blocco, parole);
+    }
+    return parole;
+}
+
+// A break point between every two characters of each word (never inside a surrogate pair), in
+// place of the joiners that kept it whole. The words are edited from the start of the document on,
+// each one's place moved by the edits before it.
+void DaiPuntiDiRottura(QTextDocument& documento, std::vector<Parola> parole)
+{
+    std::sort(parole.begin(), parole.end(), [](const Parola& a, const Parola& b) { return a.inizio < b.inizio; });
+    QTextCursor cursore(&documento);
+    cursore.beginEditBlock();
+    int spostamento = 0;
+    for (const Parola& parola : parole) {
+        cursore.setPosition(parola.inizio + spostamento);
+        cursore.setPosition(parola.inizio + spostamento + parola.lunghezza, QTextCursor::KeepAnchor);
+        const QString testo = cursore.selectedText().remove(QChar(UnisciParola));
+        QString spezzata;
+        spezzata.reserve(testo.size() * 2 + 1);
+        if (parola.aCapo) {
+            cursore.setPosition(parola.inizio + spostamento - 1);
+            cursore.setPosition(parola.inizio + spostamento + parola.lunghezza, QTextCursor::KeepAnchor);
+            spezzata += QChar(ACapo);
+            --spostamento;
+        }
+        for (qsizetype i = 0; i < testo.size(); ++i) {
+            if (i > 0 && !testo.at(i).isLowSurrogate()) {
+                spezzata += QChar(SpazioZero);
+            }
+            spezzata += testo.at(i);
+        }
+        cursore.insertText(spezzata);
+        spostamento += static_cast<int>(spezzata.size()) - parola.lunghezza;
+    }
+    cursore.endEditBlock();
+}
+
+// A joiner at every place where a line could break inside a word ("RIC-/A-10", "3./337,40"), so
+// that a line breaks at blanks only and every column is as wide as its longest word. A word
+// already given break points is left as it is.
+bool UnisciParole(QTextDocument& documento)
+{
+    QTextCursor cursore(&documento);
+    cursore.beginEditBlock();
+    bool unite = false;
+    for (QTextBlock blocco = documento.begin(); blocco.isValid(); blocco = blocco.next()) {
+        const QString testo = blocco.text();
+        int aggiunte = 0;
+        QTextBoundaryFinder rotture(QTextBoundaryFinder::Line, testo);
+        for (qsizetype posizione = rotture.toNextBoundary(); posizione > 0 && posizione < testo.size();
+             posizione = rotture.toNextBoundary()) {
+            const QChar prima = testo.at(posizione - 1);
+            const QChar dopo = testo.at(posizione);
+            if (!prima.isSpace() && !dopo.isSpace() && prima != QChar(SpazioZero) && dopo != QChar(SpazioZero) &&
+                prima != QChar(UnisciParola) && dopo != QChar(UnisciParola)) {
+                cursore.setPosition(blocco.position() + static_cast<int>(posizione) + aggiunte);
+                cursore.insertText(QString(QChar(UnisciParola)));
+                ++aggiunte;
+                unite = true;
+            }
+        }
+    }
+    cursore.endEditBlock();
+    return unite;
+}
+
+// Where the page's text ends on the right: the page's width less the document's own margin.
+qreal LimiteDestro(const QTextDocument& documento, qreal larghezza)
+{
+    const QTextFrameFormat formato = documento.rootFrame()->frameFormat();
+    return larghezza - formato.rightMargin() - formato.border() - formato.padding();
+}
+
+// Every table that passes the page's right edge, outside other such tables, with the other chunks
+// of a cut table one of them is: a cut table is one table, printed in one size.
+void TabelleTroppoLarghe(QTextDocument& documento, QTextFrame& cornice, qreal destra,
+                         std::vector<QTextTable*>& tabelle)
+{
+    for (QTextFrame* figlia : cornice.childFrames()) {
+        auto* tabella = qobject_cast<QTextTable*>(figlia);
+        if (tabella == nullptr || documento.documentLayout()->frameBoundingRect(tabella).right() <=
+                                      destra + Tolleranza(documento)) {
+            TabelleTroppoLarghe(documento, *figlia, destra, tabelle);
+        } else if (std::find(tabelle.begin(), tabelle.end(), tabella) == tabelle.end()) {
+            for (QTextTable* pezzo : PezziDellaTabella(*tabella)) {
+                if (std::find(tabelle.begin(), tabelle.end(), pezzo) == tabelle.end()) {
+                    tabelle.push_back(pezzo);
+                }
+            }
+        }
+    }
+}
+
+std::vector<QTextTable*> TabelleTroppoLarghe(QTextDocument& documento, qreal destra)
+{
+    std::vector<QTextTable*> tabelle;
+    TabelleTroppoLarghe(documento, *documento.rootFrame(), destra, tabelle);
+    return tabelle;
+}
+
+// Gives break points to the widest of the words, those the excess says must go: at least the
+// widest, never one narrower than half of it or than the least width given. False when no word is as
+// wide as that least width.
+bool SpezzaLePiuLarghe(QTextDocument& documento, const std::vector<Parola>& parole, qreal eccesso,
+                       qreal minima)
+{
+    const auto piuLarga =
+        std::max_element(parole.begin(), parole.end(),
+                         [](const Parola& a, const Parola& b) { return a.larghezza < b.larghezza; });
+    if (piuLarga == parole.end() || piuLarga->larghezza < minima) {
+        return false;
+    }
+    const qreal soglia = std::max({piuLarga->larghezza - eccesso, piuLarga->larghezza / 2, minima});
+    std::vector<Parola> lunghe;
+    std::copy_if(parole.begin(), parole.end(), std::back_inserter(lunghe),
+                 [soglia](const Parola& parola) { return parola.larghezza >= soglia; });
+    DaiPuntiDiRottura(documento, lunghe);
+    Rimpagina(documento);
+    return true;
+}
+
+// The words inside the tables.
+std::vector<Parola> ParoleNelleTabelle(const std::vector<Parola>& parole,
+                                       const std::vector<QTextTable*>& tabelle)
+{
+    std::vector<Parola> dentro;
+    std::copy_if(parole.begin(), parole.end(), std::back_inserter(dentro), [&tabelle](const Parola& parola) {
+        return std::any_of(tabelle.begin(), tabelle.end(), [&parola](const QTextTable* tabella) {
+            return parola.inizio >= tabella->firstPosition() && parola.inizio < tabella->lastPosition();
+        });
+    });
+    return dentro;
+}
+
+// The text of the tables in that share of its size.
+void RiduciCarattere(QTextDocument& documento, const std::vector<QTextTable*>& tabelle, qreal fattore)
+{
+    QTextCursor cursore(&documento);
+    cursore.beginEditBlock();
+    for (QTextTable* tabella : tabelle) {
+        const int ultima = tabella->lastPosition();
+        for (QTextBlock blocco = documento.findBlock(tabella->firstPosition());
+             blocco.isValid() && blocco.position() <= ultima; blocco = blocco.next()) {
+            for (auto pezzi = blocco.begin(); !pezzi.atEnd(); ++pezzi) {
+                const QTextFragment pezzo = pezzi.fragment();
+                const qreal punti = pezzo.isValid() ? CarattereDi(documento, pezzo.charFormat()).pointSizeF() : 0;
+                if (punti <= 0) {
+                    continue;
+                }
+                QTextCharFormat formato;
+                formato.setFontPointSize(punti * fattore);
+                cursore.setPosition(pezzo.position());
+                cursore.setPosition(pezzo.position() + pezzo.length(), QTextCursor::KeepAnchor);
+                cursore.mergeCharFormat(formato);
+            }
+        }
+    }
+    cursore.endEditBlock();
+}
+
+// The words of a cell of a table, of each of its paragraphs, and whether it holds a table; a paragraph
+// kept on one line (a heading whose blanks do not break, "white-space: nowrap") is kept apart.
+struct ParoleCella
+{
+    std::vector<Parola> parole;
+    std::vector<QTextBlock> suUnaRiga;
+    bool tabelle = false;
+};
+
+void LeggiCella(const QTextDocument& documento, const QTextTableCell& cella, ParoleCella& lette)
+{
+    for (auto parte = cella.begin(); !parte.atEnd(); ++parte) {
+        if (parte.currentFrame() != nullptr) {
+            lette.tabelle = true;
+            continue;
+        }
+        const QTextBlock blocco = parte.currentBlock();
+        ParoleDelBlocco(documento, blocco, lette.parole);
+        if (blocco.blockFormat().nonBreakableLines()) {
+            lette.suUnaRiga.push_back(blocco);
+        }
+    }
+}
+
+// At the smallest size, each table still too wide for the page (with the other chunks of the cut
+// table it is one of) shares the width by its words that must stay whole (StringiColonne): a date, an
+// amount or a code keeps its room; the words wider than the room their column then has, and only they,
+// get break points, each starting a line of its own where a blank comes before it, so that a cell's text
+// breaks at its blanks before it breaks inside a word; a paragraph kept on one line and wider than its
+// column wraps at its blanks. True when a table changed.
+bool StringiTabelle(QTextDocument& documento, qreal destra)
+{
+    std::vector<Parola> daSpezzare;
+    std::vector<QTextBlock> daSciogliere;
+    std::vector<QTextTable*> fatte;
+    bool cambiate = false;
+    for (QTextTable* tabella : TabelleTroppoLarghe(documento, destra)) {
+        if (std::find(fatte.begin(), fatte.end(), tabella) != fatte.end()) {
+            continue;
+        }
+        const std::vector<QTextTable*> pezzi = PezziDellaTabella(*tabella);
+        fatte.insert(fatte.end(), pezzi.begin(), pezzi.end());
+        const auto colonne = static_cast<std::size_t>(tabella->columns());
+        std::vector<ParoleCella> perColonna(colonne);
+        // Per column, the widest word of the header, and the widest that must stay whole.
+        std::vector<qreal> titoli(colonne, 0);
+        std::vector<qreal> intere(colonne, 0);
+        for (QTextTable* pezzo : pezzi) {
+            const int intestazione = pezzo->format().headerRowCount();
+            for (int r = 0; r < pezzo->rows() && static_cast<std::size_t>(pezzo->columns()) == colonne; ++r) {
+                for (int c = 0; c < pezzo->columns(); ++c) {
+                    const QTextTableCell cella = pezzo->cellAt(r, c);
+                    if (cella.row() != r || cella.column() != c || cella.columnSpan() != 1) {
+                        continue;
+                    }
+                    ParoleCella& lette = perColonna[static_cast<std::size_t>(c)];
+                    const std::size_t prima = lette.parole.size();
+                    LeggiCella(documento, cella, lette);
+                    for (std::size_t p = prima; p < lette.parole.size(); ++p) {
+                        const Parola& parola = lette.parole[p];
+                        qreal& larghezza = parola.cifre ? intere[static_cast<std::size_t>(c)]
+                                                        : titoli[static_cast<std::size_t>(c)];
+                        if (parola.cifre || r < intestazione) {
+                            larghezza = std::max(larghezza, parola.larghezza);
+                        }
+                    }
+                }
+            }
+        }
+        if (std::any_of(perColonna.begin(), perColonna.end(), [](const ParoleCella& lette) { return lette.tabelle; })) {
+            continue;
+        }
+        // The headings kept whole too where the page has room for them, otherwise only what must.
+        std::vector<qreal> conTitoli(colonne);
+        for (std::size_t c = 0; c < colonne; ++c) {
+            conTitoli[c] = std::max(intere[c], titoli[c]);
+        }
+        std::vector<qreal> testo = StringiColonne(documento, pezzi, conTitoli, destra);
+        if (testo.empty()) {
+            testo = StringiColonne(documento, pezzi, intere, destra);
+        }
+        if (testo.empty()) {
+            continue;
+        }
+        cambiate = true;
+        for (std::size_t c = 0; c < colonne; ++c) {
+            for (Parola parola : perColonna[c].parole) {
+                if (!parola.cifre && parola.larghezza > testo[c]) {
+                    const QTextBlock blocco = documento.findBlock(parola.inizio);
+                    const int dove = parola.inizio - blocco.position();
+                    parola.aCapo = dove > 0 && blocco.text().at(dove - 1) == QLatin1Char(' ');
+                    daSpezzare.push_back(parola);
+                }
+            }
+            for (const QTextBlock& blocco : perColonna[c].suUnaRiga) {
+                if (blocco.layout() != nullptr && blocco.layout()->minimumWidth() > testo[c]) {
+                    daSciogliere.push_back(blocco);
+                }
+            }
+        }
+    }
+    if (!cambiate) {
+        return false;
+    }
+    QTextCursor modifica(&documento);
+    modifica.beginEditBlock();
+    // The blanks a heading kept on one line holds are blanks that do not break; as long as each, they
+    // change no place in the document.
+    for (const QTextBlock& blocco : daSciogliere) {
+        QTextCursor cursore(blocco);
+        QTextBlockFormat formato = blocco.blockFormat();
+        formato.setNonBreakableLines(false);
+        cursore.setBlockFormat(formato);
+        const QString testo = blocco.text();
+        for (qsizetype i = 0; i < testo.size(); ++i) {
+            if (testo.at(i) == QChar::Nbsp) {
+                cursore.setPosition(blocco.position() + static_cast<int>(i));
+                cursore.setPosition(blocco.position() + static_cast<int>(i) + 1, QTextCursor::KeepAnchor);
+                cursore.insertText(QStringLiteral(" "));
+            }
+        }
+    }
+    DaiPuntiDiRottura(documento, daSpezzare);
+    modifica.endEditBlock();
+    Rimpagina(documento);
+    return true;
+}
+
+} // namespace
+
+void Rimpagina(QTextDocument& documento)
+{
+    documento.markContentsDirty(0, documento.characterCount());
+}
+
+bool PreparaPerIlDispositivo(QTextDocument& documento, qreal larghezza)
+{
+    QTextCursor modifica(&documento);
+    modifica.beginEditBlock();
+    const bool unite = UnisciParole(documento);
+    const bool allineate = AllineaColonneSulDispositivo(documento, larghezza);
+    modifica.endEditBlock();
+    return unite || allineate;
+}
+
+void AdattaImpaginato(QTextDocument& documento, qreal larghezza)
+{
+    const qreal destra = LimiteDestro(documento, larghezza);
+    const qreal massima = larghezza + Tolleranza(documento);
+    // The chunks of a cut table take the columns this device needs for their words; again after
+    // every change of the words' widths.
+    const auto AllineaPezzi = [&] {
+        if (AdattaColonneTagliate(documento, destra, Tolleranza(documento))) {
+            Rimpagina(documento);
+        }
+    };
+    AllineaPezzi();
+    // The words far too long for a column break, and only they: the widest first, each round those
+    // the page's excess says must go, so that a table's headings and its other words keep whole.
+    for (int giro = 0; giro < 8 && LarghezzaDocumento(documento) > massima; ++giro) {
+        if (!SpezzaLePiuLarghe(documento, ParoleIntere(documento), LarghezzaDocumento(documento) - larghezza,
+                               larghezza * QuotaParolaLunga)) {
+            break;
+        }
+        AllineaPezzi();
+    }
+    // A table whose words all fit their columns but not side by side prints smaller.
+    for (qreal fattore = 1; fattore * 0.9 >= RiduzioneMinima && LarghezzaDocumento(documento) > massima;
+         fattore *= 0.9) {
+        const std::vector<QTextTable*> tabelle = TabelleTroppoLarghe(documento, destra);
+        if (tabelle.empty()) {
+            break;
+        }
+        RiduciCarattere(documento, tabelle, 0.9);
+        Rimpagina(documento);
+        AllineaPezzi();
+    }
+    // At the smallest size, the tables still too wide share the page by the words that must stay whole.
+    if (LarghezzaDocumento(documento) > massima && StringiTabelle(documento, destra)) {
+        AllineaPezzi();
+    }
+    // Then the widest words of the tables still too wide break, and only they: first never a date, an
+    // amount or a code; those only when the page cannot hold them side by side (a column of long codes
+    // for each of ten), the widest first.
+    for (const bool anche : {false, true}) {
+        for (int giro = 0; giro < 8 && LarghezzaDocumento(documento) > massima; ++giro) {
+            const std::vector<QTextTable*> tabelle = TabelleTroppoLarghe(documento, destra);
+            qreal eccesso = 0;
+            for (QTextTable* tabella : tabelle) {
+                eccesso =
+                    std::max(eccesso, documento.documentLayout()->frameBoundingRect(tabella).right() - destra);
+            }
+            std::vector<Parola> parole = ParoleNelleTabelle(ParoleIntere(documento), tabelle);
+            parole.erase(std::remove_if(parole.begin(), parole.end(),
+                                        [anche](const Parola& parola) { return parola.cifre && !anche; }),
+                         parole.end());
+            if (!SpezzaLePiuLarghe(documento, parole, eccesso, 0)) {
+                break;
+            }
+            AllineaPezzi();
+        }
+    }
+    if (LarghezzaDocumento(documento) > massima) {
+        // Still wider than the page: what lies beyond its edge would be lost, so words may break
+        // where they must.
+        QTextOption opzione = documento.defaultTextOption();
+        opzione.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        documento.setDefaultTextOption(opzione);
+        // The cut tables' columns, as wide as their words until now, narrow to the page.
+        AllineaPezzi();
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+
+class QTextDocument;
+
+namespace platform {
+
+// The fit of a report's document to the width of its device's page (Report::AdattaAllaPagina, which
+// says what it does), in its two times.
+
+// The edits made before the document is laid out on its pages: the joiners that keep words whole
+// (lines break at blanks only), the widths the cut tables' columns take on the device. Every edit of
+// a document laid out on pages lays it out again, which a long list pays in full. True when the
+// document changed.
+bool PreparaPerIlDispositivo(QTextDocument& documento, qreal larghezza);
+
+// The rest, on the document laid out on its device at that width: columns fitted to their words,
+// the words too long for any column broken, smaller text, ... (Report::AdattaAllaPagina).
+void AdattaImpaginato(QTextDocument& documento, qreal larghezza);
+
+// Lays the whole document out again after edits: the layout of a document edited in place may
+// leave its last paragraphs without lines.
+void Rimpagina(QTextDocument& documento);
+
+} // namespace platform
