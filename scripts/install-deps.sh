@@ -12,9 +12,9 @@ PACKAGES=(
   qt6-webengine-dev libcpp-httplib-dev libssl-dev
   libcups2-dev libfontconfig-dev libxcb1-dev
   xdg-utils
-  # The windows' check on a real X server: a virtual one, a plain window manager for its second run
+  # The windows' check on a real X server: a virtual one, two window managers for its other runs
   # and the usual capture tool (xwd, in x11-apps).
-  xvfb openbox x11-apps
+  xvfb openbox metacity x11-apps
 )
 
 missing=()

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
@@ -34,13 +35,19 @@
 #include "auditor/ui/RiconosciutoQQPP.h"
 #include "auditor/ui/RichiestaRevisore.h"
 #include "auditor/ui/frmPWDrevisore.h"
+#include "declaration/ui/Main_DichiarazionePeriodica.h"
+#include "declaration/ui/StampaDichiarazionediSpesa.h"
+#include "documents/ui/Main_Giustificativi.h"
+#include "documents/ui/StampeGiustificativi.h"
 #include "finalreport/ui/FrmRendiconti.h"
 #include "finalreport/ui/StRendiconti_P.h"
 #include "finalreport/ui/Sez4.h"
 #include "frame/Manutenzione.h"
 #include "frame/SelezioneCorrente.h"
+#include "frame/ui/frmBackup.h"
 #include "frame/ui/frmImpExp_Avvio.h"
 #include "home/ui/Main.h"
+#include "home/ui/frmPeriodo.h"
 #include "platform/FineProgramma.h"
 #include "platform/ui/Browser.h"
 #include "platform/ui/MessaggiQt.h"
@@ -69,11 +76,16 @@ namespace {
 constexpr const char* VariabileFiglio = "ORVALDA_SCHERMO_PERCORSO";
 constexpr int SecondiLettura = 8;
 constexpr int SecondiPasso = 60;
+// The pages of the demo's R/1 print.
+constexpr int PagineR1 = 6;
+// The pages of the demo's periodic declaration.
+constexpr int PagineDichiarazione = 7;
 
 // The walks the child runs, one program run each.
 const QString PercorsoDemo55 = QStringLiteral("demo55");
 const QString PercorsoDemo03 = QStringLiteral("demo03");
 const QString PercorsoNuova = QStringLiteral("nuova");
+const QString PercorsoPrima = QStringLiteral("prima");
 
 // How a window read from the X server compares with what the program painted (Qt's own rendering
 // of the same window, made now). Pixels inside escluse (another window over it) do not count.
@@ -433,7 +445,8 @@ void ExpectSopra(QWidget& finestra, QWidget& origine, const supporto::LettoreX& 
 // it, with one at least with its middle inside it.
 void ExpectFigliaDi(QWidget& finestra, QWidget& origine, const supporto::LettoreX& x)
 {
-    const QWindow* genitore = finestra.windowHandle() != nullptr ? finestra.windowHandle()->transientParent() : nullptr;
+    const QWindow* genitore =
+        finestra.windowHandle() != nullptr ? finestra.windowHandle()->transientParent() : nullptr;
     EXPECT_EQ(genitore, origine.windowHandle())
         << Descrivi(&finestra).toStdString() << " non è figlia di " << Descrivi(&origine).toStdString();
     if (!x.ConGestore()) {
@@ -457,6 +470,76 @@ Passo RispostaVerificata(const QString& titolo, const QString& inizio, QMessageB
         rispondi(box);
     };
     return passo;
+}
+
+// The pages of the prints on the screen, the one the user has in front (the active one) last.
+QList<QWidget*> Pagine()
+{
+    QList<QWidget*> pagine;
+    for (QWidget* finestra : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QPrintPreviewDialog*>(finestra) != nullptr && finestra->isVisible() &&
+            finestra != QApplication::activeWindow()) {
+            pagine << finestra;
+        }
+    }
+    if (auto* attiva = qobject_cast<QPrintPreviewDialog*>(QApplication::activeWindow());
+        attiva != nullptr && attiva->isVisible()) {
+        pagine << attiva;
+    }
+    return pagine;
+}
+
+// Every page of the prints lies over the window (the print's window, its progress window).
+void ExpectPagineSopra(const QWidget& finestra, const supporto::LettoreX& x)
+{
+    for (QWidget* pagina : Pagine()) {
+        EXPECT_TRUE(
+            x.Sopra(static_cast<xcb_window_t>(pagina->winId()), static_cast<xcb_window_t>(finestra.winId())))
+            << Descrivi(pagina).toStdString() << " sotto "
+            << Descrivi(const_cast<QWidget*>(&finestra)).toStdString();
+    }
+}
+
+// The box lies over every other window: nothing covers it.
+void ExpectScoperta(QWidget& box, const supporto::LettoreX& x)
+{
+    const QRegion coperta = x.Coperta(static_cast<xcb_window_t>(box.winId())) & QRect(QPoint(), box.size());
+    EXPECT_TRUE(coperta.isEmpty()) << Descrivi(&box).toStdString() << " coperta in "
+                                   << coperta.boundingRect().x() << "," << coperta.boundingRect().y();
+}
+
+// The page the user has in front has the keyboard, and that many pages are on the screen; then
+// azione.
+Passo PaginaInCima(
+    int pagine, const supporto::LettoreX& x, std::function<void(QWidget&)> azione = [](QWidget&) {})
+{
+    return Fuoco(
+        QStringLiteral("pagina in cima di %1").arg(pagine),
+        []() -> QWidget* { return qobject_cast<QPrintPreviewDialog*>(QApplication::activeWindow()); }, x,
+        [pagine, azione](QWidget& pagina) {
+            EXPECT_EQ(Pagine().size(), pagine) << FinestreVisibili().toStdString();
+            azione(pagina);
+        });
+}
+
+// The same, then Escape where the keyboard is.
+Passo EscSullaPagina(
+    int pagine, const supporto::LettoreX& x, std::function<void(QWidget&)> verifica = [](QWidget&) {})
+{
+    return PaginaInCima(pagine, x, [verifica](QWidget& pagina) {
+        verifica(pagina);
+        QWidget* fuoco = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &pagina;
+        QTest::keyClick(fuoco, Qt::Key_Escape);
+    });
+}
+
+// The pages closed one by one, each by one Escape: it closes the page in front only, and the next
+// page has the keyboard.
+void ChiudiPagine(std::vector<Passo>& passi, int pagine, const supporto::LettoreX& x)
+{
+    for (; pagine > 0; --pagine) {
+        passi.push_back(EscSullaPagina(pagine, x));
+    }
 }
 
 // The walk of the demo's project 55-2018 (final report not begun): the transmission refused, the
@@ -571,36 +654,140 @@ std::vector<Passo> PercorsoProgetto55(const supporto::LettoreX& x)
                 supporto::Clicca(assistenza, "Command1");
             }),
         FuocoPrincipale(x),
-        ClicPrincipale("CmdEsci"),
+        // A list of the "Stampe" window: its page over it, with the keyboard after the box; one
+        // Escape closes the page only.
+        ClicPrincipale("cmdGiustificativi"),
+        Clic<documents::Main_Giustificativi>("cmdStampa"),
+        // Where no printer is set up, the window says so first.
+        {QStringLiteral("stampante predefinita"),
+         []() -> QWidget* {
+             QWidget* davanti = QApplication::activeModalWidget();
+             auto* box = qobject_cast<QMessageBox*>(davanti);
+             return (box != nullptr && box->windowTitle() == QStringLiteral("Errore sulla stampante")) ||
+                            qobject_cast<documents::StQuoteParte*>(davanti) != nullptr
+                        ? davanti
+                        : nullptr;
+         },
+         [](QWidget& finestra) {
+             if (auto* box = qobject_cast<QMessageBox*>(&finestra)) {
+                 QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+             }
+         }},
+        Clic<documents::StQuoteParte>("cmdStampa_2"),
+        Risposta(QStringLiteral("Stampe Rilevazione Giustificativi"), QStringLiteral("Stampa conclusa."),
+                 QMessageBox::Ok),
+        EscSullaPagina(1, x,
+                       [&x](QWidget&) {
+                           QWidget* stampe = supporto::FinestraVisibile<documents::StQuoteParte>();
+                           ASSERT_NE(stampe, nullptr);
+                           ExpectPagineSopra(*stampe, x);
+                       }),
+        Fuoco(QStringLiteral("stampe"), Modale<documents::StQuoteParte>(), x),
+        Clic<documents::StQuoteParte>("cmdAnnul"),
+        Clic<documents::Main_Giustificativi>("CmdEsci"),
+        FuocoPrincipale(x),
+        // The periodic declaration's print: its pages over the print window when the program asks
+        // whether it went right; then the page in front has the keyboard, and one Escape closes
+        // that page only; the pages outlive the print window.
+        ClicPrincipale("cmdDichiar"),
+        {QStringLiteral("periodo scelto"), ConPulsante(Modale<home::frmPeriodo>(), "CmdConfer"),
+         [](QWidget& f) {
+             auto& periodo = static_cast<home::frmPeriodo&>(f);
+             // The period after the last one printed (2019/4).
+             periodo.cmbAnnoSolare->setCurrentIndex(periodo.cmbAnnoSolare->findText(QStringLiteral("2020")));
+             periodo.cmbAnnoSolare_Click();
+             periodo.cmbPeriodo->setCurrentIndex(periodo.cmbPeriodo->findText(QStringLiteral("1")));
+             periodo.cmbPeriodo_Click();
+             supporto::Clicca(periodo, "CmdConfer");
+         }},
+        Clic<declaration::Main_DichiarazionePeriodica>("cmdStampa"),
+        Clic<declaration::StampaDichiarazionediSpesa>("SSCommandEseguiLaStampa"),
+        RispostaVerificata(QStringLiteral("Conferma avvenuta stampa."),
+                           QStringLiteral("Se la stampa è avvenuta correttamente"), QMessageBox::No,
+                           [&x](QWidget& box) {
+                               QWidget* stampa =
+                                   supporto::FinestraVisibile<declaration::StampaDichiarazionediSpesa>();
+                               ASSERT_NE(stampa, nullptr);
+                               EXPECT_EQ(Pagine().size(), PagineDichiarazione);
+                               ExpectPagineSopra(*stampa, x);
+                               ExpectScoperta(box, x);
+                           }),
+        EscSullaPagina(PagineDichiarazione, x),
+        PaginaInCima(PagineDichiarazione - 1, x),
+        Clic<declaration::StampaDichiarazionediSpesa>("SSCommandRitornaAllaSchermataPrincipale"),
+        PaginaInCima(PagineDichiarazione - 1, x),
+        Clic<declaration::Main_DichiarazionePeriodica>("CmdEsci"),
     };
     passi.insert(passi.end(), seguito.begin(), seguito.end());
+    ChiudiPagine(passi, PagineDichiarazione - 1, x);
+    const std::vector<Passo> fine{
+        FuocoPrincipale(x),
+        // The backup window takes the keyboard.
+        ClicPrincipale("cmdBackup"),
+        Fuoco(
+            QStringLiteral("salvataggio dati"), [] { return supporto::FinestraVisibile<frame::frmBackup>(); },
+            x, [](QWidget& salvataggio) { supporto::Clicca(salvataggio, "cmdEsci_0"); }),
+        FuocoPrincipale(x),
+        ClicPrincipale("CmdEsci"),
+    };
+    passi.insert(passi.end(), fine.begin(), fine.end());
     return passi;
+}
+
+// A box of the R/1 print: the progress window over the print window, the pages printed so far over
+// both, the box over everything.
+void ExpectSopraLaStampaR1(QWidget& box, const supporto::LettoreX& x)
+{
+    QWidget* avanzamento = supporto::FinestraVisibile<finalreport::StRendiconti_P>();
+    QWidget* stampa = supporto::FinestraVisibile<transmission::StTrasm>();
+    ASSERT_NE(avanzamento, nullptr);
+    ASSERT_NE(stampa, nullptr);
+    // The box is the question of the window in front: the page printed last, before any the progress
+    // window.
+    QWidget* proprietaria = box.parentWidget() != nullptr ? box.parentWidget()->window() : nullptr;
+    ASSERT_NE(proprietaria, nullptr);
+    EXPECT_TRUE(Pagine().isEmpty() ? proprietaria == avanzamento
+                                   : qobject_cast<QPrintPreviewDialog*>(proprietaria) != nullptr)
+        << Descrivi(proprietaria).toStdString();
+    ExpectFigliaDi(box, *proprietaria, x);
+    ExpectFigliaDi(*avanzamento, *stampa, x);
+    ExpectPagineSopra(*stampa, x);
+    ExpectPagineSopra(*avanzamento, x);
+    ExpectScoperta(box, x);
+}
+
+// After the R/1 print: the page in front has the keyboard, one Escape closes that page only; the
+// other pages outlive the print window and the hub, and close one by one.
+void DopoLaStampaR1(std::vector<Passo>& passi, const supporto::LettoreX& x)
+{
+    const std::vector<Passo> seguito{
+        EscSullaPagina(PagineR1, x,
+                       [&x](QWidget&) {
+                           QWidget* stampa = supporto::FinestraVisibile<transmission::StTrasm>();
+                           ASSERT_NE(stampa, nullptr);
+                           ExpectPagineSopra(*stampa, x);
+                       }),
+        PaginaInCima(PagineR1 - 1, x),
+        Clic<transmission::StTrasm>("cmdRitorna"),
+        PaginaInCima(PagineR1 - 1, x),
+        Clic<finalreport::FrmRendiconti>("CmdEsci"),
+    };
+    passi.insert(passi.end(), seguito.begin(), seguito.end());
+    ChiudiPagine(passi, PagineR1 - 1, x);
+    passi.push_back(FuocoPrincipale(x));
+    passi.push_back(ClicPrincipale("CmdEsci"));
 }
 
 // The walk of the demo's closed project 03-2021 (printed and transmitted): the e-mail prompt before
 // a further transmission, the definitive print asked again, refused, then made: its progress window
-// over the print window and the progress window's boxes over it.
+// over the print window, its pages over both and the progress window's boxes over everything; after
+// the print the page in front has the keyboard, one Escape closes that page only, and the pages
+// outlive the print window and the hub.
 std::vector<Passo> PercorsoProgetto03(const supporto::LettoreX& x)
 {
     using finalreport::FrmRendiconti;
-    const auto sopraAvanzamento = [&x](QWidget& box) {
-        QWidget* avanzamento = supporto::FinestraVisibile<finalreport::StRendiconti_P>();
-        QWidget* stampa = supporto::FinestraVisibile<transmission::StTrasm>();
-        ASSERT_NE(avanzamento, nullptr);
-        ASSERT_NE(stampa, nullptr);
-        ExpectFigliaDi(box, *avanzamento, x);
-        ExpectFigliaDi(*avanzamento, *stampa, x);
-        // The pages' previews, opened meanwhile, lie under the progress window: only its box (with a
-        // manager's frame round it) covers it.
-        const auto id = [](QWidget& finestra) { return static_cast<xcb_window_t>(finestra.winId()); };
-        const QRect sopra = QRect(x.Posizione(id(box)) - x.Posizione(id(*avanzamento)), box.size())
-                                .adjusted(-8, -40, 8, 8);
-        const QRegion altro = (x.Coperta(id(*avanzamento)) & QRect(QPoint(), avanzamento->size())) - sopra;
-        EXPECT_TRUE(altro.isEmpty()) << Descrivi(avanzamento).toStdString() << " coperta in "
-                                     << altro.boundingRect().x() << "," << altro.boundingRect().y() << " "
-                                     << altro.boundingRect().width() << "x" << altro.boundingRect().height();
-    };
-    return {
+    const auto sopraAvanzamento = [&x](QWidget& box) { ExpectSopraLaStampaR1(box, x); };
+    std::vector<Passo> passi{
         ClicPrincipale("CmdRendiconto"),
         Clic<FrmRendiconti>("cmdInvia"),
         Clic<transmission::Trasmis>("cmdSend"),
@@ -621,11 +808,36 @@ std::vector<Passo> PercorsoProgetto03(const supporto::LettoreX& x)
                            sopraAvanzamento),
         RispostaVerificata(QStringLiteral("Stampa Mod.R1 COPIA"), QStringLiteral("Stampare una COPIA"),
                            QMessageBox::No, sopraAvanzamento),
-        Clic<transmission::StTrasm>("cmdRitorna"),
-        Clic<FrmRendiconti>("CmdEsci"),
-        FuocoPrincipale(x),
-        ClicPrincipale("CmdEsci"),
     };
+    DopoLaStampaR1(passi, x);
+    return passi;
+}
+
+// The same project's first definitive print: when the program asks whether the print went right,
+// its pages are in view over the print's windows, the question over them. The answer No leaves the
+// project open.
+std::vector<Passo> PercorsoPrimaStampa(const supporto::LettoreX& x)
+{
+    const auto sopraAvanzamento = [&x](QWidget& box) { ExpectSopraLaStampaR1(box, x); };
+    std::vector<Passo> passi{
+        ClicPrincipale("CmdRendiconto"),
+        Clic<finalreport::FrmRendiconti>("cmdStampaInvia"),
+        Clic<transmission::StTrasm>("cmdStDefinitiva"),
+        Risposta(QStringLiteral("CONFERMA STAMPA DEFINITIVA"),
+                 QStringLiteral("Effettuando la stampa 'DEFINITIVA'"), QMessageBox::Yes),
+        RispostaVerificata(QStringLiteral("TORVEXIN"), QStringLiteral("Stampa completata."), QMessageBox::Ok,
+                           sopraAvanzamento),
+        RispostaVerificata(QStringLiteral("Stampa Mod.R1 COPIA"), QStringLiteral("Stampare una COPIA"),
+                           QMessageBox::No, sopraAvanzamento),
+        RispostaVerificata(QStringLiteral("TORVEXIN"), QStringLiteral("La stampa è avvenuta correttamente?"),
+                           QMessageBox::No,
+                           [&x](QWidget& box) {
+                               EXPECT_EQ(Pagine().size(), PagineR1);
+                               ExpectSopraLaStampaR1(box, x);
+                           }),
+    };
+    DopoLaStampaR1(passi, x);
+    return passi;
 }
 
 // A new installation: the start's choice, the identification, the identity page read, the project
@@ -681,18 +893,24 @@ void EseguiPercorso(const QString& percorso)
     for (const QString& nome : report.entryList({QStringLiteral("*.rpt")})) {
         ASSERT_TRUE(QFile::copy(report.filePath(nome), QFileInfo(programma.Database()).dir().filePath(nome)));
     }
-    if (percorso == PercorsoDemo03) {
-        // The user chose the closed project as the current one.
+    if (percorso == PercorsoDemo03 || percorso == PercorsoPrima) {
+        // The user chose the closed project as the current one; for its first print, as it was
+        // before it was printed.
         supporto::ContestoDiProva c;
         c->PercorsoDatabase = programma.Database();
         frame::RiapriBaseDati(*c);
         c->DatabaseAperto->Esegui(QStringLiteral(
             "UPDATE Impostazioni SET NumPratica = 'DEMO-03-2021-001', AnnGest = '2021', CodDiret = 3"));
+        if (percorso == PercorsoPrima) {
+            c->DatabaseAperto->Esegui(QStringLiteral("UPDATE Corsi SET RendicontoTrasmesso = 0, DataStampa = "
+                                                     "NULL WHERE NumPratica = 'DEMO-03-2021-001'"));
+        }
         c->DatabaseAperto->Chiudi();
     }
 
     std::vector<Passo> passi = percorso == PercorsoDemo55   ? PercorsoProgetto55(x)
                                : percorso == PercorsoDemo03 ? PercorsoProgetto03(x)
+                               : percorso == PercorsoPrima  ? PercorsoPrimaStampa(x)
                                                             : PercorsoNuovaInstallazione(x);
     Osservatore osservatore(x);
     // The window in front when each action still running began, the latest last.
@@ -780,7 +998,7 @@ void EseguiPercorso(const QString& percorso)
 }
 
 // The test's side: an X server of its own, the window manager when asked, the child run on it.
-void EseguiSulServer(const QString& percorso, bool gestore)
+void EseguiSulServer(const QString& percorso, const QString& gestore = QString())
 {
     supporto::ServerX server(QStringLiteral("1600x1000x24"));
     if (server.Display().isEmpty()) {
@@ -789,12 +1007,15 @@ void EseguiSulServer(const QString& percorso, bool gestore)
     if (!supporto::LettoreX::XwdInstallato()) {
         GTEST_SKIP() << "xwd non è installato: installarlo con scripts/install-deps.sh";
     }
-    if (gestore && !server.AvviaGestoreFinestre()) {
+    if (!gestore.isEmpty() && !server.AvviaGestoreFinestre(gestore)) {
         GTEST_SKIP() << server.Errore().toStdString();
     }
     EXPECT_EQ(supporto::EseguiFiglioSulServer(server, QStringLiteral("SchermoFiglio.*"),
                                               QString::fromLatin1(VariabileFiglio), percorso, 240000),
               "");
+    // Every window named as its owner one that the window manager knows.
+    const QByteArray avvisi = server.UscitaGestore();
+    EXPECT_FALSE(avvisi.contains("WM_TRANSIENT_FOR")) << avvisi.toStdString();
 }
 
 } // namespace
@@ -811,25 +1032,47 @@ TEST(SchermoFiglio, Percorso)
 
 TEST(SchermoSenzaGestore, Progetto55)
 {
-    EseguiSulServer(PercorsoDemo55, false);
+    EseguiSulServer(PercorsoDemo55);
 }
 TEST(SchermoSenzaGestore, Progetto03)
 {
-    EseguiSulServer(PercorsoDemo03, false);
+    EseguiSulServer(PercorsoDemo03);
 }
 TEST(SchermoSenzaGestore, NuovaInstallazione)
 {
-    EseguiSulServer(PercorsoNuova, false);
+    EseguiSulServer(PercorsoNuova);
+}
+TEST(SchermoSenzaGestore, PrimaStampa)
+{
+    EseguiSulServer(PercorsoPrima);
+}
+TEST(SchermoConGestore, PrimaStampa)
+{
+    EseguiSulServer(PercorsoPrima, QStringLiteral("openbox"));
+}
+TEST(SchermoConMetacity, PrimaStampa)
+{
+    EseguiSulServer(PercorsoPrima, QStringLiteral("metacity"));
 }
 TEST(SchermoConGestore, Progetto55)
 {
-    EseguiSulServer(PercorsoDemo55, true);
+    EseguiSulServer(PercorsoDemo55, QStringLiteral("openbox"));
 }
 TEST(SchermoConGestore, Progetto03)
 {
-    EseguiSulServer(PercorsoDemo03, true);
+    EseguiSulServer(PercorsoDemo03, QStringLiteral("openbox"));
 }
 TEST(SchermoConGestore, NuovaInstallazione)
 {
-    EseguiSulServer(PercorsoNuova, true);
+    EseguiSulServer(PercorsoNuova, QStringLiteral("openbox"));
+}
+// Not the demo 55 walk: under metacity the page of a "Stampe" list still ends under "Stampe" once
+// its box is answered (the keyboard is on the page).
+TEST(SchermoConMetacity, Progetto03)
+{
+    EseguiSulServer(PercorsoDemo03, QStringLiteral("metacity"));
+}
+TEST(SchermoConMetacity, NuovaInstallazione)
+{
+    EseguiSulServer(PercorsoNuova, QStringLiteral("metacity"));
 }

@@ -74,22 +74,25 @@ public:
     // ":N", or "" when no server runs (Errore() says why).
     QString Display() const { return m_display; }
     QString Errore() const { return m_errore; }
+    // What the window manager wrote so far (its warnings).
+    QByteArray UscitaGestore() { return m_gestore.readAll(); }
 
-    // Starts openbox on the server and waits until it manages the screen (it then names itself on
-    // the root window). False, with Errore() saying why, when it cannot.
-    bool AvviaGestoreFinestre()
+    // Starts the window manager (openbox or metacity) on the server and waits until it manages the
+    // screen (it then names itself on the root window). False, with Errore() saying why, when it
+    // cannot.
+    bool AvviaGestoreFinestre(const QString& gestore = QStringLiteral("openbox"))
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty()) {
-            m_errore = QStringLiteral("openbox non è installato: installarlo con scripts/install-deps.sh");
+        if (QStandardPaths::findExecutable(gestore).isEmpty()) {
+            m_errore = gestore + QStringLiteral(" non è installato: installarlo con scripts/install-deps.sh");
             return false;
         }
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
         ambiente.insert(QStringLiteral("DISPLAY"), m_display);
         m_gestore.setProcessEnvironment(ambiente);
         m_gestore.setProcessChannelMode(QProcess::MergedChannels);
-        m_gestore.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        m_gestore.start(gestore, {QStringLiteral("--sm-disable")});
         if (!m_gestore.waitForStarted(10000)) {
-            m_errore = QStringLiteral("openbox non si avvia: ") + m_gestore.errorString();
+            m_errore = gestore + QStringLiteral(" non si avvia: ") + m_gestore.errorString();
             return false;
         }
         std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connessione(
@@ -114,8 +117,8 @@ public:
             }
             m_gestore.waitForReadyRead(50);
         }
-        m_errore =
-            QStringLiteral("openbox non gestisce lo schermo: ") + QString::fromLocal8Bit(m_gestore.readAll());
+        m_errore = gestore + QStringLiteral(" non gestisce lo schermo: ") +
+                   QString::fromLocal8Bit(m_gestore.readAll());
         return false;
     }
 
@@ -328,6 +331,31 @@ public:
             }
         }
         return coperta;
+    }
+
+    // The window lies above the other on the screen: its frame, with a window manager, is mapped above
+    // the other's.
+    bool Sopra(xcb_window_t finestra, xcb_window_t altra) const
+    {
+        const xcb_window_t cima = Cima(finestra);
+        const xcb_window_t sotto = Cima(altra);
+        std::unique_ptr<xcb_query_tree_reply_t, decltype(&free)> albero(
+            xcb_query_tree_reply(m_connessione, xcb_query_tree(m_connessione, m_radice), nullptr), &free);
+        if (!albero) {
+            return false;
+        }
+        const xcb_window_t* figli = xcb_query_tree_children(albero.get());
+        const int numero = xcb_query_tree_children_length(albero.get());
+        // The children come from the lowest to the highest.
+        bool sottoVista = false;
+        for (int i = 0; i < numero; ++i) {
+            if (figli[i] == sotto) {
+                sottoVista = true;
+            } else if (figli[i] == cima) {
+                return sottoVista;
+            }
+        }
+        return false;
     }
 
     // A window manager runs on the server (it names itself on the root window).

@@ -7,11 +7,13 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/Errore.h"
 #include "platform/FineProgramma.h"
 #include "platform/Messaggi.h"
 #include "platform/ui/ColoriSchermo.h"
+#include "platform/ui/FinestraDavanti.h"
 #include "platform/ui/TastieraProgramma.h"
 
 namespace platform {
@@ -32,6 +34,25 @@ bool FinestraConFuoco(const QWidget& widget)
     return widget.isWindow() && tipo != Qt::Popup && tipo != Qt::ToolTip && tipo != Qt::SplashScreen;
 }
 
+// The windows given to a window that closes (the pages its print showed) go to the window it was
+// given to: they stay the user's, over it, and that window's modality leaves them free.
+void AffidaLeOrfane(const QWidget& chiusa)
+{
+    QWindow* nativa = chiusa.windowHandle();
+    if (nativa == nullptr || !chiusa.isWindow()) {
+        return;
+    }
+    QWindow* sopra = nativa->transientParent();
+    if (sopra == nullptr && chiusa.parentWidget() != nullptr) {
+        sopra = chiusa.parentWidget()->window()->windowHandle();
+    }
+    for (QWindow* altra : QGuiApplication::topLevelWindows()) {
+        if (altra != nativa && altra->transientParent() == nativa && altra->isVisible()) {
+            altra->setTransientParent(sopra);
+        }
+    }
+}
+
 } // namespace
 
 ApplicazioneProgramma::ApplicazioneProgramma(int& argc, char** argv) : QApplication(argc, argv)
@@ -46,12 +67,13 @@ bool ApplicazioneProgramma::notify(QObject* destinatario, QEvent* evento)
         switch (evento->type()) {
         case QEvent::WindowActivate:
             if (widget.isWindow()) {
-                RicordaAttiva(&widget);
+                InPrimoPiano(&widget);
             }
             break;
         case QEvent::Show:
             ContaMostrata(widget);
             TieniSottoLaModale(widget);
+            DaiFuocoAllaMostrata(widget);
             // Before it is mapped (Qt maps a window after telling it that it is shown).
             UsaColoriDelloSchermo(widget);
             break;
@@ -59,6 +81,7 @@ bool ApplicazioneProgramma::notify(QObject* destinatario, QEvent* evento)
             UsaColoriDelloSchermo(widget);
             break;
         case QEvent::Hide:
+            AffidaLeOrfane(widget);
             RidaiFuoco(widget);
             break;
         default:
@@ -91,10 +114,12 @@ void ApplicazioneProgramma::RidaiFuoco(QWidget& chiusa)
         candidate << finestra;
         genitore = finestra->parentWidget();
     }
-    candidate << m_attivePrima;
+    candidate << FinestreInPrimoPiano();
     // Once the closing is over: the window still waiting for an answer (the one under a message box),
-    // else the first of those still on the screen. A window the user or the window manager made
-    // active meanwhile, or a window shown meanwhile, keeps the focus.
+    // else the first of those still on the screen; and of that window, the page it showed that the
+    // user had in front last (a print's pages lie over the print's window). A window the user or the
+    // window manager made active meanwhile, or a window shown meanwhile, keeps the focus, unless a
+    // page of its own lies over it.
     QTimer::singleShot(
         0, this, [this, candidate, chiusa = QPointer<QWidget>(&chiusa), mostrate = m_finestreMostrate] {
             // Shown again at once: Qt replaced its native window (to draw a page through OpenGL), and
@@ -102,16 +127,28 @@ void ApplicazioneProgramma::RidaiFuoco(QWidget& chiusa)
             if ((chiusa != nullptr && chiusa->isVisible()) || m_finestreMostrate != mostrate) {
                 return;
             }
-            const QWidget* attiva = QApplication::activeWindow();
+            QWidget* attiva = QApplication::activeWindow();
+            QWidget* prossima = nullptr;
             if (attiva != nullptr && attiva->isVisible()) {
-                return;
-            }
-            QWidget* prossima = QApplication::activeModalWidget();
-            for (qsizetype i = 0; (prossima == nullptr || !prossima->isVisible()) && i < candidate.size();
-                 ++i) {
-                prossima = candidate[i];
+                prossima = UltimaDi(*attiva);
+                if (prossima == attiva) {
+                    // A window manager may give the keyboard to a window it leaves under another
+                    // (metacity, to the page a box belonged to, under the print window).
+                    attiva->raise();
+                    return;
+                }
+            } else {
+                prossima = QApplication::activeModalWidget();
+                for (qsizetype i = 0; (prossima == nullptr || !prossima->isVisible()) && i < candidate.size();
+                     ++i) {
+                    prossima = candidate[i];
+                }
+                if (prossima != nullptr && prossima->isVisible()) {
+                    prossima = UltimaDi(*prossima);
+                }
             }
             if (prossima != nullptr && prossima->isVisible() && !prossima->isMinimized()) {
+                prossima->raise();
                 prossima->activateWindow();
             }
         });
@@ -132,10 +169,8 @@ void ApplicazioneProgramma::TieniSottoLaModale(const QWidget& mostrata)
     if (!FinestraConFuoco(mostrata) || mostrata.isModal() || modale == nullptr) {
         return;
     }
-    for (const QWidget* finestra = &mostrata; finestra != nullptr; finestra = finestra->parentWidget()) {
-        if (finestra->window() == modale) {
-            return;
-        }
+    if (AppartieneA(mostrata, *modale)) {
+        return;
     }
     // Without a window manager the window shown goes above every other, once it is mapped.
     QTimer::singleShot(0, modale, [modale = QPointer<QWidget>(modale)] {
@@ -145,14 +180,22 @@ void ApplicazioneProgramma::TieniSottoLaModale(const QWidget& mostrata)
     });
 }
 
-void ApplicazioneProgramma::RicordaAttiva(QWidget* finestra)
+void ApplicazioneProgramma::DaiFuocoAllaMostrata(QWidget& mostrata)
 {
-    m_attivePrima.removeAll(nullptr);
-    m_attivePrima.removeAll(finestra);
-    m_attivePrima.prepend(finestra);
-    if (m_attivePrima.size() > 16) {
-        m_attivePrima.removeLast();
+    // Qt activates only a modal window it maps; a window manager activates the others, and without
+    // one no one does: the keyboard would stay on the window under it.
+    const QWidget* modale = QApplication::activeModalWidget();
+    if (!FinestraConFuoco(mostrata) || mostrata.isModal() ||
+        mostrata.testAttribute(Qt::WA_ShowWithoutActivating) ||
+        (modale != nullptr && !AppartieneA(mostrata, *modale))) {
+        return;
     }
+    InPrimoPiano(&mostrata);
+    QTimer::singleShot(0, &mostrata, [finestra = &mostrata] {
+        if (finestra->isVisible() && QApplication::activeWindow() != finestra) {
+            finestra->activateWindow();
+        }
+    });
 }
 
 void MostraOperazioneNonCompletata(Messaggi& messaggi)

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QApplication>
-#include <QList>
-#include <QPointer>
 
 namespace platform {
 
@@ -15,8 +13,10 @@ class Messaggi;
 // program (FineProgramma) is let through to main, as ever.
 // A window that closes hands the focus back to the window the user returns to, as a window manager
 // would: without one (a bare X server, some remote desktops) the keyboard would reach no window.
-// A window shown while a modal window blocks it (a print's preview opened while the print's progress
-// window waits) goes under the modal window, as a window manager keeps it.
+// A window shown while a modal window blocks it goes under the modal window, as a window manager
+// keeps it. A window shown that none blocks takes the keyboard. The windows given to a window that
+// closes (the pages of its print) go to the window it was given to, and the keyboard, after a window
+// closes, to the page of the window returned to that came in front last.
 // The keys every window shares (Tab out of a grid, Return on the focused button) are its
 // TastieraProgramma's.
 // Every window it shows takes the screen's colour map (UsaColoriDelloSchermo), so that captures of
@@ -34,15 +34,14 @@ public:
 
 private:
     void RidaiFuoco(QWidget& chiusa);
-    void RicordaAttiva(QWidget* finestra);
     // A window shown that Qt activates.
     void ContaMostrata(const QWidget& finestra);
     // A window shown that a modal window blocks goes under it.
     static void TieniSottoLaModale(const QWidget& mostrata);
+    // A window shown that no modal window blocks takes the keyboard.
+    static void DaiFuocoAllaMostrata(QWidget& mostrata);
 
     Messaggi* m_messaggi = nullptr;
-    // The windows that were active, the latest first.
-    QList<QPointer<QWidget>> m_attivePrima;
     // How many times a window that takes the focus was shown.
     quint64 m_finestreMostrate = 0;
 };

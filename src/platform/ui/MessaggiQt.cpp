@@ -4,6 +4,8 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 
+#include "platform/ui/FinestraDavanti.h"
+
 namespace platform {
 
 namespace {
@@ -71,8 +73,9 @@ Risposta RispostaDa(int pulsante)
 QMessageBox* CreaFinestraMessaggio(const QString& testo, const QString& titolo, Icona icona,
                                    Pulsanti pulsanti)
 {
-    auto* finestra =
-        new QMessageBox(IconaQt(icona), titolo, testo, PulsantiQt(pulsanti), QApplication::activeWindow());
+    // The box is the question of the window in front: the modal window that asks it, even while a
+    // page it printed has the keyboard (the active window is on its way back after a box, too).
+    auto* finestra = new QMessageBox(IconaQt(icona), titolo, testo, PulsantiQt(pulsanti), FinestraDavanti());
     finestra->setTextFormat(Qt::PlainText);
     // The close box answers like the button that cancels, or like the only button.
     if (pulsanti == Pulsanti::SiNo) {

@@ -6,6 +6,8 @@
 #include <QPrinterInfo>
 #include <QTextDocument>
 
+#include "platform/ui/FinestraDavanti.h"
+
 namespace platform {
 
 namespace {
@@ -21,7 +23,20 @@ ReportQt::ReportQt(Contesto& ctx, QWidget* finestra) : Report(ctx), m_finestra(f
 
 void ReportQt::MostraAnteprima(std::unique_ptr<QTextDocument> documento, bool orizzontale)
 {
-    auto* anteprima = new QPrintPreviewDialog(m_finestra);
+    // The pages belong to the window in front (the print's progress window, the print window, the
+    // page printed before): its modality leaves them to the user, and a box the print asks then lies
+    // over them. They are windows of their own, not the print window's children: closing that
+    // window (its Escape, its button) leaves every page the user has not closed.
+    QWidget* proprietaria = FinestraDavanti();
+    if (proprietaria == nullptr && m_finestra != nullptr) {
+        proprietaria = m_finestra->window();
+    }
+    auto* anteprima = new QPrintPreviewDialog();
+    // A window of its own for the window manager, not a dialog of the print's windows: a window
+    // manager that keeps a tree of transient windows stacks every modal window of the tree (the
+    // print window, the progress window) over every other (openbox), and would put the pages under
+    // the windows they were printed from at the print's next box.
+    anteprima->setWindowFlags(Qt::Window | (anteprima->windowFlags() & ~Qt::WindowType_Mask));
     anteprima->setAttribute(Qt::WA_DeleteOnClose);
     anteprima->setWindowTitle(documento->metaInformation(QTextDocument::DocumentTitle));
     if (!nomeStampante.isEmpty()) {
@@ -43,6 +58,9 @@ void ReportQt::MostraAnteprima(std::unique_ptr<QTextDocument> documento, bool or
                                              QString::number(errore.Numero()));
                          }
                      });
+    if (proprietaria != nullptr) {
+        AffidaA(*anteprima, *proprietaria);
+    }
     anteprima->show();
 }
 

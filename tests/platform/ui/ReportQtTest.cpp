@@ -29,6 +29,51 @@
 
 namespace {
 
+// The print's pages opened since it was made: windows of their own, closed when it goes.
+class PagineNuove
+{
+public:
+    PagineNuove() : m_prima(Aperte()) {}
+    ~PagineNuove()
+    {
+        for (QPrintPreviewDialog* pagina : Tutte()) {
+            delete pagina;
+        }
+    }
+    PagineNuove(const PagineNuove&) = delete;
+    PagineNuove& operator=(const PagineNuove&) = delete;
+
+    QList<QPrintPreviewDialog*> Tutte() const
+    {
+        QList<QPrintPreviewDialog*> nuove;
+        for (QPrintPreviewDialog* pagina : Aperte()) {
+            if (!m_prima.contains(pagina)) {
+                nuove << pagina;
+            }
+        }
+        return nuove;
+    }
+    QPrintPreviewDialog* Prima() const
+    {
+        const QList<QPrintPreviewDialog*> nuove = Tutte();
+        return nuove.isEmpty() ? nullptr : nuove.first();
+    }
+
+private:
+    static QList<QPrintPreviewDialog*> Aperte()
+    {
+        QList<QPrintPreviewDialog*> aperte;
+        for (QWidget* finestra : QApplication::topLevelWidgets()) {
+            if (auto* pagina = qobject_cast<QPrintPreviewDialog*>(finestra)) {
+                aperte << pagina;
+            }
+        }
+        return aperte;
+    }
+
+    QList<QPrintPreviewDialog*> m_prima;
+};
+
 TEST(ReportQt, LAnteprimaApreUnaFinestraDiAnteprimaDiStampaPerOgniStampa)
 {
     supporto::ContestoDiProva c;
@@ -41,13 +86,14 @@ TEST(ReportQt, LAnteprimaApreUnaFinestraDiAnteprimaDiStampaPerOgniStampa)
     supporto::ScriviByte(c.cartella.File("Righe.rpt"),
                          "-- query: Righe\n<html><head><title>Righe</title></head><body>"
                          "{{#righe}}<p>Riga {{Numero}}</p>{{/righe}}</body></html>");
+    const PagineNuove aperte;
     QWidget finestra;
     platform::ReportQt report(*c, &finestra);
     report.nomeFileReport = c.cartella.File("Righe.rpt");
     report.Esegui();
     report.Esegui();
 
-    const auto anteprime = finestra.findChildren<QPrintPreviewDialog*>();
+    const auto anteprime = aperte.Tutte();
     ASSERT_EQ(anteprime.size(), 2);
     QPrintPreviewDialog* anteprima = anteprime.first();
     EXPECT_TRUE(anteprima->isVisible());
@@ -59,7 +105,7 @@ TEST(ReportQt, LAnteprimaApreUnaFinestraDiAnteprimaDiStampaPerOgniStampa)
     EXPECT_GE(pagine->pageCount(), 2);
     anteprima->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(finestra.findChildren<QPrintPreviewDialog*>().size(), 1);
+    EXPECT_EQ(aperte.Tutte().size(), 1);
 }
 
 } // namespace
@@ -82,11 +128,12 @@ TEST(ReportQt, Impaginazione)
         if (grandi) {
             caratteri.emplace();
         }
+        const PagineNuove aperte;
         QWidget finestra;
         platform::ReportQt report(*c, &finestra);
         report.nomeFileReport = c.cartella.File("Righe.rpt");
         report.Esegui();
-        auto* anteprima = finestra.findChild<QPrintPreviewDialog*>();
+        auto* anteprima = aperte.Prima();
         ASSERT_NE(anteprima, nullptr);
         support::VerificaImpaginazione(*anteprima, QStringLiteral("anteprima"));
     }
@@ -107,12 +154,13 @@ TEST(ReportQt, LaStampaDallAnteprimaTieneIntereDateEImporti)
     supporto::ContestoDiProva c;
     ASSERT_TRUE(supporto::ApriDemo(c, dati));
     prova::AllungaGiustificativi(*c->DatabaseAperto);
+    const PagineNuove aperte;
     QWidget finestra;
     platform::ReportQt report(*c, &finestra);
     report.nomeFileReport =
         QStringLiteral(ORVALDA_CARTELLA_RISORSE "/report/RPT_ANAGRAFICA_GIUSTIFICATIVI.rpt");
     report.Esegui();
-    auto* anteprima = finestra.findChild<QPrintPreviewDialog*>();
+    auto* anteprima = aperte.Prima();
     ASSERT_NE(anteprima, nullptr);
     auto* pagine = anteprima->findChild<QPrintPreviewWidget*>();
     ASSERT_NE(pagine, nullptr);
@@ -190,18 +238,20 @@ TEST(ReportQt, LeListeGirateInVerticaleTengonoIntereDateEImporti)
             if (lungo && nome == QLatin1String("R1_CheckList.rpt")) {
                 continue;
             }
+            const PagineNuove aperte;
             QWidget finestra;
             platform::ReportQt report(*c, &finestra);
             report.nomeFileReport = cartella.filePath(nome);
             report.Esegui();
-            auto* anteprima = finestra.findChild<QPrintPreviewDialog*>();
+            auto* anteprima = aperte.Prima();
             ASSERT_NE(anteprima, nullptr);
             GiraInVerticale(*anteprima);
             ASSERT_EQ(anteprima->printer()->pageLayout().orientation(), QPageLayout::Portrait);
             QTextDocument documento;
             documento.setHtml(report.UltimoHtml());
             for (const int risoluzione : {96, 1200}) {
-                SCOPED_TRACE(nome.toStdString() + (lungo ? ", registro lungo, " : ", ") + std::to_string(risoluzione));
+                SCOPED_TRACE(nome.toStdString() + (lungo ? ", registro lungo, " : ", ") +
+                             std::to_string(risoluzione));
                 const QString pdf = QDir(dati.path()).filePath(QStringLiteral("verticale.pdf"));
                 StampaDallAnteprima(*anteprima, risoluzione, pdf);
                 const QString stampato = supporto::TestoPdf(pdf);
@@ -284,11 +334,13 @@ TEST(ReportQt, OgniStampaDallAnteprimaImpaginaLaSuaCopia)
         ASSERT_GT(nuove[risoluzione].size(), 1);
     }
 
+    const PagineNuove aperte;
+
     QWidget finestra;
     platform::ReportQt report(*c, &finestra);
     report.nomeFileReport = nome;
     report.Esegui();
-    auto* anteprima = finestra.findChild<QPrintPreviewDialog*>();
+    auto* anteprima = aperte.Prima();
     ASSERT_NE(anteprima, nullptr);
     GiraInVerticale(*anteprima);
     for (const int risoluzione : {96, 1200, 96}) {

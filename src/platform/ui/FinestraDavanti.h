@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+
+class QWidget;
+
+namespace platform {
+
+// Records that the window came in front: it became active, or the program just showed it and hands
+// it the keyboard (the X server tells the program only once it arrived).
+void InPrimoPiano(QWidget* finestra);
+
+// The windows that came in front, the latest first (some may have closed since).
+QList<QPointer<QWidget>> FinestreInPrimoPiano();
+
+// The window the user has in front: the active window, or, while the keyboard is on its way from a
+// closed window to the next, the one in front last; but never a window the modal window the program
+// waits on (a box, a progress window) blocks: then the window of its own that came in front last
+// (a page it printed), else the modal window itself. What the program shows for the window in front
+// (a message box, the pages of a print) is that window's own. Null when no window of the program is
+// in front.
+QWidget* FinestraDavanti();
+
+// Of the windows that belong to finestra, the one that came in front last since finestra did and
+// that the modal window leaves free (a page of its print over it); else finestra.
+QWidget* UltimaDi(QWidget& finestra);
+
+// Whether finestra is proprietaria's own, at any remove: opened from it (a child window) or given
+// to it (its transient window), or proprietaria itself.
+bool AppartieneA(const QWidget& finestra, const QWidget& proprietaria);
+
+// Gives finestra, a window not yet shown, to proprietaria: proprietaria's modality does not block
+// it, and a dialog is named to the window manager as proprietaria's transient, which it maps over
+// proprietaria and keeps there. The widget that owns finestra (its parent) does not change.
+void AffidaA(QWidget& finestra, QWidget& proprietaria);
+
+} // namespace platform
