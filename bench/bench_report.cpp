@@ -31,6 +31,7 @@
 #include "platform/Errore.h"
 #include "platform/Report.h"
 #include "schema/Modello.h"
+#include "support/ReportDaStampare.h"
 
 namespace {
 
@@ -72,29 +73,13 @@ std::unique_ptr<platform::Database> DatabaseConDocumenti(const QString& percorso
     return db;
 }
 
-// The runner as the preview uses it: the document it would show is kept.
-class ReportInAnteprima : public platform::Report
-{
-public:
-    using Report::Report;
-
-    std::unique_ptr<QTextDocument> documento;
-    bool orizzontale = false;
-
-protected:
-    void MostraAnteprima(std::unique_ptr<QTextDocument> pagina, bool orizzontaleDaMostrare) override
-    {
-        documento = std::move(pagina);
-        orizzontale = orizzontaleDaMostrare;
-    }
-};
-
 // A database of one size, open in a context of its own while the benchmark runs, and the ways its
 // list is printed.
 class Elenco
 {
 public:
-    Elenco(const QString& cartella, int documenti) : m_contesto(cartella), m_documenti(documenti), m_cartella(cartella)
+    Elenco(const QString& cartella, int documenti)
+        : m_contesto(cartella), m_documenti(documenti), m_cartella(cartella)
     {
         m_contesto.ctx().DatabaseAperto =
             DatabaseConDocumenti(cartella + QStringLiteral("/documenti-%1.db").arg(documenti), documenti);
@@ -128,7 +113,7 @@ public:
     // The document the preview shows, for its pages to be drawn.
     std::unique_ptr<QTextDocument> Documento(bool& orizzontale)
     {
-        ReportInAnteprima report(m_contesto.ctx());
+        supporto::ReportDaStampare report(m_contesto.ctx());
         Prepara(report);
         report.Esegui();
         orizzontale = report.orizzontale;
@@ -136,7 +121,8 @@ public:
     }
 
     // The pages of the document drawn on a printer of that resolution, as the preview prints them.
-    double Stampa(const QTextDocument& documento, bool orizzontale, QPrinter::PrinterMode modo, int risoluzione)
+    double Stampa(const QTextDocument& documento, bool orizzontale, QPrinter::PrinterMode modo,
+                  int risoluzione)
     {
         QPrinter stampante(modo);
         stampante.setOutputFormat(QPrinter::PdfFormat);

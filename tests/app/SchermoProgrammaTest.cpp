@@ -542,6 +542,29 @@ void ChiudiPagine(std::vector<Passo>& passi, int pagine, const supporto::Lettore
     }
 }
 
+// After a print of that many pages: the page in front has the keyboard, one Escape closes that page
+// only; the other pages outlive the print window (its button) and the window it was opened from,
+// and close one by one.
+template <typename Stampa, typename Origine>
+void DopoLaStampa(std::vector<Passo>& passi, int pagine, const char* esciStampa, const char* esciOrigine,
+                  const supporto::LettoreX& x)
+{
+    const std::vector<Passo> seguito{
+        EscSullaPagina(pagine, x,
+                       [&x](QWidget&) {
+                           QWidget* stampa = supporto::FinestraVisibile<Stampa>();
+                           ASSERT_NE(stampa, nullptr);
+                           ExpectPagineSopra(*stampa, x);
+                       }),
+        PaginaInCima(pagine - 1, x),
+        Clic<Stampa>(esciStampa),
+        PaginaInCima(pagine - 1, x),
+        Clic<Origine>(esciOrigine),
+    };
+    passi.insert(passi.end(), seguito.begin(), seguito.end());
+    ChiudiPagine(passi, pagine - 1, x);
+}
+
 // The walk of the demo's project 55-2018 (final report not begun): the transmission refused, the
 // definitive print refused, section 1 saved, section 4, the auditor requested (the identity page
 // read on the way), the auditor's password, the record's outcome list; the support request.
@@ -712,14 +735,10 @@ std::vector<Passo> PercorsoProgetto55(const supporto::LettoreX& x)
                                ExpectPagineSopra(*stampa, x);
                                ExpectScoperta(box, x);
                            }),
-        EscSullaPagina(PagineDichiarazione, x),
-        PaginaInCima(PagineDichiarazione - 1, x),
-        Clic<declaration::StampaDichiarazionediSpesa>("SSCommandRitornaAllaSchermataPrincipale"),
-        PaginaInCima(PagineDichiarazione - 1, x),
-        Clic<declaration::Main_DichiarazionePeriodica>("CmdEsci"),
     };
     passi.insert(passi.end(), seguito.begin(), seguito.end());
-    ChiudiPagine(passi, PagineDichiarazione - 1, x);
+    DopoLaStampa<declaration::StampaDichiarazionediSpesa, declaration::Main_DichiarazionePeriodica>(
+        passi, PagineDichiarazione, "SSCommandRitornaAllaSchermataPrincipale", "CmdEsci", x);
     const std::vector<Passo> fine{
         FuocoPrincipale(x),
         // The backup window takes the keyboard.
@@ -756,24 +775,11 @@ void ExpectSopraLaStampaR1(QWidget& box, const supporto::LettoreX& x)
     ExpectScoperta(box, x);
 }
 
-// After the R/1 print: the page in front has the keyboard, one Escape closes that page only; the
-// other pages outlive the print window and the hub, and close one by one.
+// After the R/1 print, back to home.
 void DopoLaStampaR1(std::vector<Passo>& passi, const supporto::LettoreX& x)
 {
-    const std::vector<Passo> seguito{
-        EscSullaPagina(PagineR1, x,
-                       [&x](QWidget&) {
-                           QWidget* stampa = supporto::FinestraVisibile<transmission::StTrasm>();
-                           ASSERT_NE(stampa, nullptr);
-                           ExpectPagineSopra(*stampa, x);
-                       }),
-        PaginaInCima(PagineR1 - 1, x),
-        Clic<transmission::StTrasm>("cmdRitorna"),
-        PaginaInCima(PagineR1 - 1, x),
-        Clic<finalreport::FrmRendiconti>("CmdEsci"),
-    };
-    passi.insert(passi.end(), seguito.begin(), seguito.end());
-    ChiudiPagine(passi, PagineR1 - 1, x);
+    DopoLaStampa<transmission::StTrasm, finalreport::FrmRendiconti>(passi, PagineR1, "cmdRitorna", "CmdEsci",
+                                                                    x);
     passi.push_back(FuocoPrincipale(x));
     passi.push_back(ClicPrincipale("CmdEsci"));
 }

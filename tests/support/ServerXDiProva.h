@@ -1,9 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -295,32 +297,20 @@ public:
     // a window there.
     QRegion Coperta(xcb_window_t finestra) const
     {
-        const xcb_window_t cima = Cima(finestra);
         const QPoint origine = Posizione(finestra);
-        std::unique_ptr<xcb_query_tree_reply_t, decltype(&free)> albero(
-            xcb_query_tree_reply(m_connessione, xcb_query_tree(m_connessione, m_radice), nullptr), &free);
+        const std::vector<xcb_window_t> impilate = Impilate();
+        auto sopra = std::find(impilate.begin(), impilate.end(), Cima(finestra));
         QRegion coperta;
-        if (!albero) {
+        if (sopra == impilate.end()) {
             return coperta;
         }
-        const xcb_window_t* figli = xcb_query_tree_children(albero.get());
-        const int numero = xcb_query_tree_children_length(albero.get());
-        bool sopra = false;
-        // The children come from the lowest to the highest.
-        for (int i = 0; i < numero; ++i) {
-            if (figli[i] == cima) {
-                sopra = true;
-                continue;
-            }
-            if (!sopra) {
-                continue;
-            }
+        for (++sopra; sopra != impilate.end(); ++sopra) {
             std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&free)> attributi(
                 xcb_get_window_attributes_reply(m_connessione,
-                                                xcb_get_window_attributes(m_connessione, figli[i]), nullptr),
+                                                xcb_get_window_attributes(m_connessione, *sopra), nullptr),
                 &free);
             std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> geometria(
-                xcb_get_geometry_reply(m_connessione, xcb_get_geometry(m_connessione, figli[i]), nullptr),
+                xcb_get_geometry_reply(m_connessione, xcb_get_geometry(m_connessione, *sopra), nullptr),
                 &free);
             if (attributi && geometria && attributi->map_state == XCB_MAP_STATE_VIEWABLE &&
                 attributi->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT) {
@@ -337,25 +327,10 @@ public:
     // the other's.
     bool Sopra(xcb_window_t finestra, xcb_window_t altra) const
     {
-        const xcb_window_t cima = Cima(finestra);
-        const xcb_window_t sotto = Cima(altra);
-        std::unique_ptr<xcb_query_tree_reply_t, decltype(&free)> albero(
-            xcb_query_tree_reply(m_connessione, xcb_query_tree(m_connessione, m_radice), nullptr), &free);
-        if (!albero) {
-            return false;
-        }
-        const xcb_window_t* figli = xcb_query_tree_children(albero.get());
-        const int numero = xcb_query_tree_children_length(albero.get());
-        // The children come from the lowest to the highest.
-        bool sottoVista = false;
-        for (int i = 0; i < numero; ++i) {
-            if (figli[i] == sotto) {
-                sottoVista = true;
-            } else if (figli[i] == cima) {
-                return sottoVista;
-            }
-        }
-        return false;
+        const std::vector<xcb_window_t> impilate = Impilate();
+        const auto cima = std::find(impilate.begin(), impilate.end(), Cima(finestra));
+        const auto sotto = std::find(impilate.begin(), impilate.end(), Cima(altra));
+        return cima != impilate.end() && sotto < cima;
     }
 
     // A window manager runs on the server (it names itself on the root window).
@@ -386,6 +361,19 @@ public:
     }
 
 private:
+    // The root's children (the program's windows, or a window manager's frames round them), from the
+    // lowest to the highest.
+    std::vector<xcb_window_t> Impilate() const
+    {
+        std::unique_ptr<xcb_query_tree_reply_t, decltype(&free)> albero(
+            xcb_query_tree_reply(m_connessione, xcb_query_tree(m_connessione, m_radice), nullptr), &free);
+        if (!albero) {
+            return {};
+        }
+        const xcb_window_t* figli = xcb_query_tree_children(albero.get());
+        return {figli, figli + xcb_query_tree_children_length(albero.get())};
+    }
+
     // The window's ancestor that is a child of the root: itself, or a window manager's frame.
     xcb_window_t Cima(xcb_window_t finestra) const
     {
