@@ -18,6 +18,7 @@
 #include "finalreport/ui/FinestraSede.h"
 #include "finalreport/ui/Sezione3.h"
 #include "frame/ui/ControlliCampo.h"
+#include "platform/ui/FinestraDavanti.h"
 #include "platform/ui/StampantiQt.h"
 #include "questionnaires/ui/frmQuestionario.h"
 #include "rules/GiustificativiCIF.h"
@@ -142,9 +143,9 @@ finalreport::ApritoriRendiconti ApritoriRendiconti(platform::Contesto& ctx)
         section1::ApriSez1_Consuntivo(ctx, section1::Modalita::Consuntivo, ApritoriSezione1(ctx),
                                       QApplication::activeModalWidget());
     };
-    apritori.frmPWDrevisore = [&ctx] { auditor::ApriFrmPWDrevisore(ctx, QApplication::activeWindow()); };
+    apritori.frmPWDrevisore = [&ctx] { auditor::ApriFrmPWDrevisore(ctx, platform::FinestraDavanti()); };
     apritori.Riconosciuto = [&ctx] {
-        auditor::ApriRiconosciuto(ctx, ApritoriRiconosciuto(ctx), QApplication::activeWindow());
+        auditor::ApriRiconosciuto(ctx, ApritoriRiconosciuto(ctx), platform::FinestraDavanti());
     };
     apritori.EsportaDatiPraticaExcel = [&ctx] { finalreport::CmdEsportaExcel(ctx); };
     apritori.AllegatiDestinatari = [&ctx] {
@@ -152,37 +153,45 @@ finalreport::ApritoriRendiconti ApritoriRendiconti(platform::Contesto& ctx)
     };
     apritori.StTrasm = [&ctx] { transmission::ApriStTrasm(ctx, QApplication::activeModalWidget()); };
     apritori.Trasmis = [&ctx] { transmission::ApriTrasmis(ctx, QApplication::activeModalWidget()); };
-    apritori.RichiestaRevisore = [&ctx] { auditor::ApriRichiestaRevisore(ctx, QApplication::activeModalWidget()); };
+    apritori.RichiestaRevisore = [&ctx] {
+        auditor::ApriRichiestaRevisore(ctx, QApplication::activeModalWidget());
+    };
     return apritori;
 }
 
+// The windows home opens belong to the window in front (home), not to Qt's active window: that one is
+// null while the keyboard comes back from a window just closed (the criteria window before the
+// periodic declaration), and a window opened without an owner is, for metacity, every window's: it
+// stays over all the others, the pages of its prints included.
 home::ApritoriMain ApritoriHome(platform::Contesto& ctx, platform::CicloProgramma& ciclo)
 {
     home::ApritoriMain apritori;
     apritori.FrmRendiconti = [&ctx] {
-        finalreport::ApriFrmRendiconti(ctx, ApritoriRendiconti(ctx), QApplication::activeWindow());
+        finalreport::ApriFrmRendiconti(ctx, ApritoriRendiconti(ctx), platform::FinestraDavanti());
     };
     // The front-page windows, forced open by the home window and offered by the working criteria.
-    apritori.Frontespizio.Sezione3 = [&ctx] { finalreport::ApriSezione3(ctx, QApplication::activeWindow()); };
+    apritori.Frontespizio.Sezione3 = [&ctx] { finalreport::ApriSezione3(ctx, platform::FinestraDavanti()); };
     apritori.Frontespizio.SedeAmministrativa = [&ctx] {
-        finalreport::ApriSedeAmministrativa(ctx, QApplication::activeWindow());
+        finalreport::ApriSedeAmministrativa(ctx, platform::FinestraDavanti());
     };
-    apritori.Frontespizio.SedeLegale = [&ctx] { finalreport::ApriSedeLegale(ctx, QApplication::activeWindow()); };
+    apritori.Frontespizio.SedeLegale = [&ctx] {
+        finalreport::ApriSedeLegale(ctx, platform::FinestraDavanti());
+    };
     apritori.Main_DichiarazionePeriodica = [&ctx] {
         declaration::Main_DichiarazionePeriodica finestra(ctx, ApritoriDichiarazione(ctx),
-                                                          QApplication::activeWindow());
+                                                          platform::FinestraDavanti());
         finestra.exec();
     };
     apritori.FrmListPrat = [&ctx] { ScaricaProgetti(ctx); };
     apritori.CreaGiustificativiCIF = [&ctx] { rules::CreaGiustificativiCIF(ctx); };
     apritori.Main_Giustificativi = [&ctx] {
-        documents::ApriMain_Giustificativi(ctx, ApritoriGiustificativi(ctx), nullptr);
+        documents::ApriMain_Giustificativi(ctx, ApritoriGiustificativi(ctx), platform::FinestraDavanti());
     };
-    apritori.ImportaEsporta = [&ctx] { exchange::ApriImportaEsporta(ctx, QApplication::activeWindow()); };
+    apritori.ImportaEsporta = [&ctx] { exchange::ApriImportaEsporta(ctx, platform::FinestraDavanti()); };
     apritori.Browser = [&ctx] {
         // Modeless beside the home window, gone when closed; it opens over the window it came from,
         // with the focus.
-        QWidget* origine = QApplication::activeWindow();
+        QWidget* origine = platform::FinestraDavanti();
         auto* finestra = new server::Browser(ctx);
         finestra->setAttribute(Qt::WA_DeleteOnClose);
         frame::CentraSu(*finestra, origine);

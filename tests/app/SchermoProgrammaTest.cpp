@@ -1072,8 +1072,10 @@ TEST(SchermoConGestore, NuovaInstallazione)
 {
     EseguiSulServer(PercorsoNuova, QStringLiteral("openbox"));
 }
-// Not the demo 55 walk: under metacity the page of a "Stampe" list still ends under "Stampe" once
-// its box is answered (the keyboard is on the page).
+TEST(SchermoConMetacity, Progetto55)
+{
+    EseguiSulServer(PercorsoDemo55, QStringLiteral("metacity"));
+}
 TEST(SchermoConMetacity, Progetto03)
 {
     EseguiSulServer(PercorsoDemo03, QStringLiteral("metacity"));
