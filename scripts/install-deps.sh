@@ -10,11 +10,11 @@ PACKAGES=(
   libquazip1-qt6-dev libpugixml-dev libkainjow-mustache-dev qt6-pdf-dev
   libgtest-dev libgmock-dev
   qt6-webengine-dev libcpp-httplib-dev libssl-dev
-  libcups2-dev libfontconfig-dev libxcb1-dev
+  libcups2-dev libfontconfig-dev libxcb1-dev libxcb-xtest0-dev
   xdg-utils
-  # The windows' check on a real X server: a virtual one, two window managers for its other runs
-  # and the usual capture tool (xwd, in x11-apps).
-  xvfb openbox metacity x11-apps
+  # The windows' check on a real X server: a virtual one, three window managers for its other runs
+  # (xfwm4 starts inside a D-Bus session of its own) and the usual capture tool (xwd, in x11-apps).
+  xvfb openbox metacity x11-apps xfwm4 dbus
 )
 
 missing=()

@@ -35,6 +35,7 @@
 #include "auditor/ui/RiconosciutoQQPP.h"
 #include "auditor/ui/RichiestaRevisore.h"
 #include "auditor/ui/frmPWDrevisore.h"
+#include "checklists/ui/CheckList.h"
 #include "declaration/ui/Main_DichiarazionePeriodica.h"
 #include "declaration/ui/StampaDichiarazionediSpesa.h"
 #include "documents/ui/Main_Giustificativi.h"
@@ -86,6 +87,8 @@ const QString PercorsoDemo55 = QStringLiteral("demo55");
 const QString PercorsoDemo03 = QStringLiteral("demo03");
 const QString PercorsoNuova = QStringLiteral("nuova");
 const QString PercorsoPrima = QStringLiteral("prima");
+const QString PercorsoRevisore = QStringLiteral("revisore");
+const QString PercorsoPagine = QStringLiteral("pagine");
 
 // How a window read from the X server compares with what the program painted (Qt's own rendering
 // of the same window, made now). Pixels inside escluse (another window over it) do not count.
@@ -336,6 +339,9 @@ struct Passo
     // The window the step acts on, when it is there (nullptr otherwise).
     std::function<QWidget*()> finestra;
     std::function<void(QWidget&)> azione;
+    // The box the step waits for until it can act on it (it is not unexpected); by default the
+    // step's window.
+    std::function<QWidget*()> atteso = {};
 };
 
 // The modal window of that class, when it is the one the user has in front.
@@ -522,14 +528,17 @@ Passo PaginaInCima(
         });
 }
 
+// The keys the user presses, as the keyboard sends them: to the window the X server gives the keyboard.
+constexpr uint32_t TastoInvio = 0xff0d;
+constexpr uint32_t TastoEsc = 0xff1b;
+
 // The same, then Escape where the keyboard is.
 Passo EscSullaPagina(
     int pagine, const supporto::LettoreX& x, std::function<void(QWidget&)> verifica = [](QWidget&) {})
 {
-    return PaginaInCima(pagine, x, [verifica](QWidget& pagina) {
+    return PaginaInCima(pagine, x, [verifica, &x](QWidget& pagina) {
         verifica(pagina);
-        QWidget* fuoco = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &pagina;
-        QTest::keyClick(fuoco, Qt::Key_Escape);
+        EXPECT_TRUE(x.Tasto(TastoEsc));
     });
 }
 
@@ -784,6 +793,121 @@ void DopoLaStampaR1(std::vector<Passo>& passi, const supporto::LettoreX& x)
     passi.push_back(ClicPrincipale("CmdEsci"));
 }
 
+// The box the step expects, answered by Return once it has the keyboard, as the user answers it by
+// keyboard: its default button.
+Passo RispostaInvio(const QString& titolo, const QString& inizio, const supporto::LettoreX& x)
+{
+    const Passo box = Risposta(titolo, inizio, QMessageBox::NoButton);
+    Passo passo =
+        Fuoco(box.descrizione, box.finestra, x, [&x](QWidget&) { EXPECT_TRUE(x.Tasto(TastoInvio)); });
+    passo.atteso = box.finestra;
+    return passo;
+}
+
+// The user's click on a window the pages lie over (the print window, the hub): the window manager, or
+// without one Qt, gives it the keyboard; once it has it, Escape on it.
+std::vector<Passo> ClicEdEsc(const QString& descrizione, std::function<QWidget*()> trova,
+                             const supporto::LettoreX& x)
+{
+    return {{QStringLiteral("clic su ") + descrizione, trova,
+             [](QWidget& finestra) { finestra.activateWindow(); }},
+            Fuoco(descrizione, trova, x, [&x](QWidget&) { EXPECT_TRUE(x.Tasto(TastoEsc)); })};
+}
+
+// The auditor's menu on the closed project 03-2021: the check list's print and the balance-release
+// record's copy, each answered by Return on its question; the page lies over the window it was
+// printed from with the keyboard, and one Escape closes the page only, the keyboard back on that
+// window. xfwm4 gave the keyboard, when the question closed, to home, and Qt handed it to the modal
+// window once the page was up: the page went under home and Escape closed the window under it.
+std::vector<Passo> PercorsoMenuRevisore(const supporto::LettoreX& x)
+{
+    using auditor::Riconosciuto;
+    using checklists::CheckList;
+    const auto paginaSopra = [&x](auto* finestra) {
+        return [&x, finestra](QWidget&) {
+            QWidget* sotto = finestra();
+            ASSERT_NE(sotto, nullptr);
+            ExpectPagineSopra(*sotto, x);
+        };
+    };
+    return {
+        ClicPrincipale("CmdRendiconto"),
+        Clic<finalreport::FrmRendiconti>("cmdAutocertificato"),
+        Scrivi(&auditor::frmPWDrevisore::txtPWD,
+               QString::fromLatin1(strumenti::PasswordRevisoreProva::PasswordDemo)),
+        Clic<auditor::frmPWDrevisore>("CmdSele2"),
+        Clic<Riconosciuto>("cmdCompilaCheckCList"),
+        Clic<CheckList>("cmdStOneCheckList"),
+        RispostaInvio(QStringLiteral("Conferma stampa check list"),
+                      QStringLiteral("Confermando l'operazione verrà prodotta la stampa della check list."),
+                      x),
+        EscSullaPagina(1, x, paginaSopra(&supporto::FinestraVisibile<CheckList>)),
+        Fuoco(QStringLiteral("check list"), Modale<CheckList>(), x),
+        Clic<CheckList>("CmdEsci"),
+        Fuoco(QStringLiteral("certificazione del riconosciuto"), Modale<Riconosciuto>(), x),
+        Clic<Riconosciuto>("cmdStampaVerbale"),
+        RispostaInvio(QStringLiteral("Stampa Verbale Svincolo Saldo"),
+                      QStringLiteral("Il Verbale di Svincolo Saldo risulta già essere stato stampato"), x),
+        EscSullaPagina(1, x, paginaSopra(&supporto::FinestraVisibile<Riconosciuto>)),
+        Fuoco(QStringLiteral("certificazione del riconosciuto"), Modale<Riconosciuto>(), x),
+        Clic<Riconosciuto>("CmdEsci"),
+        FuocoPrincipale(x),
+        ClicPrincipale("CmdEsci"),
+    };
+}
+
+// The R/1 printed twice over on the closed project 03-2021, the first print's pages still open: each
+// Escape on a page closes that page and gives the keyboard to the next page, the second print's and
+// then the first's, never to the print window under them. Then the print window and the hub, each
+// clicked and closed by Escape: the keyboard goes back to the pages; a click on the page in front and
+// Escape: the next page, not home (openbox gave home the keyboard and raised it over the pages).
+std::vector<Passo> PercorsoPagineAperte(const supporto::LettoreX& x)
+{
+    using finalreport::FrmRendiconti;
+    using transmission::StTrasm;
+    const auto ristampa = [](std::vector<Passo>& passi) {
+        const std::vector<Passo> stampa{
+            Clic<StTrasm>("cmdStDefinitiva"),
+            Risposta(QStringLiteral("TORVEXIN"),
+                     QStringLiteral("La stampa del modello R1 è già stata prodotta"), QMessageBox::Yes),
+            Risposta(QStringLiteral("TORVEXIN"), QStringLiteral("Stampa completata."), QMessageBox::Ok),
+            Risposta(QStringLiteral("Stampa Mod.R1 COPIA"), QStringLiteral("Stampare una COPIA"),
+                     QMessageBox::No),
+        };
+        passi.insert(passi.end(), stampa.begin(), stampa.end());
+    };
+    std::vector<Passo> passi{
+        ClicPrincipale("CmdRendiconto"),
+        Clic<FrmRendiconti>("cmdStampaInvia"),
+    };
+    ristampa(passi);
+    passi.push_back(PaginaInCima(PagineR1, x));
+    // The user goes back to the print window and prints again.
+    passi.push_back({QStringLiteral("clic sulla stampa"), Modale<StTrasm>(),
+                     [](QWidget& stampa) { stampa.activateWindow(); }});
+    passi.push_back(Fuoco(QStringLiteral("stampa"), Modale<StTrasm>(), x));
+    ristampa(passi);
+    constexpr int Rimaste = 4;
+    for (int pagine = 2 * PagineR1; pagine > Rimaste; --pagine) {
+        passi.push_back(EscSullaPagina(pagine, x));
+    }
+    for (const auto& [descrizione, trova] : std::vector<std::pair<QString, std::function<QWidget*()>>>{
+             {QStringLiteral("stampa"), Modale<StTrasm>()},
+             {QStringLiteral("rendiconto"), Modale<FrmRendiconti>()}}) {
+        const std::vector<Passo> chiudi = ClicEdEsc(descrizione, trova, x);
+        passi.insert(passi.end(), chiudi.begin(), chiudi.end());
+        passi.push_back(PaginaInCima(Rimaste, x));
+    }
+    passi.push_back(
+        {QStringLiteral("clic sulla pagina in cima"),
+         []() -> QWidget* { return qobject_cast<QPrintPreviewDialog*>(QApplication::activeWindow()); },
+         [](QWidget& pagina) { pagina.activateWindow(); }});
+    ChiudiPagine(passi, Rimaste, x);
+    passi.push_back(FuocoPrincipale(x));
+    passi.push_back(ClicPrincipale("CmdEsci"));
+    return passi;
+}
+
 // The walk of the demo's closed project 03-2021 (printed and transmitted): the e-mail prompt before
 // a further transmission, the definitive print asked again, refused, then made: its progress window
 // over the print window, its pages over both and the progress window's boxes over everything; after
@@ -899,7 +1023,8 @@ void EseguiPercorso(const QString& percorso)
     for (const QString& nome : report.entryList({QStringLiteral("*.rpt")})) {
         ASSERT_TRUE(QFile::copy(report.filePath(nome), QFileInfo(programma.Database()).dir().filePath(nome)));
     }
-    if (percorso == PercorsoDemo03 || percorso == PercorsoPrima) {
+    if (percorso == PercorsoDemo03 || percorso == PercorsoPrima || percorso == PercorsoRevisore ||
+        percorso == PercorsoPagine) {
         // The user chose the closed project as the current one; for its first print, as it was
         // before it was printed.
         supporto::ContestoDiProva c;
@@ -914,14 +1039,18 @@ void EseguiPercorso(const QString& percorso)
         c->DatabaseAperto->Chiudi();
     }
 
-    std::vector<Passo> passi = percorso == PercorsoDemo55   ? PercorsoProgetto55(x)
-                               : percorso == PercorsoDemo03 ? PercorsoProgetto03(x)
-                               : percorso == PercorsoPrima  ? PercorsoPrimaStampa(x)
-                                                            : PercorsoNuovaInstallazione(x);
+    std::vector<Passo> passi = percorso == PercorsoDemo55     ? PercorsoProgetto55(x)
+                               : percorso == PercorsoDemo03   ? PercorsoProgetto03(x)
+                               : percorso == PercorsoPrima    ? PercorsoPrimaStampa(x)
+                               : percorso == PercorsoRevisore ? PercorsoMenuRevisore(x)
+                               : percorso == PercorsoPagine   ? PercorsoPagineAperte(x)
+                                                              : PercorsoNuovaInstallazione(x);
     Osservatore osservatore(x);
     // The window in front when each action still running began, the latest last.
     std::vector<const QWidget*> inCorso;
     std::size_t indice = 0;
+    // The window the last step acted on.
+    QPointer<QWidget> agita;
     QDeadlineTimer scadenza(SecondiPasso * 1000);
     bool interrotto = false;
     const auto interrompi = [&](const QString& motivo) {
@@ -951,7 +1080,10 @@ void EseguiPercorso(const QString& percorso)
         const Passo* passo = indice < passi.size() ? &passi[indice] : nullptr;
         QWidget* finestra = passo != nullptr ? passo->finestra() : nullptr;
         auto* messaggio = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (messaggio != nullptr && finestra != messaggio && osservatore.Letta(messaggio)) {
+        QWidget* atteso = passo != nullptr && passo->atteso ? passo->atteso() : finestra;
+        // The box the last step pressed a key on stays until the X server delivers the key.
+        if (messaggio != nullptr && atteso != messaggio && messaggio != agita &&
+            osservatore.Letta(messaggio)) {
             interrompi(QStringLiteral("messaggio inatteso dopo il passo \"%1\": %2")
                            .arg(indice > 0 ? passi[indice - 1].descrizione : QString(), Descrivi(messaggio)));
             return;
@@ -975,6 +1107,7 @@ void EseguiPercorso(const QString& percorso)
             return;
         }
         ++indice;
+        agita = finestra;
         scadenza.setRemainingTime(SecondiPasso * 1000);
         // Out of this timer's call: a window the action opens runs its own event loop inside it,
         // in which this timer must keep firing.
@@ -1013,15 +1146,21 @@ void EseguiSulServer(const QString& percorso, const QString& gestore = QString()
     if (!supporto::LettoreX::XwdInstallato()) {
         GTEST_SKIP() << "xwd non è installato: installarlo con scripts/install-deps.sh";
     }
-    if (!gestore.isEmpty() && !server.AvviaGestoreFinestre(gestore)) {
-        GTEST_SKIP() << server.Errore().toStdString();
+    if (!gestore.isEmpty() && !supporto::ServerX::GestoreInstallato(gestore)) {
+        GTEST_SKIP() << gestore.toStdString() << " non è installato: installarlo con scripts/install-deps.sh";
+    }
+    // Installed, it must manage the screen: else the walk would run with no window manager at all.
+    if (!gestore.isEmpty()) {
+        ASSERT_TRUE(server.AvviaGestoreFinestre(gestore)) << server.Errore().toStdString();
     }
     EXPECT_EQ(supporto::EseguiFiglioSulServer(server, QStringLiteral("SchermoFiglio.*"),
                                               QString::fromLatin1(VariabileFiglio), percorso, 240000),
               "");
-    // Every window named as its owner one that the window manager knows.
-    const QByteArray avvisi = server.UscitaGestore();
-    EXPECT_FALSE(avvisi.contains("WM_TRANSIENT_FOR")) << avvisi.toStdString();
+    if (!gestore.isEmpty()) {
+        // The walk had its window manager to the end.
+        EXPECT_TRUE(server.GestoreAttivo()) << server.UscitaGestore().toStdString();
+    }
+    EXPECT_EQ(server.AvvisiGestore(), "");
 }
 
 } // namespace
@@ -1036,51 +1175,34 @@ TEST(SchermoFiglio, Percorso)
     EseguiPercorso(percorso);
 }
 
-TEST(SchermoSenzaGestore, Progetto55)
-{
-    EseguiSulServer(PercorsoDemo55);
-}
-TEST(SchermoSenzaGestore, Progetto03)
-{
-    EseguiSulServer(PercorsoDemo03);
-}
-TEST(SchermoSenzaGestore, NuovaInstallazione)
-{
-    EseguiSulServer(PercorsoNuova);
-}
-TEST(SchermoSenzaGestore, PrimaStampa)
-{
-    EseguiSulServer(PercorsoPrima);
-}
-TEST(SchermoConGestore, PrimaStampa)
-{
-    EseguiSulServer(PercorsoPrima, QStringLiteral("openbox"));
-}
-TEST(SchermoConMetacity, PrimaStampa)
-{
-    EseguiSulServer(PercorsoPrima, QStringLiteral("metacity"));
-}
-TEST(SchermoConGestore, Progetto55)
-{
-    EseguiSulServer(PercorsoDemo55, QStringLiteral("openbox"));
-}
-TEST(SchermoConGestore, Progetto03)
-{
-    EseguiSulServer(PercorsoDemo03, QStringLiteral("openbox"));
-}
-TEST(SchermoConGestore, NuovaInstallazione)
-{
-    EseguiSulServer(PercorsoNuova, QStringLiteral("openbox"));
-}
-TEST(SchermoConMetacity, Progetto55)
-{
-    EseguiSulServer(PercorsoDemo55, QStringLiteral("metacity"));
-}
-TEST(SchermoConMetacity, Progetto03)
-{
-    EseguiSulServer(PercorsoDemo03, QStringLiteral("metacity"));
-}
-TEST(SchermoConMetacity, NuovaInstallazione)
-{
-    EseguiSulServer(PercorsoNuova, QStringLiteral("metacity"));
-}
+// Each walk without a window manager, then under openbox, metacity and xfwm4.
+#define ORVALDA_PERCORSI_SCHERMO(Suite, gestore)                                                             \
+    TEST(Suite, Progetto55)                                                                                  \
+    {                                                                                                        \
+        EseguiSulServer(PercorsoDemo55, gestore);                                                            \
+    }                                                                                                        \
+    TEST(Suite, Progetto03)                                                                                  \
+    {                                                                                                        \
+        EseguiSulServer(PercorsoDemo03, gestore);                                                            \
+    }                                                                                                        \
+    TEST(Suite, NuovaInstallazione)                                                                          \
+    {                                                                                                        \
+        EseguiSulServer(PercorsoNuova, gestore);                                                             \
+    }                                                                                                        \
+    TEST(Suite, PrimaStampa)                                                                                 \
+    {                                                                                                        \
+        EseguiSulServer(PercorsoPrima, gestore);                                                             \
+    }                                                                                                        \
+    TEST(Suite, MenuRevisore)                                                                                \
+    {                                                                                                        \
+        EseguiSulServer(PercorsoRevisore, gestore);                                                          \
+    }                                                                                                        \
+    TEST(Suite, PagineAperte)                                                                                \
+    {                                                                                                        \
+        EseguiSulServer(PercorsoPagine, gestore);                                                            \
+    }
+
+ORVALDA_PERCORSI_SCHERMO(SchermoSenzaGestore, QString())
+ORVALDA_PERCORSI_SCHERMO(SchermoConGestore, QStringLiteral("openbox"))
+ORVALDA_PERCORSI_SCHERMO(SchermoConMetacity, QStringLiteral("metacity"))
+ORVALDA_PERCORSI_SCHERMO(SchermoConXfwm4, QStringLiteral("xfwm4"))

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QImage>
 #include <QPoint>
 #include <QProcess>
@@ -18,9 +19,11 @@
 #include <QRegion>
 #include <QStandardPaths>
 #include <QString>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
 // The windows as a real X server holds them: a virtual server (Xvfb) started by the test, a plain
 // window manager on it when asked, and the reading of a window's pixels through a connection of the
@@ -28,7 +31,7 @@
 namespace supporto {
 
 // A virtual X server on the first free display, ended with the object, with a window manager
-// (openbox) when one is started.
+// (openbox, metacity or xfwm4) when one is started.
 class ServerX
 {
 public:
@@ -76,57 +79,139 @@ public:
     // ":N", or "" when no server runs (Errore() says why).
     QString Display() const { return m_display; }
     QString Errore() const { return m_errore; }
-    // What the window manager wrote so far (its warnings).
-    QByteArray UscitaGestore() { return m_gestore.readAll(); }
+    // All the window manager wrote since it started (its warnings), read from the file it writes to.
+    QByteArray UscitaGestore() const
+    {
+        QFile file(m_uscita.filePath(QStringLiteral("gestore.txt")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // What the window manager wrote, but for the lines that are not of the program's windows: the D-Bus
+    // session xfwm4 runs in and the services it starts, and openbox's word on a menu file Debian leaves
+    // to the desktop. Empty when
+    // it wrote nothing of the program's windows: no owner it does not know (WM_TRANSIENT_FOR), no
+    // request it takes for a fault (metacity's "Buggy client").
+    std::string AvvisiGestore() const
+    {
+        std::string avvisi;
+        for (const QByteArray& riga : UscitaGestore().split('\n')) {
+            if (riga.trimmed().isEmpty() || riga.startsWith("dbus-daemon[") ||
+                riga.startsWith("SpiRegistry daemon is running") ||
+                riga.startsWith("Openbox-Message: Unable to find a valid menu file")) {
+                continue;
+            }
+            avvisi += riga.toStdString() + '\n';
+        }
+        return avvisi;
+    }
+    // The window manager's program (and what it starts in) is installed.
+    static bool GestoreInstallato(const QString& gestore)
+    {
+        return !QStandardPaths::findExecutable(gestore).isEmpty() &&
+               (gestore != QStringLiteral("xfwm4") ||
+                !QStandardPaths::findExecutable(QStringLiteral("dbus-run-session")).isEmpty());
+    }
+    // The window manager started is still running and still names itself on the root window.
+    bool GestoreAttivo() const
+    {
+        return m_gestore.state() == QProcess::Running && NomeGestore() == m_nomeGestore;
+    }
 
-    // Starts the window manager (openbox or metacity) on the server and waits until it manages the
-    // screen (it then names itself on the root window). False, with Errore() saying why, when it
-    // cannot.
+    // Starts the window manager (openbox, metacity or xfwm4) on the server and waits until it manages
+    // the screen: the root window names its check window, which bears the manager's own name. False,
+    // with Errore() saying why, when it cannot.
     bool AvviaGestoreFinestre(const QString& gestore = QStringLiteral("openbox"))
     {
-        if (QStandardPaths::findExecutable(gestore).isEmpty()) {
-            m_errore = gestore + QStringLiteral(" non è installato: installarlo con scripts/install-deps.sh");
+        // xfwm4 starts only inside a D-Bus session of its own.
+        const bool xfwm4 = gestore == QStringLiteral("xfwm4");
+        m_nomeGestore =
+            xfwm4 ? QByteArrayLiteral("Xfwm4") : gestore.left(1).toUpper().toUtf8() + gestore.mid(1).toUtf8();
+        for (const QString& comando :
+             xfwm4 ? QStringList{gestore, QStringLiteral("dbus-run-session")} : QStringList{gestore}) {
+            if (QStandardPaths::findExecutable(comando).isEmpty()) {
+                m_errore =
+                    comando + QStringLiteral(" non è installato: installarlo con scripts/install-deps.sh");
+                return false;
+            }
+        }
+        if (!m_uscita.isValid()) {
+            m_errore = QStringLiteral("nessuna cartella temporanea per l'uscita del gestore delle finestre");
             return false;
         }
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
         ambiente.insert(QStringLiteral("DISPLAY"), m_display);
         m_gestore.setProcessEnvironment(ambiente);
         m_gestore.setProcessChannelMode(QProcess::MergedChannels);
-        m_gestore.start(gestore, {QStringLiteral("--sm-disable")});
+        // Into a file, so that nothing it writes is lost while no one reads it.
+        m_gestore.setStandardOutputFile(m_uscita.filePath(QStringLiteral("gestore.txt")));
+        if (xfwm4) {
+            m_gestore.start(QStringLiteral("dbus-run-session"),
+                            {QStringLiteral("--"), gestore, QStringLiteral("--compositor=off"),
+                             QStringLiteral("--sm-client-disable")});
+        } else if (gestore == QStringLiteral("metacity")) {
+            // Without its compositor: on this virtual server it at times left the inside of a window
+            // (the backdrop) unpainted on the screen, whatever the program painted and even after the
+            // whole screen was exposed again. Stacking, focus and owners are the same without it.
+            m_gestore.start(gestore, {QStringLiteral("--sm-disable"), QStringLiteral("--compositor=none")});
+        } else {
+            m_gestore.start(gestore, {QStringLiteral("--sm-disable")});
+        }
         if (!m_gestore.waitForStarted(10000)) {
             m_errore = gestore + QStringLiteral(" non si avvia: ") + m_gestore.errorString();
             return false;
         }
-        std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connessione(
-            xcb_connect(m_display.toLatin1().constData(), nullptr), &xcb_disconnect);
-        const xcb_window_t radice = xcb_setup_roots_iterator(xcb_get_setup(connessione.get())).data->root;
-        const QByteArray nome("_NET_SUPPORTING_WM_CHECK");
-        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> atomo(
-            xcb_intern_atom_reply(connessione.get(),
-                                  xcb_intern_atom(connessione.get(), 0, nome.size(), nome.constData()),
-                                  nullptr),
-            &free);
         const QDeadlineTimer scadenza(20000);
-        while (atomo && !scadenza.hasExpired() && m_gestore.state() == QProcess::Running) {
-            std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> proprieta(
-                xcb_get_property_reply(
-                    connessione.get(),
-                    xcb_get_property(connessione.get(), 0, radice, atomo->atom, XCB_ATOM_WINDOW, 0, 1),
-                    nullptr),
-                &free);
-            if (proprieta && xcb_get_property_value_length(proprieta.get()) > 0) {
+        while (!scadenza.hasExpired() && m_gestore.state() == QProcess::Running) {
+            if (NomeGestore() == m_nomeGestore) {
                 return true;
             }
-            m_gestore.waitForReadyRead(50);
+            // Ends early if the manager stops.
+            m_gestore.waitForFinished(50);
         }
-        m_errore = gestore + QStringLiteral(" non gestisce lo schermo: ") +
-                   QString::fromLocal8Bit(m_gestore.readAll());
+        m_errore =
+            gestore + QStringLiteral(" non gestisce lo schermo: ") + QString::fromLocal8Bit(UscitaGestore());
         return false;
     }
 
 private:
+    // The name on the window the root's _NET_SUPPORTING_WM_CHECK names ("" when none).
+    QByteArray NomeGestore() const
+    {
+        std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connessione(
+            xcb_connect(m_display.toLatin1().constData(), nullptr), &xcb_disconnect);
+        if (xcb_connection_has_error(connessione.get()) != 0) {
+            return {};
+        }
+        xcb_connection_t* c = connessione.get();
+        const xcb_window_t radice = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        const auto atomo = [c](const QByteArray& nome) -> xcb_atom_t {
+            std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> risposta(
+                xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, nome.size(), nome.constData()), nullptr),
+                &free);
+            return risposta ? risposta->atom : xcb_atom_t(XCB_ATOM_NONE);
+        };
+        const auto proprieta = [c](xcb_window_t finestra, xcb_atom_t nome, xcb_atom_t tipo) -> QByteArray {
+            std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> risposta(
+                xcb_get_property_reply(c, xcb_get_property(c, 0, finestra, nome, tipo, 0, 64), nullptr),
+                &free);
+            if (!risposta) {
+                return {};
+            }
+            return QByteArray(static_cast<const char*>(xcb_get_property_value(risposta.get())),
+                              xcb_get_property_value_length(risposta.get()));
+        };
+        const QByteArray controllo = proprieta(radice, atomo("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+        if (controllo.size() != sizeof(xcb_window_t)) {
+            return {};
+        }
+        xcb_window_t finestra = 0;
+        memcpy(&finestra, controllo.constData(), sizeof finestra);
+        return proprieta(finestra, atomo("_NET_WM_NAME"), atomo("UTF8_STRING"));
+    }
+
     QProcess m_server;
     QProcess m_gestore;
+    QTemporaryDir m_uscita;
+    QByteArray m_nomeGestore;
     QString m_display;
     QString m_errore;
 };
@@ -350,6 +435,35 @@ public:
                 xcb_get_property(m_connessione, 0, m_radice, atomo->atom, XCB_ATOM_WINDOW, 0, 1), nullptr),
             &free);
         return proprieta && xcb_get_property_value_length(proprieta.get()) > 0;
+    }
+
+    // Presses and releases the key of that symbol (0xff0d Return, 0xff1b Escape) as the user's keyboard
+    // does, through the X server's test extension: it reaches the window the server gives the keyboard
+    // to, with the server's time. False when the server has no such key or refuses.
+    bool Tasto(uint32_t simbolo) const
+    {
+        const xcb_setup_t* impostazione = xcb_get_setup(m_connessione);
+        const xcb_keycode_t primo = impostazione->min_keycode;
+        const int quanti = impostazione->max_keycode - primo + 1;
+        std::unique_ptr<xcb_get_keyboard_mapping_reply_t, decltype(&free)> mappa(
+            xcb_get_keyboard_mapping_reply(m_connessione,
+                                           xcb_get_keyboard_mapping(m_connessione, primo, quanti), nullptr),
+            &free);
+        if (!mappa) {
+            return false;
+        }
+        const xcb_keysym_t* simboli = xcb_get_keyboard_mapping_keysyms(mappa.get());
+        const int perTasto = mappa->keysyms_per_keycode;
+        for (int i = 0; i < quanti * perTasto; ++i) {
+            if (simboli[i] == simbolo) {
+                const auto tasto = static_cast<xcb_keycode_t>(primo + i / perTasto);
+                xcb_test_fake_input(m_connessione, XCB_KEY_PRESS, tasto, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+                xcb_test_fake_input(m_connessione, XCB_KEY_RELEASE, tasto, XCB_CURRENT_TIME, XCB_NONE, 0, 0,
+                                    0);
+                return xcb_flush(m_connessione) > 0;
+            }
+        }
+        return false;
     }
 
     // The window that has the keyboard's focus (0 for none, 1 for the pointer's window).

@@ -14,6 +14,7 @@
 #include "platform/Messaggi.h"
 #include "platform/ui/ColoriSchermo.h"
 #include "platform/ui/FinestraDavanti.h"
+#include "platform/ui/FuocoDelGestore.h"
 #include "platform/ui/TastieraProgramma.h"
 
 namespace platform {
@@ -35,30 +36,38 @@ bool FinestraConFuoco(const QWidget& widget)
 }
 
 // The windows given to a window that closes (the pages its print showed) go to the window it was
-// given to: they stay the user's, over it, and that window's modality leaves them free.
-void AffidaLeOrfane(const QWidget& chiusa)
+// given to: they stay the user's, over it, and that window's modality leaves them free. Whether
+// there were any.
+bool AffidaLeOrfane(const QWidget& chiusa)
 {
     QWindow* nativa = chiusa.windowHandle();
     if (nativa == nullptr || !chiusa.isWindow()) {
-        return;
+        return false;
     }
     QWindow* sopra = nativa->transientParent();
     if (sopra == nullptr && chiusa.parentWidget() != nullptr) {
         sopra = chiusa.parentWidget()->window()->windowHandle();
     }
+    bool orfane = false;
     for (QWindow* altra : QGuiApplication::topLevelWindows()) {
         if (altra != nativa && altra->transientParent() == nativa && altra->isVisible()) {
             altra->setTransientParent(sopra);
+            orfane = true;
         }
     }
+    return orfane;
 }
 
 } // namespace
 
-ApplicazioneProgramma::ApplicazioneProgramma(int& argc, char** argv) : QApplication(argc, argv)
+ApplicazioneProgramma::ApplicazioneProgramma(int& argc, char** argv)
+    : QApplication(argc, argv), m_fuocoDelGestore(std::make_unique<FuocoDelGestore>())
 {
     installEventFilter(new TastieraProgramma(this));
+    installNativeEventFilter(m_fuocoDelGestore.get());
 }
+
+ApplicazioneProgramma::~ApplicazioneProgramma() = default;
 
 bool ApplicazioneProgramma::notify(QObject* destinatario, QEvent* evento)
 {
@@ -80,14 +89,27 @@ bool ApplicazioneProgramma::notify(QObject* destinatario, QEvent* evento)
         case QEvent::WinIdChange:
             UsaColoriDelloSchermo(widget);
             break;
-        case QEvent::Hide:
-            AffidaLeOrfane(widget);
-            RidaiFuoco(widget);
+        case QEvent::Hide: {
+            // A page that closes, or a window pages were given to.
+            const bool conPagine = AffidaLeOrfane(widget) || Affidata(widget);
+            RidaiFuoco(widget, conPagine);
             break;
+        }
         default:
             break;
         }
     }
+    const bool esito = Consegna(destinatario, evento);
+    if (evento->type() == QEvent::Show && destinatario->isWidgetType()) {
+        // Once the window placed itself (a dialog without a parent in the middle of the screen) and
+        // before it is mapped: Qt names the owner to the window manager then.
+        ProprietarioNoto(*static_cast<QWidget*>(destinatario));
+    }
+    return esito;
+}
+
+bool ApplicazioneProgramma::Consegna(QObject* destinatario, QEvent* evento)
+{
     if (m_messaggi == nullptr) {
         return QApplication::notify(destinatario, evento);
     }
@@ -101,7 +123,7 @@ bool ApplicazioneProgramma::notify(QObject* destinatario, QEvent* evento)
     return false;
 }
 
-void ApplicazioneProgramma::RidaiFuoco(QWidget& chiusa)
+void ApplicazioneProgramma::RidaiFuoco(QWidget& chiusa, bool conPagine)
 {
     if (!FinestraConFuoco(chiusa)) {
         return;
@@ -115,16 +137,31 @@ void ApplicazioneProgramma::RidaiFuoco(QWidget& chiusa)
         genitore = finestra->parentWidget();
     }
     candidate << FinestreInPrimoPiano();
+    // After a page, or a window that held pages (the print window, the hub), the pages the user still
+    // reads come first, the one in front last, whatever window the window manager makes active
+    // meanwhile (openbox: home): one Escape more closes a page, never the window under the pages.
+    // Chosen now and counted as in front, so that the keyboard the window manager offers to a
+    // blocked window meanwhile goes to it too (FuocoDelGestore).
+    QPointer<QWidget> pagina = conPagine ? AffidataInCima() : nullptr;
+    if (pagina != nullptr) {
+        InPrimoPiano(pagina);
+    }
     // Once the closing is over: the window still waiting for an answer (the one under a message box),
     // else the first of those still on the screen; and of that window, the page it showed that the
     // user had in front last (a print's pages lie over the print's window). A window the user or the
     // window manager made active meanwhile, or a window shown meanwhile, keeps the focus, unless a
     // page of its own lies over it.
     QTimer::singleShot(
-        0, this, [this, candidate, chiusa = QPointer<QWidget>(&chiusa), mostrate = m_finestreMostrate] {
+        0, this,
+        [this, candidate, pagina, chiusa = QPointer<QWidget>(&chiusa), mostrate = m_finestreMostrate] {
             // Shown again at once: Qt replaced its native window (to draw a page through OpenGL), and
             // gives it back its activation. A window shown since takes the focus itself.
             if ((chiusa != nullptr && chiusa->isVisible()) || m_finestreMostrate != mostrate) {
+                return;
+            }
+            if (pagina != nullptr && pagina->isVisible() && !pagina->isMinimized()) {
+                pagina->raise();
+                DaiLaTastiera(*pagina);
                 return;
             }
             QWidget* attiva = QApplication::activeWindow();
@@ -149,7 +186,7 @@ void ApplicazioneProgramma::RidaiFuoco(QWidget& chiusa)
             }
             if (prossima != nullptr && prossima->isVisible() && !prossima->isMinimized()) {
                 prossima->raise();
-                prossima->activateWindow();
+                DaiLaTastiera(*prossima);
             }
         });
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <memory>
+
 #include <QApplication>
 
 namespace platform {
 
+class FuocoDelGestore;
 class Messaggi;
 
 // The program's application object. An exception that a window's command lets escape (memory run
@@ -16,7 +19,9 @@ class Messaggi;
 // A window shown while a modal window blocks it goes under the modal window, as a window manager
 // keeps it. A window shown that none blocks takes the keyboard. The windows given to a window that
 // closes (the pages of its print) go to the window it was given to, and the keyboard, after a window
-// closes, to the page of the window returned to that came in front last.
+// closes, to the page of the window returned to that came in front last; after a page or a window
+// that held pages closes, to the page still open that came in front last. The keyboard the window
+// manager offers to a window a modal window blocks goes to the window in front (FuocoDelGestore).
 // The keys every window shares (Tab out of a grid, Return on the focused button) are its
 // TastieraProgramma's.
 // Every window it shows takes the screen's colour map (UsaColoriDelloSchermo), so that captures of
@@ -25,6 +30,7 @@ class ApplicazioneProgramma : public QApplication
 {
 public:
     ApplicazioneProgramma(int& argc, char** argv);
+    ~ApplicazioneProgramma() override;
 
     // Where the message goes. Without one (the start-up, before the event loop runs) the exception
     // goes on to main, which ends the start with its message.
@@ -33,7 +39,10 @@ public:
     bool notify(QObject* destinatario, QEvent* evento) override;
 
 private:
-    void RidaiFuoco(QWidget& chiusa);
+    // The event delivered, an exception that escapes its handler told to the user.
+    bool Consegna(QObject* destinatario, QEvent* evento);
+    // conPagine: the closed window was a page, or pages were given to it.
+    void RidaiFuoco(QWidget& chiusa, bool conPagine);
     // A window shown that Qt activates.
     void ContaMostrata(const QWidget& finestra);
     // A window shown that a modal window blocks goes under it.
@@ -42,6 +51,7 @@ private:
     static void DaiFuocoAllaMostrata(QWidget& mostrata);
 
     Messaggi* m_messaggi = nullptr;
+    std::unique_ptr<FuocoDelGestore> m_fuocoDelGestore;
     // How many times a window that takes the focus was shown.
     quint64 m_finestreMostrate = 0;
 };

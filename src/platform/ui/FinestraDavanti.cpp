@@ -27,7 +27,8 @@ void InPrimoPiano(QWidget* finestra)
     recenti.removeAll(nullptr);
     recenti.removeAll(finestra);
     recenti.prepend(finestra);
-    if (recenti.size() > 16) {
+    // Enough for the pages of a few prints side by side and the windows between them.
+    if (recenti.size() > 64) {
         recenti.removeLast();
     }
 }
@@ -80,6 +81,76 @@ bool AppartieneA(const QWidget& finestra, const QWidget& proprietaria)
     const QWindow* nativa = finestra.window()->windowHandle();
     return propria != nullptr && nativa != nullptr &&
            propria->isAncestorOf(nativa, QWindow::IncludeTransients);
+}
+
+bool Affidata(const QWidget& finestra)
+{
+    const QWindow* nativa = finestra.windowHandle();
+    return finestra.windowType() == Qt::Window && finestra.parentWidget() == nullptr && nativa != nullptr &&
+           nativa->transientParent() != nullptr;
+}
+
+QWidget* AffidataInCima()
+{
+    const QWidget* modale = Visibile(QApplication::activeModalWidget());
+    const auto libera = [modale](QWidget* finestra) {
+        return Visibile(finestra) != nullptr && !finestra->isMinimized() && Affidata(*finestra) &&
+               (modale == nullptr || AppartieneA(*finestra, *modale));
+    };
+    for (const QPointer<QWidget>& recente : Recenti()) {
+        if (libera(recente)) {
+            return recente;
+        }
+    }
+    // One that never came in front: the one made last.
+    const QWidgetList finestre = QApplication::topLevelWidgets();
+    for (auto finestra = finestre.crbegin(); finestra != finestre.crend(); ++finestra) {
+        if (libera(*finestra)) {
+            return *finestra;
+        }
+    }
+    return nullptr;
+}
+
+bool Bloccata(const QWidget& finestra)
+{
+    const QWidget* modale = Visibile(QApplication::activeModalWidget());
+    if (modale == nullptr || AppartieneA(finestra, *modale)) {
+        return false;
+    }
+    return modale->windowModality() != Qt::WindowModal || AppartieneA(*modale, finestra);
+}
+
+void ProprietarioNoto(QWidget& mostrata)
+{
+    QWindow* nativa = mostrata.windowHandle();
+    if (!mostrata.isWindow() || nativa == nullptr) {
+        return;
+    }
+    // The kinds of window Qt names an owner for; a pop-up list and a tip the window manager never sees.
+    switch (nativa->type()) {
+    case Qt::Dialog:
+    case Qt::Sheet:
+    case Qt::Tool:
+    case Qt::SplashScreen:
+    case Qt::Drawer:
+        break;
+    default:
+        return;
+    }
+    const QWindow* proprietaria = nativa->transientParent();
+    if (proprietaria != nullptr && proprietaria->isVisible()) {
+        return;
+    }
+    QWidget* davanti = FinestraDavanti();
+    if (davanti != nullptr && davanti->window() != &mostrata && davanti->windowType() != Qt::SplashScreen &&
+        davanti->window()->windowHandle() != nullptr) {
+        nativa->setTransientParent(davanti->window()->windowHandle());
+        return;
+    }
+    // The native window's kind only: the widget stays a dialog for the program (its modality, its
+    // keys, its place in the middle of the screen).
+    nativa->setFlags(Qt::Window | (nativa->flags() & ~Qt::WindowType_Mask));
 }
 
 void AffidaA(QWidget& finestra, QWidget& proprietaria)

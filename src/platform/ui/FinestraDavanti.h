@@ -35,4 +35,24 @@ bool AppartieneA(const QWidget& finestra, const QWidget& proprietaria);
 // proprietaria and keeps there. The widget that owns finestra (its parent) does not change.
 void AffidaA(QWidget& finestra, QWidget& proprietaria);
 
+// Whether finestra is a window of its own for the window manager given to a window of the program
+// (a page of a print).
+bool Affidata(const QWidget& finestra);
+
+// Of the windows of their own given to another (the pages of the prints) still on the screen that
+// the modal window the program waits on leaves free, the one that came in front last; nullptr when
+// none.
+QWidget* AffidataInCima();
+
+// Whether the modal window the program waits on keeps finestra from the user: finestra is not its
+// own, and it is modal for the whole program or for a window finestra owns.
+bool Bloccata(const QWidget& finestra);
+
+// A dialog (or the splash screen) about to be mapped names its owner to the window manager, which
+// keeps it over that window. Qt names its hidden leader window when it has no owner, and the owner's
+// window when that is no longer on the screen: windows no window manager knows (metacity warns of
+// them). Such a window gets the window in front as its owner; with none, it becomes a window of its
+// own for the window manager, owned by none.
+void ProprietarioNoto(QWidget& mostrata);
+
 } // namespace platform

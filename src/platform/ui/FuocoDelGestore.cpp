@@ -1,0 +1,207 @@
+#include "platform/ui/FuocoDelGestore.h"
+
+#include <cstdlib>
+#include <memory>
+
+#include <QApplication>
+#include <QByteArray>
+#include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include "platform/ui/FinestraDavanti.h"
+
+namespace platform {
+
+namespace {
+
+#if QT_CONFIG(xcb)
+xcb_atom_t Atomo(xcb_connection_t* connessione, const QByteArray& nome)
+{
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> risposta(
+        xcb_intern_atom_reply(
+            connessione,
+            xcb_intern_atom(connessione, 0, static_cast<uint16_t>(nome.size()), nome.constData()), nullptr),
+        &free);
+    return risposta ? risposta->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// The X server's time now, 0 when it cannot be read: a connection of its own appends nothing to a
+// property of a window of its own, and the notice of the change carries the time. Qt's connection is
+// not used: its events are Qt's to read.
+xcb_timestamp_t OraDelServer()
+{
+    struct Orologio
+    {
+        xcb_connection_t* connessione = nullptr;
+        xcb_window_t finestra = 0;
+        xcb_atom_t proprieta = XCB_ATOM_NONE;
+        ~Orologio()
+        {
+            if (connessione != nullptr) {
+                xcb_disconnect(connessione);
+            }
+        }
+    };
+    static Orologio orologio = [] {
+        Orologio nuovo;
+        nuovo.connessione = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(nuovo.connessione) != 0) {
+            return nuovo;
+        }
+        const xcb_screen_t* schermo = xcb_setup_roots_iterator(xcb_get_setup(nuovo.connessione)).data;
+        nuovo.finestra = xcb_generate_id(nuovo.connessione);
+        const uint32_t valori[] = {1, XCB_EVENT_MASK_PROPERTY_CHANGE};
+        xcb_create_window(nuovo.connessione, XCB_COPY_FROM_PARENT, nuovo.finestra, schermo->root, -100, -100,
+                          1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
+                          XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, valori);
+        nuovo.proprieta = Atomo(nuovo.connessione, QByteArrayLiteral("_ORVALDA_ORA"));
+        return nuovo;
+    }();
+    if (orologio.finestra == 0 || xcb_connection_has_error(orologio.connessione) != 0) {
+        return XCB_CURRENT_TIME;
+    }
+    xcb_change_property(orologio.connessione, XCB_PROP_MODE_APPEND, orologio.finestra, orologio.proprieta,
+                        XCB_ATOM_STRING, 8, 0, nullptr);
+    xcb_flush(orologio.connessione);
+    while (xcb_generic_event_t* evento = xcb_wait_for_event(orologio.connessione)) {
+        std::unique_ptr<xcb_generic_event_t, decltype(&free)> libero(evento, &free);
+        if ((evento->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+            const auto* cambio = reinterpret_cast<const xcb_property_notify_event_t*>(evento);
+            if (cambio->window == orologio.finestra) {
+                return cambio->time;
+            }
+        }
+    }
+    return XCB_CURRENT_TIME;
+}
+
+// The program's window that the X window is, or nullptr.
+QWidget* FinestraDiX(xcb_window_t id)
+{
+    for (QWidget* finestra : QApplication::topLevelWidgets()) {
+        if (finestra->internalWinId() == id) {
+            return finestra;
+        }
+    }
+    return nullptr;
+}
+#endif
+
+} // namespace
+
+bool FuocoDelGestore::nativeEventFilter(const QByteArray& tipo, void* messaggio, qintptr* risultato)
+{
+    Q_UNUSED(risultato);
+#if QT_CONFIG(xcb)
+    if (tipo != "xcb_generic_event_t") {
+        return false;
+    }
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->connection() == nullptr) {
+        return false;
+    }
+    xcb_connection_t* connessione = x11->connection();
+    if (m_protocolli == 0) {
+        m_protocolli = Atomo(connessione, QByteArrayLiteral("WM_PROTOCOLS"));
+        m_prendiFuoco = Atomo(connessione, QByteArrayLiteral("WM_TAKE_FOCUS"));
+    }
+    const auto* evento = static_cast<const xcb_generic_event_t*>(messaggio);
+    xcb_window_t id = 0;
+    bool offerta = false;
+    xcb_timestamp_t tempo = XCB_CURRENT_TIME;
+    switch (evento->response_type & 0x7f) {
+    case XCB_FOCUS_IN:
+    case XCB_FOCUS_OUT: {
+        // Both events have this layout. The focus that only follows the pointer is not the window's.
+        const auto* fuoco = reinterpret_cast<const xcb_focus_in_event_t*>(evento);
+        if (fuoco->detail == XCB_NOTIFY_DETAIL_POINTER) {
+            return false;
+        }
+        id = fuoco->event;
+        offerta = (evento->response_type & 0x7f) == XCB_FOCUS_IN;
+        break;
+    }
+    case XCB_CLIENT_MESSAGE: {
+        const auto* richiesta = reinterpret_cast<const xcb_client_message_event_t*>(evento);
+        if (richiesta->format != 32 || richiesta->type != m_protocolli ||
+            richiesta->data.data32[0] != m_prendiFuoco) {
+            return false;
+        }
+        id = richiesta->window;
+        offerta = true;
+        tempo = richiesta->data.data32[1];
+        break;
+    }
+    default:
+        return false;
+    }
+    QWidget* finestra = FinestraDiX(id);
+    if (finestra == nullptr || !Bloccata(*finestra)) {
+        return false;
+    }
+    QWidget* davanti = FinestraDavanti();
+    if (davanti == nullptr) {
+        return false;
+    }
+    // The focus leaving a blocked window needs nothing: where it goes is told to that window.
+    if (!offerta) {
+        return true;
+    }
+    // Offered to it, the keyboard goes to the window in front, even one Qt already deems active: the
+    // X server's focus is elsewhere. Asked with the time of the manager's own offer.
+    DaiLaTastiera(*davanti, tempo);
+    return true;
+#else
+    Q_UNUSED(tipo);
+    Q_UNUSED(messaggio);
+    return false;
+#endif
+}
+
+void DaiLaTastiera(QWidget& finestra, quint32 tempo)
+{
+#if QT_CONFIG(xcb)
+    const auto* x11 =
+        qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    QWidget* sopra = finestra.window();
+    if (x11 != nullptr && x11->connection() != nullptr && sopra->internalWinId() != 0) {
+        xcb_connection_t* connessione = x11->connection();
+        const xcb_window_t radice = xcb_setup_roots_iterator(xcb_get_setup(connessione)).data->root;
+        static const xcb_atom_t controllo = Atomo(connessione, QByteArrayLiteral("_NET_SUPPORTING_WM_CHECK"));
+        static const xcb_atom_t finestraAttiva = Atomo(connessione, QByteArrayLiteral("_NET_ACTIVE_WINDOW"));
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> gestore(
+            xcb_get_property_reply(connessione,
+                                   xcb_get_property(connessione, 0, radice, controllo, XCB_ATOM_WINDOW, 0, 1),
+                                   nullptr),
+            &free);
+        const bool conGestore = gestore && xcb_get_property_value_length(gestore.get()) > 0;
+        if (conGestore && tempo == XCB_CURRENT_TIME) {
+            tempo = OraDelServer();
+        }
+        if (conGestore && tempo != XCB_CURRENT_TIME) {
+            xcb_client_message_event_t attiva = {};
+            attiva.response_type = XCB_CLIENT_MESSAGE;
+            attiva.format = 32;
+            attiva.window = static_cast<xcb_window_t>(sopra->internalWinId());
+            attiva.type = finestraAttiva;
+            // Asked by the application, for the window that has the focus now.
+            const QWidget* attuale = QApplication::activeWindow();
+            attiva.data.data32[0] = 1;
+            attiva.data.data32[1] = tempo;
+            attiva.data.data32[2] = attuale != nullptr ? static_cast<uint32_t>(attuale->internalWinId()) : 0;
+            xcb_send_event(connessione, 0, radice,
+                           XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                           reinterpret_cast<const char*>(&attiva));
+            xcb_flush(connessione);
+            return;
+        }
+    }
+#else
+    Q_UNUSED(tempo);
+#endif
+    finestra.activateWindow();
+}
+
+} // namespace platform

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QAbstractNativeEventFilter>
+
+class QWidget;
+
+namespace platform {
+
+// The keyboard that the window manager hands to a window the modal window blocks goes to the window
+// the user has in front: the page the modal window showed last, else the modal window. Qt would hand
+// it to the modal window, and late: xfwm4, when a box closes, gives the keyboard to the highest
+// window of normal type (home, under a print's question), and Qt's answer reached it after the page
+// the print had just shown, so the modal window took the keyboard from the page and the window
+// manager raised it, with home, over the page. Only X11 hands the keyboard so; elsewhere it does
+// nothing.
+class FuocoDelGestore : public QAbstractNativeEventFilter
+{
+public:
+    bool nativeEventFilter(const QByteArray& tipo, void* messaggio, qintptr* risultato) override;
+
+private:
+    // The atoms of the window manager's offer of the keyboard, read once.
+    quint32 m_protocolli = 0;
+    quint32 m_prendiFuoco = 0;
+};
+
+// Gives finestra the keyboard, as the program decided (the page the user reads after a window
+// closed). With a window manager it is asked with the time given, or with the X server's time now:
+// Qt would ask with the time of the last event it read, the user's key, older than the focus the
+// manager gave meanwhile to a window of its choice, and the X server ignores a focus given with a
+// time older than its last change (a time of 0 metacity takes as a fault of the program's). Without
+// a window manager, Qt gives it.
+void DaiLaTastiera(QWidget& finestra, quint32 tempo = 0);
+
+} // namespace platform
