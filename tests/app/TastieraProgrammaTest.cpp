@@ -1,11 +1,14 @@
 #include <functional>
+#include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -15,12 +18,15 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
+#include <QUrl>
 
 #include "app/ApritoriProgramma.h"
 #include "auditor/ui/DatiVerbale.h"
 #include "auditor/ui/RevSele.h"
 #include "auditor/ui/RiconosciutoQQPP.h"
+#include "basedata/ContenutoDatabase.h"
 #include "checklists/ui/AperturaCheckList.h"
 #include "declaration/ui/DichiarazioneCosti.h"
 #include "declaration/ui/SelezionaProgetto.h"
@@ -31,9 +37,14 @@
 #include "frame/SelezioneCorrente.h"
 #include "frame/ui/frmBackup.h"
 #include "home/ServizioHome.h"
+#include "home/ui/Main.h"
+#include "platform/CicloProgramma.h"
 #include "platform/Database.h"
+#include "platform/ui/MessaggiQt.h"
+#include "section1/ui/SelezioneSezione1.h"
 #include "section1/ui/Sez1_Consuntivo.h"
 #include "shares/ui/RiepilogoCosti.h"
+#include "support/AiutoDiProva.h"
 #include "support/DemoDiProva.h"
 #include "support/FinestreDiProva.h"
 #include "transmission/ui/TrasmissioneSpese.h"
@@ -71,7 +82,7 @@ void Chiudi(QWidget& finestra)
 }
 
 // The road to a window: its opener, then in each window the button the user presses to open the
-// next; each window on the road is named as it must show.
+// next; each window on the road is named as it must show (a box, which has no name, by its kind).
 struct Strada
 {
     std::function<void(platform::Contesto&)> apri;
@@ -87,10 +98,17 @@ void Percorri(platform::Contesto& ctx, const Strada& strada, const std::function
     bool eseguita = false;
     // A step left waiting (its window never opened) dies with the road.
     QObject inCorso;
+    // The window the next one opens over: a window that lets events through while it is being shown
+    // (the final-report hub) is not yet the modal one then, and the step waits for it.
+    QPointer<QWidget> sotto = QApplication::activeModalWidget();
     std::function<void(std::size_t)> passo = [&](std::size_t i) {
         QTimer::singleShot(0, &inCorso, [&, i] {
             QPointer<QWidget> finestra = QApplication::activeModalWidget();
-            if (finestra == nullptr || finestra->objectName() != QLatin1String(strada.finestre[i])) {
+            if (finestra == sotto) {
+                passo(i);
+                return;
+            }
+            if (finestra == nullptr || Nome(finestra) != QLatin1String(strada.finestre[i])) {
                 ADD_FAILURE() << "attesa " << strada.finestre[i] << ", aperta "
                               << Nome(finestra).toStdString();
                 return;
@@ -98,6 +116,7 @@ void Percorri(platform::Contesto& ctx, const Strada& strada, const std::function
             // What the window does once shown (its first activation) is over.
             QCoreApplication::processEvents();
             if (i + 1 < strada.finestre.size()) {
+                sotto = finestra;
                 passo(i + 1);
                 supporto::Clicca(*finestra, strada.pulsanti[i]);
             } else {
@@ -115,12 +134,13 @@ void Percorri(platform::Contesto& ctx, const Strada& strada, const std::function
 }
 
 // The controls Tab (Shift+Tab backwards) gives the focus to, from the window's focus until it comes
-// back there, that one first; a control that keeps the focus ends the walk after a hundred keys.
-QStringList Giro(QWidget& finestra, bool avanti)
+// back there (or reaches the control named fino), that one first; a control that keeps the focus
+// ends the walk after a hundred keys.
+QStringList Giro(QWidget& finestra, bool avanti, const QString& fino = {})
 {
     QWidget* inizio = finestra.focusWidget();
     QStringList giro{Nome(inizio)};
-    for (QWidget* corrente = inizio; corrente != nullptr && giro.size() <= 100;) {
+    for (QWidget* corrente = inizio; corrente != nullptr && giro.size() <= 100 && giro.last() != fino;) {
         QTest::keyClick(corrente, avanti ? Qt::Key_Tab : Qt::Key_Backtab,
                         avanti ? Qt::NoModifier : Qt::ShiftModifier);
         corrente = finestra.focusWidget();
@@ -500,5 +520,273 @@ TEST_F(TastieraSulDemo, InvioPremeIlPulsanteColFuoco)
         ASSERT_EQ(c.messaggi.Mostrati().size(), 1U);
         EXPECT_EQ(c.messaggi.Ultimo().testo, "Backup eseguito con successo.");
         finestra->close();
+    }
+}
+
+namespace {
+
+// While it lives, the windows that show once the key is pressed: each is closed at once, so that a
+// command the key should not have run never waits on a window. Until the checks are done one not
+// expected fails the test then and there; later, while the road closes, a window the road's closing
+// opens (the home window opens the declaration after the period window when a period is held) is
+// only closed. The help window is left to the test.
+class FinestreAperte : public QObject
+{
+public:
+    FinestreAperte() { QCoreApplication::instance()->installEventFilter(this); }
+
+    // From the key on, expecting those windows.
+    void Attendi(const QStringList& attese)
+    {
+        m_attese = attese;
+        m_fase = Fase::Verifica;
+    }
+    void VerificaFinita() { m_fase = Fase::Chiusura; }
+    const QStringList& Viste() const { return m_viste; }
+
+    bool eventFilter(QObject* oggetto, QEvent* evento) override
+    {
+        if (m_fase == Fase::Apertura || evento->type() != QEvent::Show || !oggetto->isWidgetType()) {
+            return false;
+        }
+        auto* finestra = static_cast<QWidget*>(oggetto);
+        if (!finestra->isWindow() ||
+            (finestra->windowType() != Qt::Dialog && finestra->windowType() != Qt::Window) ||
+            qobject_cast<frame::FinestraAiuto*>(finestra) != nullptr) {
+            return false;
+        }
+        if (m_fase == Fase::Verifica) {
+            m_viste << Nome(finestra);
+            if (!m_attese.contains(Nome(finestra))) {
+                ADD_FAILURE() << "finestra inattesa: " << Nome(finestra).toStdString() << " - "
+                              << finestra->windowTitle().toStdString();
+            }
+        }
+        QTimer::singleShot(0, finestra, [finestra] { Chiudi(*finestra); });
+        return false;
+    }
+
+private:
+    enum class Fase
+    {
+        Apertura,
+        Verifica,
+        Chiusura
+    };
+    Fase m_fase = Fase::Apertura;
+    QStringList m_attese;
+    QStringList m_viste;
+};
+
+// A list as a failure shows it.
+std::string Elenco(const QStringList& voci)
+{
+    return voci.join(QStringLiteral(" | ")).toStdString();
+}
+
+// The tables whose rows differ between two readings of the database.
+QStringList TabelleCambiate(const std::map<QString, QStringList>& prima,
+                            const std::map<QString, QStringList>& dopo)
+{
+    QStringList cambiate;
+    for (const auto& [tabella, righe] : dopo) {
+        const auto trovata = prima.find(tabella);
+        if (trovata == prima.end() || trovata->second != righe) {
+            cambiate << tabella;
+        }
+    }
+    return cambiate;
+}
+
+// A window with a tool button (the "?", mostly) beside the button Return presses in it, and what the
+// tool button's own command does.
+struct PulsanteStrumento
+{
+    Strada strada;
+    // Done by the user before going to the button: a project chosen, a box typed over.
+    std::function<void(QWidget&)> prima = {};
+    // The button Tab goes to; none: Return where the window puts the focus.
+    const char* pulsante = nullptr;
+    // The messages its command shows, the help topic it opens (0: none), the windows it opens.
+    QStringList messaggi = {};
+    int aiuto = 0;
+    QStringList finestre = {};
+    bool restaAperta = true;
+};
+
+} // namespace
+
+// Return on a tool button with the focus presses that button, as Space does, and never the window's
+// default button: the help shows, the window stays and nothing is saved. Qt passed the key to the
+// window, which pressed "Conferma": the criteria window switched project, section 4 saved the
+// advances typed, the seat windows saved and closed. In a box Return still answers with the box's
+// default.
+TEST_F(TastieraSulDemo, InvioSulPulsanteStrumentoNonPremeIlPredefinito)
+{
+    supporto::PreparaAiuto(c);
+    const QString testoGuida = QStringLiteral(
+        "Il file della guida, 'NOTE PER LA COMPILAZIONE DEL RENDICONTO.pdf', si trova nella cartella ");
+    const QString guida = testoGuida + supporto::Nativo(c->CartellaProgramma());
+    // Three windows write the folder as Qt holds it.
+    const QString guidaQt = testoGuida + c->CartellaProgramma();
+
+    // The home window the user opens the criteria, the period and the final report from.
+    platform::CicloProgramma ciclo;
+    home::Main principale(*c, app::ApritoriHome(*c, ciclo));
+    principale.show();
+    QCoreApplication::processEvents();
+    const auto dallaHome = [&principale](const char* pulsante) {
+        return [&principale, pulsante](platform::Contesto&) { supporto::Clicca(principale, pulsante); };
+    };
+    const auto documenti = [](platform::Contesto& ctx) {
+        documents::ApriCercaDaMain(ctx, nullptr, app::ApritoriGiustificativi(ctx));
+    };
+    const auto digita = [](const char* casella, const char* testo) {
+        return [casella, testo](QWidget& finestra) { Digita(finestra, casella, testo); };
+    };
+
+    const std::vector<PulsanteStrumento> casi = {
+        {.strada = {dallaHome("cmdDichiar"), {"frmPeriodo"}, {}},
+         .pulsante = "cmdAiuto",
+         .messaggi = {guida}},
+        {.strada = {dallaHome("CmdRendiconto"), {"FrmRendiconti", "Sezione3"}, {"cmdSez3"}},
+         .prima = digita("TxtContIntCC", "INTESTATARIO NUOVO"),
+         .pulsante = "cmdAiuto",
+         .messaggi = {guida}},
+        {.strada = {dallaHome("CmdRendiconto"), {"FrmRendiconti", "Sez4"}, {"cmdSez4"}},
+         .prima = digita("TxtAnticipiE", "1234"),
+         .pulsante = "cmdAiuto",
+         .messaggi = {guida}},
+        {.strada = {dallaHome("CmdRendiconto"), {"FrmRendiconti", "Sez1_Consuntivo"}, {"cmdSez1"}},
+         .pulsante = "cmdAiuto",
+         .messaggi = {guidaQt}},
+        // The R/1 print, its draft's sections shown with "Prosegui": the printer is chosen.
+        {.strada = {dallaHome("CmdRendiconto"), {"FrmRendiconti", "StTrasm"}, {"cmdStampaInvia"}},
+         .prima = [](QWidget& finestra) { supporto::Clicca(finestra, "cmdStBozza"); },
+         .pulsante = "cmdImpostaPrinter",
+         .finestre = {"QPrintDialog"}},
+        {.strada = {[](platform::Contesto& ctx) { finalreport::ApriSedeLegale(ctx); }, {"SedeLegale"}, {}},
+         .prima = digita("TxtIndir", "VIA NUOVA 1"),
+         .pulsante = "cmdAiuto",
+         .messaggi = {guida}},
+        {.strada = {[](platform::Contesto& ctx) { finalreport::ApriSedeAmministrativa(ctx); },
+                    {"SedeAmministrativa"},
+                    {}},
+         .prima = digita("TxtIndir", "VIA NUOVA 1"),
+         .pulsante = "cmdAiuto",
+         .messaggi = {guida}},
+        {.strada = {[](platform::Contesto& ctx) { finalreport::ApriSedeAmministrativa(ctx); },
+                    {"SedeAmministrativa", "SelezionaComponente"},
+                    {"cmdComponenti"}},
+         .pulsante = "cmdAiuto",
+         .messaggi = {guida}},
+        {.strada = {[](platform::Contesto& ctx) { auditor::ApriRevSele(ctx); }, {"RevSele"}, {}},
+         .pulsante = "cmdAiuto",
+         .messaggi = {guida}},
+        {.strada = {[](platform::Contesto& ctx) { finalreport::ApriAllegatiDestinatari(ctx); },
+                    {"AllegatiDestinatari"},
+                    {}},
+         .pulsante = "SSCommandHelp",
+         .messaggi = {guida}},
+        {.strada = {[](platform::Contesto& ctx) { finalreport::ApriAllAnagrafe(ctx); }, {"AllAnagrafe"}, {}},
+         .pulsante = "cmdAiuto",
+         .aiuto = 30000},
+        // A "?" with no command of its own: nothing happens.
+        {.strada = {[](platform::Contesto& ctx) { finalreport::ApriAllAnagrafe(ctx); },
+                    {"AllAnagrafe", "frmElePartners"},
+                    {"cmdPartners"}},
+         .pulsante = "cmdAiuto"},
+        {.strada = {[](platform::Contesto& ctx) {
+                        section1::ApriSelezioneSezione1(ctx, app::ApritoriSezione1(ctx), nullptr);
+                    },
+                    {"Sez1_SelCorso"},
+                    {}},
+         .pulsante = "cmdAiuto",
+         .aiuto = 20700},
+        // A new credit note, whose invoice "Ricerca" looks for.
+        {.strada = {documenti, {"CercaDaMain", "Fatture"}, {"cmd_Nuovo"}},
+         .prima =
+             [](QWidget& finestra) {
+                 auto* tipo = finestra.findChild<QComboBox*>(QStringLiteral("cmb_Fattura"));
+                 tipo->setCurrentIndex(tipo->findText(QStringLiteral("4 - "), Qt::MatchStartsWith));
+             },
+         .pulsante = "cmdAiuto",
+         .messaggi = {guidaQt}},
+        {.strada = {documenti, {"CercaDaMain", "Fatture", "ElencoRiferimenti"}, {"cmd_Nuovo", "cmdCercaRif"}},
+         .pulsante = "cmdAiuto",
+         .aiuto = 20000},
+        {.strada = {documenti, {"CercaDaMain", "Fatture", "SedeGiust"}, {"cmd_Modifica", "cmdIntest"}},
+         .pulsante = "cmdAiuto",
+         .messaggi = {guidaQt}},
+        {.strada = {documenti,
+                    {"CercaDaMain", "Fatture", "SedeGiust", "ElencoPartners"},
+                    {"cmd_Modifica", "cmdIntest", "cmdPartners"}},
+         .pulsante = "cmdAiuto"},
+        {.strada = {documenti,
+                    {"CercaDaMain", "Fatture", "SedeGiust", "ElencoSediGiust"},
+                    {"cmd_Modifica", "cmdIntest", "cmdRicerca"}},
+         .pulsante = "cmdHelp"},
+        // The criteria window, on the next year's project; the last but one, as "Conferma" there would
+        // leave the rows after it on that project.
+        {.strada = {dallaHome("cmdSelezion"), {"Selezion"}, {}},
+         .prima = [](QWidget& finestra) { QTest::keyClick(finestra.focusWidget(), Qt::Key_Down); },
+         .pulsante = "cmdAiuto",
+         .messaggi = {guida}},
+        // The closed project's check list.
+        {.strada = {[](platform::Contesto& ctx) {
+                        home::SalvaImpostazioni(ctx, QStringLiteral("2021"), 3,
+                                                QStringLiteral("DEMO-03-2021-001"));
+                        frame::CaricaImpostazioni(ctx);
+                        checklists::ApriCheckList(ctx, nullptr);
+                    },
+                    {"CheckList"},
+                    {}},
+         .pulsante = "cmdAiuto",
+         .aiuto = 8765},
+        // A box the program asks: Return answers with its default button.
+        {.strada = {[](platform::Contesto&) {
+                        EXPECT_EQ(platform::MessaggiQt().Mostra(
+                                      QStringLiteral("Confermi?"), QStringLiteral("Prova"),
+                                      platform::Icona::Domanda, platform::Pulsanti::SiNo),
+                                  platform::Risposta::Si);
+                    },
+                    {"QMessageBox"},
+                    {}},
+         .restaAperta = false},
+    };
+    for (const PulsanteStrumento& caso : casi) {
+        SCOPED_TRACE(caso.strada.finestre.back());
+        FinestreAperte finestre;
+        Percorri(*c, caso.strada, [&](QWidget& finestra) {
+            if (caso.prima) {
+                caso.prima(finestra);
+            }
+            if (caso.pulsante != nullptr) {
+                const QStringList giro = Giro(finestra, true, QLatin1String(caso.pulsante));
+                ASSERT_EQ(giro.last(), QLatin1String(caso.pulsante)) << giro.join(' ').toStdString();
+            }
+            const auto contenuto = supporto::ContenutoDatabase(*c->DatabaseAperto);
+            c.messaggi.Azzera();
+            finestre.Attendi(caso.finestre);
+            QTest::keyClick(finestra.focusWidget(), Qt::Key_Return);
+
+            QStringList messaggi;
+            for (const supporto::MessaggioMostrato& messaggio : c.messaggi.Mostrati()) {
+                messaggi << messaggio.testo;
+            }
+            EXPECT_EQ(Elenco(messaggi), Elenco(caso.messaggi));
+            const QList<frame::FinestraAiuto*> aiuto = supporto::FinestreAiutoAperte();
+            EXPECT_EQ(aiuto.size(), caso.aiuto != 0 ? 1 : 0);
+            for (frame::FinestraAiuto* pagina : aiuto) {
+                EXPECT_EQ(pagina->txtGuida->source().fileName(), "index.html");
+                EXPECT_EQ(pagina->txtGuida->source().fragment(), QString::number(caso.aiuto));
+                delete pagina;
+            }
+            EXPECT_EQ(Elenco(finestre.Viste()), Elenco(caso.finestre));
+            EXPECT_EQ(finestra.isVisible(), caso.restaAperta);
+            EXPECT_EQ(Elenco(TabelleCambiate(contenuto, supporto::ContenutoDatabase(*c->DatabaseAperto))),
+                      "");
+            finestre.VerificaFinita();
+        });
     }
 }

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QEvent>
@@ -9,6 +10,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTableView>
+#include <QToolButton>
 #include <QTreeView>
 
 namespace platform {
@@ -20,6 +22,17 @@ bool TastoInvio(const QKeyEvent& tasto)
 {
     return (tasto.key() == Qt::Key_Return || tasto.key() == Qt::Key_Enter) &&
            (tasto.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+// The button Return and Enter are pressed on here: Qt presses a push button that is (or becomes, with
+// the focus) its window's default itself, and passes the key of any other push button and of a tool
+// button over to the window, which presses its default button instead.
+QAbstractButton* PulsanteSenzaInvio(QObject* oggetto)
+{
+    if (auto* pulsante = qobject_cast<QPushButton*>(oggetto)) {
+        return pulsante->autoDefault() || pulsante->isDefault() ? nullptr : pulsante;
+    }
+    return qobject_cast<QToolButton*>(oggetto);
 }
 
 // Tab (true) or Shift+Tab (false), as Qt moves the focus on them; nothing for any other key.
@@ -119,10 +132,8 @@ bool TastieraProgramma::eventFilter(QObject* oggetto, QEvent* evento)
             QCoreApplication::sendEvent(griglia, &esci);
             return true;
         }
-        auto* pulsante = qobject_cast<QPushButton*>(oggetto);
-        // Qt presses a default button itself; any other would pass the key to its window, which
-        // presses its default button instead of the one the user chose.
-        if (pulsante == nullptr || !TastoInvio(tasto) || pulsante->autoDefault() || pulsante->isDefault()) {
+        QAbstractButton* pulsante = TastoInvio(tasto) ? PulsanteSenzaInvio(oggetto) : nullptr;
+        if (pulsante == nullptr) {
             break;
         }
         // A key held down does not repeat the command.
