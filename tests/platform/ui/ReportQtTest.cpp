@@ -351,3 +351,81 @@ TEST(ReportQt, OgniStampaDallAnteprimaImpaginaLaSuaCopia)
 }
 
 } // namespace
+
+namespace {
+
+// Where a code (letters and digits: a reference, an invoice number) prints broken over lines: a line's end
+// may follow each of its separators ("FT-A-4/" "2019-PROT-000013"), and nothing else breaks it. The reader
+// gives a hyphen that ends a line as U+FFFE.
+QRegularExpression CodiceAiSeparatori(const QString& codice)
+{
+    QString modello;
+    for (const QChar carattere : codice) {
+        if (carattere == QLatin1Char('-')) {
+            modello += QStringLiteral("[-\\x{FFFE}]\\s*");
+        } else if (carattere == QLatin1Char('/') || carattere == QLatin1Char('_') ||
+                   carattere == QLatin1Char('.')) {
+            modello += QRegularExpression::escape(QString(carattere)) + QStringLiteral("\\s*");
+        } else {
+            modello += QRegularExpression::escape(QString(carattere));
+        }
+    }
+    return QRegularExpression(modello);
+}
+
+// The register and the project's list, with long invoice numbers ("FT-A-4/2019-PROT-000013") and amounts
+// over a million, turned upright in their preview and printed through its printer at its 96 dpi and at a
+// printer's 1200: every column of text keeps room for a readable word (a word of up to six letters
+// prints whole; before, the codes kept their width and the descriptions ran down the page a letter a
+// line), a code breaks only after its separators, no date or amount breaks, nothing lies outside the area
+// the printer prints, and the list takes at most twice the pages it takes across.
+TEST(ReportQt, LeListeGirateInVerticaleConCodiciLunghiRestanoLeggibili)
+{
+    QTemporaryDir dati;
+    supporto::ContestoDiProva c;
+    ASSERT_TRUE(supporto::ApriDemo(c, dati));
+    prova::AllungaCodiciEImporti(*c->DatabaseAperto);
+    static const QRegularExpression corta(QStringLiteral("^\\D{1,6}$"));
+    static const QRegularExpression dataOImporto(
+        QStringLiteral("^((\\d{2}/)?\\d{2}/\\d{4}|[\\d.]+,\\d{2})$"));
+    static const QRegularExpression codice(QStringLiteral("^(?=.*\\d)(?=.*[A-Za-z])"));
+    const QString pdf = QDir(dati.path()).filePath(QStringLiteral("lista.pdf"));
+    for (const char* nome : {"RPT_ANAGRAFICA_GIUSTIFICATIVI.rpt", "RPT_GIUSTIFICATIVI.rpt"}) {
+        const PagineNuove aperte;
+        QWidget finestra;
+        platform::ReportQt report(*c, &finestra);
+        report.nomeFileReport = QStringLiteral(ORVALDA_CARTELLA_RISORSE "/report/") + QLatin1String(nome);
+        report.Esegui();
+        auto* anteprima = aperte.Prima();
+        ASSERT_NE(anteprima, nullptr);
+        std::map<int, qsizetype> orizzontali;
+        for (const int risoluzione : {96, 1200}) {
+            StampaDallAnteprima(*anteprima, risoluzione, pdf);
+            orizzontali[risoluzione] = supporto::TestoPagine(pdf).size();
+        }
+        GiraInVerticale(*anteprima);
+        QTextDocument documento;
+        documento.setHtml(report.UltimoHtml());
+        for (const int risoluzione : {96, 1200}) {
+            SCOPED_TRACE(std::string(nome) + ", " + std::to_string(risoluzione));
+            StampaDallAnteprima(*anteprima, risoluzione, pdf);
+            const QString stampato = supporto::TestoPdf(pdf);
+            ASSERT_TRUE(stampato.contains(QStringLiteral("PROT"))) << stampato.left(2000).toStdString();
+            const QStringList spezzate = supporto::ParoleSpezzate(documento.toPlainText(), stampato);
+            EXPECT_EQ(spezzate.filter(corta).join(QLatin1Char(' ')).toStdString(), "");
+            EXPECT_EQ(spezzate.filter(dataOImporto).join(QLatin1Char(' ')).toStdString(), "");
+            QStringList codiciSpezzati;
+            for (const QString& parola : spezzate.filter(codice)) {
+                if (!CodiceAiSeparatori(parola).match(stampato).hasMatch()) {
+                    codiciSpezzati << parola;
+                }
+            }
+            EXPECT_EQ(codiciSpezzati.join(QLatin1Char(' ')).toStdString(), "");
+            EXPECT_EQ(supporto::PagineFuoriDallArea(pdf, 15), QList<int>{});
+            EXPECT_LE(supporto::TestoPagine(pdf).size(), 2 * orizzontali[risoluzione]);
+        }
+        anteprima->close();
+    }
+}
+
+} // namespace
