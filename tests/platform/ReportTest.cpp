@@ -14,6 +14,7 @@
 #include "support/DatabaseDiProva.h"
 #include "support/FileDiProva.h"
 #include "support/LocaleTemporaneo.h"
+#include "support/ReportDaStampare.h"
 #include "support/TestoStampato.h"
 
 namespace {
@@ -409,6 +410,31 @@ TEST_F(ReportTest, UnaListaTroppoLargaNonSpezzaDateNeImporti)
         supporto::ParoleSpezzate(documento.toPlainText(), stampato).join(QLatin1Char(' ')).toStdString(),
         "FT-A-1/2019/PROT/000013 rendicontazione amministrativa documentazione autorizzazione responsabilità "
         "FT-A-2/2019/PROT/000013 FT-A-3/2019/PROT/000013 FT-B-1/2019/PROT/000013 FT-B-2/2019/PROT/000013");
+}
+
+// Every PDF file written lays out a copy of the document: the wide list written upright (its text smaller,
+// its long words broken, its columns fixed for that page), then across, prints across what a document fresh
+// from the template prints.
+TEST_F(ReportTest, OgniPdfScrittoImpaginaLaSuaCopia)
+{
+    supporto::ScriviByte(percorsoReport, ListaLarga);
+    const auto Documento = [this] {
+        supporto::ReportDaStampare stampa(*c);
+        stampa.nomeFileReport = percorsoReport;
+        stampa.Esegui();
+        return std::move(stampa.documento);
+    };
+    const std::unique_ptr<QTextDocument> documento = Documento();
+    ASSERT_NE(documento, nullptr);
+    const QString verticale = c.cartella.File("verticale.pdf");
+    const QString orizzontale = c.cartella.File("orizzontale.pdf");
+    const QString nuovo = c.cartella.File("nuovo.pdf");
+    Report::ScriviPdf(*documento, verticale, false);
+    Report::ScriviPdf(*documento, orizzontale, true);
+    Report::ScriviPdf(*Documento(), nuovo, true);
+    ASSERT_FALSE(supporto::ImprontaPdf(nuovo).isEmpty());
+    EXPECT_EQ(supporto::DifferenzaStampe(supporto::ImprontaPdf(orizzontale), supporto::ImprontaPdf(nuovo)),
+              "");
 }
 
 // A long list whose descriptions wrap to up to seven lines, one of them to pages: every row a page

@@ -2,15 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <map>
 #include <optional>
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QPdfDocument>
-#include <QPdfSelection>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -270,43 +267,6 @@ TEST(ReportQt, LeListeGirateInVerticaleTengonoIntereDateEImporti)
 
 namespace {
 
-// What a print shows: on each page its text and where each stretch of it lies (to a tenth of a point).
-QStringList Impronta(const QString& pdf)
-{
-    QPdfDocument lettore;
-    lettore.load(pdf);
-    QStringList pagine;
-    for (int pagina = 0; pagina < lettore.pageCount(); ++pagina) {
-        const QPdfSelection testo = lettore.getAllText(pagina);
-        QString impronta = testo.text();
-        for (const QPolygonF& pezzo : testo.bounds()) {
-            const QRectF area = pezzo.boundingRect();
-            impronta += QStringLiteral(" %1,%2").arg(area.left(), 0, 'f', 1).arg(area.top(), 0, 'f', 1);
-        }
-        pagine << impronta;
-    }
-    return pagine;
-}
-
-// Where two prints differ: the first page whose text or places differ, with the start of its text in
-// each; empty when they are the same.
-std::string Differenza(const QStringList& stampa, const QStringList& attesa)
-{
-    for (qsizetype pagina = 0; pagina < std::max(stampa.size(), attesa.size()); ++pagina) {
-        const QString una = stampa.value(pagina);
-        const QString altra = attesa.value(pagina);
-        if (una != altra) {
-            return QStringLiteral("pagina %1 di %2 (attese %3): \"%4\" invece di \"%5\"")
-                .arg(pagina + 1)
-                .arg(stampa.size())
-                .arg(attesa.size())
-                .arg(una.left(120), altra.left(120))
-                .toStdString();
-        }
-    }
-    return {};
-}
-
 // Every print lays out its own copy of the document: the register's list turned upright in its preview
 // and printed at the preview's 96 dpi, then at a printer's 1200, then at 96 again, prints each time what
 // a fresh run of the report prints upright at that resolution (a print that fitted the document itself
@@ -330,7 +290,7 @@ TEST(ReportQt, OgniStampaDallAnteprimaImpaginaLaSuaCopia)
         stampante.setResolution(risoluzione);
         stampante.setPageLayout(platform::Report::Impaginazione(false));
         platform::Report::DisegnaPagine(*report.documento, stampante);
-        nuove[risoluzione] = Impronta(pdf);
+        nuove[risoluzione] = supporto::ImprontaPdf(pdf);
         ASSERT_GT(nuove[risoluzione].size(), 1);
     }
 
@@ -346,7 +306,7 @@ TEST(ReportQt, OgniStampaDallAnteprimaImpaginaLaSuaCopia)
     for (const int risoluzione : {96, 1200, 96}) {
         SCOPED_TRACE(risoluzione);
         StampaDallAnteprima(*anteprima, risoluzione, pdf);
-        EXPECT_EQ(Differenza(Impronta(pdf), nuove[risoluzione]), "");
+        EXPECT_EQ(supporto::DifferenzaStampe(supporto::ImprontaPdf(pdf), nuove[risoluzione]), "");
     }
 }
 
