@@ -31,19 +31,67 @@ constexpr qreal RiduzioneMinima = 0.7;
 
 // A line separator: what a blank before a word that must break becomes.
 constexpr char16_t ACapo = u'\u2028';
+// The letters of a word a reader takes in at a glance: a column of text narrower than that many of its
+// letters runs its words down the page a few letters a line.
+constexpr qreal CaratteriLeggibili = 6;
+
+// What a word is to the fit. A word of digits and no letter (a date, an amount, a number) never
+// breaks; a code (digits and letters: a reference, an invoice number, "FT-A-4/2019-PROT-000123")
+// breaks, where it must, only after its own separators; any other word is text.
+enum class Genere
+{
+    Testo,
+    Codice,
+    Cifre
+};
 
 // A word of the document: a run of characters between blanks within one stretch of one format,
-// with its width on the device the document is laid out for. A word with a digit (a date, an amount,
-// a code) must stay whole; a word given break points may start a line of its own (aCapo: the blank
-// before it becomes a line's end), so that its line breaks at that blank before it breaks inside it.
+// with its width on the device the document is laid out for, for a code the width of its widest
+// piece between separators, and the room a readable part of it takes (CaratteriLeggibili of its
+// letters, all of a shorter word). A word given break points may start a line of its own (aCapo: the
+// blank before it becomes a line's end), so that its line breaks at that blank before it breaks
+// inside it, and may break only after its separators (aiSeparatori).
 struct Parola
 {
     int inizio = 0;
     int lunghezza = 0;
     qreal larghezza = 0;
-    bool cifre = false;
+    Genere genere = Genere::Testo;
+    qreal pezzo = 0;
+    qreal leggibile = 0;
     bool aCapo = false;
+    bool aiSeparatori = false;
 };
+
+bool Separatore(QChar carattere)
+{
+    return carattere == QLatin1Char('/') || carattere == QLatin1Char('-') || carattere == QLatin1Char('_') ||
+           carattere == QLatin1Char('.');
+}
+
+Genere GenereDi(const QString& parola)
+{
+    const bool cifre = std::any_of(parola.begin(), parola.end(), [](QChar c) { return c.isDigit(); });
+    if (!cifre) {
+        return Genere::Testo;
+    }
+    return std::any_of(parola.begin(), parola.end(), [](QChar c) { return c.isLetter(); }) ? Genere::Codice
+                                                                                           : Genere::Cifre;
+}
+
+// The widest piece of a code broken after each of its separators.
+qreal PezzoPiuLargo(const QFontMetricsF& metrica, const QString& parola)
+{
+    qreal piuLargo = 0;
+    qsizetype inizio = 0;
+    for (qsizetype i = 0; i < parola.size(); ++i) {
+        if (Separatore(parola.at(i)) || i + 1 == parola.size()) {
+            piuLargo = std::max(piuLargo, metrica.horizontalAdvance(parola.mid(inizio, i + 1 - inizio)));
+            inizio = i + 1;
+        }
+    }
+    return piuLargo;
+}
 
 qreal LarghezzaDocumento(QTextDocument& documento)
 {
@@ -84,9 +132,15 @@ void ParoleDelBlocco(const QTextDocument& documento, const QTextBlock& blocco, s
             }
             const QString parola = testo.mid(inizio, fine - inizio);
             if (parola.size() > 1 && !parola.contains(QChar(SpazioZero))) {
-                parole.push_back({pezzo.position() + static_cast<int>(inizio), static_cast<int>(parola.size()),
-                                  metrica.horizontalAdvance(parola),
-                                  std::any_of(parola.begin(), parola.end(), [](QChar c) { return c.isDigit(); })});
+                Parola letta{pezzo.position() + static_cast<int>(inizio), static_cast<int>(parola.size()),
+                             metrica.horizontalAdvance(parola), GenereDi(parola)};
+                const QString lettere = QString(parola).remove(QChar(UnisciParola));
+                letta.pezzo =
+                    letta.genere == Genere::Codice ? PezzoPiuLargo(metrica, lettere) : letta.larghezza;
+                // Six of its own letters: capitals take the room they need.
+                letta.leggibile = letta.larghezza *
+                                  std::min<qreal>(1, CaratteriLeggibili / static_cast<qreal>(lettere.size()));
+                parole.push_back(letta);
             }
             inizio = fine;
         }
@@ -102,9 +156,9 @@ std::vector<Parola> ParoleIntere(const QTextDocument& documento)
     return parole;
 }
 
-// A break point between every two characters of each word (never inside a surrogate pair), in
-// place of the joiners that kept it whole. The words are edited from the start of the document on,
-// each one's place moved by the edits before it.
+// A break point between every two characters of each word (never inside a surrogate pair), or after
+// each of its separators only, in place of the joiners that kept it whole. The words are edited
+// from the start of the document on, each one's place moved by the edits before it.
 void DaiPuntiDiRottura(QTextDocument& documento, std::vector<Parola> parole)
 {
     std::sort(parole.begin(), parole.end(), [](const Parola& a, const Parola& b) { return a.inizio < b.inizio; });
@@ -124,7 +178,8 @@ void DaiPuntiDiRottura(QTextDocument& documento, std::vector<Parola> parole)
             --spostamento;
         }
         for (qsizetype i = 0; i < testo.size(); ++i) {
-            if (i > 0 && !testo.at(i).isLowSurrogate()) {
+            if (i > 0 && !testo.at(i).isLowSurrogate() &&
+                (!parola.aiSeparatori || Separatore(testo.at(i - 1)))) {
                 spezzata += QChar(SpazioZero);
             }
             spezzata += testo.at(i);
@@ -282,12 +337,43 @@ void LeggiCella(const QTextDocument& documento, const QTextTableCell& cella, Par
     }
 }
 
+// Per column of a table, the widths of its words that the sharing of the page keeps: the widest that
+// never breaks (a date, an amount), the widest code whole and the widest piece of a code broken at its
+// separators, the widest word of the header, and the room of a readable word.
+struct MisureColonna
+{
+    qreal cifre = 0;
+    qreal codici = 0;
+    qreal pezzi = 0;
+    qreal titoli = 0;
+    qreal leggibili = 0;
+};
+
+// What the columns keep whole, from most to least, the first the page has room for: every code and
+// heading; the codes, the headings breaking; the headings, the codes breaking at their separators;
+// neither. A readable word in every column comes before any of these, and only where even that does
+// not fit does a column go below it.
+struct Ritegno
+{
+    bool codici;
+    bool titoli;
+    bool leggibili;
+};
+constexpr Ritegno Ritegni[] = {{true, true, true},
+                               {true, false, true},
+                               {false, true, true},
+                               {false, false, true},
+                               {false, false, false}};
+
 // At the smallest size, each table still too wide for the page (with the other chunks of the cut
-// table it is one of) shares the width by its words that must stay whole (StringiColonne): a date, an
-// amount or a code keeps its room; the words wider than the room their column then has, and only they,
-// get break points, each starting a line of its own where a blank comes before it, so that a cell's text
-// breaks at its blanks before it breaks inside a word; a paragraph kept on one line and wider than its
-// column wraps at its blanks. True when a table changed.
+// table it is one of) shares the width by the words that must stay whole (StringiColonne): a date or
+// an amount keeps its room, and so does a readable word in each column (a column of text narrower
+// would run its words down the page a few letters a line); a code keeps its own room, or breaks at
+// its separators, and a heading its own, where the page can give them that (Ritegni). The words wider
+// than the room their column then has, and only they, get break points (a code after its separators
+// only), each starting a line of its own where a blank comes before it, so that a cell's text breaks
+// at its blanks before it breaks inside a word; a paragraph kept on one line and wider than its column
+// wraps at its blanks. True when a table changed.
 bool StringiTabelle(QTextDocument& documento, qreal destra)
 {
     std::vector<Parola> daSpezzare;
@@ -302,9 +388,7 @@ bool StringiTabelle(QTextDocument& documento, qreal destra)
         fatte.insert(fatte.end(), pezzi.begin(), pezzi.end());
         const auto colonne = static_cast<std::size_t>(tabella->columns());
         std::vector<ParoleCella> perColonna(colonne);
-        // Per column, the widest word of the header, and the widest that must stay whole.
-        std::vector<qreal> titoli(colonne, 0);
-        std::vector<qreal> intere(colonne, 0);
+        std::vector<MisureColonna> misure(colonne);
         for (QTextTable* pezzo : pezzi) {
             const int intestazione = pezzo->format().headerRowCount();
             for (int r = 0; r < pezzo->rows() && static_cast<std::size_t>(pezzo->columns()) == colonne; ++r) {
@@ -314,14 +398,19 @@ bool StringiTabelle(QTextDocument& documento, qreal destra)
                         continue;
                     }
                     ParoleCella& lette = perColonna[static_cast<std::size_t>(c)];
+                    MisureColonna& misura = misure[static_cast<std::size_t>(c)];
                     const std::size_t prima = lette.parole.size();
                     LeggiCella(documento, cella, lette);
                     for (std::size_t p = prima; p < lette.parole.size(); ++p) {
                         const Parola& parola = lette.parole[p];
-                        qreal& larghezza = parola.cifre ? intere[static_cast<std::size_t>(c)]
-                                                        : titoli[static_cast<std::size_t>(c)];
-                        if (parola.cifre || r < intestazione) {
-                            larghezza = std::max(larghezza, parola.larghezza);
+                        misura.leggibili = std::max(misura.leggibili, parola.leggibile);
+                        if (parola.genere == Genere::Cifre) {
+                            misura.cifre = std::max(misura.cifre, parola.larghezza);
+                        } else if (parola.genere == Genere::Codice) {
+                            misura.codici = std::max(misura.codici, parola.larghezza);
+                            misura.pezzi = std::max(misura.pezzi, parola.pezzo);
+                        } else if (r < intestazione) {
+                            misura.titoli = std::max(misura.titoli, parola.larghezza);
                         }
                     }
                 }
@@ -330,27 +419,32 @@ bool StringiTabelle(QTextDocument& documento, qreal destra)
         if (std::any_of(perColonna.begin(), perColonna.end(), [](const ParoleCella& lette) { return lette.tabelle; })) {
             continue;
         }
-        // The headings kept whole too where the page has room for them, otherwise only what must.
-        std::vector<qreal> conTitoli(colonne);
-        for (std::size_t c = 0; c < colonne; ++c) {
-            conTitoli[c] = std::max(intere[c], titoli[c]);
+        std::vector<std::vector<qreal>> scelte;
+        for (const Ritegno& ritegno : Ritegni) {
+            std::vector<qreal>& intere = scelte.emplace_back(colonne);
+            for (std::size_t c = 0; c < colonne; ++c) {
+                const MisureColonna& misura = misure[c];
+                intere[c] =
+                    std::max({misura.cifre, ritegno.codici ? misura.codici : misura.pezzi,
+                              ritegno.titoli ? misura.titoli : 0, ritegno.leggibili ? misura.leggibili : 0});
+            }
         }
-        std::vector<qreal> testo = StringiColonne(documento, pezzi, conTitoli, destra);
-        if (testo.empty()) {
-            testo = StringiColonne(documento, pezzi, intere, destra);
-        }
+        const std::vector<qreal> testo = StringiColonne(documento, pezzi, scelte, destra);
         if (testo.empty()) {
             continue;
         }
         cambiate = true;
         for (std::size_t c = 0; c < colonne; ++c) {
             for (Parola parola : perColonna[c].parole) {
-                if (!parola.cifre && parola.larghezza > testo[c]) {
-                    const QTextBlock blocco = documento.findBlock(parola.inizio);
-                    const int dove = parola.inizio - blocco.position();
-                    parola.aCapo = dove > 0 && blocco.text().at(dove - 1) == QLatin1Char(' ');
-                    daSpezzare.push_back(parola);
+                // A word as wide as its room, within the rounding of the sharing, stays whole.
+                if (parola.genere == Genere::Cifre || parola.larghezza <= testo[c] + 0.01) {
+                    continue;
                 }
+                const QTextBlock blocco = documento.findBlock(parola.inizio);
+                const int dove = parola.inizio - blocco.position();
+                parola.aCapo = dove > 0 && blocco.text().at(dove - 1) == QLatin1Char(' ');
+                parola.aiSeparatori = parola.genere == Genere::Codice;
+                daSpezzare.push_back(parola);
             }
             for (const QTextBlock& blocco : perColonna[c].suUnaRiga) {
                 if (blocco.layout() != nullptr && blocco.layout()->minimumWidth() > testo[c]) {
@@ -424,14 +518,24 @@ void AdattaImpaginato(QTextDocument& documento, qreal larghezza)
         }
         AllineaPezzi();
     }
-    // A table whose words all fit their columns but not side by side prints smaller.
-    for (qreal fattore = 1; fattore * 0.9 >= RiduzioneMinima && LarghezzaDocumento(documento) > massima;
-         fattore *= 0.9) {
+    // A table whose words all fit their columns but not side by side prints smaller, a tenth at a time,
+    // the last step down to the smallest size. A table that the smallest size would leave too wide even
+    // were all its width to narrow with its text (its borders and paddings do not) goes there at once:
+    // each step lays the whole document out again.
+    for (qreal fattore = 1; fattore > RiduzioneMinima + 0.001 && LarghezzaDocumento(documento) > massima;) {
         const std::vector<QTextTable*> tabelle = TabelleTroppoLarghe(documento, destra);
         if (tabelle.empty()) {
             break;
         }
-        RiduciCarattere(documento, tabelle, 0.9);
+        qreal passo = std::max(0.9, RiduzioneMinima / fattore);
+        for (QTextTable* tabella : tabelle) {
+            const QRectF area = documento.documentLayout()->frameBoundingRect(tabella);
+            if (area.left() + area.width() * RiduzioneMinima / fattore > destra) {
+                passo = RiduzioneMinima / fattore;
+            }
+        }
+        RiduciCarattere(documento, tabelle, passo);
+        fattore *= passo;
         Rimpagina(documento);
         AllineaPezzi();
     }
@@ -439,9 +543,9 @@ void AdattaImpaginato(QTextDocument& documento, qreal larghezza)
     if (LarghezzaDocumento(documento) > massima && StringiTabelle(documento, destra)) {
         AllineaPezzi();
     }
-    // Then the widest words of the tables still too wide break, and only they: first never a date, an
-    // amount or a code; those only when the page cannot hold them side by side (a column of long codes
-    // for each of ten), the widest first.
+    // Then the widest words of the tables still too wide break, and only they: first never a code; codes
+    // only when the page cannot hold them side by side (a column of long codes for each of ten), the
+    // widest first; never a date or an amount.
     for (const bool anche : {false, true}) {
         for (int giro = 0; giro < 8 && LarghezzaDocumento(documento) > massima; ++giro) {
             const std::vector<QTextTable*> tabelle = TabelleTroppoLarghe(documento, destra);
@@ -452,7 +556,10 @@ void AdattaImpaginato(QTextDocument& documento, qreal larghezza)
             }
             std::vector<Parola> parole = ParoleNelleTabelle(ParoleIntere(documento), tabelle);
             parole.erase(std::remove_if(parole.begin(), parole.end(),
-                                        [anche](const Parola& parola) { return parola.cifre && !anche; }),
+                                        [anche](const Parola& parola) {
+                                            return parola.genere == Genere::Cifre ||
+                                                   (parola.genere == Genere::Codice && !anche);
+                                        }),
                          parole.end());
             if (!SpezzaLePiuLarghe(documento, parole, eccesso, 0)) {
                 break;

@@ -382,13 +382,16 @@ bool AdattaColonneTagliate(QTextDocument& documento, qreal destra, qreal tollera
 }
 
 std::vector<qreal> StringiColonne(QTextDocument& documento, const std::vector<QTextTable*>& tabelle,
-                                  const std::vector<qreal>& intere, qreal destra)
+                                  const std::vector<std::vector<qreal>>& scelte, qreal destra)
 {
     if (tabelle.empty()) {
         return {};
     }
     const auto colonne = static_cast<std::size_t>(tabelle.front()->columns());
-    if (intere.size() != colonne || std::any_of(tabelle.begin(), tabelle.end(), [&](QTextTable* tabella) {
+    if (colonne == 0 ||
+        std::any_of(scelte.begin(), scelte.end(),
+                    [&](const std::vector<qreal>& intere) { return intere.size() != colonne; }) ||
+        std::any_of(tabelle.begin(), tabelle.end(), [&](QTextTable* tabella) {
             return static_cast<std::size_t>(tabella->columns()) != colonne;
         })) {
         return {};
@@ -428,16 +431,18 @@ std::vector<qreal> StringiColonne(QTextDocument& documento, const std::vector<QT
         }
     }
     // Each column at least its words that must stay whole, at most its longest word; between, one
-    // level for all, so that the widest words give their room first.
+    // level for all, so that the widest words give their room first. The first choice the room holds.
     std::vector<qreal> basse(colonne);
-    qreal sommaBasse = 0;
-    qreal massima = 0;
-    for (std::size_t c = 0; c < colonne; ++c) {
-        basse[c] = std::min(minimi[c], intere[c] > 0 ? intere[c] + margini[c] : margini[c]);
-        sommaBasse += basse[c];
-        massima = std::max(massima, minimi[c]);
-    }
-    if (sommaBasse > spazio) {
+    const qreal massima = *std::max_element(minimi.begin(), minimi.end());
+    const auto scelta = std::find_if(scelte.begin(), scelte.end(), [&](const std::vector<qreal>& intere) {
+        qreal sommaBasse = 0;
+        for (std::size_t c = 0; c < colonne; ++c) {
+            basse[c] = std::min(minimi[c], intere[c] > 0 ? intere[c] + margini[c] : margini[c]);
+            sommaBasse += basse[c];
+        }
+        return sommaBasse <= spazio;
+    });
+    if (scelta == scelte.end()) {
         return {};
     }
     const auto Larghezze = [&](qreal livello) {

@@ -45,15 +45,15 @@ bool AllineaColonneSulDispositivo(QTextDocument& documento, qreal larghezza);
 bool AdattaColonneTagliate(QTextDocument& documento, qreal destra, qreal tolleranza);
 
 // A table too wide for the page at its smallest size, with the other chunks of the cut table it is one
-// of, whose words cannot all stand whole side by side within destra: the width is shared by the words
-// that must stay whole first (intere, per column the widest, its text alone: a date, an amount, a code),
-// each column at least as wide as those; the rest goes to the columns whose longest words are wider, one
+// of, whose words cannot all stand whole side by side within destra: the width is shared by the room
+// that must be kept first, the first of the choices (scelte, from the most kept to the least) that the
+// page holds: per column the width its text keeps (a date, an amount, a code, a readable word), each
+// column at least as wide as that; the rest goes to the columns whose longest words are wider, one
 // level for all, so that the widest words give up their room first. The widths are given to the tables,
 // which become one cut table if they were not; returns, per column, the width its cells' text has: a
-// word wider must break. Empty, and the tables left as they are, when the words that must stay whole
-// cannot stand side by side either.
+// word wider must break. Empty, and the tables left as they are, when the page holds none of the choices.
 std::vector<qreal> StringiColonne(QTextDocument& documento, const std::vector<QTextTable*>& tabelle,
-                                  const std::vector<qreal>& intere, qreal destra);
+                                  const std::vector<std::vector<qreal>>& scelte, qreal destra);
 
 // The chunks of the cut table a table of the document is one of (every chunk, the table among them);
 // the table alone when it was not cut.

@@ -153,15 +153,30 @@ MisuraRiga Misura(QTextDocument& documento, const QTextTable& tabella, int riga,
     return misura;
 }
 
-// Where the first line of a row's cells is highest.
+// Where the first line of a row's cells is highest. The cell's first paragraph is found by its place: a
+// cursor in the cell would lay its line's text out again for the cursor's x, and keep it, in every cell
+// the search of a foot looks at.
 qreal CimaRiga(QTextDocument& documento, const QTextTable& tabella, int riga)
 {
     qreal cima = std::numeric_limits<qreal>::max();
     for (const QTextTableCell& cella : CelleRiga(tabella, riga)) {
         cima = std::min(
-            cima, documento.documentLayout()->blockBoundingRect(cella.firstCursorPosition().block()).top());
+            cima,
+            documento.documentLayout()->blockBoundingRect(documento.findBlock(cella.firstPosition())).top());
     }
     return cima;
+}
+
+// The row of a table that starts last above a page's foot: the one row the foot may cut (-1: none).
+int RigaAlPiede(QTextDocument& documento, const QTextTable& tabella, qreal piede)
+{
+    int sopra = -1;
+    int sotto = tabella.rows();
+    while (sotto - sopra > 1) {
+        const int meta = (sopra + sotto) / 2;
+        (CimaRiga(documento, tabella, meta) < piede ? sopra : sotto) = meta;
+    }
+    return sopra;
 }
 
 // Only the row that starts last above a page's foot may be cut by it: that row is looked at, for
@@ -172,17 +187,7 @@ bool HaRigaTagliata(QTextDocument& documento, QTextTable& tabella, qreal scala)
     const QRectF area = documento.documentLayout()->frameBoundingRect(&tabella);
     for (int pagina = static_cast<int>(std::floor(area.top() / altezzaPagina));
          (pagina + 1) * altezzaPagina < area.bottom(); ++pagina) {
-        const qreal piede = (pagina + 1) * altezzaPagina;
-        int sopra = -1;
-        int sotto = tabella.rows();
-        while (sotto - sopra > 1) {
-            const int meta = (sopra + sotto) / 2;
-            if (CimaRiga(documento, tabella, meta) < piede) {
-                sopra = meta;
-            } else {
-                sotto = meta;
-            }
-        }
+        const int sopra = RigaAlPiede(documento, tabella, (pagina + 1) * altezzaPagina);
         if (sopra >= 0) {
             const MisuraRiga misura = Misura(documento, tabella, sopra, scala);
             if (misura.semplice && misura.tagliata) {
@@ -435,6 +440,71 @@ bool TieniParagrafoIntero(QTextDocument& documento)
     return false;
 }
 
+// Qt draws a paragraph that goes on in a page with the line before that page's first once more, above
+// the page and clipped away: invisible on paper, it is still text of the page (a search finds it in the
+// page's top margin). A paragraph of a row that a page's foot cuts (a row taller than a page) is split
+// at the first line of each page it goes on in, so that what lies on the page before is a paragraph of
+// its own, which Qt leaves out of the next page. True when one was split.
+bool SpezzaParagrafiAiPiedi(QTextDocument& documento)
+{
+    const qreal altezzaPagina = documento.pageSize().height();
+    QAbstractTextDocumentLayout* impaginazione = documento.documentLayout();
+    const auto Pagina = [altezzaPagina](qreal y) { return static_cast<int>(std::floor(y / altezzaPagina)); };
+    // Where a paragraph starts again, with the paragraph it comes out of.
+    std::vector<std::pair<int, QTextBlock>> tagli;
+    for (QTextTable* tabella : TabellePagina(documento)) {
+        const QRectF area = impaginazione->frameBoundingRect(tabella);
+        int ultima = -1;
+        for (int pagina = Pagina(area.top()); (pagina + 1) * altezzaPagina < area.bottom(); ++pagina) {
+            const int riga = RigaAlPiede(documento, *tabella, (pagina + 1) * altezzaPagina);
+            if (riga < 0 || riga == ultima) {
+                continue;
+            }
+            ultima = riga;
+            for (const QTextTableCell& cella : CelleRiga(*tabella, riga)) {
+                for (auto parte = cella.begin(); !parte.atEnd(); ++parte) {
+                    const QTextBlock blocco = parte.currentBlock();
+                    const QTextLayout* linee = blocco.isValid() ? blocco.layout() : nullptr;
+                    if (linee == nullptr || EGuardia(blocco)) {
+                        continue;
+                    }
+                    const qreal cima = impaginazione->blockBoundingRect(blocco).top();
+                    for (int i = 1; i < linee->lineCount(); ++i) {
+                        if (Pagina(cima + linee->lineAt(i).y()) != Pagina(cima + linee->lineAt(i - 1).y())) {
+                            tagli.emplace_back(blocco.position() + linee->lineAt(i).textStart(), blocco);
+                        }
+                    }
+                }
+            }
+        }
+    }
+    if (tagli.empty()) {
+        return false;
+    }
+    // From the last, so that each place stays where it was read.
+    std::sort(tagli.begin(), tagli.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    QTextCursor modifica(&documento);
+    modifica.beginEditBlock();
+    for (const auto& [dove, blocco] : tagli) {
+        QTextCursor cursore(&documento);
+        cursore.setPosition(dove);
+        // A line separator that ended the line before goes with the split: kept, it would open an empty line.
+        if (dove > blocco.position() && documento.characterAt(dove - 1) == QChar::LineSeparator) {
+            cursore.setPosition(dove - 1, QTextCursor::KeepAnchor);
+        }
+        // The two paragraphs meet where the page breaks: no room between them, no indent on the second.
+        QTextBlockFormat seguito = blocco.blockFormat();
+        seguito.setTopMargin(0);
+        seguito.setTextIndent(0);
+        cursore.insertBlock(seguito, cursore.charFormat());
+        QTextBlockFormat prima = blocco.blockFormat();
+        prima.setBottomMargin(0);
+        QTextCursor(blocco).setBlockFormat(prima);
+    }
+    modifica.endEditBlock();
+    return true;
+}
+
 } // namespace
 
 void TieniRigheIntere(QTextDocument& documento)
@@ -451,6 +521,7 @@ void TieniRigheIntere(QTextDocument& documento)
     // Each move may bring the next paragraph to a foot: one at a time, at most one for each page.
     for (int giro = documento.pageCount(); giro > 0 && TieniParagrafoIntero(documento); --giro) {
     }
+    SpezzaParagrafiAiPiedi(documento);
 }
 
 } // namespace platform

@@ -22,4 +22,16 @@ UPDATE Giustificativi SET
 )"));
 }
 
+// The demo's expense documents with long codes and large amounts: invoice numbers such as
+// "FT-A-4/2019-PROT-000013" and amounts, shares included, of over a million.
+inline void AllungaCodiciEImporti(platform::Database& db)
+{
+    db.EseguiScript(QStringLiteral(R"(
+UPDATE Giustificativi SET NumFattura = IFNULL(NumFattura, '') || '/2019-PROT-' || substr('000000' || rowid, -6),
+  ImponibileTotEuro = ImponibileTotEuro + 1234567, IVATotEuro = IVATotEuro + 271604.74,
+  ImportoTotaleEuro = ImportoTotaleEuro + 1506171.74;
+UPDATE QuoteParte SET QuotaParteEuro = QuotaParteEuro + 1234567;
+)"));
+}
+
 } // namespace prova

@@ -14,6 +14,7 @@
 #include "support/DatabaseDiProva.h"
 #include "support/FileDiProva.h"
 #include "support/LocaleTemporaneo.h"
+#include "support/ReportDaStampare.h"
 #include "support/TestoStampato.h"
 
 namespace {
@@ -377,6 +378,63 @@ TEST_F(ReportTest, UnaParolaLargaFuoriDalCampioneNonSiSpezza)
     EXPECT_EQ(supporto::PagineOltreIlBordo(report.filePdf), QList<int>{});
     EXPECT_EQ(
         supporto::ParoleSpezzate(documento.toPlainText(), stampato).join(QLatin1Char(' ')).toStdString(), "");
+}
+
+// A list of a long invoice number, four dates and three amounts a row beside five columns of long words:
+// printed upright, too wide for the page at its smallest text.
+const QByteArray ListaLarga = QByteArrayLiteral(R"(-- query: SELECT Numero, Data, Importo FROM Spese
+-- ordine: Numero
+<html><head><style>
+table.elenco { border-collapse: collapse; }
+table.elenco th, table.elenco td { border: 1px solid black; padding: 3px; }
+</style></head><body><table class="elenco" width="100%" cellspacing="0">
+<thead><tr><th>Fattura</th><th>Data</th><th>Dal</th><th>Al</th><th>Pagato</th><th>Importo</th><th>Imponibile</th><th>IVA</th><th>Oggetto</th><th>Esito</th><th>Nota</th><th>Verifica</th><th>Motivo</th></tr></thead>
+{{#righe}}<tr><td>FT-{{Numero}}/2019/PROT/000013</td><td>{{Data}}</td><td>{{Data}}</td><td>{{Data}}</td><td>{{Data}}</td><td align="right">{{Importo}}</td><td align="right">{{Importo}}</td><td align="right">{{Importo}}</td><td>rendicontazione</td><td>amministrativa</td><td>documentazione</td><td>autorizzazione</td><td>responsabilità</td></tr>{{/righe}}
+</table></body></html>
+)");
+
+// The wide list printed upright shares the page by the words that must stay whole. The invoice number
+// breaks at its separators; every date and amount keeps its room and prints whole; the long words break,
+// each column keeping room for a readable part of them.
+TEST_F(ReportTest, UnaListaTroppoLargaNonSpezzaDateNeImporti)
+{
+    supporto::ScriviByte(percorsoReport, ListaLarga);
+    c->DatabaseAperto->Esegui(QStringLiteral("UPDATE Spese SET Importo = Importo + 1234567"));
+    report.Esegui();
+    QTextDocument documento;
+    documento.setHtml(report.UltimoHtml());
+    const QString stampato = supporto::TestoPdf(report.filePdf);
+    ASSERT_TRUE(stampato.contains(QStringLiteral("000013"))) << stampato.toStdString();
+    EXPECT_EQ(supporto::PagineOltreIlBordo(report.filePdf), QList<int>{});
+    EXPECT_EQ(
+        supporto::ParoleSpezzate(documento.toPlainText(), stampato).join(QLatin1Char(' ')).toStdString(),
+        "FT-A-1/2019/PROT/000013 rendicontazione amministrativa documentazione autorizzazione responsabilità "
+        "FT-A-2/2019/PROT/000013 FT-A-3/2019/PROT/000013 FT-B-1/2019/PROT/000013 FT-B-2/2019/PROT/000013");
+}
+
+// Every PDF file written lays out a copy of the document: the wide list written upright (its text smaller,
+// its long words broken, its columns fixed for that page), then across, prints across what a document fresh
+// from the template prints.
+TEST_F(ReportTest, OgniPdfScrittoImpaginaLaSuaCopia)
+{
+    supporto::ScriviByte(percorsoReport, ListaLarga);
+    const auto Documento = [this] {
+        supporto::ReportDaStampare stampa(*c);
+        stampa.nomeFileReport = percorsoReport;
+        stampa.Esegui();
+        return std::move(stampa.documento);
+    };
+    const std::unique_ptr<QTextDocument> documento = Documento();
+    ASSERT_NE(documento, nullptr);
+    const QString verticale = c.cartella.File("verticale.pdf");
+    const QString orizzontale = c.cartella.File("orizzontale.pdf");
+    const QString nuovo = c.cartella.File("nuovo.pdf");
+    Report::ScriviPdf(*documento, verticale, false);
+    Report::ScriviPdf(*documento, orizzontale, true);
+    Report::ScriviPdf(*Documento(), nuovo, true);
+    ASSERT_FALSE(supporto::ImprontaPdf(nuovo).isEmpty());
+    EXPECT_EQ(supporto::DifferenzaStampe(supporto::ImprontaPdf(orizzontale), supporto::ImprontaPdf(nuovo)),
+              "");
 }
 
 // A long list whose descriptions wrap to up to seven lines, one of them to pages: every row a page

@@ -60,4 +60,56 @@ TEST(TieniRigheIntere, UnTitoloVaConLaSuaTabella)
     EXPECT_GT(separati, 0);
 }
 
+// A row taller than a page, its description running over pages beside a number, a date and an amount,
+// between rows a page holds, printed at a printer's 96 and 1200 dpi: nothing lies outside the area the
+// printer prints (where the row went on in the next page, Qt drew the line before again there, clipped
+// away in the page's top margin), and each word of the row prints once.
+TEST(TieniRigheIntere, UnaRigaPiuAltaDellaPaginaNonLasciaNullaNelMargine)
+{
+    QString descrizione;
+    for (int parola = 1; parola <= 900; ++parola) {
+        descrizione += QStringLiteral(" voce%1").arg(parola);
+    }
+    QString righe;
+    for (int riga = 1; riga <= 40; ++riga) {
+        righe += QStringLiteral(
+                     "<tr><td>N-%1</td><td>03/10/2019</td><td>%2</td><td align=\"right\">1.234,50</td></tr>")
+                     .arg(riga)
+                     .arg(riga == 20 ? descrizione : QStringLiteral("Spesa %1").arg(riga));
+    }
+    const QString html =
+        QStringLiteral(
+            "<html><head><style>table.elenco { border-collapse: collapse; } table.elenco td, "
+            "table.elenco th { border: 1px solid black; padding: 3px; }</style></head><body><h1>Elenco</h1>"
+            "<table class=\"elenco\" width=\"100%\" cellspacing=\"0\"><thead><tr><th>Numero</th>"
+            "<th>Data</th><th>Descrizione</th><th>Importo</th></tr></thead>") +
+        righe + QStringLiteral("</table></body></html>");
+    const supporto::CartellaProgramma cartella;
+    const QString pdf = cartella.File("riga.pdf");
+    for (const int risoluzione : {96, 1200}) {
+        SCOPED_TRACE(risoluzione);
+        QTextDocument documento;
+        platform::Report::ImpaginaHtml(documento, html, false);
+        {
+            QPdfWriter scrittore(pdf);
+            scrittore.setResolution(risoluzione);
+            scrittore.setPageLayout(platform::Report::Impaginazione(false));
+            platform::Report::DisegnaPagine(documento, scrittore);
+        }
+        const QStringList pagine = supporto::TestoPagine(pdf);
+        ASSERT_GE(pagine.size(), 3);
+        EXPECT_EQ(supporto::PagineFuoriDallArea(pdf, 15), QList<int>{});
+        const QStringList parole = pagine.join(QLatin1Char(' ')).split(QLatin1Char(' '));
+        QStringList attese = descrizione.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        attese << QStringLiteral("N-20") << QStringLiteral("N-21");
+        QStringList volte;
+        for (const QString& parola : attese) {
+            if (parole.count(parola) != 1) {
+                volte << parola + QLatin1Char('=') + QString::number(parole.count(parola));
+            }
+        }
+        EXPECT_EQ(volte.join(QLatin1Char(' ')).toStdString(), "");
+    }
+}
+
 } // namespace

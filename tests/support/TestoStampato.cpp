@@ -1,5 +1,6 @@
 #include "support/TestoStampato.h"
 
+#include <algorithm>
 #include <set>
 
 #include <QPdfDocument>
@@ -75,6 +76,40 @@ QStringList ParoleSpezzate(const QString& testoDocumento, const QString& testoSt
         }
     }
     return spezzate;
+}
+
+QStringList ImprontaPdf(const QString& percorso)
+{
+    QPdfDocument lettore;
+    lettore.load(percorso);
+    QStringList pagine;
+    for (int pagina = 0; pagina < lettore.pageCount(); ++pagina) {
+        const QPdfSelection testo = lettore.getAllText(pagina);
+        QString impronta = testo.text();
+        for (const QPolygonF& pezzo : testo.bounds()) {
+            const QRectF area = pezzo.boundingRect();
+            impronta += QStringLiteral(" %1,%2").arg(area.left(), 0, 'f', 1).arg(area.top(), 0, 'f', 1);
+        }
+        pagine << impronta;
+    }
+    return pagine;
+}
+
+std::string DifferenzaStampe(const QStringList& stampa, const QStringList& attesa)
+{
+    for (qsizetype pagina = 0; pagina < std::max(stampa.size(), attesa.size()); ++pagina) {
+        const QString una = stampa.value(pagina);
+        const QString altra = attesa.value(pagina);
+        if (una != altra) {
+            return QStringLiteral("pagina %1 di %2 (attese %3): \"%4\" invece di \"%5\"")
+                .arg(pagina + 1)
+                .arg(stampa.size())
+                .arg(attesa.size())
+                .arg(una.left(120), altra.left(120))
+                .toStdString();
+        }
+    }
+    return {};
 }
 
 } // namespace support

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -26,9 +28,19 @@ QList<int> PagineFuoriDallArea(const QString& percorso, qreal margineMm);
 // slash. Words are what blanks and line ends separate. Empty when every word prints whole.
 QStringList ParoleSpezzate(const QString& testoDocumento, const QString& testoStampato);
 
+// What a print shows: on each page of a PDF file its text and where each stretch of it lies (to a tenth
+// of a point).
+QStringList ImprontaPdf(const QString& percorso);
+
+// Where two prints (ImprontaPdf) differ: the first page whose text or places differ, with the start of
+// its text in each; empty when they are the same.
+std::string DifferenzaStampe(const QStringList& stampa, const QStringList& attesa);
+
 } // namespace support
 
 namespace supporto {
+using support::DifferenzaStampe;
+using support::ImprontaPdf;
 using support::PagineFuoriDallArea;
 using support::PagineOltreIlBordo;
 using support::ParoleSpezzate;

@@ -2,15 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <map>
 #include <optional>
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QPdfDocument>
-#include <QPdfSelection>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -270,43 +267,6 @@ TEST(ReportQt, LeListeGirateInVerticaleTengonoIntereDateEImporti)
 
 namespace {
 
-// What a print shows: on each page its text and where each stretch of it lies (to a tenth of a point).
-QStringList Impronta(const QString& pdf)
-{
-    QPdfDocument lettore;
-    lettore.load(pdf);
-    QStringList pagine;
-    for (int pagina = 0; pagina < lettore.pageCount(); ++pagina) {
-        const QPdfSelection testo = lettore.getAllText(pagina);
-        QString impronta = testo.text();
-        for (const QPolygonF& pezzo : testo.bounds()) {
-            const QRectF area = pezzo.boundingRect();
-            impronta += QStringLiteral(" %1,%2").arg(area.left(), 0, 'f', 1).arg(area.top(), 0, 'f', 1);
-        }
-        pagine << impronta;
-    }
-    return pagine;
-}
-
-// Where two prints differ: the first page whose text or places differ, with the start of its text in
-// each; empty when they are the same.
-std::string Differenza(const QStringList& stampa, const QStringList& attesa)
-{
-    for (qsizetype pagina = 0; pagina < std::max(stampa.size(), attesa.size()); ++pagina) {
-        const QString una = stampa.value(pagina);
-        const QString altra = attesa.value(pagina);
-        if (una != altra) {
-            return QStringLiteral("pagina %1 di %2 (attese %3): \"%4\" invece di \"%5\"")
-                .arg(pagina + 1)
-                .arg(stampa.size())
-                .arg(attesa.size())
-                .arg(una.left(120), altra.left(120))
-                .toStdString();
-        }
-    }
-    return {};
-}
-
 // Every print lays out its own copy of the document: the register's list turned upright in its preview
 // and printed at the preview's 96 dpi, then at a printer's 1200, then at 96 again, prints each time what
 // a fresh run of the report prints upright at that resolution (a print that fitted the document itself
@@ -330,7 +290,7 @@ TEST(ReportQt, OgniStampaDallAnteprimaImpaginaLaSuaCopia)
         stampante.setResolution(risoluzione);
         stampante.setPageLayout(platform::Report::Impaginazione(false));
         platform::Report::DisegnaPagine(*report.documento, stampante);
-        nuove[risoluzione] = Impronta(pdf);
+        nuove[risoluzione] = supporto::ImprontaPdf(pdf);
         ASSERT_GT(nuove[risoluzione].size(), 1);
     }
 
@@ -346,7 +306,85 @@ TEST(ReportQt, OgniStampaDallAnteprimaImpaginaLaSuaCopia)
     for (const int risoluzione : {96, 1200, 96}) {
         SCOPED_TRACE(risoluzione);
         StampaDallAnteprima(*anteprima, risoluzione, pdf);
-        EXPECT_EQ(Differenza(Impronta(pdf), nuove[risoluzione]), "");
+        EXPECT_EQ(supporto::DifferenzaStampe(supporto::ImprontaPdf(pdf), nuove[risoluzione]), "");
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Where a code (letters and digits: a reference, an invoice number) prints broken over lines: a line's end
+// may follow each of its separators ("FT-A-4/" "2019-PROT-000013"), and nothing else breaks it. The reader
+// gives a hyphen that ends a line as U+FFFE.
+QRegularExpression CodiceAiSeparatori(const QString& codice)
+{
+    QString modello;
+    for (const QChar carattere : codice) {
+        if (carattere == QLatin1Char('-')) {
+            modello += QStringLiteral("[-\\x{FFFE}]\\s*");
+        } else if (carattere == QLatin1Char('/') || carattere == QLatin1Char('_') ||
+                   carattere == QLatin1Char('.')) {
+            modello += QRegularExpression::escape(QString(carattere)) + QStringLiteral("\\s*");
+        } else {
+            modello += QRegularExpression::escape(QString(carattere));
+        }
+    }
+    return QRegularExpression(modello);
+}
+
+// The register and the project's list, with long invoice numbers ("FT-A-4/2019-PROT-000013") and amounts
+// over a million, turned upright in their preview and printed through its printer at its 96 dpi and at a
+// printer's 1200: every column of text keeps room for a readable word (a word of up to six letters
+// prints whole; before, the codes kept their width and the descriptions ran down the page a letter a
+// line), a code breaks only after its separators, no date or amount breaks, nothing lies outside the area
+// the printer prints, and the list takes at most twice the pages it takes across.
+TEST(ReportQt, LeListeGirateInVerticaleConCodiciLunghiRestanoLeggibili)
+{
+    QTemporaryDir dati;
+    supporto::ContestoDiProva c;
+    ASSERT_TRUE(supporto::ApriDemo(c, dati));
+    prova::AllungaCodiciEImporti(*c->DatabaseAperto);
+    static const QRegularExpression corta(QStringLiteral("^\\D{1,6}$"));
+    static const QRegularExpression dataOImporto(
+        QStringLiteral("^((\\d{2}/)?\\d{2}/\\d{4}|[\\d.]+,\\d{2})$"));
+    static const QRegularExpression codice(QStringLiteral("^(?=.*\\d)(?=.*[A-Za-z])"));
+    const QString pdf = QDir(dati.path()).filePath(QStringLiteral("lista.pdf"));
+    for (const char* nome : {"RPT_ANAGRAFICA_GIUSTIFICATIVI.rpt", "RPT_GIUSTIFICATIVI.rpt"}) {
+        const PagineNuove aperte;
+        QWidget finestra;
+        platform::ReportQt report(*c, &finestra);
+        report.nomeFileReport = QStringLiteral(ORVALDA_CARTELLA_RISORSE "/report/") + QLatin1String(nome);
+        report.Esegui();
+        auto* anteprima = aperte.Prima();
+        ASSERT_NE(anteprima, nullptr);
+        std::map<int, qsizetype> orizzontali;
+        for (const int risoluzione : {96, 1200}) {
+            StampaDallAnteprima(*anteprima, risoluzione, pdf);
+            orizzontali[risoluzione] = supporto::TestoPagine(pdf).size();
+        }
+        GiraInVerticale(*anteprima);
+        QTextDocument documento;
+        documento.setHtml(report.UltimoHtml());
+        for (const int risoluzione : {96, 1200}) {
+            SCOPED_TRACE(std::string(nome) + ", " + std::to_string(risoluzione));
+            StampaDallAnteprima(*anteprima, risoluzione, pdf);
+            const QString stampato = supporto::TestoPdf(pdf);
+            ASSERT_TRUE(stampato.contains(QStringLiteral("PROT"))) << stampato.left(2000).toStdString();
+            const QStringList spezzate = supporto::ParoleSpezzate(documento.toPlainText(), stampato);
+            EXPECT_EQ(spezzate.filter(corta).join(QLatin1Char(' ')).toStdString(), "");
+            EXPECT_EQ(spezzate.filter(dataOImporto).join(QLatin1Char(' ')).toStdString(), "");
+            QStringList codiciSpezzati;
+            for (const QString& parola : spezzate.filter(codice)) {
+                if (!CodiceAiSeparatori(parola).match(stampato).hasMatch()) {
+                    codiciSpezzati << parola;
+                }
+            }
+            EXPECT_EQ(codiciSpezzati.join(QLatin1Char(' ')).toStdString(), "");
+            EXPECT_EQ(supporto::PagineFuoriDallArea(pdf, 15), QList<int>{});
+            EXPECT_LE(supporto::TestoPagine(pdf).size(), 2 * orizzontali[risoluzione]);
+        }
+        anteprima->close();
     }
 }
 
