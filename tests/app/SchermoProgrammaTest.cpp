@@ -495,10 +495,14 @@ QList<QWidget*> Pagine()
     return pagine;
 }
 
-// Every page of the prints lies over the window (the print's window, its progress window).
+// Every page of the prints lies over the window (the print's window, its progress window), and is a
+// window of its own for the window manager: named as a transient of the print's windows, openbox
+// would stack the print's modal windows over it at each raise of their tree.
 void ExpectPagineSopra(const QWidget& finestra, const supporto::LettoreX& x)
 {
     for (QWidget* pagina : Pagine()) {
+        EXPECT_EQ(x.Proprietaria(static_cast<xcb_window_t>(pagina->winId())), 0u)
+            << Descrivi(pagina).toStdString() << " nominata al gestore come finestra di un'altra";
         EXPECT_TRUE(
             x.Sopra(static_cast<xcb_window_t>(pagina->winId()), static_cast<xcb_window_t>(finestra.winId())))
             << Descrivi(pagina).toStdString() << " sotto "
@@ -793,13 +797,17 @@ void DopoLaStampaR1(std::vector<Passo>& passi, const supporto::LettoreX& x)
     passi.push_back(ClicPrincipale("CmdEsci"));
 }
 
-// The box the step expects, answered by Return once it has the keyboard, as the user answers it by
-// keyboard: its default button.
-Passo RispostaInvio(const QString& titolo, const QString& inizio, const supporto::LettoreX& x)
+// The box the step expects, answered by a key once it has the keyboard, as the user answers it by
+// keyboard: Return its default button, Escape the one that cancels. verifica looks at it first.
+Passo RispostaTasto(
+    const QString& titolo, const QString& inizio, const supporto::LettoreX& x, uint32_t tasto = TastoInvio,
+    std::function<void(QWidget&)> verifica = [](QWidget&) {})
 {
     const Passo box = Risposta(titolo, inizio, QMessageBox::NoButton);
-    Passo passo =
-        Fuoco(box.descrizione, box.finestra, x, [&x](QWidget&) { EXPECT_TRUE(x.Tasto(TastoInvio)); });
+    Passo passo = Fuoco(box.descrizione, box.finestra, x, [&x, tasto, verifica](QWidget& finestra) {
+        verifica(finestra);
+        EXPECT_TRUE(x.Tasto(tasto));
+    });
     passo.atteso = box.finestra;
     return passo;
 }
@@ -838,7 +846,7 @@ std::vector<Passo> PercorsoMenuRevisore(const supporto::LettoreX& x)
         Clic<auditor::frmPWDrevisore>("CmdSele2"),
         Clic<Riconosciuto>("cmdCompilaCheckCList"),
         Clic<CheckList>("cmdStOneCheckList"),
-        RispostaInvio(QStringLiteral("Conferma stampa check list"),
+        RispostaTasto(QStringLiteral("Conferma stampa check list"),
                       QStringLiteral("Confermando l'operazione verrà prodotta la stampa della check list."),
                       x),
         EscSullaPagina(1, x, paginaSopra(&supporto::FinestraVisibile<CheckList>)),
@@ -846,7 +854,7 @@ std::vector<Passo> PercorsoMenuRevisore(const supporto::LettoreX& x)
         Clic<CheckList>("CmdEsci"),
         Fuoco(QStringLiteral("certificazione del riconosciuto"), Modale<Riconosciuto>(), x),
         Clic<Riconosciuto>("cmdStampaVerbale"),
-        RispostaInvio(QStringLiteral("Stampa Verbale Svincolo Saldo"),
+        RispostaTasto(QStringLiteral("Stampa Verbale Svincolo Saldo"),
                       QStringLiteral("Il Verbale di Svincolo Saldo risulta già essere stato stampato"), x),
         EscSullaPagina(1, x, paginaSopra(&supporto::FinestraVisibile<Riconosciuto>)),
         Fuoco(QStringLiteral("certificazione del riconosciuto"), Modale<Riconosciuto>(), x),
@@ -934,10 +942,12 @@ std::vector<Passo> PercorsoProgetto03(const supporto::LettoreX& x)
         Clic<transmission::StTrasm>("cmdStDefinitiva"),
         Risposta(QStringLiteral("TORVEXIN"), QStringLiteral("La stampa del modello R1 è già stata prodotta"),
                  QMessageBox::Yes),
-        RispostaVerificata(QStringLiteral("TORVEXIN"), QStringLiteral("Stampa completata."), QMessageBox::Ok,
-                           sopraAvanzamento),
-        RispostaVerificata(QStringLiteral("Stampa Mod.R1 COPIA"), QStringLiteral("Stampare una COPIA"),
-                           QMessageBox::No, sopraAvanzamento),
+        // The boxes answered by keyboard, each as soon as it has the keyboard: the next box is asked
+        // while the X server still takes the keyboard back from the one before.
+        RispostaTasto(QStringLiteral("TORVEXIN"), QStringLiteral("Stampa completata."), x, TastoInvio,
+                      sopraAvanzamento),
+        RispostaTasto(QStringLiteral("Stampa Mod.R1 COPIA"), QStringLiteral("Stampare una COPIA"), x,
+                      TastoEsc, sopraAvanzamento),
     };
     DopoLaStampaR1(passi, x);
     return passi;

@@ -466,6 +466,21 @@ public:
         return false;
     }
 
+    // The window the window manager is told the window belongs to (WM_TRANSIENT_FOR), 0 for none.
+    xcb_window_t Proprietaria(xcb_window_t finestra) const
+    {
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> proprieta(
+            xcb_get_property_reply(m_connessione,
+                                   xcb_get_property(m_connessione, 0, finestra, XCB_ATOM_WM_TRANSIENT_FOR,
+                                                    XCB_ATOM_WINDOW, 0, 1),
+                                   nullptr),
+            &free);
+        if (!proprieta || xcb_get_property_value_length(proprieta.get()) != sizeof(xcb_window_t)) {
+            return 0;
+        }
+        return *static_cast<const xcb_window_t*>(xcb_get_property_value(proprieta.get()));
+    }
+
     // The window that has the keyboard's focus (0 for none, 1 for the pointer's window).
     xcb_window_t Fuoco() const
     {

@@ -136,7 +136,9 @@ void ApplicazioneProgramma::RidaiFuoco(QWidget& chiusa, bool conPagine)
         candidate << finestra;
         genitore = finestra->parentWidget();
     }
-    candidate << FinestreInPrimoPiano();
+    // The windows in front as they were before the window manager made one of its choice active.
+    const QList<QPointer<QWidget>> prima = FinestreInPrimoPiano();
+    candidate << prima;
     // After a page, or a window that held pages (the print window, the hub), the pages the user still
     // reads come first, the one in front last, whatever window the window manager makes active
     // meanwhile (openbox: home): one Escape more closes a page, never the window under the pages.
@@ -153,7 +155,7 @@ void ApplicazioneProgramma::RidaiFuoco(QWidget& chiusa, bool conPagine)
     // page of its own lies over it.
     QTimer::singleShot(
         0, this,
-        [this, candidate, pagina, chiusa = QPointer<QWidget>(&chiusa), mostrate = m_finestreMostrate] {
+        [this, candidate, prima, pagina, chiusa = QPointer<QWidget>(&chiusa), mostrate = m_finestreMostrate] {
             // Shown again at once: Qt replaced its native window (to draw a page through OpenGL), and
             // gives it back its activation. A window shown since takes the focus itself.
             if ((chiusa != nullptr && chiusa->isVisible()) || m_finestreMostrate != mostrate) {
@@ -165,24 +167,12 @@ void ApplicazioneProgramma::RidaiFuoco(QWidget& chiusa, bool conPagine)
                 return;
             }
             QWidget* attiva = QApplication::activeWindow();
-            QWidget* prossima = nullptr;
-            if (attiva != nullptr && attiva->isVisible()) {
-                prossima = UltimaDi(*attiva);
-                if (prossima == attiva) {
-                    // A window manager may give the keyboard to a window it leaves under another
-                    // (metacity, to the page a box belonged to, under the print window).
-                    attiva->raise();
-                    return;
-                }
-            } else {
-                prossima = QApplication::activeModalWidget();
-                for (qsizetype i = 0; (prossima == nullptr || !prossima->isVisible()) && i < candidate.size();
-                     ++i) {
-                    prossima = candidate[i];
-                }
-                if (prossima != nullptr && prossima->isVisible()) {
-                    prossima = UltimaDi(*prossima);
-                }
+            QWidget* prossima = FinestraDopoLaChiusura(attiva, candidate, prima);
+            if (prossima != nullptr && prossima == attiva) {
+                // A window manager may give the keyboard to a window it leaves under another
+                // (metacity, to the page a box belonged to, under the print window).
+                attiva->raise();
+                return;
             }
             if (prossima != nullptr && prossima->isVisible() && !prossima->isMinimized()) {
                 prossima->raise();

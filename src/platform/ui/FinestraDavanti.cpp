@@ -57,8 +57,13 @@ QWidget* FinestraDavanti()
 
 QWidget* UltimaDi(QWidget& finestra)
 {
+    return UltimaDi(finestra, Recenti());
+}
+
+QWidget* UltimaDi(QWidget& finestra, const QList<QPointer<QWidget>>& ordine)
+{
     const QWidget* modale = Visibile(QApplication::activeModalWidget());
-    for (const QPointer<QWidget>& recente : Recenti()) {
+    for (const QPointer<QWidget>& recente : ordine) {
         if (recente == &finestra) {
             break;
         }
@@ -68,6 +73,19 @@ QWidget* UltimaDi(QWidget& finestra)
         }
     }
     return &finestra;
+}
+
+QWidget* FinestraDopoLaChiusura(QWidget* attiva, const QList<QPointer<QWidget>>& candidate,
+                                const QList<QPointer<QWidget>>& prima)
+{
+    QWidget* ritorno = Visibile(attiva);
+    if (ritorno == nullptr) {
+        ritorno = Visibile(QApplication::activeModalWidget());
+    }
+    for (qsizetype i = 0; ritorno == nullptr && i < candidate.size(); ++i) {
+        ritorno = Visibile(candidate[i]);
+    }
+    return ritorno != nullptr ? UltimaDi(*ritorno, prima) : nullptr;
 }
 
 bool AppartieneA(const QWidget& finestra, const QWidget& proprietaria)

@@ -23,8 +23,19 @@ QList<QPointer<QWidget>> FinestreInPrimoPiano();
 QWidget* FinestraDavanti();
 
 // Of the windows that belong to finestra, the one that came in front last since finestra did and
-// that the modal window leaves free (a page of its print over it); else finestra.
+// that the modal window leaves free (a page of its print over it); else finestra. In the order
+// given (the windows in front as they were before a window closed), or as they are now.
+QWidget* UltimaDi(QWidget& finestra, const QList<QPointer<QWidget>>& ordine);
 QWidget* UltimaDi(QWidget& finestra);
+
+// The window the keyboard goes back to once a window closed: the one the window manager or the user
+// made active meanwhile, else the modal window the program waits on (the one under a message box),
+// else the first of the candidate still on the screen; and of that window, the page of its own that
+// was in front last before the close (prima), a print's pages lying over the print's window. The
+// window manager's choice, made after the close, does not count as in front (metacity gave the
+// keyboard to the print window under the pages). Null when none is on the screen.
+QWidget* FinestraDopoLaChiusura(QWidget* attiva, const QList<QPointer<QWidget>>& candidate,
+                                const QList<QPointer<QWidget>>& prima);
 
 // Whether finestra is proprietaria's own, at any remove: opened from it (a child window) or given
 // to it (its transient window), or proprietaria itself.

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include <QApplication>
 #include <QMessageBox>
@@ -13,6 +14,7 @@
 
 #include "platform/Errore.h"
 #include "platform/FineProgramma.h"
+#include "platform/ui/FinestraDavanti.h"
 #include "platform/ui/MessaggiQt.h"
 #include "support/ControlloImpaginazione.h"
 #include "support/ContestoDiProva.h"
@@ -94,5 +96,41 @@ TEST(ApplicazioneProgramma, IlMessaggioDellEccezioneSfuggitaSiLeggeIntero)
         });
         QTest::mouseClick(&comando.pulsante, Qt::LeftButton);
         EXPECT_TRUE(testo.startsWith(QStringLiteral("Non è stato possibile completare l'operazione:")));
+    }
+}
+
+// Where the keyboard goes back once a box asked over a print's page closed: to the page, also when the
+// window manager gave it meanwhile to the print window under the page (metacity did under load), and
+// when nothing is active yet; to the print window when the user had it in front after the page.
+TEST(FinestraDavanti, DopoLaChiusuraLaTastieraTornaAllaPaginaInCima)
+{
+    QWidget stampa;
+    stampa.setWindowTitle(QStringLiteral("Stampa"));
+    stampa.show();
+    QWidget pagina(nullptr, Qt::Window);
+    pagina.setWindowTitle(QStringLiteral("Pagina"));
+    platform::AffidaA(pagina, stampa);
+    pagina.show();
+    QWidget domanda(&pagina, Qt::Dialog);
+    const QList<QPointer<QWidget>> sullaPagina{&domanda, &pagina, &stampa};
+    const QList<QPointer<QWidget>> sullaStampa{&domanda, &stampa, &pagina};
+    struct Caso
+    {
+        const char* descrizione;
+        QWidget* attiva;
+        QList<QPointer<QWidget>> prima;
+        QWidget* attesa;
+    };
+    const std::vector<Caso> casi{
+        {"il gestore sceglie la stampa", &stampa, sullaPagina, &pagina},
+        {"nessuna attiva", nullptr, sullaPagina, &pagina},
+        {"la stampa davanti alla pagina", &stampa, sullaStampa, &stampa},
+        {"il gestore sceglie la pagina", &pagina, sullaPagina, &pagina},
+    };
+    for (const Caso& caso : casi) {
+        QWidget* ritorno = platform::FinestraDopoLaChiusura(caso.attiva, {&stampa}, caso.prima);
+        EXPECT_EQ(ritorno, caso.attesa)
+            << caso.descrizione << ": "
+            << (ritorno != nullptr ? ritorno->windowTitle().toStdString() : "nessuna");
     }
 }
