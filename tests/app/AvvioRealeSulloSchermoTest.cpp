@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSet>
 #include <QSettings>
 #include <QString>
 #include <QTemporaryDir>
@@ -73,6 +74,32 @@ xcb_window_t FinestraDiNome(xcb_connection_t* connessione, const QByteArray& ini
         }
     }
     return 0;
+}
+
+// The window shows something painted: more than a few colours (a window not yet painted is of one).
+bool Dipinta(xcb_connection_t* connessione, xcb_window_t finestra)
+{
+    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> geometria(
+        xcb_get_geometry_reply(connessione, xcb_get_geometry(connessione, finestra), nullptr), &free);
+    if (!geometria || geometria->depth != 24) {
+        return false;
+    }
+    std::unique_ptr<xcb_get_image_reply_t, decltype(&free)> immagine(
+        xcb_get_image_reply(connessione,
+                            xcb_get_image(connessione, XCB_IMAGE_FORMAT_Z_PIXMAP, finestra, 0, 0,
+                                          geometria->width, geometria->height, ~0u),
+                            nullptr),
+        &free);
+    if (!immagine) {
+        return false;
+    }
+    const auto* pixel = reinterpret_cast<const uint32_t*>(xcb_get_image_data(immagine.get()));
+    const int quanti = xcb_get_image_data_length(immagine.get()) / 4;
+    QSet<uint32_t> colori;
+    for (int i = 0; i < quanti && colori.size() < 4; ++i) {
+        colori.insert(pixel[i] & 0xffffff);
+    }
+    return colori.size() >= 4;
 }
 
 // Asks the window to close, as a window manager's close box does (WM_DELETE_WINDOW).
@@ -154,15 +181,26 @@ void AvviaIlProgramma(const QString& gestore)
     std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connessione(
         xcb_connect(server.Display().toLatin1().constData(), nullptr), &xcb_disconnect);
     ASSERT_EQ(xcb_connection_has_error(connessione.get()), 0);
-    // The home window, once the start is over.
+    // The compaction's wait window while it is on the screen, then the home window, once the start is
+    // over. The wait window is painted before the compaction, which lets no event through: mapped by a
+    // window manager meanwhile, it stayed black until the work was over.
     xcb_window_t principale = 0;
+    bool compattazioneVista = false;
+    bool compattazioneDipinta = false;
     const QDeadlineTimer scadenza(120000);
     while (principale == 0 && !scadenza.hasExpired() && orvalda.state() == QProcess::Running) {
+        if (const xcb_window_t compattazione = FinestraDiNome(
+                connessione.get(), QByteArrayLiteral("ORVALDA LAVORO - Compatt./Ripristino DB"))) {
+            compattazioneVista = true;
+            compattazioneDipinta = compattazioneDipinta || Dipinta(connessione.get(), compattazione);
+        }
         principale = FinestraDiNome(connessione.get(), QByteArrayLiteral("ORVALDA LAVORO   -   Ver."));
         if (principale == 0) {
-            orvalda.waitForFinished(100);
+            orvalda.waitForFinished(10);
         }
     }
+    EXPECT_TRUE(compattazioneVista);
+    EXPECT_TRUE(compattazioneDipinta);
     EXPECT_NE(principale, 0u) << "la finestra principale non appare:\n" << orvalda.readAll().toStdString();
     if (principale != 0) {
         ChiediChiusura(connessione.get(), principale);

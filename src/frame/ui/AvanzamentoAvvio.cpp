@@ -3,18 +3,23 @@
 #include <algorithm>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QWindow>
 
 #include "frame/ui/Avvio.h"
+#include "frame/ui/ControlliCampo.h"
 
 namespace frame {
 
 namespace {
 
 constexpr qint64 kIntervalloDisegno = 50;
+// How long the wait window waits to be on the screen before the work goes on without it.
+constexpr qint64 AttesaSulloSchermo = 1000;
 
 } // namespace
 
@@ -109,7 +114,19 @@ void AvanzamentoAvvio::MostraFinestra(const QString& didascalia, const QString& 
     if (!attendere.isNull()) {
         m_avvio.Label4->setText(attendere);
     }
-    m_avvio.show();
+    if (!m_avvio.isVisible()) {
+        // In the middle of the screen; and painted once it is on the screen: the work that follows
+        // lets no event through, and a window mapped meanwhile by a window manager stayed blank (black)
+        // until the work was over.
+        m_avvio.adjustSize();
+        CentraSu(m_avvio, nullptr);
+        m_avvio.show();
+        const QDeadlineTimer attesa(AttesaSulloSchermo);
+        while (m_avvio.windowHandle() != nullptr && !m_avvio.windowHandle()->isExposed() &&
+               !attesa.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+        }
+    }
     m_avvio.repaint();
     QCoreApplication::processEvents();
 }
