@@ -77,27 +77,15 @@ xcb_window_t FinestraDiNome(xcb_connection_t* connessione, const QByteArray& ini
 }
 
 // The window shows something painted: more than a few colours (a window not yet painted is of one).
-bool Dipinta(xcb_connection_t* connessione, xcb_window_t finestra)
+bool Dipinta(const supporto::LettoreX& x, xcb_window_t finestra)
 {
-    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> geometria(
-        xcb_get_geometry_reply(connessione, xcb_get_geometry(connessione, finestra), nullptr), &free);
-    if (!geometria || geometria->depth != 24) {
-        return false;
-    }
-    std::unique_ptr<xcb_get_image_reply_t, decltype(&free)> immagine(
-        xcb_get_image_reply(connessione,
-                            xcb_get_image(connessione, XCB_IMAGE_FORMAT_Z_PIXMAP, finestra, 0, 0,
-                                          geometria->width, geometria->height, ~0u),
-                            nullptr),
-        &free);
-    if (!immagine) {
-        return false;
-    }
-    const auto* pixel = reinterpret_cast<const uint32_t*>(xcb_get_image_data(immagine.get()));
-    const int quanti = xcb_get_image_data_length(immagine.get()) / 4;
-    QSet<uint32_t> colori;
-    for (int i = 0; i < quanti && colori.size() < 4; ++i) {
-        colori.insert(pixel[i] & 0xffffff);
+    const QImage immagine = x.Immagine(finestra);
+    QSet<QRgb> colori;
+    for (int y = 0; y < immagine.height() && colori.size() < 4; ++y) {
+        const auto* riga = reinterpret_cast<const QRgb*>(immagine.constScanLine(y));
+        for (int i = 0; i < immagine.width() && colori.size() < 4; ++i) {
+            colori.insert(riga[i] & 0xffffff);
+        }
     }
     return colori.size() >= 4;
 }
@@ -187,12 +175,13 @@ void AvviaIlProgramma(const QString& gestore)
     xcb_window_t principale = 0;
     bool compattazioneVista = false;
     bool compattazioneDipinta = false;
+    const supporto::LettoreX lettore(server.Display());
     const QDeadlineTimer scadenza(120000);
     while (principale == 0 && !scadenza.hasExpired() && orvalda.state() == QProcess::Running) {
         if (const xcb_window_t compattazione = FinestraDiNome(
                 connessione.get(), QByteArrayLiteral("ORVALDA LAVORO - Compatt./Ripristino DB"))) {
             compattazioneVista = true;
-            compattazioneDipinta = compattazioneDipinta || Dipinta(connessione.get(), compattazione);
+            compattazioneDipinta = compattazioneDipinta || Dipinta(lettore, compattazione);
         }
         principale = FinestraDiNome(connessione.get(), QByteArrayLiteral("ORVALDA LAVORO   -   Ver."));
         if (principale == 0) {

@@ -246,12 +246,13 @@ inline std::string EseguiFiglioSulServer(const ServerX& server, const QString& f
     return passato ? std::string() : uscita.toStdString();
 }
 
-// A connection of the test's own to the X server of DISPLAY: what it reads is what the server
-// holds, whatever the program's own connection still keeps to send.
+// A connection of the test's own to the X server of DISPLAY (or of the display given): what it reads
+// is what the server holds, whatever the program's own connection still keeps to send.
 class LettoreX
 {
 public:
-    LettoreX() : m_connessione(xcb_connect(nullptr, nullptr))
+    explicit LettoreX(const QString& display = {})
+        : m_connessione(xcb_connect(display.isEmpty() ? nullptr : display.toLatin1().constData(), nullptr))
     {
         if (xcb_connection_has_error(m_connessione) == 0) {
             m_radice = xcb_setup_roots_iterator(xcb_get_setup(m_connessione)).data->root;
