@@ -1,10 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <memory>
-#include <vector>
-
 #include <QDate>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -30,52 +25,6 @@
 
 namespace {
 
-// A viewable window of the server whose name starts so (a window manager's frame holds it one
-// level down), or 0.
-xcb_window_t FinestraDiNome(xcb_connection_t* connessione, const QByteArray& inizio)
-{
-    const xcb_window_t radice = xcb_setup_roots_iterator(xcb_get_setup(connessione)).data->root;
-    const auto figli = [connessione](xcb_window_t finestra) {
-        std::unique_ptr<xcb_query_tree_reply_t, decltype(&free)> albero(
-            xcb_query_tree_reply(connessione, xcb_query_tree(connessione, finestra), nullptr), &free);
-        std::vector<xcb_window_t> elenco;
-        if (albero) {
-            const xcb_window_t* primo = xcb_query_tree_children(albero.get());
-            elenco.assign(primo, primo + xcb_query_tree_children_length(albero.get()));
-        }
-        return elenco;
-    };
-    const auto nome = [connessione](xcb_window_t finestra) {
-        std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> proprieta(
-            xcb_get_property_reply(
-                connessione,
-                xcb_get_property(connessione, 0, finestra, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 0, 64),
-                nullptr),
-            &free);
-        return proprieta ? QByteArray(static_cast<const char*>(xcb_get_property_value(proprieta.get())),
-                                      xcb_get_property_value_length(proprieta.get()))
-                         : QByteArray();
-    };
-    const auto visibile = [connessione](xcb_window_t finestra) {
-        std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&free)> attributi(
-            xcb_get_window_attributes_reply(connessione, xcb_get_window_attributes(connessione, finestra),
-                                            nullptr),
-            &free);
-        return attributi && attributi->map_state == XCB_MAP_STATE_VIEWABLE;
-    };
-    for (const xcb_window_t cima : figli(radice)) {
-        std::vector<xcb_window_t> candidate{cima};
-        const std::vector<xcb_window_t> dentro = figli(cima);
-        candidate.insert(candidate.end(), dentro.begin(), dentro.end());
-        for (const xcb_window_t finestra : candidate) {
-            if (nome(finestra).startsWith(inizio) && visibile(finestra)) {
-                return finestra;
-            }
-        }
-    }
-    return 0;
-}
-
 // The window shows something painted: more than a few colours (a window not yet painted is of one).
 bool Dipinta(const supporto::LettoreX& x, xcb_window_t finestra)
 {
@@ -90,40 +39,14 @@ bool Dipinta(const supporto::LettoreX& x, xcb_window_t finestra)
     return colori.size() >= 4;
 }
 
-// Asks the window to close, as a window manager's close box does (WM_DELETE_WINDOW).
-void ChiediChiusura(xcb_connection_t* connessione, xcb_window_t finestra)
-{
-    const auto atomo = [connessione](const char* nome) {
-        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> risposta(
-            xcb_intern_atom_reply(
-                connessione, xcb_intern_atom(connessione, 0, static_cast<uint16_t>(std::strlen(nome)), nome),
-                nullptr),
-            &free);
-        return risposta ? risposta->atom : xcb_atom_t(XCB_ATOM_NONE);
-    };
-    xcb_client_message_event_t chiudi = {};
-    chiudi.response_type = XCB_CLIENT_MESSAGE;
-    chiudi.format = 32;
-    chiudi.window = finestra;
-    chiudi.type = atomo("WM_PROTOCOLS");
-    chiudi.data.data32[0] = atomo("WM_DELETE_WINDOW");
-    chiudi.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(connessione, 0, finestra, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&chiudi));
-    xcb_flush(connessione);
-}
-
 void AvviaIlProgramma(const QString& gestore)
 {
     supporto::ServerX server(QStringLiteral("1600x1000x24"));
-    if (server.Display().isEmpty()) {
-        GTEST_SKIP() << "Nessun server X virtuale: " << server.Errore().toStdString();
+    const std::string salta = supporto::PreparaServer(server, gestore);
+    if (!salta.empty()) {
+        GTEST_SKIP() << salta;
     }
-    if (!gestore.isEmpty() && !supporto::ServerX::GestoreInstallato(gestore)) {
-        GTEST_SKIP() << gestore.toStdString() << " non è installato: installarlo con scripts/install-deps.sh";
-    }
-    if (!gestore.isEmpty()) {
-        ASSERT_TRUE(server.AvviaGestoreFinestre(gestore)) << server.Errore().toStdString();
-    }
+    ASSERT_FALSE(::testing::Test::HasFailure());
 
     // The program folder as the run command lays it out, with the demo database.
     QTemporaryDir cartella;
@@ -166,24 +89,22 @@ void AvviaIlProgramma(const QString& gestore)
     orvalda.start(cartellaProgramma.filePath(QStringLiteral("orvalda")), {});
     ASSERT_TRUE(orvalda.waitForStarted(10000)) << orvalda.errorString().toStdString();
 
-    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connessione(
-        xcb_connect(server.Display().toLatin1().constData(), nullptr), &xcb_disconnect);
-    ASSERT_EQ(xcb_connection_has_error(connessione.get()), 0);
+    const supporto::LettoreX lettore(server.Display());
+    ASSERT_TRUE(lettore.Connesso());
     // The compaction's wait window while it is on the screen, then the home window, once the start is
     // over. The wait window is painted before the compaction, which lets no event through: mapped by a
     // window manager meanwhile, it stayed black until the work was over.
     xcb_window_t principale = 0;
     bool compattazioneVista = false;
     bool compattazioneDipinta = false;
-    const supporto::LettoreX lettore(server.Display());
     const QDeadlineTimer scadenza(120000);
     while (principale == 0 && !scadenza.hasExpired() && orvalda.state() == QProcess::Running) {
-        if (const xcb_window_t compattazione = FinestraDiNome(
-                connessione.get(), QByteArrayLiteral("ORVALDA LAVORO - Compatt./Ripristino DB"))) {
+        if (const xcb_window_t compattazione =
+                lettore.FinestraDiNome(QByteArrayLiteral("ORVALDA LAVORO - Compatt./Ripristino DB"))) {
             compattazioneVista = true;
             compattazioneDipinta = compattazioneDipinta || Dipinta(lettore, compattazione);
         }
-        principale = FinestraDiNome(connessione.get(), QByteArrayLiteral("ORVALDA LAVORO   -   Ver."));
+        principale = lettore.FinestraDiNome(QByteArrayLiteral("ORVALDA LAVORO   -   Ver."));
         if (principale == 0) {
             orvalda.waitForFinished(10);
         }
@@ -192,7 +113,7 @@ void AvviaIlProgramma(const QString& gestore)
     EXPECT_TRUE(compattazioneDipinta);
     EXPECT_NE(principale, 0u) << "la finestra principale non appare:\n" << orvalda.readAll().toStdString();
     if (principale != 0) {
-        ChiediChiusura(connessione.get(), principale);
+        lettore.ChiediChiusura(principale);
     }
     if (!orvalda.waitForFinished(60000)) {
         orvalda.kill();
@@ -207,10 +128,7 @@ void AvviaIlProgramma(const QString& gestore)
                   .toString()
                   .toStdString(),
               QDate::currentDate().toString(Qt::ISODate).toStdString());
-    if (!gestore.isEmpty()) {
-        EXPECT_TRUE(server.GestoreAttivo()) << server.UscitaGestore().toStdString();
-    }
-    EXPECT_EQ(server.AvvisiGestore(), "");
+    supporto::VerificaGestore(server, gestore);
 }
 
 } // namespace

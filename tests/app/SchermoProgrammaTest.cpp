@@ -1150,27 +1150,20 @@ void EseguiPercorso(const QString& percorso)
 void EseguiSulServer(const QString& percorso, const QString& gestore = QString())
 {
     supporto::ServerX server(QStringLiteral("1600x1000x24"));
-    if (server.Display().isEmpty()) {
-        GTEST_SKIP() << "Nessun server X virtuale: " << server.Errore().toStdString();
+    const std::string salta = supporto::PreparaServer(server, gestore);
+    if (!salta.empty()) {
+        GTEST_SKIP() << salta;
     }
     if (!supporto::LettoreX::XwdInstallato()) {
         GTEST_SKIP() << "xwd non è installato: installarlo con scripts/install-deps.sh";
     }
-    if (!gestore.isEmpty() && !supporto::ServerX::GestoreInstallato(gestore)) {
-        GTEST_SKIP() << gestore.toStdString() << " non è installato: installarlo con scripts/install-deps.sh";
-    }
-    // Installed, it must manage the screen: else the walk would run with no window manager at all.
-    if (!gestore.isEmpty()) {
-        ASSERT_TRUE(server.AvviaGestoreFinestre(gestore)) << server.Errore().toStdString();
+    if (::testing::Test::HasFailure()) {
+        return;
     }
     EXPECT_EQ(supporto::EseguiFiglioSulServer(server, QStringLiteral("SchermoFiglio.*"),
                                               QString::fromLatin1(VariabileFiglio), percorso, 240000),
               "");
-    if (!gestore.isEmpty()) {
-        // The walk had its window manager to the end.
-        EXPECT_TRUE(server.GestoreAttivo()) << server.UscitaGestore().toStdString();
-    }
-    EXPECT_EQ(server.AvvisiGestore(), "");
+    supporto::VerificaGestore(server, gestore);
 }
 
 } // namespace

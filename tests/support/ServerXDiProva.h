@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <gtest/gtest.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
@@ -29,6 +30,42 @@
 // window manager on it when asked, and the reading of a window's pixels through a connection of the
 // test's own. Header-only: the executables that use it link the X protocol's library.
 namespace supporto {
+
+// The atom of that name on the connection's server (XCB_ATOM_NONE when it cannot be had).
+inline xcb_atom_t AtomoX(xcb_connection_t* connessione, const QByteArray& nome)
+{
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> risposta(
+        xcb_intern_atom_reply(
+            connessione,
+            xcb_intern_atom(connessione, 0, static_cast<uint16_t>(nome.size()), nome.constData()), nullptr),
+        &free);
+    return risposta ? risposta->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// The value of the window's property of that type, its first 256 bytes ("" when it has none).
+inline QByteArray ProprietaX(xcb_connection_t* connessione, xcb_window_t finestra, xcb_atom_t nome,
+                             xcb_atom_t tipo)
+{
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> risposta(
+        xcb_get_property_reply(connessione, xcb_get_property(connessione, 0, finestra, nome, tipo, 0, 64),
+                               nullptr),
+        &free);
+    if (!risposta) {
+        return {};
+    }
+    return QByteArray(static_cast<const char*>(xcb_get_property_value(risposta.get())),
+                      xcb_get_property_value_length(risposta.get()));
+}
+
+// A property holding one window: that window, 0 when it holds none.
+inline xcb_window_t FinestraX(const QByteArray& valore)
+{
+    xcb_window_t finestra = 0;
+    if (valore.size() == sizeof finestra) {
+        memcpy(&finestra, valore.constData(), sizeof finestra);
+    }
+    return finestra;
+}
 
 // A virtual X server on the first free display, ended with the object, with a window manager
 // (openbox, metacity or xfwm4) when one is started.
@@ -183,29 +220,10 @@ private:
         }
         xcb_connection_t* c = connessione.get();
         const xcb_window_t radice = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-        const auto atomo = [c](const QByteArray& nome) -> xcb_atom_t {
-            std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> risposta(
-                xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, nome.size(), nome.constData()), nullptr),
-                &free);
-            return risposta ? risposta->atom : xcb_atom_t(XCB_ATOM_NONE);
-        };
-        const auto proprieta = [c](xcb_window_t finestra, xcb_atom_t nome, xcb_atom_t tipo) -> QByteArray {
-            std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> risposta(
-                xcb_get_property_reply(c, xcb_get_property(c, 0, finestra, nome, tipo, 0, 64), nullptr),
-                &free);
-            if (!risposta) {
-                return {};
-            }
-            return QByteArray(static_cast<const char*>(xcb_get_property_value(risposta.get())),
-                              xcb_get_property_value_length(risposta.get()));
-        };
-        const QByteArray controllo = proprieta(radice, atomo("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
-        if (controllo.size() != sizeof(xcb_window_t)) {
-            return {};
-        }
-        xcb_window_t finestra = 0;
-        memcpy(&finestra, controllo.constData(), sizeof finestra);
-        return proprieta(finestra, atomo("_NET_WM_NAME"), atomo("UTF8_STRING"));
+        const xcb_window_t controllo =
+            FinestraX(ProprietaX(c, radice, AtomoX(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW));
+        return controllo == 0 ? QByteArray()
+                              : ProprietaX(c, controllo, AtomoX(c, "_NET_WM_NAME"), AtomoX(c, "UTF8_STRING"));
     }
 
     QProcess m_server;
@@ -422,20 +440,46 @@ public:
     // A window manager runs on the server (it names itself on the root window).
     bool ConGestore() const
     {
-        const QByteArray nome("_NET_SUPPORTING_WM_CHECK");
-        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> atomo(
-            xcb_intern_atom_reply(m_connessione,
-                                  xcb_intern_atom(m_connessione, 1, nome.size(), nome.constData()), nullptr),
-            &free);
-        if (!atomo || atomo->atom == XCB_ATOM_NONE) {
-            return false;
+        return FinestraX(ProprietaX(m_connessione, m_radice,
+                                    AtomoX(m_connessione, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW)) != 0;
+    }
+
+    // A window on the screen (viewable) whose name starts so, at the top or in a window manager's
+    // frame; 0 when none.
+    xcb_window_t FinestraDiNome(const QByteArray& inizio) const
+    {
+        for (const xcb_window_t cima : Figli(m_radice)) {
+            std::vector<xcb_window_t> candidate{cima};
+            const std::vector<xcb_window_t> dentro = Figli(cima);
+            candidate.insert(candidate.end(), dentro.begin(), dentro.end());
+            for (const xcb_window_t finestra : candidate) {
+                std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&free)> attributi(
+                    xcb_get_window_attributes_reply(
+                        m_connessione, xcb_get_window_attributes(m_connessione, finestra), nullptr),
+                    &free);
+                if (attributi && attributi->map_state == XCB_MAP_STATE_VIEWABLE &&
+                    ProprietaX(m_connessione, finestra, XCB_ATOM_WM_NAME, XCB_ATOM_STRING)
+                        .startsWith(inizio)) {
+                    return finestra;
+                }
+            }
         }
-        std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> proprieta(
-            xcb_get_property_reply(
-                m_connessione,
-                xcb_get_property(m_connessione, 0, m_radice, atomo->atom, XCB_ATOM_WINDOW, 0, 1), nullptr),
-            &free);
-        return proprieta && xcb_get_property_value_length(proprieta.get()) > 0;
+        return 0;
+    }
+
+    // Asks the window to close, as a window manager's close box does (WM_DELETE_WINDOW).
+    void ChiediChiusura(xcb_window_t finestra) const
+    {
+        xcb_client_message_event_t chiudi = {};
+        chiudi.response_type = XCB_CLIENT_MESSAGE;
+        chiudi.format = 32;
+        chiudi.window = finestra;
+        chiudi.type = AtomoX(m_connessione, "WM_PROTOCOLS");
+        chiudi.data.data32[0] = AtomoX(m_connessione, "WM_DELETE_WINDOW");
+        chiudi.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(m_connessione, 0, finestra, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&chiudi));
+        xcb_flush(m_connessione);
     }
 
     // Presses and releases the key of that symbol (0xff0d Return, 0xff1b Escape) as the user's keyboard
@@ -470,16 +514,7 @@ public:
     // The window the window manager is told the window belongs to (WM_TRANSIENT_FOR), 0 for none.
     xcb_window_t Proprietaria(xcb_window_t finestra) const
     {
-        std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> proprieta(
-            xcb_get_property_reply(m_connessione,
-                                   xcb_get_property(m_connessione, 0, finestra, XCB_ATOM_WM_TRANSIENT_FOR,
-                                                    XCB_ATOM_WINDOW, 0, 1),
-                                   nullptr),
-            &free);
-        if (!proprieta || xcb_get_property_value_length(proprieta.get()) != sizeof(xcb_window_t)) {
-            return 0;
-        }
-        return *static_cast<const xcb_window_t*>(xcb_get_property_value(proprieta.get()));
+        return FinestraX(ProprietaX(m_connessione, finestra, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW));
     }
 
     // The window that has the keyboard's focus (0 for none, 1 for the pointer's window).
@@ -493,10 +528,13 @@ public:
 private:
     // The root's children (the program's windows, or a window manager's frames round them), from the
     // lowest to the highest.
-    std::vector<xcb_window_t> Impilate() const
+    std::vector<xcb_window_t> Impilate() const { return Figli(m_radice); }
+
+    // The window's children, from the lowest to the highest.
+    std::vector<xcb_window_t> Figli(xcb_window_t finestra) const
     {
         std::unique_ptr<xcb_query_tree_reply_t, decltype(&free)> albero(
-            xcb_query_tree_reply(m_connessione, xcb_query_tree(m_connessione, m_radice), nullptr), &free);
+            xcb_query_tree_reply(m_connessione, xcb_query_tree(m_connessione, finestra), nullptr), &free);
         if (!albero) {
             return {};
         }
@@ -520,5 +558,32 @@ private:
     xcb_connection_t* m_connessione;
     xcb_window_t m_radice = 0;
 };
+
+// Gets the server ready for a case, with the window manager named (none for ""): "" when ready, else
+// why the case is to be skipped (no X server, something not installed). A window manager installed
+// that does not manage the screen fails the case (HasFailure): a run without one would prove nothing.
+inline std::string PreparaServer(ServerX& server, const QString& gestore)
+{
+    if (server.Display().isEmpty()) {
+        return "Nessun server X virtuale: " + server.Errore().toStdString();
+    }
+    if (gestore.isEmpty()) {
+        return {};
+    }
+    if (!ServerX::GestoreInstallato(gestore)) {
+        return gestore.toStdString() + " non è installato: installarlo con scripts/install-deps.sh";
+    }
+    EXPECT_TRUE(server.AvviaGestoreFinestre(gestore)) << server.Errore().toStdString();
+    return {};
+}
+
+// After the case: the window manager ran to its end and wrote nothing of the program's windows.
+inline void VerificaGestore(const ServerX& server, const QString& gestore)
+{
+    if (!gestore.isEmpty()) {
+        EXPECT_TRUE(server.GestoreAttivo()) << server.UscitaGestore().toStdString();
+    }
+    EXPECT_EQ(server.AvvisiGestore(), "");
+}
 
 } // namespace supporto
