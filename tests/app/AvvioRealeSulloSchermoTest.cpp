@@ -78,8 +78,7 @@ void AvviaIlProgramma(const QString& gestore)
     }
 
     QProcess orvalda;
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert(QStringLiteral("DISPLAY"), server.Display());
+    QProcessEnvironment ambiente = server.Ambiente();
     ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     ambiente.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--no-sandbox"));
     ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), configurazione);

@@ -23,6 +23,14 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QRegularExpression>
+
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
@@ -67,17 +75,92 @@ inline xcb_window_t FinestraX(const QByteArray& valore)
     return finestra;
 }
 
+// A process still running on the machine, told by the mark its environment carries.
+struct ProcessoMarcato
+{
+    pid_t pid = 0;
+    QByteArray comando;
+};
+
+// The process runs: it exists and is no zombie.
+inline bool ProcessoVivo(pid_t pid)
+{
+    QFile stato(QStringLiteral("/proc/%1/stat").arg(pid));
+    const QByteArray campi = stato.open(QIODevice::ReadOnly) ? stato.readAll() : QByteArray();
+    // "pid (command) S ...": the state follows the last parenthesis.
+    const qsizetype chiusa = campi.lastIndexOf(')');
+    return chiusa >= 0 && campi.mid(chiusa + 2, 1) != "Z";
+}
+
+// The processes whose environment holds that variable with that value, zombies left out: a mark
+// every process of a case inherits (the server, the window manager and all it starts, the program),
+// whatever it does with its parent or its process group.
+inline std::vector<ProcessoMarcato> ProcessiMarcati(const QByteArray& voce)
+{
+    std::vector<ProcessoMarcato> processi;
+    const QDir proc(QStringLiteral("/proc"));
+    for (const QString& nome : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool numero = false;
+        const pid_t pid = static_cast<pid_t>(nome.toLongLong(&numero));
+        if (!numero || pid == getpid()) {
+            continue;
+        }
+        QFile ambiente(proc.filePath(nome + QStringLiteral("/environ")));
+        if (!ambiente.open(QIODevice::ReadOnly) || !ambiente.readAll().split('\0').contains(voce)) {
+            continue;
+        }
+        if (!ProcessoVivo(pid)) {
+            continue;
+        }
+        QFile riga(proc.filePath(nome + QStringLiteral("/cmdline")));
+        const QByteArray comando = riga.open(QIODevice::ReadOnly) ? riga.readAll().replace('\0', ' ').trimmed()
+                                                                  : QByteArray();
+        processi.push_back({pid, comando});
+    }
+    return processi;
+}
+
+// The lines of a window manager's output that speak of a window: a window's id (every manager names
+// a window so: metacity "0x1c00007 (Orvalda)"), an owner it does not know (WM_TRANSIENT_FOR), a
+// request it takes for a fault (metacity's "Buggy client"). On the test's own server those windows
+// are the program's. What a manager says of itself (its settings, the session bus it runs in, a menu
+// file the desktop did not install) speaks of no window.
+inline std::string AvvisiSulleFinestre(const QByteArray& uscita)
+{
+    static const QRegularExpression finestra(
+        QStringLiteral(R"(\b0x[0-9a-fA-F]{4,}\b|WM_TRANSIENT_FOR|Buggy client)"));
+    std::string avvisi;
+    for (const QByteArray& riga : uscita.split('\n')) {
+        if (finestra.match(QString::fromLocal8Bit(riga)).hasMatch()) {
+            avvisi += riga.toStdString() + '\n';
+        }
+    }
+    return avvisi;
+}
+
 // A virtual X server on the first free display, ended with the object, with a window manager
-// (openbox, metacity or xfwm4) when one is started.
+// (openbox, metacity or xfwm4) when one is started. Every process started on it carries the server's
+// mark (Ambiente()); once the server and its manager are ended, none may be left running.
 class ServerX
 {
 public:
     explicit ServerX(const QString& schermo = QStringLiteral("1280x800x24"))
+        : m_marca(QStringLiteral("%1-%2-%3")
+                      .arg(getpid())
+                      .arg(QDateTime::currentMSecsSinceEpoch())
+                      .arg(reinterpret_cast<quintptr>(this)))
     {
+        QProcessEnvironment ambiente = Ambiente();
+        ambiente.remove(QStringLiteral("DISPLAY"));
+        m_server.setProcessEnvironment(ambiente);
         // Xvfb picks the first free display itself and writes its number on the descriptor given.
+        // It never resets: by default it does once its last client leaves, and a reader of the
+        // check's that came and went while a window manager started was the last one; the manager,
+        // connecting during the reset, was refused.
         m_server.start(QStringLiteral("Xvfb"),
                        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                        QStringLiteral("0"), schermo, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                        QStringLiteral("0"), schermo, QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                        QStringLiteral("-noreset")});
         if (!m_server.waitForStarted(10000)) {
             m_errore = QStringLiteral("Xvfb non si avvia (") + m_server.errorString() +
                        QStringLiteral("): installarlo con scripts/install-deps.sh");
@@ -97,17 +180,44 @@ public:
         m_display = QStringLiteral(":%1").arg(schermoX);
     }
 
+    // Ends the window manager with all it started, then the server; a process of the case still
+    // running after that fails the case, and is killed.
     ~ServerX()
     {
-        for (QProcess* processo : {&m_gestore, &m_server}) {
-            if (processo->state() != QProcess::NotRunning) {
-                processo->terminate();
-                if (!processo->waitForFinished(5000)) {
-                    processo->kill();
-                    processo->waitForFinished();
-                }
+        if (m_gruppoGestore != 0) {
+            // The manager leads a process group of its own: what it started (the D-Bus session xfwm4
+            // runs in, the services that session started) ends with it, even once the manager itself
+            // is gone. dbus-run-session alone would end and leave them running.
+            ::kill(-m_gruppoGestore, SIGTERM);
+            if (!m_gestore.waitForFinished(5000)) {
+                ::kill(-m_gruppoGestore, SIGKILL);
+                m_gestore.waitForFinished();
             }
         }
+        if (m_server.state() != QProcess::NotRunning) {
+            m_server.terminate();
+            if (!m_server.waitForFinished(5000)) {
+                m_server.kill();
+                m_server.waitForFinished();
+            }
+        }
+        // A process that ends with its server or its parent may take a moment more.
+        const QDeadlineTimer scadenza(5000);
+        std::vector<ProcessoMarcato> rimasti = ProcessiMarcati(Marca());
+        while (!rimasti.empty() && !scadenza.hasExpired()) {
+            QThread::msleep(20);
+            rimasti = ProcessiMarcati(Marca());
+        }
+        if (rimasti.empty()) {
+            return;
+        }
+        QString elenco;
+        for (const ProcessoMarcato& processo : rimasti) {
+            ::kill(processo.pid, SIGKILL);
+            elenco += QStringLiteral("\n%1 %2").arg(processo.pid).arg(QString::fromLocal8Bit(processo.comando));
+        }
+        ADD_FAILURE() << "processi rimasti dopo il server X " << m_display.toStdString() << ":"
+                      << elenco.toStdString();
     }
 
     ServerX(const ServerX&) = delete;
@@ -116,30 +226,25 @@ public:
     // ":N", or "" when no server runs (Errore() says why).
     QString Display() const { return m_display; }
     QString Errore() const { return m_errore; }
+    // The environment of a process started on the server: its display, and the server's mark.
+    QProcessEnvironment Ambiente() const
+    {
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("DISPLAY"), m_display);
+        ambiente.insert(QString::fromLatin1(VariabileMarca), m_marca);
+        return ambiente;
+    }
+    // The processes started on the server still running.
+    std::vector<ProcessoMarcato> Processi() const { return ProcessiMarcati(Marca()); }
     // All the window manager wrote since it started (its warnings), read from the file it writes to.
     QByteArray UscitaGestore() const
     {
         QFile file(m_uscita.filePath(QStringLiteral("gestore.txt")));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-    // What the window manager wrote, but for the lines that are not of the program's windows: the D-Bus
-    // session xfwm4 runs in and the services it starts, and openbox's word on a menu file Debian leaves
-    // to the desktop. Empty when
-    // it wrote nothing of the program's windows: no owner it does not know (WM_TRANSIENT_FOR), no
-    // request it takes for a fault (metacity's "Buggy client").
-    std::string AvvisiGestore() const
-    {
-        std::string avvisi;
-        for (const QByteArray& riga : UscitaGestore().split('\n')) {
-            if (riga.trimmed().isEmpty() || riga.startsWith("dbus-daemon[") ||
-                riga.startsWith("SpiRegistry daemon is running") ||
-                riga.startsWith("Openbox-Message: Unable to find a valid menu file")) {
-                continue;
-            }
-            avvisi += riga.toStdString() + '\n';
-        }
-        return avvisi;
-    }
+    // What the window manager wrote of the program's windows (AvvisiSulleFinestre): empty when it
+    // wrote nothing of them.
+    std::string AvvisiGestore() const { return AvvisiSulleFinestre(UscitaGestore()); }
     // The window manager's program (and what it starts in) is installed.
     static bool GestoreInstallato(const QString& gestore)
     {
@@ -150,7 +255,8 @@ public:
     // The window manager started is still running and still names itself on the root window.
     bool GestoreAttivo() const
     {
-        return m_gestore.state() == QProcess::Running && NomeGestore() == m_nomeGestore;
+        // Read from the system, not from QProcess, which learns of an end only in its event loop.
+        return m_gruppoGestore != 0 && ProcessoVivo(m_gruppoGestore) && NomeGestore() == m_nomeGestore;
     }
 
     // Starts the window manager (openbox, metacity or xfwm4) on the server and waits until it manages
@@ -174,10 +280,22 @@ public:
             m_errore = QStringLiteral("nessuna cartella temporanea per l'uscita del gestore delle finestre");
             return false;
         }
-        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-        ambiente.insert(QStringLiteral("DISPLAY"), m_display);
+        QProcessEnvironment ambiente = Ambiente();
+        // Its settings in memory: none of the user's is read or written, and no session bus is
+        // needed for them (metacity with dconf, where no bus runs, tried to start one and said it
+        // could not). Its files in the case's own folder. No accessibility bus: GTK's would start a
+        // bus of its own that outlives the manager.
+        ambiente.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
+        ambiente.insert(QStringLiteral("NO_AT_BRIDGE"), QStringLiteral("1"));
+        for (const char* cartella : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"}) {
+            const QString percorso = m_uscita.filePath(QString::fromLatin1(cartella));
+            QDir().mkpath(percorso);
+            ambiente.insert(QString::fromLatin1(cartella), percorso);
+        }
         m_gestore.setProcessEnvironment(ambiente);
         m_gestore.setProcessChannelMode(QProcess::MergedChannels);
+        // A process group of its own, ended whole with the server.
+        m_gestore.setChildProcessModifier([] { ::setsid(); });
         // Into a file, so that nothing it writes is lost while no one reads it.
         m_gestore.setStandardOutputFile(m_uscita.filePath(QStringLiteral("gestore.txt")));
         if (xfwm4) {
@@ -196,6 +314,7 @@ public:
             m_errore = gestore + QStringLiteral(" non si avvia: ") + m_gestore.errorString();
             return false;
         }
+        m_gruppoGestore = static_cast<pid_t>(m_gestore.processId());
         const QDeadlineTimer scadenza(20000);
         while (!scadenza.hasExpired() && m_gestore.state() == QProcess::Running) {
             if (NomeGestore() == m_nomeGestore) {
@@ -226,8 +345,14 @@ private:
                               : ProprietaX(c, controllo, AtomoX(c, "_NET_WM_NAME"), AtomoX(c, "UTF8_STRING"));
     }
 
+    // Its processes' mark: the variable ORVALDA_SERVER_X set to a value of this server's only.
+    static constexpr const char* VariabileMarca = "ORVALDA_SERVER_X";
+    QByteArray Marca() const { return QByteArray(VariabileMarca) + '=' + m_marca.toLatin1(); }
+
+    QString m_marca;
     QProcess m_server;
     QProcess m_gestore;
+    pid_t m_gruppoGestore = 0;
     QTemporaryDir m_uscita;
     QByteArray m_nomeGestore;
     QString m_display;
@@ -242,8 +367,7 @@ inline std::string EseguiFiglioSulServer(const ServerX& server, const QString& f
                                          const QString& variabile, const QString& valore, int millisecondi)
 {
     QProcess figlio;
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert(QStringLiteral("DISPLAY"), server.Display());
+    QProcessEnvironment ambiente = server.Ambiente();
     ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     ambiente.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--no-sandbox"));
     ambiente.insert(variabile, valore);

@@ -1,0 +1,168 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+#include <string>
+#include <vector>
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QString>
+
+#include "support/ServerXDiProva.h"
+
+// The X server the windows' checks run on, and its window manager: what the check counts as a
+// warning, and that nothing a case started outlives it.
+
+namespace {
+
+// The window manager started as the walks start it, then ended with its server: nothing it said
+// of itself counts; a process that outlives the case is found, named and ended; a manager that
+// died is told.
+void ControllaGestore(const QString& gestore)
+{
+    auto server = std::make_unique<supporto::ServerX>();
+    const std::string salta = supporto::PreparaServer(*server, gestore);
+    if (!salta.empty()) {
+        GTEST_SKIP() << salta;
+    }
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    ASSERT_TRUE(server->GestoreAttivo());
+    EXPECT_EQ(server->AvvisiGestore(), "") << server->UscitaGestore().toStdString();
+    const std::vector<supporto::ProcessoMarcato> delCaso = server->Processi();
+    // The server and the manager at least, with what the manager started.
+    EXPECT_GE(delCaso.size(), 2u);
+    // A process that leaves the manager's group and its parent, as a daemon does.
+    QProcess fuggitivo;
+    fuggitivo.setProcessEnvironment(server->Ambiente());
+    fuggitivo.setProgram(QStringLiteral("setsid"));
+    fuggitivo.setArguments({QStringLiteral("-f"), QStringLiteral("sleep"), QStringLiteral("600")});
+    ASSERT_TRUE(fuggitivo.startDetached());
+    const auto fuggito = [&server] {
+        for (const supporto::ProcessoMarcato& processo : server->Processi()) {
+            if (processo.comando == "sleep 600") {
+                return true;
+            }
+        }
+        return false;
+    };
+    const QDeadlineTimer partito(10000);
+    while (!fuggito() && !partito.hasExpired()) {
+        QThread::msleep(10);
+    }
+    ASSERT_TRUE(fuggito());
+    // Ended with the server: its end reports the one left, and ends it.
+    ::testing::TestPartResultArray esiti;
+    {
+        const ::testing::ScopedFakeTestPartResultReporter intercetta(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &esiti);
+        server.reset();
+    }
+    // That one alone: the manager and all it started ended with the server.
+    ASSERT_EQ(esiti.size(), 1);
+    const QString messaggio = QString::fromUtf8(esiti.GetTestPartResult(0).message());
+    const QStringList rimasti =
+        messaggio.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^[0-9]+ ")));
+    EXPECT_EQ(rimasti.size(), 1) << messaggio.toStdString();
+    EXPECT_TRUE(rimasti.value(0).endsWith(QStringLiteral(" sleep 600"))) << messaggio.toStdString();
+    for (const supporto::ProcessoMarcato& processo : delCaso) {
+        EXPECT_FALSE(supporto::ProcessoVivo(processo.pid)) << processo.pid << " " << processo.comando.toStdString();
+    }
+
+    // A manager that dies during the run.
+    server = std::make_unique<supporto::ServerX>();
+    ASSERT_EQ(supporto::PreparaServer(*server, gestore), "");
+    ASSERT_TRUE(server->GestoreAttivo());
+    // Killed alone: what it started, xfwm4's D-Bus session, is left to the server's end.
+    for (const supporto::ProcessoMarcato& processo : server->Processi()) {
+        if (QFileInfo(QString::fromLocal8Bit(processo.comando.split(' ').value(0))).fileName() == gestore) {
+            ::kill(processo.pid, SIGKILL);
+        }
+    }
+    const QDeadlineTimer morto(10000);
+    while (server->GestoreAttivo() && !morto.hasExpired()) {
+        QThread::msleep(10);
+    }
+    EXPECT_FALSE(server->GestoreAttivo());
+}
+
+} // namespace
+
+// What a window manager writes: the lines about a window fail the check, those about the manager
+// itself and the machine it runs on do not.
+TEST(SchermoSenzaGestore, AvvisiDelGestore)
+{
+    const struct
+    {
+        const char* riga;
+        bool avviso;
+    } casi[] = {
+        {"Window manager warning: Invalid WM_TRANSIENT_FOR window 0x1c00012 specified for 0x1c0002d "
+         "(ORVALDA LA).",
+         true},
+        {"Window manager warning: Buggy client sent a _NET_ACTIVE_WINDOW message with a timestamp of 0 "
+         "for 0x1a0000f (Stampa Mod)",
+         true},
+        {"xfwm4-WARNING **: 10:01:02.345: Window 0x2400007 has no WM_CLASS", true},
+        {"(metacity:4242): dconf-WARNING **: 10:01:02.345: failed to commit changes to dconf: Failed to "
+         "execute child process \xe2\x80\x9c"
+         "dbus-launch\xe2\x80\x9d (No such file or directory)",
+         false},
+        {"dbus-daemon[77]: [session uid=0 pid=77] Activating service name='org.xfce.Xfconf' requested by "
+         "':1.2' (uid=0 pid=78 comm=\"xfwm4 --compositor=off\")",
+         false},
+        {"Openbox-Message: Unable to find a valid menu file \"/var/lib/openbox/debian-menu.xml\"", false},
+        {"SpiRegistry daemon is running with well-known name - org.a11y.atspi.Registry", false},
+    };
+    for (const auto& caso : casi) {
+        EXPECT_EQ(supporto::AvvisiSulleFinestre(QByteArray(caso.riga) + "\n").empty(), !caso.avviso)
+            << caso.riga;
+    }
+    EXPECT_EQ(QByteArray::fromStdString(
+                  supporto::AvvisiSulleFinestre(QByteArray(casi[3].riga) + '\n' + casi[0].riga + '\n')),
+              QByteArray(casi[0].riga) + '\n');
+}
+
+// Clients come and go while others connect, as the check's readers do while a window manager starts:
+// none is refused. A server that resets once its last client leaves refused those that connected
+// meanwhile (openbox: "Failed to open the display from the DISPLAY environment variable").
+TEST(SchermoSenzaGestore, NessunaConnessioneRifiutata)
+{
+    const supporto::ServerX server;
+    if (server.Display().isEmpty()) {
+        GTEST_SKIP() << "Nessun server X virtuale: " << server.Errore().toStdString();
+    }
+    const QByteArray display = server.Display().toLatin1();
+    std::atomic<int> rifiutate = 0;
+    std::vector<std::thread> client;
+    for (int i = 0; i < 6; ++i) {
+        client.emplace_back([&display, &rifiutate] {
+            for (int volta = 0; volta < 150; ++volta) {
+                xcb_connection_t* connessione = xcb_connect(display.constData(), nullptr);
+                // A round trip: the server took the client in.
+                std::free(xcb_get_input_focus_reply(connessione, xcb_get_input_focus(connessione), nullptr));
+                rifiutate += xcb_connection_has_error(connessione) != 0 ? 1 : 0;
+                xcb_disconnect(connessione);
+            }
+        });
+    }
+    for (std::thread& filo : client) {
+        filo.join();
+    }
+    EXPECT_EQ(rifiutate, 0);
+}
+
+#define ORVALDA_CONTROLLO_GESTORE(Suite, gestore)                                                            \
+    TEST(Suite, GestoreSenzaAvvisiNeResidui)                                                                 \
+    {                                                                                                        \
+        ControllaGestore(gestore);                                                                           \
+    }
+
+ORVALDA_CONTROLLO_GESTORE(SchermoConGestore, QStringLiteral("openbox"))
+ORVALDA_CONTROLLO_GESTORE(SchermoConMetacity, QStringLiteral("metacity"))
+ORVALDA_CONTROLLO_GESTORE(SchermoConXfwm4, QStringLiteral("xfwm4"))
