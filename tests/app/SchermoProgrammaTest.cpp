@@ -518,18 +518,19 @@ void ExpectScoperta(QWidget& box, const supporto::LettoreX& x)
                                    << coperta.boundingRect().x() << "," << coperta.boundingRect().y();
 }
 
-// The page the user has in front has the keyboard, and that many pages are on the screen; then
-// azione.
+// Once that many pages are on the screen and the one the user has in front has the keyboard: azione.
+// A page an Escape closes stays the active one for a moment, with one page more on the screen: the
+// step waits until it is gone.
 Passo PaginaInCima(
     int pagine, const supporto::LettoreX& x, std::function<void(QWidget&)> azione = [](QWidget&) {})
 {
     return Fuoco(
         QStringLiteral("pagina in cima di %1").arg(pagine),
-        []() -> QWidget* { return qobject_cast<QPrintPreviewDialog*>(QApplication::activeWindow()); }, x,
-        [pagine, azione](QWidget& pagina) {
-            EXPECT_EQ(Pagine().size(), pagine) << FinestreVisibili().toStdString();
-            azione(pagina);
-        });
+        [pagine]() -> QWidget* {
+            auto* pagina = qobject_cast<QPrintPreviewDialog*>(QApplication::activeWindow());
+            return pagina != nullptr && pagina->isVisible() && Pagine().size() == pagine ? pagina : nullptr;
+        },
+        x, std::move(azione));
 }
 
 // The keys the user presses, as the keyboard sends them: to the window the X server gives the keyboard.
@@ -544,6 +545,19 @@ Passo EscSullaPagina(
         verifica(pagina);
         EXPECT_TRUE(x.Tasto(TastoEsc));
     });
+}
+
+// Two Escapes at once, as a user quick on the key presses them: the second reaches the program while
+// the keyboard moves from the page the first one closes to the next. Two pages close, and never the
+// window under them; the next step finds two pages fewer.
+Passo EscDoppioSullaPagina(int pagine, const supporto::LettoreX& x)
+{
+    Passo passo = PaginaInCima(pagine, x, [&x](QWidget&) {
+        EXPECT_TRUE(x.Tasto(TastoEsc));
+        EXPECT_TRUE(x.Tasto(TastoEsc));
+    });
+    passo.descrizione += QStringLiteral(", due Esc");
+    return passo;
 }
 
 // The pages closed one by one, each by one Escape: it closes the page in front only, and the next
@@ -866,7 +880,8 @@ std::vector<Passo> PercorsoMenuRevisore(const supporto::LettoreX& x)
 
 // The R/1 printed twice over on the closed project 03-2021, the first print's pages still open: each
 // Escape on a page closes that page and gives the keyboard to the next page, the second print's and
-// then the first's, never to the print window under them. Then the print window and the hub, each
+// then the first's, never to the print window under them; two Escapes pressed at once close two
+// pages. Then the print window and the hub, each
 // clicked and closed by Escape: the keyboard goes back to the pages; a click on the page in front and
 // Escape: the next page, not home (openbox gave home the keyboard and raised it over the pages).
 std::vector<Passo> PercorsoPagineAperte(const supporto::LettoreX& x)
@@ -896,7 +911,11 @@ std::vector<Passo> PercorsoPagineAperte(const supporto::LettoreX& x)
     passi.push_back(Fuoco(QStringLiteral("stampa"), Modale<StTrasm>(), x));
     ristampa(passi);
     constexpr int Rimaste = 4;
-    for (int pagine = 2 * PagineR1; pagine > Rimaste; --pagine) {
+    int pagine = 2 * PagineR1;
+    for (; pagine > 2 * PagineR1 - 4; pagine -= 2) {
+        passi.push_back(EscDoppioSullaPagina(pagine, x));
+    }
+    for (; pagine > Rimaste; --pagine) {
         passi.push_back(EscSullaPagina(pagine, x));
     }
     for (const auto& [descrizione, trova] : std::vector<std::pair<QString, std::function<QWidget*()>>>{

@@ -113,8 +113,8 @@ inline std::vector<ProcessoMarcato> ProcessiMarcati(const QByteArray& voce)
             continue;
         }
         QFile riga(proc.filePath(nome + QStringLiteral("/cmdline")));
-        const QByteArray comando = riga.open(QIODevice::ReadOnly) ? riga.readAll().replace('\0', ' ').trimmed()
-                                                                  : QByteArray();
+        const QByteArray comando =
+            riga.open(QIODevice::ReadOnly) ? riga.readAll().replace('\0', ' ').trimmed() : QByteArray();
         processi.push_back({pid, comando});
     }
     return processi;
@@ -214,7 +214,8 @@ public:
         QString elenco;
         for (const ProcessoMarcato& processo : rimasti) {
             ::kill(processo.pid, SIGKILL);
-            elenco += QStringLiteral("\n%1 %2").arg(processo.pid).arg(QString::fromLocal8Bit(processo.comando));
+            elenco +=
+                QStringLiteral("\n%1 %2").arg(processo.pid).arg(QString::fromLocal8Bit(processo.comando));
         }
         ADD_FAILURE() << "processi rimasti dopo il server X " << m_display.toStdString() << ":"
                       << elenco.toStdString();

@@ -71,7 +71,8 @@ void ControllaGestore(const QString& gestore)
     EXPECT_EQ(rimasti.size(), 1) << messaggio.toStdString();
     EXPECT_TRUE(rimasti.value(0).endsWith(QStringLiteral(" sleep 600"))) << messaggio.toStdString();
     for (const supporto::ProcessoMarcato& processo : delCaso) {
-        EXPECT_FALSE(supporto::ProcessoVivo(processo.pid)) << processo.pid << " " << processo.comando.toStdString();
+        EXPECT_FALSE(supporto::ProcessoVivo(processo.pid))
+            << processo.pid << " " << processo.comando.toStdString();
     }
 
     // A manager that dies during the run.

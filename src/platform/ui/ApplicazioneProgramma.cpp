@@ -3,6 +3,7 @@
 #include <exception>
 #include <new>
 
+#include <QKeyEvent>
 #include <QList>
 #include <QPointer>
 #include <QTimer>
@@ -58,6 +59,50 @@ bool AffidaLeOrfane(const QWidget& chiusa)
     return orfane;
 }
 
+// A key the user pressed that reaches a window already closed goes to the window in front: the
+// second of two Escapes pressed quickly on the pages of a print reached the program while the X
+// server still sent the keyboard to the page the first one closed, and the closed page swallowed it.
+// The page that gets the keyboard next is the window in front from the close on. True when sent on.
+bool TastoAllaFinestraDavanti(QObject* destinatario, QEvent* evento)
+{
+    if ((evento->type() != QEvent::KeyPress && evento->type() != QEvent::KeyRelease) ||
+        !evento->spontaneous() || !destinatario->isWidgetType()) {
+        return false;
+    }
+    QWidget* chiusa = static_cast<QWidget*>(destinatario)->window();
+    if (chiusa->isVisible() || !FinestraConFuoco(*chiusa)) {
+        return false;
+    }
+    QWidget* davanti = FinestraDavanti();
+    if (davanti == nullptr || davanti == chiusa || davanti->windowHandle() == nullptr) {
+        return false;
+    }
+    const auto& tasto = *static_cast<QKeyEvent*>(evento);
+    QKeyEvent copia(tasto.type(), tasto.key(), tasto.modifiers(), tasto.nativeScanCode(),
+                    tasto.nativeVirtualKey(), tasto.nativeModifiers(), tasto.text(), tasto.isAutoRepeat(),
+                    static_cast<quint16>(tasto.count()));
+    copia.setTimestamp(tasto.timestamp());
+    // Through its native window, which hands it to its focused box as the keyboard's keys.
+    QCoreApplication::sendEvent(davanti->window()->windowHandle(), &copia);
+    return true;
+}
+
+// A page that closes with the keyboard hands it to the page the user reads next, once its close is
+// accepted and before it is unmapped (PassaLaTastiera): once it was gone the X server gave the
+// keyboard to no window of the program (without a window manager, to the screen's root), or the
+// window manager to one of its choice, until the program asked for the next page, and a key the user
+// pressed meanwhile was lost, or closed the window under the pages.
+void PassaLaTastieraAllaProssima(QWidget& pagina, quint64 tempo)
+{
+    QWidget* prossima = AffidataInCima(&pagina);
+    if (prossima == nullptr || prossima->windowHandle() == nullptr) {
+        return;
+    }
+    InPrimoPiano(prossima);
+    prossima->raise();
+    PassaLaTastiera(*prossima, static_cast<quint32>(tempo));
+}
+
 } // namespace
 
 ApplicazioneProgramma::ApplicazioneProgramma(int& argc, char** argv)
@@ -71,6 +116,21 @@ ApplicazioneProgramma::~ApplicazioneProgramma() = default;
 
 bool ApplicazioneProgramma::notify(QObject* destinatario, QEvent* evento)
 {
+    switch (evento->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+        if (evento->spontaneous()) {
+            m_tempoUtente = static_cast<QInputEvent*>(evento)->timestamp();
+        }
+        break;
+    default:
+        break;
+    }
+    if (TastoAllaFinestraDavanti(destinatario, evento)) {
+        return true;
+    }
     if (destinatario->isWidgetType()) {
         auto& widget = *static_cast<QWidget*>(destinatario);
         switch (evento->type()) {
@@ -99,7 +159,16 @@ bool ApplicazioneProgramma::notify(QObject* destinatario, QEvent* evento)
             break;
         }
     }
+    // A page that closes with the keyboard: the active one, or the one the keyboard was just handed to
+    // (a key sent on from a page already closed).
+    const bool paginaChiusa =
+        evento->type() == QEvent::Close && destinatario->isWidgetType() &&
+        (QApplication::activeWindow() == destinatario || FinestraDavanti() == destinatario) &&
+        Affidata(*static_cast<QWidget*>(destinatario));
     const bool esito = Consegna(destinatario, evento);
+    if (paginaChiusa && evento->isAccepted()) {
+        PassaLaTastieraAllaProssima(*static_cast<QWidget*>(destinatario), m_tempoUtente);
+    }
     if (evento->type() == QEvent::Show && destinatario->isWidgetType()) {
         // Once the window placed itself (a dialog without a parent in the middle of the screen) and
         // before it is mapped: Qt names the owner to the window manager then.
@@ -163,7 +232,12 @@ void ApplicazioneProgramma::RidaiFuoco(QWidget& chiusa, bool conPagine)
             }
             if (pagina != nullptr && pagina->isVisible() && !pagina->isMinimized()) {
                 pagina->raise();
-                DaiLaTastiera(*pagina);
+                // Handed over at the close already (PassaLaTastieraAllaProssima): asked again, late, the
+                // window manager took the request for a newer one than the user's click on another
+                // window meanwhile, and took the keyboard back from it (metacity).
+                if (!HaLaTastiera(*pagina)) {
+                    DaiLaTastiera(*pagina);
+                }
                 return;
             }
             QWidget* attiva = QApplication::activeWindow();

@@ -54,6 +54,8 @@ private:
     std::unique_ptr<FuocoDelGestore> m_fuocoDelGestore;
     // How many times a window that takes the focus was shown.
     quint64 m_finestreMostrate = 0;
+    // The time of the user's last key or click, as the window system gave it (0 before any).
+    quint64 m_tempoUtente = 0;
 };
 
 // Tells the user that the operation was stopped by the exception being handled (call it inside a

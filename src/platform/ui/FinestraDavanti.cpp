@@ -108,12 +108,12 @@ bool Affidata(const QWidget& finestra)
            nativa->transientParent() != nullptr;
 }
 
-QWidget* AffidataInCima()
+QWidget* AffidataInCima(const QWidget* esclusa)
 {
     const QWidget* modale = Visibile(QApplication::activeModalWidget());
-    const auto libera = [modale](QWidget* finestra) {
-        return Visibile(finestra) != nullptr && !finestra->isMinimized() && Affidata(*finestra) &&
-               (modale == nullptr || AppartieneA(*finestra, *modale));
+    const auto libera = [modale, esclusa](QWidget* finestra) {
+        return finestra != esclusa && Visibile(finestra) != nullptr && !finestra->isMinimized() &&
+               Affidata(*finestra) && (modale == nullptr || AppartieneA(*finestra, *modale));
     };
     for (const QPointer<QWidget>& recente : Recenti()) {
         if (libera(recente)) {

@@ -51,9 +51,9 @@ void AffidaA(QWidget& finestra, QWidget& proprietaria);
 bool Affidata(const QWidget& finestra);
 
 // Of the windows of their own given to another (the pages of the prints) still on the screen that
-// the modal window the program waits on leaves free, the one that came in front last; nullptr when
-// none.
-QWidget* AffidataInCima();
+// the modal window the program waits on leaves free, the one that came in front last, but for
+// esclusa (a page being closed); nullptr when none.
+QWidget* AffidataInCima(const QWidget* esclusa = nullptr);
 
 // Whether the modal window the program waits on keeps finestra from the user: finestra is not its
 // own, and it is modal for the whole program or for a window finestra owns.

@@ -1,11 +1,13 @@
 #include "platform/ui/FuocoDelGestore.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
 #include <QApplication>
 #include <QByteArray>
 #include <QWidget>
+#include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
@@ -77,6 +79,15 @@ xcb_timestamp_t OraDelServer()
     return XCB_CURRENT_TIME;
 }
 
+// The X window is a native window of the program's still (a top-level one or a native child).
+bool FinestraDiQt(xcb_window_t id)
+{
+    const QWindowList finestre = QGuiApplication::allWindows();
+    return std::any_of(finestre.begin(), finestre.end(), [id](const QWindow* finestra) {
+        return finestra->handle() != nullptr && finestra->winId() == id;
+    });
+}
+
 // The program's window that the X window is, or nullptr.
 QWidget* FinestraDiX(xcb_window_t id)
 {
@@ -112,6 +123,19 @@ bool FuocoDelGestore::nativeEventFilter(const QByteArray& tipo, void* messaggio,
     bool offerta = false;
     xcb_timestamp_t tempo = XCB_CURRENT_TIME;
     switch (evento->response_type & 0x7f) {
+    case XCB_KEY_PRESS:
+    case XCB_KEY_RELEASE: {
+        // Both events have this layout. A key the X server sent to a window the program no longer has
+        // (a page the key before closed and Qt already destroyed): Qt drops it. It goes to the window
+        // in front, the page the keyboard was handed to.
+        auto* tasto = static_cast<xcb_key_press_event_t*>(messaggio);
+        QWidget* davanti = FinestraDiQt(tasto->event) ? nullptr : FinestraDavanti();
+        if (davanti != nullptr && davanti->window()->internalWinId() != 0) {
+            tasto->event = static_cast<xcb_window_t>(davanti->window()->internalWinId());
+            tasto->child = XCB_NONE;
+        }
+        return false;
+    }
     case XCB_FOCUS_IN:
     case XCB_FOCUS_OUT: {
         // Both events have this layout. The focus that only follows the pointer is not the window's.
@@ -202,6 +226,43 @@ void DaiLaTastiera(QWidget& finestra, quint32 tempo)
     Q_UNUSED(tempo);
 #endif
     finestra.activateWindow();
+}
+
+bool HaLaTastiera(const QWidget& finestra)
+{
+    const QWidget* sopra = finestra.window();
+#if QT_CONFIG(xcb)
+    const auto* x11 =
+        qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (x11 != nullptr && x11->connection() != nullptr && sopra->internalWinId() != 0) {
+        xcb_connection_t* connessione = x11->connection();
+        std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&free)> fuoco(
+            xcb_get_input_focus_reply(connessione, xcb_get_input_focus(connessione), nullptr), &free);
+        return fuoco && (fuoco->focus == static_cast<xcb_window_t>(sopra->internalWinId()) ||
+                         QApplication::activeWindow() == sopra);
+    }
+#endif
+    return QApplication::activeWindow() == sopra;
+}
+
+void PassaLaTastiera(QWidget& finestra, quint32 tempo)
+{
+#if QT_CONFIG(xcb)
+    const auto* x11 =
+        qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    QWidget* sopra = finestra.window();
+    if (x11 == nullptr || x11->connection() == nullptr || sopra->internalWinId() == 0) {
+        return;
+    }
+    // A client may move the focus among its own windows while one of them has it. Asked now, ahead of
+    // the unmapping of the window that goes, which Qt asks next on the same connection.
+    xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_PARENT,
+                        static_cast<xcb_window_t>(sopra->internalWinId()), tempo);
+    xcb_flush(x11->connection());
+#else
+    Q_UNUSED(finestra);
+    Q_UNUSED(tempo);
+#endif
 }
 
 } // namespace platform

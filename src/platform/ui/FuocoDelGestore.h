@@ -32,4 +32,16 @@ private:
 // a window manager, Qt gives it.
 void DaiLaTastiera(QWidget& finestra, quint32 tempo = 0);
 
+// Whether the X server's keyboard is on finestra (on its window or within it). Where there is no such
+// keyboard, whether finestra is the active window.
+bool HaLaTastiera(const QWidget& finestra);
+
+// Moves the X server's keyboard to finestra at once, from a window of the program that has it and is
+// about to go: asked before that window is unmapped, the focus never falls to the window manager,
+// which would hand it to a window of its choice (xfwm4: the print window under the pages), and a key
+// the user presses meanwhile reaches finestra. Asked with the time of the user's key that closes the
+// window: a later one (the server's now) would make the X server ignore the focus Qt asks next with
+// the time of the last event it read. Only X11 has such a focus; elsewhere it does nothing.
+void PassaLaTastiera(QWidget& finestra, quint32 tempo);
+
 } // namespace platform
