@@ -12,9 +12,10 @@ PACKAGES=(
   qt6-webengine-dev libcpp-httplib-dev libssl-dev
   libcups2-dev libfontconfig-dev libxcb1-dev libxcb-xtest0-dev
   xdg-utils
-  # The windows' check on a real X server: a virtual one, three window managers for its other runs
-  # (xfwm4 starts inside a D-Bus session of its own) and the usual capture tool (xwd, in x11-apps).
-  xvfb openbox metacity x11-apps xfwm4 dbus
+  # The windows' check on a real X server: a virtual one, four window managers for its other runs
+  # (xfwm4 and KDE's KWin start inside a D-Bus session of their own) and the usual capture tool (xwd,
+  # in x11-apps).
+  xvfb openbox metacity x11-apps xfwm4 kwin-x11 dbus
 )
 
 missing=()

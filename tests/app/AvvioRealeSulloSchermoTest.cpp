@@ -148,3 +148,7 @@ TEST(SchermoConXfwm4, AvvioDelProgramma)
 {
     AvviaIlProgramma(QStringLiteral("xfwm4"));
 }
+TEST(SchermoConKwin, AvvioDelProgramma)
+{
+    AvviaIlProgramma(QStringLiteral("kwin_x11"));
+}

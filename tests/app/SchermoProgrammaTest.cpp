@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QAbstractItemView>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
@@ -24,6 +25,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
 
 #include "PasswordRevisoreProva.h"
 #include "ProgrammaDiProva.h"
@@ -89,6 +91,7 @@ const QString PercorsoNuova = QStringLiteral("nuova");
 const QString PercorsoPrima = QStringLiteral("prima");
 const QString PercorsoRevisore = QStringLiteral("revisore");
 const QString PercorsoPagine = QStringLiteral("pagine");
+const QString PercorsoClic = QStringLiteral("clic");
 
 // How a window read from the X server compares with what the program painted (Qt's own rendering
 // of the same window, made now). Pixels inside escluse (another window over it) do not count.
@@ -177,6 +180,26 @@ QString Descrivi(QWidget* finestra)
         testo += QStringLiteral(": ") + messaggio->text();
     }
     return testo;
+}
+
+// The program's window the X window is, described; "" for a window of another program.
+QString DescriviX(xcb_window_t id)
+{
+    for (QWidget* finestra : QApplication::topLevelWidgets()) {
+        if (finestra->internalWinId() == id) {
+            return Descrivi(finestra);
+        }
+    }
+    return {};
+}
+
+// The box the keyboard types into, with its text ("" when no box has the focus).
+QString Casella()
+{
+    const auto* casella = qobject_cast<const QLineEdit*>(QApplication::focusWidget());
+    return casella == nullptr
+               ? QString()
+               : casella->objectName() + QStringLiteral(" \"") + casella->text() + QLatin1Char('"');
 }
 
 QString FinestreVisibili()
@@ -918,6 +941,8 @@ std::vector<Passo> PercorsoPagineAperte(const supporto::LettoreX& x)
     for (; pagine > Rimaste; --pagine) {
         passi.push_back(EscSullaPagina(pagine, x));
     }
+    // The last Escape closed its page before the user turns to the print window.
+    passi.push_back(PaginaInCima(Rimaste, x));
     for (const auto& [descrizione, trova] : std::vector<std::pair<QString, std::function<QWidget*()>>>{
              {QStringLiteral("stampa"), Modale<StTrasm>()},
              {QStringLiteral("rendiconto"), Modale<FrmRendiconti>()}}) {
@@ -932,6 +957,199 @@ std::vector<Passo> PercorsoPagineAperte(const supporto::LettoreX& x)
     ChiudiPagine(passi, Rimaste, x);
     passi.push_back(FuocoPrincipale(x));
     passi.push_back(ClicPrincipale("CmdEsci"));
+    return passi;
+}
+
+// The point of the screen where the user clicks the window's body: where no control lies and no
+// other window covers it. A null point when the window shows no such place.
+QPoint PuntoDaCliccare(QWidget& finestra, const supporto::LettoreX& x)
+{
+    const auto id = static_cast<xcb_window_t>(finestra.winId());
+    const QRegion coperta = x.Coperta(id);
+    for (int sy = 8; sy < finestra.height() - 8; sy += 16) {
+        for (int sx = 8; sx < finestra.width() - 8; sx += 16) {
+            const QWidget* sotto = finestra.childAt(sx, sy);
+            if (!coperta.contains(QPoint(sx, sy)) &&
+                (sotto == nullptr || (qobject_cast<const QAbstractButton*>(sotto) == nullptr &&
+                                      qobject_cast<const QLineEdit*>(sotto) == nullptr &&
+                                      qobject_cast<const QComboBox*>(sotto) == nullptr))) {
+                return x.Posizione(id) + QPoint(sx, sy);
+            }
+        }
+    }
+    return {};
+}
+
+// Types the text as the user's keyboard does: to the window the X server gives the keyboard to.
+void Digita(const QString& testo, const supporto::LettoreX& x)
+{
+    for (const QChar carattere : testo) {
+        EXPECT_TRUE(x.Tasto(carattere.unicode())) << carattere.toLatin1();
+    }
+}
+
+// The modal window of that class has the keyboard, the box the focus, and the box that text.
+template <typename T>
+std::function<QWidget*()> CasellaConTesto(QLineEdit* T::*casella, const QString& testo,
+                                          const supporto::LettoreX& x)
+{
+    return [casella, testo, &x]() -> QWidget* {
+        auto* finestra = qobject_cast<T*>(QApplication::activeModalWidget());
+        return finestra != nullptr && QApplication::activeWindow() == finestra &&
+                       x.Fuoco() == static_cast<xcb_window_t>(finestra->winId()) &&
+                       (finestra->*casella)->hasFocus() && (finestra->*casella)->text() == testo
+                   ? finestra
+                   : nullptr;
+    };
+}
+
+// The clicks of the user's mouse that reached the program: the window of the last one released.
+// A window manager that gives the keyboard on a click holds the click until it has dealt with it
+// (its grab of the button), then passes it on: once the program has it, the manager's answer to it
+// is at the X server.
+class ClicRicevuti : public QAbstractNativeEventFilter
+{
+public:
+    ClicRicevuti() { QCoreApplication::instance()->installNativeEventFilter(this); }
+    ~ClicRicevuti() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    ClicRicevuti(const ClicRicevuti&) = delete;
+    ClicRicevuti& operator=(const ClicRicevuti&) = delete;
+
+    bool nativeEventFilter(const QByteArray& tipo, void* messaggio, qintptr*) override
+    {
+        if (tipo != "xcb_generic_event_t") {
+            return false;
+        }
+        const auto* evento = static_cast<const xcb_generic_event_t*>(messaggio);
+        if ((evento->response_type & 0x7f) == XCB_BUTTON_RELEASE) {
+            m_ultimo = reinterpret_cast<const xcb_button_release_event_t*>(evento)->event;
+        } else if ((evento->response_type & 0x7f) == XCB_GE_GENERIC) {
+            // Qt reads the mouse through the X input extension: its device events hold the event type
+            // at byte 8 and the window at byte 24 (XIDeviceEvent).
+            const auto* byte = static_cast<const uchar*>(messaggio);
+            uint16_t tipoEvento = 0;
+            memcpy(&tipoEvento, byte + 8, sizeof tipoEvento);
+            if (static_cast<const xcb_ge_generic_event_t*>(messaggio)->extension == EstensioneInput() &&
+                tipoEvento == XiRilascioPulsante) {
+                memcpy(&m_ultimo, byte + 24, sizeof m_ultimo);
+            }
+        }
+        return false;
+    }
+    xcb_window_t Ultimo() const { return m_ultimo; }
+    void Dimentica() { m_ultimo = 0; }
+
+private:
+    // XI_ButtonRelease.
+    static constexpr uint16_t XiRilascioPulsante = 5;
+
+    // The X input extension's number on the program's connection.
+    static uint8_t EstensioneInput()
+    {
+        static const uint8_t numero = [] {
+            xcb_connection_t* connessione =
+                qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+            const QByteArray nome = QByteArrayLiteral("XInputExtension");
+            std::unique_ptr<xcb_query_extension_reply_t, decltype(&free)> estensione(
+                xcb_query_extension_reply(
+                    connessione,
+                    xcb_query_extension(connessione, static_cast<uint16_t>(nome.size()), nome.constData()),
+                    nullptr),
+                &free);
+            return estensione && estensione->present ? estensione->major_opcode : uint8_t(0);
+        }();
+        return numero;
+    }
+
+    xcb_window_t m_ultimo = 0;
+};
+
+// The user types into a box of the modal window in goes, by the keyboard, clicking between them on
+// windows the modal window blocks (in their bodies): once a click reached the program, the next go.
+// Every key reaches the box, and what was typed before stays there.
+template <typename T>
+void ScriviTraIClic(std::vector<Passo>& passi, QLineEdit* T::*casella, const QStringList& pezzi,
+                    const std::vector<std::pair<QString, std::function<QWidget*()>>>& bloccate,
+                    ClicRicevuti& clic, const supporto::LettoreX& x)
+{
+    passi.push_back({QStringLiteral("casella vuota, scrive ") + pezzi[0],
+                     CasellaConTesto(casella, QString(), x),
+                     [testo = pezzi[0], &x](QWidget&) { Digita(testo, x); }});
+    QString scritto = pezzi[0];
+    for (qsizetype i = 1; i < pezzi.size(); ++i) {
+        const auto& [descrizione, bloccata] = bloccate[static_cast<std::size_t>(i - 1)];
+        passi.push_back({QStringLiteral("\"%1\" nella casella, clic su %2").arg(scritto, descrizione),
+                         CasellaConTesto(casella, scritto, x), [bloccata, descrizione, &clic, &x](QWidget&) {
+                             QWidget* finestra = bloccata();
+                             ASSERT_NE(finestra, nullptr) << descrizione.toStdString();
+                             const QPoint punto = PuntoDaCliccare(*finestra, x);
+                             ASSERT_FALSE(punto.isNull()) << descrizione.toStdString() << " tutta coperta";
+                             clic.Dimentica();
+                             ASSERT_TRUE(x.Clic(punto));
+                         }});
+        passi.push_back({QStringLiteral("clic su %1 arrivato, scrive %2").arg(descrizione, pezzi[i]),
+                         [bloccata, &clic]() -> QWidget* {
+                             QWidget* finestra = bloccata();
+                             return finestra != nullptr &&
+                                            clic.Ultimo() == static_cast<xcb_window_t>(finestra->winId())
+                                        ? finestra
+                                        : nullptr;
+                         },
+                         [testo = pezzi[i], &x](QWidget&) { Digita(testo, x); }});
+        scritto += pezzi[i];
+    }
+}
+
+// The center of the window's control on the screen, where the user clicks it.
+QPoint CentroDi(QWidget& controllo, const supporto::LettoreX& x)
+{
+    QWidget* finestra = controllo.window();
+    return x.Posizione(static_cast<xcb_window_t>(finestra->winId())) +
+           controllo.mapTo(finestra, controllo.rect().center());
+}
+
+// Section 4 of project 55's final report, its advances typed in three goes between clicks on home and
+// on the hub, which section 4 blocks; then the auditor's password prompt, its password typed in two
+// goes round a click on the hub. The keyboard stays with the modal window and every key reaches its
+// box: "Conferma" saves what was typed, the password opens the auditor's menu.
+std::vector<Passo> PercorsoClicSulleFinestreBloccate(ClicRicevuti& clic, const supporto::LettoreX& x)
+{
+    using auditor::frmPWDrevisore;
+    using finalreport::FrmRendiconti;
+    using finalreport::Sez4;
+    const std::pair<QString, std::function<QWidget*()>> principale{
+        QStringLiteral("finestra principale"), [] { return supporto::FinestraVisibile<home::Main>(); }};
+    const std::pair<QString, std::function<QWidget*()>> rendiconto{
+        QStringLiteral("rendiconto"), [] { return supporto::FinestraVisibile<FrmRendiconti>(); }};
+    std::vector<Passo> passi{
+        ClicPrincipale("CmdRendiconto"),
+        Clic<FrmRendiconti>("cmdSez4"),
+        Fuoco(QStringLiteral("sezione 4"), Modale<Sez4>(), x,
+              [&x](QWidget& sezione) {
+                  ASSERT_TRUE(x.Clic(CentroDi(*static_cast<Sez4&>(sezione).TxtAnticipiE, x)));
+              }),
+    };
+    ScriviTraIClic(passi, &Sez4::TxtAnticipiE,
+                   {QStringLiteral("12"), QStringLiteral("34"), QStringLiteral("56")},
+                   {principale, rendiconto}, clic, x);
+    const QString password = QString::fromLatin1(strumenti::PasswordRevisoreProva::PasswordDemo);
+    passi.push_back(
+        {QStringLiteral("\"123456\" negli anticipi, Conferma"),
+         CasellaConTesto(&Sez4::TxtAnticipiE, QStringLiteral("123456"), x),
+         [&x](QWidget& sezione) { ASSERT_TRUE(x.Clic(CentroDi(*static_cast<Sez4&>(sezione).CmdConf, x))); }});
+    passi.push_back(Clic<FrmRendiconti>("cmdAutocertificato"));
+    passi.push_back(Fuoco(QStringLiteral("password del revisore"), Modale<frmPWDrevisore>(), x));
+    ScriviTraIClic(passi, &frmPWDrevisore::txtPWD, {password.left(8), password.mid(8)}, {rendiconto}, clic,
+                   x);
+    const std::vector<Passo> fine{
+        {QStringLiteral("password scritta, Conferma"), CasellaConTesto(&frmPWDrevisore::txtPWD, password, x),
+         [](QWidget& richiesta) { supporto::Clicca(richiesta, "CmdSele2"); }},
+        // The auditor's menu goes back to home.
+        Clic<auditor::Riconosciuto>("CmdEsci"),
+        FuocoPrincipale(x),
+        ClicPrincipale("CmdEsci"),
+    };
+    passi.insert(passi.end(), fine.begin(), fine.end());
     return passi;
 }
 
@@ -1068,11 +1286,13 @@ void EseguiPercorso(const QString& percorso)
         c->DatabaseAperto->Chiudi();
     }
 
+    ClicRicevuti clic;
     std::vector<Passo> passi = percorso == PercorsoDemo55     ? PercorsoProgetto55(x)
                                : percorso == PercorsoDemo03   ? PercorsoProgetto03(x)
                                : percorso == PercorsoPrima    ? PercorsoPrimaStampa(x)
                                : percorso == PercorsoRevisore ? PercorsoMenuRevisore(x)
                                : percorso == PercorsoPagine   ? PercorsoPagineAperte(x)
+                               : percorso == PercorsoClic     ? PercorsoClicSulleFinestreBloccate(clic, x)
                                                               : PercorsoNuovaInstallazione(x);
     Osservatore osservatore(x);
     // The window in front when each action still running began, the latest last.
@@ -1085,7 +1305,8 @@ void EseguiPercorso(const QString& percorso)
     const auto interrompi = [&](const QString& motivo) {
         ADD_FAILURE() << motivo.toStdString() << "\nfinestre: " << FinestreVisibili().toStdString()
                       << "\nattiva: " << Descrivi(QApplication::activeWindow()).toStdString()
-                      << ", fuoco X: " << x.Fuoco() << "\nultimo passo fatto: "
+                      << ", fuoco X: " << x.Fuoco() << " " << DescriviX(x.Fuoco()).toStdString()
+                      << ", casella: " << Casella().toStdString() << "\nultimo passo fatto: "
                       << (indice > 0 ? passi[indice - 1].descrizione.toStdString() : std::string("nessuno"));
         interrotto = true;
     };
@@ -1163,6 +1384,19 @@ void EseguiPercorso(const QString& percorso)
     EXPECT_FALSE(interrotto);
     EXPECT_EQ(indice, passi.size()) << "passi fatti: " << indice;
     EXPECT_GT(osservatore.FinestreLette(), static_cast<int>(passi.size()) / 3);
+    if (percorso == PercorsoClic) {
+        // What section 4 saved: every key the user typed.
+        supporto::ContestoDiProva c;
+        c->PercorsoDatabase = programma.Database();
+        frame::RiapriBaseDati(*c);
+        EXPECT_EQ(c->DatabaseAperto
+                      ->ValoreScalare(
+                          QStringLiteral("SELECT TotaleAnticipiEuro FROM Rendiconti WHERE NumPratica = ?"),
+                          {QStringLiteral("DEMO-55-2018-001")})
+                      .toDouble(),
+                  123456.0);
+        c->DatabaseAperto->Chiudi();
+    }
 }
 
 // The test's side: an X server of its own, the window manager when asked, the child run on it.
@@ -1197,7 +1431,7 @@ TEST(SchermoFiglio, Percorso)
     EseguiPercorso(percorso);
 }
 
-// Each walk without a window manager, then under openbox, metacity and xfwm4.
+// Each walk without a window manager, then under openbox, metacity, xfwm4 and KWin.
 #define ORVALDA_PERCORSI_SCHERMO(Suite, gestore)                                                             \
     TEST(Suite, Progetto55)                                                                                  \
     {                                                                                                        \
@@ -1222,9 +1456,14 @@ TEST(SchermoFiglio, Percorso)
     TEST(Suite, PagineAperte)                                                                                \
     {                                                                                                        \
         EseguiSulServer(PercorsoPagine, gestore);                                                            \
+    }                                                                                                        \
+    TEST(Suite, ClicSulleFinestreBloccate)                                                                   \
+    {                                                                                                        \
+        EseguiSulServer(PercorsoClic, gestore);                                                              \
     }
 
 ORVALDA_PERCORSI_SCHERMO(SchermoSenzaGestore, QString())
 ORVALDA_PERCORSI_SCHERMO(SchermoConGestore, QStringLiteral("openbox"))
 ORVALDA_PERCORSI_SCHERMO(SchermoConMetacity, QStringLiteral("metacity"))
 ORVALDA_PERCORSI_SCHERMO(SchermoConXfwm4, QStringLiteral("xfwm4"))
+ORVALDA_PERCORSI_SCHERMO(SchermoConKwin, QStringLiteral("kwin_x11"))

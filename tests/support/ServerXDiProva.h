@@ -12,6 +12,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QImage>
+#include <QMargins>
 #include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -124,14 +125,18 @@ inline std::vector<ProcessoMarcato> ProcessiMarcati(const QByteArray& voce)
 // a window so: metacity "0x1c00007 (Orvalda)"), an owner it does not know (WM_TRANSIENT_FOR), a
 // request it takes for a fault (metacity's "Buggy client"). On the test's own server those windows
 // are the program's. What a manager says of itself (its settings, the session bus it runs in, a menu
-// file the desktop did not install) speaks of no window.
+// file the desktop did not install) speaks of no window; nor does KWin's word that it could not give
+// the keyboard to a window already gone ("Failed to focus 0x... (error 3)", the X server's "no such
+// window"): a program may close a window while its manager still makes it active.
 inline std::string AvvisiSulleFinestre(const QByteArray& uscita)
 {
     static const QRegularExpression finestra(
         QStringLiteral(R"(\b0x[0-9a-fA-F]{4,}\b|WM_TRANSIENT_FOR|Buggy client)"));
+    static const QRegularExpression andata(QStringLiteral(R"(Failed to focus 0x[0-9a-fA-F]+ \(error 3\))"));
     std::string avvisi;
     for (const QByteArray& riga : uscita.split('\n')) {
-        if (finestra.match(QString::fromLocal8Bit(riga)).hasMatch()) {
+        const QString testo = QString::fromLocal8Bit(riga);
+        if (finestra.match(testo).hasMatch() && !andata.match(testo).hasMatch()) {
             avvisi += riga.toStdString() + '\n';
         }
     }
@@ -250,7 +255,7 @@ public:
     static bool GestoreInstallato(const QString& gestore)
     {
         return !QStandardPaths::findExecutable(gestore).isEmpty() &&
-               (gestore != QStringLiteral("xfwm4") ||
+               (!ConSessioneDBus(gestore) ||
                 !QStandardPaths::findExecutable(QStringLiteral("dbus-run-session")).isEmpty());
     }
     // The window manager started is still running and still names itself on the root window.
@@ -260,17 +265,18 @@ public:
         return m_gruppoGestore != 0 && ProcessoVivo(m_gruppoGestore) && NomeGestore() == m_nomeGestore;
     }
 
-    // Starts the window manager (openbox, metacity or xfwm4) on the server and waits until it manages
-    // the screen: the root window names its check window, which bears the manager's own name. False,
-    // with Errore() saying why, when it cannot.
+    // Starts the window manager (openbox, metacity, xfwm4 or KDE's kwin_x11) on the server and waits
+    // until it manages the screen: the root window names its check window, which bears the manager's
+    // own name. False, with Errore() saying why, when it cannot.
     bool AvviaGestoreFinestre(const QString& gestore = QStringLiteral("openbox"))
     {
-        // xfwm4 starts only inside a D-Bus session of its own.
-        const bool xfwm4 = gestore == QStringLiteral("xfwm4");
-        m_nomeGestore =
-            xfwm4 ? QByteArrayLiteral("Xfwm4") : gestore.left(1).toUpper().toUtf8() + gestore.mid(1).toUtf8();
+        const bool sessione = ConSessioneDBus(gestore);
+        m_nomeGestore = gestore == QStringLiteral("xfwm4") ? QByteArrayLiteral("Xfwm4")
+                        : gestore == QStringLiteral("kwin_x11")
+                            ? QByteArrayLiteral("KWin")
+                            : gestore.left(1).toUpper().toUtf8() + gestore.mid(1).toUtf8();
         for (const QString& comando :
-             xfwm4 ? QStringList{gestore, QStringLiteral("dbus-run-session")} : QStringList{gestore}) {
+             sessione ? QStringList{gestore, QStringLiteral("dbus-run-session")} : QStringList{gestore}) {
             if (QStandardPaths::findExecutable(comando).isEmpty()) {
                 m_errore =
                     comando + QStringLiteral(" non è installato: installarlo con scripts/install-deps.sh");
@@ -286,6 +292,8 @@ public:
         // needed for them (metacity with dconf, where no bus runs, tried to start one and said it
         // could not). Its files in the case's own folder. No accessibility bus: GTK's would start a
         // bus of its own that outlives the manager.
+        // The tests' own platform (offscreen) is not the manager's: KWin is a Qt program.
+        ambiente.remove(QStringLiteral("QT_QPA_PLATFORM"));
         ambiente.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
         ambiente.insert(QStringLiteral("NO_AT_BRIDGE"), QStringLiteral("1"));
         for (const char* cartella : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"}) {
@@ -299,10 +307,18 @@ public:
         m_gestore.setChildProcessModifier([] { ::setsid(); });
         // Into a file, so that nothing it writes is lost while no one reads it.
         m_gestore.setStandardOutputFile(m_uscita.filePath(QStringLiteral("gestore.txt")));
-        if (xfwm4) {
+        if (gestore == QStringLiteral("xfwm4")) {
             m_gestore.start(QStringLiteral("dbus-run-session"),
                             {QStringLiteral("--"), gestore, QStringLiteral("--compositor=off"),
                              QStringLiteral("--sm-client-disable")});
+        } else if (gestore == QStringLiteral("kwin_x11")) {
+            // Without its compositor, as metacity and xfwm4: on the virtual server it would draw every
+            // frame through a software OpenGL, at a cost the walks cannot afford on two cores. Focus,
+            // stacking and owners are the same.
+            ambiente.insert(QStringLiteral("KWIN_COMPOSE"), QStringLiteral("N"));
+            m_gestore.setProcessEnvironment(ambiente);
+            m_gestore.start(QStringLiteral("dbus-run-session"),
+                            {QStringLiteral("--"), gestore, QStringLiteral("--replace")});
         } else if (gestore == QStringLiteral("metacity")) {
             // Without its compositor: on this virtual server it at times left the inside of a window
             // (the backdrop) unpainted on the screen, whatever the program painted and even after the
@@ -330,6 +346,12 @@ public:
     }
 
 private:
+    // xfwm4 and KWin start only inside a D-Bus session of their own.
+    static bool ConSessioneDBus(const QString& gestore)
+    {
+        return gestore == QStringLiteral("xfwm4") || gestore == QStringLiteral("kwin_x11");
+    }
+
     // The name on the window the root's _NET_SUPPORTING_WM_CHECK names ("" when none).
     QByteArray NomeGestore() const
     {
@@ -569,25 +591,29 @@ public:
                                     AtomoX(m_connessione, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW)) != 0;
     }
 
-    // A window on the screen (viewable) whose name starts so, at the top or in a window manager's
-    // frame; 0 when none.
+    // A window on the screen (viewable) whose name starts so, at the top or inside a window manager's
+    // frame (KWin puts the window in a wrapper within its frame); 0 when none.
     xcb_window_t FinestraDiNome(const QByteArray& inizio) const
     {
-        for (const xcb_window_t cima : Figli(m_radice)) {
-            std::vector<xcb_window_t> candidate{cima};
-            const std::vector<xcb_window_t> dentro = Figli(cima);
-            candidate.insert(candidate.end(), dentro.begin(), dentro.end());
-            for (const xcb_window_t finestra : candidate) {
+        std::vector<xcb_window_t> livello = Figli(m_radice);
+        for (int profondita = 0; profondita < 3 && !livello.empty(); ++profondita) {
+            std::vector<xcb_window_t> sotto;
+            for (const xcb_window_t finestra : livello) {
                 std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&free)> attributi(
                     xcb_get_window_attributes_reply(
                         m_connessione, xcb_get_window_attributes(m_connessione, finestra), nullptr),
                     &free);
-                if (attributi && attributi->map_state == XCB_MAP_STATE_VIEWABLE &&
-                    ProprietaX(m_connessione, finestra, XCB_ATOM_WM_NAME, XCB_ATOM_STRING)
+                if (!attributi || attributi->map_state != XCB_MAP_STATE_VIEWABLE) {
+                    continue;
+                }
+                if (ProprietaX(m_connessione, finestra, XCB_ATOM_WM_NAME, XCB_ATOM_STRING)
                         .startsWith(inizio)) {
                     return finestra;
                 }
+                const std::vector<xcb_window_t> figli = Figli(finestra);
+                sotto.insert(sotto.end(), figli.begin(), figli.end());
             }
+            livello = std::move(sotto);
         }
         return 0;
     }
@@ -607,9 +633,10 @@ public:
         xcb_flush(m_connessione);
     }
 
-    // Presses and releases the key of that symbol (0xff0d Return, 0xff1b Escape) as the user's keyboard
-    // does, through the X server's test extension: it reaches the window the server gives the keyboard
-    // to, with the server's time. False when the server has no such key or refuses.
+    // Presses and releases the key of that symbol (0xff0d Return, 0xff1b Escape, a letter, a digit; a
+    // capital letter with Shift) as the user's keyboard does, through the X server's test extension: it
+    // reaches the window the server gives the keyboard to, with the server's time. False when the server has
+    // no such key or refuses.
     bool Tasto(uint32_t simbolo) const
     {
         const xcb_setup_t* impostazione = xcb_get_setup(m_connessione);
@@ -624,16 +651,61 @@ public:
         }
         const xcb_keysym_t* simboli = xcb_get_keyboard_mapping_keysyms(mappa.get());
         const int perTasto = mappa->keysyms_per_keycode;
-        for (int i = 0; i < quanti * perTasto; ++i) {
-            if (simboli[i] == simbolo) {
-                const auto tasto = static_cast<xcb_keycode_t>(primo + i / perTasto);
-                xcb_test_fake_input(m_connessione, XCB_KEY_PRESS, tasto, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-                xcb_test_fake_input(m_connessione, XCB_KEY_RELEASE, tasto, XCB_CURRENT_TIME, XCB_NONE, 0, 0,
-                                    0);
-                return xcb_flush(m_connessione) > 0;
+        // The key that bears the symbol alone, else with Shift (a capital letter).
+        const auto trova = [&](xcb_keysym_t cercato, int livello) -> xcb_keycode_t {
+            for (int i = 0; i < quanti; ++i) {
+                if (perTasto > livello && simboli[i * perTasto + livello] == cercato) {
+                    return static_cast<xcb_keycode_t>(primo + i);
+                }
+            }
+            return 0;
+        };
+        xcb_keycode_t tasto = trova(simbolo, 0);
+        xcb_keycode_t maiuscolo = 0;
+        if (tasto == 0) {
+            constexpr xcb_keysym_t ShiftSinistro = 0xffe1;
+            tasto = trova(simbolo, 1);
+            maiuscolo = trova(ShiftSinistro, 0);
+            if (tasto == 0 || maiuscolo == 0) {
+                return false;
             }
         }
-        return false;
+        if (maiuscolo != 0) {
+            xcb_test_fake_input(m_connessione, XCB_KEY_PRESS, maiuscolo, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        }
+        xcb_test_fake_input(m_connessione, XCB_KEY_PRESS, tasto, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(m_connessione, XCB_KEY_RELEASE, tasto, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        if (maiuscolo != 0) {
+            xcb_test_fake_input(m_connessione, XCB_KEY_RELEASE, maiuscolo, XCB_CURRENT_TIME, XCB_NONE, 0, 0,
+                                0);
+        }
+        return xcb_flush(m_connessione) > 0;
+    }
+
+    // Moves the pointer to that point of the screen and clicks its left button there, as the user's
+    // mouse does, through the X server's test extension. False when the server refuses.
+    bool Clic(const QPoint& punto) const
+    {
+        xcb_test_fake_input(m_connessione, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_radice,
+                            static_cast<int16_t>(punto.x()), static_cast<int16_t>(punto.y()), 0);
+        xcb_test_fake_input(m_connessione, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(m_connessione, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        return xcb_flush(m_connessione) > 0;
+    }
+
+    // The window manager's frame round the window: its left, top, right and bottom borders
+    // (_NET_FRAME_EXTENTS), none without a manager.
+    QMargins Cornice(xcb_window_t finestra) const
+    {
+        const QByteArray valore = ProprietaX(m_connessione, finestra,
+                                             AtomoX(m_connessione, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL);
+        if (valore.size() != 4 * sizeof(uint32_t)) {
+            return {};
+        }
+        uint32_t bordi[4];
+        memcpy(bordi, valore.constData(), sizeof bordi);
+        return QMargins(static_cast<int>(bordi[0]), static_cast<int>(bordi[2]), static_cast<int>(bordi[1]),
+                        static_cast<int>(bordi[3]));
     }
 
     // The window the window manager is told the window belongs to (WM_TRANSIENT_FOR), 0 for none.

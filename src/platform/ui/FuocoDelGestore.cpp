@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include <QApplication>
@@ -88,6 +89,37 @@ bool FinestraDiQt(xcb_window_t id)
     });
 }
 
+// The window a press of a mouse button happened in, as the X server reports it to Qt: a core event,
+// or a device event of the X input extension (its type at byte 8, its window at byte 24); 0 for any
+// other event.
+xcb_window_t FinestraDelClic(xcb_connection_t* connessione, const void* messaggio)
+{
+    const auto* evento = static_cast<const xcb_generic_event_t*>(messaggio);
+    if ((evento->response_type & 0x7f) == XCB_BUTTON_PRESS) {
+        return static_cast<const xcb_button_press_event_t*>(messaggio)->event;
+    }
+    static const uint8_t estensione = [connessione] {
+        const QByteArray nome = QByteArrayLiteral("XInputExtension");
+        std::unique_ptr<xcb_query_extension_reply_t, decltype(&free)> risposta(
+            xcb_query_extension_reply(
+                connessione, xcb_query_extension(connessione, static_cast<uint16_t>(nome.size()), nome.constData()),
+                nullptr),
+            &free);
+        return risposta && risposta->present ? risposta->major_opcode : uint8_t(0);
+    }();
+    constexpr uint16_t PremutoPulsante = 4; // XI_ButtonPress
+    const auto* byte = static_cast<const uchar*>(messaggio);
+    uint16_t tipo = 0;
+    memcpy(&tipo, byte + 8, sizeof tipo);
+    if (estensione == 0 || static_cast<const xcb_ge_generic_event_t*>(messaggio)->extension != estensione ||
+        tipo != PremutoPulsante) {
+        return 0;
+    }
+    xcb_window_t finestra = 0;
+    memcpy(&finestra, byte + 24, sizeof finestra);
+    return finestra;
+}
+
 // The program's window that the X window is, or nullptr.
 QWidget* FinestraDiX(xcb_window_t id)
 {
@@ -126,15 +158,28 @@ bool FuocoDelGestore::nativeEventFilter(const QByteArray& tipo, void* messaggio,
     case XCB_KEY_PRESS:
     case XCB_KEY_RELEASE: {
         // Both events have this layout. A key the X server sent to a window the program no longer has
-        // (a page the key before closed and Qt already destroyed): Qt drops it. It goes to the window
-        // in front, the page the keyboard was handed to.
+        // (a page the key before closed and Qt already destroyed), or to one the modal window blocks
+        // (the keyboard a window manager gave to the window the user clicked): Qt drops it. It goes to
+        // the window in front, the page the keyboard was handed to, the modal window.
         auto* tasto = static_cast<xcb_key_press_event_t*>(messaggio);
-        QWidget* davanti = FinestraDiQt(tasto->event) ? nullptr : FinestraDavanti();
+        const QWidget* destinatario = FinestraDiX(tasto->event);
+        QWidget* davanti = !FinestraDiQt(tasto->event) || (destinatario != nullptr && Bloccata(*destinatario))
+                               ? FinestraDavanti()
+                               : nullptr;
         if (davanti != nullptr && davanti->window()->internalWinId() != 0) {
             tasto->event = static_cast<xcb_window_t>(davanti->window()->internalWinId());
             tasto->child = XCB_NONE;
         }
         return false;
+    }
+    case XCB_BUTTON_PRESS:
+    case XCB_GE_GENERIC: {
+        // A click on a window the modal window blocks. Qt asks the window manager to activate the
+        // clicked window, blocked as it is; KWin does, and takes the keyboard from the modal window.
+        // The click does nothing in a blocked window: it is left out.
+        const xcb_window_t cliccata = FinestraDelClic(connessione, messaggio);
+        const QWidget* finestra = cliccata != 0 ? FinestraDiX(cliccata) : nullptr;
+        return finestra != nullptr && Bloccata(*finestra);
     }
     case XCB_FOCUS_IN:
     case XCB_FOCUS_OUT: {
@@ -176,6 +221,15 @@ bool FuocoDelGestore::nativeEventFilter(const QByteArray& tipo, void* messaggio,
     // Offered to it, the keyboard goes to the window in front, even one Qt already deems active: the
     // X server's focus is elsewhere. Asked with the time of the manager's own offer.
     DaiLaTastiera(*davanti, tempo);
+    if ((evento->response_type & 0x7f) == XCB_FOCUS_IN && davanti->window()->internalWinId() != 0) {
+        // Qt is told the focus came to the window in front: the focus it saw leave that window a
+        // moment before (to the blocked one) would otherwise make it deem no window active, and
+        // the box being typed into would lose the focus (section 4's advances, formatted anew
+        // under the user's typing) until the keyboard is back.
+        auto* arrivo = static_cast<xcb_focus_in_event_t*>(messaggio);
+        arrivo->event = static_cast<xcb_window_t>(davanti->window()->internalWinId());
+        return false;
+    }
     return true;
 #else
     Q_UNUSED(tipo);
