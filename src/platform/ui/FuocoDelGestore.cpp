@@ -102,7 +102,8 @@ xcb_window_t FinestraDelClic(xcb_connection_t* connessione, const void* messaggi
         const QByteArray nome = QByteArrayLiteral("XInputExtension");
         std::unique_ptr<xcb_query_extension_reply_t, decltype(&free)> risposta(
             xcb_query_extension_reply(
-                connessione, xcb_query_extension(connessione, static_cast<uint16_t>(nome.size()), nome.constData()),
+                connessione,
+                xcb_query_extension(connessione, static_cast<uint16_t>(nome.size()), nome.constData()),
                 nullptr),
             &free);
         return risposta && risposta->present ? risposta->major_opcode : uint8_t(0);
@@ -158,14 +159,10 @@ bool FuocoDelGestore::nativeEventFilter(const QByteArray& tipo, void* messaggio,
     case XCB_KEY_PRESS:
     case XCB_KEY_RELEASE: {
         // Both events have this layout. A key the X server sent to a window the program no longer has
-        // (a page the key before closed and Qt already destroyed), or to one the modal window blocks
-        // (the keyboard a window manager gave to the window the user clicked): Qt drops it. It goes to
-        // the window in front, the page the keyboard was handed to, the modal window.
+        // (a page the key before closed and Qt already destroyed): Qt drops it. It goes to the window
+        // in front, the page the keyboard was handed to.
         auto* tasto = static_cast<xcb_key_press_event_t*>(messaggio);
-        const QWidget* destinatario = FinestraDiX(tasto->event);
-        QWidget* davanti = !FinestraDiQt(tasto->event) || (destinatario != nullptr && Bloccata(*destinatario))
-                               ? FinestraDavanti()
-                               : nullptr;
+        QWidget* davanti = FinestraDiQt(tasto->event) ? nullptr : FinestraDavanti();
         if (davanti != nullptr && davanti->window()->internalWinId() != 0) {
             tasto->event = static_cast<xcb_window_t>(davanti->window()->internalWinId());
             tasto->child = XCB_NONE;
