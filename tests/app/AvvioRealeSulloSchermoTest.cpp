@@ -152,27 +152,19 @@ public:
         }
     }
 
-    // The names of the program's windows on the screen (WM_CLASS "orvalda"), at the top or inside a
-    // window manager's frame.
+    // The names of the program's windows on the screen (WM_CLASS "orvalda"): the windows at the top that
+    // are mapped, or the window a window manager put in each.
     std::vector<QByteArray> NomiDelProgramma() const
     {
         std::vector<QByteArray> nomi;
-        for (const xcb_window_t cima : Figli(m_radice)) {
-            std::vector<xcb_window_t> candidate{cima};
-            const std::vector<xcb_window_t> dentro = Figli(cima);
-            candidate.insert(candidate.end(), dentro.begin(), dentro.end());
-            for (const xcb_window_t finestra : candidate) {
-                std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&free)> attributi(
-                    xcb_get_window_attributes_reply(m_connessione.get(),
-                                                    xcb_get_window_attributes(m_connessione.get(), finestra),
-                                                    nullptr),
-                    &free);
-                if (attributi && attributi->map_state == XCB_MAP_STATE_VIEWABLE &&
-                    supporto::ProprietaX(m_connessione.get(), finestra, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING)
-                        .startsWith("orvalda")) {
-                    nomi.push_back(supporto::ProprietaX(m_connessione.get(), finestra, XCB_ATOM_WM_NAME,
-                                                        XCB_ATOM_STRING));
-                }
+        for (const auto& [cima, misure] : m_misure) {
+            const auto cliente = m_clienti.find(cima);
+            const xcb_window_t finestra = cliente == m_clienti.end() ? cima : cliente->second;
+            if (misure.mappata &&
+                supporto::ProprietaX(m_connessione.get(), finestra, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING)
+                    .startsWith("orvalda")) {
+                nomi.push_back(
+                    supporto::ProprietaX(m_connessione.get(), finestra, XCB_ATOM_WM_NAME, XCB_ATOM_STRING));
             }
         }
         return nomi;
@@ -203,6 +195,14 @@ private:
             misure.allaMappa = misure.attuale;
             break;
         }
+        case XCB_REPARENT_NOTIFY: {
+            // A window manager's frame takes the program's window (or a window of the frame's own does).
+            const auto* ripresa = reinterpret_cast<const xcb_reparent_notify_event_t*>(evento);
+            if (ripresa->parent != m_radice) {
+                m_clienti[Cima(ripresa->parent)] = ripresa->window;
+            }
+            break;
+        }
         case XCB_UNMAP_NOTIFY:
             m_misure[reinterpret_cast<const xcb_unmap_notify_event_t*>(evento)->window].mappata = false;
             break;
@@ -211,22 +211,12 @@ private:
         }
     }
 
-    std::vector<xcb_window_t> Figli(xcb_window_t finestra) const
-    {
-        std::unique_ptr<xcb_query_tree_reply_t, decltype(&free)> albero(
-            xcb_query_tree_reply(m_connessione.get(), xcb_query_tree(m_connessione.get(), finestra), nullptr),
-            &free);
-        if (!albero) {
-            return {};
-        }
-        const xcb_window_t* figli = xcb_query_tree_children(albero.get());
-        return {figli, figli + xcb_query_tree_children_length(albero.get())};
-    }
-
     std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> m_connessione;
     xcb_window_t m_radice = 0;
     bool m_connesso = false;
     std::map<xcb_window_t, Misure> m_misure;
+    // The window a window manager put in each of its frames.
+    std::map<xcb_window_t, xcb_window_t> m_clienti;
 };
 
 std::string Testo(const QSize& misura)
