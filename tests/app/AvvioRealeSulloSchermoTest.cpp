@@ -30,10 +30,11 @@
 // The program's own executable started as its user starts it: from a program folder laid out as the
 // run command lays it out, on the demo database, at the day's first start (the last compaction in the
 // user's settings is an old day), on a virtual X server without a window manager and under openbox,
-// metacity and xfwm4. The splash screen, the compaction's window and the home window come and go;
-// the window manager, read from its start, wrote nothing of them (a window naming an owner it does
-// not know: metacity warned of the splash and of the compaction's window), and closing the home window
-// ends the program.
+// metacity and xfwm4. The splash screen, the compaction's window and the home window come and go, and
+// no other window of the program; the compaction's window is whole on the screen, at its one size,
+// while the compaction runs; the window manager, read from its start, wrote nothing of them (a window
+// naming an owner it does not know: metacity warned of the splash and of the compaction's window), and
+// closing the home window ends the program.
 
 namespace {
 
