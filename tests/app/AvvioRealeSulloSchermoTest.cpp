@@ -1,34 +1,46 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include <QDate>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSettings>
+#include <QSize>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <xcb/xcb.h>
 
+#include "platform/Database.h"
+#include "platform/Impostazioni.h"
 #include "support/ServerXDiProva.h"
 
 // The program's own executable started as its user starts it: from a program folder laid out as the
 // run command lays it out, on the demo database, at the day's first start (the last compaction in the
 // user's settings is an old day), on a virtual X server without a window manager and under openbox,
-// metacity and xfwm4. The splash screen, the compaction's window and the home window come and go;
-// the window manager, read from its start, wrote nothing of them (a window naming an owner it does
-// not know: metacity warned of the splash and of the compaction's window), and closing the home window
-// ends the program.
+// metacity and xfwm4. The splash screen, the compaction's window and the home window come and go, and
+// no other window of the program; the compaction's window is whole on the screen, at its one size,
+// while the compaction runs; the window manager, read from its start, wrote nothing of them (a window
+// naming an owner it does not know: metacity warned of the splash and of the compaction's window), and
+// closing the home window ends the program.
 
 namespace {
 
 // The window shows something painted: more than a few colours (a window not yet painted is of one).
-bool Dipinta(const supporto::LettoreX& x, xcb_window_t finestra)
+bool Dipinta(const QImage& immagine)
 {
-    const QImage immagine = x.Immagine(finestra);
     QSet<QRgb> colori;
     for (int y = 0; y < immagine.height() && colori.size() < 4; ++y) {
         const auto* riga = reinterpret_cast<const QRgb*>(immagine.constScanLine(y));
@@ -39,6 +51,194 @@ bool Dipinta(const supporto::LettoreX& x, xcb_window_t finestra)
     return colori.size() >= 4;
 }
 
+// "" when the window is painted whole, else what is not. Qt fills a dialog with its background, so
+// both ends of every row are of the colour of its top-left corner, the colour most of it has; a row
+// the program did not paint holds what lay there before (black, the desktop, a window manager's frame).
+std::string NonDipinta(const QImage& immagine)
+{
+    if (immagine.isNull()) {
+        return "finestra non letta";
+    }
+    if (!Dipinta(immagine)) {
+        return "finestra di un solo colore";
+    }
+    QHash<QRgb, int> colori;
+    for (int y = 0; y < immagine.height(); ++y) {
+        for (int x = 0; x < immagine.width(); ++x) {
+            ++colori[immagine.pixel(x, y) & 0xffffff];
+        }
+    }
+    const QRgb sfondo = immagine.pixel(0, 0) & 0xffffff;
+    for (auto colore = colori.cbegin(); colore != colori.cend(); ++colore) {
+        if (colore.value() > colori.value(sfondo)) {
+            return "l'angolo in alto a sinistra non ha il colore di fondo";
+        }
+    }
+    std::vector<int> righe;
+    for (int y = 0; y < immagine.height(); ++y) {
+        if ((immagine.pixel(0, y) & 0xffffff) != sfondo ||
+            (immagine.pixel(immagine.width() - 1, y) & 0xffffff) != sfondo) {
+            righe.push_back(y);
+        }
+    }
+    if (righe.empty()) {
+        return {};
+    }
+    return std::to_string(righe.size()) + " righe non dipinte su " + std::to_string(immagine.height()) +
+           ", dalla " + std::to_string(righe.front()) + " alla " + std::to_string(righe.back());
+}
+
+// The windows at the top of the screen (children of the root: the program's own without a window
+// manager, else the manager's frames round them) as the X server reports them, from before the program
+// starts, to a connection of the test's own: each one's size when it was last mapped and each change
+// of its size while mapped. A window that grows on the screen has rows that, under a window manager,
+// reach the screen only once the manager answers, after the program painted.
+class MisureSullaRadice
+{
+public:
+    struct Misure
+    {
+        QSize attuale;
+        QSize allaMappa;
+        bool mappata = false;
+        std::vector<QSize> cambiDaMappata;
+    };
+
+    explicit MisureSullaRadice(const QString& display)
+        : m_connessione(xcb_connect(display.toLatin1().constData(), nullptr), &xcb_disconnect)
+    {
+        if (xcb_connection_has_error(m_connessione.get()) != 0) {
+            return;
+        }
+        m_radice = xcb_setup_roots_iterator(xcb_get_setup(m_connessione.get())).data->root;
+        const uint32_t eventi = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_connessione.get(), m_radice, XCB_CW_EVENT_MASK, &eventi);
+        // A round trip: the selection is in force before the program starts.
+        std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&free)> sincronia(
+            xcb_get_input_focus_reply(m_connessione.get(), xcb_get_input_focus(m_connessione.get()), nullptr),
+            &free);
+        m_connesso = sincronia != nullptr;
+    }
+
+    bool Connesso() const { return m_connesso; }
+
+    // Takes in what the server reported so far.
+    void Leggi()
+    {
+        while (xcb_generic_event_t* evento = xcb_poll_for_event(m_connessione.get())) {
+            Registra(evento);
+            free(evento);
+        }
+    }
+
+    // The sizes of a window at the top; null when none was seen.
+    const Misure* Di(xcb_window_t cima) const
+    {
+        const auto trovata = m_misure.find(cima);
+        return trovata == m_misure.end() ? nullptr : &trovata->second;
+    }
+
+    // The window's ancestor at the top: itself, or a window manager's frame.
+    xcb_window_t Cima(xcb_window_t finestra) const
+    {
+        for (;;) {
+            std::unique_ptr<xcb_query_tree_reply_t, decltype(&free)> albero(
+                xcb_query_tree_reply(m_connessione.get(), xcb_query_tree(m_connessione.get(), finestra),
+                                     nullptr),
+                &free);
+            if (!albero || albero->parent == m_radice || albero->parent == 0) {
+                return finestra;
+            }
+            finestra = albero->parent;
+        }
+    }
+
+    // The names of the program's windows on the screen (WM_CLASS "orvalda"): the windows at the top that
+    // are mapped, or the window a window manager put in each.
+    std::vector<QByteArray> NomiDelProgramma() const
+    {
+        std::vector<QByteArray> nomi;
+        for (const auto& [cima, misure] : m_misure) {
+            const auto cliente = m_clienti.find(cima);
+            const xcb_window_t finestra = cliente == m_clienti.end() ? cima : cliente->second;
+            if (misure.mappata &&
+                supporto::ProprietaX(m_connessione.get(), finestra, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING)
+                    .startsWith("orvalda")) {
+                nomi.push_back(
+                    supporto::ProprietaX(m_connessione.get(), finestra, XCB_ATOM_WM_NAME, XCB_ATOM_STRING));
+            }
+        }
+        return nomi;
+    }
+
+private:
+    void Registra(const xcb_generic_event_t* evento)
+    {
+        switch (evento->response_type & 0x7f) {
+        case XCB_CREATE_NOTIFY: {
+            const auto* creata = reinterpret_cast<const xcb_create_notify_event_t*>(evento);
+            m_misure[creata->window] = {QSize(creata->width, creata->height), {}, false, {}};
+            break;
+        }
+        case XCB_CONFIGURE_NOTIFY: {
+            const auto* configurata = reinterpret_cast<const xcb_configure_notify_event_t*>(evento);
+            Misure& misure = m_misure[configurata->window];
+            const QSize nuova(configurata->width, configurata->height);
+            if (misure.mappata && nuova != misure.attuale) {
+                misure.cambiDaMappata.push_back(nuova);
+            }
+            misure.attuale = nuova;
+            break;
+        }
+        case XCB_MAP_NOTIFY: {
+            Misure& misure = m_misure[reinterpret_cast<const xcb_map_notify_event_t*>(evento)->window];
+            misure.mappata = true;
+            misure.allaMappa = misure.attuale;
+            break;
+        }
+        case XCB_REPARENT_NOTIFY: {
+            // A window manager's frame takes the program's window (or a window of the frame's own does).
+            const auto* ripresa = reinterpret_cast<const xcb_reparent_notify_event_t*>(evento);
+            if (ripresa->parent != m_radice) {
+                m_clienti[Cima(ripresa->parent)] = ripresa->window;
+            }
+            break;
+        }
+        case XCB_UNMAP_NOTIFY:
+            m_misure[reinterpret_cast<const xcb_unmap_notify_event_t*>(evento)->window].mappata = false;
+            break;
+        default:
+            break;
+        }
+    }
+
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> m_connessione;
+    xcb_window_t m_radice = 0;
+    bool m_connesso = false;
+    std::map<xcb_window_t, Misure> m_misure;
+    // The window a window manager put in each of its frames.
+    std::map<xcb_window_t, xcb_window_t> m_clienti;
+};
+
+std::string Testo(const QSize& misura)
+{
+    return std::to_string(misura.width()) + "x" + std::to_string(misura.height());
+}
+
+// The demo database with a table of random bytes beside its own, so that the compaction takes long
+// enough to be read from the screen while it runs.
+void IngrandisciBaseDati(const QString& percorso, int megabyte)
+{
+    platform::Database database;
+    database.Apri(percorso, QString::fromUtf8(platform::Impostazioni::ChiaveBaseDati.predefinito));
+    database.EseguiScript(
+        QStringLiteral("CREATE TABLE Zavorra (Dati BLOB);"
+                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                       "WHERE i < %1) INSERT INTO Zavorra SELECT randomblob(1048576) FROM n;")
+            .arg(megabyte));
+    database.Chiudi();
+}
+
 void AvviaIlProgramma(const QString& gestore)
 {
     supporto::ServerX server(QStringLiteral("1600x1000x24"));
@@ -46,7 +246,16 @@ void AvviaIlProgramma(const QString& gestore)
     if (!salta.empty()) {
         GTEST_SKIP() << salta;
     }
+    if (!supporto::LettoreX::XwdInstallato()) {
+        GTEST_SKIP() << "xwd non è installato: installarlo con scripts/install-deps.sh";
+    }
     ASSERT_FALSE(::testing::Test::HasFailure());
+    // xwd reads the server of DISPLAY.
+    const std::optional<QByteArray> display =
+        qEnvironmentVariableIsSet("DISPLAY") ? std::optional(qgetenv("DISPLAY")) : std::nullopt;
+    qputenv("DISPLAY", server.Display().toLatin1());
+    const auto ripristina =
+        qScopeGuard([&display] { display ? qputenv("DISPLAY", *display) : qunsetenv("DISPLAY"); });
 
     // The program folder as the run command lays it out, with the demo database.
     QTemporaryDir cartella;
@@ -67,6 +276,7 @@ void AvviaIlProgramma(const QString& gestore)
         QFile::setPermissions(cartellaProgramma.filePath(nome),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
+    ASSERT_NO_THROW(IngrandisciBaseDati(cartellaProgramma.filePath(QStringLiteral("TORVEXIN.mdb")), 8));
     // The user's settings: the database was last compacted on an earlier day.
     const QString configurazione = cartella.filePath(QStringLiteral("config"));
     const QString registro = configurazione + QStringLiteral("/FP/FP.conf");
@@ -77,6 +287,8 @@ void AvviaIlProgramma(const QString& gestore)
         file.write("[TORVEXIN]\nData_Ultima_Compattazione=2000-01-01\n");
     }
 
+    MisureSullaRadice misure(server.Display());
+    ASSERT_TRUE(misure.Connesso());
     QProcess orvalda;
     QProcessEnvironment ambiente = server.Ambiente();
     ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -91,32 +303,83 @@ void AvviaIlProgramma(const QString& gestore)
     const supporto::LettoreX lettore(server.Display());
     ASSERT_TRUE(lettore.Connesso());
     // The compaction's wait window while it is on the screen, then the home window, once the start is
-    // over. The wait window is painted before the compaction, which lets no event through: mapped by a
-    // window manager meanwhile, it stayed black until the work was over.
+    // over. While the compaction runs (its work file is in the program folder) the wait window is read
+    // again and again, by both readers: the work lets no event through, so what the program did not
+    // paint before it began stays unpainted to its end (black while a window manager mapped it; the
+    // bottom rows when the wait panel grew it after its paint).
+    const QString fileLavoro = cartellaProgramma.filePath(QStringLiteral("C_TORVEXIN.mdb"));
     xcb_window_t principale = 0;
-    bool compattazioneVista = false;
-    bool compattazioneDipinta = false;
+    xcb_window_t compattazione = 0;
+    xcb_window_t cimaCompattazione = 0;
+    int lette = 0;
+    int letteXwd = 0;
+    // Each fault seen, with how many readings saw it.
+    std::map<std::string, int> difetti;
+    std::string inattesa;
     const QDeadlineTimer scadenza(120000);
-    while (principale == 0 && !scadenza.hasExpired() && orvalda.state() == QProcess::Running) {
-        if (const xcb_window_t compattazione =
+    while (principale == 0 && inattesa.empty() && !scadenza.hasExpired() &&
+           orvalda.state() == QProcess::Running) {
+        misure.Leggi();
+        for (const QByteArray& nome : misure.NomiDelProgramma()) {
+            if (!nome.isEmpty() && !nome.startsWith("ORVALDA LAVORO - Compatt./Ripristino DB") &&
+                !nome.startsWith("ORVALDA LAVORO   -   Ver.") &&
+                !nome.startsWith("Orvalda LAVORO - PPU - TIROCINI - CANTIERI")) {
+                inattesa = nome.toStdString();
+            }
+        }
+        if (const xcb_window_t finestra =
                 lettore.FinestraDiNome(QByteArrayLiteral("ORVALDA LAVORO - Compatt./Ripristino DB"))) {
-            compattazioneVista = true;
-            compattazioneDipinta = compattazioneDipinta || Dipinta(lettore, compattazione);
+            compattazione = finestra;
+            if (QFileInfo::exists(fileLavoro)) {
+                const bool xwd = letteXwd <= lette / 4;
+                const QImage immagine =
+                    xwd ? supporto::LettoreX::ImmagineXwd(finestra) : lettore.Immagine(finestra);
+                // Read while the work ran: its file was there before the reading and after it.
+                if (QFileInfo::exists(fileLavoro)) {
+                    ++(xwd ? letteXwd : lette);
+                    const std::string difetto = NonDipinta(immagine);
+                    misure.Leggi();
+                    cimaCompattazione = misure.Cima(finestra);
+                    const MisureSullaRadice::Misure* misura = misure.Di(cimaCompattazione);
+                    if (!difetto.empty()) {
+                        ++difetti[(xwd ? "xwd: " : "") + difetto];
+                    }
+                    if (misura == nullptr || misura->attuale != misura->allaMappa) {
+                        ++difetti["misura alla comparsa " + (misura ? Testo(misura->allaMappa) : "ignota") +
+                                  ", durante la compattazione " +
+                                  (misura ? Testo(misura->attuale) : "ignota")];
+                    }
+                }
+            }
         }
         principale = lettore.FinestraDiNome(QByteArrayLiteral("ORVALDA LAVORO   -   Ver."));
-        if (principale == 0) {
+        if (principale == 0 && inattesa.empty()) {
             orvalda.waitForFinished(10);
         }
     }
-    EXPECT_TRUE(compattazioneVista);
-    EXPECT_TRUE(compattazioneDipinta);
-    EXPECT_NE(principale, 0u) << "la finestra principale non appare:\n" << orvalda.readAll().toStdString();
-    if (principale != 0) {
-        lettore.ChiediChiusura(principale);
+    EXPECT_EQ(inattesa, "") << "finestra inattesa all'avvio";
+    EXPECT_NE(compattazione, 0u) << "la finestra della compattazione non appare";
+    // Read many times, with both readers, while the compaction ran.
+    EXPECT_GE(lette, 3);
+    EXPECT_GE(letteXwd, 1);
+    std::string elenco;
+    for (const auto& [difetto, volte] : difetti) {
+        elenco += difetto + " (" + std::to_string(volte) + " letture)\n";
     }
+    EXPECT_EQ(elenco, "") << "su " << lette << " letture e " << letteXwd << " con xwd";
+    // Its size, from its first appearance to its end, never changed.
+    misure.Leggi();
+    if (const MisureSullaRadice::Misure* misura = misure.Di(cimaCompattazione)) {
+        std::string cambi;
+        for (const QSize& cambio : misura->cambiDaMappata) {
+            cambi += Testo(cambio) + " ";
+        }
+        EXPECT_EQ(cambi, "") << "la finestra della compattazione comparsa " << Testo(misura->allaMappa)
+                             << " cambia misura sullo schermo";
+    }
+    ASSERT_NE(principale, 0u) << "la finestra principale non appare:\n" << orvalda.readAll().toStdString();
+    lettore.ChiediChiusura(principale);
     if (!orvalda.waitForFinished(60000)) {
-        orvalda.kill();
-        orvalda.waitForFinished();
         ADD_FAILURE() << "il programma non finisce chiusa la finestra principale";
     }
     EXPECT_EQ(orvalda.exitStatus(), QProcess::NormalExit);

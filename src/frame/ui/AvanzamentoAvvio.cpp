@@ -92,13 +92,6 @@ void AvanzamentoAvvio::MostraAttesa(bool visibile)
     QCoreApplication::processEvents();
 }
 
-void AvanzamentoAvvio::MostraPannelloAttesa(const QString& testo)
-{
-    m_avvio.ImpostaTestoAttesa(testo);
-    m_avvio.Panel_Attesa->setVisible(true);
-    QCoreApplication::processEvents();
-}
-
 void AvanzamentoAvvio::NascondiFinestra()
 {
     m_avvio.hide();
@@ -107,6 +100,28 @@ void AvanzamentoAvvio::NascondiFinestra()
 void AvanzamentoAvvio::MostraFinestra(const QString& didascalia, const QString& titolo,
                                       const QString& attendere)
 {
+    ImpostaTesti(didascalia, titolo, attendere);
+    MostraDipinta();
+}
+
+void AvanzamentoAvvio::MostraFinestraConAttesa(const QString& didascalia, const QString& titolo,
+                                               const QString& attendere, const QString& pannello)
+{
+    // The panel makes the window taller. On the screen already (a load showed it), the window is taken
+    // off and shown again at its new size: grown there, a window manager resized it after its paint,
+    // while the work let no event through, and its new rows stayed unpainted to the end.
+    if (m_avvio.isVisible() && !m_avvio.Panel_Attesa->isVisible()) {
+        m_avvio.hide();
+    }
+    ImpostaTesti(didascalia, titolo, attendere);
+    m_avvio.ImpostaTestoAttesa(pannello);
+    m_avvio.Panel_Attesa->setVisible(true);
+    MostraDipinta();
+}
+
+void AvanzamentoAvvio::ImpostaTesti(const QString& didascalia, const QString& titolo,
+                                    const QString& attendere)
+{
     m_avvio.setWindowTitle(didascalia);
     if (!titolo.isNull()) {
         m_avvio.lblTitolo->setText(titolo);
@@ -114,10 +129,14 @@ void AvanzamentoAvvio::MostraFinestra(const QString& didascalia, const QString& 
     if (!attendere.isNull()) {
         m_avvio.Label4->setText(attendere);
     }
+}
+
+void AvanzamentoAvvio::MostraDipinta()
+{
     if (!m_avvio.isVisible()) {
-        // In the middle of the screen; and painted once it is on the screen: the work that follows
-        // lets no event through, and a window mapped meanwhile by a window manager stayed blank (black)
-        // until the work was over.
+        // At its size, in the middle of the screen; and painted once it is on the screen: the work that
+        // follows lets no event through, and a window mapped meanwhile by a window manager stayed blank
+        // (black) until the work was over.
         m_avvio.adjustSize();
         CentraSu(m_avvio, nullptr);
         m_avvio.show();
@@ -148,8 +167,8 @@ AttesaManutenzione AttesaManutenzioneAvvio(std::function<AvanzamentoAvvio&()> fi
     attesa.Mostra = [finestra] {
         AvanzamentoAvvio& avanzamento = finestra();
         avanzamento.CursoreAttesa(true);
-        avanzamento.MostraFinestra(TitoloFinestraManutenzione, TitoloManutenzione, AttendereManutenzione);
-        avanzamento.MostraPannelloAttesa(PannelloManutenzione);
+        avanzamento.MostraFinestraConAttesa(TitoloFinestraManutenzione, TitoloManutenzione,
+                                            AttendereManutenzione, PannelloManutenzione);
     };
     attesa.Nascondi = [finestra] {
         AvanzamentoAvvio& avanzamento = finestra();

@@ -29,14 +29,18 @@ public:
     int MassimoBarra() const override { return m_massimo; }
     // The loads' wait panel, with its caption "Controllo dati in corso...".
     void MostraAttesa(bool visibile) override;
-    // Shows the wait panel with another caption.
-    void MostraPannelloAttesa(const QString& testo);
     void MostraFinestra(const QString& didascalia, const QString& titolo, const QString& attendere) override;
+    // Shows the window with the wait panel and its text, at its size with the panel from the start.
+    void MostraFinestraConAttesa(const QString& didascalia, const QString& titolo, const QString& attendere,
+                                 const QString& pannello);
     void CursoreAttesa(bool attivo) override;
     void NascondiFinestra();
 
 private:
     void AggiornaBarra(bool subito);
+    void ImpostaTesti(const QString& didascalia, const QString& titolo, const QString& attendere);
+    // Shows the window, when hidden, and paints it before the work that follows goes on.
+    void MostraDipinta();
 
     Avvio& m_avvio;
     int m_minimo = 0;

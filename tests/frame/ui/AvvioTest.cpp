@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QTemporaryDir>
 
 #include "../ArchiviDiProva.h"
@@ -82,6 +85,70 @@ TEST_F(FormAvvio, LaManutenzioneMostraIlSuoTestoMentreCompatta)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
+std::string Misura(const QSize& misura)
+{
+    return std::to_string(misura.width()) + "x" + std::to_string(misura.height());
+}
+
+// The window's size each time it is shown, and each change of it while it is on the screen.
+class MisureMostrate : public QObject
+{
+public:
+    explicit MisureMostrate(QWidget& finestra) : m_finestra(finestra) { finestra.installEventFilter(this); }
+    ~MisureMostrate() override { m_finestra.removeEventFilter(this); }
+
+    std::vector<QSize> mostrate;
+    std::vector<QSize> cambi;
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Show) {
+            mostrate.push_back(m_finestra.size());
+            m_visibile = true;
+        } else if (evento->type() == QEvent::Hide) {
+            m_visibile = false;
+        } else if (evento->type() == QEvent::Resize && m_visibile) {
+            cambi.push_back(static_cast<QResizeEvent*>(evento)->size());
+        }
+        return QObject::eventFilter(oggetto, evento);
+    }
+
+private:
+    QWidget& m_finestra;
+    bool m_visibile = false;
+};
+
+// The maintenance's window is shown at its size with the wait panel, and never grows on the screen
+// (a window manager gave the new rows after the window's one paint, and the work let no event
+// through): from a hidden form, and from the form a load left on the screen without its panel.
+TEST_F(FormAvvio, LaManutenzioneMostraLaFinestraAllaSuaMisura)
+{
+    for (const bool dopoCaricamento : {false, true}) {
+        SCOPED_TRACE(dopoCaricamento ? "dopo un caricamento" : "finestra nascosta");
+        frame::Avvio avvio(ctx());
+        frame::AvanzamentoAvvio avanzamento(avvio);
+        if (dopoCaricamento) {
+            avanzamento.MostraFinestra(QStringLiteral("Orvalda - Caricamento Base Dati"), QString(),
+                                       QStringLiteral("Attendere..."));
+            ASSERT_TRUE(avvio.isVisible());
+        }
+        const frame::AttesaManutenzione attesa = frame::AttesaManutenzioneAvvio(
+            [&avanzamento]() -> frame::AvanzamentoAvvio& { return avanzamento; });
+        MisureMostrate misure(avvio);
+        attesa.Mostra();
+        EXPECT_TRUE(avvio.Panel_Attesa->isVisible());
+        ASSERT_EQ(misure.mostrate.size(), 1u) << "mostrata di nuovo";
+        EXPECT_EQ(Misura(misure.mostrate.front()), Misura(avvio.size())) << "misura alla comparsa";
+        std::string cambi;
+        for (const QSize& cambio : misure.cambi) {
+            cambi += Misura(cambio) + " ";
+        }
+        EXPECT_EQ(cambi, "") << "cambi di misura sullo schermo";
+        attesa.Nascondi();
+    }
+}
+
 // The loads' panel keeps its own caption, also after the maintenance changed it.
 TEST_F(FormAvvio, IlPannelloDeiCaricamentiDiceControlloDati)
 {
@@ -89,7 +156,8 @@ TEST_F(FormAvvio, IlPannelloDeiCaricamentiDiceControlloDati)
     frame::AvanzamentoAvvio avanzamento(avvio);
     EXPECT_EQ(avvio.TestoAttesa(), "Controllo dati in corso...");
     EXPECT_FALSE(avvio.Panel_Attesa->isVisibleTo(&avvio));
-    avanzamento.MostraPannelloAttesa(frame::PannelloManutenzione);
+    avanzamento.MostraFinestraConAttesa(frame::TitoloFinestraManutenzione, frame::TitoloManutenzione,
+                                        frame::AttendereManutenzione, frame::PannelloManutenzione);
     avanzamento.MostraAttesa(true);
     EXPECT_EQ(avvio.TestoAttesa(), "Controllo dati in corso...");
     EXPECT_TRUE(avvio.Panel_Attesa->isVisibleTo(&avvio));
