@@ -89,10 +89,12 @@ std::string NonDipinta(const QImage& immagine)
 }
 
 // The windows at the top of the screen (children of the root: the program's own without a window
-// manager, else the manager's frames round them) as the X server reports them, from before the program
-// starts, to a connection of the test's own: each one's size when it was last mapped and each change
-// of its size while mapped. A window that grows on the screen has rows that, under a window manager,
-// reach the screen only once the manager answers, after the program painted.
+// manager, else the manager's frames round them), and the program's windows wherever a manager puts
+// them, as the X server reports them, from before the program starts, to a connection of the test's
+// own: each one's size when it was last mapped and each change of its size while mapped. A window that
+// grows on the screen has rows that, under a window manager, reach the screen only once the manager
+// answers, after the program painted. A manager's frame is the manager's to size (KWin maps its frame
+// at its smallest and grows it round the window).
 class MisureSullaRadice
 {
 public:
@@ -131,7 +133,7 @@ public:
         }
     }
 
-    // The sizes of a window at the top; null when none was seen.
+    // The sizes of a window at the top, or of one of the program's; null when none was seen.
     const Misure* Di(xcb_window_t cima) const
     {
         const auto trovata = m_misure.find(cima);
@@ -178,6 +180,10 @@ private:
         case XCB_CREATE_NOTIFY: {
             const auto* creata = reinterpret_cast<const xcb_create_notify_event_t*>(evento);
             m_misure[creata->window] = {QSize(creata->width, creata->height), {}, false, {}};
+            // Its own changes too, once a window manager takes it into a frame.
+            const uint32_t eventi = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+            xcb_change_window_attributes(m_connessione.get(), creata->window, XCB_CW_EVENT_MASK, &eventi);
+            xcb_flush(m_connessione.get());
             break;
         }
         case XCB_CONFIGURE_NOTIFY: {
@@ -191,9 +197,19 @@ private:
             break;
         }
         case XCB_MAP_NOTIFY: {
-            Misure& misure = m_misure[reinterpret_cast<const xcb_map_notify_event_t*>(evento)->window];
+            const xcb_window_t finestra = reinterpret_cast<const xcb_map_notify_event_t*>(evento)->window;
+            Misure& misure = m_misure[finestra];
             misure.mappata = true;
             misure.allaMappa = misure.attuale;
+            // The window a manager's frame holds comes on the screen with it, even when the manager
+            // mapped it before the test heard of it.
+            if (const auto cliente = m_clienti.find(finestra); cliente != m_clienti.end()) {
+                Misure& tenuta = m_misure[cliente->second];
+                if (!tenuta.mappata) {
+                    tenuta.mappata = true;
+                    tenuta.allaMappa = tenuta.attuale;
+                }
+            }
             break;
         }
         case XCB_REPARENT_NOTIFY: {
@@ -310,7 +326,6 @@ void AvviaIlProgramma(const QString& gestore)
     const QString fileLavoro = cartellaProgramma.filePath(QStringLiteral("C_TORVEXIN.mdb"));
     xcb_window_t principale = 0;
     xcb_window_t compattazione = 0;
-    xcb_window_t cimaCompattazione = 0;
     int lette = 0;
     int letteXwd = 0;
     // Each fault seen, with how many readings saw it.
@@ -339,8 +354,7 @@ void AvviaIlProgramma(const QString& gestore)
                     ++(xwd ? letteXwd : lette);
                     const std::string difetto = NonDipinta(immagine);
                     misure.Leggi();
-                    cimaCompattazione = misure.Cima(finestra);
-                    const MisureSullaRadice::Misure* misura = misure.Di(cimaCompattazione);
+                    const MisureSullaRadice::Misure* misura = misure.Di(finestra);
                     if (!difetto.empty()) {
                         ++difetti[(xwd ? "xwd: " : "") + difetto];
                     }
@@ -369,7 +383,7 @@ void AvviaIlProgramma(const QString& gestore)
     EXPECT_EQ(elenco, "") << "su " << lette << " letture e " << letteXwd << " con xwd";
     // Its size, from its first appearance to its end, never changed.
     misure.Leggi();
-    if (const MisureSullaRadice::Misure* misura = misure.Di(cimaCompattazione)) {
+    if (const MisureSullaRadice::Misure* misura = misure.Di(compattazione)) {
         std::string cambi;
         for (const QSize& cambio : misura->cambiDaMappata) {
             cambi += Testo(cambio) + " ";

@@ -12,6 +12,7 @@
 
 #include "frame/ui/Avvio.h"
 #include "frame/ui/ControlliCampo.h"
+#include "platform/ui/InteraSulloSchermo.h"
 
 namespace frame {
 
@@ -134,15 +135,14 @@ void AvanzamentoAvvio::ImpostaTesti(const QString& didascalia, const QString& ti
 void AvanzamentoAvvio::MostraDipinta()
 {
     if (!m_avvio.isVisible()) {
-        // At its size, in the middle of the screen; and painted once it is on the screen: the work that
-        // follows lets no event through, and a window mapped meanwhile by a window manager stayed blank
-        // (black) until the work was over.
+        // At its size, in the middle of the screen; and painted once it is on the screen whole: the work
+        // that follows lets no event through, and a window mapped meanwhile by a window manager stayed
+        // blank (black) until the work was over, as did the part a frame still growing round it hid.
         m_avvio.adjustSize();
         CentraSu(m_avvio, nullptr);
         m_avvio.show();
         const QDeadlineTimer attesa(AttesaSulloSchermo);
-        while (m_avvio.windowHandle() != nullptr && !m_avvio.windowHandle()->isExposed() &&
-               !attesa.hasExpired()) {
+        while (!platform::InteraSulloSchermo(m_avvio) && !attesa.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
         }
     }
