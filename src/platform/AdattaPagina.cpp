@@ -35,9 +35,13 @@ constexpr char16_t ACapo = u'\u2028';
 // letters runs its words down the page a few letters a line.
 constexpr qreal CaratteriLeggibili = 6;
 
-// What a word is to the fit. A word of digits and no letter (a date, an amount, a number) never
-// breaks; a code (digits and letters: a reference, an invoice number, "FT-A-4/2019-PROT-000123")
-// breaks, where it must, only after its own separators; any other word is text.
+// What a word is to the fit of a table too wide at its smallest text: to the sharing of the page
+// (StringiTabelle) and to the rounds that break the widest words after it. A word of digits and no letter
+// (a date, an amount, a number) never breaks there; a code (digits and letters: a reference, an invoice
+// number, "FT-A-4/2019-PROT-000123") breaks in the sharing only after its own separators, and in the
+// rounds anywhere; any other word is text, and breaks anywhere. Before them, a word of any kind wider than
+// a third of the page breaks between any two characters; after them, a page that still cannot hold its
+// table lets every word break where it must.
 enum class Genere
 {
     Testo,
@@ -509,8 +513,9 @@ void AdattaImpaginato(QTextDocument& documento, qreal larghezza)
         }
     };
     AllineaPezzi();
-    // The words far too long for a column break, and only they: the widest first, each round those
-    // the page's excess says must go, so that a table's headings and its other words keep whole.
+    // The words far too long for a column break, and only they, between any two characters, whatever they
+    // are: the widest first, each round those the page's excess says must go, so that a table's headings
+    // and its other words keep whole.
     for (int giro = 0; giro < 8 && LarghezzaDocumento(documento) > massima; ++giro) {
         if (!SpezzaLePiuLarghe(documento, ParoleIntere(documento), LarghezzaDocumento(documento) - larghezza,
                                larghezza * QuotaParolaLunga)) {
@@ -543,9 +548,9 @@ void AdattaImpaginato(QTextDocument& documento, qreal larghezza)
     if (LarghezzaDocumento(documento) > massima && StringiTabelle(documento, destra)) {
         AllineaPezzi();
     }
-    // Then the widest words of the tables still too wide break, and only they: first never a code; codes
-    // only when the page cannot hold them side by side (a column of long codes for each of ten), the
-    // widest first; never a date or an amount.
+    // Then the widest words of the tables still too wide break, and only they, between any two characters:
+    // first never a code; codes only when the page cannot hold them side by side (a column of long codes
+    // for each of ten), the widest first; never a date or an amount, though they may be the widest.
     for (const bool anche : {false, true}) {
         for (int giro = 0; giro < 8 && LarghezzaDocumento(documento) > massima; ++giro) {
             const std::vector<QTextTable*> tabelle = TabelleTroppoLarghe(documento, destra);

@@ -393,23 +393,54 @@ table.elenco th, table.elenco td { border: 1px solid black; padding: 3px; }
 </table></body></html>
 )");
 
-// The wide list printed upright shares the page by the words that must stay whole. The invoice number
-// breaks at its separators; every date and amount keeps its room and prints whole; the long words break,
-// each column keeping room for a readable part of them.
+// A list of four dates and four amounts a row beside eight codes without a separator, each narrower than an
+// amount: printed upright at its smallest text, its dates and amounts, its widest words, leave no room beside
+// them for a readable part of each code, so that no sharing of the page holds it.
+const QByteArray ListaDiCodici = QByteArrayLiteral(R"(-- query: SELECT Numero, Data, Importo FROM Spese
+-- ordine: Numero
+<html><head><style>
+table.elenco { border-collapse: collapse; }
+table.elenco th, table.elenco td { border: 1px solid black; padding: 3px; }
+</style></head><body><table class="elenco" width="100%" cellspacing="0">
+<thead><tr><th>Data</th><th>Dal</th><th>Al</th><th>Pagato</th><th>Importo</th><th>Imponibile</th><th>IVA</th><th>Saldo</th><th>CIG</th><th>CUP</th><th>Conto</th><th>Sede</th><th>Corso</th><th>Aula</th><th>Ente</th><th>Lotto</th></tr></thead>
+{{#righe}}<tr><td>{{Data}}</td><td>{{Data}}</td><td>{{Data}}</td><td>{{Data}}</td><td align="right">{{Importo}}</td><td align="right">{{Importo}}</td><td align="right">{{Importo}}</td><td align="right">{{Importo}}</td><td>Z4F1A2B3C</td><td>J12B3456K</td><td>CC0012345</td><td>SD77K1M2N</td><td>CR2019A7X</td><td>AU12BX9YZ</td><td>EN9K2M4P6</td><td>LT5R8S2T4</td></tr>{{/righe}}
+</table></body></html>
+)");
+
+// The wide lists printed upright, their amounts over a million. The first shares the page by the words
+// that must stay whole: its invoice number breaks at its separators, every date and amount keeps its room
+// and prints whole, the long words break, each column keeping room for a readable part of them. The second
+// no sharing holds: its widest words break where they must, as many as the page needs, its codes and the
+// headings over them, but never a date or an amount, though these are wider.
 TEST_F(ReportTest, UnaListaTroppoLargaNonSpezzaDateNeImporti)
 {
-    supporto::ScriviByte(percorsoReport, ListaLarga);
+    struct Caso
+    {
+        const char* nome;
+        QByteArray lista;
+        const char* spezzate;
+    };
     c->DatabaseAperto->Esegui(QStringLiteral("UPDATE Spese SET Importo = Importo + 1234567"));
-    report.Esegui();
-    QTextDocument documento;
-    documento.setHtml(report.UltimoHtml());
-    const QString stampato = supporto::TestoPdf(report.filePdf);
-    ASSERT_TRUE(stampato.contains(QStringLiteral("000013"))) << stampato.toStdString();
-    EXPECT_EQ(supporto::PagineOltreIlBordo(report.filePdf), QList<int>{});
-    EXPECT_EQ(
-        supporto::ParoleSpezzate(documento.toPlainText(), stampato).join(QLatin1Char(' ')).toStdString(),
-        "FT-A-1/2019/PROT/000013 rendicontazione amministrativa documentazione autorizzazione responsabilità "
-        "FT-A-2/2019/PROT/000013 FT-A-3/2019/PROT/000013 FT-B-1/2019/PROT/000013 FT-B-2/2019/PROT/000013");
+    for (const Caso& caso :
+         {Caso{"codici con separatori", ListaLarga,
+               "FT-A-1/2019/PROT/000013 rendicontazione amministrativa documentazione autorizzazione "
+               "responsabilità FT-A-2/2019/PROT/000013 FT-A-3/2019/PROT/000013 "
+               "FT-B-1/2019/PROT/000013 FT-B-2/2019/PROT/000013"},
+          Caso{"codici senza separatori", ListaDiCodici,
+               "CUP Conto Sede Corso Aula Ente Lotto Z4F1A2B3C J12B3456K CC0012345 SD77K1M2N "
+               "CR2019A7X AU12BX9YZ EN9K2M4P6 LT5R8S2T4"}}) {
+        SCOPED_TRACE(caso.nome);
+        supporto::ScriviByte(percorsoReport, caso.lista);
+        report.Esegui();
+        QTextDocument documento;
+        documento.setHtml(report.UltimoHtml());
+        const QString stampato = supporto::TestoPdf(report.filePdf);
+        ASSERT_FALSE(stampato.isEmpty());
+        EXPECT_EQ(supporto::PagineOltreIlBordo(report.filePdf), QList<int>{});
+        EXPECT_EQ(
+            supporto::ParoleSpezzate(documento.toPlainText(), stampato).join(QLatin1Char(' ')).toStdString(),
+            caso.spezzate);
+    }
 }
 
 // Every PDF file written lays out a copy of the document: the wide list written upright (its text smaller,
