@@ -34,9 +34,8 @@ UPDATE QuoteParte SET QuotaParteEuro = QuotaParteEuro + 1234567;
 )"));
 }
 
-// A few of the demo's documents numbered with long codes that have no separator, side by side with the
-// bank transfer most documents are paid by printed with its IBAN: an IBAN as an invoice number, two
-// tax codes and an invoice number of 29 characters.
+// A few of the demo's documents numbered with long codes that have no separator (an IBAN, two tax codes,
+// a number of 29 characters), and the bank transfer, which pays most documents, printed with its IBAN.
 inline void NumeraConCodiciSenzaSeparatori(platform::Database& db)
 {
     db.EseguiScript(QStringLiteral(R"(
