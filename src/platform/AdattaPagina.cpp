@@ -35,9 +35,14 @@ constexpr char16_t ACapo = u'\u2028';
 // letters runs its words down the page a few letters a line.
 constexpr qreal CaratteriLeggibili = 6;
 
-// What a word is to the fit. A word of digits and no letter (a date, an amount, a number) never
-// breaks; a code (digits and letters: a reference, an invoice number, "FT-A-4/2019-PROT-000123")
-// breaks, where it must, only after its own separators; any other word is text.
+// What a word is to the fit of a table too wide at its smallest text: to the sharing of the page
+// (StringiTabelle) and to the rounds that break the widest words after it. A word of digits and no letter
+// (a date, an amount, a number) never breaks there; a code (digits and letters: a reference, an invoice
+// number, "FT-A-4/2019-PROT-000123") breaks in the sharing after its own separators, anywhere only where
+// a piece between them is wider than its column (a code without separators), and in the rounds anywhere;
+// any other word is text, and breaks anywhere. Before them, a word of any kind wider than a third of the
+// page breaks between any two characters; after them, a page that still cannot hold its table lets every
+// word break where it must.
 enum class Genere
 {
     Testo,
@@ -50,7 +55,7 @@ enum class Genere
 // piece between separators, and the room a readable part of it takes (CaratteriLeggibili of its
 // letters, all of a shorter word). A word given break points may start a line of its own (aCapo: the
 // blank before it becomes a line's end), so that its line breaks at that blank before it breaks
-// inside it, and may break only after its separators (aiSeparatori).
+// inside it, and may break only after its separators (aiSeparatori) or between any two characters.
 struct Parola
 {
     int inizio = 0;
@@ -349,31 +354,44 @@ struct MisureColonna
     qreal leggibili = 0;
 };
 
+// How much of its codes a column keeps: each whole, the widest piece between separators, or only the
+// readable room of its words (a code whose piece is wider, one with no separator, then breaks anywhere).
+enum class Codici
+{
+    Interi,
+    AiSeparatori,
+    Leggibili
+};
+
 // What the columns keep whole, from most to least, the first the page has room for: every code and
 // heading; the codes, the headings breaking; the headings, the codes breaking at their separators;
-// neither. A readable word in every column comes before any of these, and only where even that does
-// not fit does a column go below it.
+// neither; the headings, the codes breaking anywhere their pieces are too wide; neither. A readable word
+// in every column comes before any of these, and only where even that does not fit does a column go below
+// it (its codes breaking at their separators).
 struct Ritegno
 {
-    bool codici;
+    Codici codici;
     bool titoli;
     bool leggibili;
 };
-constexpr Ritegno Ritegni[] = {{true, true, true},
-                               {true, false, true},
-                               {false, true, true},
-                               {false, false, true},
-                               {false, false, false}};
+constexpr Ritegno Ritegni[] = {{Codici::Interi, true, true},
+                               {Codici::Interi, false, true},
+                               {Codici::AiSeparatori, true, true},
+                               {Codici::AiSeparatori, false, true},
+                               {Codici::Leggibili, true, true},
+                               {Codici::Leggibili, false, true},
+                               {Codici::AiSeparatori, false, false}};
 
 // At the smallest size, each table still too wide for the page (with the other chunks of the cut
 // table it is one of) shares the width by the words that must stay whole (StringiColonne): a date or
 // an amount keeps its room, and so does a readable word in each column (a column of text narrower
 // would run its words down the page a few letters a line); a code keeps its own room, or breaks at
-// its separators, and a heading its own, where the page can give them that (Ritegni). The words wider
-// than the room their column then has, and only they, get break points (a code after its separators
-// only), each starting a line of its own where a blank comes before it, so that a cell's text breaks
-// at its blanks before it breaks inside a word; a paragraph kept on one line and wider than its column
-// wraps at its blanks. True when a table changed.
+// its separators, or anywhere, and a heading its own, where the page can give them that (Ritegni). The
+// words wider than the room their column then has, and only they, get break points (a code after its
+// separators, anywhere only where a piece of it is wider than that room), each starting a line of its
+// own where a blank comes before it, so that a cell's text breaks at its blanks before it breaks inside
+// a word; a paragraph kept on one line and wider than its column wraps at its blanks. True when a table
+// changed.
 bool StringiTabelle(QTextDocument& documento, qreal destra)
 {
     std::vector<Parola> daSpezzare;
@@ -424,9 +442,14 @@ bool StringiTabelle(QTextDocument& documento, qreal destra)
             std::vector<qreal>& intere = scelte.emplace_back(colonne);
             for (std::size_t c = 0; c < colonne; ++c) {
                 const MisureColonna& misura = misure[c];
-                intere[c] =
-                    std::max({misura.cifre, ritegno.codici ? misura.codici : misura.pezzi,
-                              ritegno.titoli ? misura.titoli : 0, ritegno.leggibili ? misura.leggibili : 0});
+                const qreal codici = ritegno.codici == Codici::Interi         ? misura.codici
+                                     : ritegno.codici == Codici::AiSeparatori ? misura.pezzi
+                                                                              : 0;
+                // Qt lays a column that cannot break out a fraction of a pixel wider than its words, and
+                // one that can break a fraction narrower: what a column keeps has a pixel to spare.
+                intere[c] = std::max({misura.cifre, codici, ritegno.titoli ? misura.titoli : 0,
+                                      ritegno.leggibili ? misura.leggibili : 0}) +
+                            1;
             }
         }
         const std::vector<qreal> testo = StringiColonne(documento, pezzi, scelte, destra);
@@ -443,7 +466,7 @@ bool StringiTabelle(QTextDocument& documento, qreal destra)
                 const QTextBlock blocco = documento.findBlock(parola.inizio);
                 const int dove = parola.inizio - blocco.position();
                 parola.aCapo = dove > 0 && blocco.text().at(dove - 1) == QLatin1Char(' ');
-                parola.aiSeparatori = parola.genere == Genere::Codice;
+                parola.aiSeparatori = parola.genere == Genere::Codice && parola.pezzo <= testo[c] + 0.01;
                 daSpezzare.push_back(parola);
             }
             for (const QTextBlock& blocco : perColonna[c].suUnaRiga) {
@@ -509,8 +532,9 @@ void AdattaImpaginato(QTextDocument& documento, qreal larghezza)
         }
     };
     AllineaPezzi();
-    // The words far too long for a column break, and only they: the widest first, each round those
-    // the page's excess says must go, so that a table's headings and its other words keep whole.
+    // The words far too long for a column break, and only they, between any two characters, whatever they
+    // are: the widest first, each round those the page's excess says must go, so that a table's headings
+    // and its other words keep whole.
     for (int giro = 0; giro < 8 && LarghezzaDocumento(documento) > massima; ++giro) {
         if (!SpezzaLePiuLarghe(documento, ParoleIntere(documento), LarghezzaDocumento(documento) - larghezza,
                                larghezza * QuotaParolaLunga)) {
@@ -543,9 +567,9 @@ void AdattaImpaginato(QTextDocument& documento, qreal larghezza)
     if (LarghezzaDocumento(documento) > massima && StringiTabelle(documento, destra)) {
         AllineaPezzi();
     }
-    // Then the widest words of the tables still too wide break, and only they: first never a code; codes
-    // only when the page cannot hold them side by side (a column of long codes for each of ten), the
-    // widest first; never a date or an amount.
+    // Then the widest words of the tables still too wide break, and only they, between any two characters:
+    // first never a code; codes only when the page cannot hold them side by side (a column of long codes
+    // for each of ten), the widest first; never a date or an amount, though they may be the widest.
     for (const bool anche : {false, true}) {
         for (int giro = 0; giro < 8 && LarghezzaDocumento(documento) > massima; ++giro) {
             const std::vector<QTextTable*> tabelle = TabelleTroppoLarghe(documento, destra);

@@ -430,6 +430,9 @@ std::vector<qreal> StringiColonne(QTextDocument& documento, const std::vector<QT
             }
         }
     }
+    // Laid out again, the columns take up to a pixel more than given each: the room keeps that to spare,
+    // so that the table ends within the page and its columns are not narrowed again.
+    spazio -= static_cast<qreal>(colonne);
     // Each column at least its words that must stay whole, at most its longest word; between, one
     // level for all, so that the widest words give their room first. The first choice the room holds.
     std::vector<qreal> basse(colonne);

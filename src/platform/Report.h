@@ -124,10 +124,13 @@ public:
     // only, so every column is at least as wide as its longest word on that device, the chunks of a
     // cut table included (their columns are fitted again on it); where the page is then too narrow,
     // the words too long for any column (a third of the page) get break points, and only they; a
-    // table still too wide prints in a smaller font (down to 70%, a cut table all in one size); then
-    // the widest words of the tables still too wide get break points, the widest first, and only
-    // they; only if the page still cannot hold it may every word break where it must. No date,
-    // amount, heading or other word breaks while the page can hold it whole.
+    // table still too wide prints in a smaller font (down to 70%, a cut table all in one size), then
+    // shares the page by the words that must stay whole (its dates and amounts, a readable part of
+    // each column's words, its codes and headings where there is room), the words wider than their
+    // column's room breaking; then the widest words of the tables still too wide get break points, the
+    // widest first, and only they, never a date or an amount; only if the page still cannot hold it may
+    // every word break where it must. No date, amount, heading or other word breaks while the page can
+    // hold it whole.
     static void AdattaAllaPagina(QTextDocument& documento, qreal larghezza);
     // Turns every table with collapsed borders into one with separate borders that draws the
     // same lines, so that long lists are laid out in time proportional to their rows.

@@ -34,4 +34,17 @@ UPDATE QuoteParte SET QuotaParteEuro = QuotaParteEuro + 1234567;
 )"));
 }
 
+// A few of the demo's documents numbered with long codes that have no separator (an IBAN, two tax codes,
+// a number of 29 characters), and the bank transfer, which pays most documents, printed with its IBAN.
+inline void NumeraConCodiciSenzaSeparatori(platform::Database& db)
+{
+    db.EseguiScript(QStringLiteral(R"(
+UPDATE Giustificativi SET NumFattura = 'IT60X0542811101000000123456' WHERE ProgrGiustificativo = '000063';
+UPDATE Giustificativi SET NumFattura = 'RSSMRA80A01H501U' WHERE ProgrGiustificativo = '000065';
+UPDATE Giustificativi SET NumFattura = 'VRDLGU75B12F205X' WHERE ProgrGiustificativo = '000081';
+UPDATE Giustificativi SET NumFattura = 'FATTURAELETTRONICA2019000013X' WHERE ProgrGiustificativo = '000083';
+UPDATE ModPag SET DesPagStampa = 'BONIFICO SU IBAN IT60X0542811101000000123456' WHERE CodPag = 1;
+)"));
+}
+
 } // namespace prova

@@ -75,6 +75,29 @@ protected:
         return pagine;
     }
 
+    // What the report's PDF file prints: its text, and the words of the page that it does not print whole,
+    // joined by blanks (ParoleSpezzate).
+    struct Stampato
+    {
+        QString testo;
+        std::string spezzate;
+    };
+    // Runs the report into its PDF file and reads it back; every page's text stays within the page's
+    // right edge.
+    Stampato StampaERileggi()
+    {
+        report.Esegui();
+        QTextDocument documento;
+        documento.setHtml(report.UltimoHtml());
+        Stampato stampato{supporto::TestoPdf(report.filePdf), {}};
+        EXPECT_FALSE(stampato.testo.isEmpty());
+        EXPECT_EQ(supporto::PagineOltreIlBordo(report.filePdf), QList<int>{});
+        stampato.spezzate = supporto::ParoleSpezzate(documento.toPlainText(), stampato.testo)
+                                .join(QLatin1Char(' '))
+                                .toStdString();
+        return stampato;
+    }
+
     supporto::LocaleTemporaneo locale{supporto::LocaleTemporaneo::Italia()};
     supporto::ContestoDiProva c;
     supporto::DatabaseDiProva db;
@@ -297,15 +320,9 @@ TEST_F(ReportTest, SoloLaParolaTroppoLungaSiSpezza)
                                    riga == 3 ? QStringLiteral("Vedi ") + lunga : QStringLiteral("nessuna"),
                                    riga < 110 ? 1.5 : 3337.4 + riga});
     }
-    report.Esegui();
-    QTextDocument documento;
-    documento.setHtml(report.UltimoHtml());
-    const QString stampato = supporto::TestoPdf(report.filePdf);
-    ASSERT_FALSE(stampato.isEmpty());
-    EXPECT_EQ(supporto::PagineOltreIlBordo(report.filePdf), QList<int>{});
-    ASSERT_TRUE(stampato.contains(QStringLiteral("RIC-BW-119"))) << stampato.toStdString();
-    EXPECT_EQ(supporto::ParoleSpezzate(documento.toPlainText(), stampato).join(QLatin1Char(' ')).toStdString(),
-              lunga.toStdString());
+    const Stampato stampato = StampaERileggi();
+    ASSERT_TRUE(stampato.testo.contains(QStringLiteral("RIC-BW-119"))) << stampato.testo.toStdString();
+    EXPECT_EQ(stampato.spezzate, lunga.toStdString());
 }
 
 // A code too long for any room the page can give its column (ten of them side by side): the words
@@ -337,13 +354,7 @@ TEST_F(ReportTest, SoloUnaParolaPiuLargaDellaPaginaSiSpezza)
                                             "</table>")
                                  .arg(celle)
                                  .toUtf8());
-        report.Esegui();
-        const QString stampato = supporto::TestoPdf(report.filePdf);
-        ASSERT_FALSE(stampato.isEmpty());
-        EXPECT_EQ(supporto::PagineOltreIlBordo(report.filePdf), QList<int>{});
-        QTextDocument documento;
-        documento.setHtml(report.UltimoHtml());
-        EXPECT_EQ(supporto::ParoleSpezzate(documento.toPlainText(), stampato).isEmpty(), caso.intere);
+        EXPECT_EQ(StampaERileggi().spezzate.empty(), caso.intere);
     }
 }
 
@@ -370,46 +381,72 @@ TEST_F(ReportTest, UnaParolaLargaFuoriDalCampioneNonSiSpezza)
                                    QDate(2026, 1, 1).addDays(riga).toString(Qt::ISODate),
                                    riga == 115 ? larga : QStringLiteral("illimitatamente"), 1234.5 + riga});
     }
-    report.Esegui();
-    QTextDocument documento;
-    documento.setHtml(report.UltimoHtml());
-    const QString stampato = supporto::TestoPdf(report.filePdf);
-    ASSERT_TRUE(stampato.contains(QStringLiteral("N-119"))) << stampato.toStdString();
-    EXPECT_EQ(supporto::PagineOltreIlBordo(report.filePdf), QList<int>{});
-    EXPECT_EQ(
-        supporto::ParoleSpezzate(documento.toPlainText(), stampato).join(QLatin1Char(' ')).toStdString(), "");
+    const Stampato stampato = StampaERileggi();
+    ASSERT_TRUE(stampato.testo.contains(QStringLiteral("N-119"))) << stampato.testo.toStdString();
+    EXPECT_EQ(stampato.spezzate, "");
 }
 
-// A list of a long invoice number, four dates and three amounts a row beside five columns of long words:
-// printed upright, too wide for the page at its smallest text.
-const QByteArray ListaLarga = QByteArrayLiteral(R"(-- query: SELECT Numero, Data, Importo FROM Spese
+// A list of the expenses in a table with ruled cells, of the header's cells and a row's.
+QByteArray Lista(const char* intestazione, const char* riga)
+{
+    return QByteArrayLiteral(R"(-- query: SELECT Numero, Data, Importo FROM Spese
 -- ordine: Numero
 <html><head><style>
 table.elenco { border-collapse: collapse; }
 table.elenco th, table.elenco td { border: 1px solid black; padding: 3px; }
 </style></head><body><table class="elenco" width="100%" cellspacing="0">
-<thead><tr><th>Fattura</th><th>Data</th><th>Dal</th><th>Al</th><th>Pagato</th><th>Importo</th><th>Imponibile</th><th>IVA</th><th>Oggetto</th><th>Esito</th><th>Nota</th><th>Verifica</th><th>Motivo</th></tr></thead>
-{{#righe}}<tr><td>FT-{{Numero}}/2019/PROT/000013</td><td>{{Data}}</td><td>{{Data}}</td><td>{{Data}}</td><td>{{Data}}</td><td align="right">{{Importo}}</td><td align="right">{{Importo}}</td><td align="right">{{Importo}}</td><td>rendicontazione</td><td>amministrativa</td><td>documentazione</td><td>autorizzazione</td><td>responsabilità</td></tr>{{/righe}}
-</table></body></html>
-)");
+<thead><tr>)") + intestazione +
+           "</tr></thead>\n{{#righe}}<tr>" + riga + "</tr>{{/righe}}\n</table></body></html>\n";
+}
 
-// The wide list printed upright shares the page by the words that must stay whole. The invoice number
-// breaks at its separators; every date and amount keeps its room and prints whole; the long words break,
-// each column keeping room for a readable part of them.
+// A list of a long invoice number, four dates and three amounts a row beside five columns of long words:
+// printed upright, too wide for the page at its smallest text.
+const QByteArray ListaLarga = Lista(
+    "<th>Fattura</th><th>Data</th><th>Dal</th><th>Al</th><th>Pagato</th><th>Importo</th><th>Imponibile</th>"
+    "<th>IVA</th><th>Oggetto</th><th>Esito</th><th>Nota</th><th>Verifica</th><th>Motivo</th>",
+    "<td>FT-{{Numero}}/2019/PROT/000013</td><td>{{Data}}</td><td>{{Data}}</td><td>{{Data}}</td><td>{{Data}}</td>"
+    "<td align=\"right\">{{Importo}}</td><td align=\"right\">{{Importo}}</td><td align=\"right\">{{Importo}}</td>"
+    "<td>rendicontazione</td><td>amministrativa</td><td>documentazione</td><td>autorizzazione</td>"
+    "<td>responsabilità</td>");
+
+// A list of four dates and four amounts a row beside eight codes without a separator, each narrower than an
+// amount: printed upright at its smallest text, its dates and amounts, its widest words, leave no room beside
+// them for a readable part of each code, so that no sharing of the page holds it.
+const QByteArray ListaDiCodici = Lista(
+    "<th>Data</th><th>Dal</th><th>Al</th><th>Pagato</th><th>Importo</th><th>Imponibile</th><th>IVA</th>"
+    "<th>Saldo</th><th>CIG</th><th>CUP</th><th>Conto</th><th>Sede</th><th>Corso</th><th>Aula</th><th>Ente</th>"
+    "<th>Lotto</th>",
+    "<td>{{Data}}</td><td>{{Data}}</td><td>{{Data}}</td><td>{{Data}}</td><td align=\"right\">{{Importo}}</td>"
+    "<td align=\"right\">{{Importo}}</td><td align=\"right\">{{Importo}}</td><td align=\"right\">{{Importo}}</td>"
+    "<td>Z4F1A2B3C</td><td>J12B3456K</td><td>CC0012345</td><td>SD77K1M2N</td><td>CR2019A7X</td>"
+    "<td>AU12BX9YZ</td><td>EN9K2M4P6</td><td>LT5R8S2T4</td>");
+
+// The wide lists printed upright, their amounts over a million. The first shares the page by the words
+// that must stay whole: its invoice number breaks at its separators, every date and amount keeps its room
+// and prints whole, the long words break, each column keeping room for a readable part of them. The second
+// no sharing holds: its widest words break where they must, as many as the page needs, its codes and the
+// headings over them, but never a date or an amount, though these are wider.
 TEST_F(ReportTest, UnaListaTroppoLargaNonSpezzaDateNeImporti)
 {
-    supporto::ScriviByte(percorsoReport, ListaLarga);
+    struct Caso
+    {
+        const char* nome;
+        QByteArray lista;
+        const char* spezzate;
+    };
     c->DatabaseAperto->Esegui(QStringLiteral("UPDATE Spese SET Importo = Importo + 1234567"));
-    report.Esegui();
-    QTextDocument documento;
-    documento.setHtml(report.UltimoHtml());
-    const QString stampato = supporto::TestoPdf(report.filePdf);
-    ASSERT_TRUE(stampato.contains(QStringLiteral("000013"))) << stampato.toStdString();
-    EXPECT_EQ(supporto::PagineOltreIlBordo(report.filePdf), QList<int>{});
-    EXPECT_EQ(
-        supporto::ParoleSpezzate(documento.toPlainText(), stampato).join(QLatin1Char(' ')).toStdString(),
-        "FT-A-1/2019/PROT/000013 rendicontazione amministrativa documentazione autorizzazione responsabilità "
-        "FT-A-2/2019/PROT/000013 FT-A-3/2019/PROT/000013 FT-B-1/2019/PROT/000013 FT-B-2/2019/PROT/000013");
+    for (const Caso& caso :
+         {Caso{"codici con separatori", ListaLarga,
+               "FT-A-1/2019/PROT/000013 rendicontazione amministrativa documentazione autorizzazione "
+               "responsabilità FT-A-2/2019/PROT/000013 FT-A-3/2019/PROT/000013 "
+               "FT-B-1/2019/PROT/000013 FT-B-2/2019/PROT/000013"},
+          Caso{"codici senza separatori", ListaDiCodici,
+               "CUP Conto Sede Corso Aula Ente Lotto Z4F1A2B3C J12B3456K CC0012345 SD77K1M2N "
+               "CR2019A7X AU12BX9YZ EN9K2M4P6 LT5R8S2T4"}}) {
+        SCOPED_TRACE(caso.nome);
+        supporto::ScriviByte(percorsoReport, caso.lista);
+        EXPECT_EQ(StampaERileggi().spezzate, caso.spezzate);
+    }
 }
 
 // Every PDF file written lays out a copy of the document: the wide list written upright (its text smaller,

@@ -64,15 +64,54 @@ QList<int> PagineFuoriDallArea(const QString& percorso, qreal margineMm)
     return fuori;
 }
 
-QStringList ParoleSpezzate(const QString& testoDocumento, const QString& testoStampato)
+namespace {
+
+// Words are what blanks and line ends separate.
+QStringList Parole(const QString& testo)
 {
     static const QRegularExpression spazi(QStringLiteral("[\\s\\x{00A0}\\x{2028}\\x{2029}]+"));
-    const QStringList stampate = testoStampato.split(spazi, Qt::SkipEmptyParts);
+    return testo.split(spazi, Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+QStringList ParoleSpezzate(const QString& testoDocumento, const QString& testoStampato)
+{
+    const QStringList stampate = Parole(testoStampato);
     const std::set<QString> intere(stampate.begin(), stampate.end());
     QStringList spezzate;
-    for (const QString& parola : testoDocumento.split(spazi, Qt::SkipEmptyParts)) {
+    for (const QString& parola : Parole(testoDocumento)) {
         if (intere.count(parola) == 0 && !spezzate.contains(parola)) {
             spezzate << parola;
+        }
+    }
+    return spezzate;
+}
+
+std::map<QString, qsizetype> RigheDelleParoleSpezzate(const QString& testoDocumento,
+                                                      const QString& testoStampato)
+{
+    const QStringList documento = Parole(testoDocumento);
+    const std::set<QString> parole(documento.begin(), documento.end());
+    qsizetype piuLunga = 0;
+    for (const QString& parola : parole) {
+        piuLunga = std::max(piuLunga, parola.size());
+    }
+    QStringList righe = Parole(testoStampato);
+    for (QString& riga : righe) {
+        riga.replace(QChar(0xFFFE), QLatin1Char('-'));
+    }
+    std::map<QString, qsizetype> spezzate;
+    for (qsizetype inizio = 0; inizio < righe.size(); ++inizio) {
+        QString parola = righe.at(inizio);
+        qsizetype larga = parola.size();
+        for (qsizetype fine = inizio + 1; fine < righe.size() && parola.size() < piuLunga; ++fine) {
+            parola += righe.at(fine);
+            larga = std::max(larga, righe.at(fine).size());
+            if (parole.count(parola) != 0) {
+                const auto [letta, nuova] = spezzate.emplace(parola, larga);
+                letta->second = std::min(letta->second, larga);
+            }
         }
     }
     return spezzate;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 
 #include <QList>
@@ -28,6 +29,13 @@ QList<int> PagineFuoriDallArea(const QString& percorso, qreal margineMm);
 // slash. Words are what blanks and line ends separate. Empty when every word prints whole.
 QStringList ParoleSpezzate(const QString& testoDocumento, const QString& testoStampato);
 
+// The words of a document's text that the print breaks over lines, each with the characters of its
+// longest line where it prints narrowest: how many of its letters its column holds. A broken word is
+// read as consecutive stretches of the printed text that make it up (a hyphen that ends a line, which
+// the reader gives as U+FFFE, included).
+std::map<QString, qsizetype> RigheDelleParoleSpezzate(const QString& testoDocumento,
+                                                      const QString& testoStampato);
+
 // What a print shows: on each page of a PDF file its text and where each stretch of it lies (to a tenth
 // of a point).
 QStringList ImprontaPdf(const QString& percorso);
@@ -44,6 +52,7 @@ using support::ImprontaPdf;
 using support::PagineFuoriDallArea;
 using support::PagineOltreIlBordo;
 using support::ParoleSpezzate;
+using support::RigheDelleParoleSpezzate;
 using support::TestoPagine;
 using support::TestoPdf;
 } // namespace supporto

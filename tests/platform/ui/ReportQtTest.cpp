@@ -333,58 +333,83 @@ QRegularExpression CodiceAiSeparatori(const QString& codice)
     return QRegularExpression(modello);
 }
 
-// The register and the project's list, with long invoice numbers ("FT-A-4/2019-PROT-000013") and amounts
-// over a million, turned upright in their preview and printed through its printer at its 96 dpi and at a
-// printer's 1200: every column of text keeps room for a readable word (a word of up to six letters
-// prints whole; before, the codes kept their width and the descriptions ran down the page a letter a
-// line), a code breaks only after its separators, no date or amount breaks, nothing lies outside the area
-// the printer prints, and the list takes at most twice the pages it takes across.
+// The register and the project's list turned upright in their preview and printed through its printer at
+// its 96 dpi and at a printer's 300 and 1200 (the layout rounds the columns otherwise at each), with long
+// codes: invoice numbers with separators ("FT-A-4/2019-PROT-000013") and amounts over a million; or a few
+// codes without a separator together (an IBAN, two tax codes and a 29-character number as invoice numbers)
+// beside the IBAN in the payment text of most documents. Every column of text keeps room for a readable
+// word: a word of up to six letters prints whole, and a longer one that breaks puts six letters or more on
+// a line (before, the codes without a separator kept their width and the descriptions ran down the page
+// one to four letters a line, on more than twice the pages); a code with separators breaks only after
+// them, no date or amount breaks, nothing lies outside the area the printer prints, and the list takes at
+// most twice the pages it takes across.
 TEST(ReportQt, LeListeGirateInVerticaleConCodiciLunghiRestanoLeggibili)
 {
-    QTemporaryDir dati;
-    supporto::ContestoDiProva c;
-    ASSERT_TRUE(supporto::ApriDemo(c, dati));
-    prova::AllungaCodiciEImporti(*c->DatabaseAperto);
     static const QRegularExpression corta(QStringLiteral("^\\D{1,6}$"));
     static const QRegularExpression dataOImporto(
         QStringLiteral("^((\\d{2}/)?\\d{2}/\\d{4}|[\\d.]+,\\d{2})$"));
     static const QRegularExpression codice(QStringLiteral("^(?=.*\\d)(?=.*[A-Za-z])"));
-    const QString pdf = QDir(dati.path()).filePath(QStringLiteral("lista.pdf"));
-    for (const char* nome : {"RPT_ANAGRAFICA_GIUSTIFICATIVI.rpt", "RPT_GIUSTIFICATIVI.rpt"}) {
-        const PagineNuove aperte;
-        QWidget finestra;
-        platform::ReportQt report(*c, &finestra);
-        report.nomeFileReport = QStringLiteral(ORVALDA_CARTELLA_RISORSE "/report/") + QLatin1String(nome);
-        report.Esegui();
-        auto* anteprima = aperte.Prima();
-        ASSERT_NE(anteprima, nullptr);
-        std::map<int, qsizetype> orizzontali;
-        for (const int risoluzione : {96, 1200}) {
-            StampaDallAnteprima(*anteprima, risoluzione, pdf);
-            orizzontali[risoluzione] = supporto::TestoPagine(pdf).size();
-        }
-        GiraInVerticale(*anteprima);
-        QTextDocument documento;
-        documento.setHtml(report.UltimoHtml());
-        for (const int risoluzione : {96, 1200}) {
-            SCOPED_TRACE(std::string(nome) + ", " + std::to_string(risoluzione));
-            StampaDallAnteprima(*anteprima, risoluzione, pdf);
-            const QString stampato = supporto::TestoPdf(pdf);
-            ASSERT_TRUE(stampato.contains(QStringLiteral("PROT"))) << stampato.left(2000).toStdString();
-            const QStringList spezzate = supporto::ParoleSpezzate(documento.toPlainText(), stampato);
-            EXPECT_EQ(spezzate.filter(corta).join(QLatin1Char(' ')).toStdString(), "");
-            EXPECT_EQ(spezzate.filter(dataOImporto).join(QLatin1Char(' ')).toStdString(), "");
-            QStringList codiciSpezzati;
-            for (const QString& parola : spezzate.filter(codice)) {
-                if (!CodiceAiSeparatori(parola).match(stampato).hasMatch()) {
-                    codiciSpezzati << parola;
-                }
+    static const QRegularExpression separatore(QStringLiteral("[-/_.]"));
+    static const QRegularExpression cifra(QStringLiteral("\\d"));
+    struct Caso
+    {
+        const char* nome;
+        void (*codici)(platform::Database&);
+        const char* stampato;
+    };
+    for (const Caso& caso :
+         {Caso{"codici con separatori", prova::AllungaCodiciEImporti, "PROT"},
+          Caso{"codici senza separatori", prova::NumeraConCodiciSenzaSeparatori, "IBAN"}}) {
+        QTemporaryDir dati;
+        supporto::ContestoDiProva c;
+        ASSERT_TRUE(supporto::ApriDemo(c, dati));
+        caso.codici(*c->DatabaseAperto);
+        const QString pdf = QDir(dati.path()).filePath(QStringLiteral("lista.pdf"));
+        for (const char* nome : {"RPT_ANAGRAFICA_GIUSTIFICATIVI.rpt", "RPT_GIUSTIFICATIVI.rpt"}) {
+            const PagineNuove aperte;
+            QWidget finestra;
+            platform::ReportQt report(*c, &finestra);
+            report.nomeFileReport = QStringLiteral(ORVALDA_CARTELLA_RISORSE "/report/") + QLatin1String(nome);
+            report.Esegui();
+            auto* anteprima = aperte.Prima();
+            ASSERT_NE(anteprima, nullptr);
+            std::map<int, qsizetype> orizzontali;
+            for (const int risoluzione : {96, 300, 1200}) {
+                StampaDallAnteprima(*anteprima, risoluzione, pdf);
+                orizzontali[risoluzione] = supporto::TestoPagine(pdf).size();
             }
-            EXPECT_EQ(codiciSpezzati.join(QLatin1Char(' ')).toStdString(), "");
-            EXPECT_EQ(supporto::PagineFuoriDallArea(pdf, 15), QList<int>{});
-            EXPECT_LE(supporto::TestoPagine(pdf).size(), 2 * orizzontali[risoluzione]);
+            GiraInVerticale(*anteprima);
+            QTextDocument documento;
+            documento.setHtml(report.UltimoHtml());
+            for (const int risoluzione : {96, 300, 1200}) {
+                SCOPED_TRACE(std::string(caso.nome) + ", " + nome + ", " + std::to_string(risoluzione));
+                StampaDallAnteprima(*anteprima, risoluzione, pdf);
+                const QString stampato = supporto::TestoPdf(pdf);
+                ASSERT_TRUE(stampato.contains(QLatin1String(caso.stampato)))
+                    << stampato.left(2000).toStdString();
+                const QStringList spezzate = supporto::ParoleSpezzate(documento.toPlainText(), stampato);
+                EXPECT_EQ(spezzate.filter(corta).join(QLatin1Char(' ')).toStdString(), "");
+                QStringList strette;
+                for (const auto& [parola, lettere] :
+                     supporto::RigheDelleParoleSpezzate(documento.toPlainText(), stampato)) {
+                    if (lettere < 6 && !parola.contains(cifra)) {
+                        strette << QStringLiteral("%1 (%2)").arg(parola).arg(lettere);
+                    }
+                }
+                EXPECT_EQ(strette.join(QLatin1Char(' ')).toStdString(), "");
+                EXPECT_EQ(spezzate.filter(dataOImporto).join(QLatin1Char(' ')).toStdString(), "");
+                QStringList codiciSpezzati;
+                for (const QString& parola : spezzate.filter(codice).filter(separatore)) {
+                    if (!CodiceAiSeparatori(parola).match(stampato).hasMatch()) {
+                        codiciSpezzati << parola;
+                    }
+                }
+                EXPECT_EQ(codiciSpezzati.join(QLatin1Char(' ')).toStdString(), "");
+                EXPECT_EQ(supporto::PagineFuoriDallArea(pdf, 15), QList<int>{});
+                EXPECT_LE(supporto::TestoPagine(pdf).size(), 2 * orizzontali[risoluzione]);
+            }
+            anteprima->close();
         }
-        anteprima->close();
     }
 }
 
