@@ -25,7 +25,6 @@
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
 
 #include "PasswordRevisoreProva.h"
 #include "ProgrammaDiProva.h"
@@ -53,6 +52,7 @@
 #include "home/ui/frmPeriodo.h"
 #include "platform/FineProgramma.h"
 #include "platform/ui/Browser.h"
+#include "platform/ui/FuocoDelGestore.h"
 #include "platform/ui/MessaggiQt.h"
 #include "section1/ui/Sez1_Consuntivo.h"
 #include "server/ui/BrowserAssistenza.h"
@@ -1003,10 +1003,10 @@ std::function<QWidget*()> CasellaConTesto(QLineEdit* T::*casella, const QString&
     };
 }
 
-// The clicks of the user's mouse that reached the program: the window of the last one released.
-// A window manager that gives the keyboard on a click holds the click until it has dealt with it
-// (its grab of the button), then passes it on: once the program has it, the manager's answer to it
-// is at the X server.
+// The clicks of the user's mouse that reached the program: the window of the last one pressed. A window
+// manager that gives the keyboard on a click holds the click until it has dealt with it (its grab of the
+// button), then passes it on: once the program has it, the manager's answer to it is at the X server.
+// Installed after the program's own filter, it reads each event before it.
 class ClicRicevuti : public QAbstractNativeEventFilter
 {
 public:
@@ -1017,21 +1017,9 @@ public:
 
     bool nativeEventFilter(const QByteArray& tipo, void* messaggio, qintptr*) override
     {
-        if (tipo != "xcb_generic_event_t") {
-            return false;
-        }
-        const auto* evento = static_cast<const xcb_generic_event_t*>(messaggio);
-        if ((evento->response_type & 0x7f) == XCB_BUTTON_RELEASE) {
-            m_ultimo = reinterpret_cast<const xcb_button_release_event_t*>(evento)->event;
-        } else if ((evento->response_type & 0x7f) == XCB_GE_GENERIC) {
-            // Qt reads the mouse through the X input extension: its device events hold the event type
-            // at byte 8 and the window at byte 24 (XIDeviceEvent).
-            const auto* byte = static_cast<const uchar*>(messaggio);
-            uint16_t tipoEvento = 0;
-            memcpy(&tipoEvento, byte + 8, sizeof tipoEvento);
-            if (static_cast<const xcb_ge_generic_event_t*>(messaggio)->extension == EstensioneInput() &&
-                tipoEvento == XiRilascioPulsante) {
-                memcpy(&m_ultimo, byte + 24, sizeof m_ultimo);
+        if (tipo == "xcb_generic_event_t") {
+            if (const quint32 finestra = platform::FinestraDelClic(messaggio)) {
+                m_ultimo = finestra;
             }
         }
         return false;
@@ -1040,27 +1028,6 @@ public:
     void Dimentica() { m_ultimo = 0; }
 
 private:
-    // XI_ButtonRelease.
-    static constexpr uint16_t XiRilascioPulsante = 5;
-
-    // The X input extension's number on the program's connection.
-    static uint8_t EstensioneInput()
-    {
-        static const uint8_t numero = [] {
-            xcb_connection_t* connessione =
-                qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-            const QByteArray nome = QByteArrayLiteral("XInputExtension");
-            std::unique_ptr<xcb_query_extension_reply_t, decltype(&free)> estensione(
-                xcb_query_extension_reply(
-                    connessione,
-                    xcb_query_extension(connessione, static_cast<uint16_t>(nome.size()), nome.constData()),
-                    nullptr),
-                &free);
-            return estensione && estensione->present ? estensione->major_opcode : uint8_t(0);
-        }();
-        return numero;
-    }
-
     xcb_window_t m_ultimo = 0;
 };
 

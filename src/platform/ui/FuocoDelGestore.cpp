@@ -89,38 +89,6 @@ bool FinestraDiQt(xcb_window_t id)
     });
 }
 
-// The window a press of a mouse button happened in, as the X server reports it to Qt: a core event,
-// or a device event of the X input extension (its type at byte 8, its window at byte 24); 0 for any
-// other event.
-xcb_window_t FinestraDelClic(xcb_connection_t* connessione, const void* messaggio)
-{
-    const auto* evento = static_cast<const xcb_generic_event_t*>(messaggio);
-    if ((evento->response_type & 0x7f) == XCB_BUTTON_PRESS) {
-        return static_cast<const xcb_button_press_event_t*>(messaggio)->event;
-    }
-    static const uint8_t estensione = [connessione] {
-        const QByteArray nome = QByteArrayLiteral("XInputExtension");
-        std::unique_ptr<xcb_query_extension_reply_t, decltype(&free)> risposta(
-            xcb_query_extension_reply(
-                connessione,
-                xcb_query_extension(connessione, static_cast<uint16_t>(nome.size()), nome.constData()),
-                nullptr),
-            &free);
-        return risposta && risposta->present ? risposta->major_opcode : uint8_t(0);
-    }();
-    constexpr uint16_t PremutoPulsante = 4; // XI_ButtonPress
-    const auto* byte = static_cast<const uchar*>(messaggio);
-    uint16_t tipo = 0;
-    memcpy(&tipo, byte + 8, sizeof tipo);
-    if (estensione == 0 || static_cast<const xcb_ge_generic_event_t*>(messaggio)->extension != estensione ||
-        tipo != PremutoPulsante) {
-        return 0;
-    }
-    xcb_window_t finestra = 0;
-    memcpy(&finestra, byte + 24, sizeof finestra);
-    return finestra;
-}
-
 // The program's window that the X window is, or nullptr.
 QWidget* FinestraDiX(xcb_window_t id)
 {
@@ -174,7 +142,7 @@ bool FuocoDelGestore::nativeEventFilter(const QByteArray& tipo, void* messaggio,
         // A click on a window the modal window blocks. Qt asks the window manager to activate the
         // clicked window, blocked as it is; KWin does, and takes the keyboard from the modal window.
         // The click does nothing in a blocked window: it is left out.
-        const xcb_window_t cliccata = FinestraDelClic(connessione, messaggio);
+        const xcb_window_t cliccata = FinestraDelClic(messaggio);
         const QWidget* finestra = cliccata != 0 ? FinestraDiX(cliccata) : nullptr;
         return finestra != nullptr && Bloccata(*finestra);
     }
@@ -313,6 +281,46 @@ void PassaLaTastiera(QWidget& finestra, quint32 tempo)
 #else
     Q_UNUSED(finestra);
     Q_UNUSED(tempo);
+#endif
+}
+
+quint32 FinestraDelClic(const void* messaggio)
+{
+#if QT_CONFIG(xcb)
+    const auto* evento = static_cast<const xcb_generic_event_t*>(messaggio);
+    if ((evento->response_type & 0x7f) == XCB_BUTTON_PRESS) {
+        return static_cast<const xcb_button_press_event_t*>(messaggio)->event;
+    }
+    static const uint8_t estensione = [] {
+        const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t* connessione = x11 != nullptr ? x11->connection() : nullptr;
+        if (connessione == nullptr) {
+            return uint8_t(0);
+        }
+        const QByteArray nome = QByteArrayLiteral("XInputExtension");
+        std::unique_ptr<xcb_query_extension_reply_t, decltype(&free)> risposta(
+            xcb_query_extension_reply(
+                connessione,
+                xcb_query_extension(connessione, static_cast<uint16_t>(nome.size()), nome.constData()),
+                nullptr),
+            &free);
+        return risposta && risposta->present ? risposta->major_opcode : uint8_t(0);
+    }();
+    // A device event of the X input extension: its type at byte 8, its window at byte 24.
+    constexpr uint16_t PremutoPulsante = 4; // XI_ButtonPress
+    const auto* byte = static_cast<const uchar*>(messaggio);
+    uint16_t tipo = 0;
+    memcpy(&tipo, byte + 8, sizeof tipo);
+    if (estensione == 0 || static_cast<const xcb_ge_generic_event_t*>(messaggio)->extension != estensione ||
+        tipo != PremutoPulsante) {
+        return 0;
+    }
+    xcb_window_t finestra = 0;
+    memcpy(&finestra, byte + 24, sizeof finestra);
+    return finestra;
+#else
+    Q_UNUSED(messaggio);
+    return 0;
 #endif
 }
 
