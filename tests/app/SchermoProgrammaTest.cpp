@@ -615,10 +615,73 @@ void DopoLaStampa(std::vector<Passo>& passi, int pagine, const char* esciStampa,
     ChiudiPagine(passi, pagine - 1, x);
 }
 
+// The program reads late that a box got the keyboard, as a program still busy with the click that
+// opened it does: the X server's word that the box has the keyboard is held back until the user
+// answered it. The user clicks the answer as the box comes. Without a window manager that word is
+// the only one; a manager tells the program more ways (its offer of the keyboard, the active window
+// it names), and there the box is answered once it has the keyboard.
+class FuocoInRitardo : public QAbstractNativeEventFilter
+{
+public:
+    FuocoInRitardo() { QCoreApplication::instance()->installNativeEventFilter(this); }
+    ~FuocoInRitardo() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    FuocoInRitardo(const FuocoInRitardo&) = delete;
+    FuocoInRitardo& operator=(const FuocoInRitardo&) = delete;
+
+    bool nativeEventFilter(const QByteArray& tipo, void* messaggio, qintptr*) override
+    {
+        if (!m_attivo || tipo != "xcb_generic_event_t" ||
+            (static_cast<const xcb_generic_event_t*>(messaggio)->response_type & 0x7f) != XCB_FOCUS_IN) {
+            return false;
+        }
+        const auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        return box != nullptr &&
+               static_cast<const xcb_focus_in_event_t*>(messaggio)->event == box->internalWinId();
+    }
+    void Trattieni(bool attivo) { m_attivo = attivo; }
+
+private:
+    bool m_attivo = false;
+};
+
+// The click that opens a box the program is to read late of (FuocoInRitardo).
+template <typename T>
+Passo ClicConFuocoInRitardo(const char* pulsante, FuocoInRitardo& ritardo, const supporto::LettoreX& x)
+{
+    Passo passo = Clic<T>(pulsante);
+    passo.azione = [pulsante, &ritardo, &x](QWidget& f) {
+        ritardo.Trattieni(!x.ConGestore());
+        supporto::Clicca(f, pulsante);
+    };
+    return passo;
+}
+
+// The box answered once the X server gave it the keyboard, before the program read so.
+Passo RispostaPrimaDelFuoco(const QString& titolo, const QString& inizio,
+                            QMessageBox::StandardButton pulsante, FuocoInRitardo& ritardo,
+                            const supporto::LettoreX& x)
+{
+    Passo passo = Risposta(titolo, inizio, pulsante);
+    passo.descrizione += QStringLiteral(" (prima che il programma sappia del fuoco)");
+    passo.finestra = [trova = passo.finestra, &x]() -> QWidget* {
+        QWidget* box = trova();
+        return box != nullptr && x.Fuoco() == static_cast<xcb_window_t>(box->winId()) ? box : nullptr;
+    };
+    passo.azione = [rispondi = passo.azione, &ritardo, &x](QWidget& box) {
+        if (!x.ConGestore()) {
+            EXPECT_NE(QApplication::activeWindow(), &box);
+        }
+        rispondi(box);
+        ritardo.Trattieni(false);
+    };
+    return passo;
+}
+
 // The walk of the demo's project 55-2018 (final report not begun): the transmission refused, the
-// definitive print refused, section 1 saved, section 4, the auditor requested (the identity page
-// read on the way), the auditor's password, the record's outcome list; the support request.
-std::vector<Passo> PercorsoProgetto55(const supporto::LettoreX& x)
+// definitive print refused, section 1 saved (its box answered as it comes), section 4, the auditor
+// requested (the identity page read on the way), the auditor's password, the record's outcome list;
+// the support request.
+std::vector<Passo> PercorsoProgetto55(FuocoInRitardo& ritardo, const supporto::LettoreX& x)
 {
     using finalreport::FrmRendiconti;
     const QString tor = QStringLiteral("TORVEXIN");
@@ -639,8 +702,9 @@ std::vector<Passo> PercorsoProgetto55(const supporto::LettoreX& x)
                  QMessageBox::Ok),
         Clic<transmission::StTrasm>("cmdRitorna"),
         Clic<FrmRendiconti>("cmdSez1"),
-        Clic<section1::Sez1_Consuntivo>("CmdConfer"),
-        Risposta(tor, QStringLiteral("Salvataggio dati effettuato."), QMessageBox::Ok),
+        ClicConFuocoInRitardo<section1::Sez1_Consuntivo>("CmdConfer", ritardo, x),
+        RispostaPrimaDelFuoco(tor, QStringLiteral("Salvataggio dati effettuato."), QMessageBox::Ok, ritardo,
+                              x),
         Fuoco(QStringLiteral("sezione 1"), Modale<section1::Sez1_Consuntivo>(), x),
         Clic<section1::Sez1_Consuntivo>("CmdEsci"),
         Clic<FrmRendiconti>("cmdSez4"),
@@ -1221,6 +1285,7 @@ void EseguiPercorso(const QString& percorso)
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
     const supporto::LettoreX x;
     ASSERT_TRUE(x.Connesso());
+
     strumenti::ServiziRegioneProva servizi(ORVALDA_CARTELLA_DEMO);
     ASSERT_TRUE(servizi.Avvia());
     const QString connessione = QStringLiteral("[CONNESSIONE]\n") + servizi.SezioneConnessione() +
@@ -1254,7 +1319,8 @@ void EseguiPercorso(const QString& percorso)
     }
 
     ClicRicevuti clic;
-    std::vector<Passo> passi = percorso == PercorsoDemo55     ? PercorsoProgetto55(x)
+    FuocoInRitardo ritardo;
+    std::vector<Passo> passi = percorso == PercorsoDemo55     ? PercorsoProgetto55(ritardo, x)
                                : percorso == PercorsoDemo03   ? PercorsoProgetto03(x)
                                : percorso == PercorsoPrima    ? PercorsoPrimaStampa(x)
                                : percorso == PercorsoRevisore ? PercorsoMenuRevisore(x)

@@ -126,13 +126,16 @@ inline std::vector<ProcessoMarcato> ProcessiMarcati(const QByteArray& voce)
 // request it takes for a fault (metacity's "Buggy client"). On the test's own server those windows
 // are the program's. What a manager says of itself (its settings, the session bus it runs in, a menu
 // file the desktop did not install) speaks of no window; nor does KWin's word that it could not give
-// the keyboard to a window already gone ("Failed to focus 0x... (error 3)", the X server's "no such
-// window"): a program may close a window while its manager still makes it active.
+// the keyboard to a window the program already took off the screen ("Failed to focus 0x... (error 3)",
+// the X server's "no such window", once destroyed; "(error 8)", "not viewable", once hidden, as the
+// start's wait window a busy KWin came to after the compaction was over): a program may close a
+// window while its manager still makes it active.
 inline std::string AvvisiSulleFinestre(const QByteArray& uscita)
 {
     static const QRegularExpression finestra(
         QStringLiteral(R"(\b0x[0-9a-fA-F]{4,}\b|WM_TRANSIENT_FOR|Buggy client)"));
-    static const QRegularExpression andata(QStringLiteral(R"(Failed to focus 0x[0-9a-fA-F]+ \(error 3\))"));
+    static const QRegularExpression andata(
+        QStringLiteral(R"(Failed to focus 0x[0-9a-fA-F]+ \(error [38]\))"));
     std::string avvisi;
     for (const QByteArray& riga : uscita.split('\n')) {
         const QString testo = QString::fromLocal8Bit(riga);

@@ -110,8 +110,8 @@ TEST(SchermoSenzaGestore, AvvisiDelGestore)
          "for 0x1a0000f (Stampa Mod)",
          true},
         {"xfwm4-WARNING **: 10:01:02.345: Window 0x2400007 has no WM_CLASS", true},
-        {"kwin_core: Failed to focus 0xa0010b (error 8)", true},
         {"kwin_core: Failed to focus 0xa0010b (error 3)", false},
+        {"kwin_core: Failed to focus 0xa0000d (error 8)", false},
         {"(metacity:4242): dconf-WARNING **: 10:01:02.345: failed to commit changes to dconf: Failed to "
          "execute child process \xe2\x80\x9c"
          "dbus-launch\xe2\x80\x9d (No such file or directory)",
@@ -122,6 +122,7 @@ TEST(SchermoSenzaGestore, AvvisiDelGestore)
         {"Openbox-Message: Unable to find a valid menu file \"/var/lib/openbox/debian-menu.xml\"", false},
         {"SpiRegistry daemon is running with well-known name - org.a11y.atspi.Registry", false},
         {"kwin_decorations: Could not locate decoration plugin \"org.kde.breeze\"", false},
+        {"kwin_core: Failed to focus 0xa0010b (error 2)", true},
     };
     for (const auto& caso : casi) {
         EXPECT_EQ(supporto::AvvisiSulleFinestre(QByteArray(caso.riga) + "\n").empty(), !caso.avviso)

@@ -235,7 +235,7 @@ void ApplicazioneProgramma::RidaiFuoco(QWidget& chiusa, bool conPagine)
                 // Handed over at the close already (PassaLaTastieraAllaProssima): asked again, late, the
                 // window manager took the request for a newer one than the user's click on another
                 // window meanwhile, and took the keyboard back from it (metacity).
-                if (!HaLaTastiera(*pagina)) {
+                if (!HaLaTastiera(*pagina) || TastieraDiNessuno()) {
                     DaiLaTastiera(*pagina);
                 }
                 return;
@@ -246,6 +246,11 @@ void ApplicazioneProgramma::RidaiFuoco(QWidget& chiusa, bool conPagine)
                 // A window manager may give the keyboard to a window it leaves under another
                 // (metacity, to the page a box belonged to, under the print window).
                 attiva->raise();
+                // Qt deems it active still, and the keyboard went nowhere: the box closed had it, and
+                // was answered before Qt read that it had it (a click quick on the box as it came).
+                if (TastieraDiNessuno()) {
+                    DaiLaTastiera(*attiva);
+                }
                 return;
             }
             if (prossima != nullptr && prossima->isVisible() && !prossima->isMinimized()) {

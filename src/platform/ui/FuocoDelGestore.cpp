@@ -264,6 +264,25 @@ bool HaLaTastiera(const QWidget& finestra)
     return QApplication::activeWindow() == sopra;
 }
 
+bool TastieraDiNessuno()
+{
+#if QT_CONFIG(xcb)
+    const auto* x11 =
+        qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (x11 == nullptr || x11->connection() == nullptr) {
+        return false;
+    }
+    xcb_connection_t* connessione = x11->connection();
+    std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&free)> fuoco(
+        xcb_get_input_focus_reply(connessione, xcb_get_input_focus(connessione), nullptr), &free);
+    const xcb_window_t radice = xcb_setup_roots_iterator(xcb_get_setup(connessione)).data->root;
+    return fuoco && (fuoco->focus == XCB_NONE || fuoco->focus == XCB_INPUT_FOCUS_POINTER_ROOT ||
+                     fuoco->focus == radice);
+#else
+    return false;
+#endif
+}
+
 void PassaLaTastiera(QWidget& finestra, quint32 tempo)
 {
 #if QT_CONFIG(xcb)

@@ -36,6 +36,12 @@ void DaiLaTastiera(QWidget& finestra, quint32 tempo = 0);
 // keyboard, whether finestra is the active window.
 bool HaLaTastiera(const QWidget& finestra);
 
+// Whether the X server's keyboard is with no window: none, the window under the pointer (the
+// root's, as a window manager leaves it when the window it gave it to goes), or the root window
+// itself (where it falls, without a window manager, when the window that had it goes). False where
+// there is no such keyboard.
+bool TastieraDiNessuno();
+
 // Moves the X server's keyboard to finestra at once, from a window of the program that has it and is
 // about to go: asked before that window is unmapped, the focus never falls to the window manager,
 // which would hand it to a window of its choice (xfwm4: the print window under the pages), and a key
