@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include <QApplication>
 #include <QByteArray>
@@ -20,6 +21,23 @@ namespace platform {
 namespace {
 
 #if QT_CONFIG(xcb)
+// Qt's connection to the X server, nullptr where there is none.
+xcb_connection_t* ConnessioneDiQt()
+{
+    const auto* x11 =
+        qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+// The window the X server's keyboard is on (none and the window under the pointer too), read through
+// Qt's connection; nothing when it cannot be read.
+std::optional<xcb_window_t> FinestraDellaTastiera(xcb_connection_t* connessione)
+{
+    std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&free)> fuoco(
+        xcb_get_input_focus_reply(connessione, xcb_get_input_focus(connessione), nullptr), &free);
+    return fuoco ? std::optional<xcb_window_t>(fuoco->focus) : std::nullopt;
+}
+
 xcb_atom_t Atomo(xcb_connection_t* connessione, const QByteArray& nome)
 {
     std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> risposta(
@@ -110,11 +128,10 @@ bool FuocoDelGestore::nativeEventFilter(const QByteArray& tipo, void* messaggio,
     if (tipo != "xcb_generic_event_t") {
         return false;
     }
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr || x11->connection() == nullptr) {
+    xcb_connection_t* connessione = ConnessioneDiQt();
+    if (connessione == nullptr) {
         return false;
     }
-    xcb_connection_t* connessione = x11->connection();
     if (m_protocolli == 0) {
         m_protocolli = Atomo(connessione, QByteArrayLiteral("WM_PROTOCOLS"));
         m_prendiFuoco = Atomo(connessione, QByteArrayLiteral("WM_TAKE_FOCUS"));
@@ -206,11 +223,9 @@ bool FuocoDelGestore::nativeEventFilter(const QByteArray& tipo, void* messaggio,
 void DaiLaTastiera(QWidget& finestra, quint32 tempo)
 {
 #if QT_CONFIG(xcb)
-    const auto* x11 =
-        qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connessione = ConnessioneDiQt();
     QWidget* sopra = finestra.window();
-    if (x11 != nullptr && x11->connection() != nullptr && sopra->internalWinId() != 0) {
-        xcb_connection_t* connessione = x11->connection();
+    if (connessione != nullptr && sopra->internalWinId() != 0) {
         const xcb_window_t radice = xcb_setup_roots_iterator(xcb_get_setup(connessione)).data->root;
         static const xcb_atom_t controllo = Atomo(connessione, QByteArrayLiteral("_NET_SUPPORTING_WM_CHECK"));
         static const xcb_atom_t finestraAttiva = Atomo(connessione, QByteArrayLiteral("_NET_ACTIVE_WINDOW"));
@@ -251,13 +266,10 @@ bool HaLaTastiera(const QWidget& finestra)
 {
     const QWidget* sopra = finestra.window();
 #if QT_CONFIG(xcb)
-    const auto* x11 =
-        qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (x11 != nullptr && x11->connection() != nullptr && sopra->internalWinId() != 0) {
-        xcb_connection_t* connessione = x11->connection();
-        std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&free)> fuoco(
-            xcb_get_input_focus_reply(connessione, xcb_get_input_focus(connessione), nullptr), &free);
-        return fuoco && (fuoco->focus == static_cast<xcb_window_t>(sopra->internalWinId()) ||
+    xcb_connection_t* connessione = ConnessioneDiQt();
+    if (connessione != nullptr && sopra->internalWinId() != 0) {
+        const std::optional<xcb_window_t> fuoco = FinestraDellaTastiera(connessione);
+        return fuoco && (*fuoco == static_cast<xcb_window_t>(sopra->internalWinId()) ||
                          QApplication::activeWindow() == sopra);
     }
 #endif
@@ -267,17 +279,13 @@ bool HaLaTastiera(const QWidget& finestra)
 bool TastieraDiNessuno()
 {
 #if QT_CONFIG(xcb)
-    const auto* x11 =
-        qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (x11 == nullptr || x11->connection() == nullptr) {
+    xcb_connection_t* connessione = ConnessioneDiQt();
+    if (connessione == nullptr) {
         return false;
     }
-    xcb_connection_t* connessione = x11->connection();
-    std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&free)> fuoco(
-        xcb_get_input_focus_reply(connessione, xcb_get_input_focus(connessione), nullptr), &free);
+    const std::optional<xcb_window_t> fuoco = FinestraDellaTastiera(connessione);
     const xcb_window_t radice = xcb_setup_roots_iterator(xcb_get_setup(connessione)).data->root;
-    return fuoco && (fuoco->focus == XCB_NONE || fuoco->focus == XCB_INPUT_FOCUS_POINTER_ROOT ||
-                     fuoco->focus == radice);
+    return fuoco && (*fuoco == XCB_NONE || *fuoco == XCB_INPUT_FOCUS_POINTER_ROOT || *fuoco == radice);
 #else
     return false;
 #endif
@@ -286,17 +294,16 @@ bool TastieraDiNessuno()
 void PassaLaTastiera(QWidget& finestra, quint32 tempo)
 {
 #if QT_CONFIG(xcb)
-    const auto* x11 =
-        qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connessione = ConnessioneDiQt();
     QWidget* sopra = finestra.window();
-    if (x11 == nullptr || x11->connection() == nullptr || sopra->internalWinId() == 0) {
+    if (connessione == nullptr || sopra->internalWinId() == 0) {
         return;
     }
     // A client may move the focus among its own windows while one of them has it. Asked now, ahead of
     // the unmapping of the window that goes, which Qt asks next on the same connection.
-    xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_PARENT,
+    xcb_set_input_focus(connessione, XCB_INPUT_FOCUS_PARENT,
                         static_cast<xcb_window_t>(sopra->internalWinId()), tempo);
-    xcb_flush(x11->connection());
+    xcb_flush(connessione);
 #else
     Q_UNUSED(finestra);
     Q_UNUSED(tempo);
@@ -311,8 +318,7 @@ quint32 FinestraDelClic(const void* messaggio)
         return static_cast<const xcb_button_press_event_t*>(messaggio)->event;
     }
     static const uint8_t estensione = [] {
-        const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        xcb_connection_t* connessione = x11 != nullptr ? x11->connection() : nullptr;
+        xcb_connection_t* connessione = ConnessioneDiQt();
         if (connessione == nullptr) {
             return uint8_t(0);
         }
