@@ -192,16 +192,7 @@ public:
     // running after that fails the case, and is killed.
     ~ServerX()
     {
-        if (m_gruppoGestore != 0) {
-            // The manager leads a process group of its own: what it started (the D-Bus session xfwm4
-            // runs in, the services that session started) ends with it, even once the manager itself
-            // is gone. dbus-run-session alone would end and leave them running.
-            ::kill(-m_gruppoGestore, SIGTERM);
-            if (!m_gestore.waitForFinished(5000)) {
-                ::kill(-m_gruppoGestore, SIGKILL);
-                m_gestore.waitForFinished();
-            }
-        }
+        FermaGestore();
         if (m_server.state() != QProcess::NotRunning) {
             m_server.terminate();
             if (!m_server.waitForFinished(5000)) {
@@ -304,6 +295,31 @@ public:
             QDir().mkpath(percorso);
             ambiente.insert(QString::fromLatin1(cartella), percorso);
         }
+        // A manager that ends before it manages the screen is started once more: a busy KWin at times
+        // crashes as it starts (signal 11), before the program runs. Once more, it fails the case.
+        QString uscite;
+        for (int volta = 1; volta <= 2; ++volta) {
+            if (AvviaUnaVolta(gestore, ambiente)) {
+                return true;
+            }
+            uscite += (volta == 1 ? QString() : QStringLiteral("\nal secondo avvio: ")) +
+                      (m_errore.isEmpty() ? QString::fromLocal8Bit(UscitaGestore()) : m_errore);
+            if (m_gestore.state() == QProcess::Running) {
+                // Running, and not managing the screen after all that time: no second go.
+                break;
+            }
+            FermaGestore();
+        }
+        m_errore = gestore + QStringLiteral(" non gestisce lo schermo: ") + uscite;
+        return false;
+    }
+
+private:
+    // Starts the manager and waits until it manages the screen; false when it ends first, or after 20 s,
+    // or when it does not start (m_errore says so).
+    bool AvviaUnaVolta(const QString& gestore, QProcessEnvironment ambiente)
+    {
+        m_errore.clear();
         m_gestore.setProcessEnvironment(ambiente);
         m_gestore.setProcessChannelMode(QProcess::MergedChannels);
         // A process group of its own, ended whole with the server.
@@ -331,7 +347,7 @@ public:
             m_gestore.start(gestore, {QStringLiteral("--sm-disable")});
         }
         if (!m_gestore.waitForStarted(10000)) {
-            m_errore = gestore + QStringLiteral(" non si avvia: ") + m_gestore.errorString();
+            m_errore = QStringLiteral("non si avvia: ") + m_gestore.errorString();
             return false;
         }
         m_gruppoGestore = static_cast<pid_t>(m_gestore.processId());
@@ -343,12 +359,23 @@ public:
             // Ends early if the manager stops.
             m_gestore.waitForFinished(50);
         }
-        m_errore =
-            gestore + QStringLiteral(" non gestisce lo schermo: ") + QString::fromLocal8Bit(UscitaGestore());
         return false;
     }
 
-private:
+    // Ends the manager's process group at once: what the manager started (the D-Bus session xfwm4 and
+    // KWin run in, the services that session started) ends with it, even once the manager itself is
+    // gone; dbus-run-session alone would end and leave them running. Killed, not asked to end: KWin
+    // asked so on a busy machine at times crashed on its way out (signal 11), and its crash handler
+    // started it anew, to outlive the case.
+    void FermaGestore()
+    {
+        if (m_gruppoGestore != 0) {
+            ::kill(-m_gruppoGestore, SIGKILL);
+            m_gestore.waitForFinished();
+            m_gruppoGestore = 0;
+        }
+    }
+
     // xfwm4 and KWin start only inside a D-Bus session of their own.
     static bool ConSessioneDBus(const QString& gestore)
     {
