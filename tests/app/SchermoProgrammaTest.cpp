@@ -615,19 +615,25 @@ void DopoLaStampa(std::vector<Passo>& passi, int pagine, const char* esciStampa,
     ChiudiPagine(passi, pagine - 1, x);
 }
 
+// A filter of the X events the walk reads, for as long as it lives. Installed after the program's own
+// filter, it reads each event before it.
+class FiltroDellaProva : public QAbstractNativeEventFilter
+{
+public:
+    FiltroDellaProva() { QCoreApplication::instance()->installNativeEventFilter(this); }
+    ~FiltroDellaProva() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    FiltroDellaProva(const FiltroDellaProva&) = delete;
+    FiltroDellaProva& operator=(const FiltroDellaProva&) = delete;
+};
+
 // The program reads late that a box got the keyboard, as a program still busy with the click that
 // opened it does: the X server's word that the box has the keyboard is held back until the user
 // answered it. The user clicks the answer as the box comes. Without a window manager that word is
 // the only one; a manager tells the program more ways (its offer of the keyboard, the active window
 // it names), and there the box is answered once it has the keyboard.
-class FuocoInRitardo : public QAbstractNativeEventFilter
+class FuocoInRitardo : public FiltroDellaProva
 {
 public:
-    FuocoInRitardo() { QCoreApplication::instance()->installNativeEventFilter(this); }
-    ~FuocoInRitardo() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
-    FuocoInRitardo(const FuocoInRitardo&) = delete;
-    FuocoInRitardo& operator=(const FuocoInRitardo&) = delete;
-
     bool nativeEventFilter(const QByteArray& tipo, void* messaggio, qintptr*) override
     {
         if (!m_attivo || tipo != "xcb_generic_event_t" ||
@@ -1070,15 +1076,9 @@ std::function<QWidget*()> CasellaConTesto(QLineEdit* T::*casella, const QString&
 // The clicks of the user's mouse that reached the program: the window of the last one pressed. A window
 // manager that gives the keyboard on a click holds the click until it has dealt with it (its grab of the
 // button), then passes it on: once the program has it, the manager's answer to it is at the X server.
-// Installed after the program's own filter, it reads each event before it.
-class ClicRicevuti : public QAbstractNativeEventFilter
+class ClicRicevuti : public FiltroDellaProva
 {
 public:
-    ClicRicevuti() { QCoreApplication::instance()->installNativeEventFilter(this); }
-    ~ClicRicevuti() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
-    ClicRicevuti(const ClicRicevuti&) = delete;
-    ClicRicevuti& operator=(const ClicRicevuti&) = delete;
-
     bool nativeEventFilter(const QByteArray& tipo, void* messaggio, qintptr*) override
     {
         if (tipo == "xcb_generic_event_t") {
@@ -1285,6 +1285,8 @@ void EseguiPercorso(const QString& percorso)
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
     const supporto::LettoreX x;
     ASSERT_TRUE(x.Connesso());
+    // One key pressed is one key, however late a busy server reads its release (ServerX).
+    ASSERT_FALSE(x.TastiRipetuti());
 
     strumenti::ServiziRegioneProva servizi(ORVALDA_CARTELLA_DEMO);
     ASSERT_TRUE(servizi.Avvia());

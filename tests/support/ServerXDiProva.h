@@ -164,11 +164,13 @@ public:
         // Xvfb picks the first free display itself and writes its number on the descriptor given.
         // It never resets: by default it does once its last client leaves, and a reader of the
         // check's that came and went while a window manager started was the last one; the manager,
-        // connecting during the reset, was refused.
+        // connecting during the reset, was refused. Its keys do not repeat: a busy server read the
+        // release of a walk's Escape almost a second after its press, repeated the key meanwhile,
+        // and one Escape closed two pages.
         m_server.start(QStringLiteral("Xvfb"),
                        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                         QStringLiteral("0"), schermo, QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                        QStringLiteral("-noreset")});
+                        QStringLiteral("-noreset"), QStringLiteral("-r")});
         if (!m_server.waitForStarted(10000)) {
             m_errore = QStringLiteral("Xvfb non si avvia (") + m_server.errorString() +
                        QStringLiteral("): installarlo con scripts/install-deps.sh");
@@ -300,6 +302,8 @@ public:
         QString uscite;
         for (int volta = 1; volta <= 2; ++volta) {
             if (AvviaUnaVolta(gestore, ambiente)) {
+                // metacity turns the keys' repeat on as it starts (the desktop's setting).
+                TastiNonRipetuti();
                 return true;
             }
             uscite += (volta == 1 ? QString() : QStringLiteral("\nal secondo avvio: ")) +
@@ -373,6 +377,19 @@ private:
             ::kill(-m_gruppoGestore, SIGKILL);
             m_gestore.waitForFinished();
             m_gruppoGestore = 0;
+        }
+    }
+
+    // Keys held down do not repeat on the server (see the constructor).
+    void TastiNonRipetuti() const
+    {
+        std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connessione(
+            xcb_connect(m_display.toLatin1().constData(), nullptr), &xcb_disconnect);
+        if (xcb_connection_has_error(connessione.get()) == 0) {
+            const uint32_t spento = XCB_AUTO_REPEAT_MODE_OFF;
+            free(xcb_request_check(
+                connessione.get(),
+                xcb_change_keyboard_control_checked(connessione.get(), XCB_KB_AUTO_REPEAT_MODE, &spento)));
         }
     }
 
@@ -458,6 +475,14 @@ public:
     LettoreX& operator=(const LettoreX&) = delete;
 
     bool Connesso() const { return m_radice != 0; }
+    // The server repeats a key held down.
+    bool TastiRipetuti() const
+    {
+        std::unique_ptr<xcb_get_keyboard_control_reply_t, decltype(&free)> tastiera(
+            xcb_get_keyboard_control_reply(m_connessione, xcb_get_keyboard_control(m_connessione), nullptr),
+            &free);
+        return tastiera && tastiera->global_auto_repeat != XCB_AUTO_REPEAT_MODE_OFF;
+    }
 
     // The window's own pixels (xcb_get_image of that window, not of the screen), as RGB32; a null
     // image when the server cannot give them (the window is gone or not mapped).
