@@ -235,7 +235,7 @@ void ApplicazioneProgramma::RidaiFuoco(QWidget& chiusa, bool conPagine)
                 // Handed over at the close already (PassaLaTastieraAllaProssima): asked again, late, the
                 // window manager took the request for a newer one than the user's click on another
                 // window meanwhile, and took the keyboard back from it (metacity).
-                if (!HaLaTastiera(*pagina) || TastieraDiNessuno()) {
+                if (!HaLaTastiera(*pagina)) {
                     DaiLaTastiera(*pagina);
                 }
                 return;
