@@ -19,8 +19,10 @@ namespace frame {
 namespace {
 
 constexpr qint64 kIntervalloDisegno = 50;
-// How long the wait window waits to be on the screen before the work goes on without it.
-constexpr qint64 AttesaSulloSchermo = 1000;
+// How long the wait window waits to be on the screen before the work goes on without it: it goes on as
+// soon as the window is there; a window manager on a busy machine (KWin, two cores and a build beside)
+// took over a second to grow its frame round the window, which then stayed black for the whole work.
+constexpr qint64 AttesaSulloSchermo = 5000;
 
 } // namespace
 
