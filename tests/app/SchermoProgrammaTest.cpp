@@ -919,13 +919,66 @@ Passo RispostaTasto(
     return passo;
 }
 
-// The user's click on a window the pages lie over (the print window, the hub): the window manager, or
-// without one Qt, gives it the keyboard; once it has it, Escape on it.
-std::vector<Passo> ClicEdEsc(const QString& descrizione, std::function<QWidget*()> trova,
-                             const supporto::LettoreX& x)
+// The point of the screen where the user clicks the window's body: where no control lies and no
+// other window covers it. A null point when the window shows no such place.
+QPoint PuntoDaCliccare(QWidget& finestra, const supporto::LettoreX& x)
 {
-    return {{QStringLiteral("clic su ") + descrizione, trova,
-             [](QWidget& finestra) { finestra.activateWindow(); }},
+    const auto id = static_cast<xcb_window_t>(finestra.winId());
+    const QRegion coperta = x.Coperta(id);
+    for (int sy = 8; sy < finestra.height() - 8; sy += 16) {
+        for (int sx = 8; sx < finestra.width() - 8; sx += 16) {
+            const QWidget* sotto = finestra.childAt(sx, sy);
+            if (!coperta.contains(QPoint(sx, sy)) &&
+                (sotto == nullptr || (qobject_cast<const QAbstractButton*>(sotto) == nullptr &&
+                                      qobject_cast<const QLineEdit*>(sotto) == nullptr &&
+                                      qobject_cast<const QComboBox*>(sotto) == nullptr))) {
+                return x.Posizione(id) + QPoint(sx, sy);
+            }
+        }
+    }
+    return {};
+}
+
+// The user's click on the window's body, through the X server as the mouse clicks. False when no
+// place of the window shows.
+bool ClicSulCorpo(QWidget& finestra, const QString& descrizione, const supporto::LettoreX& x)
+{
+    const QPoint punto = PuntoDaCliccare(finestra, x);
+    EXPECT_FALSE(punto.isNull()) << descrizione.toStdString() << " tutta coperta";
+    return !punto.isNull() && x.Clic(punto);
+}
+
+// The user's click on the window's body, as ClicSulCorpo clicks.
+Passo ClicSullaFinestra(const QString& descrizione, std::function<QWidget*()> trova,
+                        const supporto::LettoreX& x)
+{
+    return {QStringLiteral("clic su ") + descrizione, std::move(trova),
+            [descrizione, &x](QWidget& finestra) { EXPECT_TRUE(ClicSulCorpo(finestra, descrizione, x)); }};
+}
+
+// The user brings a window the pages cover (the print window, the hub) in front from the taskbar: the
+// window manager gives it the keyboard. Asked as a taskbar asks, the request reaches a busy window
+// manager after what came before it; Qt's own activation set the keyboard on the window at once, ahead
+// of the window manager, and metacity, catching up on the pages closed before, gave the keyboard back
+// to the page it had last seen in front, under the user's next key. Without a window manager there is
+// no taskbar: the program activates it.
+Passo DallaBarra(const QString& descrizione, std::function<QWidget*()> trova, const supporto::LettoreX& x)
+{
+    return {descrizione + QStringLiteral(" dalla barra"), std::move(trova), [&x](QWidget& finestra) {
+                if (x.ConGestore()) {
+                    EXPECT_TRUE(x.AttivaDallaBarra(static_cast<xcb_window_t>(finestra.winId()),
+                                                   platform::OraDelServer()));
+                } else {
+                    finestra.activateWindow();
+                }
+            }};
+}
+
+// The window brought in front from the taskbar; once it has the keyboard, Escape on it.
+std::vector<Passo> DallaBarraEdEsc(const QString& descrizione, std::function<QWidget*()> trova,
+                                   const supporto::LettoreX& x)
+{
+    return {DallaBarra(descrizione, trova, x),
             Fuoco(descrizione, trova, x, [&x](QWidget&) { EXPECT_TRUE(x.Tasto(TastoEsc)); })};
 }
 
@@ -974,9 +1027,9 @@ std::vector<Passo> PercorsoMenuRevisore(const supporto::LettoreX& x)
 // The R/1 printed twice over on the closed project 03-2021, the first print's pages still open: each
 // Escape on a page closes that page and gives the keyboard to the next page, the second print's and
 // then the first's, never to the print window under them; two Escapes pressed at once close two
-// pages. Then the print window and the hub, each
-// clicked and closed by Escape: the keyboard goes back to the pages; a click on the page in front and
-// Escape: the next page, not home (openbox gave home the keyboard and raised it over the pages).
+// pages. Then the print window and the hub, each brought in front from the taskbar and closed by
+// Escape: the keyboard goes back to the pages; a click on the page in front and Escape: the next page,
+// not home (openbox gave home the keyboard and raised it over the pages).
 std::vector<Passo> PercorsoPagineAperte(const supporto::LettoreX& x)
 {
     using finalreport::FrmRendiconti;
@@ -998,9 +1051,8 @@ std::vector<Passo> PercorsoPagineAperte(const supporto::LettoreX& x)
     };
     ristampa(passi);
     passi.push_back(PaginaInCima(PagineR1, x));
-    // The user goes back to the print window and prints again.
-    passi.push_back({QStringLiteral("clic sulla stampa"), Modale<StTrasm>(),
-                     [](QWidget& stampa) { stampa.activateWindow(); }});
+    // The user goes back to the print window, which the pages cover, and prints again.
+    passi.push_back(DallaBarra(QStringLiteral("stampa"), Modale<StTrasm>(), x));
     passi.push_back(Fuoco(QStringLiteral("stampa"), Modale<StTrasm>(), x));
     ristampa(passi);
     constexpr int Rimaste = 4;
@@ -1016,38 +1068,17 @@ std::vector<Passo> PercorsoPagineAperte(const supporto::LettoreX& x)
     for (const auto& [descrizione, trova] : std::vector<std::pair<QString, std::function<QWidget*()>>>{
              {QStringLiteral("stampa"), Modale<StTrasm>()},
              {QStringLiteral("rendiconto"), Modale<FrmRendiconti>()}}) {
-        const std::vector<Passo> chiudi = ClicEdEsc(descrizione, trova, x);
+        const std::vector<Passo> chiudi = DallaBarraEdEsc(descrizione, trova, x);
         passi.insert(passi.end(), chiudi.begin(), chiudi.end());
         passi.push_back(PaginaInCima(Rimaste, x));
     }
-    passi.push_back(
-        {QStringLiteral("clic sulla pagina in cima"),
-         []() -> QWidget* { return qobject_cast<QPrintPreviewDialog*>(QApplication::activeWindow()); },
-         [](QWidget& pagina) { pagina.activateWindow(); }});
+    passi.push_back(ClicSullaFinestra(
+        QStringLiteral("pagina in cima"),
+        []() -> QWidget* { return qobject_cast<QPrintPreviewDialog*>(QApplication::activeWindow()); }, x));
     ChiudiPagine(passi, Rimaste, x);
     passi.push_back(FuocoPrincipale(x));
     passi.push_back(ClicPrincipale("CmdEsci"));
     return passi;
-}
-
-// The point of the screen where the user clicks the window's body: where no control lies and no
-// other window covers it. A null point when the window shows no such place.
-QPoint PuntoDaCliccare(QWidget& finestra, const supporto::LettoreX& x)
-{
-    const auto id = static_cast<xcb_window_t>(finestra.winId());
-    const QRegion coperta = x.Coperta(id);
-    for (int sy = 8; sy < finestra.height() - 8; sy += 16) {
-        for (int sx = 8; sx < finestra.width() - 8; sx += 16) {
-            const QWidget* sotto = finestra.childAt(sx, sy);
-            if (!coperta.contains(QPoint(sx, sy)) &&
-                (sotto == nullptr || (qobject_cast<const QAbstractButton*>(sotto) == nullptr &&
-                                      qobject_cast<const QLineEdit*>(sotto) == nullptr &&
-                                      qobject_cast<const QComboBox*>(sotto) == nullptr))) {
-                return x.Posizione(id) + QPoint(sx, sy);
-            }
-        }
-    }
-    return {};
 }
 
 // Types the text as the user's keyboard does: to the window the X server gives the keyboard to.
@@ -1113,10 +1144,8 @@ void ScriviTraIClic(std::vector<Passo>& passi, QLineEdit* T::*casella, const QSt
                          CasellaConTesto(casella, scritto, x), [bloccata, descrizione, &clic, &x](QWidget&) {
                              QWidget* finestra = bloccata();
                              ASSERT_NE(finestra, nullptr) << descrizione.toStdString();
-                             const QPoint punto = PuntoDaCliccare(*finestra, x);
-                             ASSERT_FALSE(punto.isNull()) << descrizione.toStdString() << " tutta coperta";
                              clic.Dimentica();
-                             ASSERT_TRUE(x.Clic(punto));
+                             ASSERT_TRUE(ClicSulCorpo(*finestra, descrizione, x));
                          }});
         passi.push_back({QStringLiteral("clic su %1 arrivato, scrive %2").arg(descrizione, pezzi[i]),
                          [bloccata, &clic]() -> QWidget* {

@@ -319,8 +319,9 @@ public:
     }
 
 private:
-    // Starts the manager and waits until it manages the screen; false when it ends first, or after 20 s,
-    // or when it does not start (m_errore says so).
+    // Starts the manager and waits until it manages the screen; false when it ends first, or after 60 s
+    // (on two cores with a build beside, metacity once took more than 20), or when it does not start
+    // (m_errore says so).
     bool AvviaUnaVolta(const QString& gestore, QProcessEnvironment ambiente)
     {
         m_errore.clear();
@@ -355,7 +356,7 @@ private:
             return false;
         }
         m_gruppoGestore = static_cast<pid_t>(m_gestore.processId());
-        const QDeadlineTimer scadenza(20000);
+        const QDeadlineTimer scadenza(60000);
         while (!scadenza.hasExpired() && m_gestore.state() == QProcess::Running) {
             if (NomeGestore() == m_nomeGestore) {
                 return true;
@@ -745,6 +746,25 @@ public:
                             static_cast<int16_t>(punto.x()), static_cast<int16_t>(punto.y()), 0);
         xcb_test_fake_input(m_connessione, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         xcb_test_fake_input(m_connessione, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        return xcb_flush(m_connessione) > 0;
+    }
+
+    // Asks the window manager to bring the window in front with the keyboard, as a taskbar does when the
+    // user clicks the window's button on it (_NET_ACTIVE_WINDOW from a pager, with the time of that
+    // click). False when the server refuses.
+    bool AttivaDallaBarra(xcb_window_t finestra, uint32_t tempo) const
+    {
+        xcb_client_message_event_t attiva = {};
+        attiva.response_type = XCB_CLIENT_MESSAGE;
+        attiva.format = 32;
+        attiva.window = finestra;
+        attiva.type = AtomoX(m_connessione, "_NET_ACTIVE_WINDOW");
+        constexpr uint32_t DaUnaBarra = 2;
+        attiva.data.data32[0] = DaUnaBarra;
+        attiva.data.data32[1] = tempo;
+        xcb_send_event(m_connessione, 0, m_radice,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&attiva));
         return xcb_flush(m_connessione) > 0;
     }
 

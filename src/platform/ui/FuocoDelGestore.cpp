@@ -51,7 +51,7 @@ xcb_atom_t Atomo(xcb_connection_t* connessione, const QByteArray& nome)
 // The X server's time now, 0 when it cannot be read: a connection of its own appends nothing to a
 // property of a window of its own, and the notice of the change carries the time. Qt's connection is
 // not used: its events are Qt's to read.
-xcb_timestamp_t OraDelServer()
+xcb_timestamp_t OraLetta()
 {
     struct Orologio
     {
@@ -236,7 +236,7 @@ void DaiLaTastiera(QWidget& finestra, quint32 tempo)
             &free);
         const bool conGestore = gestore && xcb_get_property_value_length(gestore.get()) > 0;
         if (conGestore && tempo == XCB_CURRENT_TIME) {
-            tempo = OraDelServer();
+            tempo = OraLetta();
         }
         if (conGestore && tempo != XCB_CURRENT_TIME) {
             xcb_client_message_event_t attiva = {};
@@ -307,6 +307,15 @@ void PassaLaTastiera(QWidget& finestra, quint32 tempo)
 #else
     Q_UNUSED(finestra);
     Q_UNUSED(tempo);
+#endif
+}
+
+quint32 OraDelServer()
+{
+#if QT_CONFIG(xcb)
+    return ConnessioneDiQt() != nullptr ? OraLetta() : 0;
+#else
+    return 0;
 #endif
 }
 

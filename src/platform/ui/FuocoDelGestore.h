@@ -50,6 +50,10 @@ bool TastieraDiNessuno();
 // the time of the last event it read. Only X11 has such a focus; elsewhere it does nothing.
 void PassaLaTastiera(QWidget& finestra, quint32 tempo);
 
+// The X server's time now (the time its events carry), read through a connection of its own; 0 where
+// there is no X server or it cannot be read.
+quint32 OraDelServer();
+
 // The window a press of a mouse button happened in, from an event of the X server as Qt reads it (a core
 // event, or a device event of the X input extension, through which Qt reads the mouse); 0 for any other
 // event, and where there is no X server.
