@@ -1104,9 +1104,8 @@ std::function<QWidget*()> CasellaConTesto(QLineEdit* T::*casella, const QString&
     };
 }
 
-// The clicks of the user's mouse that reached the program: the window of the last one pressed. A window
-// manager that gives the keyboard on a click holds the click until it has dealt with it (its grab of the
-// button), then passes it on: once the program has it, the manager's answer to it is at the X server.
+// The clicks of the user's mouse that reached the program: the window of the last one pressed. The
+// window manager may deal with the same click later: a busy metacity did, after the program had it.
 class ClicRicevuti : public FiltroDellaProva
 {
 public:
@@ -1127,8 +1126,10 @@ private:
 };
 
 // The user types into a box of the modal window in goes, by the keyboard, clicking between them on
-// windows the modal window blocks (in their bodies): once a click reached the program, the next go.
-// Every key reaches the box, and what was typed before stays there.
+// windows the modal window blocks (in their bodies): once a click reached the program and the window
+// manager dealt with it, the next go. Every key reaches the box, and what was typed before stays there.
+// A busy metacity dealt with a click after the program had it and the next keys were typed, and warned
+// that the box's window had a user's time later than the click's.
 template <typename T>
 void ScriviTraIClic(std::vector<Passo>& passi, QLineEdit* T::*casella, const QStringList& pezzi,
                     const std::vector<std::pair<QString, std::function<QWidget*()>>>& bloccate,
@@ -1146,12 +1147,14 @@ void ScriviTraIClic(std::vector<Passo>& passi, QLineEdit* T::*casella, const QSt
                              ASSERT_NE(finestra, nullptr) << descrizione.toStdString();
                              clic.Dimentica();
                              ASSERT_TRUE(ClicSulCorpo(*finestra, descrizione, x));
+                             ASSERT_TRUE(x.DomandaAlGestore());
                          }});
         passi.push_back({QStringLiteral("clic su %1 arrivato, scrive %2").arg(descrizione, pezzi[i]),
-                         [bloccata, &clic]() -> QWidget* {
+                         [bloccata, &clic, &x]() -> QWidget* {
                              QWidget* finestra = bloccata();
                              return finestra != nullptr &&
-                                            clic.Ultimo() == static_cast<xcb_window_t>(finestra->winId())
+                                            clic.Ultimo() == static_cast<xcb_window_t>(finestra->winId()) &&
+                                            x.GestoreAlPasso()
                                         ? finestra
                                         : nullptr;
                          },

@@ -768,6 +768,52 @@ public:
         return xcb_flush(m_connessione) > 0;
     }
 
+    // A question to the window manager that it answers in the order it reads what the X server sends
+    // it: the frame it would give a window of the reader's own that is never mapped
+    // (_NET_REQUEST_FRAME_EXTENTS). Once GestoreAlPasso() says so, the manager has dealt with all the
+    // server sent it before the question: a click it acts on reached a busy metacity long after the
+    // program had it. Asked only of a manager that names the question among those it answers (openbox,
+    // metacity and xfwm4 do, KWin does not). False when the server refuses.
+    bool DomandaAlGestore() const
+    {
+        const xcb_atom_t cornice = AtomoX(m_connessione, "_NET_FRAME_EXTENTS");
+        const xcb_atom_t domandaCornice = AtomoX(m_connessione, "_NET_REQUEST_FRAME_EXTENTS");
+        const QByteArray risposte =
+            ProprietaX(m_connessione, m_radice, AtomoX(m_connessione, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
+        m_domanda = false;
+        for (qsizetype i = 0; i + qsizetype(sizeof(xcb_atom_t)) <= risposte.size(); i += sizeof(xcb_atom_t)) {
+            xcb_atom_t atomo = 0;
+            memcpy(&atomo, risposte.constData() + i, sizeof atomo);
+            m_domanda = m_domanda || atomo == domandaCornice;
+        }
+        if (!m_domanda) {
+            return true;
+        }
+        if (m_sonda == 0) {
+            m_sonda = xcb_generate_id(m_connessione);
+            xcb_create_window(m_connessione, XCB_COPY_FROM_PARENT, m_sonda, m_radice, 0, 0, 1, 1, 0,
+                              XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        }
+        xcb_delete_property(m_connessione, m_sonda, cornice);
+        xcb_client_message_event_t domanda = {};
+        domanda.response_type = XCB_CLIENT_MESSAGE;
+        domanda.format = 32;
+        domanda.window = m_sonda;
+        domanda.type = domandaCornice;
+        xcb_send_event(m_connessione, 0, m_radice,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&domanda));
+        return xcb_flush(m_connessione) > 0;
+    }
+
+    // The window manager answered the last question (DomandaAlGestore); true when none was asked.
+    bool GestoreAlPasso() const
+    {
+        return !m_domanda || !ProprietaX(m_connessione, m_sonda, AtomoX(m_connessione, "_NET_FRAME_EXTENTS"),
+                                         XCB_ATOM_CARDINAL)
+                                  .isEmpty();
+    }
+
     // The window manager's frame round the window: its left, top, right and bottom borders
     // (_NET_FRAME_EXTENTS), none without a manager.
     QMargins Cornice(xcb_window_t finestra) const
@@ -829,6 +875,10 @@ private:
 
     xcb_connection_t* m_connessione;
     xcb_window_t m_radice = 0;
+    // The window of the questions to the window manager, made at the first.
+    mutable xcb_window_t m_sonda = 0;
+    // A question to the window manager is waiting for its answer.
+    mutable bool m_domanda = false;
 };
 
 // Gets the server ready for a case, with the window manager named (none for ""): "" when ready, else
