@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -677,16 +678,8 @@ public:
     // Asks the window to close, as a window manager's close box does (WM_DELETE_WINDOW).
     void ChiediChiusura(xcb_window_t finestra) const
     {
-        xcb_client_message_event_t chiudi = {};
-        chiudi.response_type = XCB_CLIENT_MESSAGE;
-        chiudi.format = 32;
-        chiudi.window = finestra;
-        chiudi.type = AtomoX(m_connessione, "WM_PROTOCOLS");
-        chiudi.data.data32[0] = AtomoX(m_connessione, "WM_DELETE_WINDOW");
-        chiudi.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(m_connessione, 0, finestra, XCB_EVENT_MASK_NO_EVENT,
-                       reinterpret_cast<const char*>(&chiudi));
-        xcb_flush(m_connessione);
+        Messaggio(finestra, "WM_PROTOCOLS", {AtomoX(m_connessione, "WM_DELETE_WINDOW"), XCB_CURRENT_TIME},
+                  false);
     }
 
     // Presses and releases the key of that symbol (0xff0d Return, 0xff1b Escape, a letter, a digit; a
@@ -754,18 +747,8 @@ public:
     // click). False when the server refuses.
     bool AttivaDallaBarra(xcb_window_t finestra, uint32_t tempo) const
     {
-        xcb_client_message_event_t attiva = {};
-        attiva.response_type = XCB_CLIENT_MESSAGE;
-        attiva.format = 32;
-        attiva.window = finestra;
-        attiva.type = AtomoX(m_connessione, "_NET_ACTIVE_WINDOW");
         constexpr uint32_t DaUnaBarra = 2;
-        attiva.data.data32[0] = DaUnaBarra;
-        attiva.data.data32[1] = tempo;
-        xcb_send_event(m_connessione, 0, m_radice,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                       reinterpret_cast<const char*>(&attiva));
-        return xcb_flush(m_connessione) > 0;
+        return Messaggio(finestra, "_NET_ACTIVE_WINDOW", {DaUnaBarra, tempo}, true);
     }
 
     // A question to the window manager that it answers in the order it reads what the X server sends
@@ -795,15 +778,7 @@ public:
                               XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
         }
         xcb_delete_property(m_connessione, m_sonda, cornice);
-        xcb_client_message_event_t domanda = {};
-        domanda.response_type = XCB_CLIENT_MESSAGE;
-        domanda.format = 32;
-        domanda.window = m_sonda;
-        domanda.type = domandaCornice;
-        xcb_send_event(m_connessione, 0, m_radice,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                       reinterpret_cast<const char*>(&domanda));
-        return xcb_flush(m_connessione) > 0;
+        return Messaggio(m_sonda, "_NET_REQUEST_FRAME_EXTENTS", {}, true);
     }
 
     // The window manager answered the last question (DomandaAlGestore); true when none was asked.
@@ -844,6 +819,25 @@ public:
     }
 
 private:
+    // Sends a client message of that type about the window, its data in 32-bit words: to the window's
+    // own client, or to the window manager (through the root window, as the window manager's hints
+    // ask). False when the server refuses.
+    bool Messaggio(xcb_window_t finestra, const char* tipo, std::initializer_list<uint32_t> dati,
+                   bool alGestore) const
+    {
+        xcb_client_message_event_t messaggio = {};
+        messaggio.response_type = XCB_CLIENT_MESSAGE;
+        messaggio.format = 32;
+        messaggio.window = finestra;
+        messaggio.type = AtomoX(m_connessione, tipo);
+        std::copy(dati.begin(), dati.end(), messaggio.data.data32);
+        xcb_send_event(m_connessione, 0, alGestore ? m_radice : finestra,
+                       alGestore ? XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT
+                                 : XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&messaggio));
+        return xcb_flush(m_connessione) > 0;
+    }
+
     // The root's children (the program's windows, or a window manager's frames round them), from the
     // lowest to the highest.
     std::vector<xcb_window_t> Impilate() const { return Figli(m_radice); }
