@@ -342,6 +342,19 @@ private:
             // stacking and owners are the same.
             ambiente.insert(QStringLiteral("KWIN_COMPOSE"), QStringLiteral("N"));
             m_gestore.setProcessEnvironment(ambiente);
+            // Without a decoration. Its own (Breeze) is not installed, and KWin falls back on one
+            // written in QML, which it loads and draws again for every window it frames: on two busy
+            // cores the frame stayed at 1x1 round a window for up to 20 s (the start's wait window black
+            // through the whole compaction), and then drew no border all the same.
+            QFile configurazione(QDir(ambiente.value(QStringLiteral("XDG_CONFIG_HOME")))
+                                     .filePath(QStringLiteral("kwinrc")));
+            if (!configurazione.open(QIODevice::WriteOnly) ||
+                configurazione.write("[org.kde.kdecoration2]\nNoPlugin=true\n") < 0 ||
+                !configurazione.flush()) {
+                m_errore = QStringLiteral("configurazione di KWin non scritta: ") + configurazione.errorString();
+                return false;
+            }
+            configurazione.close();
             m_gestore.start(QStringLiteral("dbus-run-session"),
                             {QStringLiteral("--"), gestore, QStringLiteral("--replace")});
         } else if (gestore == QStringLiteral("metacity")) {
