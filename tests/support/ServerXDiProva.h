@@ -343,9 +343,9 @@ private:
             ambiente.insert(QStringLiteral("KWIN_COMPOSE"), QStringLiteral("N"));
             m_gestore.setProcessEnvironment(ambiente);
             // Without a decoration. Its own (Breeze) is not installed, and KWin falls back on one
-            // written in QML, which it loads and draws again for every window it frames: on two busy
-            // cores the frame stayed at 1x1 round a window for up to 20 s (the start's wait window black
-            // through the whole compaction), and then drew no border all the same.
+            // written in QML, which it loads and lays out again for every window it frames: on two busy
+            // cores the frame stayed at 1x1 round a new window for seconds, once for more than 20 (the
+            // start's wait window black through the whole compaction), and then drew no border at all.
             QFile configurazione(QDir(ambiente.value(QStringLiteral("XDG_CONFIG_HOME")))
                                      .filePath(QStringLiteral("kwinrc")));
             if (!configurazione.open(QIODevice::WriteOnly) ||
