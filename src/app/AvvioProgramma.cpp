@@ -1,7 +1,9 @@
 #include "app/AvvioProgramma.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "app/ApritoriProgramma.h"
 #include "basedata/CaricamentoAvvio.h"
@@ -24,6 +26,7 @@
 #include "home/ui/Main.h"
 #include "platform/CicloProgramma.h"
 #include "platform/Contesto.h"
+#include "platform/ui/FuocoDelGestore.h"
 #include "rules/GiustificativiCIF.h"
 #include "schema/AggiornaQuery.h"
 #include "schema/AggiornaStruttura.h"
@@ -130,6 +133,21 @@ frame::ServiziAvvio Servizi(platform::Contesto& ctx, Finestre& finestre, platfor
             ctx.ChiudiSplashSeVisibile();
             finestre.principale->show();
             finestre.principale->raise();
+            // The backdrop made active (a click on it, or a window manager that gives it the keyboard
+            // when the window it meant for it closed meanwhile) has no command of its own: the home window
+            // it brings in front takes the keyboard, as a window shown again does. Once the work queued
+            // before the activation is done: the keyboard given back after a window closed raises the
+            // window active then.
+            if (QApplication::activeWindow() == finestre.sfondo.get()) {
+                QTimer::singleShot(0, finestre.principale.get(), [&finestre] {
+                    home::Main& principale = *finestre.principale;
+                    if (principale.isVisible() && QApplication::activeModalWidget() == nullptr &&
+                        QApplication::activeWindow() == finestre.sfondo.get()) {
+                        principale.raise();
+                        platform::DaiLaTastiera(principale);
+                    }
+                });
+            }
         });
         if (finestre.avvio) {
             finestre.avvio->hide();

@@ -46,6 +46,7 @@
 #include "finalreport/ui/Sez4.h"
 #include "frame/Manutenzione.h"
 #include "frame/SelezioneCorrente.h"
+#include "frame/ui/MDI_Main.h"
 #include "frame/ui/frmBackup.h"
 #include "frame/ui/frmImpExp_Avvio.h"
 #include "home/ui/Main.h"
@@ -1174,7 +1175,8 @@ QPoint CentroDi(QWidget& controllo, const supporto::LettoreX& x)
 // Section 4 of project 55's final report, its advances typed in three goes between clicks on home and
 // on the hub, which section 4 blocks; then the auditor's password prompt, its password typed in two
 // goes round a click on the hub. The keyboard stays with the modal window and every key reaches its
-// box: "Conferma" saves what was typed, the password opens the auditor's menu.
+// box: "Conferma" saves what was typed, the password opens the auditor's menu. Back at home, a click on
+// the backdrop brings home in front of it again, with the keyboard.
 std::vector<Passo> PercorsoClicSulleFinestreBloccate(ClicRicevuti& clic, const supporto::LettoreX& x)
 {
     using auditor::frmPWDrevisore;
@@ -1184,6 +1186,7 @@ std::vector<Passo> PercorsoClicSulleFinestreBloccate(ClicRicevuti& clic, const s
         QStringLiteral("finestra principale"), [] { return supporto::FinestraVisibile<home::Main>(); }};
     const std::pair<QString, std::function<QWidget*()>> rendiconto{
         QStringLiteral("rendiconto"), [] { return supporto::FinestraVisibile<FrmRendiconti>(); }};
+    const std::function<QWidget*()> sfondo = [] { return supporto::FinestraVisibile<frame::MDI_Main>(); };
     std::vector<Passo> passi{
         ClicPrincipale("CmdRendiconto"),
         Clic<FrmRendiconti>("cmdSez4"),
@@ -1210,6 +1213,33 @@ std::vector<Passo> PercorsoClicSulleFinestreBloccate(ClicRicevuti& clic, const s
         // The auditor's menu goes back to home.
         Clic<auditor::Riconosciuto>("CmdEsci"),
         FuocoPrincipale(x),
+        // A click on the backdrop beside home: once the window manager made the backdrop active, home
+        // comes back in front of it with the keyboard (openbox, when the window it meant to give the
+        // keyboard to after a close had gone meanwhile, gave it to the backdrop, and home stayed
+        // under it without it).
+        {QStringLiteral("clic sullo sfondo"), sfondo,
+         [&clic, &x](QWidget& finestra) {
+             clic.Dimentica();
+             ASSERT_TRUE(ClicSulCorpo(finestra, QStringLiteral("sfondo"), x));
+             ASSERT_TRUE(x.DomandaAlGestore());
+         }},
+        // Once the click reached the program and the window manager dealt with it.
+        Fuoco(
+            QStringLiteral("finestra principale davanti allo sfondo"),
+            [sfondo, &clic, &x]() -> QWidget* {
+                QWidget* dietro = sfondo();
+                return dietro != nullptr && clic.Ultimo() == static_cast<xcb_window_t>(dietro->winId()) &&
+                               x.GestoreAlPasso()
+                           ? Principale()
+                           : nullptr;
+            },
+            x,
+            [sfondo, &x](QWidget& principale) {
+                QWidget* dietro = sfondo();
+                ASSERT_NE(dietro, nullptr);
+                EXPECT_TRUE(x.Sopra(static_cast<xcb_window_t>(principale.winId()),
+                                    static_cast<xcb_window_t>(dietro->winId())));
+            }),
         ClicPrincipale("CmdEsci"),
     };
     passi.insert(passi.end(), fine.begin(), fine.end());
