@@ -26,6 +26,7 @@
 #include "home/ui/Main.h"
 #include "platform/CicloProgramma.h"
 #include "platform/Contesto.h"
+#include "platform/ui/FinestraDavanti.h"
 #include "platform/ui/FuocoDelGestore.h"
 #include "rules/GiustificativiCIF.h"
 #include "schema/AggiornaQuery.h"
@@ -135,17 +136,20 @@ frame::ServiziAvvio Servizi(platform::Contesto& ctx, Finestre& finestre, platfor
             finestre.principale->raise();
             // The backdrop made active (a click on it, or a window manager that gives it the keyboard
             // when the window it meant for it closed meanwhile) has no command of its own: the home window
-            // it brings in front takes the keyboard, as a window shown again does. Once the work queued
-            // before the activation is done: the keyboard given back after a window closed raises the
-            // window active then.
+            // it brings in front takes the keyboard, as a window shown again does, or the page of a print
+            // that lies over home and came in front last. Once the work queued before the activation is
+            // done: the keyboard given back after a window closed raises the window active then.
             if (QApplication::activeWindow() == finestre.sfondo.get()) {
                 QTimer::singleShot(0, finestre.principale.get(), [&finestre] {
                     home::Main& principale = *finestre.principale;
-                    if (principale.isVisible() && QApplication::activeModalWidget() == nullptr &&
-                        QApplication::activeWindow() == finestre.sfondo.get()) {
-                        principale.raise();
-                        platform::DaiLaTastiera(principale);
+                    if (!principale.isVisible() || QApplication::activeModalWidget() != nullptr ||
+                        QApplication::activeWindow() != finestre.sfondo.get()) {
+                        return;
                     }
+                    QWidget* davanti = platform::UltimaDi(principale);
+                    principale.raise();
+                    davanti->raise();
+                    platform::DaiLaTastiera(*davanti);
                 });
             }
         });

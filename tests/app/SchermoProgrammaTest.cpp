@@ -627,6 +627,27 @@ public:
     FiltroDellaProva& operator=(const FiltroDellaProva&) = delete;
 };
 
+// The clicks of the user's mouse that reached the program: the window of the last one pressed. The
+// window manager may deal with the same click later: a busy metacity did, after the program had it.
+class ClicRicevuti : public FiltroDellaProva
+{
+public:
+    bool nativeEventFilter(const QByteArray& tipo, void* messaggio, qintptr*) override
+    {
+        if (tipo == "xcb_generic_event_t") {
+            if (const quint32 finestra = platform::FinestraDelClic(messaggio)) {
+                m_ultimo = finestra;
+            }
+        }
+        return false;
+    }
+    xcb_window_t Ultimo() const { return m_ultimo; }
+    void Dimentica() { m_ultimo = 0; }
+
+private:
+    xcb_window_t m_ultimo = 0;
+};
+
 // The program reads late that a box got the keyboard, as a program still busy with the click that
 // opened it does: the X server's word that the box has the keyboard is held back until the user
 // answered it. The user clicks the answer as the box comes. Without a window manager that word is
@@ -975,6 +996,39 @@ Passo DallaBarra(const QString& descrizione, std::function<QWidget*()> trova, co
             }};
 }
 
+// The user clicks the backdrop beside home. Once the click reached the program and the window manager
+// dealt with it, home lies in front of the backdrop and the window the user had in front (home, or a
+// print's page over it) has the keyboard: openbox, when the window it meant to give the keyboard to after
+// a close had gone meanwhile, gave it to the backdrop, and home stayed under it without it.
+std::vector<Passo> ClicSulloSfondo(const QString& descrizione, std::function<QWidget*()> davanti,
+                                   ClicRicevuti& clic, const supporto::LettoreX& x)
+{
+    const auto sfondo = [] { return supporto::FinestraVisibile<frame::MDI_Main>(); };
+    return {{QStringLiteral("clic sullo sfondo"), sfondo,
+             [&clic, &x](QWidget& finestra) {
+                 clic.Dimentica();
+                 ASSERT_TRUE(ClicSulCorpo(finestra, QStringLiteral("sfondo"), x));
+                 ASSERT_TRUE(x.DomandaAlGestore());
+             }},
+            Fuoco(
+                descrizione + QStringLiteral(" dopo il clic sullo sfondo"),
+                [sfondo, davanti = std::move(davanti), &clic, &x]() -> QWidget* {
+                    QWidget* dietro = sfondo();
+                    return dietro != nullptr && clic.Ultimo() == static_cast<xcb_window_t>(dietro->winId()) &&
+                                   x.GestoreAlPasso()
+                               ? davanti()
+                               : nullptr;
+                },
+                x,
+                [sfondo, &x](QWidget&) {
+                    QWidget* dietro = sfondo();
+                    QWidget* principale = supporto::FinestraVisibile<home::Main>();
+                    ASSERT_TRUE(dietro != nullptr && principale != nullptr);
+                    EXPECT_TRUE(x.Sopra(static_cast<xcb_window_t>(principale->winId()),
+                                        static_cast<xcb_window_t>(dietro->winId())));
+                })};
+}
+
 // The window brought in front from the taskbar; once it has the keyboard, Escape on it.
 std::vector<Passo> DallaBarraEdEsc(const QString& descrizione, std::function<QWidget*()> trova,
                                    const supporto::LettoreX& x)
@@ -1031,7 +1085,7 @@ std::vector<Passo> PercorsoMenuRevisore(const supporto::LettoreX& x)
 // pages. Then the print window and the hub, each brought in front from the taskbar and closed by
 // Escape: the keyboard goes back to the pages; a click on the page in front and Escape: the next page,
 // not home (openbox gave home the keyboard and raised it over the pages).
-std::vector<Passo> PercorsoPagineAperte(const supporto::LettoreX& x)
+std::vector<Passo> PercorsoPagineAperte(ClicRicevuti& clic, const supporto::LettoreX& x)
 {
     using finalreport::FrmRendiconti;
     using transmission::StTrasm;
@@ -1073,9 +1127,14 @@ std::vector<Passo> PercorsoPagineAperte(const supporto::LettoreX& x)
         passi.insert(passi.end(), chiudi.begin(), chiudi.end());
         passi.push_back(PaginaInCima(Rimaste, x));
     }
-    passi.push_back(ClicSullaFinestra(
-        QStringLiteral("pagina in cima"),
-        []() -> QWidget* { return qobject_cast<QPrintPreviewDialog*>(QApplication::activeWindow()); }, x));
+    const auto paginaDavanti = []() -> QWidget* {
+        return qobject_cast<QPrintPreviewDialog*>(QApplication::activeWindow());
+    };
+    passi.push_back(ClicSullaFinestra(QStringLiteral("pagina in cima"), paginaDavanti, x));
+    // The backdrop clicked: home comes in front with its pages over it, the keyboard on the page.
+    const std::vector<Passo> sfondo =
+        ClicSulloSfondo(QStringLiteral("pagina in cima"), paginaDavanti, clic, x);
+    passi.insert(passi.end(), sfondo.begin(), sfondo.end());
     ChiudiPagine(passi, Rimaste, x);
     passi.push_back(FuocoPrincipale(x));
     passi.push_back(ClicPrincipale("CmdEsci"));
@@ -1104,27 +1163,6 @@ std::function<QWidget*()> CasellaConTesto(QLineEdit* T::*casella, const QString&
                    : nullptr;
     };
 }
-
-// The clicks of the user's mouse that reached the program: the window of the last one pressed. The
-// window manager may deal with the same click later: a busy metacity did, after the program had it.
-class ClicRicevuti : public FiltroDellaProva
-{
-public:
-    bool nativeEventFilter(const QByteArray& tipo, void* messaggio, qintptr*) override
-    {
-        if (tipo == "xcb_generic_event_t") {
-            if (const quint32 finestra = platform::FinestraDelClic(messaggio)) {
-                m_ultimo = finestra;
-            }
-        }
-        return false;
-    }
-    xcb_window_t Ultimo() const { return m_ultimo; }
-    void Dimentica() { m_ultimo = 0; }
-
-private:
-    xcb_window_t m_ultimo = 0;
-};
 
 // The user types into a box of the modal window in goes, by the keyboard, clicking between them on
 // windows the modal window blocks (in their bodies): once a click reached the program and the window
@@ -1186,7 +1224,6 @@ std::vector<Passo> PercorsoClicSulleFinestreBloccate(ClicRicevuti& clic, const s
         QStringLiteral("finestra principale"), [] { return supporto::FinestraVisibile<home::Main>(); }};
     const std::pair<QString, std::function<QWidget*()>> rendiconto{
         QStringLiteral("rendiconto"), [] { return supporto::FinestraVisibile<FrmRendiconti>(); }};
-    const std::function<QWidget*()> sfondo = [] { return supporto::FinestraVisibile<frame::MDI_Main>(); };
     std::vector<Passo> passi{
         ClicPrincipale("CmdRendiconto"),
         Clic<FrmRendiconti>("cmdSez4"),
@@ -1213,36 +1250,12 @@ std::vector<Passo> PercorsoClicSulleFinestreBloccate(ClicRicevuti& clic, const s
         // The auditor's menu goes back to home.
         Clic<auditor::Riconosciuto>("CmdEsci"),
         FuocoPrincipale(x),
-        // A click on the backdrop beside home: once the window manager made the backdrop active, home
-        // comes back in front of it with the keyboard (openbox, when the window it meant to give the
-        // keyboard to after a close had gone meanwhile, gave it to the backdrop, and home stayed
-        // under it without it).
-        {QStringLiteral("clic sullo sfondo"), sfondo,
-         [&clic, &x](QWidget& finestra) {
-             clic.Dimentica();
-             ASSERT_TRUE(ClicSulCorpo(finestra, QStringLiteral("sfondo"), x));
-             ASSERT_TRUE(x.DomandaAlGestore());
-         }},
-        // Once the click reached the program and the window manager dealt with it.
-        Fuoco(
-            QStringLiteral("finestra principale davanti allo sfondo"),
-            [sfondo, &clic, &x]() -> QWidget* {
-                QWidget* dietro = sfondo();
-                return dietro != nullptr && clic.Ultimo() == static_cast<xcb_window_t>(dietro->winId()) &&
-                               x.GestoreAlPasso()
-                           ? Principale()
-                           : nullptr;
-            },
-            x,
-            [sfondo, &x](QWidget& principale) {
-                QWidget* dietro = sfondo();
-                ASSERT_NE(dietro, nullptr);
-                EXPECT_TRUE(x.Sopra(static_cast<xcb_window_t>(principale.winId()),
-                                    static_cast<xcb_window_t>(dietro->winId())));
-            }),
-        ClicPrincipale("CmdEsci"),
     };
     passi.insert(passi.end(), fine.begin(), fine.end());
+    const std::vector<Passo> sfondo = ClicSulloSfondo(
+        QStringLiteral("finestra principale"), [] { return Principale(); }, clic, x);
+    passi.insert(passi.end(), sfondo.begin(), sfondo.end());
+    passi.push_back(ClicPrincipale("CmdEsci"));
     return passi;
 }
 
@@ -1388,7 +1401,7 @@ void EseguiPercorso(const QString& percorso)
                                : percorso == PercorsoDemo03   ? PercorsoProgetto03(x)
                                : percorso == PercorsoPrima    ? PercorsoPrimaStampa(x)
                                : percorso == PercorsoRevisore ? PercorsoMenuRevisore(x)
-                               : percorso == PercorsoPagine   ? PercorsoPagineAperte(x)
+                               : percorso == PercorsoPagine   ? PercorsoPagineAperte(clic, x)
                                : percorso == PercorsoClic     ? PercorsoClicSulleFinestreBloccate(clic, x)
                                                               : PercorsoNuovaInstallazione(x);
     Osservatore osservatore(x);
