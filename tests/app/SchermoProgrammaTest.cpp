@@ -970,12 +970,15 @@ bool ClicSulCorpo(QWidget& finestra, const QString& descrizione, const supporto:
     return !punto.isNull() && x.Clic(punto);
 }
 
-// The user's click on the window's body, as ClicSulCorpo clicks.
+// The user's click on the window's body, as ClicSulCorpo clicks. The window manager is asked after
+// it (DomandaAlGestore): a click that follows waits until it dealt with this one.
 Passo ClicSullaFinestra(const QString& descrizione, std::function<QWidget*()> trova,
                         const supporto::LettoreX& x)
 {
-    return {QStringLiteral("clic su ") + descrizione, std::move(trova),
-            [descrizione, &x](QWidget& finestra) { EXPECT_TRUE(ClicSulCorpo(finestra, descrizione, x)); }};
+    return {QStringLiteral("clic su ") + descrizione, std::move(trova), [descrizione, &x](QWidget& finestra) {
+                EXPECT_TRUE(ClicSulCorpo(finestra, descrizione, x));
+                EXPECT_TRUE(x.DomandaAlGestore());
+            }};
 }
 
 // The user brings a window the pages cover (the print window, the hub) in front from the taskbar: the
@@ -1004,7 +1007,9 @@ std::vector<Passo> ClicSulloSfondo(const QString& descrizione, std::function<QWi
                                    ClicRicevuti& clic, const supporto::LettoreX& x)
 {
     const auto sfondo = [] { return supporto::FinestraVisibile<frame::MDI_Main>(); };
-    return {{QStringLiteral("clic sullo sfondo"), sfondo,
+    // Once the window manager dealt with the click before (the click on a page).
+    return {{QStringLiteral("clic sullo sfondo"),
+             [sfondo, &x]() -> QWidget* { return x.GestoreAlPasso() ? sfondo() : nullptr; },
              [&clic, &x](QWidget& finestra) {
                  clic.Dimentica();
                  ASSERT_TRUE(ClicSulCorpo(finestra, QStringLiteral("sfondo"), x));
