@@ -981,6 +981,22 @@ Passo ClicSullaFinestra(const QString& descrizione, std::function<QWidget*()> tr
             }};
 }
 
+// The user's click on the window's body, as ClicSulCorpo clicks, to be followed by the next step once
+// ClicTrattato says so: the window manager is asked after it. False when it could not be clicked.
+bool ClicDaSeguire(QWidget& finestra, const QString& descrizione, ClicRicevuti& clic,
+                   const supporto::LettoreX& x)
+{
+    clic.Dimentica();
+    return ClicSulCorpo(finestra, descrizione, x) && x.DomandaAlGestore();
+}
+
+// The last click reached the program in the window, and the window manager dealt with it.
+bool ClicTrattato(const QWidget* finestra, const ClicRicevuti& clic, const supporto::LettoreX& x)
+{
+    return finestra != nullptr && clic.Ultimo() == static_cast<xcb_window_t>(finestra->winId()) &&
+           x.GestoreAlPasso();
+}
+
 // The user brings a window the pages cover (the print window, the hub) in front from the taskbar: the
 // window manager gives it the keyboard. Asked as a taskbar asks, the request reaches a busy window
 // manager after what came before it; Qt's own activation set the keyboard on the window at once, ahead
@@ -1011,18 +1027,12 @@ std::vector<Passo> ClicSulloSfondo(const QString& descrizione, std::function<QWi
     return {{QStringLiteral("clic sullo sfondo"),
              [sfondo, &x]() -> QWidget* { return x.GestoreAlPasso() ? sfondo() : nullptr; },
              [&clic, &x](QWidget& finestra) {
-                 clic.Dimentica();
-                 ASSERT_TRUE(ClicSulCorpo(finestra, QStringLiteral("sfondo"), x));
-                 ASSERT_TRUE(x.DomandaAlGestore());
+                 ASSERT_TRUE(ClicDaSeguire(finestra, QStringLiteral("sfondo"), clic, x));
              }},
             Fuoco(
                 descrizione + QStringLiteral(" dopo il clic sullo sfondo"),
                 [sfondo, davanti = std::move(davanti), &clic, &x]() -> QWidget* {
-                    QWidget* dietro = sfondo();
-                    return dietro != nullptr && clic.Ultimo() == static_cast<xcb_window_t>(dietro->winId()) &&
-                                   x.GestoreAlPasso()
-                               ? davanti()
-                               : nullptr;
+                    return ClicTrattato(sfondo(), clic, x) ? davanti() : nullptr;
                 },
                 x,
                 [sfondo, &x](QWidget&) {
@@ -1189,18 +1199,12 @@ void ScriviTraIClic(std::vector<Passo>& passi, QLineEdit* T::*casella, const QSt
                          CasellaConTesto(casella, scritto, x), [bloccata, descrizione, &clic, &x](QWidget&) {
                              QWidget* finestra = bloccata();
                              ASSERT_NE(finestra, nullptr) << descrizione.toStdString();
-                             clic.Dimentica();
-                             ASSERT_TRUE(ClicSulCorpo(*finestra, descrizione, x));
-                             ASSERT_TRUE(x.DomandaAlGestore());
+                             ASSERT_TRUE(ClicDaSeguire(*finestra, descrizione, clic, x));
                          }});
         passi.push_back({QStringLiteral("clic su %1 arrivato, scrive %2").arg(descrizione, pezzi[i]),
                          [bloccata, &clic, &x]() -> QWidget* {
                              QWidget* finestra = bloccata();
-                             return finestra != nullptr &&
-                                            clic.Ultimo() == static_cast<xcb_window_t>(finestra->winId()) &&
-                                            x.GestoreAlPasso()
-                                        ? finestra
-                                        : nullptr;
+                             return ClicTrattato(finestra, clic, x) ? finestra : nullptr;
                          },
                          [testo = pezzi[i], &x](QWidget&) { Digita(testo, x); }});
         scritto += pezzi[i];
