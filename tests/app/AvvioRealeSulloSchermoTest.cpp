@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -21,16 +22,21 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <QThread>
+
 #include <xcb/xcb.h>
 
+#include "frame/ui/AvanzamentoAvvio.h"
+#include "frame/ui/Avvio.h"
 #include "platform/Database.h"
 #include "platform/Impostazioni.h"
+#include "support/ContestoDiProva.h"
 #include "support/ServerXDiProva.h"
 
 // The program's own executable started as its user starts it: from a program folder laid out as the
 // run command lays it out, on the demo database, at the day's first start (the last compaction in the
 // user's settings is an old day), on a virtual X server without a window manager and under openbox,
-// metacity and xfwm4. The splash screen, the compaction's window and the home window come and go, and
+// metacity, xfwm4 and KWin. The splash screen, the compaction's window and the home window come and go, and
 // no other window of the program; the compaction's window is whole on the screen, at its one size,
 // while the compaction runs; the window manager, read from its start, wrote nothing of them (a window
 // naming an owner it does not know: metacity warned of the splash and of the compaction's window), and
@@ -262,9 +268,6 @@ void AvviaIlProgramma(const QString& gestore)
     if (!salta.empty()) {
         GTEST_SKIP() << salta;
     }
-    if (!supporto::LettoreX::XwdInstallato()) {
-        GTEST_SKIP() << "xwd non è installato: installarlo con scripts/install-deps.sh";
-    }
     ASSERT_FALSE(::testing::Test::HasFailure());
     // xwd reads the server of DISPLAY.
     const std::optional<QByteArray> display =
@@ -407,7 +410,199 @@ void AvviaIlProgramma(const QString& gestore)
     supporto::VerificaGestore(server, gestore);
 }
 
+// Tells the child of the check below where to mark its work.
+constexpr const char* VariabileLavoro = "ORVALDA_SCHERMO_LAVORO";
+
+// A window manager of the test's own, as KWin frames a new window: it maps its frame round the window
+// at its smallest (1x1), and grows it round the window only a moment later (KWin on a busy machine: over
+// a second). It answers nothing else but the window's own size and place.
+class CorniceTardiva
+{
+public:
+    explicit CorniceTardiva(const QString& display)
+        : m_connessione(xcb_connect(display.toLatin1().constData(), nullptr), &xcb_disconnect)
+    {
+        if (xcb_connection_has_error(m_connessione.get()) != 0) {
+            return;
+        }
+        m_radice = xcb_setup_roots_iterator(xcb_get_setup(m_connessione.get())).data->root;
+        const uint32_t eventi = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        std::unique_ptr<xcb_generic_error_t, decltype(&free)> errore(
+            xcb_request_check(m_connessione.get(),
+                              xcb_change_window_attributes_checked(m_connessione.get(), m_radice,
+                                                                   XCB_CW_EVENT_MASK, &eventi)),
+            &free);
+        m_gestisce = errore == nullptr;
+    }
+
+    // It manages the screen (no other manager does).
+    bool Gestisce() const { return m_gestisce; }
+    // The window it framed (0 until one is mapped), and whether the frame grew round it.
+    xcb_window_t Finestra() const { return m_finestra; }
+    bool Cresciuta() const { return m_cresciuta; }
+
+    // Answers what the server reported, and grows the frame once its moment came.
+    void Gestisci(int ritardo)
+    {
+        xcb_connection_t* c = m_connessione.get();
+        while (xcb_generic_event_t* evento = xcb_poll_for_event(c)) {
+            switch (evento->response_type & 0x7f) {
+            case XCB_MAP_REQUEST:
+                Incornicia(reinterpret_cast<const xcb_map_request_event_t*>(evento)->window);
+                break;
+            case XCB_CONFIGURE_REQUEST: {
+                const auto* richiesta = reinterpret_cast<const xcb_configure_request_event_t*>(evento);
+                // The size is the window's; its place, once framed, the frame's.
+                const uint32_t misura[] = {richiesta->width, richiesta->height};
+                xcb_configure_window(c, richiesta->window,
+                                     XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, misura);
+                const uint32_t posto[] = {static_cast<uint32_t>(richiesta->x),
+                                          static_cast<uint32_t>(richiesta->y)};
+                xcb_configure_window(c, richiesta->window == m_finestra ? m_cornice : richiesta->window,
+                                     XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, posto);
+                if (richiesta->window == m_finestra && m_cresciuta) {
+                    xcb_configure_window(c, m_cornice, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                                         misura);
+                }
+                break;
+            }
+            default:
+                break;
+            }
+            free(evento);
+        }
+        if (m_finestra != 0 && !m_cresciuta && m_mappata.hasExpired(ritardo)) {
+            std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> geometria(
+                xcb_get_geometry_reply(c, xcb_get_geometry(c, m_finestra), nullptr), &free);
+            if (geometria) {
+                const uint32_t misura[] = {geometria->width, geometria->height};
+                xcb_configure_window(c, m_cornice, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, misura);
+                m_cresciuta = true;
+            }
+        }
+        xcb_flush(c);
+    }
+
+private:
+    void Incornicia(xcb_window_t finestra)
+    {
+        xcb_connection_t* c = m_connessione.get();
+        if (m_finestra != 0) {
+            xcb_map_window(c, finestra);
+            return;
+        }
+        std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> geometria(
+            xcb_get_geometry_reply(c, xcb_get_geometry(c, finestra), nullptr), &free);
+        if (!geometria) {
+            return;
+        }
+        m_cornice = xcb_generate_id(c);
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, m_cornice, m_radice, geometria->x, geometria->y, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_reparent_window(c, finestra, m_cornice, 0, 0);
+        xcb_map_window(c, finestra);
+        xcb_map_window(c, m_cornice);
+        m_finestra = finestra;
+        m_mappata.start();
+    }
+
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> m_connessione;
+    xcb_window_t m_radice = 0;
+    xcb_window_t m_cornice = 0;
+    xcb_window_t m_finestra = 0;
+    bool m_gestisce = false;
+    bool m_cresciuta = false;
+    QElapsedTimer m_mappata;
+};
+
 } // namespace
+
+// The compaction's wait window, under a window manager that grows its frame round it a moment after it
+// maps it: the window is painted once the whole of it is on the screen, so that it is whole all through
+// the work, which lets no event through. Painted as soon as the X server exposed its corner, the rest
+// stayed unpainted to the end of the work. The window is read while the work runs, after the frame grew.
+TEST(SchermoSenzaGestore, AttesaSottoUnaCorniceCheCresceTardi)
+{
+    supporto::ServerX server(QStringLiteral("1600x1000x24"));
+    const std::string salta = supporto::PreparaServer(server, QString());
+    if (!salta.empty()) {
+        GTEST_SKIP() << salta;
+    }
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    // xwd reads the server of DISPLAY.
+    const std::optional<QByteArray> display =
+        qEnvironmentVariableIsSet("DISPLAY") ? std::optional(qgetenv("DISPLAY")) : std::nullopt;
+    qputenv("DISPLAY", server.Display().toLatin1());
+    const auto ripristina =
+        qScopeGuard([&display] { display ? qputenv("DISPLAY", *display) : qunsetenv("DISPLAY"); });
+    CorniceTardiva gestore(server.Display());
+    ASSERT_TRUE(gestore.Gestisce());
+    QTemporaryDir cartella;
+    ASSERT_TRUE(cartella.isValid());
+    const QString lavoro = cartella.filePath(QStringLiteral("lavoro"));
+    QProcess figlio;
+    QProcessEnvironment ambiente = server.Ambiente();
+    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    ambiente.insert(QString::fromLatin1(VariabileLavoro), lavoro);
+    figlio.setProcessEnvironment(ambiente);
+    figlio.setProcessChannelMode(QProcess::MergedChannels);
+    figlio.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=SchermoAttesaFiglio.Compattazione")});
+    ASSERT_TRUE(figlio.waitForStarted(10000));
+    constexpr int Ritardo = 1500;
+    const QDeadlineTimer scadenza(120000);
+    while (!(gestore.Cresciuta() && QFileInfo::exists(lavoro)) && !scadenza.hasExpired() &&
+           figlio.state() == QProcess::Running) {
+        gestore.Gestisci(Ritardo);
+        figlio.waitForFinished(10);
+    }
+    ASSERT_TRUE(gestore.Cresciuta() && QFileInfo::exists(lavoro)) << figlio.readAll().toStdString();
+    // What the program would paint at the frame's growth, had it let an event through, has reached the
+    // server by now.
+    const QDeadlineTimer pausa(500);
+    while (!pausa.hasExpired()) {
+        gestore.Gestisci(Ritardo);
+        QThread::msleep(10);
+    }
+    const supporto::LettoreX lettore(server.Display());
+    ASSERT_TRUE(lettore.Connesso());
+    EXPECT_EQ(NonDipinta(lettore.Immagine(gestore.Finestra())), "");
+    EXPECT_EQ(NonDipinta(supporto::LettoreX::ImmagineXwd(gestore.Finestra())), "") << "xwd";
+    // The work ends.
+    EXPECT_TRUE(QFileInfo::exists(lavoro));
+    QFile::remove(lavoro);
+    while (!figlio.waitForFinished(10) && !scadenza.hasExpired()) {
+        gestore.Gestisci(Ritardo);
+    }
+    const QByteArray uscita = figlio.readAll();
+    EXPECT_EQ(figlio.exitCode(), 0) << uscita.toStdString();
+    EXPECT_TRUE(uscita.contains("[  PASSED  ] 1 test")) << uscita.toStdString();
+}
+
+// Run only as the child of the check above: the start's wait window shown as the compaction shows it,
+// then work that lets no event through, until the test read the window (it removes the work's mark).
+TEST(SchermoAttesaFiglio, Compattazione)
+{
+    const QString lavoro = qEnvironmentVariable(VariabileLavoro);
+    if (lavoro.isEmpty()) {
+        return;
+    }
+    supporto::ContestoDiProva c;
+    frame::Avvio avvio(*c);
+    frame::AvanzamentoAvvio avanzamento(avvio);
+    const frame::AttesaManutenzione attesa =
+        frame::AttesaManutenzioneAvvio([&avanzamento]() -> frame::AvanzamentoAvvio& { return avanzamento; });
+    attesa.Mostra();
+    QFile marca(lavoro);
+    ASSERT_TRUE(marca.open(QIODevice::WriteOnly));
+    marca.close();
+    const QDeadlineTimer fine(120000);
+    while (QFileInfo::exists(lavoro) && !fine.hasExpired()) {
+        QThread::msleep(20);
+    }
+    EXPECT_FALSE(QFileInfo::exists(lavoro));
+    attesa.Nascondi();
+}
 
 TEST(SchermoSenzaGestore, AvvioDelProgramma)
 {

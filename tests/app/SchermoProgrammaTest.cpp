@@ -1526,9 +1526,6 @@ void EseguiSulServer(const QString& percorso, const QString& gestore = QString()
     if (!salta.empty()) {
         GTEST_SKIP() << salta;
     }
-    if (!supporto::LettoreX::XwdInstallato()) {
-        GTEST_SKIP() << "xwd non è installato: installarlo con scripts/install-deps.sh";
-    }
     if (::testing::Test::HasFailure()) {
         return;
     }

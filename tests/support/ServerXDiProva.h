@@ -25,8 +25,14 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
+#include <cstddef>
+#include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/types.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QDateTime>
@@ -122,21 +128,27 @@ inline std::vector<ProcessoMarcato> ProcessiMarcati(const QByteArray& voce)
     return processi;
 }
 
-// The lines of a window manager's output that speak of a window: a window's id (every manager names
-// a window so: metacity "0x1c00007 (Orvalda)"), an owner it does not know (WM_TRANSIENT_FOR), a
-// request it takes for a fault (metacity's "Buggy client"). On the test's own server those windows
-// are the program's. What a manager says of itself (its settings, the session bus it runs in, a menu
-// file the desktop did not install) speaks of no window; nor does KWin's word that it could not give
-// the keyboard to a window the program already took off the screen ("Failed to focus 0x... (error 3)",
-// the X server's "no such window", once destroyed; "(error 8)", "not viewable", once hidden, as the
-// start's wait window a busy KWin came to after the compaction was over): a program may close a
-// window while its manager still makes it active.
+// The lines of a window manager's output that speak of a window, and are not a manager's answer about
+// a window the program already took off the screen. A line speaks of a window when it names one, in
+// hexadecimal (metacity "0x1c00007 (Orvalda)", KWin "Failed to focus 0xa0010b") or as the resource of
+// an X error (KWin's Qt prints "XCB error: 8 (BadMatch), ..., resource id: 10486095", in decimal), or
+// an owner it does not know (WM_TRANSIENT_FOR), or a request it takes for a fault (metacity's "Buggy
+// client"). On the test's own server those windows are the program's. What a manager says of itself
+// (its settings, the session bus it runs in, a menu file the desktop did not install) speaks of none.
+// Harmless, by rule, whatever the notation: the X server's "no such window" (BadWindow, error 3) to a
+// request of the manager's. The server sends an error only to the client whose request failed, and
+// BadWindow only when no window has that id when it runs the request: the manager acted on a window
+// the program had already destroyed (KWin framing a window already gone, ReparentWindow;
+// focusing one just closed), and nothing of it reaches the screen. So is KWin's "Failed to focus ...
+// (error 8)", "not viewable", about a window the program already hid (the start's wait window a busy
+// KWin came to after the compaction was over). Any other error about a window (BadMatch, BadValue,
+// BadAccess: the window exists and the manager's request on it failed) is a warning.
 inline std::string AvvisiSulleFinestre(const QByteArray& uscita)
 {
-    static const QRegularExpression finestra(
-        QStringLiteral(R"(\b0x[0-9a-fA-F]{4,}\b|WM_TRANSIENT_FOR|Buggy client)"));
-    static const QRegularExpression andata(
-        QStringLiteral(R"(Failed to focus 0x[0-9a-fA-F]+ \(error [38]\))"));
+    static const QRegularExpression finestra(QStringLiteral(
+        R"(\b0x[0-9a-fA-F]{4,}\b|\bresource id: [0-9]+|XCB error|WM_TRANSIENT_FOR|Buggy client)"));
+    static const QRegularExpression andata(QStringLiteral(
+        R"(\bXCB error: 3 \(BadWindow\)|Failed to focus 0x[0-9a-fA-F]+ \(error [38]\))"));
     std::string avvisi;
     for (const QByteArray& riga : uscita.split('\n')) {
         const QString testo = QString::fromLocal8Bit(riga);
@@ -147,48 +159,88 @@ inline std::string AvvisiSulleFinestre(const QByteArray& uscita)
     return avvisi;
 }
 
-// A virtual X server on the first free display, ended with the object, with a window manager
-// (openbox, metacity or xfwm4) when one is started. Every process started on it carries the server's
-// mark (Ambiente()); once the server and its manager are ended, none may be left running.
+// How long a case waits for its X server to be ready: a server that does not answer by then fails the
+// case with all it wrote. A busy machine (two cores, a build and the five entries beside) took more than
+// 15 s; an entry's cases share its CTest time (900 s), and the ten servers of the largest, each waited
+// for in full, still end inside it, every case failed with its server's output.
+inline constexpr int AttesaServerX = 60000;
+
+// The display numbers the tests' servers are given: away from a desktop's and from those Xvfb picks
+// itself with -displayfd (it tries them from 0 up).
+inline constexpr int PrimoSchermoDiProva = 100;
+inline constexpr int UltimoSchermoDiProva = 899;
+
+// A virtual X server on a display of its own, ended with the object, with a window manager (openbox,
+// metacity, xfwm4, KDE's KWin, or none) when one is started. Every process started on it carries the
+// server's mark (Ambiente()); once the server and its manager are ended, none may be left running.
+//
+// Its display is reserved before the server starts: the lock of a file of the display's own
+// (/tmp/.orvalda-X<n>.lock, flock), held for the server's life, which every test process of the project
+// takes first; and a display another server listens on, or holds the lock of, is passed over. Two of
+// the tests' servers so never start on one display: with -displayfd each Xvfb tried the displays from
+// 0 up, past every one in use, at times into a display another was taking that moment. A server of
+// another program that takes the display between the check and the start makes Xvfb end at once ("server
+// already running"): the next display is tried. Xvfb's own -displayfd still writes the number once
+// the server is ready.
 class ServerX
 {
 public:
-    explicit ServerX(const QString& schermo = QStringLiteral("1280x800x24"))
+    // The screen's size and depth; the server's program (Xvfb; the checks of this class give a
+    // stand-in); how long to wait for it, in milliseconds.
+    explicit ServerX(const QString& schermo = QStringLiteral("1280x800x24"),
+                     const QString& programma = QStringLiteral("Xvfb"), int attesa = AttesaServerX)
         : m_marca(QStringLiteral("%1-%2-%3")
                       .arg(getpid())
                       .arg(QDateTime::currentMSecsSinceEpoch())
                       .arg(reinterpret_cast<quintptr>(this)))
     {
+        if (QStandardPaths::findExecutable(programma).isEmpty()) {
+            m_installato = false;
+            m_errore = programma + QStringLiteral(" non è installato: installarlo con scripts/install-deps.sh");
+            return;
+        }
+        if (!m_uscita.isValid()) {
+            m_errore = QStringLiteral("nessuna cartella temporanea per l'uscita del server X");
+            return;
+        }
         QProcessEnvironment ambiente = Ambiente();
         ambiente.remove(QStringLiteral("DISPLAY"));
         m_server.setProcessEnvironment(ambiente);
-        // Xvfb picks the first free display itself and writes its number on the descriptor given.
-        // It never resets: by default it does once its last client leaves, and a reader of the
-        // check's that came and went while a window manager started was the last one; the manager,
-        // connecting during the reset, was refused. Its keys do not repeat: a busy server read the
-        // release of a walk's Escape almost a second after its press, repeated the key meanwhile,
-        // and one Escape closed two pages.
-        m_server.start(QStringLiteral("Xvfb"),
-                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                        QStringLiteral("0"), schermo, QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                        QStringLiteral("-noreset"), QStringLiteral("-r")});
-        if (!m_server.waitForStarted(10000)) {
-            m_errore = QStringLiteral("Xvfb non si avvia (") + m_server.errorString() +
-                       QStringLiteral("): installarlo con scripts/install-deps.sh");
-            return;
+        m_server.setStandardErrorFile(m_uscita.filePath(QStringLiteral("server.txt")));
+        const QDeadlineTimer scadenza(attesa);
+        QString occupati;
+        for (int numero = PrimoSchermoDiProva; numero <= UltimoSchermoDiProva; ++numero) {
+            if (scadenza.hasExpired()) {
+                m_errore = QStringLiteral("%1 non ha aperto uno schermo in %2 s%3: ")
+                               .arg(programma)
+                               .arg(attesa / 1000.0)
+                               .arg(occupati) +
+                           QString::fromLocal8Bit(UscitaServer());
+                return;
+            }
+            if (!Prenota(numero)) {
+                continue;
+            }
+            switch (Avvia(programma, numero, schermo, scadenza, attesa)) {
+            case Avvio::Pronto:
+                m_display = QStringLiteral(":%1").arg(numero);
+                return;
+            case Avvio::Occupato:
+                // Another program's server took the display meanwhile.
+                occupati += QStringLiteral(" (schermo :%1 già in uso)").arg(numero);
+                Rilascia();
+                continue;
+            case Avvio::Fallito:
+                m_errore = m_errore.isEmpty()
+                               ? programma + QStringLiteral(" non ha aperto lo schermo :%1: ").arg(numero) +
+                                     QString::fromLocal8Bit(UscitaServer())
+                               : m_errore;
+                return;
+            }
         }
-        QByteArray uscita;
-        while (!uscita.contains('\n') && m_server.waitForReadyRead(15000)) {
-            uscita += m_server.readAllStandardOutput();
-        }
-        bool numero = false;
-        const int schermoX = uscita.trimmed().toInt(&numero);
-        if (!numero) {
-            m_errore = QStringLiteral("Xvfb non ha aperto uno schermo: ") +
-                       QString::fromLocal8Bit(m_server.readAllStandardError());
-            return;
-        }
-        m_display = QStringLiteral(":%1").arg(schermoX);
+        m_errore = QStringLiteral("nessuno schermo libero da :%1 a :%2")
+                       .arg(PrimoSchermoDiProva)
+                       .arg(UltimoSchermoDiProva);
     }
 
     // Ends the window manager with all it started, then the server; a process of the case still
@@ -196,13 +248,8 @@ public:
     ~ServerX()
     {
         FermaGestore();
-        if (m_server.state() != QProcess::NotRunning) {
-            m_server.terminate();
-            if (!m_server.waitForFinished(5000)) {
-                m_server.kill();
-                m_server.waitForFinished();
-            }
-        }
+        FermaServer();
+        Rilascia();
         // A process that ends with its server or its parent may take a moment more.
         const QDeadlineTimer scadenza(5000);
         std::vector<ProcessoMarcato> rimasti = ProcessiMarcati(Marca());
@@ -229,6 +276,14 @@ public:
     // ":N", or "" when no server runs (Errore() says why).
     QString Display() const { return m_display; }
     QString Errore() const { return m_errore; }
+    // The server's program is installed: false only where it is missing.
+    bool Installato() const { return m_installato; }
+    // All the server wrote of itself since it started (on the display it runs on).
+    QByteArray UscitaServer() const
+    {
+        QFile file(m_uscita.filePath(QStringLiteral("server.txt")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
     // The environment of a process started on the server: its display, and the server's mark.
     QProcessEnvironment Ambiente() const
     {
@@ -430,12 +485,145 @@ private:
                               : ProprietaX(c, controllo, AtomoX(c, "_NET_WM_NAME"), AtomoX(c, "UTF8_STRING"));
     }
 
+    enum class Avvio
+    {
+        Pronto,
+        Occupato,
+        Fallito
+    };
+
+    // Starts the server on the display reserved and waits, until the deadline, for it to write the
+    // display's number: Occupato when it ends at once because another server holds the display.
+    Avvio Avvia(const QString& programma, int numero, const QString& schermo, const QDeadlineTimer& scadenza,
+                int attesa)
+    {
+        // It never resets: by default it does once its last client leaves, and a reader of the
+        // check's that came and went while a window manager started was the last one; the manager,
+        // connecting during the reset, was refused. Its keys do not repeat: a busy server read the
+        // release of a walk's Escape almost a second after its press, repeated the key meanwhile,
+        // and one Escape closed two pages.
+        m_server.start(programma, {QStringLiteral(":%1").arg(numero), QStringLiteral("-displayfd"),
+                                   QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"), schermo,
+                                   QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                   QStringLiteral("-noreset"), QStringLiteral("-r")});
+        if (!m_server.waitForStarted(10000)) {
+            m_errore = programma + QStringLiteral(" non si avvia (") + m_server.errorString() +
+                       QStringLiteral("): installarlo con scripts/install-deps.sh");
+            FermaServer();
+            return Avvio::Fallito;
+        }
+        QByteArray uscita;
+        while (!uscita.contains('\n') && m_server.state() == QProcess::Running && !scadenza.hasExpired()) {
+            m_server.waitForReadyRead(static_cast<int>(std::min<qint64>(scadenza.remainingTime(), 100)));
+            uscita += m_server.readAllStandardOutput();
+        }
+        bool letto = false;
+        if (uscita.contains('\n') && uscita.trimmed().toInt(&letto) == numero && letto) {
+            return Avvio::Pronto;
+        }
+        const bool finito = m_server.state() == QProcess::NotRunning;
+        FermaServer();
+        const QByteArray errori = UscitaServer();
+        if (finito && (errori.contains("server already running") || errori.contains("already active"))) {
+            return Avvio::Occupato;
+        }
+        if (!uscita.isEmpty()) {
+            m_errore = programma + QStringLiteral(" ha scritto \"%1\" invece dello schermo :%2: ")
+                                       .arg(QString::fromLocal8Bit(uscita.trimmed()))
+                                       .arg(numero) +
+                       QString::fromLocal8Bit(errori);
+        } else if (!finito) {
+            m_errore = QStringLiteral("%1 non ha aperto lo schermo :%2 in %3 s: ")
+                           .arg(programma)
+                           .arg(numero)
+                           .arg(attesa / 1000.0) +
+                       QString::fromLocal8Bit(errori);
+        }
+        return Avvio::Fallito;
+    }
+
+    // The display is this server's to start on: its lock taken, and no server answers on it or holds
+    // its lock. False, with nothing held, when it is not.
+    bool Prenota(int numero)
+    {
+        const QByteArray file = QStringLiteral("/tmp/.orvalda-X%1.lock").arg(numero).toLocal8Bit();
+        m_prenotazione = ::open(file.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+        if (m_prenotazione < 0) {
+            return false;
+        }
+        if (::flock(m_prenotazione, LOCK_EX | LOCK_NB) != 0 || SchermoInUso(numero)) {
+            Rilascia();
+            return false;
+        }
+        return true;
+    }
+
+    void Rilascia()
+    {
+        if (m_prenotazione >= 0) {
+            ::close(m_prenotazione);
+            m_prenotazione = -1;
+        }
+    }
+
+    // A server runs on the display: one listens on it, or one that is still running holds its lock file
+    // (a server may take the lock before it listens).
+    static bool SchermoInUso(int numero)
+    {
+        QFile blocco(QStringLiteral("/tmp/.X%1-lock").arg(numero));
+        if (blocco.open(QIODevice::ReadOnly)) {
+            const pid_t pid = static_cast<pid_t>(blocco.readAll().trimmed().toLongLong());
+            if (pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM)) {
+                return true;
+            }
+        }
+        const QByteArray presa = QStringLiteral("/tmp/.X11-unix/X%1").arg(numero).toLatin1();
+        return Ascolta(presa, false) || Ascolta(presa, true);
+    }
+
+    // A process listens on the local socket of that name (in the abstract namespace, where an X server
+    // listens too, or a file): a connection is taken in, or waits in its queue. The kernel answers, not the
+    // server, which may be too busy to.
+    static bool Ascolta(const QByteArray& nome, bool astratto)
+    {
+        const int presa = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (presa < 0) {
+            return false;
+        }
+        sockaddr_un indirizzo = {};
+        indirizzo.sun_family = AF_UNIX;
+        const qsizetype inizio = astratto ? 1 : 0;
+        const qsizetype lunghezza =
+            std::min<qsizetype>(nome.size(), qsizetype(sizeof indirizzo.sun_path) - 1 - inizio);
+        memcpy(indirizzo.sun_path + inizio, nome.constData(), static_cast<size_t>(lunghezza));
+        const bool ascolta =
+            ::connect(presa, reinterpret_cast<const sockaddr*>(&indirizzo),
+                      static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + inizio + lunghezza)) == 0 ||
+            errno == EAGAIN || errno == EINPROGRESS;
+        ::close(presa);
+        return ascolta;
+    }
+
+    void FermaServer()
+    {
+        if (m_server.state() != QProcess::NotRunning) {
+            m_server.terminate();
+            if (!m_server.waitForFinished(5000)) {
+                m_server.kill();
+                m_server.waitForFinished();
+            }
+        }
+    }
+
     // Its processes' mark: the variable ORVALDA_SERVER_X set to a value of this server's only.
     static constexpr const char* VariabileMarca = "ORVALDA_SERVER_X";
     QByteArray Marca() const { return QByteArray(VariabileMarca) + '=' + m_marca.toLatin1(); }
 
     QString m_marca;
     QProcess m_server;
+    // The reservation of the server's display (its lock file's descriptor), -1 for none.
+    int m_prenotazione = -1;
+    bool m_installato = true;
     QProcess m_gestore;
     pid_t m_gruppoGestore = 0;
     QTemporaryDir m_uscita;
@@ -888,19 +1076,30 @@ private:
     mutable bool m_domanda = false;
 };
 
-// Gets the server ready for a case, with the window manager named (none for ""): "" when ready, else
-// why the case is to be skipped (no X server, something not installed). A window manager installed
-// that does not manage the screen fails the case (HasFailure): a run without one would prove nothing.
+// Gets the server ready for a case, with the window manager named (none for ""), and the capture tool
+// the checks read windows with (xwd): "" when ready, or failed (HasFailure); the reason to skip the
+// case only where the server's program (Xvfb) is not installed. Where it is, a server that does not
+// answer fails the case with all it wrote, as does a window manager or xwd missing, or a manager that
+// does not manage the screen: a run without them would prove nothing, and a skip would not fail the
+// test command.
 inline std::string PreparaServer(ServerX& server, const QString& gestore)
 {
-    if (server.Display().isEmpty()) {
+    if (!server.Installato()) {
         return "Nessun server X virtuale: " + server.Errore().toStdString();
+    }
+    if (server.Display().isEmpty()) {
+        ADD_FAILURE() << "il server X non è pronto: " << server.Errore().toStdString();
+        return {};
+    }
+    if (!LettoreX::XwdInstallato()) {
+        ADD_FAILURE() << "xwd non è installato: installarlo con scripts/install-deps.sh";
     }
     if (gestore.isEmpty()) {
         return {};
     }
     if (!ServerX::GestoreInstallato(gestore)) {
-        return gestore.toStdString() + " non è installato: installarlo con scripts/install-deps.sh";
+        ADD_FAILURE() << gestore.toStdString() << " non è installato: installarlo con scripts/install-deps.sh";
+        return {};
     }
     EXPECT_TRUE(server.AvviaGestoreFinestre(gestore)) << server.Errore().toStdString();
     return {};

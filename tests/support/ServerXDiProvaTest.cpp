@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <csignal>
 #include <cstdlib>
 #include <memory>
@@ -10,9 +11,13 @@
 #include <string>
 #include <vector>
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 #include <QString>
+#include <QTemporaryDir>
 
 #include "support/ServerXDiProva.h"
 
@@ -20,6 +25,9 @@
 // warning, and that nothing a case started outlives it.
 
 namespace {
+
+// Tells a child of the check of servers side by side to start its server.
+constexpr const char* VariabileAffiancato = "ORVALDA_SERVER_AFFIANCATO";
 
 // The window manager started as the walks start it, then ended with its server: nothing it said
 // of itself counts; a process that outlives the case is found, named and ended; a manager that
@@ -123,6 +131,17 @@ TEST(SchermoSenzaGestore, AvvisiDelGestore)
         {"SpiRegistry daemon is running with well-known name - org.a11y.atspi.Registry", false},
         {"kwin_decorations: Could not locate decoration plugin \"org.kde.breeze\"", false},
         {"kwin_core: Failed to focus 0xa0010b (error 2)", true},
+        // KWin's errors, the window named in decimal: framing a window the program already destroyed,
+        // and a request the server refused on a window that exists.
+        {"qt.qpa.xcb: QXcbConnection: XCB error: 3 (BadWindow), sequence: 4242, resource id: 10486095, "
+         "major code: 7 (ReparentWindow), minor code: 0",
+         false},
+        {"qt.qpa.xcb: QXcbConnection: XCB error: 8 (BadMatch), sequence: 4243, resource id: 10486095, "
+         "major code: 7 (ReparentWindow), minor code: 0",
+         true},
+        {"qt.qpa.xcb: QXcbConnection: XCB error: 2 (BadValue), sequence: 4244, resource id: 10486101, "
+         "major code: 12 (ConfigureWindow), minor code: 0",
+         true},
     };
     for (const auto& caso : casi) {
         EXPECT_EQ(supporto::AvvisiSulleFinestre(QByteArray(caso.riga) + "\n").empty(), !caso.avviso)
@@ -138,10 +157,12 @@ TEST(SchermoSenzaGestore, AvvisiDelGestore)
 // meanwhile (openbox: "Failed to open the display from the DISPLAY environment variable").
 TEST(SchermoSenzaGestore, NessunaConnessioneRifiutata)
 {
-    const supporto::ServerX server;
-    if (server.Display().isEmpty()) {
-        GTEST_SKIP() << "Nessun server X virtuale: " << server.Errore().toStdString();
+    supporto::ServerX server;
+    const std::string salta = supporto::PreparaServer(server, QString());
+    if (!salta.empty()) {
+        GTEST_SKIP() << salta;
     }
+    ASSERT_FALSE(::testing::Test::HasFailure());
     const QByteArray display = server.Display().toLatin1();
     std::atomic<int> rifiutate = 0;
     std::vector<std::thread> client;
@@ -160,6 +181,123 @@ TEST(SchermoSenzaGestore, NessunaConnessioneRifiutata)
         filo.join();
     }
     EXPECT_EQ(rifiutate, 0);
+}
+
+// A server that is not ready fails the case with all it wrote, never skips it: one that never writes its
+// display's number is waited for as long as it is given, one that ends with an error is told at once,
+// and one that finds its display taken by another server is started on the next. Only a server's
+// program not installed skips the case. The servers are stand-ins, shell scripts given as its program.
+TEST(SchermoSenzaGestore, ServerNonPronto)
+{
+    QTemporaryDir cartella;
+    ASSERT_TRUE(cartella.isValid());
+    constexpr int Attesa = 3000;
+    const struct
+    {
+        const char* nome;
+        const char* corpo;
+        // What the failure says, or "" for a server that gets ready.
+        const char* errore;
+    } casi[] = {
+        {"muto", "echo 'Xvfb finto: in attesa del dispositivo' >&2\nexec sleep 600\n",
+         "non ha aperto lo schermo"},
+        {"guasto", "echo 'Fatal server error: schermo finto guasto' >&2\nexit 1\n", "schermo finto guasto"},
+        {"occupato",
+         "if [ ! -e \"$0.preso\" ]; then\n  : > \"$0.preso\"\n"
+         "  echo '_XSERVTransMakeAllCOTSServerListeners: server already running' >&2\n  exit 1\nfi\n"
+         "exec Xvfb \"$@\"\n",
+         ""},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        const QString programma = cartella.filePath(QString::fromLatin1(caso.nome));
+        QFile script(programma);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QByteArray("#!/bin/sh\n") + caso.corpo);
+        script.close();
+        ASSERT_TRUE(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
+        ::testing::TestPartResultArray esiti;
+        std::string salta;
+        QString display;
+        QElapsedTimer tempo;
+        tempo.start();
+        {
+            const ::testing::ScopedFakeTestPartResultReporter intercetta(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &esiti);
+            supporto::ServerX server(QStringLiteral("640x480x24"), programma, Attesa);
+            salta = supporto::PreparaServer(server, QString());
+            display = server.Display();
+        }
+        EXPECT_EQ(salta, "");
+        if (std::string(caso.errore).empty()) {
+            EXPECT_NE(display, QString());
+            EXPECT_EQ(esiti.size(), 0);
+            continue;
+        }
+        EXPECT_EQ(display, QString());
+        // One failure, the server's: it ended with the case, nothing of it left.
+        ASSERT_EQ(esiti.size(), 1);
+        const std::string messaggio = esiti.GetTestPartResult(0).message();
+        EXPECT_THAT(messaggio, ::testing::HasSubstr(caso.errore));
+        if (std::string(caso.nome) == "muto") {
+            EXPECT_THAT(messaggio, ::testing::HasSubstr("in attesa del dispositivo"));
+            EXPECT_GE(tempo.elapsed(), Attesa);
+        } else {
+            EXPECT_LT(tempo.elapsed(), Attesa);
+        }
+    }
+    // Not installed: the one reason to skip.
+    supporto::ServerX assente(QStringLiteral("640x480x24"), cartella.filePath(QStringLiteral("assente")));
+    EXPECT_THAT(supporto::PreparaServer(assente, QString()), ::testing::HasSubstr("non è installato"));
+}
+
+// Servers started side by side, each by a process of its own as CTest runs the entries, each on a
+// display no other server holds: none of them meets a display in use ("server already running").
+TEST(SchermoSenzaGestore, ServerAffiancati)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()) {
+        GTEST_SKIP() << "Xvfb non è installato: installarlo con scripts/install-deps.sh";
+    }
+    std::vector<std::unique_ptr<QProcess>> figli;
+    for (int i = 0; i < 6; ++i) {
+        auto figlio = std::make_unique<QProcess>();
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QString::fromLatin1(VariabileAffiancato), QStringLiteral("1"));
+        figlio->setProcessEnvironment(ambiente);
+        figlio->setProcessChannelMode(QProcess::MergedChannels);
+        figlio->start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("--gtest_filter=SchermoAffiancato.UnServer")});
+        figli.push_back(std::move(figlio));
+    }
+    QSet<QString> schermi;
+    for (const auto& figlio : figli) {
+        ASSERT_TRUE(figlio->waitForFinished(supporto::AttesaServerX + 60000));
+        const QString uscita = QString::fromLocal8Bit(figlio->readAll());
+        EXPECT_EQ(figlio->exitCode(), 0) << uscita.toStdString();
+        EXPECT_TRUE(uscita.contains(QStringLiteral("[  PASSED  ] 1 test"))) << uscita.toStdString();
+        EXPECT_FALSE(uscita.contains(QStringLiteral("already running"))) << uscita.toStdString();
+        const QRegularExpressionMatch schermo =
+            QRegularExpression(QStringLiteral("^schermo (:[0-9]+)$"), QRegularExpression::MultilineOption)
+                .match(uscita);
+        ASSERT_TRUE(schermo.hasMatch()) << uscita.toStdString();
+        EXPECT_FALSE(schermi.contains(schermo.captured(1))) << schermo.captured(1).toStdString();
+        schermi.insert(schermo.captured(1));
+    }
+}
+
+// Run only as a child of the check above: starts a server, says its display and all the server wrote,
+// and keeps it a moment while the others start theirs.
+TEST(SchermoAffiancato, UnServer)
+{
+    if (qEnvironmentVariableIsEmpty(VariabileAffiancato)) {
+        return;
+    }
+    supporto::ServerX server;
+    ASSERT_EQ(supporto::PreparaServer(server, QString()), "");
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    std::printf("schermo %s\n%s\n", server.Display().toLatin1().constData(), server.UscitaServer().constData());
+    std::fflush(stdout);
+    QThread::msleep(2000);
 }
 
 #define ORVALDA_CONTROLLO_GESTORE(Suite, gestore)                                                            \

@@ -258,10 +258,12 @@ TEST(BrowserSulloSchermoFiglio, LeFinestreRestanoComeErano)
 
 TEST(BrowserSulloSchermo, CaricareIlBrowserNonSpostaNeCopreNeOscuraLeAltreFinestre)
 {
-    const supporto::ServerX server;
-    if (server.Display().isEmpty()) {
-        GTEST_SKIP() << "Nessun server X virtuale: " << server.Errore().toStdString();
+    supporto::ServerX server;
+    const std::string salta = supporto::PreparaServer(server, QString());
+    if (!salta.empty()) {
+        GTEST_SKIP() << salta;
     }
+    ASSERT_FALSE(::testing::Test::HasFailure());
     ServiziRegioneProva servizi(ORVALDA_CARTELLA_DEMO);
     ASSERT_TRUE(servizi.Avvia());
 
