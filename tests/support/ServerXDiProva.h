@@ -135,11 +135,12 @@ inline std::vector<ProcessoMarcato> ProcessiMarcati(const QByteArray& voce)
 // an owner it does not know (WM_TRANSIENT_FOR), or a request it takes for a fault (metacity's "Buggy
 // client"). On the test's own server those windows are the program's. What a manager says of itself
 // (its settings, the session bus it runs in, a menu file the desktop did not install) speaks of none.
-// Harmless, by rule, whatever the notation: the X server's "no such window" (BadWindow, error 3) to a
-// request of the manager's. The server sends an error only to the client whose request failed, and
-// BadWindow only when no window has that id when it runs the request: the manager acted on a window
-// the program had already destroyed (KWin framing a window already gone, ReparentWindow;
-// focusing one just closed), and nothing of it reaches the screen. So is KWin's "Failed to focus ...
+// Harmless, by rule, whatever the notation: the X server's "no such window" to a request of the
+// manager's (BadWindow, error 3; BadDrawable, error 9, from a request that takes a window or a pixmap,
+// as GetGeometry). The server sends an error only to the client whose request failed, and those two only
+// when nothing has that id when it runs the request: the manager acted on a window the program had
+// already destroyed (KWin framing a window already gone, ReparentWindow, or reading its size; focusing
+// one just closed), and nothing of it reaches the screen. So is KWin's "Failed to focus ...
 // (error 8)", "not viewable", about a window the program already hid (the start's wait window a busy
 // KWin came to after the compaction was over). Any other error about a window (BadMatch, BadValue,
 // BadAccess: the window exists and the manager's request on it failed) is a warning.
@@ -148,7 +149,7 @@ inline std::string AvvisiSulleFinestre(const QByteArray& uscita)
     static const QRegularExpression finestra(QStringLiteral(
         R"(\b0x[0-9a-fA-F]{4,}\b|\bresource id: [0-9]+|XCB error|WM_TRANSIENT_FOR|Buggy client)"));
     static const QRegularExpression andata(QStringLiteral(
-        R"(\bXCB error: 3 \(BadWindow\)|Failed to focus 0x[0-9a-fA-F]+ \(error [38]\))"));
+        R"(\bXCB error: (3 \(BadWindow\)|9 \(BadDrawable\))|Failed to focus 0x[0-9a-fA-F]+ \(error [38]\))"));
     std::string avvisi;
     for (const QByteArray& riga : uscita.split('\n')) {
         const QString testo = QString::fromLocal8Bit(riga);
@@ -161,8 +162,8 @@ inline std::string AvvisiSulleFinestre(const QByteArray& uscita)
 
 // How long a case waits for its X server to be ready: a server that does not answer by then fails the
 // case with all it wrote. A busy machine (two cores, a build and the five entries beside) took more than
-// 15 s; an entry's cases share its CTest time (900 s), and the ten servers of the largest, each waited
-// for in full, still end inside it, every case failed with its server's output.
+// 15 s; an entry's cases share its CTest time (900 s), and the largest's eleven waits for a server, each
+// in full, still end inside it, every case failed with its server's output.
 inline constexpr int AttesaServerX = 60000;
 
 // The display numbers the tests' servers are given: away from a desktop's and from those Xvfb picks

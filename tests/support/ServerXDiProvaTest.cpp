@@ -132,9 +132,12 @@ TEST(SchermoSenzaGestore, AvvisiDelGestore)
         {"kwin_decorations: Could not locate decoration plugin \"org.kde.breeze\"", false},
         {"kwin_core: Failed to focus 0xa0010b (error 2)", true},
         // KWin's errors, the window named in decimal: framing a window the program already destroyed,
-        // and a request the server refused on a window that exists.
+        // reading its size, and requests the server refused on a window that exists.
         {"qt.qpa.xcb: QXcbConnection: XCB error: 3 (BadWindow), sequence: 4242, resource id: 10486095, "
          "major code: 7 (ReparentWindow), minor code: 0",
+         false},
+        {"qt.qpa.xcb: QXcbConnection: XCB error: 9 (BadDrawable), sequence: 9921, resource id: 10486189, "
+         "major code: 14 (GetGeometry), minor code: 0",
          false},
         {"qt.qpa.xcb: QXcbConnection: XCB error: 8 (BadMatch), sequence: 4243, resource id: 10486095, "
          "major code: 7 (ReparentWindow), minor code: 0",
