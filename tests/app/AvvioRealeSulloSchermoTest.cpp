@@ -454,8 +454,8 @@ public:
                 const auto* richiesta = reinterpret_cast<const xcb_configure_request_event_t*>(evento);
                 // The size is the window's; its place, once framed, the frame's.
                 const uint32_t misura[] = {richiesta->width, richiesta->height};
-                xcb_configure_window(c, richiesta->window,
-                                     XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, misura);
+                xcb_configure_window(c, richiesta->window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                                     misura);
                 const uint32_t posto[] = {static_cast<uint32_t>(richiesta->x),
                                           static_cast<uint32_t>(richiesta->y)};
                 xcb_configure_window(c, richiesta->window == m_finestra ? m_cornice : richiesta->window,
@@ -476,7 +476,8 @@ public:
                 xcb_get_geometry_reply(c, xcb_get_geometry(c, m_finestra), nullptr), &free);
             if (geometria) {
                 const uint32_t misura[] = {geometria->width, geometria->height};
-                xcb_configure_window(c, m_cornice, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, misura);
+                xcb_configure_window(c, m_cornice, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                                     misura);
                 m_cresciuta = true;
             }
         }

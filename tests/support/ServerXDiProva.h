@@ -27,8 +27,8 @@
 #include <gtest/gtest.h>
 #include <cerrno>
 #include <csignal>
-#include <fcntl.h>
 #include <cstddef>
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/types.h>
@@ -197,7 +197,8 @@ public:
     {
         if (QStandardPaths::findExecutable(programma).isEmpty()) {
             m_installato = false;
-            m_errore = programma + QStringLiteral(" non è installato: installarlo con scripts/install-deps.sh");
+            m_errore =
+                programma + QStringLiteral(" non è installato: installarlo con scripts/install-deps.sh");
             return;
         }
         if (!m_uscita.isValid()) {
@@ -503,10 +504,10 @@ private:
         // connecting during the reset, was refused. Its keys do not repeat: a busy server read the
         // release of a walk's Escape almost a second after its press, repeated the key meanwhile,
         // and one Escape closed two pages.
-        m_server.start(programma, {QStringLiteral(":%1").arg(numero), QStringLiteral("-displayfd"),
-                                   QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"), schermo,
-                                   QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                                   QStringLiteral("-noreset"), QStringLiteral("-r")});
+        m_server.start(programma,
+                       {QStringLiteral(":%1").arg(numero), QStringLiteral("-displayfd"), QStringLiteral("1"),
+                        QStringLiteral("-screen"), QStringLiteral("0"), schermo, QStringLiteral("-nolisten"),
+                        QStringLiteral("tcp"), QStringLiteral("-noreset"), QStringLiteral("-r")});
         if (!m_server.waitForStarted(10000)) {
             m_errore = programma + QStringLiteral(" non si avvia (") + m_server.errorString() +
                        QStringLiteral("): installarlo con scripts/install-deps.sh");
@@ -529,9 +530,10 @@ private:
             return Avvio::Occupato;
         }
         if (!uscita.isEmpty()) {
-            m_errore = programma + QStringLiteral(" ha scritto \"%1\" invece dello schermo :%2: ")
-                                       .arg(QString::fromLocal8Bit(uscita.trimmed()))
-                                       .arg(numero) +
+            m_errore = programma +
+                       QStringLiteral(" ha scritto \"%1\" invece dello schermo :%2: ")
+                           .arg(QString::fromLocal8Bit(uscita.trimmed()))
+                           .arg(numero) +
                        QString::fromLocal8Bit(errori);
         } else if (!finito) {
             m_errore = QStringLiteral("%1 non ha aperto lo schermo :%2 in %3 s: ")
@@ -1099,7 +1101,8 @@ inline std::string PreparaServer(ServerX& server, const QString& gestore)
         return {};
     }
     if (!ServerX::GestoreInstallato(gestore)) {
-        ADD_FAILURE() << gestore.toStdString() << " non è installato: installarlo con scripts/install-deps.sh";
+        ADD_FAILURE() << gestore.toStdString()
+                      << " non è installato: installarlo con scripts/install-deps.sh";
         return {};
     }
     EXPECT_TRUE(server.AvviaGestoreFinestre(gestore)) << server.Errore().toStdString();

@@ -298,7 +298,8 @@ TEST(SchermoAffiancato, UnServer)
     supporto::ServerX server;
     ASSERT_EQ(supporto::PreparaServer(server, QString()), "");
     ASSERT_FALSE(::testing::Test::HasFailure());
-    std::printf("schermo %s\n%s\n", server.Display().toLatin1().constData(), server.UscitaServer().constData());
+    std::printf("schermo %s\n%s\n", server.Display().toLatin1().constData(),
+                server.UscitaServer().constData());
     std::fflush(stdout);
     QThread::msleep(2000);
 }
