@@ -128,13 +128,26 @@ inline std::vector<ProcessoMarcato> ProcessiMarcati(const QByteArray& voce)
     return processi;
 }
 
-// The lines of a window manager's output that speak of a window, and are not a manager's answer about
-// a window the program already took off the screen. A line speaks of a window when it names one, in
-// hexadecimal (metacity "0x1c00007 (Orvalda)", KWin "Failed to focus 0xa0010b") or as the resource of
-// an X error (KWin's Qt prints "XCB error: 8 (BadMatch), ..., resource id: 10486095", in decimal), or
-// an owner it does not know (WM_TRANSIENT_FOR), or a request it takes for a fault (metacity's "Buggy
-// client"). On the test's own server those windows are the program's. What a manager says of itself
-// (its settings, the session bus it runs in, a menu file the desktop did not install) speaks of none.
+// The ids an X client's resources are made of: the base the X server gave its connection, under the
+// mask of the ids' own part (0, 0 for none).
+struct RisorseX
+{
+    uint32_t base = 0;
+    uint32_t maschera = 0;
+
+    bool Contiene(uint32_t id) const { return maschera != 0 && (id & ~maschera) == base; }
+};
+
+// The lines of a window manager's output that speak of a window of the program's, and are not a
+// manager's answer about a window the program already took off the screen. A line speaks of one when
+// it names a window in hexadecimal (metacity "0x1c00007 (Orvalda)", KWin "Failed to focus 0xa0010b"),
+// or as the resource of an X error (KWin's Qt prints "XCB error: 8 (BadMatch), ..., resource id:
+// 10486095", in decimal) that is not one of the manager's own (gestore: its own connection's ids, as
+// the alarm it keeps for a window's redraws, "XCB error: 8 (BadMatch) ... resource id: 2097171, major
+// code: 134 (SYNC)"), or an owner it does not know (WM_TRANSIENT_FOR), or a request it takes for a
+// fault (metacity's "Buggy client"). On the test's own server the windows not the manager's are the
+// program's. What a manager says of itself (its settings, the session bus it runs in, a menu file the
+// desktop did not install) speaks of none.
 // Harmless, by rule, whatever the notation: the X server's "no such window" to a request of the
 // manager's (BadWindow, error 3; BadDrawable, error 9, from a request that takes a window or a pixmap,
 // as GetGeometry). The server sends an error only to the client whose request failed, and those two only
@@ -142,18 +155,23 @@ inline std::vector<ProcessoMarcato> ProcessiMarcati(const QByteArray& voce)
 // already destroyed (KWin framing a window already gone, ReparentWindow, or reading its size; focusing
 // one just closed), and nothing of it reaches the screen. So is KWin's "Failed to focus ...
 // (error 8)", "not viewable", about a window the program already hid (the start's wait window a busy
-// KWin came to after the compaction was over). Any other error about a window (BadMatch, BadValue,
-// BadAccess: the window exists and the manager's request on it failed) is a warning.
-inline std::string AvvisiSulleFinestre(const QByteArray& uscita)
+// KWin came to after the compaction was over). Any other error about a window of the program's
+// (BadMatch, BadValue, BadAccess: the window exists and the manager's request on it failed) is a
+// warning.
+inline std::string AvvisiSulleFinestre(const QByteArray& uscita, const RisorseX& gestore = {})
 {
-    static const QRegularExpression finestra(QStringLiteral(
-        R"(\b0x[0-9a-fA-F]{4,}\b|\bresource id: [0-9]+|XCB error|WM_TRANSIENT_FOR|Buggy client)"));
+    static const QRegularExpression finestra(
+        QStringLiteral(R"(\b0x[0-9a-fA-F]{4,}\b|WM_TRANSIENT_FOR|Buggy client)"));
+    static const QRegularExpression risorsa(QStringLiteral(R"(\bXCB error: .*\bresource id: ([0-9]+))"));
     static const QRegularExpression andata(QStringLiteral(
         R"(\bXCB error: (3 \(BadWindow\)|9 \(BadDrawable\))|Failed to focus 0x[0-9a-fA-F]+ \(error [38]\))"));
     std::string avvisi;
     for (const QByteArray& riga : uscita.split('\n')) {
         const QString testo = QString::fromLocal8Bit(riga);
-        if (finestra.match(testo).hasMatch() && !andata.match(testo).hasMatch()) {
+        const QRegularExpressionMatch errore = risorsa.match(testo);
+        const bool delProgramma =
+            errore.hasMatch() && !gestore.Contiene(static_cast<uint32_t>(errore.captured(1).toULongLong()));
+        if ((finestra.match(testo).hasMatch() || delProgramma) && !andata.match(testo).hasMatch()) {
             avvisi += riga.toStdString() + '\n';
         }
     }
@@ -304,7 +322,7 @@ public:
     }
     // What the window manager wrote of the program's windows (AvvisiSulleFinestre): empty when it
     // wrote nothing of them.
-    std::string AvvisiGestore() const { return AvvisiSulleFinestre(UscitaGestore()); }
+    std::string AvvisiGestore() const { return AvvisiSulleFinestre(UscitaGestore(), m_risorseGestore); }
     // The window manager's program (and what it starts in) is installed.
     static bool GestoreInstallato(const QString& gestore)
     {
@@ -429,7 +447,7 @@ private:
         m_gruppoGestore = static_cast<pid_t>(m_gestore.processId());
         const QDeadlineTimer scadenza(60000);
         while (!scadenza.hasExpired() && m_gestore.state() == QProcess::Running) {
-            if (NomeGestore() == m_nomeGestore) {
+            if (NomeGestore(&m_risorseGestore) == m_nomeGestore) {
                 return true;
             }
             // Ends early if the manager stops.
@@ -471,8 +489,9 @@ private:
         return gestore == QStringLiteral("xfwm4") || gestore == QStringLiteral("kwin_x11");
     }
 
-    // The name on the window the root's _NET_SUPPORTING_WM_CHECK names ("" when none).
-    QByteArray NomeGestore() const
+    // The name on the window the root's _NET_SUPPORTING_WM_CHECK names ("" when none); with risorse,
+    // the ids of the connection that made that window, the manager's own.
+    QByteArray NomeGestore(RisorseX* risorse = nullptr) const
     {
         std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connessione(
             xcb_connect(m_display.toLatin1().constData(), nullptr), &xcb_disconnect);
@@ -483,6 +502,10 @@ private:
         const xcb_window_t radice = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
         const xcb_window_t controllo =
             FinestraX(ProprietaX(c, radice, AtomoX(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW));
+        if (risorse != nullptr) {
+            const uint32_t maschera = xcb_get_setup(c)->resource_id_mask;
+            *risorse = controllo == 0 ? RisorseX() : RisorseX{controllo & ~maschera, maschera};
+        }
         return controllo == 0 ? QByteArray()
                               : ProprietaX(c, controllo, AtomoX(c, "_NET_WM_NAME"), AtomoX(c, "UTF8_STRING"));
     }
@@ -631,6 +654,8 @@ private:
     pid_t m_gruppoGestore = 0;
     QTemporaryDir m_uscita;
     QByteArray m_nomeGestore;
+    // The ids of the window manager's own connection (of the window it names itself on).
+    RisorseX m_risorseGestore;
     QString m_display;
     QString m_errore;
 };
