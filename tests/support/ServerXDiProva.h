@@ -38,6 +38,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
@@ -138,40 +139,59 @@ struct RisorseX
     bool Contiene(uint32_t id) const { return maschera != 0 && (id & ~maschera) == base; }
 };
 
+// The X server's "no such resource" errors: it found nothing of the id a request named. The core
+// protocol's (BadWindow 3, BadPixmap 4, BadCursor 6, BadFont 7, BadDrawable 9, BadColormap 12,
+// BadGContext 13), and the SYNC extension's, which the server numbers from its first error (BadCounter,
+// BadAlarm, BadFence; 0 when it has none).
+inline QSet<int> ErroriSenzaRisorsa(int primoErroreSync = 0)
+{
+    QSet<int> errori = {3, 4, 6, 7, 9, 12, 13};
+    if (primoErroreSync > 0) {
+        errori += {primoErroreSync, primoErroreSync + 1, primoErroreSync + 2};
+    }
+    return errori;
+}
+
 // The lines of a window manager's output that speak of a window of the program's, and are not a
 // manager's answer about a window the program already took off the screen. A line speaks of one when
 // it names a window in hexadecimal (metacity "0x1c00007 (Orvalda)", KWin "Failed to focus 0xa0010b"),
 // or as the resource of an X error (KWin's Qt prints "XCB error: 8 (BadMatch), ..., resource id:
 // 10486095", in decimal) that is not one of the manager's own (gestore: its own connection's ids, as
-// the alarm it keeps for a window's redraws, "XCB error: 8 (BadMatch) ... resource id: 2097171, major
-// code: 134 (SYNC)"), or an owner it does not know (WM_TRANSIENT_FOR), or a request it takes for a
-// fault (metacity's "Buggy client"). On the test's own server the windows not the manager's are the
-// program's. What a manager says of itself (its settings, the session bus it runs in, a menu file the
-// desktop did not install) speaks of none.
-// Harmless, by rule, whatever the notation: the X server's "no such window" to a request of the
-// manager's (BadWindow, error 3; BadDrawable, error 9, from a request that takes a window or a pixmap,
-// as GetGeometry). The server sends an error only to the client whose request failed, and those two only
-// when nothing has that id when it runs the request: the manager acted on a window the program had
-// already destroyed (KWin framing a window already gone, ReparentWindow, or reading its size; focusing
-// one just closed), and nothing of it reaches the screen. So is KWin's "Failed to focus ...
-// (error 8)", "not viewable", about a window the program already hid (the start's wait window a busy
-// KWin came to after the compaction was over). Any other error about a window of the program's
-// (BadMatch, BadValue, BadAccess: the window exists and the manager's request on it failed) is a
+// an alarm of KWin's, "XCB error: 8 (BadMatch) ... resource id: 2097171, major code: 134 (SYNC)"), or
+// an owner it does not know (WM_TRANSIENT_FOR), or a request it takes for a fault (metacity's "Buggy
+// client"). On the test's own server the windows not the manager's are the program's. What a manager
+// says of itself (its settings, the session bus it runs in, a menu file the desktop did not install)
+// speaks of none.
+// Harmless, by rule, whatever the notation: the X server's "no such" errors (assenti) to a request of
+// the manager's. The server sends an error only to the client whose request failed, and those only when
+// nothing has the id when it runs the request: the manager acted on a window (or on what the program
+// kept with it, as the counter of its redraws) that the program had already destroyed, and nothing of it
+// reaches the screen. KWin: framing a window already gone (ReparentWindow, BadWindow), reading its size
+// (GetGeometry, BadDrawable), destroying the counter Qt keeps with a window (SYNC DestroyCounter,
+// BadCounter, "134 (Unknown)"), focusing one just closed ("Failed to focus ... (error 3)"). So is KWin's
+// "Failed to focus ... (error 8)", "not viewable", about a window the program already hid (the start's
+// wait window a busy KWin came to after the compaction was over). Any other error about a resource of
+// the program's (BadMatch, BadValue, BadAccess: it exists and the manager's request on it failed) is a
 // warning.
-inline std::string AvvisiSulleFinestre(const QByteArray& uscita, const RisorseX& gestore = {})
+inline std::string AvvisiSulleFinestre(const QByteArray& uscita, const RisorseX& gestore = {},
+                                       const QSet<int>& assenti = ErroriSenzaRisorsa())
 {
     static const QRegularExpression finestra(
         QStringLiteral(R"(\b0x[0-9a-fA-F]{4,}\b|WM_TRANSIENT_FOR|Buggy client)"));
-    static const QRegularExpression risorsa(QStringLiteral(R"(\bXCB error: .*\bresource id: ([0-9]+))"));
-    static const QRegularExpression andata(QStringLiteral(
-        R"(\bXCB error: (3 \(BadWindow\)|9 \(BadDrawable\))|Failed to focus 0x[0-9a-fA-F]+ \(error [38]\))"));
+    static const QRegularExpression risorsa(
+        QStringLiteral(R"(\bXCB error: ([0-9]+)\b.*\bresource id: ([0-9]+))"));
+    static const QRegularExpression andata(
+        QStringLiteral(R"(Failed to focus 0x[0-9a-fA-F]+ \(error [38]\))"));
     std::string avvisi;
     for (const QByteArray& riga : uscita.split('\n')) {
         const QString testo = QString::fromLocal8Bit(riga);
         const QRegularExpressionMatch errore = risorsa.match(testo);
-        const bool delProgramma =
-            errore.hasMatch() && !gestore.Contiene(static_cast<uint32_t>(errore.captured(1).toULongLong()));
-        if ((finestra.match(testo).hasMatch() || delProgramma) && !andata.match(testo).hasMatch()) {
+        if (errore.hasMatch()) {
+            if (!assenti.contains(errore.captured(1).toInt()) &&
+                !gestore.Contiene(static_cast<uint32_t>(errore.captured(2).toULongLong()))) {
+                avvisi += riga.toStdString() + '\n';
+            }
+        } else if (finestra.match(testo).hasMatch() && !andata.match(testo).hasMatch()) {
             avvisi += riga.toStdString() + '\n';
         }
     }
@@ -322,7 +342,10 @@ public:
     }
     // What the window manager wrote of the program's windows (AvvisiSulleFinestre): empty when it
     // wrote nothing of them.
-    std::string AvvisiGestore() const { return AvvisiSulleFinestre(UscitaGestore(), m_risorseGestore); }
+    std::string AvvisiGestore() const
+    {
+        return AvvisiSulleFinestre(UscitaGestore(), m_risorseGestore, ErroriSenzaRisorsa(PrimoErroreSync()));
+    }
     // The window manager's program (and what it starts in) is installed.
     static bool GestoreInstallato(const QString& gestore)
     {
@@ -487,6 +510,22 @@ private:
     static bool ConSessioneDBus(const QString& gestore)
     {
         return gestore == QStringLiteral("xfwm4") || gestore == QStringLiteral("kwin_x11");
+    }
+
+    // The number the server gives the first error of its SYNC extension (0 when it has none, or cannot
+    // be asked).
+    int PrimoErroreSync() const
+    {
+        std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connessione(
+            xcb_connect(m_display.toLatin1().constData(), nullptr), &xcb_disconnect);
+        if (xcb_connection_has_error(connessione.get()) != 0) {
+            return 0;
+        }
+        std::unique_ptr<xcb_query_extension_reply_t, decltype(&free)> estensione(
+            xcb_query_extension_reply(connessione.get(), xcb_query_extension(connessione.get(), 4, "SYNC"),
+                                      nullptr),
+            &free);
+        return estensione && estensione->present ? estensione->first_error : 0;
     }
 
     // The name on the window the root's _NET_SUPPORTING_WM_CHECK names ("" when none); with risorse,

@@ -145,15 +145,27 @@ TEST(SchermoSenzaGestore, AvvisiDelGestore)
         {"qt.qpa.xcb: QXcbConnection: XCB error: 2 (BadValue), sequence: 4244, resource id: 10486101, "
          "major code: 12 (ConfigureWindow), minor code: 0",
          true},
-        // An error about a resource of KWin's own (the alarm it keeps for a window's redraws).
+        // The counter Qt kept with a window, destroyed with it (SYNC's BadCounter, numbered by the server),
+        // and a SYNC request refused on one that exists.
+        {"kwin_core: XCB error: 134 (Unknown), sequence: 10090, resource id: 10486189, major code: 134 "
+         "(SYNC), minor code: 3 (DestroyCounter)",
+         false},
+        {"kwin_core: XCB error: 8 (BadMatch), sequence: 10091, resource id: 10486189, major code: 134 "
+         "(SYNC), minor code: 9 (ChangeAlarm)",
+         true},
+        // An error about a resource of KWin's own (one of its alarms).
         {"kwin_core: XCB error: 8 (BadMatch), sequence: 832, resource id: 2097171, major code: 134 (SYNC), "
          "minor code: 9 (ChangeAlarm)",
          false},
     };
-    // The manager's own ids: those of the connection it named itself through, 0x200000 to 0x3fffff.
+    // The manager's own ids: those of the connection it named itself through, 0x200000 to 0x3fffff; the
+    // server's first SYNC error, 134.
     const supporto::RisorseX gestore{0x200000, 0x1fffff};
     for (const auto& caso : casi) {
-        EXPECT_EQ(supporto::AvvisiSulleFinestre(QByteArray(caso.riga) + "\n", gestore).empty(), !caso.avviso)
+        EXPECT_EQ(supporto::AvvisiSulleFinestre(QByteArray(caso.riga) + "\n", gestore,
+                                                supporto::ErroriSenzaRisorsa(134))
+                      .empty(),
+                  !caso.avviso)
             << caso.riga;
     }
     EXPECT_EQ(QByteArray::fromStdString(
