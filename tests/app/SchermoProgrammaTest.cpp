@@ -1363,8 +1363,16 @@ std::vector<Passo> PercorsoNuovaInstallazione(const supporto::LettoreX& x)
     };
 }
 
-// The walk where the user visits another application while typing.
-const QString PercorsoVisite = QStringLiteral("altra");
+// The walks where the user visits another application while typing: into section 4's advances, into
+// section 3's IBAN.
+const QString PercorsoVisite = QStringLiteral("visite ");
+const QString PercorsoVisiteAnticipi = PercorsoVisite + QStringLiteral("anticipi");
+const QString PercorsoVisiteIban = PercorsoVisite + QStringLiteral("iban");
+
+bool ConVisite(const QString& percorso)
+{
+    return percorso.startsWith(PercorsoVisite);
+}
 
 // Another application of the desktop on the program's X server: xlogo, a client of its own, in the
 // screen's corner where no window of the program lies. Ended with the object.
@@ -1458,64 +1466,67 @@ void ScriviTraLeVisite(std::vector<Passo>& passi, QLineEdit* T::*casella, const 
     }
 }
 
-// Section 4's advances and section 3's IBAN, each typed in three goes with a visit to another
-// application between them, then confirmed with a click on "Conferma": what was typed is what is stored
-// (ExpectScrittiTraLeVisite). The IBAN is typed in small letters, which only leaving the box turns into
-// capitals.
-std::vector<Passo> PercorsoVisiteAdAltraApplicazione(const supporto::LettoreX& x)
+// Section 4's advances (PercorsoVisiteAnticipi) or section 3's IBAN, typed in three goes with a visit to
+// another application between them, then confirmed with a click on "Conferma": what was typed is what is
+// stored (ExpectScrittiTraLeVisite). The IBAN is typed in small letters, which only leaving the box turns
+// into capitals.
+std::vector<Passo> PercorsoVisiteAdAltraApplicazione(const QString& percorso, const supporto::LettoreX& x)
 {
     using finalreport::FrmRendiconti;
     using finalreport::Sez4;
     using finalreport::Sezione3;
     const auto altra = std::make_shared<AltraApplicazione>(x);
-    constexpr uint32_t TastoFine = 0xff57;
-    constexpr uint32_t TastoIndietro = 0xff08;
     std::vector<Passo> passi{
         {QStringLiteral("l'altra applicazione sullo schermo, finestra principale: CmdRendiconto"),
          ConPulsante([altra]() -> QWidget* { return altra->Finestra() != 0 ? Principale() : nullptr; },
                      "CmdRendiconto"),
          [](QWidget& principale) { supporto::Clicca(principale, "CmdRendiconto"); }},
-        Clic<FrmRendiconti>("cmdSez4"),
-        Fuoco(QStringLiteral("sezione 4"), Modale<Sez4>(), x,
-              [&x](QWidget& sezione) {
-                  ASSERT_TRUE(x.Clic(CentroDi(*static_cast<Sez4&>(sezione).TxtAnticipiE, x)));
-              }),
     };
-    ScriviTraLeVisite(passi, &Sez4::TxtAnticipiE,
-                      {QStringLiteral("1234"), QStringLiteral("56"), QStringLiteral("78")}, altra, x);
-    passi.push_back(
-        {QStringLiteral("\"12345678\" negli anticipi, Conferma"),
-         CasellaConTesto(&Sez4::TxtAnticipiE, QStringLiteral("12345678"), x),
-         [&x](QWidget& sezione) { ASSERT_TRUE(x.Clic(CentroDi(*static_cast<Sez4&>(sezione).CmdConf, x))); }});
-    passi.push_back(Clic<FrmRendiconti>("cmdSez3"));
-    // The demo's IBAN is there: the user empties the box by keys.
-    passi.push_back(Fuoco(QStringLiteral("sezione 3"), Modale<Sezione3>(), x, [&x](QWidget& sezione) {
-        ASSERT_TRUE(x.Clic(CentroDi(*static_cast<Sezione3&>(sezione).txtIban, x)));
-    }));
-    passi.push_back({QStringLiteral("IBAN da vuotare"),
-                     [&x]() -> QWidget* {
-                         auto* sezione = qobject_cast<Sezione3*>(QApplication::activeModalWidget());
-                         return sezione != nullptr && QApplication::activeWindow() == sezione &&
-                                        x.Fuoco() == static_cast<xcb_window_t>(sezione->winId()) &&
-                                        sezione->txtIban->hasFocus()
-                                    ? sezione
-                                    : nullptr;
-                     },
-                     [&x](QWidget&) {
-                         EXPECT_TRUE(x.Tasto(TastoFine));
-                         for (int i = 0; i < 30; ++i) {
-                             EXPECT_TRUE(x.Tasto(TastoIndietro));
-                         }
-                     }});
-    ScriviTraLeVisite(passi, &Sezione3::txtIban,
-                      {QStringLiteral("it60x05428"), QStringLiteral("11101"), QStringLiteral("000000123456")},
-                      altra, x);
+    if (percorso == PercorsoVisiteAnticipi) {
+        const std::vector<Passo> sezione{
+            Clic<FrmRendiconti>("cmdSez4"),
+            Fuoco(QStringLiteral("sezione 4"), Modale<Sez4>(), x,
+                  [&x](QWidget& sezione) {
+                      ASSERT_TRUE(x.Clic(CentroDi(*static_cast<Sez4&>(sezione).TxtAnticipiE, x)));
+                  }),
+        };
+        passi.insert(passi.end(), sezione.begin(), sezione.end());
+        ScriviTraLeVisite(passi, &Sez4::TxtAnticipiE,
+                          {QStringLiteral("1234"), QStringLiteral("56"), QStringLiteral("78")}, altra, x);
+        passi.push_back({QStringLiteral("\"12345678\" negli anticipi, Conferma"),
+                         CasellaConTesto(&Sez4::TxtAnticipiE, QStringLiteral("12345678"), x),
+                         [&x](QWidget& sezione) {
+                             ASSERT_TRUE(x.Clic(CentroDi(*static_cast<Sez4&>(sezione).CmdConf, x)));
+                         }});
+    } else {
+        constexpr uint32_t TastoFine = 0xff57;
+        constexpr uint32_t TastoIndietro = 0xff08;
+        const std::vector<Passo> sezione{
+            Clic<FrmRendiconti>("cmdSez3"),
+            // The demo's IBAN is there: the user clicks into it and empties it by keys, which reach it
+            // after the click.
+            Fuoco(QStringLiteral("sezione 3"), Modale<Sezione3>(), x,
+                  [&x](QWidget& sezione) {
+                      ASSERT_TRUE(x.Clic(CentroDi(*static_cast<Sezione3&>(sezione).txtIban, x)));
+                      EXPECT_TRUE(x.Tasto(TastoFine));
+                      for (int i = 0; i < 30; ++i) {
+                          EXPECT_TRUE(x.Tasto(TastoIndietro));
+                      }
+                  }),
+        };
+        passi.insert(passi.end(), sezione.begin(), sezione.end());
+        ScriviTraLeVisite(
+            passi, &Sezione3::txtIban,
+            {QStringLiteral("it60x05428"), QStringLiteral("11101"), QStringLiteral("000000123456")}, altra,
+            x);
+        passi.push_back(
+            {QStringLiteral("IBAN scritto, Conferma"),
+             CasellaConTesto(&Sezione3::txtIban, QStringLiteral("it60x0542811101000000123456"), x),
+             [&x](QWidget& sezione) {
+                 ASSERT_TRUE(x.Clic(CentroDi(*static_cast<Sezione3&>(sezione).CmdConf, x)));
+             }});
+    }
     const std::vector<Passo> fine{
-        {QStringLiteral("IBAN scritto, Conferma"),
-         CasellaConTesto(&Sezione3::txtIban, QStringLiteral("it60x0542811101000000123456"), x),
-         [&x](QWidget& sezione) {
-             ASSERT_TRUE(x.Clic(CentroDi(*static_cast<Sezione3&>(sezione).CmdConf, x)));
-         }},
         Clic<FrmRendiconti>("CmdEsci"),
         FuocoPrincipale(x),
         ClicPrincipale("CmdEsci"),
@@ -1524,26 +1535,29 @@ std::vector<Passo> PercorsoVisiteAdAltraApplicazione(const supporto::LettoreX& x
     return passi;
 }
 
-// What the walk with the visits stored: every key typed in the program, none of those typed elsewhere.
-void ExpectScrittiTraLeVisite(const QString& database)
+// What a walk with the visits stored: every key typed in the program, none of those typed elsewhere.
+void ExpectScrittiTraLeVisite(const QString& percorso, const QString& database)
 {
     supporto::ContestoDiProva c;
     c->PercorsoDatabase = database;
     frame::RiapriBaseDati(*c);
     const QVariantList pratica{QStringLiteral("DEMO-55-2018-001")};
-    EXPECT_EQ(
-        c->DatabaseAperto
-            ->ValoreScalare(QStringLiteral("SELECT TotaleAnticipiEuro FROM Rendiconti WHERE NumPratica = ?"),
-                            pratica)
-            .toDouble(),
-        12345678.0);
-    EXPECT_EQ(
-        c->DatabaseAperto
-            ->ValoreScalare(
-                QStringLiteral("SELECT bancaIBAN FROM Rendiconti_Frontespizio_Sez3 WHERE NumPratica = ?"),
-                pratica)
-            .toString(),
-        QStringLiteral("IT60X0542811101000000123456"));
+    if (percorso == PercorsoVisiteAnticipi) {
+        EXPECT_EQ(
+            c->DatabaseAperto
+                ->ValoreScalare(
+                    QStringLiteral("SELECT TotaleAnticipiEuro FROM Rendiconti WHERE NumPratica = ?"), pratica)
+                .toDouble(),
+            12345678.0);
+    } else {
+        EXPECT_EQ(
+            c->DatabaseAperto
+                ->ValoreScalare(
+                    QStringLiteral("SELECT bancaIBAN FROM Rendiconti_Frontespizio_Sez3 WHERE NumPratica = ?"),
+                    pratica)
+                .toString(),
+            QStringLiteral("IT60X0542811101000000123456"));
+    }
     c->DatabaseAperto->Chiudi();
 }
 
@@ -1599,7 +1613,7 @@ void EseguiPercorso(const QString& percorso)
                                : percorso == PercorsoRevisore ? PercorsoMenuRevisore(x)
                                : percorso == PercorsoPagine   ? PercorsoPagineAperte(clic, x)
                                : percorso == PercorsoClic     ? PercorsoClicSulleFinestreBloccate(clic, x)
-                               : percorso == PercorsoVisite   ? PercorsoVisiteAdAltraApplicazione(x)
+                               : ConVisite(percorso)          ? PercorsoVisiteAdAltraApplicazione(percorso, x)
                                                               : PercorsoNuovaInstallazione(x);
     Osservatore osservatore(x);
     // The window in front when each action still running began, the latest last.
@@ -1704,8 +1718,8 @@ void EseguiPercorso(const QString& percorso)
                   123456.0);
         c->DatabaseAperto->Chiudi();
     }
-    if (percorso == PercorsoVisite) {
-        ExpectScrittiTraLeVisite(programma.Database());
+    if (ConVisite(percorso)) {
+        ExpectScrittiTraLeVisite(percorso, programma.Database());
     }
 }
 
@@ -1778,13 +1792,17 @@ ORVALDA_PERCORSI_SCHERMO(SchermoConMetacity, QStringLiteral("metacity"))
 ORVALDA_PERCORSI_SCHERMO(SchermoConXfwm4, QStringLiteral("xfwm4"))
 ORVALDA_PERCORSI_SCHERMO(SchermoConKwin, QStringLiteral("kwin_x11"))
 
-// The walk with another application's window, without a window manager, under openbox and under KWin.
-#define ORVALDA_PERCORSO_ALTRA_APPLICAZIONE(Suite, gestore)                                                  \
-    TEST(Suite, VisiteAdAltraApplicazione)                                                                   \
+// The walks with another application's window, without a window manager, under openbox and under KWin.
+#define ORVALDA_PERCORSI_VISITE(Suite, gestore)                                                              \
+    TEST(Suite, VisiteTraGliAnticipi)                                                                        \
     {                                                                                                        \
-        EseguiSulServer(PercorsoVisite, gestore);                                                            \
+        EseguiSulServer(PercorsoVisiteAnticipi, gestore);                                                    \
+    }                                                                                                        \
+    TEST(Suite, VisiteTraLIban)                                                                              \
+    {                                                                                                        \
+        EseguiSulServer(PercorsoVisiteIban, gestore);                                                        \
     }
 
-ORVALDA_PERCORSO_ALTRA_APPLICAZIONE(SchermoSenzaGestore, QString())
-ORVALDA_PERCORSO_ALTRA_APPLICAZIONE(SchermoConGestore, QStringLiteral("openbox"))
-ORVALDA_PERCORSO_ALTRA_APPLICAZIONE(SchermoConKwin, QStringLiteral("kwin_x11"))
+ORVALDA_PERCORSI_VISITE(SchermoSenzaGestore, QString())
+ORVALDA_PERCORSI_VISITE(SchermoConGestore, QStringLiteral("openbox"))
+ORVALDA_PERCORSI_VISITE(SchermoConKwin, QStringLiteral("kwin_x11"))
