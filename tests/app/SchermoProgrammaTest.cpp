@@ -1470,7 +1470,8 @@ void ScriviTraLeVisite(std::vector<Passo>& passi, QLineEdit* T::*casella, const 
 // another application between them, then confirmed with a click on "Conferma": what was typed is what is
 // stored (ExpectScrittiTraLeVisite). The IBAN is typed in small letters, which only leaving the box turns
 // into capitals.
-std::vector<Passo> PercorsoVisiteAdAltraApplicazione(const QString& percorso, const supporto::LettoreX& x)
+std::vector<Passo> PercorsoConVisite(const QString& percorso, const supporto::ProgrammaDiProva& programma,
+                                     const supporto::LettoreX& x)
 {
     using finalreport::FrmRendiconti;
     using finalreport::Sez4;
@@ -1499,19 +1500,19 @@ std::vector<Passo> PercorsoVisiteAdAltraApplicazione(const QString& percorso, co
                              ASSERT_TRUE(x.Clic(CentroDi(*static_cast<Sez4&>(sezione).CmdConf, x)));
                          }});
     } else {
-        constexpr uint32_t TastoFine = 0xff57;
-        constexpr uint32_t TastoIndietro = 0xff08;
+        // The project's IBAN emptied, as a new project has none: the user types all of it.
+        supporto::ContestoDiProva c;
+        c->PercorsoDatabase = programma.Database();
+        frame::RiapriBaseDati(*c);
+        c->DatabaseAperto->Esegui(
+            QStringLiteral("UPDATE Rendiconti_Frontespizio_Sez3 SET bancaIBAN = NULL WHERE NumPratica = ?"),
+            {QStringLiteral("DEMO-55-2018-001")});
+        c->DatabaseAperto->Chiudi();
         const std::vector<Passo> sezione{
             Clic<FrmRendiconti>("cmdSez3"),
-            // The demo's IBAN is there: the user clicks into it and empties it by keys, which reach it
-            // after the click.
             Fuoco(QStringLiteral("sezione 3"), Modale<Sezione3>(), x,
                   [&x](QWidget& sezione) {
                       ASSERT_TRUE(x.Clic(CentroDi(*static_cast<Sezione3&>(sezione).txtIban, x)));
-                      EXPECT_TRUE(x.Tasto(TastoFine));
-                      for (int i = 0; i < 30; ++i) {
-                          EXPECT_TRUE(x.Tasto(TastoIndietro));
-                      }
                   }),
         };
         passi.insert(passi.end(), sezione.begin(), sezione.end());
@@ -1613,7 +1614,7 @@ void EseguiPercorso(const QString& percorso)
                                : percorso == PercorsoRevisore ? PercorsoMenuRevisore(x)
                                : percorso == PercorsoPagine   ? PercorsoPagineAperte(clic, x)
                                : percorso == PercorsoClic     ? PercorsoClicSulleFinestreBloccate(clic, x)
-                               : ConVisite(percorso)          ? PercorsoVisiteAdAltraApplicazione(percorso, x)
+                               : ConVisite(percorso)          ? PercorsoConVisite(percorso, programma, x)
                                                               : PercorsoNuovaInstallazione(x);
     Osservatore osservatore(x);
     // The window in front when each action still running began, the latest last.
