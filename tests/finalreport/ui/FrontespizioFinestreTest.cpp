@@ -265,7 +265,7 @@ TEST_F(FinestreFrontespizio, AnticipiOltreIlMassimo)
 // Each box with a rule run on leaving it: typed in two goes, the window losing the keyboard after each
 // (another window active, a menu open) and getting it back, the box keeps what was typed, without a
 // word; the rule runs when the user leaves the box by Tab, and "Conferma" stores what was typed.
-TEST_F(FinestreFrontespizio, LaFinestraCheScompareNonToccaLeCaselle)
+TEST_F(FinestreFrontespizio, CaselleFermeQuandoLaFinestraPerdeLaTastiera)
 {
     supporto::LocaleTemporaneo macchina(supporto::LocaleTemporaneo::Italia());
     struct Caso
