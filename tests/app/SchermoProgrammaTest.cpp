@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <QAbstractItemView>
@@ -17,6 +18,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPrintPreviewDialog>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
@@ -44,6 +46,7 @@
 #include "finalreport/ui/FrmRendiconti.h"
 #include "finalreport/ui/StRendiconti_P.h"
 #include "finalreport/ui/Sez4.h"
+#include "finalreport/ui/Sezione3.h"
 #include "frame/Manutenzione.h"
 #include "frame/SelezioneCorrente.h"
 #include "frame/ui/MDI_Main.h"
@@ -1360,6 +1363,205 @@ std::vector<Passo> PercorsoNuovaInstallazione(const supporto::LettoreX& x)
     };
 }
 
+// The walks where the user visits another application while typing: into section 4's advances, into
+// section 3's IBAN.
+const QString PercorsoVisite = QStringLiteral("visite ");
+const QString PercorsoVisiteAnticipi = PercorsoVisite + QStringLiteral("anticipi");
+const QString PercorsoVisiteIban = PercorsoVisite + QStringLiteral("iban");
+
+bool ConVisite(const QString& percorso)
+{
+    return percorso.startsWith(PercorsoVisite);
+}
+
+// Another application of the desktop on the program's X server: xlogo, a client of its own, in the
+// screen's corner where no window of the program lies. Ended with the object.
+class AltraApplicazione
+{
+public:
+    explicit AltraApplicazione(const supporto::LettoreX& x)
+        : m_x(x), m_connessione(xcb_connect(nullptr, nullptr))
+    {
+        m_processo.start(QStringLiteral("xlogo"),
+                         {QStringLiteral("-geometry"), QStringLiteral("%1x%1+0+0").arg(Lato)});
+        EXPECT_TRUE(m_processo.waitForStarted(10000)) << "xlogo: " << m_processo.errorString().toStdString();
+    }
+    ~AltraApplicazione()
+    {
+        m_processo.kill();
+        m_processo.waitForFinished(10000);
+        xcb_disconnect(m_connessione);
+    }
+    AltraApplicazione(const AltraApplicazione&) = delete;
+    AltraApplicazione& operator=(const AltraApplicazione&) = delete;
+
+    // Its window on the screen; 0 before it is there.
+    xcb_window_t Finestra() const { return m_x.FinestraDiNome("xlogo"); }
+
+    // The user clicks its window. A window manager gives it the keyboard for that click; without one,
+    // the keyboard is set on it, as a desktop without a manager leaves to the application.
+    bool Attiva() const
+    {
+        const xcb_window_t finestra = Finestra();
+        if (finestra == 0 || !m_x.Clic(m_x.Posizione(finestra) + QPoint(Lato / 2, Lato / 2))) {
+            return false;
+        }
+        if (m_x.ConGestore()) {
+            return m_x.DomandaAlGestore();
+        }
+        xcb_set_input_focus(m_connessione, XCB_INPUT_FOCUS_POINTER_ROOT, finestra, XCB_CURRENT_TIME);
+        return xcb_flush(m_connessione) > 0;
+    }
+
+    // It has the keyboard, and Qt knows that no window of the program has it.
+    bool HaLaTastiera() const
+    {
+        const xcb_window_t finestra = Finestra();
+        return finestra != 0 && m_x.Fuoco() == finestra && QApplication::activeWindow() == nullptr;
+    }
+
+private:
+    static constexpr int Lato = 120;
+    const supporto::LettoreX& m_x;
+    xcb_connection_t* m_connessione;
+    QProcess m_processo;
+};
+
+// The user types into a box of the modal window in goes, visiting the other application between them:
+// a click on its window, keys typed there, and once Qt knows the program without the keyboard, a click
+// on the modal window's body to come back. Through every visit the box keeps what was typed, the caret
+// after it, and the next go goes on from there.
+template <typename T>
+void ScriviTraLeVisite(std::vector<Passo>& passi, QLineEdit* T::*casella, const QStringList& pezzi,
+                       const std::shared_ptr<AltraApplicazione>& altra, const supporto::LettoreX& x)
+{
+    passi.push_back({QStringLiteral("casella vuota, scrive ") + pezzi[0],
+                     CasellaConTesto(casella, QString(), x),
+                     [testo = pezzi[0], &x](QWidget&) { Digita(testo, x); }});
+    QString scritto = pezzi[0];
+    for (qsizetype i = 1; i < pezzi.size(); ++i) {
+        passi.push_back({QStringLiteral("\"%1\" nella casella, clic sull'altra applicazione").arg(scritto),
+                         CasellaConTesto(casella, scritto, x),
+                         [altra](QWidget&) { ASSERT_TRUE(altra->Attiva()); }});
+        passi.push_back({QStringLiteral("l'altra applicazione ha la tastiera: vi scrive, poi clic sul corpo"),
+                         [altra]() -> QWidget* {
+                             return altra->HaLaTastiera()
+                                        ? qobject_cast<T*>(QApplication::activeModalWidget())
+                                        : nullptr;
+                         },
+                         [&x](QWidget& finestra) {
+                             Digita(QStringLiteral("zz"), x);
+                             EXPECT_TRUE(ClicSulCorpo(finestra, QStringLiteral("finestra della casella"), x));
+                             EXPECT_TRUE(x.DomandaAlGestore());
+                         }});
+        passi.push_back(
+            {QStringLiteral("di ritorno, \"%1\" nella casella, scrive %2").arg(scritto, pezzi[i]),
+             [trova = CasellaConTesto(casella, scritto, x), casella]() -> QWidget* {
+                 QWidget* finestra = trova();
+                 const QLineEdit* box = finestra != nullptr ? static_cast<T*>(finestra)->*casella : nullptr;
+                 return box != nullptr && box->cursorPosition() == box->text().size() ? finestra : nullptr;
+             },
+             [testo = pezzi[i], &x](QWidget&) { Digita(testo, x); }});
+        scritto += pezzi[i];
+    }
+}
+
+// Section 4's advances (PercorsoVisiteAnticipi) or section 3's IBAN, typed in three goes with a visit to
+// another application between them, then confirmed with a click on "Conferma": what was typed is what is
+// stored (ExpectScrittiTraLeVisite). The IBAN is typed in small letters, which only leaving the box turns
+// into capitals.
+std::vector<Passo> PercorsoConVisite(const QString& percorso, const supporto::ProgrammaDiProva& programma,
+                                     const supporto::LettoreX& x)
+{
+    using finalreport::FrmRendiconti;
+    using finalreport::Sez4;
+    using finalreport::Sezione3;
+    const auto altra = std::make_shared<AltraApplicazione>(x);
+    std::vector<Passo> passi{
+        {QStringLiteral("l'altra applicazione sullo schermo, finestra principale: CmdRendiconto"),
+         ConPulsante([altra]() -> QWidget* { return altra->Finestra() != 0 ? Principale() : nullptr; },
+                     "CmdRendiconto"),
+         [](QWidget& principale) { supporto::Clicca(principale, "CmdRendiconto"); }},
+    };
+    if (percorso == PercorsoVisiteAnticipi) {
+        const std::vector<Passo> sezione{
+            Clic<FrmRendiconti>("cmdSez4"),
+            Fuoco(QStringLiteral("sezione 4"), Modale<Sez4>(), x,
+                  [&x](QWidget& sezione) {
+                      ASSERT_TRUE(x.Clic(CentroDi(*static_cast<Sez4&>(sezione).TxtAnticipiE, x)));
+                  }),
+        };
+        passi.insert(passi.end(), sezione.begin(), sezione.end());
+        ScriviTraLeVisite(passi, &Sez4::TxtAnticipiE,
+                          {QStringLiteral("1234"), QStringLiteral("56"), QStringLiteral("78")}, altra, x);
+        passi.push_back({QStringLiteral("\"12345678\" negli anticipi, Conferma"),
+                         CasellaConTesto(&Sez4::TxtAnticipiE, QStringLiteral("12345678"), x),
+                         [&x](QWidget& sezione) {
+                             ASSERT_TRUE(x.Clic(CentroDi(*static_cast<Sez4&>(sezione).CmdConf, x)));
+                         }});
+    } else {
+        // The project's IBAN emptied, as a new project has none: the user types all of it.
+        supporto::ContestoDiProva c;
+        c->PercorsoDatabase = programma.Database();
+        frame::RiapriBaseDati(*c);
+        c->DatabaseAperto->Esegui(
+            QStringLiteral("UPDATE Rendiconti_Frontespizio_Sez3 SET bancaIBAN = NULL WHERE NumPratica = ?"),
+            {QStringLiteral("DEMO-55-2018-001")});
+        c->DatabaseAperto->Chiudi();
+        const std::vector<Passo> sezione{
+            Clic<FrmRendiconti>("cmdSez3"),
+            Fuoco(QStringLiteral("sezione 3"), Modale<Sezione3>(), x,
+                  [&x](QWidget& sezione) {
+                      ASSERT_TRUE(x.Clic(CentroDi(*static_cast<Sezione3&>(sezione).txtIban, x)));
+                  }),
+        };
+        passi.insert(passi.end(), sezione.begin(), sezione.end());
+        ScriviTraLeVisite(
+            passi, &Sezione3::txtIban,
+            {QStringLiteral("it60x05428"), QStringLiteral("11101"), QStringLiteral("000000123456")}, altra,
+            x);
+        passi.push_back(
+            {QStringLiteral("IBAN scritto, Conferma"),
+             CasellaConTesto(&Sezione3::txtIban, QStringLiteral("it60x0542811101000000123456"), x),
+             [&x](QWidget& sezione) {
+                 ASSERT_TRUE(x.Clic(CentroDi(*static_cast<Sezione3&>(sezione).CmdConf, x)));
+             }});
+    }
+    const std::vector<Passo> fine{
+        Clic<FrmRendiconti>("CmdEsci"),
+        FuocoPrincipale(x),
+        ClicPrincipale("CmdEsci"),
+    };
+    passi.insert(passi.end(), fine.begin(), fine.end());
+    return passi;
+}
+
+// What a walk with the visits stored: every key typed in the program, none of those typed elsewhere.
+void ExpectScrittiTraLeVisite(const QString& percorso, const QString& database)
+{
+    supporto::ContestoDiProva c;
+    c->PercorsoDatabase = database;
+    frame::RiapriBaseDati(*c);
+    const QVariantList pratica{QStringLiteral("DEMO-55-2018-001")};
+    if (percorso == PercorsoVisiteAnticipi) {
+        EXPECT_EQ(
+            c->DatabaseAperto
+                ->ValoreScalare(
+                    QStringLiteral("SELECT TotaleAnticipiEuro FROM Rendiconti WHERE NumPratica = ?"), pratica)
+                .toDouble(),
+            12345678.0);
+    } else {
+        EXPECT_EQ(
+            c->DatabaseAperto
+                ->ValoreScalare(
+                    QStringLiteral("SELECT bancaIBAN FROM Rendiconti_Frontespizio_Sez3 WHERE NumPratica = ?"),
+                    pratica)
+                .toString(),
+            QStringLiteral("IT60X0542811101000000123456"));
+    }
+    c->DatabaseAperto->Chiudi();
+}
+
 // The child's side: the program's own start on the X server of DISPLAY, the user's walk driven by
 // a timer inside its event loops.
 void EseguiPercorso(const QString& percorso)
@@ -1412,6 +1614,7 @@ void EseguiPercorso(const QString& percorso)
                                : percorso == PercorsoRevisore ? PercorsoMenuRevisore(x)
                                : percorso == PercorsoPagine   ? PercorsoPagineAperte(clic, x)
                                : percorso == PercorsoClic     ? PercorsoClicSulleFinestreBloccate(clic, x)
+                               : ConVisite(percorso)          ? PercorsoConVisite(percorso, programma, x)
                                                               : PercorsoNuovaInstallazione(x);
     Osservatore osservatore(x);
     // The window in front when each action still running began, the latest last.
@@ -1516,6 +1719,9 @@ void EseguiPercorso(const QString& percorso)
                   123456.0);
         c->DatabaseAperto->Chiudi();
     }
+    if (ConVisite(percorso)) {
+        ExpectScrittiTraLeVisite(percorso, programma.Database());
+    }
 }
 
 // The test's side: an X server of its own, the window manager when asked, the child run on it.
@@ -1583,3 +1789,18 @@ ORVALDA_PERCORSI_SCHERMO(SchermoConGestore, QStringLiteral("openbox"))
 ORVALDA_PERCORSI_SCHERMO(SchermoConMetacity, QStringLiteral("metacity"))
 ORVALDA_PERCORSI_SCHERMO(SchermoConXfwm4, QStringLiteral("xfwm4"))
 ORVALDA_PERCORSI_SCHERMO(SchermoConKwin, QStringLiteral("kwin_x11"))
+
+// The walks with another application's window, without a window manager, under openbox and under KWin.
+#define ORVALDA_PERCORSI_VISITE(Suite, gestore)                                                              \
+    TEST(Suite, VisiteTraGliAnticipi)                                                                        \
+    {                                                                                                        \
+        EseguiSulServer(PercorsoVisiteAnticipi, gestore);                                                    \
+    }                                                                                                        \
+    TEST(Suite, VisiteTraLIban)                                                                              \
+    {                                                                                                        \
+        EseguiSulServer(PercorsoVisiteIban, gestore);                                                        \
+    }
+
+ORVALDA_PERCORSI_VISITE(SchermoSenzaGestore, QString())
+ORVALDA_PERCORSI_VISITE(SchermoConGestore, QStringLiteral("openbox"))
+ORVALDA_PERCORSI_VISITE(SchermoConKwin, QStringLiteral("kwin_x11"))

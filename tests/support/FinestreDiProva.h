@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QDir>
+#include <QMenu>
 #include <QRadioButton>
 #include <QString>
 #include <QTableView>
@@ -81,6 +82,35 @@ inline void EscChiedeNoPoiSi(MessaggiScriptati& messaggi, QDialog& finestra, QLi
     messaggi.Rispondi(platform::Risposta::Si);
     QTest::keyClick(&casella, Qt::Key_Escape);
     EXPECT_FALSE(finestra.isVisible());
+}
+
+// The window loses the keyboard and gets it back while the focus stays in the box: a menu opened over
+// the window and closed, then another window made active (as another application, or a box of the
+// program, takes the keyboard) and the window made active again. Qt tells the box so with the popup's and
+// the window's reasons. The box has the focus again at the end; the user never left it.
+inline void TastieraAltroveEIndietro(QWidget& casella)
+{
+    QWidget* finestra = casella.window();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(finestra));
+    ASSERT_TRUE(casella.hasFocus());
+    {
+        QMenu menu(finestra);
+        menu.addAction(QStringLiteral("Copia"));
+        menu.popup(casella.mapToGlobal(casella.rect().center()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+        EXPECT_EQ(QApplication::activePopupWidget(), &menu);
+    }
+    {
+        QWidget altra;
+        altra.setWindowTitle(QStringLiteral("Un'altra applicazione"));
+        altra.show();
+        altra.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&altra));
+        EXPECT_FALSE(finestra->isActiveWindow());
+    }
+    finestra->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(finestra));
+    EXPECT_TRUE(casella.hasFocus());
 }
 
 // Clicks a row of a grid, as the user picks it.

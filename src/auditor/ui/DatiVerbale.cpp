@@ -17,6 +17,7 @@
 
 #include "frame/Formattazione.h"
 #include "frame/RoutineComuni.h"
+#include "frame/ui/ControlliCampo.h"
 #include "frame/ui/CostruzioneFinestre.h"
 #include "frame/ui/FiltroTasti.h"
 #include "frame/ui/Immagini.h"
@@ -279,7 +280,7 @@ void DatiVerbale::showEvent(QShowEvent* evento)
 
 bool DatiVerbale::eventFilter(QObject* oggetto, QEvent* evento)
 {
-    if (evento->type() == QEvent::FocusOut && (oggetto == txtDataVerbaleGG || oggetto == txtDataVerbaleMM)) {
+    if (frame::UscitaDellUtente(evento) && (oggetto == txtDataVerbaleGG || oggetto == txtDataVerbaleMM)) {
         auto* casella = static_cast<QLineEdit*>(oggetto);
         casella->setText(AggiungiZeroIniziale(casella->text()));
     }

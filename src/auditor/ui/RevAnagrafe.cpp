@@ -15,6 +15,7 @@
 
 #include "auditor/ui/RevElenco.h"
 #include "frame/RoutineComuni.h"
+#include "frame/ui/ControlliCampo.h"
 #include "frame/ui/CostruzioneFinestre.h"
 #include "frame/ui/FiltroTasti.h"
 #include "frame/ui/Immagini.h"
@@ -206,7 +207,7 @@ RevAnagrafe::RevAnagrafe(platform::Contesto& ctx, QWidget* parent) : QDialog(par
         frame::InstallaFiltroTasti(casella, messaggi, TipoFiltro::Numerico);
     }
     for (QLineEdit* casella : {txtDataIscrGG, txtDataIscrMM, txtDataPubblGG, txtDataPubblMM}) {
-        connect(casella, &QLineEdit::editingFinished, this, [casella] { casella->setText(DueCifre(casella->text())); });
+        casella->installEventFilter(this);
     }
 
     cmdFirst = PulsanteImmagine("cmdFirst", "imgPrimo", true, this);
@@ -811,6 +812,17 @@ void RevAnagrafe::keyPressEvent(QKeyEvent* evento)
         return;
     }
     QDialog::keyPressEvent(evento);
+}
+
+bool RevAnagrafe::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    auto* casella = qobject_cast<QLineEdit*>(oggetto);
+    if (casella != nullptr && frame::UscitaDellUtente(evento) &&
+        (casella == txtDataIscrGG || casella == txtDataIscrMM || casella == txtDataPubblGG ||
+         casella == txtDataPubblMM)) {
+        casella->setText(DueCifre(casella->text()));
+    }
+    return QDialog::eventFilter(oggetto, evento);
 }
 
 void ApriRevAnagrafe(platform::Contesto& ctx, QWidget* parent)

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -53,13 +52,6 @@ frame::FiltroTasti* FiltroDescrittivoMaiuscolo(QWidget* casella, platform::Messa
 QString TestoImporto(const QVariant& valore)
 {
     return frame::FormattaImporto(valore, FormatoImporto);
-}
-
-bool FocusDiFinestra(const QEvent* evento)
-{
-    // Another window coming to the front moves no focus inside this one.
-    const Qt::FocusReason motivo = static_cast<const QFocusEvent*>(evento)->reason();
-    return motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason;
 }
 
 } // namespace
@@ -521,15 +513,13 @@ void Fatture::CalcolaTotale()
 
 bool Fatture::eventFilter(QObject* oggetto, QEvent* evento)
 {
-    if (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut) {
-        if (!FocusDiFinestra(evento)) {
-            auto* casella = static_cast<QLineEdit*>(oggetto);
-            const bool entrata = evento->type() == QEvent::FocusIn;
-            if (oggetto == MaskData || oggetto == maskDataQuietanza) {
-                entrata ? EntrataData(casella) : UscitaData(casella);
-            } else if (!entrata) {
-                UscitaImporto(casella);
-            }
+    if (frame::FocusDellUtente(evento)) {
+        auto* casella = static_cast<QLineEdit*>(oggetto);
+        const bool entrata = evento->type() == QEvent::FocusIn;
+        if (oggetto == MaskData || oggetto == maskDataQuietanza) {
+            entrata ? EntrataData(casella) : UscitaData(casella);
+        } else if (!entrata) {
+            UscitaImporto(casella);
         }
     }
     return QDialog::eventFilter(oggetto, evento);

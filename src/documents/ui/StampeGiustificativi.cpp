@@ -112,7 +112,7 @@ bool StAnagraficaGiustificativi::eventFilter(QObject* oggetto, QEvent* evento)
         const QString testo = Mask_Al->text();
         Mask_Al->setInputMask(MascheraData);
         Mask_Al->setText(testo);
-    } else if (evento->type() == QEvent::FocusOut) {
+    } else if (frame::UscitaDellUtente(evento)) {
         if (oggetto == Mask_Dal) {
             const QDate data = LeggiDataCasella(TestoCasella(*Mask_Dal));
             if (data.isValid()) {

@@ -17,6 +17,7 @@
 #include "finalreport/ui/Sez1_SelCorso.h"
 #include "frame/Formattazione.h"
 #include "frame/RoutineComuni.h"
+#include "frame/ui/ControlliCampo.h"
 #include "frame/ui/CostruzioneFinestre.h"
 #include "frame/ui/FiltroTasti.h"
 #include "frame/ui/Immagini.h"
@@ -486,7 +487,7 @@ void Sez1_Consuntivo_P::DataSoppr_Change(QLineEdit* casella)
 
 bool Sez1_Consuntivo_P::eventFilter(QObject* oggetto, QEvent* evento)
 {
-    if (evento->type() == QEvent::FocusOut) {
+    if (frame::UscitaDellUtente(evento)) {
         if (oggetto == txtDataSopprGG || oggetto == txtDataSopprMM) {
             auto* casella = static_cast<QLineEdit*>(oggetto);
             casella->setText(FormattaDueCifre(casella->text()));

@@ -128,7 +128,7 @@ void Sez4::TxtAnticipiE_LostFocus()
 
 bool Sez4::eventFilter(QObject* oggetto, QEvent* evento)
 {
-    if (oggetto == TxtAnticipiE && evento->type() == QEvent::FocusOut) {
+    if (oggetto == TxtAnticipiE && frame::UscitaDellUtente(evento)) {
         TxtAnticipiE_LostFocus();
     }
     return FinestraFrontespizio::eventFilter(oggetto, evento);

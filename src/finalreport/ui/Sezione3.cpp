@@ -12,6 +12,7 @@
 
 #include "finalreport/RegoleFrontespizio.h"
 #include "frame/RoutineComuni.h"
+#include "frame/ui/ControlliCampo.h"
 #include "frame/ui/CostruzioneFinestre.h"
 #include "frame/ui/FiltroTasti.h"
 #include "frame/ui/Immagini.h"
@@ -181,7 +182,7 @@ void Sezione3::txtIban_LostFocus()
 
 bool Sezione3::eventFilter(QObject* oggetto, QEvent* evento)
 {
-    if (oggetto == txtIban && evento->type() == QEvent::FocusOut) {
+    if (oggetto == txtIban && frame::UscitaDellUtente(evento)) {
         txtIban_LostFocus();
     }
     return FinestraFrontespizio::eventFilter(oggetto, evento);

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPalette>
@@ -204,18 +205,33 @@ void FormattaCasellaImporto(QLineEdit* casella, const QString& formato)
     const int cursore = casella->cursorPosition();
     bool ok = false;
     const double valore = LeggiNumeroDigitato(casella->text(), &ok);
-    if (ok) {
-        try {
-            casella->setText(FormattaImporto(valore, formato));
-        } catch (const platform::Errore&) {
-            // Beyond what an amount can hold: left as typed, for the checks to refuse.
-            return;
-        }
-    } else {
-        casella->clear();
+    if (!ok) {
+        // Emptied, the box would lose what the user typed without a word.
+        return;
     }
-    const int spostamento = SeparatoriMigliaia(ok ? valore : 0.0);
-    casella->setCursorPosition(qMin(cursore + spostamento, static_cast<int>(casella->text().size())));
+    try {
+        casella->setText(FormattaImporto(valore, formato));
+    } catch (const platform::Errore&) {
+        // Beyond what an amount can hold: left as typed, for the checks to refuse.
+        return;
+    }
+    casella->setCursorPosition(
+        qMin(cursore + SeparatoriMigliaia(valore), static_cast<int>(casella->text().size())));
+}
+
+bool FocusDellUtente(const QEvent* evento)
+{
+    if (evento->type() != QEvent::FocusIn && evento->type() != QEvent::FocusOut) {
+        return false;
+    }
+    // These two move no focus inside the window: it only gained or lost the keyboard.
+    const Qt::FocusReason motivo = static_cast<const QFocusEvent*>(evento)->reason();
+    return motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason;
+}
+
+bool UscitaDellUtente(const QEvent* evento)
+{
+    return evento->type() == QEvent::FocusOut && FocusDellUtente(evento);
 }
 
 void CentraForm(QWidget* finestra)

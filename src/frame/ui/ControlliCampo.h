@@ -6,6 +6,7 @@
 #include "platform/Messaggi.h"
 
 class QAbstractItemView;
+class QEvent;
 class QLineEdit;
 class QWidget;
 
@@ -34,8 +35,17 @@ void CursoreDataAlClic(QLineEdit* casella);
 void ControllaIndirizzoEmail(platform::Contesto& ctx, QLineEdit* casella);
 // Shows the amount typed in the box in a display pattern of frame::FormattaImporto ("1.234,56"
 // for "###,##0.00", the only one the windows use) and moves the caret past the thousands points
-// put in; a text that is not a number empties the box, one too large for an amount stays as typed.
+// put in. A text that is not a number, or too large for an amount, stays as typed: the window's
+// own check refuses it, with its message, when the user confirms.
 void FormattaCasellaImporto(QLineEdit* casella, const QString& formato);
+// True for a focus event by which the user moves between the program's own boxes and buttons (Tab,
+// a click, a key, a box the program gives the focus to); false for any other event, and when the
+// window only gains or loses the keyboard: another application made active, a message box of the
+// program, a menu or list opening, the window manager, a drag.
+bool FocusDellUtente(const QEvent* evento);
+// The one moment a box's leaving rule (formatting, completing, checking, a message) runs: a focus
+// out that FocusDellUtente accepts. The window merely losing the keyboard leaves the text as typed.
+bool UscitaDellUtente(const QEvent* evento);
 // Centres the window on the screen it is on.
 void CentraForm(QWidget* finestra);
 // Places a window about to be shown over the middle of the window it is opened from (the screen's

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "frame/Formattazione.h"
+#include "frame/ui/ControlliCampo.h"
 #include "frame/ui/CostruzioneFinestre.h"
 #include "frame/ui/FiltroTasti.h"
 
@@ -118,7 +119,7 @@ CaselleParametri::CaselleParametri(int stato, const std::array<QString, 5>& dida
 bool CaselleParametri::eventFilter(QObject* oggetto, QEvent* evento)
 {
     auto* casella = qobject_cast<QLineEdit*>(oggetto);
-    if (casella && evento->type() == QEvent::FocusOut && !casella->text().isEmpty()) {
+    if (casella && frame::UscitaDellUtente(evento) && !casella->text().isEmpty()) {
         const auto controllo = static_cast<Uscita>(casella->property(ProprietaUscita).toInt());
         const bool numero = EUnNumero(casella->text());
         if (numero && (controllo == Uscita::Formato || controllo == Uscita::FormatoSenzaZero)) {

@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "frame/ui/ControlliCampo.h"
 #include "frame/ui/CostruzioneFinestre.h"
 #include "frame/ui/Immagini.h"
 #include "section1/ui/CaselleParametri.h"
@@ -64,7 +65,7 @@ protected:
             casella->insert(QStringLiteral(","));
             return true;
         }
-        if (casella && evento->type() == QEvent::FocusOut && casella->text().isEmpty()) {
+        if (casella && frame::UscitaDellUtente(evento) && casella->text().isEmpty()) {
             casella->setText(QStringLiteral("0"));
         }
         return QObject::eventFilter(oggetto, evento);

@@ -175,7 +175,7 @@ bool TastoFinestraQuote(const QKeyEvent* evento, const QPushButton* esci, const 
 
 bool EventoCasellaImporto(QLineEdit* casella, QEvent* evento, const std::function<void()>& uscita)
 {
-    if (evento->type() == QEvent::FocusOut) {
+    if (frame::UscitaDellUtente(evento)) {
         uscita();
     }
     if (evento->type() == QEvent::KeyPress && casella->isReadOnly()) {

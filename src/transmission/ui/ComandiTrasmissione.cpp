@@ -1,5 +1,7 @@
 #include "transmission/ui/ComandiTrasmissione.h"
 
+#include <utility>
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -12,6 +14,7 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include "frame/ui/ControlliCampo.h"
 #include "frame/ui/CostruzioneFinestre.h"
 #include "frame/ui/Immagini.h"
 
@@ -57,7 +60,12 @@ public:
     bool eventFilter(QObject* oggetto, QEvent* evento) override
     {
         (void)oggetto;
-        if (evento->type() == QEvent::FocusIn) {
+        if (evento->type() == QEvent::FocusOut) {
+            m_soloFinestra = !frame::FocusDellUtente(evento);
+            return false;
+        }
+        // The window only getting the keyboard back: what the user typed stays.
+        if (evento->type() == QEvent::FocusIn && !std::exchange(m_soloFinestra, false)) {
             m_casella->setText(m_ctx.registro.Leggi(platform::Registro::SezionePrincipale, ChiaveEMail,
                                                     QStringLiteral("Indirizzo E-Mail...")));
             // A click would move the caret after the focus: the selection waits for it.
@@ -70,6 +78,7 @@ public:
 private:
     platform::Contesto& m_ctx;
     QLineEdit* m_casella;
+    bool m_soloFinestra = false;
 };
 
 } // namespace

@@ -39,8 +39,9 @@ struct CriteriProgetto
 // "Direttiva", "Anno gestione" and "Num. Pratica" of the current selection, each between blanks.
 CriteriProgetto CreaCriteriProgetto(QWidget* parent, const platform::Contesto& ctx, const QString& titolo);
 
-// Each time the box gets the focus it shows the last confirmed address (registry value "E-Mail"),
-// or "Indirizzo E-Mail..." without one, all of it selected.
+// Each time the user brings the focus to the box it shows the last confirmed address (registry value
+// "E-Mail"), or "Indirizzo E-Mail..." without one, all of it selected. The window only getting the
+// keyboard back leaves what was typed.
 void MostraIndirizzoAlFuoco(platform::Contesto& ctx, QLineEdit* casella);
 // Keeps the address just confirmed as the registry value "E-Mail".
 void SalvaIndirizzo(platform::Contesto& ctx, const QString& indirizzo);

@@ -11,12 +11,14 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 
 #include "../PraticaVerbale.h"
 #include "auditor/ui/DatiVerbale.h"
 #include "auditor/ui/RichiestaRevisore.h"
 #include "server/ui/PannelloAttesa.h"
 #include "support/ControlloImpaginazione.h"
+#include "support/FinestreDiProva.h"
 #include "support/GuastiDiProva.h"
 
 namespace {
@@ -220,6 +222,25 @@ TEST_F(DatiVerbaleTest, QuoteSenzaValoriAzzerateSoloConIlSi)
     EXPECT_TRUE(messaggi().Mostrati().at(2).testo.contains("il numero di documenti vidimati."));
     EXPECT_EQ(Righe(valori), QStringList({"10|0|0", "10|0|0", "10|0|0", "11|<NULL>|<NULL>"}));
     EXPECT_TRUE(s.servizi.Verbale.Corpi("numverbale").empty());
+}
+
+// The day and the month keep what was typed while the window loses the keyboard and gets it back;
+// leaving them by Tab pads them.
+TEST_F(DatiVerbaleTest, DataFermaQuandoLaFinestraPerdeLaTastiera)
+{
+    auto finestra = Finestra();
+    finestra->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(finestra.get()));
+    for (QLineEdit* casella : {finestra->txtDataVerbaleGG, finestra->txtDataVerbaleMM}) {
+        SCOPED_TRACE(casella->objectName().toStdString());
+        casella->clear();
+        casella->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(casella, "7");
+        supporto::TastieraAltroveEIndietro(*casella);
+        EXPECT_EQ(casella->text(), "7");
+        QTest::keyClick(casella, Qt::Key_Tab);
+        EXPECT_EQ(casella->text(), "07");
+    }
 }
 
 TEST_F(DatiVerbaleTest, ControlliESalvataggio)

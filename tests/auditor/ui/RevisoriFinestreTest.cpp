@@ -155,6 +155,30 @@ TEST_F(FinestreRevisori, ControlloFallitoTrattieneSulRevisore)
     EXPECT_TRUE(scheda.cmdFirst->isEnabled());
 }
 
+// The registration's and the publication's day and month keep what was typed while the window loses
+// the keyboard and gets it back; leaving them by Tab pads them.
+TEST_F(FinestreRevisori, DateFermeQuandoLaFinestraPerdeLaTastiera)
+{
+    Registra("00001", "BIANCHI");
+    RevAnagrafe scheda(*c);
+    scheda.show();
+    scheda.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&scheda));
+    scheda.SSTab1->setCurrentIndex(1);
+    for (QLineEdit* casella :
+         {scheda.txtDataIscrGG, scheda.txtDataIscrMM, scheda.txtDataPubblGG, scheda.txtDataPubblMM}) {
+        SCOPED_TRACE(casella->objectName().toStdString());
+        ASSERT_TRUE(casella->isVisible() && casella->isEnabled());
+        casella->clear();
+        casella->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(casella, "4");
+        supporto::TastieraAltroveEIndietro(*casella);
+        EXPECT_EQ(casella->text(), "4");
+        QTest::keyClick(casella, Qt::Key_Tab);
+        EXPECT_EQ(casella->text(), "04");
+    }
+}
+
 TEST_F(FinestreRevisori, BloccatoEAssociatoNonSiModificanoNeSiEliminano)
 {
     Registra("00001", "BIANCHI");

@@ -16,6 +16,7 @@
 #include "../../rules/ProgettoDiProva.h"
 #include "documents/ui/ElencoConRicerca.h"
 #include "documents/ui/SedeGiust.h"
+#include "frame/ui/ControlliCampo.h"
 #include "support/ControlloImpaginazione.h"
 #include "support/FinestreDiProva.h"
 #include "support/LocaleTemporaneo.h"
@@ -245,6 +246,48 @@ TEST_F(FinestraFatture, GliImportiSonoItalianiSuOgniMacchina)
         f->txtIVATotEuro->setFocus();
         EXPECT_EQ(f->txtImponibileTotEuro->text(), "1.000,01");
         EXPECT_TRUE(c.messaggi.Mostrati().empty()) << c.messaggi.Ultimo().testo.toStdString();
+    }
+}
+
+// The date and the amounts keep what was typed, readable or not, and the date its mask, while the
+// window loses the keyboard and gets it back, without a word; typing goes on where it stopped, and
+// leaving the box by Tab applies its rule.
+TEST_F(FinestraFatture, CaselleFermeQuandoLaFinestraPerdeLaTastiera)
+{
+    auto f = Apri(false, "000001", "1 - FATTURA");
+    struct Caso
+    {
+        QLineEdit* casella;
+        QStringList digitati;
+        const char* mostrato;
+        const char* lasciato;
+        const char* messaggio;
+    };
+    const Caso casi[] = {
+        {f->MaskData, {"1103", "2024"}, "11/03/2024", "11/03/2024", nullptr},
+        {f->txtImponibileTotEuro, {"1234", "5"}, "12345", "12.345,00", nullptr},
+        {f->txtAltriOneriEuro, {"12.5"}, "12.5", "12.5", "Formato dell'importo non valido"},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.mostrato);
+        c.messaggi.Azzera();
+        caso.casella->setFocus(Qt::MouseFocusReason);
+        caso.casella->clear();
+        caso.casella->setCursorPosition(0);
+        for (const QString& digitato : caso.digitati) {
+            QTest::keyClicks(caso.casella, digitato);
+            supporto::TastieraAltroveEIndietro(*caso.casella);
+        }
+        EXPECT_EQ(frame::TestoMostrato(caso.casella), caso.mostrato);
+        EXPECT_TRUE(c.messaggi.Mostrati().empty());
+        QTest::keyClick(caso.casella, Qt::Key_Tab);
+        EXPECT_EQ(caso.casella->text(), caso.lasciato);
+        if (caso.messaggio != nullptr) {
+            supporto::ExpectMessaggio(c.messaggi, caso.messaggio, "Importo in Euro",
+                                      platform::Icona::Critico);
+        } else {
+            EXPECT_TRUE(c.messaggi.Mostrati().empty());
+        }
     }
 }
 

@@ -152,6 +152,29 @@ TEST_F(FinestraStampe, LaFineRiprendeLaMascheraQuandoVieneRiletta)
     EXPECT_EQ(c->FormuleReport, QStringList{"PERIODO;al 30/04/2024;True"});
 }
 
+// The end of the period keeps its mask and what was typed while the window loses the keyboard and
+// gets it back: typing goes on into the mask, and leaving by Tab shows the date without it.
+TEST_F(FinestraStampe, LaFineRestaNellaMascheraQuandoLaFinestraPerdeLaTastiera)
+{
+    StAnagraficaGiustificativi periodo(*c);
+    periodo.show();
+    periodo.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&periodo));
+    Scrivi(periodo.Mask_Al, "3103");
+    supporto::TastieraAltroveEIndietro(*periodo.Mask_Al);
+    EXPECT_FALSE(periodo.Mask_Al->inputMask().isEmpty());
+    EXPECT_EQ(periodo.Mask_Al->displayText(), "31/03/____");
+    QTest::keyClicks(periodo.Mask_Al, "2024");
+    EXPECT_EQ(periodo.Mask_Al->displayText(), "31/03/2024");
+    QTest::keyClick(periodo.Mask_Al, Qt::Key_Tab);
+    EXPECT_TRUE(periodo.Mask_Al->inputMask().isEmpty());
+    EXPECT_EQ(periodo.Mask_Al->text(), "31/03/2024");
+    c.messaggi.Rispondi(platform::Risposta::Si);
+    supporto::Clicca(periodo, "Cmd_Stampa");
+    EXPECT_FALSE(periodo.isVisible());
+    EXPECT_EQ(periodo.data_fine_periodo, QDate(2024, 3, 31));
+}
+
 TEST_F(FinestraStampe, UnRifiutoLasciaApertoIlPeriodoConIlFuocoSullaCasella)
 {
     StAnagraficaGiustificativi periodo(*c);

@@ -1,3 +1,5 @@
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include <QApplication>
@@ -258,6 +260,92 @@ TEST_F(FinestreFrontespizio, AnticipiOltreIlMassimo)
         EXPECT_EQ(platform::InCentesimi(Valore("SELECT TotaleAnticipiEuro FROM Rendiconti")),
                   platform::InCentesimi(QString::fromLatin1(caso.mostrato).remove('.').replace(',', '.').toDouble()));
     }
+}
+
+// Each box with a rule run on leaving it: typed in two goes, the window losing the keyboard after each
+// (another window active, a menu open) and getting it back, the box keeps what was typed, without a
+// word; the rule runs when the user leaves the box by Tab, and "Conferma" stores what was typed.
+TEST_F(FinestreFrontespizio, CaselleFermeQuandoLaFinestraPerdeLaTastiera)
+{
+    supporto::LocaleTemporaneo macchina(supporto::LocaleTemporaneo::Italia());
+    struct Caso
+    {
+        const char* nome;
+        std::function<std::unique_ptr<QDialog>()> apri;
+        std::function<QLineEdit*(QDialog&)> casella;
+        QStringList digitati;
+        QString lasciato;
+        const char* lettura;
+        QVariant salvato;
+    };
+    c->UscitaDatiBancariConsentita = true;
+    const Caso casi[] = {
+        {"anticipi",
+         [&] { return std::make_unique<finalreport::Sez4>(*c); },
+         [](QDialog& f) { return static_cast<finalreport::Sez4&>(f).TxtAnticipiE; },
+         {"1234", "5678"},
+         "12.345.678,00",
+         "SELECT TotaleAnticipiEuro FROM Rendiconti",
+         12345678.0},
+        {"IBAN",
+         [&] { return std::make_unique<finalreport::Sezione3>(*c); },
+         [](QDialog& f) { return static_cast<finalreport::Sezione3&>(f).txtIban; },
+         {"it02l12345", "12345123456789012"},
+         "IT02L1234512345123456789012",
+         "SELECT bancaIBAN FROM Rendiconti_Frontespizio_Sez3",
+         "IT02L1234512345123456789012"},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        Esegui("UPDATE Rendiconti SET TotaleAnticipiEuro = NULL");
+        const std::unique_ptr<QDialog> finestra = caso.apri();
+        c.messaggi.Azzera();
+        finestra->show();
+        finestra->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(finestra.get()));
+        QLineEdit* casella = caso.casella(*finestra);
+        casella->clear();
+        casella->setFocus(Qt::MouseFocusReason);
+        QString scritto;
+        for (const QString& digitato : caso.digitati) {
+            QTest::keyClicks(casella, digitato);
+            scritto += digitato;
+            supporto::TastieraAltroveEIndietro(*casella);
+            EXPECT_EQ(casella->text(), scritto);
+            EXPECT_EQ(casella->cursorPosition(), scritto.size());
+        }
+        EXPECT_TRUE(c.messaggi.Mostrati().empty());
+        QTest::keyClick(casella, Qt::Key_Tab);
+        EXPECT_FALSE(casella->hasFocus());
+        EXPECT_EQ(casella->text(), caso.lasciato);
+        supporto::Clicca(*finestra, "CmdConf");
+        EXPECT_FALSE(finestra->isVisible());
+        EXPECT_EQ(Valore(caso.lettura), caso.salvato);
+    }
+}
+
+// A text the amount's format cannot read stays as typed on leaving the box: "Conferma" refuses it with
+// its own message, and nothing is stored.
+TEST_F(FinestreFrontespizio, AnticipiIlleggibiliRestanoERifiutatiAllaConferma)
+{
+    supporto::LocaleTemporaneo macchina(supporto::LocaleTemporaneo::Italia());
+    Esegui("UPDATE Rendiconti SET TotaleAnticipiEuro = 250");
+    finalreport::Sez4 finestra(*c);
+    finestra.show();
+    finestra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra));
+    finestra.TxtAnticipiE->clear();
+    finestra.TxtAnticipiE->setFocus(Qt::MouseFocusReason);
+    // Two decimal commas: not an amount, though each key passes the box's filter.
+    QTest::keyClicks(finestra.TxtAnticipiE, "1,2,3");
+    QTest::keyClick(finestra.TxtAnticipiE, Qt::Key_Tab);
+    EXPECT_EQ(finestra.TxtAnticipiE->text(), "1,2,3");
+    supporto::Clicca(finestra, "CmdConf");
+    supporto::ExpectMessaggio(c.messaggi, "L'importo degli anticipi/acconti indicato non è un numero valido.",
+                              "TORVEXIN", Icona::Critico);
+    EXPECT_TRUE(finestra.isVisible());
+    EXPECT_EQ(finestra.TxtAnticipiE->text(), "1,2,3");
+    EXPECT_DOUBLE_EQ(Valore("SELECT TotaleAnticipiEuro FROM Rendiconti").toDouble(), 250.0);
 }
 
 class FinestreFrontespizioDebug : public prova::PraticaRendiconto

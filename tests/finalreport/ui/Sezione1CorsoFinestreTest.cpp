@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QGroupBox>
 #include <QFile>
@@ -248,6 +249,48 @@ TEST_F(Sezione1Finestre, CaselleDelleDateEControlliDiConferma)
     EXPECT_FALSE(finestra.isVisible());
     EXPECT_EQ(Valore("SELECT CausaleSoppressione FROM Corsi WHERE IdAttivita = 10").toInt(), 8);
     EXPECT_EQ(selezione.lblRendicontato->text(), "ATTIVITA' FORMATIVA RITIRATA DALL'OPERATORE IN FASE DI RENDICONTO");
+}
+
+// The withdrawal date's parts keep what was typed while the window loses the keyboard and gets it
+// back; leaving a part by Tab pads the day and the month and completes the year, and "Conferma" stores
+// that date.
+TEST_F(Sezione1Finestre, DataDiSoppressioneFermaQuandoLaFinestraPerdeLaTastiera)
+{
+    Sez1_SelCorso selezione(*c, {});
+    selezione.show();
+    Scegli(selezione, 1);
+    Sez1_Consuntivo_P finestra(*c, selezione);
+    finestra.show();
+    finestra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra));
+    finestra.chkNonRendicontato->setChecked(true);
+    finestra.cmbCausaleSoppr->setCurrentIndex(1);
+    c.messaggi.Azzera();
+    struct Caso
+    {
+        QLineEdit* casella;
+        const char* digitato;
+        const char* lasciato;
+    };
+    const Caso casi[] = {
+        {finestra.txtDataSopprGG, "5", "05"},
+        {finestra.txtDataSopprMM, "3", "03"},
+        {finestra.txtDataSopprAA, "20", "2020"},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.digitato);
+        caso.casella->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(caso.casella, caso.digitato);
+        supporto::TastieraAltroveEIndietro(*caso.casella);
+        EXPECT_EQ(caso.casella->text(), caso.digitato);
+        QTest::keyClick(caso.casella, Qt::Key_Tab);
+        EXPECT_FALSE(caso.casella->hasFocus());
+        EXPECT_EQ(caso.casella->text(), caso.lasciato);
+    }
+    EXPECT_TRUE(c.messaggi.Mostrati().empty());
+    supporto::Clicca(finestra, "CmdConfer");
+    EXPECT_FALSE(finestra.isVisible());
+    EXPECT_EQ(Valore("SELECT DataSoppressione FROM Corsi WHERE IdAttivita = 10").toDate(), QDate(2020, 3, 5));
 }
 
 // An ended activity that does not qualify shows the withdrawn notice; a locked report only shows.

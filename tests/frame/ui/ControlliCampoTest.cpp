@@ -199,8 +199,11 @@ TEST(CasellaImporto, ScritturaItalianaECursoreSuOgniMacchina)
         // Typed as the box shows it.
         {"1.234,5", 5, "1.234,50", 6},
         {"0,5", 1, "0,50", 1},
-        {"abc", 2, "", 0},
         {"", 0, "", 0},
+        // Not an amount: left as typed, caret and all, for the window's check to refuse.
+        {"abc", 2, "abc", 2},
+        {"12.50", 3, "12.50", 3},
+        {"123.4567,00", 7, "123.4567,00", 7},
         // More than an amount can hold: left for the checks to refuse.
         {"99999999999999999999", 3, "99999999999999999999", 3},
     };

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -119,6 +121,54 @@ TEST_F(Sez1Finestra, ConsuntivoSalvaDueVolteRiapreECancella)
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM SpeseIter WHERE StatoAvanzamento = 40"), 0);
     EXPECT_FALSE(f.cmdCancella->isEnabled());
     EXPECT_TRUE(f.parametri40->txtOre[0]->text().isEmpty());
+}
+
+// The boxes with a rule on leaving keep their text while the window loses the keyboard and gets it
+// back: the unit amount the window shows (a read-only box the user may still click into) and the
+// recognised amount the user emptied. Leaving by Tab formats the first and puts 0 in the second.
+TEST_F(Sez1Finestra, CaselleFermeQuandoLaFinestraPerdeLaTastiera)
+{
+    Quota(17, 100, 100);
+    struct Caso
+    {
+        const char* nome;
+        Modalita modalita;
+        std::function<QLineEdit*(Sez1_Consuntivo&)> casella;
+        const char* testo;
+        const char* lasciato;
+    };
+    const Caso casi[] = {
+        {"importo unitario", Modalita::Consuntivo,
+         [](Sez1_Consuntivo& f) {
+             f.parametri40->txtImpUnit[0]->setText(QStringLiteral("10,5"));
+             return f.parametri40->txtImpUnit[0];
+         },
+         "10,5", "10,50"},
+        {"riconosciuto vuotato", Modalita::Riconosciuto,
+         [this](Sez1_Consuntivo& f) {
+             Scegli(f, 1);
+             supporto::Clicca(f, "cmdRiconVoce");
+             f.txtImportoRicon->clear();
+             return f.txtImportoRicon;
+         },
+         "", "0"},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        Sez1_Consuntivo f(*c, caso.modalita, {});
+        f.show();
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        QLineEdit* casella = caso.casella(f);
+        ASSERT_TRUE(casella->isVisible());
+        c.messaggi.Azzera();
+        casella->setFocus(Qt::MouseFocusReason);
+        supporto::TastieraAltroveEIndietro(*casella);
+        EXPECT_EQ(casella->text(), QString::fromLatin1(caso.testo));
+        QTest::keyClick(casella, Qt::Key_Tab);
+        EXPECT_EQ(casella->text(), QString::fromLatin1(caso.lasciato));
+        EXPECT_TRUE(c.messaggi.Mostrati().empty());
+    }
 }
 
 // A service line of the approved plan: the user types its hours, the unit amount's box being

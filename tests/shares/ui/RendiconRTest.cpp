@@ -321,6 +321,49 @@ TEST_F(FinestraRipartizione, ModificaEAnnulla)
     EXPECT_TRUE(Navigazione(*f));
 }
 
+// The share's amount keeps what was typed, readable or not, while the window loses the keyboard and
+// gets it back, without a word; leaving the box by Tab formats it or refuses it with the message.
+TEST_F(FinestraRipartizione, ImportoFermoQuandoLaFinestraPerdeLaTastiera)
+{
+    QuotaSu("000001", 10, 20, "VUOTO", 20, 1);
+    Esegui("UPDATE Giustificativi SET ImportoRimanenteEuro = 50");
+    auto f = Apri();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    f->Cmd_Modifica_Click();
+    struct Caso
+    {
+        const char* digitato;
+        const char* lasciato;
+        const char* messaggio;
+    };
+    const Caso casi[] = {
+        {"1,2,3", "1,2,3", "Formato dell'importo non valido"},
+        {"70", "70,00", nullptr},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.digitato);
+        c.messaggi.Azzera();
+        f->txt_importoEuro->clear();
+        f->txt_importoEuro->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(f->txt_importoEuro, QString::fromLatin1(caso.digitato));
+        supporto::TastieraAltroveEIndietro(*f->txt_importoEuro);
+        EXPECT_EQ(f->txt_importoEuro->text(), QString::fromLatin1(caso.digitato));
+        EXPECT_TRUE(c.messaggi.Mostrati().empty());
+        QTest::keyClick(f->txt_importoEuro, Qt::Key_Tab);
+        EXPECT_EQ(f->txt_importoEuro->text(), QString::fromLatin1(caso.lasciato));
+        if (caso.messaggio != nullptr) {
+            supporto::ExpectMessaggio(c.messaggi, QString::fromLatin1(caso.messaggio),
+                                      QStringLiteral("Importo in Euro"), Icona::Critico);
+        } else {
+            EXPECT_TRUE(c.messaggi.Mostrati().empty());
+        }
+    }
+    f->Cmd_Salva_Click();
+    EXPECT_DOUBLE_EQ(Rimanente(), 0);
+    EXPECT_TRUE(Navigazione(*f));
+}
+
 TEST_F(FinestraRipartizione, VicinaDopoLaCancellazione)
 {
     const long prima = QuotaSu("000001", 10, 10, "VUOTO", 20, 1);

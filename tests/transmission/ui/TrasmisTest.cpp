@@ -1,10 +1,12 @@
 #include "transmission/ui/Trasmis.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include "../RendicontoCompleto.h"
@@ -43,6 +45,38 @@ protected:
         });
     }
 };
+
+// The address boxes show the last confirmed address when the user comes to them; an address being
+// typed stays when the window only loses the keyboard and gets it back.
+TEST_F(TrasmissioneRendiconto, IndirizzoDigitatoFermoQuandoLaFinestraPerdeLaTastiera)
+{
+    c->registro.Scrivi(platform::Registro::SezionePrincipale, QStringLiteral("E-Mail"),
+                       QStringLiteral("vecchio@prova.example"));
+    transmission::IndMail m(*c);
+    transmission::frmInet f(*c);
+    for (QLineEdit* casella : {m.Txt_EMail, f.txFrom}) {
+        SCOPED_TRACE(casella->objectName().toStdString());
+        QWidget* finestra = casella->window();
+        finestra->show();
+        finestra->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(finestra));
+        casella->setFocus(Qt::TabFocusReason);
+        // The selection of the address shown waits for a click that may follow.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(casella->text(), "vecchio@prova.example");
+        EXPECT_EQ(casella->selectedText(), "vecchio@prova.example");
+        QTest::keyClicks(casella, "nuovo@prova");
+        supporto::TastieraAltroveEIndietro(*casella);
+        EXPECT_EQ(casella->text(), "nuovo@prova");
+        QTest::keyClicks(casella, ".example");
+        EXPECT_EQ(casella->text(), "nuovo@prova.example");
+        // Left and come back to, it shows the confirmed address again.
+        QTest::keyClick(casella, Qt::Key_Tab);
+        casella->setFocus(Qt::BacktabFocusReason);
+        EXPECT_EQ(casella->text(), "vecchio@prova.example");
+        finestra->hide();
+    }
+}
 
 TEST_F(TrasmissioneRendiconto, NonStampatoNonSiTrasmetteNeSiCopia)
 {
