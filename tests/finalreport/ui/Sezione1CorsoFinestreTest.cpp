@@ -251,8 +251,8 @@ TEST_F(Sezione1Finestre, CaselleDelleDateEControlliDiConferma)
     EXPECT_EQ(selezione.lblRendicontato->text(), "ATTIVITA' FORMATIVA RITIRATA DALL'OPERATORE IN FASE DI RENDICONTO");
 }
 
-// The withdrawal date's parts keep what was typed while the window loses the keyboard and gets it
-// back; leaving a part by Tab pads the day and the month and completes the year, and "Conferma" stores
+// The withdrawal date's boxes keep what was typed while the window loses the keyboard and gets it
+// back; leaving a box by Tab pads the day and the month and completes the year, and "Conferma" stores
 // that date.
 TEST_F(Sezione1Finestre, DataDiSoppressioneFermaQuandoLaFinestraPerdeLaTastiera)
 {
