@@ -33,7 +33,7 @@ constexpr qreal RiduzioneMinima = 0.7;
 constexpr char16_t ACapo = u'\u2028';
 // The letters of a word a reader takes in at a glance: a column of text narrower than that many of its
 // letters runs its words down the page a few letters a line.
-constexpr qreal CaratteriLeggibili = 6;
+constexpr qsizetype CaratteriLeggibili = 6;
 
 // What a word is to the fit of a table too wide at its smallest text: to the sharing of the page
 // (StringiTabelle) and to the rounds that break the widest words after it. A word of digits and no letter
@@ -82,6 +82,18 @@ Genere GenereDi(const QString& parola)
     }
     return std::any_of(parola.begin(), parola.end(), [](QChar c) { return c.isLetter(); }) ? Genere::Codice
                                                                                            : Genere::Cifre;
+}
+
+// The room a readable part of a word takes in its font: its first CaratteriLeggibili letters, all of a
+// shorter word. A share of the whole word's width falls short for a word whose first letters are its
+// widest ("FORMAZIONE": "FORMAZ" is wider than six tenths of it), which then breaks a letter sooner.
+qreal LarghezzaLeggibile(const QFontMetricsF& metrica, const QString& parola)
+{
+    qsizetype fine = std::min(parola.size(), CaratteriLeggibili);
+    if (fine < parola.size() && parola.at(fine).isLowSurrogate()) {
+        ++fine;
+    }
+    return metrica.horizontalAdvance(parola.left(fine));
 }
 
 // The widest piece of a code broken after each of its separators.
@@ -142,9 +154,7 @@ void ParoleDelBlocco(const QTextDocument& documento, const QTextBlock& blocco, s
                 const QString lettere = QString(parola).remove(QChar(UnisciParola));
                 letta.pezzo =
                     letta.genere == Genere::Codice ? PezzoPiuLargo(metrica, lettere) : letta.larghezza;
-                // Six of its own letters: capitals take the room they need.
-                letta.leggibile = letta.larghezza *
-                                  std::min<qreal>(1, CaratteriLeggibili / static_cast<qreal>(lettere.size()));
+                letta.leggibile = LarghezzaLeggibile(metrica, lettere);
                 parole.push_back(letta);
             }
             inizio = fine;
@@ -446,9 +456,12 @@ bool StringiTabelle(QTextDocument& documento, qreal destra)
                                      : ritegno.codici == Codici::AiSeparatori ? misura.pezzi
                                                                               : 0;
                 // Qt lays a column that cannot break out a fraction of a pixel wider than its words, and
-                // one that can break a fraction narrower: what a column keeps has a pixel to spare.
+                // one that can break a fraction narrower: what a column keeps has a pixel to spare. The
+                // readable room has one more: Qt rounds each column to whole pixels of the device, passing
+                // the error on to the next, and at a printer's resolution the cell's paddings round too
+                // (at 300 dpi a column given 139.9 pixels left its text 116.1, not the 118.0 planned).
                 intere[c] = std::max({misura.cifre, codici, ritegno.titoli ? misura.titoli : 0,
-                                      ritegno.leggibili ? misura.leggibili : 0}) +
+                                      ritegno.leggibili ? misura.leggibili + 1 : 0}) +
                             1;
             }
         }

@@ -47,4 +47,23 @@ UPDATE ModPag SET DesPagStampa = 'BONIFICO SU IBAN IT60X0542811101000000123456' 
 )"));
 }
 
+// The demo's documents as a register that, turned upright, the page holds only with its text columns at
+// their readable room: every invoice numbered with a long code without separators, a tax code for every
+// counterpart, the IBAN in the payment text, amounts of tens of millions (other charges of over a million),
+// and references and descriptions of words whose first letters are wider than their others
+// ("CONSULENZA FORMAZIONE NOLEGGIO"), so that a column given six letters' share of such a word's width
+// breaks it after five.
+inline void ScriveParoleLargheInTesta(platform::Database& db)
+{
+    db.EseguiScript(QStringLiteral(R"(
+UPDATE Giustificativi SET NumFattura = 'IT60X05428111010' || substr('00000000000' || rowid, -11),
+  Riferimento = 'CONSULENZA FORMAZIONE NOLEGGIO', Descrizione = 'CONSULENZA FORMAZIONE NOLEGGIO',
+  Riferimento_CodFisc = 'RSSMRA80A01H501U', ImponibileTotEuro = ImponibileTotEuro + 12345678,
+  IVATotEuro = IVATotEuro + 2716047, AltriOneriEuro = IFNULL(AltriOneriEuro, 0) + 1234567,
+  ImportoTotaleEuro = ImportoTotaleEuro + 16296292;
+UPDATE QuoteParte SET QuotaParteEuro = QuotaParteEuro + 12345678;
+UPDATE ModPag SET DesPagStampa = 'BONIFICO SU IBAN IT60X0542811101000000123456' WHERE CodPag = 1;
+)"));
+}
+
 } // namespace prova
