@@ -15,7 +15,6 @@
 #include <QHash>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QScopeGuard>
 #include <QSet>
 #include <QSettings>
 #include <QSize>
@@ -261,6 +260,23 @@ void IngrandisciBaseDati(const QString& percorso, int megabyte)
     database.Chiudi();
 }
 
+// xwd reads the server of DISPLAY: the case's own, until the case ends and the one before is back.
+class DisplayDelCaso
+{
+public:
+    explicit DisplayDelCaso(const supporto::ServerX& server)
+        : m_prima(qEnvironmentVariableIsSet("DISPLAY") ? std::optional(qgetenv("DISPLAY")) : std::nullopt)
+    {
+        qputenv("DISPLAY", server.Display().toLatin1());
+    }
+    ~DisplayDelCaso() { m_prima ? qputenv("DISPLAY", *m_prima) : qunsetenv("DISPLAY"); }
+    DisplayDelCaso(const DisplayDelCaso&) = delete;
+    DisplayDelCaso& operator=(const DisplayDelCaso&) = delete;
+
+private:
+    std::optional<QByteArray> m_prima;
+};
+
 void AvviaIlProgramma(const QString& gestore)
 {
     supporto::ServerX server(QStringLiteral("1600x1000x24"));
@@ -269,12 +285,7 @@ void AvviaIlProgramma(const QString& gestore)
         GTEST_SKIP() << salta;
     }
     ASSERT_FALSE(::testing::Test::HasFailure());
-    // xwd reads the server of DISPLAY.
-    const std::optional<QByteArray> display =
-        qEnvironmentVariableIsSet("DISPLAY") ? std::optional(qgetenv("DISPLAY")) : std::nullopt;
-    qputenv("DISPLAY", server.Display().toLatin1());
-    const auto ripristina =
-        qScopeGuard([&display] { display ? qputenv("DISPLAY", *display) : qunsetenv("DISPLAY"); });
+    const DisplayDelCaso display(server);
 
     // The program folder as the run command lays it out, with the demo database.
     QTemporaryDir cartella;
@@ -530,12 +541,7 @@ TEST(SchermoSenzaGestore, AttesaSottoUnaCorniceCheCresceTardi)
         GTEST_SKIP() << salta;
     }
     ASSERT_FALSE(::testing::Test::HasFailure());
-    // xwd reads the server of DISPLAY.
-    const std::optional<QByteArray> display =
-        qEnvironmentVariableIsSet("DISPLAY") ? std::optional(qgetenv("DISPLAY")) : std::nullopt;
-    qputenv("DISPLAY", server.Display().toLatin1());
-    const auto ripristina =
-        qScopeGuard([&display] { display ? qputenv("DISPLAY", *display) : qunsetenv("DISPLAY"); });
+    const DisplayDelCaso display(server);
     CorniceTardiva gestore(server.Display());
     ASSERT_TRUE(gestore.Gestisce());
     QTemporaryDir cartella;
