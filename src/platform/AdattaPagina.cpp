@@ -354,7 +354,8 @@ void LeggiCella(const QTextDocument& documento, const QTextTableCell& cella, Par
 
 // Per column of a table, the widths of its words that the sharing of the page keeps: the widest that
 // never breaks (a date, an amount), the widest code whole and the widest piece of a code broken at its
-// separators, the widest word of the header, and the room of a readable word.
+// separators, the widest word of the header, and the room of a readable word, of any word and of the
+// words that are not codes.
 struct MisureColonna
 {
     qreal cifre = 0;
@@ -362,22 +363,27 @@ struct MisureColonna
     qreal pezzi = 0;
     qreal titoli = 0;
     qreal leggibili = 0;
+    qreal leggibiliTesto = 0;
 };
 
-// How much of its codes a column keeps: each whole, the widest piece between separators, or only the
-// readable room of its words (a code whose piece is wider, one with no separator, then breaks anywhere).
+// How much of its codes a column keeps: each whole, the widest piece between separators, only the
+// readable room of its words (a code whose piece is wider, one with no separator, then breaks anywhere),
+// or nothing (every code breaks anywhere; the column keeps the readable room of its other words).
 enum class Codici
 {
     Interi,
     AiSeparatori,
-    Leggibili
+    Leggibili,
+    Nessuno
 };
 
 // What the columns keep whole, from most to least, the first the page has room for: every code and
 // heading; the codes, the headings breaking; the headings, the codes breaking at their separators;
 // neither; the headings, the codes breaking anywhere their pieces are too wide; neither. A readable word
 // in every column comes before any of these, and only where even that does not fit does a column go below
-// it (its codes breaking at their separators).
+// it (its codes breaking at their separators). Last, the codes keep nothing and every other word its
+// readable room: beside invoice numbers without separators, tax codes of wide letters ("WWWWWW80A01H501U")
+// leave no room for a readable part of each code, and where no sharing holds a table its dates may break.
 struct Ritegno
 {
     Codici codici;
@@ -390,7 +396,8 @@ constexpr Ritegno Ritegni[] = {{Codici::Interi, true, true},
                                {Codici::AiSeparatori, false, true},
                                {Codici::Leggibili, true, true},
                                {Codici::Leggibili, false, true},
-                               {Codici::AiSeparatori, false, false}};
+                               {Codici::AiSeparatori, false, false},
+                               {Codici::Nessuno, false, true}};
 
 // At the smallest size, each table still too wide for the page (with the other chunks of the cut
 // table it is one of) shares the width by the words that must stay whole (StringiColonne): a date or
@@ -432,6 +439,9 @@ bool StringiTabelle(QTextDocument& documento, qreal destra)
                     for (std::size_t p = prima; p < lette.parole.size(); ++p) {
                         const Parola& parola = lette.parole[p];
                         misura.leggibili = std::max(misura.leggibili, parola.leggibile);
+                        if (parola.genere == Genere::Testo) {
+                            misura.leggibiliTesto = std::max(misura.leggibiliTesto, parola.leggibile);
+                        }
                         if (parola.genere == Genere::Cifre) {
                             misura.cifre = std::max(misura.cifre, parola.larghezza);
                         } else if (parola.genere == Genere::Codice) {
@@ -455,13 +465,15 @@ bool StringiTabelle(QTextDocument& documento, qreal destra)
                 const qreal codici = ritegno.codici == Codici::Interi         ? misura.codici
                                      : ritegno.codici == Codici::AiSeparatori ? misura.pezzi
                                                                               : 0;
+                const qreal leggibili =
+                    ritegno.codici == Codici::Nessuno ? misura.leggibiliTesto : misura.leggibili;
                 // Qt lays a column that cannot break out a fraction of a pixel wider than its words, and
                 // one that can break a fraction narrower: what a column keeps has a pixel to spare. The
                 // readable room has one more: Qt rounds each column to whole pixels of the device, passing
                 // the error on to the next, and at a printer's resolution the cell's paddings round too
                 // (at 300 dpi a column given 139.9 pixels left its text 116.1, not the 118.0 planned).
                 intere[c] = std::max({misura.cifre, codici, ritegno.titoli ? misura.titoli : 0,
-                                      ritegno.leggibili ? misura.leggibili + 1 : 0}) +
+                                      ritegno.leggibili ? leggibili + 1 : 0}) +
                             1;
             }
         }

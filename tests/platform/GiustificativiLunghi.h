@@ -66,4 +66,13 @@ UPDATE ModPag SET DesPagStampa = 'BONIFICO SU IBAN IT60X0542811101000000123456' 
 )"));
 }
 
+// The same register with the tax codes of its counterparts in wide letters ("WWWWWW80A01H501U"): beside its
+// dates, its amounts and the readable room of its text columns, the page holds neither its codes whole nor a
+// readable part of each, only its codes breaking anywhere.
+inline void ScriveCodiciFiscaliLarghi(platform::Database& db)
+{
+    ScriveParoleLargheInTesta(db);
+    db.EseguiScript(QStringLiteral("UPDATE Giustificativi SET Riferimento_CodFisc = 'WWWWWW80A01H501U';"));
+}
+
 } // namespace prova

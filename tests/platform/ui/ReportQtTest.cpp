@@ -339,11 +339,13 @@ QRegularExpression CodiceAiSeparatori(const QString& codice)
 // codes without a separator together (an IBAN, two tax codes and a 29-character number as invoice numbers)
 // beside the IBAN in the payment text of most documents; or such codes in every document, amounts of tens of
 // millions and text of words whose first letters are wide ("CONSULENZA FORMAZIONE NOLEGGIO"), which the page
-// holds only with the text columns at their readable room. Every column of text keeps room for a readable
-// word: a word of up to six letters prints whole, and a longer one that breaks puts six letters or more on
-// a line (before, the codes without a separator kept their width and the descriptions ran down the page
-// one to four letters a line, on more than twice the pages; then the room was six letters' share of a
-// word's width, and "FORMA" "ZIONE" broke after five); a code with separators breaks only after
+// holds only with the text columns at their readable room; or with the same and tax codes of wide letters
+// ("WWWWWW80A01H501U"), which the page holds only with the codes kept to nothing. Every column of text keeps
+// room for a readable word: a word of up to six letters prints whole, and a longer one that breaks puts six
+// letters or more on a line (before, the codes without a separator kept their width and the descriptions ran
+// down the page one to four letters a line, on more than twice the pages; then the room was six letters'
+// share of a word's width, and "FORMA" "ZIONE" broke after five; then no sharing held the wide tax codes,
+// and the dates and amounts broke); a code with separators breaks only after
 // them, no date or amount breaks, nothing lies outside the area the printer prints, and the list takes at
 // most twice the pages it takes across.
 TEST(ReportQt, LeListeGirateInVerticaleConCodiciLunghiRestanoLeggibili)
@@ -363,7 +365,8 @@ TEST(ReportQt, LeListeGirateInVerticaleConCodiciLunghiRestanoLeggibili)
     for (const Caso& caso :
          {Caso{"codici con separatori", prova::AllungaCodiciEImporti, "PROT"},
           Caso{"codici senza separatori", prova::NumeraConCodiciSenzaSeparatori, "IBAN"},
-          Caso{"parole larghe in testa", prova::ScriveParoleLargheInTesta, "IBAN"}}) {
+          Caso{"parole larghe in testa", prova::ScriveParoleLargheInTesta, "IBAN"},
+          Caso{"codici fiscali larghi", prova::ScriveCodiciFiscaliLarghi, "IBAN"}}) {
         QTemporaryDir dati;
         supporto::ContestoDiProva c;
         ASSERT_TRUE(supporto::ApriDemo(c, dati));
