@@ -197,6 +197,12 @@ QString DescriviX(xcb_window_t id)
     return {};
 }
 
+// The program's window the native window is, described.
+QString DescriviFinestraQt(QWindow* nativa)
+{
+    return nativa == nullptr ? Descrivi(nullptr) : DescriviX(static_cast<xcb_window_t>(nativa->winId()));
+}
+
 // The box the keyboard types into, with its text ("" when no box has the focus).
 QString Casella()
 {
@@ -537,12 +543,33 @@ void ExpectPagineSopra(const QWidget& finestra, const supporto::LettoreX& x)
     }
 }
 
+// The part of the box other windows cover.
+QRegion ParteCoperta(QWidget& box, const supporto::LettoreX& x)
+{
+    return x.Coperta(static_cast<xcb_window_t>(box.winId())) & QRect(QPoint(), box.size());
+}
+
 // The box lies over every other window: nothing covers it.
 void ExpectScoperta(QWidget& box, const supporto::LettoreX& x)
 {
-    const QRegion coperta = x.Coperta(static_cast<xcb_window_t>(box.winId())) & QRect(QPoint(), box.size());
+    const QRegion coperta = ParteCoperta(box, x);
     EXPECT_TRUE(coperta.isEmpty()) << Descrivi(&box).toStdString() << " coperta in "
                                    << coperta.boundingRect().x() << "," << coperta.boundingRect().y();
+}
+
+// The step on a box, taken once nothing covers the box: on two busy cores KWin showed the R/1's copy
+// question covered at its corner for a few tenths of a second, then over everything.
+Passo UnaVoltaScoperta(Passo passo, const supporto::LettoreX& x)
+{
+    if (!passo.atteso) {
+        passo.atteso = passo.finestra;
+    }
+    passo.finestra = [trova = passo.finestra, &x]() -> QWidget* {
+        QWidget* box = trova();
+        return box != nullptr && ParteCoperta(*box, x).isEmpty() ? box : nullptr;
+    };
+    passo.descrizione += QStringLiteral(", nulla sopra");
+    return passo;
 }
 
 // Once that many pages are on the screen and the one the user has in front has the keyboard: azione.
@@ -870,16 +897,18 @@ std::vector<Passo> PercorsoProgetto55(FuocoInRitardo& ritardo, const supporto::L
          }},
         Clic<declaration::Main_DichiarazionePeriodica>("cmdStampa"),
         Clic<declaration::StampaDichiarazionediSpesa>("SSCommandEseguiLaStampa"),
-        RispostaVerificata(QStringLiteral("Conferma avvenuta stampa."),
-                           QStringLiteral("Se la stampa è avvenuta correttamente"), QMessageBox::No,
-                           [&x](QWidget& box) {
-                               QWidget* stampa =
-                                   supporto::FinestraVisibile<declaration::StampaDichiarazionediSpesa>();
-                               ASSERT_NE(stampa, nullptr);
-                               EXPECT_EQ(Pagine().size(), PagineDichiarazione);
-                               ExpectPagineSopra(*stampa, x);
-                               ExpectScoperta(box, x);
-                           }),
+        UnaVoltaScoperta(
+            RispostaVerificata(QStringLiteral("Conferma avvenuta stampa."),
+                               QStringLiteral("Se la stampa è avvenuta correttamente"), QMessageBox::No,
+                               [&x](QWidget& box) {
+                                   QWidget* stampa =
+                                       supporto::FinestraVisibile<declaration::StampaDichiarazionediSpesa>();
+                                   ASSERT_NE(stampa, nullptr);
+                                   EXPECT_EQ(Pagine().size(), PagineDichiarazione);
+                                   ExpectPagineSopra(*stampa, x);
+                                   ExpectScoperta(box, x);
+                               }),
+            x),
     };
     passi.insert(passi.end(), seguito.begin(), seguito.end());
     DopoLaStampa<declaration::StampaDichiarazionediSpesa, declaration::Main_DichiarazionePeriodica>(
@@ -1021,7 +1050,9 @@ Passo DallaBarra(const QString& descrizione, std::function<QWidget*()> trova, co
 // The user clicks the backdrop beside home. Once the click reached the program and the window manager
 // dealt with it, home lies in front of the backdrop and the window the user had in front (home, or a
 // print's page over it) has the keyboard: openbox, when the window it meant to give the keyboard to after
-// a close had gone meanwhile, gave it to the backdrop, and home stayed under it without it.
+// a close had gone meanwhile, gave it to the backdrop, and home stayed under it without it. The keyboard
+// and the stacking are waited for together: on two busy cores the keyboard reached the window in front a
+// moment before home was restacked over the backdrop (openbox, metacity, xfwm4 and KWin).
 std::vector<Passo> ClicSulloSfondo(const QString& descrizione, std::function<QWidget*()> davanti,
                                    ClicRicevuti& clic, const supporto::LettoreX& x)
 {
@@ -1032,19 +1063,18 @@ std::vector<Passo> ClicSulloSfondo(const QString& descrizione, std::function<QWi
              [&clic, &x](QWidget& finestra) {
                  ASSERT_TRUE(ClicDaSeguire(finestra, QStringLiteral("sfondo"), clic, x));
              }},
-            Fuoco(
-                descrizione + QStringLiteral(" dopo il clic sullo sfondo"),
-                [sfondo, davanti = std::move(davanti), &clic, &x]() -> QWidget* {
-                    return ClicTrattato(sfondo(), clic, x) ? davanti() : nullptr;
-                },
-                x,
-                [sfondo, &x](QWidget&) {
-                    QWidget* dietro = sfondo();
-                    QWidget* principale = supporto::FinestraVisibile<home::Main>();
-                    ASSERT_TRUE(dietro != nullptr && principale != nullptr);
-                    EXPECT_TRUE(x.Sopra(static_cast<xcb_window_t>(principale->winId()),
-                                        static_cast<xcb_window_t>(dietro->winId())));
-                })};
+            Fuoco(descrizione +
+                      QStringLiteral(" dopo il clic sullo sfondo, la finestra principale sopra lo sfondo"),
+                  [sfondo, davanti = std::move(davanti), &clic, &x]() -> QWidget* {
+                      QWidget* dietro = sfondo();
+                      QWidget* principale = supporto::FinestraVisibile<home::Main>();
+                      return ClicTrattato(dietro, clic, x) && principale != nullptr &&
+                                     x.Sopra(static_cast<xcb_window_t>(principale->winId()),
+                                             static_cast<xcb_window_t>(dietro->winId()))
+                                 ? davanti()
+                                 : nullptr;
+                  },
+                  x)};
 }
 
 // The window brought in front from the taskbar; once it has the keyboard, Escape on it.
@@ -1299,10 +1329,12 @@ std::vector<Passo> PercorsoProgetto03(const supporto::LettoreX& x)
                  QMessageBox::Yes),
         // The boxes answered by keyboard, each as soon as it has the keyboard: the next box is asked
         // while the X server still takes the keyboard back from the one before.
-        RispostaTasto(QStringLiteral("TORVEXIN"), QStringLiteral("Stampa completata."), x, TastoInvio,
-                      sopraAvanzamento),
-        RispostaTasto(QStringLiteral("Stampa Mod.R1 COPIA"), QStringLiteral("Stampare una COPIA"), x,
-                      TastoEsc, sopraAvanzamento),
+        UnaVoltaScoperta(RispostaTasto(QStringLiteral("TORVEXIN"), QStringLiteral("Stampa completata."), x,
+                                       TastoInvio, sopraAvanzamento),
+                         x),
+        UnaVoltaScoperta(RispostaTasto(QStringLiteral("Stampa Mod.R1 COPIA"),
+                                       QStringLiteral("Stampare una COPIA"), x, TastoEsc, sopraAvanzamento),
+                         x),
     };
     DopoLaStampaR1(passi, x);
     return passi;
@@ -1320,16 +1352,21 @@ std::vector<Passo> PercorsoPrimaStampa(const supporto::LettoreX& x)
         Clic<transmission::StTrasm>("cmdStDefinitiva"),
         Risposta(QStringLiteral("CONFERMA STAMPA DEFINITIVA"),
                  QStringLiteral("Effettuando la stampa 'DEFINITIVA'"), QMessageBox::Yes),
-        RispostaVerificata(QStringLiteral("TORVEXIN"), QStringLiteral("Stampa completata."), QMessageBox::Ok,
-                           sopraAvanzamento),
-        RispostaVerificata(QStringLiteral("Stampa Mod.R1 COPIA"), QStringLiteral("Stampare una COPIA"),
-                           QMessageBox::No, sopraAvanzamento),
-        RispostaVerificata(QStringLiteral("TORVEXIN"), QStringLiteral("La stampa è avvenuta correttamente?"),
-                           QMessageBox::No,
-                           [&x](QWidget& box) {
-                               EXPECT_EQ(Pagine().size(), PagineR1);
-                               ExpectSopraLaStampaR1(box, x);
-                           }),
+        UnaVoltaScoperta(RispostaVerificata(QStringLiteral("TORVEXIN"), QStringLiteral("Stampa completata."),
+                                            QMessageBox::Ok, sopraAvanzamento),
+                         x),
+        UnaVoltaScoperta(RispostaVerificata(QStringLiteral("Stampa Mod.R1 COPIA"),
+                                            QStringLiteral("Stampare una COPIA"), QMessageBox::No,
+                                            sopraAvanzamento),
+                         x),
+        UnaVoltaScoperta(RispostaVerificata(QStringLiteral("TORVEXIN"),
+                                            QStringLiteral("La stampa è avvenuta correttamente?"),
+                                            QMessageBox::No,
+                                            [&x](QWidget& box) {
+                                                EXPECT_EQ(Pagine().size(), PagineR1);
+                                                ExpectSopraLaStampaR1(box, x);
+                                            }),
+                         x),
     };
     DopoLaStampaR1(passi, x);
     return passi;
@@ -1627,6 +1664,9 @@ void EseguiPercorso(const QString& percorso)
     const auto interrompi = [&](const QString& motivo) {
         ADD_FAILURE() << motivo.toStdString() << "\nfinestre: " << FinestreVisibili().toStdString()
                       << "\nattiva: " << Descrivi(QApplication::activeWindow()).toStdString()
+                      << ", finestra del fuoco per Qt: "
+                      << DescriviFinestraQt(QGuiApplication::focusWindow()).toStdString()
+                      << ", pop-up: " << Descrivi(QApplication::activePopupWidget()).toStdString()
                       << ", fuoco X: " << x.Fuoco() << " " << DescriviX(x.Fuoco()).toStdString()
                       << ", casella: " << Casella().toStdString() << "\nultimo passo fatto: "
                       << (indice > 0 ? passi[indice - 1].descrizione.toStdString() : std::string("nessuno"));

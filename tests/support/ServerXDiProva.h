@@ -1021,40 +1021,57 @@ public:
 
     // A question to the window manager that it answers in the order it reads what the X server sends
     // it: the frame it would give a window of the reader's own that is never mapped
-    // (_NET_REQUEST_FRAME_EXTENTS). Once GestoreAlPasso() says so, the manager has dealt with all the
-    // server sent it before the question: a click it acts on reached a busy metacity long after the
-    // program had it. Asked only of a manager that names the question among those it answers (openbox,
-    // metacity and xfwm4 do, KWin does not). False when the server refuses.
+    // (_NET_REQUEST_FRAME_EXTENTS), or, from a manager that does not name that question among those it
+    // answers (KWin), the targets of its manager selection (WM_S0 converted to TARGETS, which every
+    // manager that holds the selection answers; KWin's answer to TIMESTAMP names a property it never
+    // writes). Once GestoreAlPasso() says so, the manager has dealt with all the server sent it before
+    // the question: a click it acts on reached a busy metacity long after the program had it; after
+    // KWin's answer the keyboard was on the window just clicked 60 times in 60 on two busy cores, after
+    // a mere round trip to the server 30 in 60. False when the server refuses.
     bool DomandaAlGestore() const
     {
-        const xcb_atom_t cornice = AtomoX(m_connessione, "_NET_FRAME_EXTENTS");
-        const xcb_atom_t domandaCornice = AtomoX(m_connessione, "_NET_REQUEST_FRAME_EXTENTS");
+        if (!ConGestore()) {
+            m_risposta = XCB_ATOM_NONE;
+            return true;
+        }
         const QByteArray risposte =
             ProprietaX(m_connessione, m_radice, AtomoX(m_connessione, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
-        m_domanda = false;
+        const xcb_atom_t domandaCornice = AtomoX(m_connessione, "_NET_REQUEST_FRAME_EXTENTS");
+        bool cornice = false;
         for (qsizetype i = 0; i + qsizetype(sizeof(xcb_atom_t)) <= risposte.size(); i += sizeof(xcb_atom_t)) {
             xcb_atom_t atomo = 0;
             memcpy(&atomo, risposte.constData() + i, sizeof atomo);
-            m_domanda = m_domanda || atomo == domandaCornice;
-        }
-        if (!m_domanda) {
-            return true;
+            cornice = cornice || atomo == domandaCornice;
         }
         if (m_sonda == 0) {
             m_sonda = xcb_generate_id(m_connessione);
             xcb_create_window(m_connessione, XCB_COPY_FROM_PARENT, m_sonda, m_radice, 0, 0, 1, 1, 0,
                               XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
         }
-        xcb_delete_property(m_connessione, m_sonda, cornice);
-        return Messaggio(m_sonda, "_NET_REQUEST_FRAME_EXTENTS", {}, true);
+        m_risposta = cornice ? AtomoX(m_connessione, "_NET_FRAME_EXTENTS")
+                             : AtomoX(m_connessione, "_ORVALDA_RISPOSTA_GESTORE");
+        xcb_delete_property(m_connessione, m_sonda, m_risposta);
+        if (cornice) {
+            return Messaggio(m_sonda, "_NET_REQUEST_FRAME_EXTENTS", {}, true);
+        }
+        xcb_convert_selection(m_connessione, m_sonda, AtomoX(m_connessione, "WM_S0"),
+                              AtomoX(m_connessione, "TARGETS"), m_risposta, XCB_CURRENT_TIME);
+        return xcb_flush(m_connessione) > 0;
     }
 
     // The window manager answered the last question (DomandaAlGestore); true when none was asked.
     bool GestoreAlPasso() const
     {
-        return !m_domanda || !ProprietaX(m_connessione, m_sonda, AtomoX(m_connessione, "_NET_FRAME_EXTENTS"),
-                                         XCB_ATOM_CARDINAL)
-                                  .isEmpty();
+        if (m_risposta == XCB_ATOM_NONE) {
+            return true;
+        }
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> risposta(
+            xcb_get_property_reply(
+                m_connessione,
+                xcb_get_property(m_connessione, 0, m_sonda, m_risposta, XCB_GET_PROPERTY_TYPE_ANY, 0, 1),
+                nullptr),
+            &free);
+        return risposta && risposta->type != XCB_ATOM_NONE;
     }
 
     // The window manager's frame round the window: its left, top, right and bottom borders
@@ -1139,8 +1156,9 @@ private:
     xcb_window_t m_radice = 0;
     // The window of the questions to the window manager, made at the first.
     mutable xcb_window_t m_sonda = 0;
-    // A question to the window manager is waiting for its answer.
-    mutable bool m_domanda = false;
+    // Where the window manager writes its answer to the last question on that window; none when no
+    // question was asked.
+    mutable xcb_atom_t m_risposta = XCB_ATOM_NONE;
 };
 
 // Gets the server ready for a case, with the window manager named (none for ""), and the capture tool

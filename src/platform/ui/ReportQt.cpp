@@ -5,6 +5,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTextDocument>
+#include <QToolBar>
 
 #include "platform/ui/FinestraDavanti.h"
 
@@ -38,6 +39,13 @@ void ReportQt::MostraAnteprima(std::unique_ptr<QTextDocument> documento, bool or
     // the windows they were printed from at the print's next box.
     anteprima->setWindowFlags(Qt::Window | (anteprima->windowFlags() & ~Qt::WindowType_Mask));
     anteprima->setAttribute(Qt::WA_DeleteOnClose);
+    // Its tool bar stays in the page: Qt's is torn off by a drag on its handle into a window of its
+    // own, with no command to put it back; after a click on a page, on a busy machine, KWin gave such
+    // a window the keyboard.
+    for (QToolBar* barra : anteprima->findChildren<QToolBar*>()) {
+        barra->setMovable(false);
+        barra->setFloatable(false);
+    }
     anteprima->setWindowTitle(documento->metaInformation(QTextDocument::DocumentTitle));
     if (!nomeStampante.isEmpty()) {
         anteprima->printer()->setPrinterName(nomeStampante);

@@ -8,12 +8,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QMouseEvent>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionToolBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextDocument>
+#include <QToolBar>
 
 #include "../GiustificativiLunghi.h"
 #include "support/ContestoDiProva.h"
@@ -103,6 +108,56 @@ TEST(ReportQt, LAnteprimaApreUnaFinestraDiAnteprimaDiStampaPerOgniStampa)
     anteprima->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(aperte.Tutte().size(), 1);
+}
+
+// The preview's tool bar, dragged by its handle out of the page as a user's mouse drags it, stays in
+// the page: torn off, it became a window of its own, which KWin gave the keyboard.
+TEST(ReportQt, LaBarraDellAnteprimaRestaNellaPagina)
+{
+    supporto::ContestoDiProva c;
+    supporto::DatabaseDiProva db;
+    db->EseguiScript("CREATE TABLE Righe (Numero INTEGER); INSERT INTO Righe VALUES (1);");
+    c->DatabaseAperto = db.Cedi();
+    supporto::ScriviByte(c.cartella.File("Righe.rpt"),
+                         "-- query: Righe\n<html><head><title>Righe</title></head><body>"
+                         "{{#righe}}<p>Riga {{Numero}}</p>{{/righe}}</body></html>");
+    const PagineNuove aperte;
+    QWidget finestra;
+    platform::ReportQt report(*c, &finestra);
+    report.nomeFileReport = c.cartella.File("Righe.rpt");
+    report.Esegui();
+    QPrintPreviewDialog* anteprima = aperte.Prima();
+    ASSERT_NE(anteprima, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(anteprima));
+    const QList<QToolBar*> barre = anteprima->findChildren<QToolBar*>();
+    ASSERT_FALSE(barre.isEmpty());
+    for (QToolBar* barra : barre) {
+        // The mouse's events as the bar gets them: pressed on its handle (where the style draws it on
+        // a bar that can be moved), moved with the button held out of the page (to the window beside
+        // it) and released there.
+        QStyleOptionToolBar opzioni;
+        opzioni.initFrom(barra);
+        opzioni.features = QStyleOptionToolBar::Movable;
+        opzioni.toolBarArea = Qt::TopToolBarArea;
+        opzioni.state |= QStyle::State_Horizontal;
+        const QPoint maniglia =
+            barra->style()->subElementRect(QStyle::SE_ToolBarHandle, &opzioni, barra).center();
+        const QPoint fuori(anteprima->width() + 200, anteprima->height() + 200);
+        const auto invia = [barra](QEvent::Type tipo, const QPoint& punto, Qt::MouseButton pulsante,
+                                   Qt::MouseButtons premuti) {
+            QMouseEvent evento(tipo, QPointF(punto), QPointF(barra->mapToGlobal(punto)), pulsante, premuti,
+                               Qt::NoModifier);
+            QApplication::sendEvent(barra, &evento);
+        };
+        invia(QEvent::MouseButtonPress, maniglia, Qt::LeftButton, Qt::LeftButton);
+        for (int passo = 1; passo <= 10; ++passo) {
+            invia(QEvent::MouseMove, maniglia + (fuori - maniglia) * passo / 10, Qt::NoButton, Qt::LeftButton);
+        }
+        invia(QEvent::MouseButtonRelease, fuori, Qt::LeftButton, Qt::NoButton);
+        EXPECT_FALSE(barra->isFloating());
+        EXPECT_EQ(barra->window(), anteprima);
+    }
+    anteprima->close();
 }
 
 } // namespace
