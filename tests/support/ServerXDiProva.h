@@ -1022,9 +1022,10 @@ public:
     // A question to the window manager that it answers in the order it reads what the X server sends
     // it: the frame it would give a window of the reader's own that is never mapped
     // (_NET_REQUEST_FRAME_EXTENTS), or, from a manager that does not name that question among those it
-    // answers (KWin), the targets of its manager selection (WM_S0 converted to TARGETS, which every
-    // manager that holds the selection answers; KWin's answer to TIMESTAMP names a property it never
-    // writes). Once GestoreAlPasso() says so, the manager has dealt with all the server sent it before
+    // answers (KWin), the version of its manager selection (WM_S0 converted to VERSION, which a manager
+    // that holds the selection answers; KWin's answer to TARGETS had the X server refuse one of its
+    // writes, a BadValue in its output at each question, and its answer to TIMESTAMP names a property it
+    // never writes). Once GestoreAlPasso() says so, the manager has dealt with all the server sent it before
     // the question: a click it acts on reached a busy metacity long after the program had it; after
     // KWin's answer the keyboard was on the window just clicked 60 times in 60 on two busy cores, after
     // a mere round trip to the server 30 in 60. False when the server refuses.
@@ -1055,7 +1056,7 @@ public:
             return Messaggio(m_sonda, "_NET_REQUEST_FRAME_EXTENTS", {}, true);
         }
         xcb_convert_selection(m_connessione, m_sonda, AtomoX(m_connessione, "WM_S0"),
-                              AtomoX(m_connessione, "TARGETS"), m_risposta, XCB_CURRENT_TIME);
+                              AtomoX(m_connessione, "VERSION"), m_risposta, XCB_CURRENT_TIME);
         return xcb_flush(m_connessione) > 0;
     }
 
