@@ -219,15 +219,18 @@ TEST(SchermoSenzaGestore, ServerNonPronto)
         const char* corpo;
         // What the failure says, or "" for a server that gets ready.
         const char* errore;
+        // How long it is waited for: a real Xvfb, on a busy machine, as long as the walks wait for theirs.
+        int attesa;
     } casi[] = {
         {"muto", "echo 'Xvfb finto: in attesa del dispositivo' >&2\nexec sleep 600\n",
-         "non ha aperto lo schermo"},
-        {"guasto", "echo 'Fatal server error: schermo finto guasto' >&2\nexit 1\n", "schermo finto guasto"},
+         "non ha aperto lo schermo", Attesa},
+        {"guasto", "echo 'Fatal server error: schermo finto guasto' >&2\nexit 1\n", "schermo finto guasto",
+         Attesa},
         {"occupato",
          "if [ ! -e \"$0.preso\" ]; then\n  : > \"$0.preso\"\n"
          "  echo '_XSERVTransMakeAllCOTSServerListeners: server already running' >&2\n  exit 1\nfi\n"
          "exec Xvfb \"$@\"\n",
-         ""},
+         "", supporto::AttesaServerX},
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.nome);
@@ -245,7 +248,7 @@ TEST(SchermoSenzaGestore, ServerNonPronto)
         {
             const ::testing::ScopedFakeTestPartResultReporter intercetta(
                 ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &esiti);
-            supporto::ServerX server(QStringLiteral("640x480x24"), programma, Attesa);
+            supporto::ServerX server(QStringLiteral("640x480x24"), programma, caso.attesa);
             salta = supporto::PreparaServer(server, QString());
             display = server.Display();
         }
