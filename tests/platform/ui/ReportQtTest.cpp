@@ -110,17 +110,23 @@ TEST(ReportQt, LAnteprimaApreUnaFinestraDiAnteprimaDiStampaPerOgniStampa)
     EXPECT_EQ(aperte.Tutte().size(), 1);
 }
 
-// The preview's tool bar, dragged by its handle out of the page as a user's mouse drags it, stays in
-// the page: torn off, it became a window of its own, which KWin gave the keyboard.
-TEST(ReportQt, LaBarraDellAnteprimaRestaNellaPagina)
+// A database of one row and the report "Righe.rpt" that lists it, in the case's program folder.
+void ScriviReportDiUnaRiga(supporto::ContestoDiProva& c)
 {
-    supporto::ContestoDiProva c;
     supporto::DatabaseDiProva db;
     db->EseguiScript("CREATE TABLE Righe (Numero INTEGER); INSERT INTO Righe VALUES (1);");
     c->DatabaseAperto = db.Cedi();
     supporto::ScriviByte(c.cartella.File("Righe.rpt"),
                          "-- query: Righe\n<html><head><title>Righe</title></head><body>"
                          "{{#righe}}<p>Riga {{Numero}}</p>{{/righe}}</body></html>");
+}
+
+// The preview's tool bar, dragged by its handle out of the page as a user's mouse drags it, stays in
+// the page: torn off, it became a window of its own, which KWin gave the keyboard.
+TEST(ReportQt, LaBarraDellAnteprimaRestaNellaPagina)
+{
+    supporto::ContestoDiProva c;
+    ScriviReportDiUnaRiga(c);
     const PagineNuove aperte;
     QWidget finestra;
     platform::ReportQt report(*c, &finestra);
@@ -169,12 +175,7 @@ namespace {
 TEST(ReportQt, Impaginazione)
 {
     supporto::ContestoDiProva c;
-    supporto::DatabaseDiProva db;
-    db->EseguiScript("CREATE TABLE Righe (Numero INTEGER); INSERT INTO Righe VALUES (1);");
-    c->DatabaseAperto = db.Cedi();
-    supporto::ScriviByte(c.cartella.File("Righe.rpt"),
-                         "-- query: Righe\n<html><head><title>Righe</title></head><body>"
-                         "{{#righe}}<p>Riga {{Numero}}</p>{{/righe}}</body></html>");
+    ScriviReportDiUnaRiga(c);
     for (const bool grandi : {false, true}) {
         std::optional<support::CaratteriIngranditi> caratteri;
         if (grandi) {
