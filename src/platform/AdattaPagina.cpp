@@ -6,6 +6,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTextCursor>
@@ -28,6 +29,9 @@ constexpr char16_t UnisciParola = u'\u2060';
 constexpr qreal QuotaParolaLunga = 1.0 / 3;
 // The smallest share of its font a table too wide for the page is printed in.
 constexpr qreal RiduzioneMinima = 0.7;
+// The smallest share a table that no sharing of the page holds is printed in before its words break below
+// a readable part of them (UltimaRisorsa).
+constexpr qreal RiduzioneLeggibile = 0.5;
 
 // A line separator: what a blank before a word that must break becomes.
 constexpr char16_t ACapo = u'\u2028';
@@ -36,13 +40,13 @@ constexpr char16_t ACapo = u'\u2028';
 constexpr qsizetype CaratteriLeggibili = 6;
 
 // What a word is to the fit of a table too wide at its smallest text: to the sharing of the page
-// (StringiTabelle) and to the rounds that break the widest words after it. A word of digits and no letter
-// (a date, an amount, a number) never breaks there; a code (digits and letters: a reference, an invoice
-// number, "FT-A-4/2019-PROT-000123") breaks in the sharing after its own separators, anywhere only where
-// a piece between them is wider than its column (a code without separators), and in the rounds anywhere;
-// any other word is text, and breaks anywhere. Before them, a word of any kind wider than a third of the
-// page breaks between any two characters; after them, a page that still cannot hold its table lets every
-// word break where it must.
+// (StringiTabelle) and to the last resort after it (UltimaRisorsa). A date, an amount or a number short
+// enough to read at a glance (Cifre: "15/03/2023", "1.234,56", "000123") never breaks; a code (digits with
+// letters, or a longer run of digits: a reference, an invoice number, "FT-A-4/2019-PROT-000123", a VAT
+// number) breaks in the sharing after its own separators, anywhere only where a piece between them is
+// wider than its column (a code without separators), and in the last resort anywhere; any other word is
+// text, and breaks anywhere. Before them, a word other than a date or an amount wider than a third of the
+// page breaks between any two characters.
 enum class Genere
 {
     Testo,
@@ -53,7 +57,9 @@ enum class Genere
 // A word of the document: a run of characters between blanks within one stretch of one format,
 // with its width on the device the document is laid out for, for a code the width of its widest
 // piece between separators, and the room a readable part of it takes (CaratteriLeggibili of its
-// letters, all of a shorter word). A word given break points may start a line of its own (aCapo: the
+// letters, all of a shorter word), and whether it has break points already (rotta: a word far too wide for
+// any column broken before the sharing, whose readable room its column still keeps). A word given break
+// points may start a line of its own (aCapo: the
 // blank before it becomes a line's end), so that its line breaks at that blank before it breaks
 // inside it, and may break only after its separators (aiSeparatori) or between any two characters.
 struct Parola
@@ -66,6 +72,7 @@ struct Parola
     qreal leggibile = 0;
     bool aCapo = false;
     bool aiSeparatori = false;
+    bool rotta = false;
 };
 
 bool Separatore(QChar carattere)
@@ -74,26 +81,69 @@ bool Separatore(QChar carattere)
            carattere == QLatin1Char('.');
 }
 
+// A date ("15/03/2023", "10/2019") or an amount or quantity as the program prints them ("1.234,56",
+// "-12,50", "25,00%", "1.234").
+bool DataOImporto(const QString& parola)
+{
+    static const QRegularExpression forma(QStringLiteral("^(\\d{1,2}/)?\\d{1,2}/\\d{2,4}$|"
+                                                         "^[-+]?\\d{1,3}(\\.\\d{3})*(,\\d+)?%?$|"
+                                                         "^[-+]?\\d+,\\d+%?$"));
+    return forma.match(parola).hasMatch();
+}
+
+// The kind of a word, its joiners taken out.
 Genere GenereDi(const QString& parola)
 {
     const bool cifre = std::any_of(parola.begin(), parola.end(), [](QChar c) { return c.isDigit(); });
     if (!cifre) {
         return Genere::Testo;
     }
-    return std::any_of(parola.begin(), parola.end(), [](QChar c) { return c.isLetter(); }) ? Genere::Codice
-                                                                                           : Genere::Cifre;
+    if (std::any_of(parola.begin(), parola.end(), [](QChar c) { return c.isLetter(); })) {
+        return Genere::Codice;
+    }
+    return parola.size() <= CaratteriLeggibili || DataOImporto(parola) ? Genere::Cifre : Genere::Codice;
 }
 
-// The room a readable part of a word takes in its font: its first CaratteriLeggibili letters, all of a
-// shorter word. A share of the whole word's width falls short for a word whose first letters are its
-// widest ("FORMAZIONE": "FORMAZ" is wider than six tenths of it), which then breaks a letter sooner.
+// The room a readable part of a word takes in its font: its widest CaratteriLeggibili consecutive
+// characters (a surrogate pair counted as one), all of a shorter word. A column that gives a word that
+// much puts that many of its letters on each of its lines but the last, wherever the line starts; the
+// first letters alone fall short for a word whose later letters are wider ("FUNZIONAMENTO": "NAMENT").
+// The windows are compared by their characters' own widths, and the widest, with any within a pixel of
+// it, measured whole in the font.
 qreal LarghezzaLeggibile(const QFontMetricsF& metrica, const QString& parola)
 {
-    qsizetype fine = std::min(parola.size(), CaratteriLeggibili);
-    if (fine < parola.size() && parola.at(fine).isLowSurrogate()) {
-        ++fine;
+    std::vector<qsizetype> inizi;
+    std::vector<qreal> avanzamenti;
+    for (qsizetype i = 0; i < parola.size(); ++i) {
+        if (parola.at(i).isLowSurrogate() && !inizi.empty()) {
+            avanzamenti.back() = metrica.horizontalAdvance(parola.mid(inizi.back(), 2));
+            continue;
+        }
+        inizi.push_back(i);
+        avanzamenti.push_back(metrica.horizontalAdvance(parola.at(i)));
     }
-    return metrica.horizontalAdvance(parola.left(fine));
+    const auto finestra = static_cast<std::size_t>(CaratteriLeggibili);
+    if (inizi.size() <= finestra) {
+        return metrica.horizontalAdvance(parola);
+    }
+    std::vector<qreal> somme;
+    qreal somma = 0;
+    for (std::size_t i = 0; i < avanzamenti.size(); ++i) {
+        somma += avanzamenti[i];
+        if (i + 1 >= finestra) {
+            somme.push_back(somma);
+            somma -= avanzamenti[i + 1 - finestra];
+        }
+    }
+    const qreal massima = *std::max_element(somme.begin(), somme.end());
+    qreal leggibile = 0;
+    for (std::size_t i = 0; i < somme.size(); ++i) {
+        if (somme[i] >= massima - 1) {
+            const qsizetype fine = i + finestra < inizi.size() ? inizi[i + finestra] : parola.size();
+            leggibile = std::max(leggibile, metrica.horizontalAdvance(parola.mid(inizi[i], fine - inizi[i])));
+        }
+    }
+    return leggibile;
 }
 
 // The widest piece of a code broken after each of its separators.
@@ -127,7 +177,7 @@ QFont CarattereDi(const QTextDocument& documento, const QTextCharFormat& formato
     return formato.font().resolve(documento.defaultFont());
 }
 
-// The words of a paragraph that have no break points yet.
+// The words of a paragraph, those given break points already among them (rotta).
 void ParoleDelBlocco(const QTextDocument& documento, const QTextBlock& blocco, std::vector<Parola>& parole)
 {
     QPaintDevice* dispositivo = documento.documentLayout()->paintDevice();
@@ -148,13 +198,14 @@ void ParoleDelBlocco(const QTextDocument& documento, const QTextBlock& blocco, s
                 ++fine;
             }
             const QString parola = testo.mid(inizio, fine - inizio);
-            if (parola.size() > 1 && !parola.contains(QChar(SpazioZero))) {
+            if (parola.size() > 1) {
+                const QString lettere = QString(parola).remove(QChar(UnisciParola)).remove(QChar(SpazioZero));
                 Parola letta{pezzo.position() + static_cast<int>(inizio), static_cast<int>(parola.size()),
-                             metrica.horizontalAdvance(parola), GenereDi(parola)};
-                const QString lettere = QString(parola).remove(QChar(UnisciParola));
+                             metrica.horizontalAdvance(parola), GenereDi(lettere)};
                 letta.pezzo =
                     letta.genere == Genere::Codice ? PezzoPiuLargo(metrica, lettere) : letta.larghezza;
                 letta.leggibile = LarghezzaLeggibile(metrica, lettere);
+                letta.rotta = lettere.size() != parola.size() - parola.count(QChar(UnisciParola));
                 parole.push_back(letta);
             }
             inizio = fine;
@@ -162,7 +213,7 @@ void ParoleDelBlocco(const QTextDocument& documento, const QTextBlock& blocco, s
     }
 }
 
-std::vector<Parola> ParoleIntere(const QTextDocument& documento)
+std::vector<Parola> ParoleDelDocumento(const QTextDocument& documento)
 {
     std::vector<Parola> parole;
     for (QTextBlock blocco = documento.begin(); blocco.isValid(); blocco = blocco.next()) {
@@ -176,7 +227,8 @@ std::vector<Parola> ParoleIntere(const QTextDocument& documento)
 // from the start of the document on, each one's place moved by the edits before it.
 void DaiPuntiDiRottura(QTextDocument& documento, std::vector<Parola> parole)
 {
-    std::sort(parole.begin(), parole.end(), [](const Parola& a, const Parola& b) { return a.inizio < b.inizio; });
+    std::sort(parole.begin(), parole.end(),
+              [](const Parola& a, const Parola& b) { return a.inizio < b.inizio; });
     QTextCursor cursore(&documento);
     cursore.beginEditBlock();
     int spostamento = 0;
@@ -221,8 +273,8 @@ bool UnisciParole(QTextDocument& documento)
              posizione = rotture.toNextBoundary()) {
             const QChar prima = testo.at(posizione - 1);
             const QChar dopo = testo.at(posizione);
-            if (!prima.isSpace() && !dopo.isSpace() && prima != QChar(SpazioZero) && dopo != QChar(SpazioZero) &&
-                prima != QChar(UnisciParola) && dopo != QChar(UnisciParola)) {
+            if (!prima.isSpace() && !dopo.isSpace() && prima != QChar(SpazioZero) &&
+                dopo != QChar(SpazioZero) && prima != QChar(UnisciParola) && dopo != QChar(UnisciParola)) {
                 cursore.setPosition(blocco.position() + static_cast<int>(posizione) + aggiunte);
                 cursore.insertText(QString(QChar(UnisciParola)));
                 ++aggiunte;
@@ -289,19 +341,6 @@ bool SpezzaLePiuLarghe(QTextDocument& documento, const std::vector<Parola>& paro
     return true;
 }
 
-// The words inside the tables.
-std::vector<Parola> ParoleNelleTabelle(const std::vector<Parola>& parole,
-                                       const std::vector<QTextTable*>& tabelle)
-{
-    std::vector<Parola> dentro;
-    std::copy_if(parole.begin(), parole.end(), std::back_inserter(dentro), [&tabelle](const Parola& parola) {
-        return std::any_of(tabelle.begin(), tabelle.end(), [&parola](const QTextTable* tabella) {
-            return parola.inizio >= tabella->firstPosition() && parola.inizio < tabella->lastPosition();
-        });
-    });
-    return dentro;
-}
-
 // The text of the tables in that share of its size.
 void RiduciCarattere(QTextDocument& documento, const std::vector<QTextTable*>& tabelle, qreal fattore)
 {
@@ -313,7 +352,8 @@ void RiduciCarattere(QTextDocument& documento, const std::vector<QTextTable*>& t
              blocco.isValid() && blocco.position() <= ultima; blocco = blocco.next()) {
             for (auto pezzi = blocco.begin(); !pezzi.atEnd(); ++pezzi) {
                 const QTextFragment pezzo = pezzi.fragment();
-                const qreal punti = pezzo.isValid() ? CarattereDi(documento, pezzo.charFormat()).pointSizeF() : 0;
+                const qreal punti =
+                    pezzo.isValid() ? CarattereDi(documento, pezzo.charFormat()).pointSizeF() : 0;
                 if (punti <= 0) {
                     continue;
                 }
@@ -337,7 +377,33 @@ struct ParoleCella
     bool tabelle = false;
 };
 
-void LeggiCella(const QTextDocument& documento, const QTextTableCell& cella, ParoleCella& lette)
+// The widest character of a paragraph, in its font on the device: what a line of it broken between any
+// two characters still needs.
+qreal CarattereSpiuLargo(const QTextDocument& documento, const QTextBlock& blocco)
+{
+    QPaintDevice* dispositivo = documento.documentLayout()->paintDevice();
+    qreal largo = 0;
+    for (auto pezzi = blocco.begin(); !pezzi.atEnd(); ++pezzi) {
+        const QTextFragment pezzo = pezzi.fragment();
+        if (!pezzo.isValid()) {
+            continue;
+        }
+        const QString testo = pezzo.text();
+        const QFontMetricsF metrica(CarattereDi(documento, pezzo.charFormat()), dispositivo);
+        for (qsizetype i = 0; i < testo.size(); ++i) {
+            if (testo.at(i).isSpace() || testo.at(i).isLowSurrogate()) {
+                continue;
+            }
+            const qsizetype lunghezza = testo.at(i).isHighSurrogate() && i + 1 < testo.size() ? 2 : 1;
+            largo = std::max(largo, metrica.horizontalAdvance(testo.mid(i, lunghezza)));
+        }
+    }
+    return largo;
+}
+
+// The words of the cell into lette; the widest character of its paragraphs, when asked, into carattere.
+void LeggiCella(const QTextDocument& documento, const QTextTableCell& cella, ParoleCella& lette,
+                qreal* carattere = nullptr)
 {
     for (auto parte = cella.begin(); !parte.atEnd(); ++parte) {
         if (parte.currentFrame() != nullptr) {
@@ -349,13 +415,17 @@ void LeggiCella(const QTextDocument& documento, const QTextTableCell& cella, Par
         if (blocco.blockFormat().nonBreakableLines()) {
             lette.suUnaRiga.push_back(blocco);
         }
+        if (carattere != nullptr) {
+            *carattere = std::max(*carattere, CarattereSpiuLargo(documento, blocco));
+        }
     }
 }
 
 // Per column of a table, the widths of its words that the sharing of the page keeps: the widest that
 // never breaks (a date, an amount), the widest code whole and the widest piece of a code broken at its
-// separators, the widest word of the header, and the room of a readable word, of any word and of the
-// words that are not codes.
+// separators, the widest word of the header, the room of a readable word, of any word and of the
+// words that are not codes, the widest word given break points already, and (for the last resort) its
+// widest character.
 struct MisureColonna
 {
     qreal cifre = 0;
@@ -364,7 +434,86 @@ struct MisureColonna
     qreal titoli = 0;
     qreal leggibili = 0;
     qreal leggibiliTesto = 0;
+    qreal carattere = 0;
+    qreal rotte = 0;
 };
+
+// A cell spanning columns: its first column, how many, its words and the widest of them that never breaks.
+struct Campata
+{
+    int prima = 0;
+    int colonne = 0;
+    ParoleCella lette;
+    qreal cifre = 0;
+};
+
+// What the fit of a table (every chunk of a cut one) reads of it: per column the words of its own cells
+// and their measures; the cells that span columns; whether a cell holds a table.
+struct LetturaTabella
+{
+    std::vector<ParoleCella> perColonna;
+    std::vector<MisureColonna> misure;
+    std::vector<Campata> campate;
+    bool annidate = false;
+};
+
+LetturaTabella LeggiTabella(const QTextDocument& documento, const std::vector<QTextTable*>& pezzi,
+                            bool caratteri)
+{
+    const auto colonne = static_cast<std::size_t>(pezzi.front()->columns());
+    LetturaTabella lettura;
+    lettura.perColonna.resize(colonne);
+    lettura.misure.resize(colonne);
+    for (QTextTable* pezzo : pezzi) {
+        const int intestazione = pezzo->format().headerRowCount();
+        for (int r = 0; r < pezzo->rows() && static_cast<std::size_t>(pezzo->columns()) == colonne; ++r) {
+            for (int c = 0; c < pezzo->columns(); ++c) {
+                const QTextTableCell cella = pezzo->cellAt(r, c);
+                if (cella.row() != r || cella.column() != c) {
+                    continue;
+                }
+                if (cella.columnSpan() != 1) {
+                    Campata& campata = lettura.campate.emplace_back();
+                    campata.prima = c;
+                    campata.colonne = cella.columnSpan();
+                    LeggiCella(documento, cella, campata.lette);
+                    lettura.annidate = lettura.annidate || campata.lette.tabelle;
+                    for (const Parola& parola : campata.lette.parole) {
+                        if (parola.genere == Genere::Cifre) {
+                            campata.cifre = std::max(campata.cifre, parola.larghezza);
+                        }
+                    }
+                    continue;
+                }
+                ParoleCella& lette = lettura.perColonna[static_cast<std::size_t>(c)];
+                MisureColonna& misura = lettura.misure[static_cast<std::size_t>(c)];
+                const std::size_t prima = lette.parole.size();
+                LeggiCella(documento, cella, lette, caratteri ? &misura.carattere : nullptr);
+                lettura.annidate = lettura.annidate || lette.tabelle;
+                for (std::size_t p = prima; p < lette.parole.size(); ++p) {
+                    const Parola& parola = lette.parole[p];
+                    misura.leggibili = std::max(misura.leggibili, parola.leggibile);
+                    if (parola.genere == Genere::Testo) {
+                        misura.leggibiliTesto = std::max(misura.leggibiliTesto, parola.leggibile);
+                    }
+                    if (parola.rotta) {
+                        misura.rotte = std::max(misura.rotte, parola.larghezza);
+                        continue;
+                    }
+                    if (parola.genere == Genere::Cifre) {
+                        misura.cifre = std::max(misura.cifre, parola.larghezza);
+                    } else if (parola.genere == Genere::Codice) {
+                        misura.codici = std::max(misura.codici, parola.larghezza);
+                        misura.pezzi = std::max(misura.pezzi, parola.pezzo);
+                    } else if (r < intestazione) {
+                        misura.titoli = std::max(misura.titoli, parola.larghezza);
+                    }
+                }
+            }
+        }
+    }
+    return lettura;
+}
 
 // How much of its codes a column keeps: each whole, the widest piece between separators, only the
 // readable room of its words (a code whose piece is wider, one with no separator, then breaks anywhere),
@@ -380,135 +529,119 @@ enum class Codici
 // What the columns keep whole, from most to least, the first the page has room for: every code and
 // heading; the codes, the headings breaking; the headings, the codes breaking at their separators;
 // neither; the headings, the codes breaking anywhere their pieces are too wide; neither. A readable word
-// in every column comes before any of these, and only where even that does not fit does a column go below
-// it (its codes breaking at their separators). Last, the codes keep nothing and every other word its
+// in every column comes before any of these. Last, the codes keep nothing and every other word its
 // readable room: beside invoice numbers without separators, tax codes of wide letters ("WWWWWW80A01H501U")
-// leave no room for a readable part of each code, and where no sharing holds a table its dates may break.
+// leave no room for a readable part of each code. Where none of these holds a table, the last resort does
+// (UltimaRisorsa), first with a smaller type; a column goes below its readable word only there.
 struct Ritegno
 {
     Codici codici;
     bool titoli;
     bool leggibili;
 };
-constexpr Ritegno Ritegni[] = {{Codici::Interi, true, true},
-                               {Codici::Interi, false, true},
-                               {Codici::AiSeparatori, true, true},
-                               {Codici::AiSeparatori, false, true},
-                               {Codici::Leggibili, true, true},
-                               {Codici::Leggibili, false, true},
-                               {Codici::AiSeparatori, false, false},
-                               {Codici::Nessuno, false, true}};
+constexpr Ritegno Ritegni[] = {
+    {Codici::Interi, true, true},        {Codici::Interi, false, true},   {Codici::AiSeparatori, true, true},
+    {Codici::AiSeparatori, false, true}, {Codici::Leggibili, true, true}, {Codici::Leggibili, false, true},
+    {Codici::Nessuno, false, true},
+};
 
-// At the smallest size, each table still too wide for the page (with the other chunks of the cut
-// table it is one of) shares the width by the words that must stay whole (StringiColonne): a date or
-// an amount keeps its room, and so does a readable word in each column (a column of text narrower
-// would run its words down the page a few letters a line); a code keeps its own room, or breaks at
-// its separators, or anywhere, and a heading its own, where the page can give them that (Ritegni). The
-// words wider than the room their column then has, and only they, get break points (a code after its
-// separators, anywhere only where a piece of it is wider than that room), each starting a line of its
-// own where a blank comes before it, so that a cell's text breaks at its blanks before it breaks inside
-// a word; a paragraph kept on one line and wider than its column wraps at its blanks. True when a table
-// changed.
-bool StringiTabelle(QTextDocument& documento, qreal destra)
+// Per column, the width of its widest word given break points already.
+std::vector<qreal> Rotte(const LetturaTabella& lettura)
 {
-    std::vector<Parola> daSpezzare;
+    std::vector<qreal> rotte;
+    for (const MisureColonna& misura : lettura.misure) {
+        rotte.push_back(misura.rotte);
+    }
+    return rotte;
+}
+
+// Per column, the width its text keeps whole in that choice.
+std::vector<qreal> Intere(const LetturaTabella& lettura, const Ritegno& ritegno)
+{
+    std::vector<qreal> intere(lettura.misure.size());
+    for (std::size_t c = 0; c < intere.size(); ++c) {
+        const MisureColonna& misura = lettura.misure[c];
+        const qreal codici = ritegno.codici == Codici::Interi         ? misura.codici
+                             : ritegno.codici == Codici::AiSeparatori ? misura.pezzi
+                                                                      : 0;
+        const qreal leggibili = ritegno.codici == Codici::Nessuno ? misura.leggibiliTesto : misura.leggibili;
+        // Qt lays a column that cannot break out a fraction of a pixel wider than its words, and one that
+        // can break a fraction narrower: what a column keeps has a pixel to spare. The readable room has one
+        // more: Qt rounds each column to whole pixels of the device, passing the error on to the next, and
+        // at a printer's resolution the cell's paddings round too (at 300 dpi a column given 139.9 pixels
+        // left its text 116.1, not the 118.0 planned).
+        intere[c] = std::max({misura.cifre, codici, ritegno.titoli ? misura.titoli : 0,
+                              ritegno.leggibili ? leggibili + 1 : 0}) +
+                    1;
+    }
+    return intere;
+}
+
+// The edits that fit the tables to the widths StringiColonne gave them: the words to break, the
+// paragraphs kept on one line that must wrap.
+struct Rotture
+{
+    std::vector<Parola> parole;
     std::vector<QTextBlock> daSciogliere;
-    std::vector<QTextTable*> fatte;
-    bool cambiate = false;
-    for (QTextTable* tabella : TabelleTroppoLarghe(documento, destra)) {
-        if (std::find(fatte.begin(), fatte.end(), tabella) != fatte.end()) {
-            continue;
-        }
-        const std::vector<QTextTable*> pezzi = PezziDellaTabella(*tabella);
-        fatte.insert(fatte.end(), pezzi.begin(), pezzi.end());
-        const auto colonne = static_cast<std::size_t>(tabella->columns());
-        std::vector<ParoleCella> perColonna(colonne);
-        std::vector<MisureColonna> misure(colonne);
-        for (QTextTable* pezzo : pezzi) {
-            const int intestazione = pezzo->format().headerRowCount();
-            for (int r = 0; r < pezzo->rows() && static_cast<std::size_t>(pezzo->columns()) == colonne; ++r) {
-                for (int c = 0; c < pezzo->columns(); ++c) {
-                    const QTextTableCell cella = pezzo->cellAt(r, c);
-                    if (cella.row() != r || cella.column() != c || cella.columnSpan() != 1) {
-                        continue;
-                    }
-                    ParoleCella& lette = perColonna[static_cast<std::size_t>(c)];
-                    MisureColonna& misura = misure[static_cast<std::size_t>(c)];
-                    const std::size_t prima = lette.parole.size();
-                    LeggiCella(documento, cella, lette);
-                    for (std::size_t p = prima; p < lette.parole.size(); ++p) {
-                        const Parola& parola = lette.parole[p];
-                        misura.leggibili = std::max(misura.leggibili, parola.leggibile);
-                        if (parola.genere == Genere::Testo) {
-                            misura.leggibiliTesto = std::max(misura.leggibiliTesto, parola.leggibile);
-                        }
-                        if (parola.genere == Genere::Cifre) {
-                            misura.cifre = std::max(misura.cifre, parola.larghezza);
-                        } else if (parola.genere == Genere::Codice) {
-                            misura.codici = std::max(misura.codici, parola.larghezza);
-                            misura.pezzi = std::max(misura.pezzi, parola.pezzo);
-                        } else if (r < intestazione) {
-                            misura.titoli = std::max(misura.titoli, parola.larghezza);
-                        }
-                    }
-                }
-            }
-        }
-        if (std::any_of(perColonna.begin(), perColonna.end(), [](const ParoleCella& lette) { return lette.tabelle; })) {
-            continue;
-        }
-        std::vector<std::vector<qreal>> scelte;
-        for (const Ritegno& ritegno : Ritegni) {
-            std::vector<qreal>& intere = scelte.emplace_back(colonne);
-            for (std::size_t c = 0; c < colonne; ++c) {
-                const MisureColonna& misura = misure[c];
-                const qreal codici = ritegno.codici == Codici::Interi         ? misura.codici
-                                     : ritegno.codici == Codici::AiSeparatori ? misura.pezzi
-                                                                              : 0;
-                const qreal leggibili =
-                    ritegno.codici == Codici::Nessuno ? misura.leggibiliTesto : misura.leggibili;
-                // Qt lays a column that cannot break out a fraction of a pixel wider than its words, and
-                // one that can break a fraction narrower: what a column keeps has a pixel to spare. The
-                // readable room has one more: Qt rounds each column to whole pixels of the device, passing
-                // the error on to the next, and at a printer's resolution the cell's paddings round too
-                // (at 300 dpi a column given 139.9 pixels left its text 116.1, not the 118.0 planned).
-                intere[c] = std::max({misura.cifre, codici, ritegno.titoli ? misura.titoli : 0,
-                                      ritegno.leggibili ? leggibili + 1 : 0}) +
-                            1;
-            }
-        }
-        const std::vector<qreal> testo = StringiColonne(documento, pezzi, scelte, destra);
-        if (testo.empty()) {
-            continue;
-        }
-        cambiate = true;
-        for (std::size_t c = 0; c < colonne; ++c) {
-            for (Parola parola : perColonna[c].parole) {
-                // A word as wide as its room, within the rounding of the sharing, stays whole.
-                if (parola.genere == Genere::Cifre || parola.larghezza <= testo[c] + 0.01) {
-                    continue;
-                }
-                const QTextBlock blocco = documento.findBlock(parola.inizio);
-                const int dove = parola.inizio - blocco.position();
-                parola.aCapo = dove > 0 && blocco.text().at(dove - 1) == QLatin1Char(' ');
-                parola.aiSeparatori = parola.genere == Genere::Codice && parola.pezzo <= testo[c] + 0.01;
-                daSpezzare.push_back(parola);
-            }
-            for (const QTextBlock& blocco : perColonna[c].suUnaRiga) {
-                if (blocco.layout() != nullptr && blocco.layout()->minimumWidth() > testo[c]) {
-                    daSciogliere.push_back(blocco);
-                }
-            }
-        }
+};
+
+// A word wider than the room it has (testo) gets break points: a code after its separators where each of
+// its pieces fits, any other word anywhere; it starts a line of its own where a blank comes before it.
+// A date or an amount never.
+void SpezzaSePiuLarga(const QTextDocument& documento, Parola parola, qreal testo, Rotture& rotture)
+{
+    // A word as wide as its room, within the rounding of the sharing, stays whole.
+    if (parola.rotta || parola.genere == Genere::Cifre || parola.larghezza <= testo + 0.01) {
+        return;
     }
-    if (!cambiate) {
-        return false;
+    const QTextBlock blocco = documento.findBlock(parola.inizio);
+    const int dove = parola.inizio - blocco.position();
+    parola.aCapo = dove > 0 && blocco.text().at(dove - 1) == QLatin1Char(' ');
+    parola.aiSeparatori = parola.genere == Genere::Codice && parola.pezzo <= testo + 0.01;
+    rotture.parole.push_back(parola);
+}
+
+// The words and the paragraphs kept on one line of a table's columns wider than the room each column's
+// text has (testo), and those of its cells spanning columns wider than the room of the columns they span.
+void RottureDellaTabella(const QTextDocument& documento, const LetturaTabella& lettura,
+                         const std::vector<qreal>& testo, bool campate, Rotture& rotture)
+{
+    const auto Sciogli = [&](const ParoleCella& lette, qreal spazio) {
+        for (const QTextBlock& blocco : lette.suUnaRiga) {
+            if (blocco.layout() != nullptr && blocco.layout()->minimumWidth() > spazio) {
+                rotture.daSciogliere.push_back(blocco);
+            }
+        }
+    };
+    for (std::size_t c = 0; c < testo.size(); ++c) {
+        for (const Parola& parola : lettura.perColonna[c].parole) {
+            SpezzaSePiuLarga(documento, parola, testo[c], rotture);
+        }
+        Sciogli(lettura.perColonna[c], testo[c]);
     }
+    if (!campate) {
+        return;
+    }
+    for (const Campata& campata : lettura.campate) {
+        qreal spazio = 0;
+        for (int c = campata.prima; c < campata.prima + campata.colonne; ++c) {
+            spazio += testo[static_cast<std::size_t>(c)];
+        }
+        for (const Parola& parola : campata.lette.parole) {
+            SpezzaSePiuLarga(documento, parola, spazio, rotture);
+        }
+        Sciogli(campata.lette, spazio);
+    }
+}
+
+// Applies the edits in one change, and lays the document out again.
+void ApplicaRotture(QTextDocument& documento, const Rotture& rotture)
+{
     QTextCursor modifica(&documento);
     modifica.beginEditBlock();
     // The blanks a heading kept on one line holds are blanks that do not break; as long as each, they
     // change no place in the document.
-    for (const QTextBlock& blocco : daSciogliere) {
+    for (const QTextBlock& blocco : rotture.daSciogliere) {
         QTextCursor cursore(blocco);
         QTextBlockFormat formato = blocco.blockFormat();
         formato.setNonBreakableLines(false);
@@ -522,9 +655,132 @@ bool StringiTabelle(QTextDocument& documento, qreal destra)
             }
         }
     }
-    DaiPuntiDiRottura(documento, daSpezzare);
+    DaiPuntiDiRottura(documento, rotture.parole);
     modifica.endEditBlock();
     Rimpagina(documento);
+}
+
+// At the smallest size, each table still too wide for the page (with the other chunks of the cut
+// table it is one of) shares the width by the words that must stay whole (StringiColonne): a date or
+// an amount keeps its room, and so does a readable word in each column (a column of text narrower
+// would run its words down the page a few letters a line); a code keeps its own room, or breaks at
+// its separators, or anywhere, and a heading its own, where the page can give them that (Ritegni). The
+// words wider than the room their column then has, and only they, get break points (a code after its
+// separators, anywhere only where a piece of it is wider than that room), each starting a line of its
+// own where a blank comes before it, so that a cell's text breaks at its blanks before it breaks inside
+// a word; a paragraph kept on one line and wider than its column wraps at its blanks. True when a table
+// changed.
+bool StringiTabelle(QTextDocument& documento, qreal destra)
+{
+    Rotture rotture;
+    std::vector<QTextTable*> fatte;
+    bool cambiate = false;
+    for (QTextTable* tabella : TabelleTroppoLarghe(documento, destra)) {
+        if (std::find(fatte.begin(), fatte.end(), tabella) != fatte.end()) {
+            continue;
+        }
+        const std::vector<QTextTable*> pezzi = PezziDellaTabella(*tabella);
+        fatte.insert(fatte.end(), pezzi.begin(), pezzi.end());
+        const LetturaTabella lettura = LeggiTabella(documento, pezzi, false);
+        if (lettura.annidate) {
+            continue;
+        }
+        std::vector<std::vector<qreal>> scelte;
+        for (const Ritegno& ritegno : Ritegni) {
+            scelte.push_back(Intere(lettura, ritegno));
+        }
+        const std::vector<qreal> testo =
+            StringiColonne(documento, pezzi, scelte, destra, nullptr, Rotte(lettura));
+        if (testo.empty()) {
+            continue;
+        }
+        cambiate = true;
+        RottureDellaTabella(documento, lettura, testo, false, rotture);
+    }
+    if (!cambiate) {
+        return false;
+    }
+    ApplicaRotture(documento, rotture);
+    return true;
+}
+
+// The last resort, for each table that nothing before held on the page: its dates and amounts keep their
+// room, whatever else gives way. First its type: the table prints smaller, as much as the page's excess
+// says, down to RiduzioneLeggibile of its size, its text keeping a readable room and its codes breaking
+// anywhere (the last of Ritegni). Where that size is not small enough, every word but the dates and amounts
+// breaks where it must (anywhere), a cell spanning columns included, each column keeping its widest
+// character, and the type goes on shrinking as far as the dates and amounts then need. The widths are fixed
+// on the table as the sharing fixes them (StringiColonne); since only the cells' paddings and borders do
+// not narrow with the text, a table whose paddings and borders leave the page any room at all is held.
+// True when a table changed.
+bool UltimaRisorsa(QTextDocument& documento, qreal destra)
+{
+    Rotture rotture;
+    std::vector<QTextTable*> fatte;
+    bool cambiate = false;
+    // The table reaches the last resort at the smallest size of the rounds before.
+    constexpr qreal FattoreLeggibile = RiduzioneLeggibile / RiduzioneMinima;
+    for (QTextTable* tabella : TabelleTroppoLarghe(documento, destra)) {
+        if (std::find(fatte.begin(), fatte.end(), tabella) != fatte.end()) {
+            continue;
+        }
+        const std::vector<QTextTable*> pezzi = PezziDellaTabella(*tabella);
+        fatte.insert(fatte.end(), pezzi.begin(), pezzi.end());
+        bool leggibile = true;
+        qreal ridotta = 1;
+        // Text narrows with its type a little otherwise than in proportion (the fonts' hinting): each
+        // step reads the table again, and the next takes what is still missing.
+        for (int passo = 0; passo < 24; ++passo) {
+            const LetturaTabella lettura = LeggiTabella(documento, pezzi, true);
+            if (lettura.annidate) {
+                break;
+            }
+            std::vector<qreal> intere = Intere(lettura, std::end(Ritegni)[-1]);
+            for (std::size_t c = 0; c < intere.size(); ++c) {
+                const MisureColonna& misura = lettura.misure[c];
+                intere[c] = leggibile ? std::max(intere[c], misura.carattere + 1)
+                                      : std::max(misura.cifre, misura.carattere) + 1;
+            }
+            // A date or an amount in a cell spanning columns: the columns it spans give it its room.
+            for (const Campata& campata : lettura.campate) {
+                qreal spazio = 0;
+                for (int c = campata.prima; c < campata.prima + campata.colonne; ++c) {
+                    spazio += intere[static_cast<std::size_t>(c)];
+                }
+                intere[static_cast<std::size_t>(campata.prima + campata.colonne - 1)] +=
+                    std::max<qreal>(0, campata.cifre + 1 - spazio);
+            }
+            Mancanza mancanza;
+            const std::vector<qreal> testo =
+                StringiColonne(documento, pezzi, {intere}, destra, &mancanza, Rotte(lettura));
+            if (!testo.empty()) {
+                cambiate = true;
+                RottureDellaTabella(documento, lettura, testo, true, rotture);
+                break;
+            }
+            qreal fattore = mancanza.testo > mancanza.eccesso
+                                ? (mancanza.testo - mancanza.eccesso) / mancanza.testo * 0.98
+                                : 0;
+            if (leggibile && ridotta * fattore < FattoreLeggibile) {
+                // The readable room would need the type smaller than that: the words give way, at that size.
+                leggibile = false;
+                fattore = FattoreLeggibile / ridotta;
+            } else if (fattore <= 0) {
+                // The paddings and borders alone pass the page.
+                break;
+            }
+            if (fattore < 0.999) {
+                RiduciCarattere(documento, pezzi, fattore);
+                ridotta *= fattore;
+                Rimpagina(documento);
+                cambiate = true;
+            }
+        }
+    }
+    if (!cambiate) {
+        return false;
+    }
+    ApplicaRotture(documento, rotture);
     return true;
 }
 
@@ -558,10 +814,15 @@ void AdattaImpaginato(QTextDocument& documento, qreal larghezza)
     };
     AllineaPezzi();
     // The words far too long for a column break, and only they, between any two characters, whatever they
-    // are: the widest first, each round those the page's excess says must go, so that a table's headings
-    // and its other words keep whole.
+    // are but dates and amounts: the widest first, each round those the page's excess says must go, so that
+    // a table's headings and its other words keep whole.
     for (int giro = 0; giro < 8 && LarghezzaDocumento(documento) > massima; ++giro) {
-        if (!SpezzaLePiuLarghe(documento, ParoleIntere(documento), LarghezzaDocumento(documento) - larghezza,
+        std::vector<Parola> parole = ParoleDelDocumento(documento);
+        parole.erase(std::remove_if(
+                         parole.begin(), parole.end(),
+                         [](const Parola& parola) { return parola.rotta || parola.genere == Genere::Cifre; }),
+                     parole.end());
+        if (!SpezzaLePiuLarghe(documento, parole, LarghezzaDocumento(documento) - larghezza,
                                larghezza * QuotaParolaLunga)) {
             break;
         }
@@ -588,37 +849,18 @@ void AdattaImpaginato(QTextDocument& documento, qreal larghezza)
         Rimpagina(documento);
         AllineaPezzi();
     }
-    // At the smallest size, the tables still too wide share the page by the words that must stay whole.
+    // At the smallest size, the tables still too wide share the page by the words that must stay whole;
+    // those that nothing shares on the page are held by the last resort.
     if (LarghezzaDocumento(documento) > massima && StringiTabelle(documento, destra)) {
         AllineaPezzi();
     }
-    // Then the widest words of the tables still too wide break, and only they, between any two characters:
-    // first never a code; codes only when the page cannot hold them side by side (a column of long codes
-    // for each of ten), the widest first; never a date or an amount, though they may be the widest.
-    for (const bool anche : {false, true}) {
-        for (int giro = 0; giro < 8 && LarghezzaDocumento(documento) > massima; ++giro) {
-            const std::vector<QTextTable*> tabelle = TabelleTroppoLarghe(documento, destra);
-            qreal eccesso = 0;
-            for (QTextTable* tabella : tabelle) {
-                eccesso =
-                    std::max(eccesso, documento.documentLayout()->frameBoundingRect(tabella).right() - destra);
-            }
-            std::vector<Parola> parole = ParoleNelleTabelle(ParoleIntere(documento), tabelle);
-            parole.erase(std::remove_if(parole.begin(), parole.end(),
-                                        [anche](const Parola& parola) {
-                                            return parola.genere == Genere::Cifre ||
-                                                   (parola.genere == Genere::Codice && !anche);
-                                        }),
-                         parole.end());
-            if (!SpezzaLePiuLarghe(documento, parole, eccesso, 0)) {
-                break;
-            }
-            AllineaPezzi();
-        }
+    if (LarghezzaDocumento(documento) > massima && UltimaRisorsa(documento, destra)) {
+        AllineaPezzi();
     }
     if (LarghezzaDocumento(documento) > massima) {
-        // Still wider than the page: what lies beyond its edge would be lost, so words may break
-        // where they must.
+        // Still wider than the page (a table whose paddings and borders alone pass it, a table inside a
+        // cell, a paragraph's word wider than the page): what lies beyond its edge would be lost, so words
+        // may break where they must.
         QTextOption opzione = documento.defaultTextOption();
         opzione.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         documento.setDefaultTextOption(opzione);

@@ -172,7 +172,6 @@ std::map<int, std::vector<QTextTable*>> PezziPerTabella(QTextDocument& documento
     return pezzi;
 }
 
-
 // The columns of a cut table's sample (the page's head and the table's header and widest rows) laid
 // out alone on the device at the page's width, its words kept whole and those too long for the page
 // broken as on the page, as fixed widths for the chunks; empty when the sample's table does not have
@@ -382,7 +381,8 @@ bool AdattaColonneTagliate(QTextDocument& documento, qreal destra, qreal tollera
 }
 
 std::vector<qreal> StringiColonne(QTextDocument& documento, const std::vector<QTextTable*>& tabelle,
-                                  const std::vector<std::vector<qreal>>& scelte, qreal destra)
+                                  const std::vector<std::vector<qreal>>& scelte, qreal destra,
+                                  Mancanza* mancanza, const std::vector<qreal>& rotte)
 {
     if (tabelle.empty()) {
         return {};
@@ -411,7 +411,8 @@ std::vector<qreal> StringiColonne(QTextDocument& documento, const std::vector<QT
                                return vincolo.type() == QTextLength::FixedLength;
                            });
         const std::vector<qreal> propri = MinimiColonne(documento, *tabella, scala);
-        const std::vector<qreal> ora = fisse ? LarghezzeDi(vincoli, scala) : LarghezzeColonne(documento, *tabella, scala);
+        const std::vector<qreal> ora =
+            fisse ? LarghezzeDi(vincoli, scala) : LarghezzeColonne(documento, *tabella, scala);
         if (ora.size() != colonne) {
             return {};
         }
@@ -425,7 +426,8 @@ std::vector<qreal> StringiColonne(QTextDocument& documento, const std::vector<QT
             for (std::size_t c = 0; c < colonne; ++c) {
                 const QTextTableCell cella = tabella->cellAt(r, static_cast<int>(c));
                 if (cella.row() == r && cella.column() == static_cast<int>(c) && cella.columnSpan() == 1) {
-                    margini[c] = std::max(margini[c], scala * MarginiOrizzontali(cella.format(), tabella->format()));
+                    margini[c] =
+                        std::max(margini[c], scala * MarginiOrizzontali(cella.format(), tabella->format()));
                 }
             }
         }
@@ -433,6 +435,12 @@ std::vector<qreal> StringiColonne(QTextDocument& documento, const std::vector<QT
     // Laid out again, the columns take up to a pixel more than given each: the room keeps that to spare,
     // so that the table ends within the page and its columns are not narrowed again.
     spazio -= static_cast<qreal>(colonne);
+    // A word broken before may take its whole width, as a word whole would.
+    for (std::size_t c = 0; c < colonne && c < rotte.size(); ++c) {
+        if (rotte[c] > 0) {
+            minimi[c] = std::max(minimi[c], rotte[c] + margini[c]);
+        }
+    }
     // Each column at least its words that must stay whole, at most its longest word; between, one
     // level for all, so that the widest words give their room first. The first choice the room holds.
     std::vector<qreal> basse(colonne);
@@ -446,6 +454,17 @@ std::vector<qreal> StringiColonne(QTextDocument& documento, const std::vector<QT
         return sommaBasse <= spazio;
     });
     if (scelta == scelte.end()) {
+        if (mancanza != nullptr && !scelte.empty()) {
+            // The last choice, the least kept: what it passes the room by, and the part of it that is text.
+            *mancanza = {};
+            for (std::size_t c = 0; c < colonne; ++c) {
+                const qreal intere = scelte.back()[c];
+                const qreal bassa = std::min(minimi[c], intere > 0 ? intere + margini[c] : margini[c]);
+                mancanza->eccesso += bassa;
+                mancanza->testo += std::max<qreal>(0, bassa - margini[c]);
+            }
+            mancanza->eccesso -= spazio;
+        }
         return {};
     }
     const auto Larghezze = [&](qreal livello) {

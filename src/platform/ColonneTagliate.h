@@ -26,7 +26,8 @@ constexpr int CampioneDellaTabella = QTextFormat::UserProperty + 0x0525;
 // Gives the chunks of each cut table the same column widths, those the whole table takes on the
 // page, so that the columns run straight from one chunk to the next; each chunk keeps the mark of its
 // table and those widths, for each device to fit them to its own text (AdattaColonneTagliate).
-void AllineaColonneTagliate(QTextDocument& documento, const HtmlTagliato& tagliato, const QPageLayout& pagina);
+void AllineaColonneTagliate(QTextDocument& documento, const HtmlTagliato& tagliato,
+                            const QPageLayout& pagina);
 
 // Before the document is laid out on the device it is drawn on (its paint device given), gives the
 // chunks of each cut table the widths the table's sample takes on that device at the page's width
@@ -51,9 +52,19 @@ bool AdattaColonneTagliate(QTextDocument& documento, qreal destra, qreal tollera
 // column at least as wide as that; the rest goes to the columns whose longest words are wider, one
 // level for all, so that the widest words give up their room first. The widths are given to the tables,
 // which become one cut table if they were not; returns, per column, the width its cells' text has: a
-// word wider must break. Empty, and the tables left as they are, when the page holds none of the choices.
+// word wider must break. Empty, and the tables left as they are, when the page holds none of the choices;
+// mancanza, when given, then says by how much the last choice passes the room and how much of it is text
+// (the rest is the cells' paddings and borders, which a smaller type leaves as they are). A column takes at
+// most its longest word, as Qt measures its cells (lines break at blanks only); rotte gives, per column, the
+// width of its widest word given break points already, which the column may take as it would the word whole.
+struct Mancanza
+{
+    qreal eccesso = 0;
+    qreal testo = 0;
+};
 std::vector<qreal> StringiColonne(QTextDocument& documento, const std::vector<QTextTable*>& tabelle,
-                                  const std::vector<std::vector<qreal>>& scelte, qreal destra);
+                                  const std::vector<std::vector<qreal>>& scelte, qreal destra,
+                                  Mancanza* mancanza = nullptr, const std::vector<qreal>& rotte = {});
 
 // The chunks of the cut table a table of the document is one of (every chunk, the table among them);
 // the table alone when it was not cut.

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDir>
 #include <QPdfDocument>
+#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QTextTable>
@@ -236,12 +237,13 @@ TEST_F(ReportTest, OgniConfrontoDellaSelezioneELegatoComeValore)
 // only as a section is there too; a column it never names changes nothing.
 TEST_F(ReportTest, LeRigheSonoNeiGruppiEFuori)
 {
-    supporto::ScriviByte(percorsoReport, QByteArrayLiteral(
-                                             "-- query: SELECT Tipo, Numero, Operatore, Importo FROM Spese\n"
-                                             "-- ordine: Tipo, Numero\n-- gruppo: Tipo\n-- totali: Importo\n"
-                                             "<p>{{#gruppi}}[{{Tipo}}:{{#righe}}{{Numero}} {{/righe}}{{totali.Importo}}]"
-                                             "{{/gruppi}}</p><p>{{#righe}}{{Numero}}{{#Operatore}}={{Operatore}}"
-                                             "{{/Operatore}} {{/righe}}</p>"));
+    supporto::ScriviByte(
+        percorsoReport,
+        QByteArrayLiteral("-- query: SELECT Tipo, Numero, Operatore, Importo FROM Spese\n"
+                          "-- ordine: Tipo, Numero\n-- gruppo: Tipo\n-- totali: Importo\n"
+                          "<p>{{#gruppi}}[{{Tipo}}:{{#righe}}{{Numero}} {{/righe}}{{totali.Importo}}]"
+                          "{{/gruppi}}</p><p>{{#righe}}{{Numero}}{{#Operatore}}={{Operatore}}"
+                          "{{/Operatore}} {{/righe}}</p>"));
     report.Esegui();
     EXPECT_TRUE(report.UltimoHtml().contains("<p>[1:A-1 A-2 A-3 1.234,80][2:B-1 B-2 17,25]</p>"))
         << report.UltimoHtml().toStdString();
@@ -300,8 +302,9 @@ TEST_F(ReportTest, NessunaParolaNeDataSpezzataNelleColonneStrette)
 // word prints whole, and nothing lies beyond the page's edge.
 TEST_F(ReportTest, SoloLaParolaTroppoLungaSiSpezza)
 {
-    const QString lunga = QStringLiteral("verbale_di_verifica_amministrativa_in_loco_numero_0001234_del_01_03_2021_"
-                                         "protocollo_regionale_della_formazione");
+    const QString lunga =
+        QStringLiteral("verbale_di_verifica_amministrativa_in_loco_numero_0001234_del_01_03_2021_"
+                       "protocollo_regionale_della_formazione");
     supporto::ScriviByte(percorsoReport,
                          QByteArrayLiteral(R"(-- query: SELECT Numero, Data, Operatore, Importo FROM Spese
 -- ordine: Data, Numero
@@ -313,12 +316,12 @@ TEST_F(ReportTest, SoloLaParolaTroppoLungaSiSpezza)
     c->DatabaseAperto->Esegui(QStringLiteral("DELETE FROM Spese"));
     for (int riga = 0; riga < 120; ++riga) {
         // The widest codes and amounts come last, far from the rows the columns are sized on.
-        c->DatabaseAperto->Esegui(QStringLiteral("INSERT INTO Spese VALUES (1, ?, ?, ?, ?)"),
-                                  {riga < 110 ? QStringLiteral("RIC-A-%1").arg(riga % 10)
-                                              : QStringLiteral("RIC-BW-%1").arg(riga),
-                                   QDate(2026, 1, 1).addDays(riga).toString(Qt::ISODate),
-                                   riga == 3 ? QStringLiteral("Vedi ") + lunga : QStringLiteral("nessuna"),
-                                   riga < 110 ? 1.5 : 3337.4 + riga});
+        c->DatabaseAperto->Esegui(
+            QStringLiteral("INSERT INTO Spese VALUES (1, ?, ?, ?, ?)"),
+            {riga < 110 ? QStringLiteral("RIC-A-%1").arg(riga % 10) : QStringLiteral("RIC-BW-%1").arg(riga),
+             QDate(2026, 1, 1).addDays(riga).toString(Qt::ISODate),
+             riga == 3 ? QStringLiteral("Vedi ") + lunga : QStringLiteral("nessuna"),
+             riga < 110 ? 1.5 : 3337.4 + riga});
     }
     const Stampato stampato = StampaERileggi();
     ASSERT_TRUE(stampato.testo.contains(QStringLiteral("RIC-BW-119"))) << stampato.testo.toStdString();
@@ -395,8 +398,9 @@ QByteArray Lista(const char* intestazione, const char* riga)
 table.elenco { border-collapse: collapse; }
 table.elenco th, table.elenco td { border: 1px solid black; padding: 3px; }
 </style></head><body><table class="elenco" width="100%" cellspacing="0">
-<thead><tr>)") + intestazione +
-           "</tr></thead>\n{{#righe}}<tr>" + riga + "</tr>{{/righe}}\n</table></body></html>\n";
+<thead><tr>)") +
+           intestazione + "</tr></thead>\n{{#righe}}<tr>" + riga +
+           "</tr>{{/righe}}\n</table></body></html>\n";
 }
 
 // A list of a long invoice number, four dates and three amounts a row beside five columns of long words:
@@ -404,8 +408,10 @@ table.elenco th, table.elenco td { border: 1px solid black; padding: 3px; }
 const QByteArray ListaLarga = Lista(
     "<th>Fattura</th><th>Data</th><th>Dal</th><th>Al</th><th>Pagato</th><th>Importo</th><th>Imponibile</th>"
     "<th>IVA</th><th>Oggetto</th><th>Esito</th><th>Nota</th><th>Verifica</th><th>Motivo</th>",
-    "<td>FT-{{Numero}}/2019/PROT/000013</td><td>{{Data}}</td><td>{{Data}}</td><td>{{Data}}</td><td>{{Data}}</td>"
-    "<td align=\"right\">{{Importo}}</td><td align=\"right\">{{Importo}}</td><td align=\"right\">{{Importo}}</td>"
+    "<td>FT-{{Numero}}/2019/PROT/000013</td><td>{{Data}}</td><td>{{Data}}</td><td>{{Data}}</td><td>{{Data}}</"
+    "td>"
+    "<td align=\"right\">{{Importo}}</td><td align=\"right\">{{Importo}}</td><td "
+    "align=\"right\">{{Importo}}</td>"
     "<td>rendicontazione</td><td>amministrativa</td><td>documentazione</td><td>autorizzazione</td>"
     "<td>responsabilità</td>");
 
@@ -414,18 +420,28 @@ const QByteArray ListaLarga = Lista(
 // them for a readable part of each code, so that no sharing of the page holds it.
 const QByteArray ListaDiCodici = Lista(
     "<th>Data</th><th>Dal</th><th>Al</th><th>Pagato</th><th>Importo</th><th>Imponibile</th><th>IVA</th>"
-    "<th>Saldo</th><th>CIG</th><th>CUP</th><th>Conto</th><th>Sede</th><th>Corso</th><th>Aula</th><th>Ente</th>"
+    "<th>Saldo</th><th>CIG</th><th>CUP</th><th>Conto</th><th>Sede</th><th>Corso</th><th>Aula</th><th>Ente</"
+    "th>"
     "<th>Lotto</th>",
     "<td>{{Data}}</td><td>{{Data}}</td><td>{{Data}}</td><td>{{Data}}</td><td align=\"right\">{{Importo}}</td>"
-    "<td align=\"right\">{{Importo}}</td><td align=\"right\">{{Importo}}</td><td align=\"right\">{{Importo}}</td>"
+    "<td align=\"right\">{{Importo}}</td><td align=\"right\">{{Importo}}</td><td "
+    "align=\"right\">{{Importo}}</td>"
     "<td>Z4F1A2B3C</td><td>J12B3456K</td><td>CC0012345</td><td>SD77K1M2N</td><td>CR2019A7X</td>"
     "<td>AU12BX9YZ</td><td>EN9K2M4P6</td><td>LT5R8S2T4</td>");
+
+// A list of sixteen amounts a row beside two columns of long words: printed upright, even half its size
+// leaves no room beside its amounts for a readable part of each word.
+const QByteArray ListaDiImporti =
+    Lista(QByteArray("<th>Oggetto</th><th>Nota</th>") + QByteArray("<th>Importo</th>").repeated(16),
+          QByteArray("<td>rendicontazione</td><td>amministrativa</td>") +
+              QByteArray("<td align=\"right\">{{Importo}}</td>").repeated(16));
 
 // The wide lists printed upright, their amounts over a million. The first shares the page by the words
 // that must stay whole: its invoice number breaks at its separators, every date and amount keeps its room
 // and prints whole, the long words break, each column keeping room for a readable part of them. The second
-// no sharing holds: its widest words break where they must, as many as the page needs, its codes and the
-// headings over them, but never a date or an amount, though these are wider.
+// no sharing holds at the smallest size the lists print in: its text prints smaller still, its codes break
+// anywhere and its headings keep a readable room, never a date or an amount, though these are wider. The
+// third not even at half its size: its words break anywhere and its type shrinks as far as its amounts need.
 TEST_F(ReportTest, UnaListaTroppoLargaNonSpezzaDateNeImporti)
 {
     struct Caso
@@ -441,11 +457,53 @@ TEST_F(ReportTest, UnaListaTroppoLargaNonSpezzaDateNeImporti)
                "responsabilità FT-A-2/2019/PROT/000013 FT-A-3/2019/PROT/000013 "
                "FT-B-1/2019/PROT/000013 FT-B-2/2019/PROT/000013"},
           Caso{"codici senza separatori", ListaDiCodici,
-               "CUP Conto Sede Corso Aula Ente Lotto Z4F1A2B3C J12B3456K CC0012345 SD77K1M2N "
-               "CR2019A7X AU12BX9YZ EN9K2M4P6 LT5R8S2T4"}}) {
+               "Z4F1A2B3C J12B3456K CC0012345 SD77K1M2N CR2019A7X AU12BX9YZ EN9K2M4P6 LT5R8S2T4"},
+          Caso{"importi in ogni colonna", ListaDiImporti, "Oggetto Nota rendicontazione amministrativa"}}) {
         SCOPED_TRACE(caso.nome);
         supporto::ScriviByte(percorsoReport, caso.lista);
         EXPECT_EQ(StampaERileggi().spezzate, caso.spezzate);
+    }
+}
+
+// The wide list with words whose later letters are wider than their first six ("FUNZIONAMENTO", whose
+// "NAMENT" is wider than "FUNZIO", and a word of 85 letters), printed upright at a screen's and at a
+// printer's highest resolution: every line of a broken word but its last holds six letters or more (a
+// column given the width of a word's first six letters put five on some of its lines: "FUNZIO" "NAMEN" "TO").
+TEST_F(ReportTest, OgniRigaDiUnaParolaSpezzataTieneSeiLettere)
+{
+    const QString lunga = QStringLiteral("PRECIPITEVOLISSIMEVOLMENTE") +
+                          QStringLiteral("MWOSOANHMENT").repeated(4) + QStringLiteral("FUNZIONAMENTOLMEN");
+    ASSERT_EQ(lunga.size(), 91);
+    QByteArray lista = ListaLarga;
+    lista.replace("rendicontazione", lunga.toUtf8()).replace("amministrativa", "FUNZIONAMENTO");
+    supporto::ScriviByte(percorsoReport, lista);
+    supporto::ReportDaStampare stampa(*c);
+    stampa.nomeFileReport = percorsoReport;
+    stampa.Esegui();
+    ASSERT_NE(stampa.documento, nullptr);
+    QTextDocument documento;
+    documento.setHtml(stampa.UltimoHtml());
+    const QString pdf = c.cartella.File("parole.pdf");
+    for (const int risoluzione : {96, 2400}) {
+        SCOPED_TRACE(risoluzione);
+        {
+            QPdfWriter scrittore(pdf);
+            scrittore.setResolution(risoluzione);
+            scrittore.setPageLayout(Report::Impaginazione(false));
+            Report::DisegnaPagine(*stampa.documento, scrittore);
+        }
+        const QString stampato = supporto::TestoPdf(pdf);
+        const std::map<QString, qsizetype> righe =
+            supporto::RigheCorteDelleParoleSpezzate(documento.toPlainText(), stampato);
+        EXPECT_EQ(righe.count(lunga), 1U);
+        // The codes break after their separators, into pieces of any length.
+        QStringList strette;
+        for (const auto& [parola, lettere] : righe) {
+            if (lettere < 6 && !parola.contains(QLatin1Char('/'))) {
+                strette << QStringLiteral("%1 (%2)").arg(parola).arg(lettere);
+            }
+        }
+        EXPECT_EQ(strette.join(QLatin1Char(' ')).toStdString(), "");
     }
 }
 
@@ -682,7 +740,8 @@ TEST_F(ReportTest, IParametriDellaQuerySonoLegatiColLoroTipo)
         for (const QRegularExpressionMatch& m : riga.globalMatch(report.UltimoHtml())) {
             numeri << m.captured(1);
         }
-        EXPECT_EQ(numeri.join(QLatin1Char(' ')), QString::fromLatin1(caso.attesi)) << caso.finoA.toString().toStdString();
+        EXPECT_EQ(numeri.join(QLatin1Char(' ')), QString::fromLatin1(caso.attesi))
+            << caso.finoA.toString().toStdString();
     }
     // The selection's marks follow the query's: both are bound in place.
     report.parametriQuery = {{"FINO_A", QDate(2026, 4, 30)}, {"TUTTI", 1}, {"TIPO", 0}};

@@ -1,6 +1,7 @@
 #include "support/TestoStampato.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include <QPdfDocument>
@@ -88,8 +89,13 @@ QStringList ParoleSpezzate(const QString& testoDocumento, const QString& testoSt
     return spezzate;
 }
 
-std::map<QString, qsizetype> RigheDelleParoleSpezzate(const QString& testoDocumento,
-                                                      const QString& testoStampato)
+namespace {
+
+// Each word of the document that the print breaks over lines, read as consecutive stretches of the printed
+// text that make it up (a hyphen that ends a line, which the reader gives as U+FFFE, included), handed with
+// its pieces to trovata at each place it prints.
+void PerOgniParolaSpezzata(const QString& testoDocumento, const QString& testoStampato,
+                           const std::function<void(const QString&, const QStringList&)>& trovata)
 {
     const QStringList documento = Parole(testoDocumento);
     const std::set<QString> parole(documento.begin(), documento.end());
@@ -101,20 +107,56 @@ std::map<QString, qsizetype> RigheDelleParoleSpezzate(const QString& testoDocume
     for (QString& riga : righe) {
         riga.replace(QChar(0xFFFE), QLatin1Char('-'));
     }
-    std::map<QString, qsizetype> spezzate;
     for (qsizetype inizio = 0; inizio < righe.size(); ++inizio) {
         QString parola = righe.at(inizio);
-        qsizetype larga = parola.size();
+        QStringList pezzi{parola};
         for (qsizetype fine = inizio + 1; fine < righe.size() && parola.size() < piuLunga; ++fine) {
             parola += righe.at(fine);
-            larga = std::max(larga, righe.at(fine).size());
+            pezzi << righe.at(fine);
             if (parole.count(parola) != 0) {
-                const auto [letta, nuova] = spezzate.emplace(parola, larga);
-                letta->second = std::min(letta->second, larga);
+                trovata(parola, pezzi);
             }
         }
     }
+}
+
+} // namespace
+
+std::map<QString, qsizetype> RigheCorteDelleParoleSpezzate(const QString& testoDocumento,
+                                                           const QString& testoStampato)
+{
+    std::map<QString, qsizetype> spezzate;
+    PerOgniParolaSpezzata(testoDocumento, testoStampato,
+                          [&spezzate](const QString& parola, const QStringList& pezzi) {
+                              qsizetype corta = pezzi.front().size();
+                              for (qsizetype i = 0; i + 1 < pezzi.size(); ++i) {
+                                  corta = std::min(corta, pezzi.at(i).size());
+                              }
+                              const auto [letta, nuova] = spezzate.emplace(parola, corta);
+                              letta->second = std::min(letta->second, corta);
+                          });
     return spezzate;
+}
+
+QString CaratteriMancanti(const QString& testoDocumento, const QString& testoStampato)
+{
+    std::map<char32_t, qsizetype> conti;
+    const auto Conta = [&conti](const QString& testo, qsizetype verso) {
+        for (const char32_t carattere : testo.toUcs4()) {
+            if (!QChar::isSpace(carattere) && carattere != 0x2028 && carattere != 0x2029) {
+                conti[carattere == 0xFFFE ? U'-' : carattere] += verso;
+            }
+        }
+    };
+    Conta(testoDocumento, 1);
+    Conta(testoStampato, -1);
+    QStringList mancanti;
+    for (const auto& [carattere, conto] : conti) {
+        if (conto > 0) {
+            mancanti << QString::fromUcs4(&carattere, 1) + QLatin1Char(' ') + QString::number(conto);
+        }
+    }
+    return mancanti.join(QStringLiteral(", "));
 }
 
 QStringList ImprontaPdf(const QString& percorso)

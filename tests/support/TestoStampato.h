@@ -29,12 +29,18 @@ QList<int> PagineFuoriDallArea(const QString& percorso, qreal margineMm);
 // slash. Words are what blanks and line ends separate. Empty when every word prints whole.
 QStringList ParoleSpezzate(const QString& testoDocumento, const QString& testoStampato);
 
-// The words of a document's text that the print breaks over lines, each with the characters of its
-// longest line where it prints narrowest: how many of its letters its column holds. A broken word is
-// read as consecutive stretches of the printed text that make it up (a hyphen that ends a line, which
-// the reader gives as U+FFFE, included).
-std::map<QString, qsizetype> RigheDelleParoleSpezzate(const QString& testoDocumento,
-                                                      const QString& testoStampato);
+// The characters of a document's text (blanks aside) that its print holds fewer times than the document:
+// each with how many are missing ("é 2"), empty when every character printed. A print repeats what the
+// document holds once (a table's header at each page, the page's number), so only a shortfall counts; a
+// hyphen that ends a line, which the reader gives as U+FFFE, counts as the hyphen it is.
+QString CaratteriMancanti(const QString& testoDocumento, const QString& testoStampato);
+
+// The words of a document's text that the print breaks over lines, each with the characters of its shortest
+// line but its last where it prints narrowest: how many of its letters every line of it holds at least. A
+// broken word is read as consecutive stretches of the printed text that make it up (a hyphen that ends a
+// line, which the reader gives as U+FFFE, included).
+std::map<QString, qsizetype> RigheCorteDelleParoleSpezzate(const QString& testoDocumento,
+                                                           const QString& testoStampato);
 
 // What a print shows: on each page of a PDF file its text and where each stretch of it lies (to a tenth
 // of a point).
@@ -47,12 +53,13 @@ std::string DifferenzaStampe(const QStringList& stampa, const QStringList& attes
 } // namespace support
 
 namespace supporto {
+using support::CaratteriMancanti;
 using support::DifferenzaStampe;
 using support::ImprontaPdf;
 using support::PagineFuoriDallArea;
 using support::PagineOltreIlBordo;
 using support::ParoleSpezzate;
-using support::RigheDelleParoleSpezzate;
+using support::RigheCorteDelleParoleSpezzate;
 using support::TestoPagine;
 using support::TestoPdf;
 } // namespace supporto

@@ -21,6 +21,7 @@
 #include <QToolBar>
 
 #include "../GiustificativiLunghi.h"
+#include "rules/GiustificativiCIF.h"
 #include "support/ContestoDiProva.h"
 #include "support/ControlloImpaginazione.h"
 #include "support/DatabaseDiProva.h"
@@ -157,7 +158,8 @@ TEST(ReportQt, LaBarraDellAnteprimaRestaNellaPagina)
         };
         invia(QEvent::MouseButtonPress, maniglia, Qt::LeftButton, Qt::LeftButton);
         for (int passo = 1; passo <= 10; ++passo) {
-            invia(QEvent::MouseMove, maniglia + (fuori - maniglia) * passo / 10, Qt::NoButton, Qt::LeftButton);
+            invia(QEvent::MouseMove, maniglia + (fuori - maniglia) * passo / 10, Qt::NoButton,
+                  Qt::LeftButton);
         }
         invia(QEvent::MouseButtonRelease, fuori, Qt::LeftButton, Qt::NoButton);
         EXPECT_FALSE(barra->isFloating());
@@ -396,14 +398,16 @@ QRegularExpression CodiceAiSeparatori(const QString& codice)
 // beside the IBAN in the payment text of most documents; or such codes in every document, amounts of tens of
 // millions and text of words whose first letters are wide ("CONSULENZA FORMAZIONE NOLEGGIO"), which the page
 // holds only with the text columns at their readable room; or with the same and tax codes of wide letters
-// ("WWWWWW80A01H501U"), which the page holds only with the codes kept to nothing. Every column of text keeps
-// room for a readable word: a word of up to six letters prints whole, and a longer one that breaks puts six
-// letters or more on a line (before, the codes without a separator kept their width and the descriptions ran
-// down the page one to four letters a line, on more than twice the pages; then the room was six letters'
-// share of a word's width, and "FORMA" "ZIONE" broke after five; then no sharing held the wide tax codes,
-// and the dates and amounts broke); a code with separators breaks only after
-// them, no date or amount breaks, nothing lies outside the area the printer prints, and the list takes at
-// most twice the pages it takes across.
+// ("WWWWWW80A01H501U"), which the page holds only with the codes kept to nothing; each beside the flat-rate
+// documents the program's start writes again ("1001_A9001_CIF", the operator's VAT number as tax code). Every
+// column of text keeps room for a readable word: a word of up to six letters prints whole, and a longer one
+// that breaks puts six letters or more on each line but its last (before, the codes without a separator kept
+// their width and the descriptions ran down the page one to four letters a line, on more than twice the
+// pages; then the room was six letters' share of a word's width, and "FORMA" "ZIONE" broke after five; then
+// no sharing held the wide tax codes, and the dates and amounts broke; then the flat-rate documents' VAT
+// number kept its whole width and the dates and amounts broke again); a code with separators breaks only
+// after them, no date or amount breaks, nothing lies outside the area the printer prints, and the list takes
+// at most twice the pages it takes across.
 TEST(ReportQt, LeListeGirateInVerticaleConCodiciLunghiRestanoLeggibili)
 {
     static const QRegularExpression corta(QStringLiteral("^\\D{1,6}$"));
@@ -418,15 +422,16 @@ TEST(ReportQt, LeListeGirateInVerticaleConCodiciLunghiRestanoLeggibili)
         void (*codici)(platform::Database&);
         const char* stampato;
     };
-    for (const Caso& caso :
-         {Caso{"codici con separatori", prova::AllungaCodiciEImporti, "PROT"},
-          Caso{"codici senza separatori", prova::NumeraConCodiciSenzaSeparatori, "IBAN"},
-          Caso{"parole larghe in testa", prova::ScriveParoleLargheInTesta, "IBAN"},
-          Caso{"codici fiscali larghi", prova::ScriveCodiciFiscaliLarghi, "IBAN"}}) {
+    for (const Caso& caso : {Caso{"codici con separatori", prova::AllungaCodiciEImporti, "PROT"},
+                             Caso{"codici senza separatori", prova::NumeraConCodiciSenzaSeparatori, "IBAN"},
+                             Caso{"parole larghe in testa", prova::ScriveParoleLargheInTesta, "IBAN"},
+                             Caso{"codici fiscali larghi", prova::ScriveCodiciFiscaliLarghi, "IBAN"}}) {
         QTemporaryDir dati;
         supporto::ContestoDiProva c;
         ASSERT_TRUE(supporto::ApriDemo(c, dati));
         caso.codici(*c->DatabaseAperto);
+        // The program's start writes again the flat-rate documents the update overwrote.
+        rules::CreaGiustificativiCIF(*c);
         const QString pdf = QDir(dati.path()).filePath(QStringLiteral("lista.pdf"));
         for (const char* nome : {"RPT_ANAGRAFICA_GIUSTIFICATIVI.rpt", "RPT_GIUSTIFICATIVI.rpt"}) {
             const PagineNuove aperte;
@@ -454,7 +459,7 @@ TEST(ReportQt, LeListeGirateInVerticaleConCodiciLunghiRestanoLeggibili)
                 EXPECT_EQ(spezzate.filter(corta).join(QLatin1Char(' ')).toStdString(), "");
                 QStringList strette;
                 for (const auto& [parola, lettere] :
-                     supporto::RigheDelleParoleSpezzate(documento.toPlainText(), stampato)) {
+                     supporto::RigheCorteDelleParoleSpezzate(documento.toPlainText(), stampato)) {
                     if (lettere < 6 && !parola.contains(cifra)) {
                         strette << QStringLiteral("%1 (%2)").arg(parola).arg(lettere);
                     }
