@@ -177,17 +177,25 @@ QFont CarattereDi(const QTextDocument& documento, const QTextCharFormat& formato
     return formato.font().resolve(documento.defaultFont());
 }
 
-// The words of a paragraph, those given break points already among them (rotta).
-void ParoleDelBlocco(const QTextDocument& documento, const QTextBlock& blocco, std::vector<Parola>& parole)
+// Each stretch of one format of a paragraph, with its font's measures on the device the document is laid
+// out for.
+template <typename Azione>
+void PerOgniPezzo(const QTextDocument& documento, const QTextBlock& blocco, Azione azione)
 {
     QPaintDevice* dispositivo = documento.documentLayout()->paintDevice();
     for (auto pezzi = blocco.begin(); !pezzi.atEnd(); ++pezzi) {
         const QTextFragment pezzo = pezzi.fragment();
-        if (!pezzo.isValid()) {
-            continue;
+        if (pezzo.isValid()) {
+            azione(pezzo, QFontMetricsF(CarattereDi(documento, pezzo.charFormat()), dispositivo));
         }
+    }
+}
+
+// The words of a paragraph, those given break points already among them (rotta).
+void ParoleDelBlocco(const QTextDocument& documento, const QTextBlock& blocco, std::vector<Parola>& parole)
+{
+    PerOgniPezzo(documento, blocco, [&parole](const QTextFragment& pezzo, const QFontMetricsF& metrica) {
         const QString testo = pezzo.text();
-        const QFontMetricsF metrica(CarattereDi(documento, pezzo.charFormat()), dispositivo);
         qsizetype inizio = 0;
         while (inizio < testo.size()) {
             while (inizio < testo.size() && testo.at(inizio).isSpace()) {
@@ -210,7 +218,7 @@ void ParoleDelBlocco(const QTextDocument& documento, const QTextBlock& blocco, s
             }
             inizio = fine;
         }
-    }
+    });
 }
 
 std::vector<Parola> ParoleDelDocumento(const QTextDocument& documento)
@@ -381,15 +389,9 @@ struct ParoleCella
 // two characters still needs.
 qreal CarattereSpiuLargo(const QTextDocument& documento, const QTextBlock& blocco)
 {
-    QPaintDevice* dispositivo = documento.documentLayout()->paintDevice();
     qreal largo = 0;
-    for (auto pezzi = blocco.begin(); !pezzi.atEnd(); ++pezzi) {
-        const QTextFragment pezzo = pezzi.fragment();
-        if (!pezzo.isValid()) {
-            continue;
-        }
+    PerOgniPezzo(documento, blocco, [&largo](const QTextFragment& pezzo, const QFontMetricsF& metrica) {
         const QString testo = pezzo.text();
-        const QFontMetricsF metrica(CarattereDi(documento, pezzo.charFormat()), dispositivo);
         for (qsizetype i = 0; i < testo.size(); ++i) {
             if (testo.at(i).isSpace() || testo.at(i).isLowSurrogate()) {
                 continue;
@@ -397,7 +399,7 @@ qreal CarattereSpiuLargo(const QTextDocument& documento, const QTextBlock& blocc
             const qsizetype lunghezza = testo.at(i).isHighSurrogate() && i + 1 < testo.size() ? 2 : 1;
             largo = std::max(largo, metrica.horizontalAdvance(testo.mid(i, lunghezza)));
         }
-    }
+    });
     return largo;
 }
 

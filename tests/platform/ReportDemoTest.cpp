@@ -6,6 +6,7 @@
 #include <QTextDocument>
 
 #include "GiustificativiLunghi.h"
+#include "ReportSpediti.h"
 #include "platform/Database.h"
 #include "platform/Errore.h"
 #include "platform/Report.h"
@@ -39,19 +40,15 @@ TEST_P(ReportDemo, OgniStampaTieneIntereLeSueParole)
     for (const bool lunghi : {false, true}) {
         if (lunghi) {
             prova::AllungaGiustificativi(*c->DatabaseAperto);
-            c->DatabaseAperto->Esegui(QStringLiteral("UPDATE Giustificativi SET Descrizione = Descrizione || ' ' || ?, "
-                                                     "Riferimento = Riferimento || ' ' || ?"),
-                                      {contratto, fornitore});
+            c->DatabaseAperto->Esegui(
+                QStringLiteral("UPDATE Giustificativi SET Descrizione = Descrizione || ' ' || ?, "
+                               "Riferimento = Riferimento || ' ' || ?"),
+                {contratto, fornitore});
         }
         for (const QString& nome : nomi) {
             SCOPED_TRACE(nome.toStdString() + (lunghi ? ", registro lungo" : ""));
             supporto::ReportDaStampare report(*c);
-            report.nomeFileReport = cartella.filePath(nome);
-            if (nome == QLatin1String("RPT_CONTO_ECONOMICO.rpt")) {
-                report.parametriQuery = {{QStringLiteral("FINE_PERIODO"), QStringLiteral("2024-12-31")},
-                                         {QStringLiteral("CODICE_PERIODO"), QStringLiteral("20242")},
-                                         {QStringLiteral("ESCLUDI_60"), 0}};
-            }
+            prova::PreparaReportSpedito(report, cartella.filePath(nome));
             ASSERT_NO_THROW(report.Esegui());
             ASSERT_NE(report.documento, nullptr);
             {

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 
+#include "ReportSpediti.h"
 #include "platform/Database.h"
 #include "platform/Report.h"
 #include "rules/GiustificativiCIF.h"
@@ -171,12 +172,7 @@ TEST_P(ReportGenerati, DateEImportiInteriEOgniParolaNellaPagina)
         const QString pdf = QDir(dati.path()).filePath(QStringLiteral("lista.pdf"));
         for (const QString& nome : liste) {
             supporto::ReportDaStampare report(*c);
-            report.nomeFileReport = cartella.filePath(nome);
-            if (nome == QLatin1String("RPT_CONTO_ECONOMICO.rpt")) {
-                report.parametriQuery = {{QStringLiteral("FINE_PERIODO"), QStringLiteral("2024-12-31")},
-                                         {QStringLiteral("CODICE_PERIODO"), QStringLiteral("20242")},
-                                         {QStringLiteral("ESCLUDI_60"), 0}};
-            }
+            prova::PreparaReportSpedito(report, cartella.filePath(nome));
             ASSERT_NO_THROW(report.Esegui()) << nome.toStdString();
             ASSERT_NE(report.documento, nullptr);
             QTextDocument documento;
