@@ -17,14 +17,14 @@
 #include <QTextTable>
 
 #include "platform/ColonneTagliate.h"
+#include "platform/ParoleStampate.h"
 
 namespace platform {
 
 namespace {
 
-// A place where a line may break that prints nothing, and a joiner that forbids a break there.
-constexpr char16_t SpazioZero = u'\u200B';
-constexpr char16_t UnisciParola = u'\u2060';
+using namespace parole;
+
 // Words narrower than this share of the page (headings, dates, codes) are not given break points.
 constexpr qreal QuotaParolaLunga = 1.0 / 3;
 // The smallest share of its font a table too wide for the page is printed in.
@@ -32,133 +32,6 @@ constexpr qreal RiduzioneMinima = 0.7;
 // The smallest share a table that no sharing of the page holds is printed in before its words break below
 // a readable part of them (UltimaRisorsa).
 constexpr qreal RiduzioneLeggibile = 0.5;
-
-// A line separator: what a blank before a word that must break becomes.
-constexpr char16_t ACapo = u'\u2028';
-// The letters of a word a reader takes in at a glance: a column of text narrower than that many of its
-// letters runs its words down the page a few letters a line.
-constexpr qsizetype CaratteriLeggibili = 6;
-
-// What a word is to the fit of a table too wide at its smallest text: to the sharing of the page
-// (StringiTabelle) and to the last resort after it (UltimaRisorsa). A date, an amount or a number short
-// enough to read at a glance (Cifre: "15/03/2023", "1.234,56", "000123") never breaks; a code (digits with
-// letters, or a longer run of digits: a reference, an invoice number, "FT-A-4/2019-PROT-000123", a VAT
-// number) breaks in the sharing after its own separators, anywhere only where a piece between them is
-// wider than its column (a code without separators), and in the last resort anywhere; any other word is
-// text, and breaks anywhere. Before them, a word other than a date or an amount wider than a third of the
-// page breaks between any two characters.
-enum class Genere
-{
-    Testo,
-    Codice,
-    Cifre
-};
-
-// A word of the document: a run of characters between blanks within one stretch of one format,
-// with its width on the device the document is laid out for, for a code the width of its widest
-// piece between separators, and the room a readable part of it takes (CaratteriLeggibili of its
-// letters, all of a shorter word), and whether it has break points already (rotta: a word far too wide for
-// any column broken before the sharing, whose readable room its column still keeps). A word given break
-// points may start a line of its own (aCapo: the
-// blank before it becomes a line's end), so that its line breaks at that blank before it breaks
-// inside it, and may break only after its separators (aiSeparatori) or between any two characters.
-struct Parola
-{
-    int inizio = 0;
-    int lunghezza = 0;
-    qreal larghezza = 0;
-    Genere genere = Genere::Testo;
-    qreal pezzo = 0;
-    qreal leggibile = 0;
-    bool aCapo = false;
-    bool aiSeparatori = false;
-    bool rotta = false;
-};
-
-bool Separatore(QChar carattere)
-{
-    return carattere == QLatin1Char('/') || carattere == QLatin1Char('-') || carattere == QLatin1Char('_') ||
-           carattere == QLatin1Char('.');
-}
-
-// A date ("15/03/2023", "10/2019") or an amount or quantity as the program prints them ("1.234,56",
-// "-12,50", "25,00%", "1.234").
-bool DataOImporto(const QString& parola)
-{
-    static const QRegularExpression forma(QStringLiteral("^(\\d{1,2}/)?\\d{1,2}/\\d{2,4}$|"
-                                                         "^[-+]?\\d{1,3}(\\.\\d{3})*(,\\d+)?%?$|"
-                                                         "^[-+]?\\d+,\\d+%?$"));
-    return forma.match(parola).hasMatch();
-}
-
-// The kind of a word, its joiners taken out.
-Genere GenereDi(const QString& parola)
-{
-    const bool cifre = std::any_of(parola.begin(), parola.end(), [](QChar c) { return c.isDigit(); });
-    if (!cifre) {
-        return Genere::Testo;
-    }
-    if (std::any_of(parola.begin(), parola.end(), [](QChar c) { return c.isLetter(); })) {
-        return Genere::Codice;
-    }
-    return parola.size() <= CaratteriLeggibili || DataOImporto(parola) ? Genere::Cifre : Genere::Codice;
-}
-
-// The room a readable part of a word takes in its font: its widest CaratteriLeggibili consecutive
-// characters (a surrogate pair counted as one), all of a shorter word. A column that gives a word that
-// much puts that many of its letters on each of its lines but the last, wherever the line starts; the
-// first letters alone fall short for a word whose later letters are wider ("FUNZIONAMENTO": "NAMENT").
-// The windows are compared by their characters' own widths, and the widest, with any within a pixel of
-// it, measured whole in the font.
-qreal LarghezzaLeggibile(const QFontMetricsF& metrica, const QString& parola)
-{
-    std::vector<qsizetype> inizi;
-    std::vector<qreal> avanzamenti;
-    for (qsizetype i = 0; i < parola.size(); ++i) {
-        if (parola.at(i).isLowSurrogate() && !inizi.empty()) {
-            avanzamenti.back() = metrica.horizontalAdvance(parola.mid(inizi.back(), 2));
-            continue;
-        }
-        inizi.push_back(i);
-        avanzamenti.push_back(metrica.horizontalAdvance(parola.at(i)));
-    }
-    const auto finestra = static_cast<std::size_t>(CaratteriLeggibili);
-    if (inizi.size() <= finestra) {
-        return metrica.horizontalAdvance(parola);
-    }
-    std::vector<qreal> somme;
-    qreal somma = 0;
-    for (std::size_t i = 0; i < avanzamenti.size(); ++i) {
-        somma += avanzamenti[i];
-        if (i + 1 >= finestra) {
-            somme.push_back(somma);
-            somma -= avanzamenti[i + 1 - finestra];
-        }
-    }
-    const qreal massima = *std::max_element(somme.begin(), somme.end());
-    qreal leggibile = 0;
-    for (std::size_t i = 0; i < somme.size(); ++i) {
-        if (somme[i] >= massima - 1) {
-            const qsizetype fine = i + finestra < inizi.size() ? inizi[i + finestra] : parola.size();
-            leggibile = std::max(leggibile, metrica.horizontalAdvance(parola.mid(inizi[i], fine - inizi[i])));
-        }
-    }
-    return leggibile;
-}
-
-// The widest piece of a code broken after each of its separators.
-qreal PezzoPiuLargo(const QFontMetricsF& metrica, const QString& parola)
-{
-    qreal piuLargo = 0;
-    qsizetype inizio = 0;
-    for (qsizetype i = 0; i < parola.size(); ++i) {
-        if (Separatore(parola.at(i)) || i + 1 == parola.size()) {
-            piuLargo = std::max(piuLargo, metrica.horizontalAdvance(parola.mid(inizio, i + 1 - inizio)));
-            inizio = i + 1;
-        }
-    }
-    return piuLargo;
-}
 
 qreal LarghezzaDocumento(QTextDocument& documento)
 {
@@ -170,128 +43,6 @@ qreal Tolleranza(const QTextDocument& documento)
 {
     const QPaintDevice* dispositivo = documento.documentLayout()->paintDevice();
     return dispositivo == nullptr ? 1 : dispositivo->logicalDpiX() / 72.0;
-}
-
-QFont CarattereDi(const QTextDocument& documento, const QTextCharFormat& formato)
-{
-    return formato.font().resolve(documento.defaultFont());
-}
-
-// Each stretch of one format of a paragraph, with its font's measures on the device the document is laid
-// out for.
-template <typename Azione>
-void PerOgniPezzo(const QTextDocument& documento, const QTextBlock& blocco, Azione azione)
-{
-    QPaintDevice* dispositivo = documento.documentLayout()->paintDevice();
-    for (auto pezzi = blocco.begin(); !pezzi.atEnd(); ++pezzi) {
-        const QTextFragment pezzo = pezzi.fragment();
-        if (pezzo.isValid()) {
-            azione(pezzo, QFontMetricsF(CarattereDi(documento, pezzo.charFormat()), dispositivo));
-        }
-    }
-}
-
-// The words of a paragraph, those given break points already among them (rotta).
-void ParoleDelBlocco(const QTextDocument& documento, const QTextBlock& blocco, std::vector<Parola>& parole)
-{
-    PerOgniPezzo(documento, blocco, [&parole](const QTextFragment& pezzo, const QFontMetricsF& metrica) {
-        const QString testo = pezzo.text();
-        qsizetype inizio = 0;
-        while (inizio < testo.size()) {
-            while (inizio < testo.size() && testo.at(inizio).isSpace()) {
-                ++inizio;
-            }
-            qsizetype fine = inizio;
-            while (fine < testo.size() && !testo.at(fine).isSpace()) {
-                ++fine;
-            }
-            const QString parola = testo.mid(inizio, fine - inizio);
-            if (parola.size() > 1) {
-                const QString lettere = QString(parola).remove(QChar(UnisciParola)).remove(QChar(SpazioZero));
-                Parola letta{pezzo.position() + static_cast<int>(inizio), static_cast<int>(parola.size()),
-                             metrica.horizontalAdvance(parola), GenereDi(lettere)};
-                letta.pezzo =
-                    letta.genere == Genere::Codice ? PezzoPiuLargo(metrica, lettere) : letta.larghezza;
-                letta.leggibile = LarghezzaLeggibile(metrica, lettere);
-                letta.rotta = lettere.size() != parola.size() - parola.count(QChar(UnisciParola));
-                parole.push_back(letta);
-            }
-            inizio = fine;
-        }
-    });
-}
-
-std::vector<Parola> ParoleDelDocumento(const QTextDocument& documento)
-{
-    std::vector<Parola> parole;
-    for (QTextBlock blocco = documento.begin(); blocco.isValid(); blocco = blocco.next()) {
-        ParoleDelBlocco(documento, blocco, parole);
-    }
-    return parole;
-}
-
-// A break point between every two characters of each word (never inside a surrogate pair), or after
-// each of its separators only, in place of the joiners that kept it whole. The words are edited
-// from the start of the document on, each one's place moved by the edits before it.
-void DaiPuntiDiRottura(QTextDocument& documento, std::vector<Parola> parole)
-{
-    std::sort(parole.begin(), parole.end(),
-              [](const Parola& a, const Parola& b) { return a.inizio < b.inizio; });
-    QTextCursor cursore(&documento);
-    cursore.beginEditBlock();
-    int spostamento = 0;
-    for (const Parola& parola : parole) {
-        cursore.setPosition(parola.inizio + spostamento);
-        cursore.setPosition(parola.inizio + spostamento + parola.lunghezza, QTextCursor::KeepAnchor);
-        const QString testo = cursore.selectedText().remove(QChar(UnisciParola));
-        QString spezzata;
-        spezzata.reserve(testo.size() * 2 + 1);
-        if (parola.aCapo) {
-            cursore.setPosition(parola.inizio + spostamento - 1);
-            cursore.setPosition(parola.inizio + spostamento + parola.lunghezza, QTextCursor::KeepAnchor);
-            spezzata += QChar(ACapo);
-            --spostamento;
-        }
-        for (qsizetype i = 0; i < testo.size(); ++i) {
-            if (i > 0 && !testo.at(i).isLowSurrogate() &&
-                (!parola.aiSeparatori || Separatore(testo.at(i - 1)))) {
-                spezzata += QChar(SpazioZero);
-            }
-            spezzata += testo.at(i);
-        }
-        cursore.insertText(spezzata);
-        spostamento += static_cast<int>(spezzata.size()) - parola.lunghezza;
-    }
-    cursore.endEditBlock();
-}
-
-// A joiner at every place where a line could break inside a word ("RIC-/A-10", "3./337,40"), so
-// that a line breaks at blanks only and every column is as wide as its longest word. A word
-// already given break points is left as it is.
-bool UnisciParole(QTextDocument& documento)
-{
-    QTextCursor cursore(&documento);
-    cursore.beginEditBlock();
-    bool unite = false;
-    for (QTextBlock blocco = documento.begin(); blocco.isValid(); blocco = blocco.next()) {
-        const QString testo = blocco.text();
-        int aggiunte = 0;
-        QTextBoundaryFinder rotture(QTextBoundaryFinder::Line, testo);
-        for (qsizetype posizione = rotture.toNextBoundary(); posizione > 0 && posizione < testo.size();
-             posizione = rotture.toNextBoundary()) {
-            const QChar prima = testo.at(posizione - 1);
-            const QChar dopo = testo.at(posizione);
-            if (!prima.isSpace() && !dopo.isSpace() && prima != QChar(SpazioZero) &&
-                dopo != QChar(SpazioZero) && prima != QChar(UnisciParola) && dopo != QChar(UnisciParola)) {
-                cursore.setPosition(blocco.position() + static_cast<int>(posizione) + aggiunte);
-                cursore.insertText(QString(QChar(UnisciParola)));
-                ++aggiunte;
-                unite = true;
-            }
-        }
-    }
-    cursore.endEditBlock();
-    return unite;
 }
 
 // Where the page's text ends on the right: the page's width less the document's own margin.
@@ -384,24 +135,6 @@ struct ParoleCella
     std::vector<QTextBlock> suUnaRiga;
     bool tabelle = false;
 };
-
-// The widest character of a paragraph, in its font on the device: what a line of it broken between any
-// two characters still needs.
-qreal CarattereSpiuLargo(const QTextDocument& documento, const QTextBlock& blocco)
-{
-    qreal largo = 0;
-    PerOgniPezzo(documento, blocco, [&largo](const QTextFragment& pezzo, const QFontMetricsF& metrica) {
-        const QString testo = pezzo.text();
-        for (qsizetype i = 0; i < testo.size(); ++i) {
-            if (testo.at(i).isSpace() || testo.at(i).isLowSurrogate()) {
-                continue;
-            }
-            const qsizetype lunghezza = testo.at(i).isHighSurrogate() && i + 1 < testo.size() ? 2 : 1;
-            largo = std::max(largo, metrica.horizontalAdvance(testo.mid(i, lunghezza)));
-        }
-    });
-    return largo;
-}
 
 // The words of the cell into lette; the widest character of its paragraphs, when asked, into carattere.
 void LeggiCella(const QTextDocument& documento, const QTextTableCell& cella, ParoleCella& lette,
