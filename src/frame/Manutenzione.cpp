@@ -387,9 +387,9 @@ QString SalvaCopiaDatata(platform::Contesto& ctx, const QString& nome)
 
 void SalvaCopiaBaseDati(platform::Contesto& ctx, const QString& etichetta)
 {
-    SalvaCopiaDatata(ctx,
-                     QStringLiteral("TORVEXIN-%1-%2-%3")
-                         .arg(etichetta, frame::SostituisciBarre(ctx.NumPratica), TimbroCopia(ctx.Adesso())));
+    SalvaCopiaDatata(
+        ctx, QStringLiteral("TORVEXIN-%1-%2-%3")
+                 .arg(etichetta, frame::SostituisciBarre(ctx.NumPratica), TimbroCopia(ctx.Adesso())));
 }
 
 } // namespace frame
