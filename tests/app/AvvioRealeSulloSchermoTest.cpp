@@ -336,9 +336,9 @@ void AvviaIlProgramma(const QString& gestore)
     ASSERT_TRUE(lettore.Connesso());
     // The compaction's wait window while it is on the screen, then the home window, once the start is
     // over. While the compaction runs (its work file is in the program folder) the wait window is read
-    // again and again, by both readers: the work lets no event through, so what the program did not
-    // paint before it began stays unpainted to its end (black while a window manager mapped it; the
-    // bottom rows when the wait panel grew it after its paint).
+    // again and again, by both readers, and must be whole: while the work held the windows' thread, what
+    // the program had not painted before it began stayed unpainted to its end (of one colour while a
+    // window manager framed it late; the bottom rows when the wait panel grew it after its paint).
     const QString fileLavoro = cartellaProgramma.filePath(QStringLiteral("C_TORVEXIN.mdb"));
     xcb_window_t principale = 0;
     xcb_window_t compattazione = 0;
@@ -580,8 +580,8 @@ private:
 // could make before its work). The work runs beside an event loop, so the window is painted whole at
 // the growth and read so while the work still runs; meanwhile the user types into another window of
 // the program's, clicks it and asks the wait window to close, and none of it reaches a window before the
-// work is over. With the work run on the windows' thread, the window stayed unpainted but for its
-// corner to the end of the work.
+// work is over. With the work run on the windows' thread, the window stayed of one colour to the end of
+// the work.
 TEST(SchermoSenzaGestore, AttesaSottoUnaCorniceCheCresceTardi)
 {
     supporto::ServerX server(QStringLiteral("1600x1000x24"));
