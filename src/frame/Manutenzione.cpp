@@ -12,6 +12,7 @@
 #include "platform/Database.h"
 #include "platform/Errore.h"
 #include "platform/FileSicuro.h"
+#include "platform/FiloDiLavoro.h"
 #include "platform/FineProgramma.h"
 #include "platform/Impostazioni.h"
 #include "platform/Percorsi.h"
@@ -107,6 +108,80 @@ void RimuoviFileLavoro(const QString& percorso)
     }
 }
 
+// What the compaction's work needs of the context, read from it beforehand: the work touches nothing
+// else of it, so that it can run on a thread of its own while the windows' thread goes on.
+struct LavoroCompattazione
+{
+    platform::Database& database;
+    QString percorsoDatabase;
+    QString chiave;
+    QString lavoro;
+    platform::FileSicuro::Sonda sonda;
+};
+
+// On the calling thread: the database open, with its lock, which stays held through the work.
+LavoroCompattazione PreparaCompattazione(platform::Contesto& ctx)
+{
+    const QString lavoro = ctx.PercorsoInCartellaProgramma(FileCompattazione);
+    try {
+        if (!BaseDatiAperta(ctx)) {
+            RiapriBaseDati(ctx);
+        } else if (QFileInfo(platform::PercorsoInterno(ctx.PercorsoDatabase)).isFile()) {
+            ctx.BloccoDatabase.Prendi(ctx.PercorsoDatabase);
+        }
+    } catch (const platform::Errore&) {
+        RimuoviFileLavoro(lavoro);
+        throw;
+    }
+    return {*ctx.DatabaseAperto, ctx.PercorsoDatabase, ChiaveBaseDati(ctx), lavoro, ctx.SondaFile};
+}
+
+void EseguiCompattazione(const LavoroCompattazione& compattazione)
+{
+    platform::Database& database = compattazione.database;
+    const QString& lavoro = compattazione.lavoro;
+    bool chiusa = false;
+    try {
+        VerificaIntegrita(database);
+        // A work file left by an interrupted run is of no use.
+        RimuoviFileLavoro(lavoro);
+        try {
+            database.CompattaIn(lavoro);
+        } catch (const platform::Errore& errore) {
+            if ((errore.Numero() & 0xff) != platform::Database::ErroreDiscoPieno) {
+                throw;
+            }
+            throw platform::Errore(
+                errore.Numero(),
+                TestoDiscoPienoCompattazione.arg(platform::PercorsoNativo(compattazione.percorsoDatabase),
+                                                 platform::PercorsoNativo(QFileInfo(lavoro).absolutePath())),
+                errore.Dettaglio());
+        }
+        {
+            platform::Database copia;
+            copia.Apri(lavoro, compattazione.chiave);
+            VerificaIntegrita(copia);
+        }
+        database.Chiudi();
+        chiusa = true;
+        // Copied beside the database under a temporary name, flushed and renamed over it in one
+        // step; the work file goes afterwards.
+        platform::FileSicuro::OpzioniSostituzione opzioni;
+        opzioni.sposta = true;
+        opzioni.soloProprietario = true;
+        opzioni.sonda = compattazione.sonda;
+        platform::FileSicuro::Sostituisci(lavoro, compattazione.percorsoDatabase, opzioni);
+        database.Apri(compattazione.percorsoDatabase, compattazione.chiave);
+        chiusa = false;
+    } catch (const platform::Errore&) {
+        RimuoviFileLavoro(lavoro);
+        if (chiusa) {
+            database.Apri(compattazione.percorsoDatabase, compattazione.chiave);
+        }
+        throw;
+    }
+}
+
 } // namespace
 
 QString ChiaveBaseDati(platform::Contesto& ctx)
@@ -132,50 +207,7 @@ void RiapriBaseDati(platform::Contesto& ctx, platform::ChiaveAnticipata* anticip
 
 void RipristinaECompatta(platform::Contesto& ctx)
 {
-    const QString lavoro = ctx.PercorsoInCartellaProgramma(FileCompattazione);
-    bool chiusa = false;
-    try {
-        if (!BaseDatiAperta(ctx)) {
-            RiapriBaseDati(ctx);
-        }
-        VerificaIntegrita(*ctx.DatabaseAperto);
-        // A work file left by an interrupted run is of no use.
-        RimuoviFileLavoro(lavoro);
-        try {
-            ctx.DatabaseAperto->CompattaIn(lavoro);
-        } catch (const platform::Errore& errore) {
-            if ((errore.Numero() & 0xff) != platform::Database::ErroreDiscoPieno) {
-                throw;
-            }
-            throw platform::Errore(errore.Numero(),
-                                   TestoDiscoPienoCompattazione.arg(
-                                       platform::PercorsoNativo(ctx.PercorsoDatabase),
-                                       platform::PercorsoNativo(QFileInfo(lavoro).absolutePath())),
-                                   errore.Dettaglio());
-        }
-        {
-            platform::Database copia;
-            copia.Apri(lavoro, ChiaveBaseDati(ctx));
-            VerificaIntegrita(copia);
-        }
-        ChiudiBaseDati(ctx);
-        chiusa = true;
-        // Copied beside the database under a temporary name, flushed and renamed over it in one
-        // step; the work file goes afterwards.
-        platform::FileSicuro::OpzioniSostituzione opzioni;
-        opzioni.sposta = true;
-        opzioni.soloProprietario = true;
-        opzioni.sonda = ctx.SondaFile;
-        platform::FileSicuro::Sostituisci(lavoro, ctx.PercorsoDatabase, opzioni);
-        RiapriBaseDati(ctx);
-        chiusa = false;
-    } catch (const platform::Errore&) {
-        RimuoviFileLavoro(lavoro);
-        if (chiusa) {
-            RiapriBaseDati(ctx);
-        }
-        throw;
-    }
+    EseguiCompattazione(PreparaCompattazione(ctx));
 }
 
 void VerificaRapidaBaseDati(platform::Contesto& ctx, const std::function<void()>& apriRipristino)
@@ -213,7 +245,10 @@ void Compattazione(platform::Contesto& ctx, const AttesaManutenzione& attesa)
         attesa.Mostra();
     }
     try {
-        RipristinaECompatta(ctx);
+        const LavoroCompattazione compattazione = PreparaCompattazione(ctx);
+        // The work on a thread of its own, so that the wait window paints whenever the screen asks,
+        // however late a window manager frames it; this thread touches nothing of the work meanwhile.
+        platform::EseguiInUnAltroFilo([&compattazione] { EseguiCompattazione(compattazione); });
         ctx.registro.Scrivi(platform::Registro::SezionePrincipale, ChiaveUltimaCompattazione,
                             oggi.toString(Qt::ISODate));
     } catch (const platform::Errore& errore) {

@@ -72,6 +72,9 @@ void VerificaRapidaBaseDati(platform::Contesto& ctx, const std::function<void()>
 // A damaged database (integrity check failed, or the engine reports a damaged file) is not used
 // further: TestoBaseDatiDanneggiata, with the offer of attesa.ApriRipristino; the start goes on
 // only when the file passes the check after it, otherwise the program ends.
+// The work runs on a thread of its own while this thread runs an event loop without user input
+// (platform::EseguiInUnAltroFilo), so that the wait window paints throughout; the registry date and
+// every message come after it, on this thread.
 void Compattazione(platform::Contesto& ctx, const AttesaManutenzione& attesa = {});
 
 // Repair and compaction on demand; says "DB Compattato e Ripristinato." or shows the failure

@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLineEdit>
+#include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSet>
@@ -334,9 +336,9 @@ void AvviaIlProgramma(const QString& gestore)
     ASSERT_TRUE(lettore.Connesso());
     // The compaction's wait window while it is on the screen, then the home window, once the start is
     // over. While the compaction runs (its work file is in the program folder) the wait window is read
-    // again and again, by both readers: the work lets no event through, so what the program did not
-    // paint before it began stays unpainted to its end (black while a window manager mapped it; the
-    // bottom rows when the wait panel grew it after its paint).
+    // again and again, by both readers, and must be whole: while the work held the windows' thread, what
+    // the program had not painted before it began stayed unpainted to its end (of one colour while a
+    // window manager framed it late; the bottom rows when the wait panel grew it after its paint).
     const QString fileLavoro = cartellaProgramma.filePath(QStringLiteral("C_TORVEXIN.mdb"));
     xcb_window_t principale = 0;
     xcb_window_t compattazione = 0;
@@ -423,15 +425,20 @@ void AvviaIlProgramma(const QString& gestore)
 
 // Tells the child of the check below where to mark its work.
 constexpr const char* VariabileLavoro = "ORVALDA_SCHERMO_LAVORO";
+// The wait window's name, and that of another window of the child's.
+constexpr QByteArrayView NomeAttesa = "ORVALDA LAVORO - Compatt./Ripristino DB";
+constexpr QByteArrayView NomeAltra = "Altra finestra";
 
 // A window manager of the test's own, as KWin frames a new window: it maps its frame round the window
-// at its smallest (1x1), and grows it round the window only a moment later (KWin on a busy machine: over
-// a second). It answers nothing else but the window's own size and place.
+// of that name at its smallest (1x1), and grows it round the window only when the test says (KWin on a
+// busy machine: over a second later, once more than 20). Any other window it maps as it is; it answers
+// nothing else but the windows' own size and place, and gives the keyboard where the test says.
 class CorniceTardiva
 {
 public:
-    explicit CorniceTardiva(const QString& display)
-        : m_connessione(xcb_connect(display.toLatin1().constData(), nullptr), &xcb_disconnect)
+    CorniceTardiva(const QString& display, QByteArrayView nome)
+        : m_connessione(xcb_connect(display.toLatin1().constData(), nullptr), &xcb_disconnect),
+          m_nome(nome.toByteArray())
     {
         if (xcb_connection_has_error(m_connessione.get()) != 0) {
             return;
@@ -448,12 +455,11 @@ public:
 
     // It manages the screen (no other manager does).
     bool Gestisce() const { return m_gestisce; }
-    // The window it framed (0 until one is mapped), and whether the frame grew round it.
+    // The window it framed (0 until one is mapped).
     xcb_window_t Finestra() const { return m_finestra; }
-    bool Cresciuta() const { return m_cresciuta; }
 
-    // Answers what the server reported, and grows the frame once its moment came.
-    void Gestisci(int ritardo)
+    // Answers what the server reported.
+    void Gestisci()
     {
         xcb_connection_t* c = m_connessione.get();
         while (xcb_generic_event_t* evento = xcb_poll_for_event(c)) {
@@ -482,24 +488,35 @@ public:
             }
             free(evento);
         }
-        if (m_finestra != 0 && !m_cresciuta && m_mappata.hasExpired(ritardo)) {
-            std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> geometria(
-                xcb_get_geometry_reply(c, xcb_get_geometry(c, m_finestra), nullptr), &free);
-            if (geometria) {
-                const uint32_t misura[] = {geometria->width, geometria->height};
-                xcb_configure_window(c, m_cornice, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
-                                     misura);
-                m_cresciuta = true;
-            }
+        xcb_flush(c);
+    }
+
+    // Grows the frame round the whole window.
+    void Cresci()
+    {
+        xcb_connection_t* c = m_connessione.get();
+        std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> geometria(
+            xcb_get_geometry_reply(c, xcb_get_geometry(c, m_finestra), nullptr), &free);
+        if (geometria) {
+            const uint32_t misura[] = {geometria->width, geometria->height};
+            xcb_configure_window(c, m_cornice, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, misura);
+            m_cresciuta = true;
         }
         xcb_flush(c);
+    }
+
+    void DaiLaTastiera(xcb_window_t finestra)
+    {
+        xcb_set_input_focus(m_connessione.get(), XCB_INPUT_FOCUS_POINTER_ROOT, finestra, XCB_CURRENT_TIME);
+        xcb_flush(m_connessione.get());
     }
 
 private:
     void Incornicia(xcb_window_t finestra)
     {
         xcb_connection_t* c = m_connessione.get();
-        if (m_finestra != 0) {
+        if (m_finestra != 0 ||
+            !supporto::ProprietaX(c, finestra, XCB_ATOM_WM_NAME, XCB_ATOM_STRING).startsWith(m_nome)) {
             xcb_map_window(c, finestra);
             return;
         }
@@ -515,24 +532,56 @@ private:
         xcb_map_window(c, finestra);
         xcb_map_window(c, m_cornice);
         m_finestra = finestra;
-        m_mappata.start();
     }
 
     std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> m_connessione;
+    QByteArray m_nome;
     xcb_window_t m_radice = 0;
     xcb_window_t m_cornice = 0;
     xcb_window_t m_finestra = 0;
     bool m_gestisce = false;
     bool m_cresciuta = false;
-    QElapsedTimer m_mappata;
+};
+
+// The user's keys, clicks and close requests that reach a window of the process while it listens.
+class InputRicevuto : public QObject
+{
+public:
+    InputRicevuto() { QCoreApplication::instance()->installEventFilter(this); }
+    ~InputRicevuto() override { QCoreApplication::instance()->removeEventFilter(this); }
+    InputRicevuto(const InputRicevuto&) = delete;
+    InputRicevuto& operator=(const InputRicevuto&) = delete;
+
+    void Ascolta(bool ascolta) { m_ascolta = ascolta; }
+    const std::string& Ricevuto() const { return m_ricevuto; }
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override
+    {
+        const QEvent::Type tipo = evento->type();
+        if (m_ascolta && evento->spontaneous() &&
+            (tipo == QEvent::KeyPress || tipo == QEvent::KeyRelease || tipo == QEvent::MouseButtonPress ||
+             tipo == QEvent::MouseButtonRelease || tipo == QEvent::Close)) {
+            m_ricevuto += std::string(oggetto->metaObject()->className()) + " " +
+                          std::to_string(static_cast<int>(tipo)) + "\n";
+        }
+        return QObject::eventFilter(oggetto, evento);
+    }
+
+private:
+    bool m_ascolta = false;
+    std::string m_ricevuto;
 };
 
 } // namespace
 
-// The compaction's wait window, under a window manager that grows its frame round it a moment after it
-// maps it: the window is painted once the whole of it is on the screen, so that it is whole all through
-// the work, which lets no event through. Painted as soon as the X server exposed its corner, the rest
-// stayed unpainted to the end of the work. The window is read while the work runs, after the frame grew.
+// The day's compaction's wait window, under a window manager that frames it late: it maps its frame
+// round the window at 1x1 and grows it only once the work has begun (so later than any wait the program
+// could make before its work). The work runs beside an event loop, so the window is painted whole at
+// the growth and read so while the work still runs; meanwhile the user types into another window of
+// the program's, clicks it and asks the wait window to close, and none of it reaches a window before the
+// work is over. With the work run on the windows' thread, the window stayed of one colour to the end of
+// the work.
 TEST(SchermoSenzaGestore, AttesaSottoUnaCorniceCheCresceTardi)
 {
     supporto::ServerX server(QStringLiteral("1600x1000x24"));
@@ -542,8 +591,10 @@ TEST(SchermoSenzaGestore, AttesaSottoUnaCorniceCheCresceTardi)
     }
     ASSERT_FALSE(::testing::Test::HasFailure());
     const DisplayDelCaso display(server);
-    CorniceTardiva gestore(server.Display());
+    CorniceTardiva gestore(server.Display(), NomeAttesa);
     ASSERT_TRUE(gestore.Gestisce());
+    const supporto::LettoreX lettore(server.Display());
+    ASSERT_TRUE(lettore.Connesso());
     QTemporaryDir cartella;
     ASSERT_TRUE(cartella.isValid());
     const QString lavoro = cartella.filePath(QStringLiteral("lavoro"));
@@ -556,59 +607,115 @@ TEST(SchermoSenzaGestore, AttesaSottoUnaCorniceCheCresceTardi)
     figlio.start(QCoreApplication::applicationFilePath(),
                  {QStringLiteral("--gtest_filter=SchermoAttesaFiglio.Compattazione")});
     ASSERT_TRUE(figlio.waitForStarted(10000));
-    constexpr int Ritardo = 1500;
     const QDeadlineTimer scadenza(120000);
-    while (!(gestore.Cresciuta() && QFileInfo::exists(lavoro)) && !scadenza.hasExpired() &&
+    // The work has begun (it marks it, and waits), with the wait window framed at 1x1 and the other
+    // window on the screen.
+    xcb_window_t altra = 0;
+    while (!(QFileInfo::exists(lavoro) && gestore.Finestra() != 0 && altra != 0) && !scadenza.hasExpired() &&
            figlio.state() == QProcess::Running) {
-        gestore.Gestisci(Ritardo);
+        gestore.Gestisci();
+        altra = lettore.FinestraDiNome(NomeAltra.toByteArray());
         figlio.waitForFinished(10);
     }
-    ASSERT_TRUE(gestore.Cresciuta() && QFileInfo::exists(lavoro)) << figlio.readAll().toStdString();
-    // What the program would paint at the frame's growth, had it let an event through, has reached the
-    // server by now.
-    const QDeadlineTimer pausa(500);
-    while (!pausa.hasExpired()) {
-        gestore.Gestisci(Ritardo);
-        QThread::msleep(10);
+    ASSERT_TRUE(QFileInfo::exists(lavoro) && gestore.Finestra() != 0 && altra != 0)
+        << figlio.readAll().toStdString();
+    gestore.DaiLaTastiera(altra);
+    ASSERT_TRUE(lettore.Clic(lettore.Posizione(altra) + QPoint(10, 10)));
+    ASSERT_TRUE(lettore.Tasto('a'));
+    ASSERT_TRUE(lettore.Tasto('b'));
+    lettore.ChiediChiusura(gestore.Finestra());
+    // A round trip: the server has sent the child all of it before the frame grows.
+    lettore.Fuoco();
+    gestore.Cresci();
+    // Read again until whole, by both readers, while the work waits.
+    std::string difetto = "non letta";
+    std::string difettoXwd = "non letta";
+    const QDeadlineTimer lettura(60000);
+    while ((!difetto.empty() || !difettoXwd.empty()) && !lettura.hasExpired() &&
+           figlio.state() == QProcess::Running) {
+        gestore.Gestisci();
+        if (!difetto.empty()) {
+            difetto = NonDipinta(lettore.Immagine(gestore.Finestra()));
+        }
+        if (!difettoXwd.empty()) {
+            difettoXwd = NonDipinta(supporto::LettoreX::ImmagineXwd(gestore.Finestra()));
+        }
+        figlio.waitForFinished(20);
     }
-    const supporto::LettoreX lettore(server.Display());
-    ASSERT_TRUE(lettore.Connesso());
-    EXPECT_EQ(NonDipinta(lettore.Immagine(gestore.Finestra())), "");
-    EXPECT_EQ(NonDipinta(supporto::LettoreX::ImmagineXwd(gestore.Finestra())), "") << "xwd";
+    EXPECT_EQ(difetto, "");
+    EXPECT_EQ(difettoXwd, "") << "xwd";
     // The work ends.
-    EXPECT_TRUE(QFileInfo::exists(lavoro));
+    EXPECT_TRUE(QFileInfo::exists(lavoro)) << "il lavoro è finito prima della lettura";
     QFile::remove(lavoro);
     while (!figlio.waitForFinished(10) && !scadenza.hasExpired()) {
-        gestore.Gestisci(Ritardo);
+        gestore.Gestisci();
     }
     const QByteArray uscita = figlio.readAll();
     EXPECT_EQ(figlio.exitCode(), 0) << uscita.toStdString();
     EXPECT_TRUE(uscita.contains("[  PASSED  ] 1 test")) << uscita.toStdString();
 }
 
-// Run only as the child of the check above: the start's wait window shown as the compaction shows it,
-// then work that lets no event through, until the test read the window (it removes the work's mark).
+// Run only as the child of the check above: the day's compaction of a template database with the start's
+// wait window, beside another window of the program's. The work marks, at its replacement step, that it
+// has begun, and waits there until the test has read the window (it removes the mark).
 TEST(SchermoAttesaFiglio, Compattazione)
 {
-    const QString lavoro = qEnvironmentVariable(VariabileLavoro);
-    if (lavoro.isEmpty()) {
+    const QString marca = qEnvironmentVariable(VariabileLavoro);
+    if (marca.isEmpty()) {
         return;
     }
+    QTemporaryDir dati;
+    ASSERT_TRUE(dati.isValid());
     supporto::ContestoDiProva c;
+    c->PercorsoDatabase = QDir::toNativeSeparators(dati.filePath(QStringLiteral("TORVEXIN.mdb")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ORVALDA_MODELLO), c->PercorsoDatabase));
+    QFile::setPermissions(c->PercorsoDatabase, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ASSERT_NO_THROW(frame::RiapriBaseDati(*c));
+    QLineEdit altra;
+    altra.setWindowTitle(QString::fromLatin1(NomeAltra));
+    altra.move(20, 20);
+    altra.show();
+
     frame::Avvio avvio(*c);
     frame::AvanzamentoAvvio avanzamento(avvio);
-    const frame::AttesaManutenzione attesa =
+    frame::AttesaManutenzione attesa =
         frame::AttesaManutenzioneAvvio([&avanzamento]() -> frame::AvanzamentoAvvio& { return avanzamento; });
-    attesa.Mostra();
-    QFile marca(lavoro);
-    ASSERT_TRUE(marca.open(QIODevice::WriteOnly));
-    marca.close();
-    const QDeadlineTimer fine(120000);
-    while (QFileInfo::exists(lavoro) && !fine.hasExpired()) {
-        QThread::msleep(20);
-    }
-    EXPECT_FALSE(QFileInfo::exists(lavoro));
-    attesa.Nascondi();
+    InputRicevuto input;
+    bool visibileAllaFine = false;
+    attesa.Mostra = [&input, mostra = attesa.Mostra] {
+        mostra();
+        input.Ascolta(true);
+    };
+    attesa.Nascondi = [&, nascondi = attesa.Nascondi] {
+        input.Ascolta(false);
+        visibileAllaFine = avvio.isVisible();
+        nascondi();
+    };
+    bool segnato = false;
+    c->SondaFile = [&](const QString&, const QString&) -> int {
+        if (!segnato) {
+            segnato = true;
+            QFile file(marca);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.close();
+            const QDeadlineTimer fine(120000);
+            while (QFileInfo::exists(marca) && !fine.hasExpired()) {
+                QThread::msleep(20);
+            }
+        }
+        return 0;
+    };
+
+    frame::Compattazione(*c, attesa);
+
+    EXPECT_TRUE(segnato);
+    EXPECT_FALSE(QFileInfo::exists(marca)) << "la finestra non è stata letta";
+    EXPECT_EQ(input.Ricevuto(), "") << "input giunto a una finestra durante il lavoro";
+    EXPECT_TRUE(visibileAllaFine) << "la finestra di attesa si è chiusa durante il lavoro";
+    EXPECT_TRUE(c.messaggi.Mostrati().empty());
+    EXPECT_EQ(c.registro->Leggi(QStringLiteral("TORVEXIN"), QStringLiteral("Data_Ultima_Compattazione")),
+              c->Oggi().toString(Qt::ISODate));
+    EXPECT_TRUE(c->DatabaseAperto->Aperto());
 }
 
 TEST(SchermoSenzaGestore, AvvioDelProgramma)

@@ -4,10 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 
 #include "ArchiviDiProva.h"
 #include "platform/ChiaveAnticipata.h"
@@ -178,9 +186,14 @@ TEST_F(Manutenzione, UnDiscoPienoDuranteLaCompattazioneSiLeggeInItalianoConIlCon
     db().Chiudi();
     const QByteArray prima = supporto::LeggiByte(ctx().PercorsoDatabase);
     frame::RiapriBaseDati(ctx());
+    // The message comes once the work is over and its wait window hidden.
+    std::optional<size_t> messaggiAllaFine;
+    frame::AttesaManutenzione attesa;
+    attesa.Nascondi = [&] { messaggiAllaFine = m_ctx.messaggi.Mostrati().size(); };
 
-    frame::Compattazione(ctx());
+    frame::Compattazione(ctx(), attesa);
 
+    EXPECT_EQ(messaggiAllaFine, 0u);
     EXPECT_GT(supporto::DiscoPienoSottoFile::Rifiutate(), 0);
     ASSERT_EQ(m_ctx.messaggi.Mostrati().size(), 1u);
     // The database the user knows, not the work file; and the folder whose disk is full.
@@ -200,31 +213,74 @@ TEST_F(Manutenzione, UnDiscoPienoDuranteLaCompattazioneSiLeggeInItalianoConIlCon
 struct Interruzione
 {};
 
+// On demand and at the day's first start, where the work runs on a thread of its own and what stops
+// it reaches the caller.
 TEST_F(Manutenzione, UnaCompattazioneInterrottaLasciaUnaBaseDatiIntera)
 {
-    for (const char* passo : {"scrittura", "copiato", "rinominato"}) {
-        SCOPED_TRACE(passo);
-        if (!db().Aperto()) {
-            frame::RiapriBaseDati(ctx());
-        }
-        InserisciOperatore();
-        LasciaSpazioLibero();
-        const QString database = ctx().PercorsoDatabase;
-        ctx().SondaFile = [&](const QString& fatto, const QString& percorso) -> int {
-            if (fatto == QLatin1String(passo) && QFileInfo(percorso) == QFileInfo(database)) {
-                throw Interruzione{};
+    for (const bool giornaliera : {false, true}) {
+        for (const char* passo : {"scrittura", "copiato", "rinominato"}) {
+            SCOPED_TRACE(std::string(giornaliera ? "giornaliera, " : "su richiesta, ") + passo);
+            if (!db().Aperto()) {
+                frame::RiapriBaseDati(ctx());
             }
-            return 0;
-        };
-        EXPECT_THROW(frame::RipristinaECompatta(ctx()), Interruzione);
-        ctx().SondaFile = {};
+            InserisciOperatore();
+            LasciaSpazioLibero();
+            const QString database = ctx().PercorsoDatabase;
+            ctx().SondaFile = [&](const QString& fatto, const QString& percorso) -> int {
+                if (fatto == QLatin1String(passo) && QFileInfo(percorso) == QFileInfo(database)) {
+                    throw Interruzione{};
+                }
+                return 0;
+            };
+            if (giornaliera) {
+                EXPECT_THROW(frame::Compattazione(ctx()), Interruzione);
+            } else {
+                EXPECT_THROW(frame::RipristinaECompatta(ctx()), Interruzione);
+            }
+            ctx().SondaFile = {};
 
-        db().Chiudi();
-        frame::RiapriBaseDati(ctx());
-        EXPECT_TRUE(db().ProblemiIntegrita().isEmpty());
-        EXPECT_EQ(Conta("Operatore"), 1);
-        db().Esegui("DELETE FROM Operatore");
+            EXPECT_EQ(Registrata(), "");
+            db().Chiudi();
+            frame::RiapriBaseDati(ctx());
+            EXPECT_TRUE(db().ProblemiIntegrita().isEmpty());
+            EXPECT_EQ(Conta("Operatore"), 1);
+            db().Esegui("DELETE FROM Operatore");
+        }
     }
+}
+
+// The day's compaction works on a thread of its own: the windows' thread goes on delivering its events
+// (the wait window's paints) while the work runs. The work waits, at its replacement step, for an event
+// that only that thread delivers.
+TEST_F(Manutenzione, LaCompattazioneGiornalieraLasciaCorrereGliEventiDelleFinestre)
+{
+    InserisciOperatore();
+    std::atomic<bool> consegnato = false;
+    bool vistoDalLavoro = false;
+    std::optional<std::thread::id> filoDelLavoro;
+    frame::AttesaManutenzione attesa;
+    attesa.Mostra = [&consegnato] { QTimer::singleShot(0, [&consegnato] { consegnato = true; }); };
+    ctx().SondaFile = [&](const QString&, const QString&) -> int {
+        if (!filoDelLavoro) {
+            filoDelLavoro = std::this_thread::get_id();
+            const QDeadlineTimer scadenza(60000);
+            while (!consegnato && !scadenza.hasExpired()) {
+                QThread::msleep(5);
+            }
+            vistoDalLavoro = consegnato;
+        }
+        return 0;
+    };
+
+    frame::Compattazione(ctx(), attesa);
+
+    EXPECT_TRUE(vistoDalLavoro) << "nessun evento consegnato mentre la compattazione lavorava";
+    ASSERT_TRUE(filoDelLavoro.has_value());
+    EXPECT_NE(*filoDelLavoro, std::this_thread::get_id());
+    EXPECT_TRUE(m_ctx.messaggi.Mostrati().empty());
+    EXPECT_EQ(Registrata(), "2026-03-14");
+    ASSERT_TRUE(db().Aperto());
+    EXPECT_EQ(Conta("Operatore"), 1);
 }
 
 TEST_F(Manutenzione, UnaBaseDatiDanneggiataNonVieneUsataOltre)
@@ -246,6 +302,35 @@ TEST_F(Manutenzione, UnaBaseDatiDanneggiataNonVieneUsataOltre)
     EXPECT_EQ(messaggio.pulsanti, Pulsanti::SiNo);
     EXPECT_EQ(ripristini, 0);
     EXPECT_FALSE(db().Aperto()) << "a damaged database is not used further";
+    EXPECT_FALSE(QFileInfo::exists(ctx().PercorsoInCartellaProgramma("C_TORVEXIN.mdb")));
+    EXPECT_EQ(supporto::LeggiByte(ctx().PercorsoDatabase), contenuto);
+}
+
+// Found by the day's compaction, whose work runs on a thread of its own: told once the wait window is
+// hidden, the restore refused, the program ends with the file untouched and the day not recorded.
+TEST_F(Manutenzione, UnaBaseDatiDanneggiataTrovataDallaCompattazioneGiornaliera)
+{
+    m_ctx.registro->Scrivi("TORVEXIN", "Data_Ultima_Compattazione", "2026-03-13");
+    DanneggiaConservandoUnaCopia();
+    const QByteArray contenuto = supporto::LeggiByte(ctx().PercorsoDatabase);
+    frame::RiapriBaseDati(ctx());
+    m_ctx.messaggi.Rispondi(platform::Risposta::No);
+    std::optional<size_t> messaggiAllaFine;
+    int ripristini = 0;
+    frame::AttesaManutenzione attesa;
+    attesa.Nascondi = [&] { messaggiAllaFine = m_ctx.messaggi.Mostrati().size(); };
+    attesa.ApriRipristino = [&] { ++ripristini; };
+
+    EXPECT_THROW(frame::Compattazione(ctx(), attesa), platform::FineProgramma);
+
+    EXPECT_EQ(messaggiAllaFine, 0u);
+    ASSERT_EQ(m_ctx.messaggi.Mostrati().size(), 1u);
+    EXPECT_EQ(m_ctx.messaggi.Ultimo().testo, frame::TestoBaseDatiDanneggiata.arg(ctx().PercorsoDatabase) +
+                                                 "\n\nRipristinare ora una copia di sicurezza?");
+    EXPECT_EQ(m_ctx.messaggi.Ultimo().pulsanti, Pulsanti::SiNo);
+    EXPECT_EQ(ripristini, 0);
+    EXPECT_EQ(Registrata(), "2026-03-13");
+    EXPECT_FALSE(db().Aperto());
     EXPECT_FALSE(QFileInfo::exists(ctx().PercorsoInCartellaProgramma("C_TORVEXIN.mdb")));
     EXPECT_EQ(supporto::LeggiByte(ctx().PercorsoDatabase), contenuto);
 }

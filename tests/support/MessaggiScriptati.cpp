@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QThread>
+
 namespace supporto {
 
 const MessaggioMostrato& MessaggiScriptati::Ultimo() const
@@ -22,6 +25,11 @@ void MessaggiScriptati::Azzera()
 platform::Risposta MessaggiScriptati::MostraMessaggio(const QString& testo, const QString& titolo,
                                                       platform::Icona icona, platform::Pulsanti pulsanti)
 {
+    // A message box belongs to the windows' thread: work run on a thread of its own tells its outcome
+    // once it is back.
+    if (QThread::currentThread() != QCoreApplication::instance()->thread()) {
+        ADD_FAILURE() << "messaggio mostrato fuori dal filo delle finestre: " << testo.toStdString();
+    }
     m_mostrati.push_back({testo, titolo, icona, pulsanti});
     if (!m_risposte.empty()) {
         const auto risposta = m_risposte.front();

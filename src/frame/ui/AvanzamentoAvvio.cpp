@@ -19,9 +19,10 @@ namespace frame {
 namespace {
 
 constexpr qint64 kIntervalloDisegno = 50;
-// How long the wait window waits to be on the screen before the work goes on without it: it goes on as
-// soon as the window is there; a window manager on a busy machine (KWin, two cores and a build beside)
-// took over a second to grow its frame round the window, which then stayed black for the whole work.
+// How long a load's progress window waits to be on the screen before the load goes on without it: it
+// goes on as soon as the window is there; a window manager on a busy machine (KWin, two cores and a
+// build beside) took over a second to grow its frame round the window, which then stayed black for the
+// whole load.
 constexpr qint64 AttesaSulloSchermo = 5000;
 
 } // namespace
@@ -111,15 +112,21 @@ void AvanzamentoAvvio::MostraFinestraConAttesa(const QString& didascalia, const 
                                                const QString& attendere, const QString& pannello)
 {
     // The panel makes the window taller. On the screen already (a load showed it), the window is taken
-    // off and shown again at its new size: grown there, a window manager resized it after its paint,
-    // while the work let no event through, and its new rows stayed unpainted to the end.
+    // off and shown again at its new size: a window that grows on the screen while a window manager
+    // places it may be put at the screen's corner.
     if (m_avvio.isVisible() && !m_avvio.Panel_Attesa->isVisible()) {
         m_avvio.hide();
     }
     ImpostaTesti(didascalia, titolo, attendere);
     m_avvio.ImpostaTestoAttesa(pannello);
     m_avvio.Panel_Attesa->setVisible(true);
-    MostraDipinta();
+    // Nothing to wait for: the work runs beside an event loop that paints the window whenever the
+    // screen asks, however late a window manager frames it.
+    if (!m_avvio.isVisible()) {
+        m_avvio.adjustSize();
+        CentraSu(m_avvio, nullptr);
+        m_avvio.show();
+    }
 }
 
 void AvanzamentoAvvio::ImpostaTesti(const QString& didascalia, const QString& titolo,
@@ -137,9 +144,9 @@ void AvanzamentoAvvio::ImpostaTesti(const QString& didascalia, const QString& ti
 void AvanzamentoAvvio::MostraDipinta()
 {
     if (!m_avvio.isVisible()) {
-        // At its size, in the middle of the screen; and painted once it is on the screen whole: the work
+        // At its size, in the middle of the screen; and painted once it is on the screen whole: the load
         // that follows lets no event through, and a window mapped meanwhile by a window manager stayed
-        // blank (black) until the work was over, as did the part a frame still growing round it hid.
+        // blank (black) until the load was over, as did the part a frame still growing round it hid.
         m_avvio.adjustSize();
         CentraSu(m_avvio, nullptr);
         m_avvio.show();

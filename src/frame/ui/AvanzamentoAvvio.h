@@ -30,7 +30,8 @@ public:
     // The loads' wait panel, with its caption "Controllo dati in corso...".
     void MostraAttesa(bool visibile) override;
     void MostraFinestra(const QString& didascalia, const QString& titolo, const QString& attendere) override;
-    // Shows the window with the wait panel and its text, at its size with the panel from the start.
+    // Shows the window with the wait panel and its text, at its size with the panel from the start,
+    // for work that runs beside an event loop: the window is not waited for.
     void MostraFinestraConAttesa(const QString& didascalia, const QString& titolo, const QString& attendere,
                                  const QString& pannello);
     void CursoreAttesa(bool attivo) override;
@@ -39,7 +40,7 @@ public:
 private:
     void AggiornaBarra(bool subito);
     void ImpostaTesti(const QString& didascalia, const QString& titolo, const QString& attendere);
-    // Shows the window, when hidden, and paints it before the work that follows goes on.
+    // Shows the window, when hidden, and paints it before the load that follows goes on.
     void MostraDipinta();
 
     Avvio& m_avvio;
