@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "finalreport/ui/CriteriRendiconto.h"
+#include "frame/ui/CentrataSu.h"
 #include "frame/ui/CostruzioneFinestre.h"
 #include "frame/ui/Immagini.h"
 #include "platform/ui/ReportQt.h"
@@ -79,6 +80,9 @@ StRendiconti_P::StRendiconti_P(platform::Contesto& ctx, QWidget* parent)
     CmdEsci->setIcon(frame::Immagini::Icona(QStringLiteral("imgExit")));
     MostraCriteri();
     resize(std::max(620, sizeHint().width()), sizeHint().height());
+    if (parent != nullptr) {
+        new frame::CentrataSu(*this, *parent->window());
+    }
 
     connect(CmdEsci, &QToolButton::clicked, this, &StRendiconti_P::CmdEsci_Click);
 

@@ -24,7 +24,7 @@ namespace finalreport {
 // ctx.SezioneDaStampare) and the print tables it refilled; after a definitive print it offers the
 // copy and, the first time, sets the definitive-print lock when the user confirms the print. It
 // closes when the print ends; the pages' previews open over the window that opened it, so they
-// stay.
+// stay. It lies over the window that opened it, wherever a window manager puts either.
 class StRendiconti_P : public QDialog
 {
     Q_OBJECT

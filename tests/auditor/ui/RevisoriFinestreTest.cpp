@@ -156,7 +156,8 @@ TEST_F(FinestreRevisori, ControlloFallitoTrattieneSulRevisore)
 }
 
 // The registration's and the publication's day and month keep what was typed while the window loses
-// the keyboard and gets it back; leaving them by Tab pads them.
+// the keyboard and gets it back, and on Return and the keypad's Enter, which their number filter takes
+// without a word; leaving them by Tab pads them.
 TEST_F(FinestreRevisori, DateFermeQuandoLaFinestraPerdeLaTastiera)
 {
     Registra("00001", "BIANCHI");
@@ -174,6 +175,13 @@ TEST_F(FinestreRevisori, DateFermeQuandoLaFinestraPerdeLaTastiera)
         QTest::keyClicks(casella, "4");
         supporto::TastieraAltroveEIndietro(*casella);
         EXPECT_EQ(casella->text(), "4");
+        const auto mostrati = c.messaggi.Mostrati().size();
+        QTest::keyClick(casella, Qt::Key_Return);
+        QTest::keyClick(casella, Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_EQ(casella->text(), "4");
+        EXPECT_TRUE(casella->hasFocus());
+        EXPECT_TRUE(scheda.isVisible());
+        EXPECT_EQ(c.messaggi.Mostrati().size(), mostrati);
         QTest::keyClick(casella, Qt::Key_Tab);
         EXPECT_EQ(casella->text(), "04");
     }
