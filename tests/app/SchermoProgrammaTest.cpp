@@ -303,20 +303,26 @@ public:
         }
         auto rilettura = m_riletture.find(finestra);
         if (rilettura == m_riletture.end()) {
-            rilettura = m_riletture.insert(finestra, QDeadlineTimer(SecondiLettura * 1000));
+            rilettura =
+                m_riletture.insert(finestra, {QDeadlineTimer(SecondiLettura * 1000), QDeadlineTimer()});
         }
-        switch (Leggibile(*finestra, Descrivi(finestra), *rilettura)) {
+        // A few readings a second: a page is megabytes to read, and the server is the walk's too.
+        if (!rilettura->prossima.hasExpired()) {
+            return false;
+        }
+        rilettura->prossima.setRemainingTime(250);
+        switch (Leggibile(*finestra, Descrivi(finestra), rilettura->scadenza)) {
         case Esito::ComeDipinta:
             m_dipinte.insert(finestra);
             m_riletture.erase(rilettura);
             return true;
         case Esito::Coperta:
-            rilettura->setRemainingTime(SecondiLettura * 1000);
+            rilettura->scadenza.setRemainingTime(SecondiLettura * 1000);
             return false;
         case Esito::InAttesa:
             // Told once: the step then waits out its own time.
-            if (rilettura->hasExpired()) {
-                *rilettura = QDeadlineTimer(QDeadlineTimer::Forever);
+            if (rilettura->scadenza.hasExpired()) {
+                rilettura->scadenza = QDeadlineTimer(QDeadlineTimer::Forever);
             }
             return false;
         }
@@ -331,6 +337,13 @@ private:
         InAttesa,
         Coperta,
         ComeDipinta
+    };
+
+    // A window read again (Dipinta): until when it may still not show what was painted, and when next.
+    struct Rilettura
+    {
+        QDeadlineTimer scadenza;
+        QDeadlineTimer prossima;
     };
 
     struct Attesa
@@ -412,7 +425,7 @@ private:
     std::vector<Attesa> m_attese;
     // The windows read as painted, forgotten as m_viste; those read again (Dipinta), with their time.
     QSet<QWidget*> m_dipinte;
-    QHash<QWidget*, QDeadlineTimer> m_riletture;
+    QHash<QWidget*, Rilettura> m_riletture;
     QPointer<QWidget> m_attivaPrima;
 };
 

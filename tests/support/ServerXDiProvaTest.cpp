@@ -2,6 +2,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <csignal>
@@ -88,16 +89,33 @@ void ControllaGestore(const QString& gestore)
     ASSERT_EQ(supporto::PreparaServer(*server, gestore), "");
     ASSERT_TRUE(server->GestoreAttivo());
     // Killed alone: what it started, xfwm4's D-Bus session, is left to the server's end.
+    std::vector<pid_t> uccisi;
     for (const supporto::ProcessoMarcato& processo : server->Processi()) {
         if (QFileInfo(QString::fromLocal8Bit(processo.comando.split(' ').value(0))).fileName() == gestore) {
-            ::kill(processo.pid, SIGKILL);
+            EXPECT_EQ(::kill(processo.pid, SIGKILL), 0) << supporto::StatoProcesso(processo.pid);
+            uccisi.push_back(processo.pid);
         }
     }
-    const QDeadlineTimer morto(10000);
+    ASSERT_FALSE(uccisi.empty()) << "nessun processo " << gestore.toStdString() << " tra quelli del caso\n"
+                                 << server->StatoGestore();
+    // Its process ends (a zombie, which its parent reaps, has ended), and then the check reads the
+    // manager gone: the process that started it no longer runs, or the screen names no manager.
+    const QDeadlineTimer morto(supporto::AttesaServerX);
+    const auto vivo = [&uccisi] {
+        return std::any_of(uccisi.begin(), uccisi.end(),
+                           [](pid_t pid) { return supporto::ProcessoVivo(pid); });
+    };
+    while (vivo() && !morto.hasExpired()) {
+        QThread::msleep(10);
+    }
+    for (const pid_t pid : uccisi) {
+        EXPECT_FALSE(supporto::ProcessoVivo(pid))
+            << "ucciso e ancora in esecuzione: " << supporto::StatoProcesso(pid);
+    }
     while (server->GestoreAttivo() && !morto.hasExpired()) {
         QThread::msleep(10);
     }
-    EXPECT_FALSE(server->GestoreAttivo());
+    EXPECT_FALSE(server->GestoreAttivo()) << server->StatoGestore();
 }
 
 } // namespace
