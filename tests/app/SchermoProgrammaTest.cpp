@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -263,6 +264,11 @@ public:
             }
         }
         m_viste.intersect(visibili);
+        m_dipinte.intersect(visibili);
+        for (auto rilettura = m_riletture.begin(); rilettura != m_riletture.end();) {
+            rilettura =
+                visibili.contains(rilettura.key()) ? std::next(rilettura) : m_riletture.erase(rilettura);
+        }
         QWidget* attiva = QApplication::activeWindow();
         if (attiva != nullptr && attiva->isVisible()) {
             m_attivaPrima = attiva;
@@ -284,9 +290,62 @@ public:
         return true;
     }
 
-    int FinestreLette() const { return m_lette; }
+    // The window, as shown now, was read from the X server and showed what the program painted: not merely
+    // found wholly covered. One found so (a page shown under another, brought in front since) is read
+    // again, and fails the walk if, once uncovered, it does not show that within the reading's time.
+    bool Dipinta(QWidget* finestra)
+    {
+        if (!Letta(finestra)) {
+            return false;
+        }
+        if (m_dipinte.contains(finestra)) {
+            return true;
+        }
+        auto rilettura = m_riletture.find(finestra);
+        if (rilettura == m_riletture.end()) {
+            rilettura =
+                m_riletture.insert(finestra, {QDeadlineTimer(SecondiLettura * 1000), QDeadlineTimer()});
+        }
+        // A few readings a second: a page is megabytes to read, and the server is the walk's too.
+        if (!rilettura->prossima.hasExpired()) {
+            return false;
+        }
+        rilettura->prossima.setRemainingTime(250);
+        switch (Leggibile(*finestra, Descrivi(finestra), rilettura->scadenza)) {
+        case Esito::ComeDipinta:
+            m_dipinte.insert(finestra);
+            m_riletture.erase(rilettura);
+            return true;
+        case Esito::Coperta:
+            rilettura->scadenza.setRemainingTime(SecondiLettura * 1000);
+            return false;
+        case Esito::InAttesa:
+            // Told once: the step then waits out its own time.
+            if (rilettura->scadenza.hasExpired()) {
+                rilettura->scadenza = QDeadlineTimer(QDeadlineTimer::Forever);
+            }
+            return false;
+        }
+        return false;
+    }
 
 private:
+    // What a reading of a window found: not yet what the program painted, nothing of it on the screen
+    // (wholly covered), or what the program painted.
+    enum class Esito
+    {
+        InAttesa,
+        Coperta,
+        ComeDipinta
+    };
+
+    // A window read again (Dipinta): until when it may still not show what was painted, and when next.
+    struct Rilettura
+    {
+        QDeadlineTimer scadenza;
+        QDeadlineTimer prossima;
+    };
+
     struct Attesa
     {
         QPointer<QWidget> finestra;
@@ -300,11 +359,14 @@ private:
     bool Leggi(Attesa& attesa)
     {
         if (!attesa.letta) {
-            if (!Leggibile(*attesa.finestra, attesa.descrizione, attesa.scadenza)) {
+            const Esito esito = Leggibile(*attesa.finestra, attesa.descrizione, attesa.scadenza);
+            if (esito == Esito::InAttesa) {
                 return attesa.scadenza.hasExpired();
             }
             attesa.letta = true;
-            ++m_lette;
+            if (esito == Esito::ComeDipinta) {
+                m_dipinte.insert(attesa.finestra);
+            }
         }
         // The window it came over keeps, where it is not covered, what the program painted.
         QWidget* sotto = attesa.sotto;
@@ -314,41 +376,41 @@ private:
         return Leggibile(*sotto,
                          QStringLiteral("la finestra sotto ") + attesa.descrizione + QStringLiteral(": ") +
                              Descrivi(sotto),
-                         attesa.scadenza) ||
+                         attesa.scadenza) != Esito::InAttesa ||
                attesa.scadenza.hasExpired();
     }
 
     // The window's uncovered part, read from the X server, shows what the program painted; a failure
     // once the time is over.
-    bool Leggibile(QWidget& finestra, const QString& descrizione, const QDeadlineTimer& scadenza)
+    Esito Leggibile(QWidget& finestra, const QString& descrizione, const QDeadlineTimer& scadenza)
     {
         const auto id = static_cast<xcb_window_t>(finestra.winId());
         const QImage server = m_x.Immagine(id);
-        const bool pagina = ConPagina(finestra);
         const QRegion coperta = m_x.Coperta(id);
+        // Wholly covered: nothing of it on the screen (and no painting of it to make).
+        if (!server.isNull() && (QRegion(server.rect()) - coperta).isEmpty()) {
+            return Esito::Coperta;
+        }
+        const bool pagina = ConPagina(finestra);
         const QImage pittura = pagina ? QImage() : Pittura(finestra, server.size());
         const Lettura lettura = Confronta(server, pittura, coperta);
-        // Wholly covered: nothing of it on the screen.
-        if (!server.isNull() && lettura.pixel == 0) {
-            return true;
-        }
         if (!lettura.Leggibile(!pagina)) {
             if (scadenza.hasExpired()) {
                 ADD_FAILURE() << "finestra non leggibile sullo schermo dopo " << SecondiLettura
                               << " s: " << descrizione.toStdString() << " - " << lettura.Descrizione();
             }
-            return false;
+            return Esito::InAttesa;
         }
         // And as a capture tool reads it, which reads the screen's windows in groups.
         const Lettura conXwd = Confronta(supporto::LettoreX::ImmagineXwd(id), pittura, coperta);
         if (conXwd.Leggibile(!pagina)) {
-            return true;
+            return Esito::ComeDipinta;
         }
         if (scadenza.hasExpired()) {
             ADD_FAILURE() << "finestra non leggibile con xwd -id dopo " << SecondiLettura
                           << " s: " << descrizione.toStdString() << " - " << conXwd.Descrizione();
         }
-        return false;
+        return Esito::InAttesa;
     }
 
     // Qt's painting of the window now, at the size the server holds.
@@ -361,8 +423,10 @@ private:
     const supporto::LettoreX& m_x;
     QSet<QWidget*> m_viste;
     std::vector<Attesa> m_attese;
+    // The windows read as painted, forgotten as m_viste; those read again (Dipinta), with their time.
+    QSet<QWidget*> m_dipinte;
+    QHash<QWidget*, Rilettura> m_riletture;
     QPointer<QWidget> m_attivaPrima;
-    int m_lette = 0;
 };
 
 // One step of the user's walk: done when its window is there and read, and the action ran.
@@ -1710,11 +1774,16 @@ void EseguiPercorso(const QString& percorso)
         // The program still works on the last action (its command waits for the services in a loop
         // of its own) unless that action opened a window now in front.
         const bool occupato = !inCorso.empty() && inCorso.back() == QApplication::activeModalWidget();
-        if (finestra == nullptr || !quieto || occupato || !osservatore.Letta(finestra->window())) {
+        // The window the step acts on is on the screen as the program painted it.
+        if (finestra == nullptr || !quieto || occupato || !osservatore.Dipinta(finestra->window())) {
             if (scadenza.hasExpired()) {
-                interrompi(QStringLiteral("passo non raggiunto in %1 s: %2")
+                interrompi(QStringLiteral("passo non raggiunto in %1 s: %2%3")
                                .arg(SecondiPasso)
-                               .arg(passo->descrizione));
+                               .arg(passo->descrizione,
+                                    finestra != nullptr && quieto && !occupato
+                                        ? QStringLiteral("\nla sua finestra mai letta come dipinta: ") +
+                                              Descrivi(finestra->window())
+                                        : QString()));
             }
             return;
         }
@@ -1745,7 +1814,6 @@ void EseguiPercorso(const QString& percorso)
     utente.stop();
     EXPECT_FALSE(interrotto);
     EXPECT_EQ(indice, passi.size()) << "passi fatti: " << indice;
-    EXPECT_GT(osservatore.FinestreLette(), static_cast<int>(passi.size()) / 3);
     if (percorso == PercorsoClic) {
         // What section 4 saved: every key the user typed.
         supporto::ContestoDiProva c;

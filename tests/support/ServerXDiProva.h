@@ -101,6 +101,15 @@ inline bool ProcessoVivo(pid_t pid)
     return chiusa >= 0 && campi.mid(chiusa + 2, 1) != "Z";
 }
 
+// "pid (command) state" of the process as the system has it now, or that it no longer exists.
+inline std::string StatoProcesso(pid_t pid)
+{
+    QFile stato(QStringLiteral("/proc/%1/stat").arg(pid));
+    const QByteArray campi = stato.open(QIODevice::ReadOnly) ? stato.readAll() : QByteArray();
+    const qsizetype chiusa = campi.lastIndexOf(')');
+    return chiusa < 0 ? std::to_string(pid) + " non esiste più" : campi.left(chiusa + 3).toStdString();
+}
+
 // The processes whose environment holds that variable with that value, zombies left out: a mark
 // every process of a case inherits (the server, the window manager and all it starts, the program),
 // whatever it does with its parent or its process group.
@@ -358,6 +367,22 @@ public:
     {
         // Read from the system, not from QProcess, which learns of an end only in its event loop.
         return m_gruppoGestore != 0 && ProcessoVivo(m_gruppoGestore) && NomeGestore() == m_nomeGestore;
+    }
+    // What GestoreAttivo reads, and the case's processes still running: what a failure tells.
+    std::string StatoGestore() const
+    {
+        std::string stato("gruppo del gestore: ");
+        stato += m_gruppoGestore != 0 ? StatoProcesso(m_gruppoGestore) : std::string("nessuno");
+        stato += "; sullo schermo: \"";
+        stato += NomeGestore().toStdString();
+        stato += "\"; processi del caso:";
+        for (const ProcessoMarcato& processo : Processi()) {
+            stato += '\n';
+            stato += StatoProcesso(processo.pid);
+            stato += ' ';
+            stato += processo.comando.toStdString();
+        }
+        return stato;
     }
 
     // Starts the window manager (openbox, metacity, xfwm4 or KDE's kwin_x11) on the server and waits

@@ -2,6 +2,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <csignal>
@@ -88,16 +89,33 @@ void ControllaGestore(const QString& gestore)
     ASSERT_EQ(supporto::PreparaServer(*server, gestore), "");
     ASSERT_TRUE(server->GestoreAttivo());
     // Killed alone: what it started, xfwm4's D-Bus session, is left to the server's end.
+    std::vector<pid_t> uccisi;
     for (const supporto::ProcessoMarcato& processo : server->Processi()) {
         if (QFileInfo(QString::fromLocal8Bit(processo.comando.split(' ').value(0))).fileName() == gestore) {
-            ::kill(processo.pid, SIGKILL);
+            EXPECT_EQ(::kill(processo.pid, SIGKILL), 0) << supporto::StatoProcesso(processo.pid);
+            uccisi.push_back(processo.pid);
         }
     }
-    const QDeadlineTimer morto(10000);
+    ASSERT_FALSE(uccisi.empty()) << "nessun processo " << gestore.toStdString() << " tra quelli del caso\n"
+                                 << server->StatoGestore();
+    // Its process ends (a zombie, which its parent reaps, has ended), and then the check reads the
+    // manager gone: the process that started it no longer runs, or the screen names no manager.
+    const QDeadlineTimer morto(supporto::AttesaServerX);
+    const auto vivo = [&uccisi] {
+        return std::any_of(uccisi.begin(), uccisi.end(),
+                           [](pid_t pid) { return supporto::ProcessoVivo(pid); });
+    };
+    while (vivo() && !morto.hasExpired()) {
+        QThread::msleep(10);
+    }
+    for (const pid_t pid : uccisi) {
+        EXPECT_FALSE(supporto::ProcessoVivo(pid))
+            << "ucciso e ancora in esecuzione: " << supporto::StatoProcesso(pid);
+    }
     while (server->GestoreAttivo() && !morto.hasExpired()) {
         QThread::msleep(10);
     }
-    EXPECT_FALSE(server->GestoreAttivo());
+    EXPECT_FALSE(server->GestoreAttivo()) << server->StatoGestore();
 }
 
 } // namespace
@@ -207,7 +225,8 @@ TEST(SchermoSenzaGestore, NessunaConnessioneRifiutata)
 // A server that is not ready fails the case with all it wrote, never skips it: one that never writes its
 // display's number is waited for as long as it is given, one that ends with an error is told at once,
 // and one that finds its display taken by another server is started on the next. Only a server's
-// program not installed skips the case. The servers are stand-ins, shell scripts given as its program.
+// program not installed skips the case. The servers are stand-ins, shell scripts given as its program,
+// that need no real Xvfb nor any program the PATH finds: where Xvfb is not installed the case still runs.
 TEST(SchermoSenzaGestore, ServerNonPronto)
 {
     QTemporaryDir cartella;
@@ -219,17 +238,19 @@ TEST(SchermoSenzaGestore, ServerNonPronto)
         const char* corpo;
         // What the failure says, or "" for a server that gets ready.
         const char* errore;
-        // How long it is waited for: a real Xvfb, on a busy machine, as long as the walks wait for theirs.
+        // How long it is waited for: one that gets ready, as long as the walks wait for theirs.
         int attesa;
     } casi[] = {
-        {"muto", "echo 'Xvfb finto: in attesa del dispositivo' >&2\nexec sleep 600\n",
+        {"muto", "echo 'Xvfb finto: in attesa del dispositivo' >&2\nexec /bin/sleep 600\n",
          "non ha aperto lo schermo", Attesa},
         {"guasto", "echo 'Fatal server error: schermo finto guasto' >&2\nexit 1\n", "schermo finto guasto",
          Attesa},
+        // Its first display taken by another server; on the next, ready as Xvfb is: the display's number
+        // written to the descriptor -displayfd names (1), then running until it is ended.
         {"occupato",
-         "if [ ! -e \"$0.preso\" ]; then\n  : > \"$0.preso\"\n"
+         "if [ ! -e \"$0.preso\" ]; then\n  echo \"$1\" > \"$0.preso\"\n"
          "  echo '_XSERVTransMakeAllCOTSServerListeners: server already running' >&2\n  exit 1\nfi\n"
-         "exec Xvfb \"$@\"\n",
+         "echo \"${1#:}\"\nexec /bin/sleep 600\n",
          "", supporto::AttesaServerX},
     };
     for (const auto& caso : casi) {
@@ -249,12 +270,20 @@ TEST(SchermoSenzaGestore, ServerNonPronto)
             const ::testing::ScopedFakeTestPartResultReporter intercetta(
                 ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &esiti);
             supporto::ServerX server(QStringLiteral("640x480x24"), programma, caso.attesa);
-            salta = supporto::PreparaServer(server, QString());
             display = server.Display();
+            // Not ready: the case fails, never skips. A server that is ready is not asked for the tools
+            // of the walks (xwd), which a machine without Xvfb may lack as well.
+            if (display.isEmpty()) {
+                salta = supporto::PreparaServer(server, QString());
+            }
         }
         EXPECT_EQ(salta, "");
         if (std::string(caso.errore).empty()) {
+            QFile preso(programma + QStringLiteral(".preso"));
+            ASSERT_TRUE(preso.open(QIODevice::ReadOnly));
+            const QString occupato = QString::fromLatin1(preso.readAll().trimmed());
             EXPECT_NE(display, QString());
+            EXPECT_NE(display, occupato);
             EXPECT_EQ(esiti.size(), 0);
             continue;
         }
