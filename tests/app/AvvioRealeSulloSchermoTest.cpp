@@ -32,6 +32,7 @@
 #include "platform/Database.h"
 #include "platform/Impostazioni.h"
 #include "support/ContestoDiProva.h"
+#include "support/GestoreDiProva.h"
 #include "support/ServerXDiProva.h"
 
 // The program's own executable started as its user starts it: from a program folder laid out as the
@@ -433,35 +434,20 @@ constexpr QByteArrayView NomeAltra = "Altra finestra";
 // of that name at its smallest (1x1), and grows it round the window only when the test says (KWin on a
 // busy machine: over a second later, once more than 20). Any other window it maps as it is; it answers
 // nothing else but the windows' own size and place, and gives the keyboard where the test says.
-class CorniceTardiva
+class CorniceTardiva : public supporto::GestoreDiProva
 {
 public:
     CorniceTardiva(const QString& display, QByteArrayView nome)
-        : m_connessione(xcb_connect(display.toLatin1().constData(), nullptr), &xcb_disconnect),
-          m_nome(nome.toByteArray())
-    {
-        if (xcb_connection_has_error(m_connessione.get()) != 0) {
-            return;
-        }
-        m_radice = xcb_setup_roots_iterator(xcb_get_setup(m_connessione.get())).data->root;
-        const uint32_t eventi = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-        std::unique_ptr<xcb_generic_error_t, decltype(&free)> errore(
-            xcb_request_check(m_connessione.get(),
-                              xcb_change_window_attributes_checked(m_connessione.get(), m_radice,
-                                                                   XCB_CW_EVENT_MASK, &eventi)),
-            &free);
-        m_gestisce = errore == nullptr;
-    }
+        : GestoreDiProva(display), m_nome(nome.toByteArray())
+    {}
 
-    // It manages the screen (no other manager does).
-    bool Gestisce() const { return m_gestisce; }
     // The window it framed (0 until one is mapped).
     xcb_window_t Finestra() const { return m_finestra; }
 
     // Answers what the server reported.
     void Gestisci()
     {
-        xcb_connection_t* c = m_connessione.get();
+        xcb_connection_t* c = Connessione();
         while (xcb_generic_event_t* evento = xcb_poll_for_event(c)) {
             switch (evento->response_type & 0x7f) {
             case XCB_MAP_REQUEST:
@@ -494,7 +480,7 @@ public:
     // Grows the frame round the whole window.
     void Cresci()
     {
-        xcb_connection_t* c = m_connessione.get();
+        xcb_connection_t* c = Connessione();
         std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> geometria(
             xcb_get_geometry_reply(c, xcb_get_geometry(c, m_finestra), nullptr), &free);
         if (geometria) {
@@ -507,14 +493,14 @@ public:
 
     void DaiLaTastiera(xcb_window_t finestra)
     {
-        xcb_set_input_focus(m_connessione.get(), XCB_INPUT_FOCUS_POINTER_ROOT, finestra, XCB_CURRENT_TIME);
-        xcb_flush(m_connessione.get());
+        xcb_set_input_focus(Connessione(), XCB_INPUT_FOCUS_POINTER_ROOT, finestra, XCB_CURRENT_TIME);
+        xcb_flush(Connessione());
     }
 
 private:
     void Incornicia(xcb_window_t finestra)
     {
-        xcb_connection_t* c = m_connessione.get();
+        xcb_connection_t* c = Connessione();
         if (m_finestra != 0 ||
             !supporto::ProprietaX(c, finestra, XCB_ATOM_WM_NAME, XCB_ATOM_STRING).startsWith(m_nome)) {
             xcb_map_window(c, finestra);
@@ -526,7 +512,7 @@ private:
             return;
         }
         m_cornice = xcb_generate_id(c);
-        xcb_create_window(c, XCB_COPY_FROM_PARENT, m_cornice, m_radice, geometria->x, geometria->y, 1, 1, 0,
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, m_cornice, Radice(), geometria->x, geometria->y, 1, 1, 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
         xcb_reparent_window(c, finestra, m_cornice, 0, 0);
         xcb_map_window(c, finestra);
@@ -534,12 +520,9 @@ private:
         m_finestra = finestra;
     }
 
-    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> m_connessione;
     QByteArray m_nome;
-    xcb_window_t m_radice = 0;
     xcb_window_t m_cornice = 0;
     xcb_window_t m_finestra = 0;
-    bool m_gestisce = false;
     bool m_cresciuta = false;
 };
 
@@ -599,14 +582,10 @@ TEST(SchermoSenzaGestore, AttesaSottoUnaCorniceCheCresceTardi)
     ASSERT_TRUE(cartella.isValid());
     const QString lavoro = cartella.filePath(QStringLiteral("lavoro"));
     QProcess figlio;
-    QProcessEnvironment ambiente = server.Ambiente();
-    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    ambiente.insert(QString::fromLatin1(VariabileLavoro), lavoro);
-    figlio.setProcessEnvironment(ambiente);
-    figlio.setProcessChannelMode(QProcess::MergedChannels);
-    figlio.start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--gtest_filter=SchermoAttesaFiglio.Compattazione")});
-    ASSERT_TRUE(figlio.waitForStarted(10000));
+    ASSERT_EQ(supporto::AvviaFiglioSulServer(figlio, server,
+                                             QStringLiteral("SchermoAttesaFiglio.Compattazione"),
+                                             QString::fromLatin1(VariabileLavoro), lavoro),
+              "");
     const QDeadlineTimer scadenza(120000);
     // The work has begun (it marks it, and waits), with the wait window framed at 1x1 and the other
     // window on the screen.
@@ -650,9 +629,7 @@ TEST(SchermoSenzaGestore, AttesaSottoUnaCorniceCheCresceTardi)
     while (!figlio.waitForFinished(10) && !scadenza.hasExpired()) {
         gestore.Gestisci();
     }
-    const QByteArray uscita = figlio.readAll();
-    EXPECT_EQ(figlio.exitCode(), 0) << uscita.toStdString();
-    EXPECT_TRUE(uscita.contains("[  PASSED  ] 1 test")) << uscita.toStdString();
+    EXPECT_EQ(supporto::EsitoDelFiglio(figlio), "");
 }
 
 // Run only as the child of the check above: the day's compaction of a template database with the start's

@@ -20,6 +20,7 @@
 
 #include "finalreport/ui/StRendiconti_P.h"
 #include "support/ContestoDiProva.h"
+#include "support/GestoreDiProva.h"
 #include "support/ServerXDiProva.h"
 
 // The R/1 print's progress window lies over the print window it was opened from, whatever a window
@@ -45,28 +46,13 @@ enum class Spostamento
 // A window manager of the test's own that frames nothing: it maps the windows the program maps and
 // gives them the places and sizes the program asks, and makes its one move of the case. The first
 // window the program maps is the print window, the second its progress window.
-class GestoreCheSposta
+class GestoreCheSposta : public supporto::GestoreDiProva
 {
 public:
     GestoreCheSposta(const QString& display, Spostamento spostamento)
-        : m_connessione(xcb_connect(display.toLatin1().constData(), nullptr), &xcb_disconnect),
-          m_spostamento(spostamento)
-    {
-        if (xcb_connection_has_error(m_connessione.get()) != 0) {
-            return;
-        }
-        m_radice = xcb_setup_roots_iterator(xcb_get_setup(m_connessione.get())).data->root;
-        const uint32_t eventi = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-        std::unique_ptr<xcb_generic_error_t, decltype(&free)> errore(
-            xcb_request_check(m_connessione.get(),
-                              xcb_change_window_attributes_checked(m_connessione.get(), m_radice,
-                                                                   XCB_CW_EVENT_MASK, &eventi)),
-            &free);
-        m_gestisce = errore == nullptr;
-    }
+        : GestoreDiProva(display), m_spostamento(spostamento)
+    {}
 
-    // It manages the screen (no other manager does).
-    bool Gestisce() const { return m_gestisce; }
     // It made its move.
     bool Spostata() const { return m_spostata; }
     xcb_window_t Origine() const { return m_origine; }
@@ -75,7 +61,7 @@ public:
     // Answers what the server reported; inCorso: the print runs (the progress window is shown).
     void Gestisci(bool inCorso)
     {
-        xcb_connection_t* c = m_connessione.get();
+        xcb_connection_t* c = Connessione();
         while (xcb_generic_event_t* evento = xcb_poll_for_event(c)) {
             switch (evento->response_type & 0x7f) {
             case XCB_MAP_REQUEST:
@@ -117,11 +103,11 @@ public:
     // Where the server shows the window, and its size.
     QRect Rettangolo(xcb_window_t finestra) const
     {
-        xcb_connection_t* c = m_connessione.get();
+        xcb_connection_t* c = Connessione();
         std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> geometria(
             xcb_get_geometry_reply(c, xcb_get_geometry(c, finestra), nullptr), &free);
         std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&free)> posto(
-            xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, finestra, m_radice, 0, 0),
+            xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, finestra, Radice(), 0, 0),
                                             nullptr),
             &free);
         if (!geometria || !posto) {
@@ -133,7 +119,7 @@ public:
 private:
     void Mappa(xcb_window_t finestra)
     {
-        xcb_connection_t* c = m_connessione.get();
+        xcb_connection_t* c = Connessione();
         if (m_origine == 0) {
             m_origine = finestra;
         } else if (m_avanzamento == 0) {
@@ -156,17 +142,13 @@ private:
     void SpostaLOrigine()
     {
         const uint32_t posto[] = {20, 20};
-        xcb_configure_window(m_connessione.get(), m_origine, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y,
-                             posto);
+        xcb_configure_window(Connessione(), m_origine, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, posto);
         m_spostata = true;
     }
 
-    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> m_connessione;
     Spostamento m_spostamento;
-    xcb_window_t m_radice = 0;
     xcb_window_t m_origine = 0;
     xcb_window_t m_avanzamento = 0;
-    bool m_gestisce = false;
     bool m_spostata = false;
 };
 
@@ -201,14 +183,10 @@ void SpostaEVerifica(Spostamento spostamento)
     EXPECT_TRUE(cartella.isValid());
     const QString lavoro = cartella.filePath(QStringLiteral("lavoro"));
     QProcess figlio;
-    QProcessEnvironment ambiente = server.Ambiente();
-    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    ambiente.insert(QString::fromLatin1(VariabileLavoro), lavoro);
-    figlio.setProcessEnvironment(ambiente);
-    figlio.setProcessChannelMode(QProcess::MergedChannels);
-    figlio.start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--gtest_filter=SchermoSopraFiglio.Avanzamento")});
-    EXPECT_TRUE(figlio.waitForStarted(10000));
+    const std::string avvio =
+        supporto::AvviaFiglioSulServer(figlio, server, QStringLiteral("SchermoSopraFiglio.Avanzamento"),
+                                       QString::fromLatin1(VariabileLavoro), lavoro);
+    EXPECT_EQ(avvio, "");
     const QDeadlineTimer scadenza(120000);
     const auto gestisci = [&] {
         gestore.Gestisci(QFileInfo::exists(lavoro));
@@ -242,9 +220,7 @@ void SpostaEVerifica(Spostamento spostamento)
         figlio.kill();
         figlio.waitForFinished();
     }
-    const QByteArray uscita = figlio.readAll();
-    EXPECT_EQ(figlio.exitCode(), 0) << uscita.toStdString();
-    EXPECT_TRUE(uscita.contains("[  PASSED  ] 1 test")) << uscita.toStdString();
+    EXPECT_EQ(supporto::EsitoDelFiglio(figlio), "");
 }
 
 } // namespace

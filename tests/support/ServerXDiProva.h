@@ -724,14 +724,12 @@ private:
     QString m_errore;
 };
 
-// Runs the test executable's own cases of the filter as a child process on the server's display
+// Starts the test executable's own cases of the filter as a child process on the server's display
 // (Qt on X, the browser's engine without its sandbox, as the program starts it as root), the given
-// variable set to tell the child what to do. "" when the child passed its one case; else what went
-// wrong, with all it wrote.
-inline std::string EseguiFiglioSulServer(const ServerX& server, const QString& filtro,
-                                         const QString& variabile, const QString& valore, int millisecondi)
+// variable set to tell the child what to do. "" once it runs; else why it does not.
+inline std::string AvviaFiglioSulServer(QProcess& figlio, const ServerX& server, const QString& filtro,
+                                        const QString& variabile, const QString& valore)
 {
-    QProcess figlio;
     QProcessEnvironment ambiente = server.Ambiente();
     ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     ambiente.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--no-sandbox"));
@@ -739,18 +737,36 @@ inline std::string EseguiFiglioSulServer(const ServerX& server, const QString& f
     figlio.setProcessEnvironment(ambiente);
     figlio.setProcessChannelMode(QProcess::MergedChannels);
     figlio.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filtro});
-    if (!figlio.waitForStarted()) {
-        return "il processo figlio non parte: " + figlio.errorString().toStdString();
+    return figlio.waitForStarted() ? std::string()
+                                   : "il processo figlio non parte: " + figlio.errorString().toStdString();
+}
+
+// "" when the child, ended, passed its one case; else what went wrong, with all it wrote.
+inline std::string EsitoDelFiglio(QProcess& figlio)
+{
+    const QByteArray uscita = figlio.readAll();
+    const bool passato = figlio.state() == QProcess::NotRunning &&
+                         figlio.exitStatus() == QProcess::NormalExit && figlio.exitCode() == 0 &&
+                         uscita.contains("[  PASSED  ] 1 test");
+    return passato ? std::string() : uscita.toStdString();
+}
+
+// Runs the child (AvviaFiglioSulServer) to its end: "" when it passed its one case; else what went
+// wrong, with all it wrote.
+inline std::string EseguiFiglioSulServer(const ServerX& server, const QString& filtro,
+                                         const QString& variabile, const QString& valore, int millisecondi)
+{
+    QProcess figlio;
+    const std::string avvio = AvviaFiglioSulServer(figlio, server, filtro, variabile, valore);
+    if (!avvio.empty()) {
+        return avvio;
     }
     if (!figlio.waitForFinished(millisecondi)) {
         figlio.kill();
         figlio.waitForFinished();
         return "il processo figlio non finisce:\n" + figlio.readAll().toStdString();
     }
-    const QByteArray uscita = figlio.readAll();
-    const bool passato = figlio.exitStatus() == QProcess::NormalExit && figlio.exitCode() == 0 &&
-                         uscita.contains("[  PASSED  ] 1 test");
-    return passato ? std::string() : uscita.toStdString();
+    return EsitoDelFiglio(figlio);
 }
 
 // A connection of the test's own to the X server of DISPLAY (or of the display given): what it reads
