@@ -91,23 +91,28 @@ struct ProcessoMarcato
     QByteArray comando;
 };
 
+// "pid (command) state" of the process as the system has it now: the state follows the command's last
+// parenthesis. Empty when the process no longer exists.
+inline QByteArray InizioStato(pid_t pid)
+{
+    QFile stato(QStringLiteral("/proc/%1/stat").arg(pid));
+    const QByteArray campi = stato.open(QIODevice::ReadOnly) ? stato.readAll() : QByteArray();
+    const qsizetype chiusa = campi.lastIndexOf(')');
+    return chiusa < 0 ? QByteArray() : campi.left(chiusa + 3);
+}
+
 // The process runs: it exists and is no zombie.
 inline bool ProcessoVivo(pid_t pid)
 {
-    QFile stato(QStringLiteral("/proc/%1/stat").arg(pid));
-    const QByteArray campi = stato.open(QIODevice::ReadOnly) ? stato.readAll() : QByteArray();
-    // "pid (command) S ...": the state follows the last parenthesis.
-    const qsizetype chiusa = campi.lastIndexOf(')');
-    return chiusa >= 0 && campi.mid(chiusa + 2, 1) != "Z";
+    const QByteArray inizio = InizioStato(pid);
+    return !inizio.isEmpty() && !inizio.endsWith('Z');
 }
 
-// "pid (command) state" of the process as the system has it now, or that it no longer exists.
+// The same, told for a failure's message.
 inline std::string StatoProcesso(pid_t pid)
 {
-    QFile stato(QStringLiteral("/proc/%1/stat").arg(pid));
-    const QByteArray campi = stato.open(QIODevice::ReadOnly) ? stato.readAll() : QByteArray();
-    const qsizetype chiusa = campi.lastIndexOf(')');
-    return chiusa < 0 ? std::to_string(pid) + " non esiste più" : campi.left(chiusa + 3).toStdString();
+    const QByteArray inizio = InizioStato(pid);
+    return inizio.isEmpty() ? std::to_string(pid) + " non esiste più" : inizio.toStdString();
 }
 
 // The processes whose environment holds that variable with that value, zombies left out: a mark
