@@ -14,8 +14,8 @@ class FoglioCalcolo;
 }
 
 // The auditor's bulk import of recognised amounts and vidimated counts from the project workbook
-// the final-report hub exported ("Export_<project>.xlsx"): the workbook is read into rows in
-// memory, then the current activity's shares are updated in one transaction.
+// the final-report hub exported ("Export_<project>.xlsx"): the workbook is read a batch of rows at
+// a time on a thread of its own while the current activity's shares are updated in one transaction.
 namespace auditor {
 
 // One workbook row as the import uses it: the share's row id (column D), its activity (F, NULL when

@@ -16,8 +16,8 @@ platform::RichiestaServizio RichiestaDataSistema(platform::Contesto& ctx);
 platform::RichiestaServizio RichiestaInvioRevisore(platform::Contesto& ctx, const QString& dataRichiesta,
                                                    const QString& idZelmo);
 
-// The bridge variants nothing calls: the server date through PONTE, the request and its check
-// through SERVIZIOPONTE.
+// The bridge variants nothing calls: the server date through the bridge key given (PONTE or
+// SERVIZIOPONTE), the request and its check through SERVIZIOPONTE.
 platform::RichiestaServizio RichiestaDataSistemaPonte(platform::Contesto& ctx, const QString& chiavePonte);
 platform::RichiestaServizio RichiestaInvioRevisorePonte(platform::Contesto& ctx, const QString& dataRichiesta,
                                                         const QString& idZelmo);

@@ -29,7 +29,7 @@ Errore FuoriIntervallo(const QString& campo, const char* colonna)
                       .arg(campo, QLatin1String(colonna)));
 }
 
-// Round half to even, as the run time's integer conversions did (12.5 gives 12).
+// Round half to even (12.5 gives 12).
 double ArrotondaPari(double valore)
 {
     double arrotondato = std::floor(valore + 0.5);

@@ -31,8 +31,8 @@ qint64 LeggiChiaveNumerica(const QString& campo);
 // report's notes), so that no file, downloaded or left in the data folder, fills the memory with one
 // line. The exchange import reads its file with it too.
 inline constexpr qsizetype LunghezzaMassimaRiga = qsizetype(1) << 20;
-// The most characters a text column holds where the tables fix no size: the text fields of the
-// tables the downloads fill were never wider (their long texts are kept in Memo columns).
+// The most characters a text column holds where the tables fix no size: no text field of the
+// tables the downloads fill is wider (their long texts are kept in Memo columns).
 inline constexpr int LarghezzaMassimaTesto = 255;
 
 // The most characters a field read for the table may hold: LarghezzaMassimaTesto, or 0 (no limit

@@ -275,7 +275,7 @@ void AggTabellaDecodifica(platform::Contesto& ctx, AvanzamentoCaricamento& avanz
         const std::vector<Chiave> chiavi = LeggiChiavi(tabella.chiavi);
         QStringList condizioni;
         for (const Chiave& chiave : chiavi) {
-            // Text keys compare without regard to case, as the look-up always did.
+            // Text keys compare without regard to case.
             condizioni << schema::Identificatore(chiave.colonna) +
                               (chiave.testo ? QStringLiteral(" = ? COLLATE NOCASE") : QStringLiteral(" = ?"));
         }

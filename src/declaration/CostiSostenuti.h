@@ -44,7 +44,7 @@ void CaricaCostiSostenuti(platform::Contesto& ctx, long idAttivita, std::vector<
 
 // The period's shares of the activity summed per macro-voce, in cents, read in one query: once
 // the period's declaration is registered, the shares frozen in it or in an earlier period;
-// before, the shares of documents paid by the period's last day, frozen or not.
+// until then, the shares of documents paid by the period's last day, frozen or not.
 std::map<int, std::int64_t> SommeQuoteParteVoci(platform::Contesto& ctx, long idAttivita);
 // The same sum for one macro-voce; 0 without shares.
 double SommaQuoteParteVoce(platform::Contesto& ctx, long idAttivita, int codMacroVoce);

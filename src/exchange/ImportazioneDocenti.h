@@ -8,7 +8,13 @@
 #include "platform/Contesto.h"
 
 // The copy of the teachers' register (DocentiAnagrafica) from another database file into the
-// program's own, matched by tax code.
+// program's own, matched by tax code. The register comes from another program, which keeps it in an
+// Access (Jet) database, "Tavrune_2.mdb"; the window's file filter names that file, but the source
+// read here is a database file of this program's kind. The program's one engine is SQLCipher, which
+// reads no Jet file, and Microsoft's Jet engine does not run on Linux. Debian's read-only reader of
+// that family (mdbtools: libmdb3, mdbtools-dev, odbc-mdbtools) could read it, but is not linked: it
+// would add a dependency and a second database reader for a window no command opens, and no file of
+// the other program is at hand to test it on.
 namespace exchange {
 
 inline const QString TitoloImportDocenti = QStringLiteral("Importa Anagrafiche Docenti");

@@ -10,7 +10,7 @@
 // in the project's Rendiconti row, beside the project's total of demonstrable expenses.
 namespace finalreport {
 
-// The sum of the section-1 declared amounts (QrySez1_Consuntivo, the course-level Consuntivi) of the
+// The sum of the section-1 declared amounts (QrySez1_Consuntivo) of the
 // project's activities, added up in cents; an activity whose sum is NULL counts 0. Throws
 // platform::Errore.
 double SommaSpeseDimostrabili(platform::Contesto& ctx);

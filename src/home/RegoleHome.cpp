@@ -8,7 +8,7 @@ namespace home {
 
 namespace {
 
-// Single precision, halves to the even whole number, as the window's figures were computed.
+// Single precision, halves to the even whole number.
 int Arrotonda(float valore)
 {
     return static_cast<int>(std::nearbyint(valore));

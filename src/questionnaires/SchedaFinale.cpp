@@ -69,7 +69,8 @@ std::vector<VoceFinale> CostruisciVoci()
     using G = GenereFinale;
     using C = Confronto;
     std::vector<VoceFinale> v;
-    // Tab 1. TxtA4 comes before the pair that governs it, as the stored records were always loaded.
+    // Tab 1. ChkA3 and TxtA4 come before the pair OptA2 that governs them: its rule runs after them at
+    // the load, so a stored "NO" shows them cleared and a "SI" opens them with their stored values.
     v.push_back(Lungo("TxtA1", "TxtA1", G::TestoDigitato, C::Testo, 1,
                       "Nel caso di realizzazioni parziali o di non realizzazioni, descrivere brevemente le "
                       "motivazioni    "));

@@ -67,7 +67,7 @@ std::optional<NumeroRifiutato> VerificaNumeriFinali(const ValoriFinali& valori);
 // The stored form of a screen value. Throws platform::Errore 13 (or 6) when a count box does not
 // hold a whole number.
 QVariant ValoreFinaleDaSalvare(const VoceFinale& voce, const QVariant& schermo);
-// What a control shows for a stored value: any non-zero flag ticks (older files hold -1); numbers
+// What a control shows for a stored value: any non-zero flag ticks (a stored true may be -1); numbers
 // show their digits; texts come back as stored; Null gives an empty box or an unticked control.
 QVariant ValoreFinaleDaMostrare(const VoceFinale& voce, const QVariant& salvato);
 // The change test of one control against its stored column; a Null column never differs.

@@ -63,7 +63,7 @@ std::optional<NumeroRifiutato> VerificaNumeri(const ValoriSchermo& valori);
 // kept as 0 and Null only for an empty box; a text that is not a whole number throws
 // platform::Errore 13.
 QVariant ValoreDaSalvare(const VoceScheda& voce, const QVariant& schermo);
-// Screen value of a stored column: any non-zero flag ticks (older files hold -1); numbers
+// Screen value of a stored column: any non-zero flag ticks (a stored true may be -1); numbers
 // show their digits, texts load as stored, Null gives an empty box or an unticked control.
 QVariant ValoreDaMostrare(const VoceScheda& voce, const QVariant& salvato);
 // The change test of one control against its stored column: a Null column never differs;

@@ -15,8 +15,7 @@ class FoglioCalcolo;
 // The auditors' workbook template and the plain-text export of the current activity's shares.
 namespace rules {
 
-// The auditors' workbook template in the program folder. The workbook moved from the older xls
-// format to xlsx; the name keeps its stem.
+// The auditors' workbook template in the program folder, an xlsx workbook.
 inline const QString NomeModelloRevisori = QStringLiteral("RiservatoAiRevisoriQV.xlsx");
 
 // How a column of the auditors' workbook takes its field.

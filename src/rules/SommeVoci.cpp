@@ -14,7 +14,7 @@ QVariant Attivita(const platform::Contesto& ctx)
     return static_cast<qlonglong>(ctx.IdAttivita);
 }
 
-// Shares matched to their document by number alone, as the macro-voce sums have always done.
+// The paid shares of a macro cost item, matched to their document by number alone.
 const QString QuotePagateMacroVoce =
     QStringLiteral(" FROM Giustificativi, QuoteParte WHERE Giustificativi.ProgrGiustificativo = "
                    "QuoteParte.ProgrGiustificativo AND Giustificativi.DataQuietanza IS NOT NULL AND %1 "

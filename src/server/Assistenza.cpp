@@ -17,7 +17,7 @@ namespace {
 
 const QString kCinqueSpazi = QStringLiteral("     ");
 
-// Megabytes rounded half to even, as the figures were always shown.
+// Megabytes, rounded half to even.
 QString Megabyte(double kilobyte)
 {
     return QString::number(static_cast<qint64>(std::nearbyint(kilobyte / 1024.0))) + QStringLiteral("MB");

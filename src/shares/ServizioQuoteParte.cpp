@@ -371,7 +371,7 @@ void CaricaDatiAttivita(platform::Contesto& ctx, const Attivita& attivita)
 
 QString TitoloProgetto(platform::Contesto& ctx)
 {
-    // The first row as the table holds it, as the window has always read it.
+    // The first row as the table holds it.
     const QVariant titolo = ctx.BaseDatiAperta().ValoreScalare(
         QStringLiteral("SELECT DenCorso FROM Corsi WHERE NumPratica = ? ORDER BY rowid LIMIT 1"),
         {ctx.NumPratica});

@@ -5,8 +5,8 @@
 
 #include "platform/Contesto.h"
 
-// The print dialog's full validation of the final report, over the tables of the earlier design
-// (the report's own seats, bank data, advances and section 2 text, students and teachers). The
+// The print dialog's full validation of the final report, over tables the schema keeps for it (the
+// report's own seats, bank data, advances and section 2 text, students and teachers). The
 // dialog's definitive print uses the shorter SezioniCompilate; no window opens this one.
 namespace transmission {
 

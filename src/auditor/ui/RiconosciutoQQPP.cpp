@@ -236,7 +236,7 @@ RiconosciutoQQPP::RiconosciutoQQPP(platform::Contesto& ctx, QWidget* parent)
     connect(SSCommandHelp, &QToolButton::clicked, this, &RiconosciutoQQPP::SSCommandHelp_Click);
     connect(SSCommandEsci, &QPushButton::clicked, this, &QDialog::reject);
 
-    // Opening, in the order the window has always done it.
+    // Opening: the activity, the sort lists, the grid, then the commands the lock allows.
     Esegui([this] {
         CaricaDatiAttivita();
         CaricaComboCriteri();

@@ -23,7 +23,7 @@ struct AvvisoSovrascrittura
 
 // "Avviso di sovrascrittura": whether the data of an activity and four-month period already in the
 // database are to be overwritten by the import file's. The exchange import asks through its own
-// dialog; this older question is kept for callers of the four-month layout.
+// dialog; this question belongs to the four-month layout, which no window opens.
 class Sovrascritt : public QDialog
 {
     Q_OBJECT

@@ -42,7 +42,7 @@ public:
 
     // The checks of "Conferma"; on a failure the message is shown and the box takes the focus.
     bool ControllaDatiBancari();
-    // Kept for the callers that know it; it does nothing.
+    // Does nothing, and nothing calls it: the IBAN gives ABI and CAB (DividiIban).
     void RicavaAbiCab(const QVariant& valore);
 
 public slots:

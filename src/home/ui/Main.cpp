@@ -279,7 +279,7 @@ void Main::Attiva()
                        m_ctx.CodAzione);
 
     // The open database is the configured file: a window may have replaced it meanwhile. An open
-    // costs the key's derivation (a tenth of a second), so the file still open is kept.
+    // derives the key again, which is slow by design, so the file still open is kept.
     if (!m_ctx.DatabaseAperto || !m_ctx.DatabaseAperto->ApertoSu(m_ctx.PercorsoDatabase)) {
         if (m_ctx.DatabaseAperto) {
             m_ctx.DatabaseAperto->Chiudi();
@@ -312,7 +312,7 @@ void Main::VerificaDatiFrontespizio()
 {
     const StatoFrontespizio stato = home::VerificaFrontespizio(m_ctx);
     m_ctx.UscitaDatiBancariConsentita = stato.datiBancari;
-    // A report printed in definitive form can no longer change its front page: nothing is forced.
+    // A report printed in definitive form keeps its front page as it is: nothing is forced.
     if (m_ctx.RendicontoTrasmesso) {
         m_ctx.UscitaDatiBancariConsentita = true;
         return;

@@ -273,7 +273,7 @@ void TrasmissioneSpese::SSCommandSalva_Click()
                    RegistraTrasmissioneDichiarazione(m_ctx, TipoDichiarazioneSpese, DescrizioneCopia);
                });
     if (!riuscita) {
-        // A copy given up closes the window, as it always has.
+        // A copy given up closes the window.
         QTimer::singleShot(0, this, &QDialog::reject);
         return;
     }
