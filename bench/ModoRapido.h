@@ -4,8 +4,8 @@
 #include <cstring>
 
 // The quick mode ("--rapido"), which CTest runs: the same preparation and the same paths at a small
-// size, one round, so that a benchmark that can no longer prepare its data or run its paths fails the
-// tests. Its times are printed but mean nothing, and nothing judges them.
+// size, one round, so that a benchmark that cannot prepare its data or run its paths fails the tests.
+// Its times are printed but mean nothing, and nothing judges them.
 namespace banco {
 
 inline bool ModoRapido(int argc, char* argv[])

@@ -165,7 +165,7 @@ private:
     QString m_cartella;
 };
 
-// A copy of the document whose cut tables are no longer known as such: their chunks keep the
+// A copy of the document whose cut tables are not known as such: their chunks keep the
 // columns the sample gave them, and no device fits them again.
 std::unique_ptr<QTextDocument> SenzaAdattamento(const QTextDocument& documento)
 {

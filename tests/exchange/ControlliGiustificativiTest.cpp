@@ -173,7 +173,7 @@ TEST_F(Controlli, ImportiEPagamento)
 }
 
 // The checks let SQL clear the rows it can and judge the rest by the rules: values of types the
-// staging never writes must reach the rules and be judged as before.
+// staging never writes must reach the rules and be judged by them.
 TEST_F(Controlli, ValoriDiAltroTipoGiudicatiDalleRegole)
 {
     const QVariant null;

@@ -129,7 +129,7 @@ TEST_F(QuoteParte, TestiInsolitiNeiCampi)
         {{{8, zeri + "3"}}, "NULL|'A'|123|'000040'|5|3|1|50.0"},
         {{{8, "-" + zeri + "3"}}, "NULL|'A'|123|'000040'|5|-3|1|50.0"},
         {{{8, "-2147483648"}}, "NULL|'A'|123|'000040'|5|-2147483648|1|50.0"},
-        // Beyond an int the cost item is read as 0, as it always was.
+        // Beyond an int the cost item is read as 0.
         {{{8, "-99999999999"}}, "NULL|'A'|123|'000040'|5|0|1|50.0"},
         {{{8, "255"}, {9, "-0"}}, "NULL|'A'|123|'000040'|5|255|0|50.0"},
         {{{8, "3\u00A0"}}, "'9- Chiave voce di spesa errata.'|'A'|123|'000040'|5|NULL|NULL|NULL"},

@@ -245,7 +245,7 @@ TEST_F(DocumentoWordTest, UnaRigaModelloRipetutaPerOgniVoce)
     EXPECT_TRUE(xml.contains(
         R"(<w:rFonts w:ascii="Arial" w:hAnsi="Arial"/><w:b/><w:bCs/></w:rPr><w:t xml:space="preserve">Totale</w:t>)"));
     EXPECT_EQ(xml.count(R"(<w:jc w:val="right"/>)"), 2);
-    // The template row is gone: its mark no longer leads anywhere.
+    // The template row is gone: its mark leads nowhere.
     EXPECT_FALSE(documento.RiempiRighe("<f1>", {}));
 
     // With no entry one empty row stays, without its marks.

@@ -67,7 +67,7 @@ TEST(CorpoModulo, IValoriSempliciVannoComeSonoGliAltriCodificati)
                   .Aggiungi("pratica", "DEMO-03-2021_1.x~")
                   .Testo(),
               "gruppo=A&codice=123&pratica=DEMO-03-2021_1.x~");
-    // A value can no longer add or change a parameter.
+    // A value cannot add or change a parameter.
     EXPECT_EQ(CorpoModulo().Aggiungi("zelmo_id", "1&pratica=9").Aggiungi("n", "a b+c%").Testo(),
               "zelmo_id=1%26pratica%3D9&n=a%20b%2Bc%25");
     EXPECT_EQ(CorpoModulo().Aggiungi("d", QString::fromUtf8("città")).Testo(), "d=citt%E0");

@@ -18,7 +18,7 @@ using prova::BaseSuFile;
 
 const QStringList FlagQuoteParte = {"Delegata", "CostoPersonale", "Cofinanziamento"};
 
-// Every table as now, except those and the fields named.
+// Every table as the current schema has it, except those and the fields named.
 void CostruisciVecchia(BaseSuFile& base, const QStringList& assenti,
                        const std::map<QString, QStringList>& senza)
 {
@@ -563,7 +563,7 @@ TEST(RoutineStruttura, EditFLengthAllargaConservandoRigheChiaveIndiciEContatore)
     const QStringList colonne = prova::Colonne(db, "QuoteParte");
     const int posizione = int(colonne.indexOf("ProgrGiustificativo"));
 
-    // Not wider than now: nothing changes.
+    // Not wider than the current size: nothing changes.
     const QByteArray prima = supporto::LeggiByte(base.percorso);
     EXPECT_EQ(schema::EditFLength(ctx, "ProgrGiustificativo", posizione, 6, "QuoteParte", db),
               schema::EsitoPresente);

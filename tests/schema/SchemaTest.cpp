@@ -486,7 +486,7 @@ TEST(AggiornaQry, LoStessoTestoNonRiscriveLaVista)
     EXPECT_TRUE(schema::AggiornaQry(*base.contesto, nome, testo, errore));
     EXPECT_EQ(versione(), scritta);
     EXPECT_TRUE(errore.isEmpty());
-    // Another text is written, and so is the same one once the view no longer compiles.
+    // Another text is written, and so is the same one when the view does not compile.
     EXPECT_TRUE(schema::AggiornaQry(*base.contesto, nome, testo + QStringLiteral(" WHERE IdAttivita > 0"), errore));
     EXPECT_NE(versione(), scritta);
     base.Db().Esegui(QStringLiteral("CREATE TABLE Sola (A INTEGER)"));

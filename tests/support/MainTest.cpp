@@ -13,7 +13,7 @@
 // A flush to the disk only guards against a power cut, which no test can make, and on a shared disk
 // each one waits for the other processes' writes: the database engine flushes at every commit. In
 // the test processes these stand in for the system's calls (the engine's library binds to them too):
-// a closed descriptor still fails as before, an open one is left to the system's own writing.
+// a closed descriptor fails as the system's call would, an open one is left to the system's own writing.
 extern "C" int fsync(int descrittore)
 {
     return ::fcntl(descrittore, F_GETFD) == -1 ? -1 : 0;

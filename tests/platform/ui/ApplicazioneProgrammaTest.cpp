@@ -38,7 +38,7 @@ struct Comando
 } // namespace
 
 // The program's own error escaping a command is told with its number and text, in the user's words;
-// without messages to tell it (the start-up), it goes on to main as before.
+// without messages to tell it (the start-up), it goes on to main.
 TEST(ApplicazioneProgramma, UnErroreDelProgrammaSfuggitoEDettoConNumeroEDescrizione)
 {
     supporto::ContestoDiProva c;
@@ -100,7 +100,7 @@ TEST(ApplicazioneProgramma, IlMessaggioDellEccezioneSfuggitaSiLeggeIntero)
 }
 
 // Where the keyboard goes back once a box asked over a print's page closed: to the page, also when the
-// window manager gave it meanwhile to the print window under the page (metacity did under load), and
+// window manager gave it meanwhile to the print window under the page (as metacity may under load), and
 // when nothing is active yet; to the print window when the user had it in front after the page.
 TEST(FinestraDavanti, DopoLaChiusuraLaTastieraTornaAllaPaginaInCima)
 {

@@ -69,7 +69,7 @@ TEST(TastieraProgramma, TabEShiftTabEsconoDallaGrigliaLeFrecceCiRestano)
 }
 
 // Return and Enter press the focused button, also one that is not its window's default, as Space
-// does; in a box Return still presses the window's default, as before.
+// does; in a box Return presses the window's default.
 TEST(TastieraProgramma, InvioPremeIlPulsanteColFuoco)
 {
     FinestraConGriglia f;
@@ -124,7 +124,7 @@ TEST(TastieraProgramma, DallUltimaCellaInScritturaTabEsceDallaGriglia)
     EXPECT_EQ(f.Fuoco(), f.casella);
     EXPECT_EQ(f.modello.item(0, 0)->text(), "prima");
 
-    // Between the two, Tab goes on to the next cell, as before.
+    // Between the two, Tab goes on to the next cell, as Qt's delegate has it.
     QTest::keyClick(scrivi(0, 0, "di nuovo"), Qt::Key_Tab);
     EXPECT_EQ(f.griglia->currentIndex(), f.modello.index(0, 1));
     EXPECT_EQ(f.modello.item(0, 0)->text(), "di nuovo");
