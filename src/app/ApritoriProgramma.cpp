@@ -42,8 +42,7 @@ void ScaricaProgetti(platform::Contesto& ctx)
     server::PortaFileScaricatiInCartellaDati(ctx);
 }
 
-// The windows the declaration menu opens that other parts of the program provide; those left
-// empty say that they are not available yet.
+// The windows the declaration menu opens.
 declaration::ApritoriDichiarazione ApritoriDichiarazione(platform::Contesto& ctx)
 {
     declaration::ApritoriDichiarazione apritori;
@@ -133,9 +132,8 @@ auditor::ApritoriRiconosciuto ApritoriRiconosciuto(platform::Contesto& ctx)
 
 // The windows the final-report hub opens: section 1 (in the operator's mode only; the auditor's mode
 // comes from the auditor's menu), the workbook export and the participants' annexes, the auditor's
-// prompt and reserved section, and those that later parts of the program provide: the R/1 print
-// dialog (which prints its pages through finalreport::ApriStampaModelloR1), the transmission and the
-// request for an auditor. Until each is built the hub says that it is not available yet.
+// prompt and reserved section, the R/1 print dialog (which prints its pages through
+// finalreport::ApriStampaModelloR1), the transmission and the request for an auditor.
 finalreport::ApritoriRendiconti ApritoriRendiconti(platform::Contesto& ctx)
 {
     finalreport::ApritoriRendiconti apritori;

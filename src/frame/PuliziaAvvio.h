@@ -38,7 +38,7 @@ inline const QString CartellaCopieTrasmissioni = QStringLiteral("TrasmissioniR1"
 QStringList RimuoviResiduiAvvio(platform::Contesto& ctx);
 
 // Makes every copy of the database that is there (CopieBaseDati) readable and writable by its
-// owner only: one left readable by others by an older version of the program stays so no longer.
+// owner only, one left readable by others by an older version of the program included.
 // A file whose mode cannot be changed is left as it is. Returns the paths narrowed.
 QStringList ProteggiCopieBaseDati(platform::Contesto& ctx);
 

@@ -124,7 +124,7 @@ void InizializzaProcedura(platform::Contesto& ctx, const ServiziAvvio& servizi)
 {
     try {
         // The program writes and reads numbers in its own convention, never in the machine's, so
-        // the check is on that convention: the machine's format no longer stops the start.
+        // the check is on that convention: no machine's format stops the start.
         const QLocale locale = platform::LocaleProgramma();
         if (!FormatoNumericoAmmesso(locale)) {
             ctx.ChiudiSplashSeVisibile();

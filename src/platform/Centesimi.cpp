@@ -20,8 +20,8 @@ double QuindiciCifre(double centesimi)
 
 // Whether a number of cents is so far from a half that its fifteen significant digits round to
 // the same whole cent as it does: below 10^13 those digits move it by at most half a hundredth,
-// so more than a hundredth from any half it cannot cross one. The text of the digits, a hundred
-// times slower, is then not needed.
+// so more than a hundredth from any half it cannot cross one. The text of the digits, far slower to
+// make, is then not needed.
 bool LontanoDaMezzo(double centesimi)
 {
     const double assoluto = std::fabs(centesimi);

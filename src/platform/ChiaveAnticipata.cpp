@@ -147,8 +147,8 @@ void GiriConIstruzioniSha(const SHA_CTX& baseInterna, const SHA_CTX& baseEsterna
 // PBKDF2-HMAC-SHA1, block by block: block i (from 1) is U1 ^ U2 ^ ... ^ Un, with U1 = HMAC(password,
 // salt || i) and Uk = HMAC(password, Uk-1). The key's inner and outer pads are hashed once, and each
 // HMAC copies those states. The plain SHA-1 state is used rather than the digest envelope: a round is
-// two hashes of one block each, and the envelope allocates a context on every copy, which made the
-// 128,000 hashes of a block four times slower.
+// two hashes of one block each, and the envelope allocates a context on every copy, a cost each of the
+// 128,000 hashes of a block would pay.
 
 // The states after the password's inner and outer pads.
 void StatiPassword(const QByteArray& password, SHA_CTX& baseInterna, SHA_CTX& baseEsterna)
@@ -430,7 +430,7 @@ sqlite3* ChiaveAnticipata::Connessione(const QString& percorso, const QByteArray
     }
     quint64 dispositivo = 0;
     quint64 nodo = 0;
-    // Taken only by an opening of the same file: one put in its place since is opened as ever.
+    // Taken only by an opening of the same file: one put in its place since is opened as any other.
     if (m_risultati.db == nullptr || m_scartata || !IdentitaFile(percorso, dispositivo, nodo) ||
         dispositivo != m_risultati.dispositivo || nodo != m_risultati.nodo) {
         ChiudiConnessione();

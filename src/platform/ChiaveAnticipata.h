@@ -40,11 +40,10 @@ QByteArray FormaChiaveGrezza(const QByteArray& chiavePagine);
 // thread then opens the file with the result and reads its schema. An opening given the object
 // (Database::Apri) takes that connection, waiting for it if need be, when the file is still that
 // file, of that salt, and the password is that password; failing the connection it uses the derived
-// key as the engine's raw key; a file of another salt or another password is opened as ever, and so
+// key as the engine's raw key; a file of another salt or another password is opened as any other, and so
 // is one the result does not open. The connection opened ahead takes no lock of its own: the opening
 // that takes it locks the file as every opening does. The derived key stays in memory only and is
-// wiped with the object; what is written to disk (compacted copies too) is keyed by the password as
-// before.
+// wiped with the object; what is written to disk (compacted copies too) is keyed by the password.
 //
 // The program's start also takes ahead the database's lock file (BloccoBaseDati), whose writing
 // waits for the disk, and, when it holds the lock, makes the quick integrity check on the connection

@@ -27,7 +27,10 @@ namespace FileSicuro {
 // leaves it empty.
 using Sonda = std::function<int(const QString& passo, const QString& percorso)>;
 
-// Read and write for the owner only (rw-------): the mode of the files that hold personal data.
+// Read and write for the owner only (rw-------): the mode of the files that hold personal data. Not
+// the program's to narrow: files other programs write (a PDF printed through the print dialog, a file
+// the user picks to import), folders the user makes in a picker, the database's lock file (a process
+// id), and the engine's and Qt's own locks.
 inline constexpr QFileDevice::Permissions SoloProprietario = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 struct OpzioniSostituzione

@@ -54,8 +54,8 @@ struct RispostaRete
 };
 
 // The network engine, kept in a plugin beside the executable and loaded the first time a request
-// goes out: linked into the program, Qt Network and the Kerberos and proxy libraries it brings were
-// loaded at every start, though most sessions never reach the region's services.
+// goes out: linked into the program, Qt Network and the Kerberos and proxy libraries it brings would
+// load at every start, though most sessions never reach the region's services.
 class MotoreRete
 {
 public:

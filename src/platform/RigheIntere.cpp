@@ -25,7 +25,7 @@ namespace {
 // see a line that tall: where the row does not fit above the foot, every cell's guard goes to the
 // next page, and Qt, finding no cell that starts on the page, moves the whole row there (the row
 // above reaching down to the foot). The paragraph's lines take no room, so the guard changes nothing
-// else; a row taller than a page has a guard that fits no page, and Qt splits it as before.
+// else; a row taller than a page has a guard that fits no page, and Qt splits it as it would anyway.
 constexpr int OggettoGuardia = QTextFormat::UserObject + 0x0521;
 // In the guard object's format, its height in pixels of the device the document is laid out for.
 constexpr int AltezzaGuardia = QTextFormat::UserProperty + 0x0521;

@@ -9,7 +9,7 @@ namespace platform {
 namespace {
 
 // The CUPS library is loaded only when a queue is read: linked into the program, it and the
-// libraries it brings (TLS, Kerberos, service discovery) slowed every start.
+// libraries it brings (TLS, Kerberos, service discovery) would load at every start.
 struct FunzioniCups
 {
     decltype(&cupsGetDests2) GetDests2 = nullptr;

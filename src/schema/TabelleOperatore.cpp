@@ -309,8 +309,8 @@ const std::vector<Tabella>& TabelleOperatore()
                    {"NoteVerbale", Testo},
                    {"Esito", Testo},
                    {"DataRichiestaRevisore", Testo, 10},
-                   // The report of the earlier design kept its seats, bank data, advances and
-                   // section 2 text here; only the print dialog's full validation still reads them.
+                   // The seats, bank data, advances and section 2 text of the earlier design's
+                   // report; only the print dialog's full validation reads them.
                    {"CodComRend", Testo},
                    {"CAPSedeRend", Testo},
                    {"IndirSedeRend", Testo},

@@ -483,8 +483,9 @@ QString TestoVista(const Vista& vista)
 
 void AggiornaVisteSuperate(platform::Database& database)
 {
-    // Earlier builds read the section-1 declared amounts from the paid shares alone, then from the
-    // course-level tables alone; the view reads the course-level statement where there is one.
+    // A file of an earlier build may hold a text that reads the section-1 declared amounts from the
+    // paid shares alone, or from the course-level tables alone; the view reads the course-level
+    // statement where there is one.
     for (const char* nome : {"QrySez1_Consuntivo"}) {
         const Vista* vista = TrovaVista(QLatin1String(nome));
         const QVariant testo = database.ValoreScalare(

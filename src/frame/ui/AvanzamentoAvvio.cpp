@@ -20,9 +20,8 @@ namespace {
 
 constexpr qint64 kIntervalloDisegno = 50;
 // How long a load's progress window waits to be on the screen before the load goes on without it: it
-// goes on as soon as the window is there; a window manager on a busy machine (KWin, two cores and a
-// build beside) took over a second to grow its frame round the window, which then stayed black for the
-// whole load.
+// goes on as soon as the window is there. A busy window manager (KWin) may be slow to grow its frame
+// round the window, and what it frames after the load began stays black to the load's end.
 constexpr qint64 AttesaSulloSchermo = 5000;
 
 } // namespace
@@ -145,8 +144,8 @@ void AvanzamentoAvvio::MostraDipinta()
 {
     if (!m_avvio.isVisible()) {
         // At its size, in the middle of the screen; and painted once it is on the screen whole: the load
-        // that follows lets no event through, and a window mapped meanwhile by a window manager stayed
-        // blank (black) until the load was over, as did the part a frame still growing round it hid.
+        // that follows lets no event through, and a window mapped meanwhile by a window manager stays
+        // blank (black) until the load is over, as does the part a frame still growing round it hides.
         m_avvio.adjustSize();
         CentraSu(m_avvio, nullptr);
         m_avvio.show();

@@ -25,7 +25,7 @@ FinestraAiuto::FinestraAiuto(platform::Contesto& ctx, QWidget* parent) : QDialog
     setObjectName(QStringLiteral("FinestraAiuto"));
     setWindowTitle(QStringLiteral("Aiuto"));
     txtGuida = Controllo(new QTextBrowser(this), QStringLiteral("txtGuida"));
-    // Pages on the web (none now) go to the browser; the help's own pages stay here.
+    // Pages on the web go to the browser; the help's own pages stay here.
     txtGuida->setOpenExternalLinks(true);
     cmdIndietro = Controllo(new QPushButton(QStringLiteral("Indietro"), this), QStringLiteral("cmdIndietro"));
     cmdIndice = Controllo(new QPushButton(QStringLiteral("Indice"), this), QStringLiteral("cmdIndice"));

@@ -60,8 +60,8 @@ bool AffidaLeOrfane(const QWidget& chiusa)
 }
 
 // A key the user pressed that reaches a window already closed goes to the window in front: the
-// second of two Escapes pressed quickly on the pages of a print reached the program while the X
-// server still sent the keyboard to the page the first one closed, and the closed page swallowed it.
+// second of two Escapes pressed quickly on the pages of a print may reach the program while the X
+// server still sends the keyboard to the page the first one closed, which would swallow it.
 // The page that gets the keyboard next is the window in front from the close on. True when sent on.
 bool TastoAllaFinestraDavanti(QObject* destinatario, QEvent* evento)
 {
@@ -88,10 +88,10 @@ bool TastoAllaFinestraDavanti(QObject* destinatario, QEvent* evento)
 }
 
 // A page that closes with the keyboard hands it to the page the user reads next, once its close is
-// accepted and before it is unmapped (PassaLaTastiera): once it was gone the X server gave the
+// accepted and before it is unmapped (PassaLaTastiera): once it is gone the X server would give the
 // keyboard to no window of the program (without a window manager, to the screen's root), or the
-// window manager to one of its choice, until the program asked for the next page, and a key the user
-// pressed meanwhile was lost, or closed the window under the pages.
+// window manager to one of its choice, until the program asks for the next page, and a key the user
+// pressed meanwhile would be lost, or close the window under the pages.
 void PassaLaTastieraAllaProssima(QWidget& pagina, quint64 tempo)
 {
     QWidget* prossima = AffidataInCima(&pagina);
@@ -233,8 +233,8 @@ void ApplicazioneProgramma::RidaiFuoco(QWidget& chiusa, bool conPagine)
             if (pagina != nullptr && pagina->isVisible() && !pagina->isMinimized()) {
                 pagina->raise();
                 // Handed over at the close already (PassaLaTastieraAllaProssima): asked again, late, the
-                // window manager took the request for a newer one than the user's click on another
-                // window meanwhile, and took the keyboard back from it (metacity).
+                // window manager would take the request for a newer one than the user's click on another
+                // window meanwhile, and take the keyboard back from it (metacity).
                 if (!HaLaTastiera(*pagina)) {
                     DaiLaTastiera(*pagina);
                 }

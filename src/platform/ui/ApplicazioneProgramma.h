@@ -13,7 +13,7 @@ class Messaggi;
 // out, an error no caller expected) cannot cross Qt's event loop: it is stopped where the event is
 // delivered, the user is told in Italian that the operation could not be completed, and the program
 // goes on; what the operation was writing was rolled back as the exception left it. The end of the
-// program (FineProgramma) is let through to main, as ever.
+// program (FineProgramma) is let through to main.
 // A window that closes hands the focus back to the window the user returns to, as a window manager
 // would: without one (a bare X server, some remote desktops) the keyboard would reach no window.
 // A window shown while a modal window blocks it goes under the modal window, as a window manager

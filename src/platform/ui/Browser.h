@@ -21,7 +21,7 @@ class PaginaMotore;
 // showing it), or loading a page while hidden in a window on the screen, keeps its page in a window
 // of its own, never shown, until the browser itself is shown:
 // a page put into an open window makes Qt re-create that window's native window to draw it through
-// OpenGL, and the window came back at the screen's corner (Qt still placing boxes and clicks at its
+// OpenGL, and the window comes back at the screen's corner (Qt still placing boxes and clicks at its
 // old place) and without the focus.
 class Browser : public QWidget, public PaginaWeb
 {

@@ -5,8 +5,8 @@
 namespace platform {
 
 // Loads the system's font configuration (its files and its cache) on a thread of its own while the
-// application object is built: the first window measured its texts only after that load, which
-// took a third of the splash screen's showing. Qt's own font database later finds it loaded. Built
+// application object is built, so that the first window does not wait for that load to measure its
+// texts. Qt's own font database later finds it loaded. Built
 // before any window; the thread is waited for when the object goes.
 class CaratteriAnticipati
 {

@@ -32,7 +32,7 @@ QWidget* UltimaDi(QWidget& finestra);
 // made active meanwhile, else the modal window the program waits on (the one under a message box),
 // else the first of the candidate still on the screen; and of that window, the page of its own that
 // was in front last before the close (prima), a print's pages lying over the print's window. The
-// window manager's choice, made after the close, does not count as in front (metacity gave the
+// window manager's choice, made after the close, does not count as in front (metacity may give the
 // keyboard to the print window under the pages). Null when none is on the screen.
 QWidget* FinestraDopoLaChiusura(QWidget* attiva, const QList<QPointer<QWidget>>& candidate,
                                 const QList<QPointer<QWidget>>& prima);

@@ -9,9 +9,9 @@ namespace platform {
 // The keyboard that the window manager hands to a window the modal window blocks goes to the window
 // the user has in front: the page the modal window showed last, else the modal window. Qt would hand
 // it to the modal window, and late: xfwm4, when a box closes, gives the keyboard to the highest
-// window of normal type (home, under a print's question), and Qt's answer reached it after the page
-// the print had just shown, so the modal window took the keyboard from the page and the window
-// manager raised it, with home, over the page. Only X11 hands the keyboard so; elsewhere it does
+// window of normal type (home, under a print's question), and Qt's answer may reach it after the page
+// the print has just shown, so that the modal window takes the keyboard from the page and the window
+// manager raises it, with home, over the page. Only X11 hands the keyboard so; elsewhere it does
 // nothing.
 class FuocoDelGestore : public QAbstractNativeEventFilter
 {

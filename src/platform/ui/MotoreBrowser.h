@@ -30,7 +30,7 @@ public:
 using IndirizzoAmmesso = std::function<bool(const QUrl& indirizzo)>;
 
 // The browser engine, kept in a plugin beside the executable and loaded the first time a window
-// needs a page: linked into the program, Qt WebEngine alone made every start several times slower.
+// needs a page: linked into the program, Qt WebEngine would load at every start.
 class MotoreBrowser
 {
 public:

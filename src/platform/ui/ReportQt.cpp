@@ -40,8 +40,8 @@ void ReportQt::MostraAnteprima(std::unique_ptr<QTextDocument> documento, bool or
     anteprima->setWindowFlags(Qt::Window | (anteprima->windowFlags() & ~Qt::WindowType_Mask));
     anteprima->setAttribute(Qt::WA_DeleteOnClose);
     // Its tool bar stays in the page: Qt's is torn off by a drag on its handle into a window of its
-    // own, with no command to put it back; after a click on a page, on a busy machine, KWin gave such
-    // a window the keyboard.
+    // own, with no command to put it back (a click on a page, on a busy machine, may land on the
+    // handle), and KWin gives such a window the keyboard.
     for (QToolBar* barra : anteprima->findChildren<QToolBar*>()) {
         barra->setMovable(false);
         barra->setFloatable(false);
