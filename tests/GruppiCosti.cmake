@@ -17,7 +17,7 @@ file(WRITE "${eseguibile}" "#!/bin/sh\ncat <<'FINE'\n"
     "Pesante.\n  Lento\n  Rapido\n"
     "Risoluzioni/Stampa.\n  Pagina/0  # GetParam() = 96\n  Pagina/1  # GetParam() = 300\n"
     "  Pagina/2  # GetParam() = 1200\n  Pagina/3  # GetParam() = 2400\n"
-    "Nuova.\n  Prima\n"
+    "Nuova.\n  Prima\n  DISABLED_Figlio\n"
     "FINE\n")
 file(CHMOD "${eseguibile}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 file(WRITE "${CARTELLA}/costi.txt"
@@ -31,7 +31,7 @@ file(WRITE "${CARTELLA}/costi.txt"
     "caso Scomparso.DaTempo 9000\n")
 set(tutti_i_casi Leggere.Uno Leggere.Due Scrivere.Tre Pesante.Lento Pesante.Rapido
     Risoluzioni/Stampa.Pagina/0 Risoluzioni/Stampa.Pagina/1 Risoluzioni/Stampa.Pagina/2
-    Risoluzioni/Stampa.Pagina/3 Nuova.Prima)
+    Risoluzioni/Stampa.Pagina/3 Nuova.Prima Nuova.DISABLED_Figlio)
 
 set(errori "")
 
@@ -95,18 +95,18 @@ function(raggruppa costi risultato)
     set(${risultato} "${voci}" PARENT_SCOPE)
 endfunction()
 
-# With the costs: the two cheap suites share an entry (0.2 s of process, 0.5 s of cases); the case
-# above the budget is alone and its cheap sibling gets a part of its own; the parameterised suite
-# (3 × 4 s measured, its fourth case 4 s as they are, 1 s of set-up) in two parts under 10 s, each
-# paying the set-up; the unmeasured suite at the median case (4 s).
+# With the costs: the case above the budget is alone and its cheap sibling gets a part of its own;
+# the parameterised suite (3 × 4 s measured, its fourth case 4 s as they are, 1 s of set-up) in two
+# parts under 10 s, each paying the set-up; the cheap suites share an entry past the split ones
+# (0.2 s of process, 0.5 s of cases, the unmeasured suite at the median case, 4 s, its disabled
+# case at nothing).
 raggruppa("${CARTELLA}/costi.txt" voci)
 set(attese
-    "prova.Leggere+Scrivere 0.700 Leggere.Uno,Leggere.Due,Scrivere.Tre"
     "prova.Pesante.1di2 25.200 Pesante.Lento"
     "prova.Pesante.2di2 0.250 Pesante.Rapido"
     "prova.Risoluzioni/Stampa.1di2 9.200 Risoluzioni/Stampa.Pagina/0,Risoluzioni/Stampa.Pagina/1"
     "prova.Risoluzioni/Stampa.2di2 9.200 Risoluzioni/Stampa.Pagina/2,Risoluzioni/Stampa.Pagina/3"
-    "prova.Nuova 4.200 Nuova.Prima")
+    "prova.Leggere+Scrivere+Nuova 4.700 Leggere.Uno,Leggere.Due,Scrivere.Tre,Nuova.Prima,Nuova.DISABLED_Figlio")
 if(NOT voci STREQUAL attese)
     list(JOIN voci "\n  " lette)
     list(JOIN attese "\n  " volute)
@@ -115,7 +115,7 @@ endif()
 
 # Without a cost file every case costs the same, and every case still runs.
 raggruppa("${CARTELLA}/mancante.txt" voci)
-if(NOT voci STREQUAL "prova.Leggere+Scrivere+Pesante+Risoluzioni/Stampa+Nuova 5.300 Leggere.Uno,Leggere.Due,Scrivere.Tre,Pesante.Lento,Pesante.Rapido,Risoluzioni/Stampa.Pagina/0,Risoluzioni/Stampa.Pagina/1,Risoluzioni/Stampa.Pagina/2,Risoluzioni/Stampa.Pagina/3,Nuova.Prima")
+if(NOT voci STREQUAL "prova.Leggere+Scrivere+Pesante+Risoluzioni/Stampa+Nuova 5.300 Leggere.Uno,Leggere.Due,Scrivere.Tre,Pesante.Lento,Pesante.Rapido,Risoluzioni/Stampa.Pagina/0,Risoluzioni/Stampa.Pagina/1,Risoluzioni/Stampa.Pagina/2,Risoluzioni/Stampa.Pagina/3,Nuova.Prima,Nuova.DISABLED_Figlio")
     list(JOIN voci "\n  " lette)
     list(APPEND errori "Without costs, the entries are\n  ${lette}")
 endif()

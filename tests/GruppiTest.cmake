@@ -4,12 +4,13 @@
 # of once per case; a failure is still named case by case in the entry's output ("[  FAILED  ]").
 #
 # The groups are made by what their cases cost, read from COSTI (written by scripts/misura-costi.sh):
-# consecutive suites of the executable share an entry while their cases together stay within
+# suites of the executable share an entry, in their order, while their cases together stay within
 # BUDGET and the entry holds at most SUITE_PER_GRUPPO suites, named "<executable>.<suite>+<suite>..."
 # (two executables may hold suites of one name); a suite that costs more than BUDGET is split into
 # parts of its own ("<executable>.<suite>.1di2"), a case that costs more than BUDGET alone in its part.
-# A case the file does not hold costs as its suite's measured cases do on average, or, in a suite
-# none of whose cases was measured, as the executable's median case; without a file, COSTO_IGNOTO.
+# A disabled case costs nothing; another case the file does not hold costs as its suite's measured
+# cases do on average, or, in a suite none of whose cases was measured, as the executable's median
+# case; without a file, COSTO_IGNOTO.
 # Every entry gets CTest's COST, the seconds its cases, its suites' set-up and its process cost, so
 # that CTest starts the longest entries first even before it has timed any.
 #
@@ -97,7 +98,7 @@ macro(chiudi_gruppo)
 endmacro()
 
 # Places the suite read so far: in the open group when it fits, else in a new group; a suite that
-# costs more than a group in parts of its own.
+# costs more than a group in parts of its own, the open group left open for the suites after it.
 macro(scrivi_suite)
     list(LENGTH casi numero)
     if(numero GREATER 0)
@@ -121,6 +122,9 @@ macro(scrivi_suite)
         foreach(caso IN LISTS casi)
             if(DEFINED "costo.${suite}.${caso}")
                 list(APPEND costi_casi ${costo.${suite}.${caso}})
+            elseif(caso MATCHES "^DISABLED_" OR suite MATCHES "(^|/)DISABLED_")
+                # A disabled case is listed but runs only when a test starts it in a process of its own.
+                list(APPEND costi_casi 0)
             else()
                 list(APPEND costi_casi ${costo_stimato})
             endif()
@@ -142,7 +146,6 @@ macro(scrivi_suite)
             list(APPEND gruppo_suite "${suite}")
             math(EXPR gruppo_costo "${gruppo_costo} + ${costo_suite}")
         else()
-            chiudi_gruppo()
             # Parts in the order the cases are written, each near the suite's cost divided by the
             # fewest parts within the budget, none above the budget but a case that is alone.
             math(EXPR parti_minime "(${costo_suite} + ${BUDGET} - 1) / ${BUDGET}")
@@ -200,8 +203,9 @@ foreach(riga IN LISTS righe)
     if(riga MATCHES "^  +([^ ].*)$")
         list(APPEND casi "${CMAKE_MATCH_1}")
     elseif(riga MATCHES "^([^ ].*)\\.$")
+        set(suite_letta "${CMAKE_MATCH_1}")
         scrivi_suite()
-        set(suite "${CMAKE_MATCH_1}")
+        set(suite "${suite_letta}")
     endif()
 endforeach()
 scrivi_suite()
