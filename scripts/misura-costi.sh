@@ -5,6 +5,8 @@
 # from gtest's JSON report (tests/CostiCasi.cmake), and the entries CTest runs whole (the X-server
 # checks, the demo's walk, the benchmarks' quick runs, ...) are timed by CTest. It runs as many at
 # once as the test command does. Commit the files it writes; the next build groups by them.
+# With test executables named (`bash scripts/misura-costi.sh test_frame`), only their cases are
+# measured again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
@@ -18,10 +20,12 @@ mkdir -p "$misure" tests/costi
 find build/tests -name '*_gruppi.cmake' ! -name '*_gruppi_include.cmake' | sort | while read -r gruppi; do
   nome="$(basename "$gruppi" _gruppi.cmake)"
   eseguibile="$(grep -m1 -o '^add_test(\[==\[[^]]*\]==\] \[==\[[^]]*\]==\]' "$gruppi" | sed 's/.*\[==\[\([^]]*\)\]==\]$/\1/')"
-  echo "$nome $eseguibile"
+  if [ $# -eq 0 ] || printf '%s\n' "$@" | grep -qxF "$nome"; then
+    echo "$nome $eseguibile"
+  fi
 done > "$misure/eseguibili.txt"
 if [ ! -s "$misure/eseguibili.txt" ]; then
-  echo "No grouped test executable in build/ (configured with ORVALDA_TEST_PER_CASO=ON?)" >&2
+  echo "No such grouped test executable in build/ (or configured with ORVALDA_TEST_PER_CASO=ON): $*" >&2
   exit 1
 fi
 
@@ -46,12 +50,17 @@ misura() {
 export -f misura
 export misure
 xargs -P "$lavori" -L 1 bash -c 'misura "$0" "$1"' < "$misure/eseguibili.txt"
+if [ $# -gt 0 ]; then
+  echo "Written: tests/costi/ (the executables named)"
+  exit 0
+fi
 
 # The entries CTest runs whole: every entry but the groups, timed by CTest.
 sed -n 's/^add_test(\[==\[\([^]]*\)\]==\].*/\1/p' $(find build/tests -name '*_gruppi.cmake' ! -name '*_gruppi_include.cmake') \
   | sort > "$misure/gruppi.txt"
 numeri="$(ctest --test-dir build -N | sed -n 's/^ *Test *#\([0-9]*\): \(.*\)$/\1 \2/p' \
   | while read -r numero voce; do grep -qxF "$voce" "$misure/gruppi.txt" || printf ',%s' "$numero"; done)"
+touch "$misure/voci.log"
 if [ -n "$numeri" ]; then
   ctest --test-dir build -j "$lavori" -I "0,0,0$numeri" | tee "$misure/voci.log" || true
 fi
