@@ -14,7 +14,7 @@ set(eseguibile "${CARTELLA}/prova")
 file(WRITE "${eseguibile}" "#!/bin/sh\ncat <<'FINE'\n"
     "Leggere.\n  Uno\n  Due\n"
     "Scrivere.\n  Tre\n"
-    "Pesante.\n  Lento\n  Rapido\n"
+    "Pesante.\n  Rapido\n  Lento\n"
     "Risoluzioni/Stampa.\n  Pagina/0  # GetParam() = 96\n  Pagina/1  # GetParam() = 300\n"
     "  Pagina/2  # GetParam() = 1200\n  Pagina/3  # GetParam() = 2400\n"
     "Nuova.\n  Prima\n  DISABLED_Figlio\n"
@@ -95,15 +95,15 @@ function(raggruppa costi risultato)
     set(${risultato} "${voci}" PARENT_SCOPE)
 endfunction()
 
-# With the costs: the case above the budget is alone and its cheap sibling gets a part of its own;
+# With the costs: the case above the budget is alone, not added to its cheap sibling's part;
 # the parameterised suite (3 × 4 s measured, its fourth case 4 s as they are, 1 s of set-up) in two
 # parts under 10 s, each paying the set-up; the cheap suites share an entry past the split ones
 # (0.2 s of process, 0.5 s of cases, the unmeasured suite at the median case, 4 s, its disabled
 # case at nothing).
 raggruppa("${CARTELLA}/costi.txt" voci)
 set(attese
-    "prova.Pesante.1di2 25.200 Pesante.Lento"
-    "prova.Pesante.2di2 0.250 Pesante.Rapido"
+    "prova.Pesante.1di2 0.250 Pesante.Rapido"
+    "prova.Pesante.2di2 25.200 Pesante.Lento"
     "prova.Risoluzioni/Stampa.1di2 9.200 Risoluzioni/Stampa.Pagina/0,Risoluzioni/Stampa.Pagina/1"
     "prova.Risoluzioni/Stampa.2di2 9.200 Risoluzioni/Stampa.Pagina/2,Risoluzioni/Stampa.Pagina/3"
     "prova.Leggere+Scrivere+Nuova 4.700 Leggere.Uno,Leggere.Due,Scrivere.Tre,Nuova.Prima,Nuova.DISABLED_Figlio")
