@@ -40,7 +40,8 @@ TEST(CartellaFiglio, DISABLED_EntraInUnaCartellaCheSparisce)
 
 TEST(CartellaFiglio, DISABLED_TrovaLaCartellaDelProcesso)
 {
-    EXPECT_EQ(QDir::current().canonicalPath(), QDir(qEnvironmentVariable(VariabilePartenza)).canonicalPath());
+    EXPECT_EQ(QDir::current().canonicalPath().toStdString(),
+              QDir(qEnvironmentVariable(VariabilePartenza)).canonicalPath().toStdString());
 }
 
 } // namespace
