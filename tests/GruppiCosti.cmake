@@ -38,7 +38,8 @@ set(errori "")
 # Writes the groups with the given cost file and reads them back as "<name> <COST> <case>,<case>...",
 # checking on the way that every entry reports a skip and that every case runs in exactly one entry.
 function(raggruppa costi risultato)
-    set(file_ctest "${CARTELLA}/prova_gruppi.cmake")
+    # Not named as the build's group files, which scripts/misura-costi.sh runs.
+    set(file_ctest "${CARTELLA}/prova_voci.cmake")
     execute_process(
         COMMAND "${CMAKE_COMMAND}" -D NOME=prova -D "ESEGUIBILE=${eseguibile}" -D "FILE_CTEST=${file_ctest}"
             -D "COSTI=${costi}" -D BUDGET=10000 -D COSTO_IGNOTO=500 -D SUITE_PER_GRUPPO=6
