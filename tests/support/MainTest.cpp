@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 
+#include <chrono>
+#include <fstream>
+
 #include <QApplication>
 #include <QDir>
 
@@ -23,6 +26,73 @@ extern "C" int fdatasync(int descrittore)
 {
     return ::fcntl(descrittore, F_GETFD) == -1 ? -1 : 0;
 }
+
+namespace {
+
+// With ORVALDA_IMPIANTI_SUITE naming a file, writes there the milliseconds each suite spends outside
+// its cases (its SetUpTestSuite and TearDownTestSuite), which gtest's own report leaves out:
+// scripts/misura-costi.sh reads them, for an entry that holds part of a suite pays them too.
+class ImpiantiSuite : public ::testing::EmptyTestEventListener
+{
+public:
+    explicit ImpiantiSuite(const char* percorso)
+        : file_(percorso, std::ios::app)
+    {
+    }
+
+    void OnTestSuiteStart(const ::testing::TestSuite&) override
+    {
+        impianto_ = {};
+        ultimo_ = std::chrono::steady_clock::now();
+        nei_casi_ = false;
+    }
+
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        if (!nei_casi_) {
+            impianto_ += std::chrono::steady_clock::now() - ultimo_;
+            nei_casi_ = true;
+        }
+    }
+
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        ultimo_ = std::chrono::steady_clock::now();
+    }
+
+    void OnTestSuiteEnd(const ::testing::TestSuite& suite) override
+    {
+        impianto_ += std::chrono::steady_clock::now() - ultimo_;
+        file_ << "suite " << suite.name() << ' '
+              << std::chrono::duration_cast<std::chrono::milliseconds>(impianto_).count() << '\n'
+              << std::flush;
+    }
+
+private:
+    std::ofstream file_;
+    std::chrono::steady_clock::duration impianto_{};
+    std::chrono::steady_clock::time_point ultimo_;
+    bool nei_casi_ = false;
+};
+
+// The program's start moves the process into its program folder, which the case then removes: the
+// process goes back to the folder it started in after every case, so that a case after it (one that
+// starts a child process, say) runs as it would alone, whichever cases share its process.
+class CartellaDiPartenza : public ::testing::EmptyTestEventListener
+{
+public:
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        if (QDir::currentPath() != partenza_) {
+            QDir::setCurrent(partenza_);
+        }
+    }
+
+private:
+    const QString partenza_ = QDir::currentPath();
+};
+
+} // namespace
 
 // Every test binary runs inside an offscreen application, so that window tests and the
 // event loops of waits work without a display.
@@ -47,6 +117,10 @@ int main(int argc, char** argv)
     supporto::CaricaChiaviDerivate(
         QDir(QStringLiteral(ORVALDA_MODELLI_PROVA)).filePath(supporto::FileChiaviDerivate));
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new CartellaDiPartenza);
+    if (const QByteArray impianti = qgetenv("ORVALDA_IMPIANTI_SUITE"); !impianti.isEmpty()) {
+        ::testing::UnitTest::GetInstance()->listeners().Append(new ImpiantiSuite(impianti.constData()));
+    }
     const int esito = RUN_ALL_TESTS();
     // A case that skipped (no X server to run it on) did not pass: CTest reports the process's entry
     // skipped by this code. A failure keeps its own code.
