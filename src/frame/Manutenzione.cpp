@@ -101,12 +101,6 @@ void SegnalaErroreCompattazione(platform::Contesto& ctx, const platform::Errore&
     }
 }
 
-void RimuoviFileLavoro(const QString& percorso)
-{
-    if (QFileInfo(percorso).isFile()) {
-        QFile::remove(percorso);
-    }
-}
 
 // What the compaction's work needs of the context, read from it beforehand: the work touches nothing
 // else of it, so that it can run on a thread of its own while the windows' thread goes on.
@@ -130,7 +124,7 @@ LavoroCompattazione PreparaCompattazione(platform::Contesto& ctx)
             ctx.BloccoDatabase.Prendi(ctx.PercorsoDatabase);
         }
     } catch (const platform::Errore&) {
-        RimuoviFileLavoro(lavoro);
+        platform::Database::RimuoviFile(lavoro);
         throw;
     }
     return {*ctx.DatabaseAperto, ctx.PercorsoDatabase, ChiaveBaseDati(ctx), lavoro, ctx.SondaFile};
@@ -144,7 +138,7 @@ void EseguiCompattazione(const LavoroCompattazione& compattazione)
     try {
         VerificaIntegrita(database);
         // A work file left by an interrupted run is of no use.
-        RimuoviFileLavoro(lavoro);
+        platform::Database::RimuoviFile(lavoro);
         try {
             database.CompattaIn(lavoro);
         } catch (const platform::Errore& errore) {
@@ -174,7 +168,7 @@ void EseguiCompattazione(const LavoroCompattazione& compattazione)
         database.Apri(compattazione.percorsoDatabase, compattazione.chiave);
         chiusa = false;
     } catch (const platform::Errore&) {
-        RimuoviFileLavoro(lavoro);
+        platform::Database::RimuoviFile(lavoro);
         if (chiusa) {
             database.Apri(compattazione.percorsoDatabase, compattazione.chiave);
         }

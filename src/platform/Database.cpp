@@ -1030,12 +1030,22 @@ void Database::CompattaIn(const QString& percorsoNuovo)
         // Leave no half-written copy behind: the file did not exist before.
         const QByteArray stacca = QByteArray("DETACH DATABASE ") + AliasCompattazione;
         sqlite3_exec(m_db, stacca.constData(), nullptr, nullptr, nullptr);
-        QFile::remove(percorsoNuovo);
+        RimuoviFile(percorsoNuovo);
         // The new file is the only one that grows: a full disk is that file's.
         if ((errore.Numero() & 0xff) == SQLITE_FULL) {
             throw ErroreMotore(static_cast<int>(errore.Numero()), percorsoNuovo, errore.Dettaglio());
         }
         throw;
+    }
+}
+
+void Database::RimuoviFile(const QString& percorso)
+{
+    // A copy that a refused write stopped halfway leaves the engine's journal beside the file.
+    for (const QString& file : {percorso, percorso + QStringLiteral("-journal")}) {
+        if (QFileInfo(file).isFile()) {
+            QFile::remove(file);
+        }
     }
 }
 

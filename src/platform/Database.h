@@ -170,8 +170,13 @@ public:
     // unless a statement ran in between.
     QStringList ProblemiIntegrita(bool rapida = false);
 
-    // Writes a compacted copy of the whole database, with the same key, into a new file.
+    // Writes a compacted copy of the whole database, with the same key, into a new file. On a failure
+    // neither the new file nor its journal is left behind.
     void CompattaIn(const QString& percorsoNuovo);
+
+    // Removes a database file that no connection holds, and the engine's journal beside it: a journal
+    // left at a path would be played back into the next file made there.
+    static void RimuoviFile(const QString& percorso);
 
     // Transactions: only the Transazione guard calls these.
     bool InTransazione() const { return m_profonditaTransazione > 0; }

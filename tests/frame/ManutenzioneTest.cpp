@@ -179,10 +179,15 @@ TEST_F(Manutenzione, UnDiscoPienoDuranteLaCompattazioneSiLeggeInItalianoConIlCon
 {
     InserisciOperatore();
     LasciaSpazioLibero();
+    // A table larger than the engine's page cache, copied last: the copy writes its pages, and their
+    // journal, as it goes.
+    db().Esegui("CREATE TABLE Zavorra (Dati BLOB)");
+    db().Esegui("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                "INSERT INTO Zavorra SELECT randomblob(1000) FROM n");
     m_ctx.registro->Scrivi("TORVEXIN", "Data_Ultima_Compattazione", "2026-03-13");
     const QString lavoro = ctx().PercorsoInCartellaProgramma("C_TORVEXIN.mdb");
-    // The disk fills up once the compacted copy has its first pages.
-    supporto::DiscoPienoSottoFile disco(QStringLiteral("/C_TORVEXIN.mdb"), 8192);
+    // The disk fills up in the middle of that table.
+    supporto::DiscoPienoSottoFile disco(QStringLiteral("/C_TORVEXIN.mdb"), 1 << 20);
     db().Chiudi();
     const QByteArray prima = supporto::LeggiByte(ctx().PercorsoDatabase);
     frame::RiapriBaseDati(ctx());
@@ -205,6 +210,7 @@ TEST_F(Manutenzione, UnDiscoPienoDuranteLaCompattazioneSiLeggeInItalianoConIlCon
     ASSERT_TRUE(db().Aperto());
     EXPECT_EQ(Conta("Operatore"), 1);
     EXPECT_FALSE(QFileInfo::exists(lavoro));
+    EXPECT_FALSE(QFileInfo::exists(lavoro + "-journal"));
     db().Chiudi();
     EXPECT_EQ(supporto::LeggiByte(ctx().PercorsoDatabase), prima);
 }

@@ -1127,15 +1127,11 @@ TEST(Database, CompattaInUnNuovoFileConLaStessaChiave)
 TEST(Database, UnDiscoPienoDuranteLaCompattazioneNominaIlNuovoFileEDiceCosaFare)
 {
     DatabaseDiProva prova;
-    prova->EseguiScript(QStringLiteral("CREATE TABLE Scarti (Testo TEXT);"));
-    {
-        Transazione transazione(prova.db());
-        Istruzione scarto(prova.db(), QStringLiteral("INSERT INTO Scarti VALUES (?)"));
-        for (int i = 0; i < 50; ++i) {
-            scarto.Lega(1, QString(1000, QLatin1Char('x'))).Esegui();
-        }
-        transazione.Conferma();
-    }
+    // More than the engine's page cache holds, so that the copy writes its pages, and its journal,
+    // before the end, as a real database does.
+    prova->EseguiScript(QStringLiteral("CREATE TABLE Scarti (Dati BLOB);"
+                                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                       "INSERT INTO Scarti SELECT randomblob(1000) FROM n;"));
     const QString nuovo = prova.Cartella() + QStringLiteral("/compattato.db");
     // The disk has room for the new file's first pages only.
     supporto::DiscoPienoSottoFile disco(QStringLiteral("/compattato.db"), 8192);
@@ -1151,7 +1147,8 @@ TEST(Database, UnDiscoPienoDuranteLaCompattazioneNominaIlNuovoFileEDiceCosaFare)
                                         ". Liberare spazio sul disco e ripetere l'operazione.");
     EXPECT_EQ(errore.Dettaglio(), "database or disk is full") << "the engine's own text, for debug mode";
     EXPECT_FALSE(QFileInfo::exists(nuovo));
-    EXPECT_EQ(prova->ValoreScalare(QStringLiteral("SELECT count(*) FROM Scarti")), QVariant(qlonglong(50)));
+    EXPECT_FALSE(QFileInfo::exists(nuovo + QStringLiteral("-journal")));
+    EXPECT_EQ(prova->ValoreScalare(QStringLiteral("SELECT count(*) FROM Scarti")), QVariant(qlonglong(3000)));
 }
 
 // ---------------------------------------------------------------------------------------------
