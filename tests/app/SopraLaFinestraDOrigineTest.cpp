@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPrintPreviewDialog>
+#include <QPointer>
 #include <QProcess>
 #include <QRect>
 #include <QSet>
@@ -59,7 +60,7 @@ constexpr int Margine = 40;
 // More places asked for the progress window than the program needs in any case: Qt's as it shows the
 // window, and a few for each place the manager does not keep. Past it the program and the manager move
 // the window back and forth.
-constexpr int RichiesteTroppe = 8;
+constexpr int RichiesteTroppe = 6;
 
 // What the test's window manager does, once, besides what the program asks of it.
 enum class Spostamento
@@ -75,9 +76,10 @@ enum class Spostamento
     // It maps the progress window centred on the print window's top-left corner, its middle one
     // pixel inside the print window, as a busy KWin with its decoration did.
     AvanzamentoSullAngolo,
-    // It keeps a strip along the screen's left and top edges free (a panel of its own): every place
-    // it is asked inside the strip it moves out of it. It maps the print window at the strip's corner,
-    // so the progress window, wider than the print window, is asked for the screen's edge.
+    // It keeps a strip along the screen's left and top edges free (a panel of its own): a window asked
+    // for a place inside the strip it puts out of it, the progress window once the program has dealt
+    // with the place it asked. It maps the print window at the strip's corner, so the progress window,
+    // wider than the print window, is asked for the screen's edge.
     MarginiDelGestore,
 };
 
@@ -145,6 +147,7 @@ public:
         if (m_spostamento == Spostamento::OrigineDurante && inCorso && m_avanzamento != 0 && !m_spostata) {
             SpostaLOrigine();
         }
+        Correggi();
         xcb_flush(c);
     }
 
@@ -196,13 +199,18 @@ private:
         Riconosci(richiesta.window);
         const uint16_t campi = richiesta.value_mask & (XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y |
                                                        XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT);
+        // The progress window first where asked, and out of the strip once the program has dealt with
+        // that place; any other window out of the strip at once.
+        const bool subito = richiesta.window != m_avanzamento;
         uint32_t valori[4];
         int n = 0;
         if (campi & XCB_CONFIG_WINDOW_X) {
-            valori[n++] = static_cast<uint32_t>(std::max<int>(richiesta.x, MargineDelGestore()));
+            valori[n++] =
+                static_cast<uint32_t>(subito ? std::max<int>(richiesta.x, MargineDelGestore()) : richiesta.x);
         }
         if (campi & XCB_CONFIG_WINDOW_Y) {
-            valori[n++] = static_cast<uint32_t>(std::max<int>(richiesta.y, MargineDelGestore()));
+            valori[n++] =
+                static_cast<uint32_t>(subito ? std::max<int>(richiesta.y, MargineDelGestore()) : richiesta.y);
         }
         if (campi & XCB_CONFIG_WINDOW_WIDTH) {
             valori[n++] = richiesta.width;
@@ -214,7 +222,25 @@ private:
         if (richiesta.window == m_avanzamento) {
             if (campi & (XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y)) {
                 ++m_richieste;
+                m_daCorreggere = MargineDelGestore() > 0;
             }
+            DiPostoDato();
+        }
+    }
+
+    // The progress window out of the strip, once the program has dealt with the place it asked.
+    void Correggi()
+    {
+        if (!m_daCorreggere || m_postiLettiDalFiglio != m_contoPostiDati) {
+            return;
+        }
+        m_daCorreggere = false;
+        const QPoint posto = Rettangolo(m_avanzamento).topLeft();
+        if (posto.x() < Margine || posto.y() < Margine) {
+            const uint32_t valori[] = {static_cast<uint32_t>(std::max(posto.x(), Margine)),
+                                       static_cast<uint32_t>(std::max(posto.y(), Margine))};
+            xcb_configure_window(Connessione(), m_avanzamento, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y,
+                                 valori);
             DiPostoDato();
         }
     }
@@ -225,6 +251,12 @@ private:
         xcb_connection_t* c = Connessione();
         if (finestra == m_origine && m_spostamento == Spostamento::MarginiDelGestore) {
             Sposta(m_origine, QPoint(Margine, Margine));
+        } else if (finestra == m_pagina && m_spostamento == Spostamento::MarginiDelGestore) {
+            // Out of the strip, wherever the program made it.
+            const QPoint posto = Rettangolo(finestra).topLeft();
+            const uint32_t valori[] = {static_cast<uint32_t>(std::max(posto.x(), Margine)),
+                                       static_cast<uint32_t>(std::max(posto.y(), Margine))};
+            xcb_configure_window(c, finestra, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, valori);
         } else if (finestra == m_avanzamento) {
             const QRect origine = Rettangolo(m_origine);
             if (m_spostamento == Spostamento::OrigineAllaMappa) {
@@ -289,6 +321,8 @@ private:
     xcb_window_t m_pagina = 0;
     QSet<xcb_window_t> m_altre;
     bool m_spostata = false;
+    // The progress window was put inside the strip, where it was asked.
+    bool m_daCorreggere = false;
     uint32_t m_contoPostiDati = 0;
     uint32_t m_postiLettiDalFiglio = 0;
     int m_richieste = 0;
@@ -358,12 +392,15 @@ void SpostaEVerifica(Spostamento spostamento)
         const QRect origine = gestore.Rettangolo(gestore.Origine());
         const QRect avanzamento = gestore.Rettangolo(gestore.Avanzamento());
         const QRect pagina = gestore.Rettangolo(gestore.Pagina());
-        EXPECT_EQ(avanzamento, CentrataSu(avanzamento.size(), origine, gestore.MargineDelGestore()))
-            << "avanzamento a " << Testo(avanzamento) << ", stampa a " << Testo(origine);
-        // Qt centres a page over the window in front, the progress window, a pixel either way.
-        const QPoint scarto =
-            pagina.center() - CentrataSu(pagina.size(), avanzamento, gestore.MargineDelGestore()).center();
-        EXPECT_TRUE(std::abs(scarto.x()) <= 1 && std::abs(scarto.y()) <= 1)
+        EXPECT_EQ(Testo(avanzamento),
+                  Testo(CentrataSu(avanzamento.size(), origine, gestore.MargineDelGestore())))
+            << "avanzamento fuori posto, stampa a " << Testo(origine);
+        // Qt centres a page over the window in front, the progress window, less what it takes for a
+        // window manager's title bar and borders.
+        EXPECT_LT(
+            (pagina.center() - CentrataSu(pagina.size(), avanzamento, gestore.MargineDelGestore()).center())
+                .manhattanLength(),
+            64)
             << "pagina a " << Testo(pagina) << ", avanzamento a " << Testo(avanzamento) << ", stampa a "
             << Testo(origine);
     } else {
@@ -419,6 +456,14 @@ private:
     xcb_window_t m_avanzamento;
     xcb_atom_t m_postiDati;
     xcb_atom_t m_mossaFatta;
+};
+
+// The report control of the print's windows, its page opened directly.
+class PagineDellaStampa : public platform::ReportQt
+{
+public:
+    using ReportQt::MostraAnteprima;
+    using ReportQt::ReportQt;
 };
 
 } // namespace
@@ -478,7 +523,7 @@ TEST(SchermoSopraFiglio, Avanzamento)
     LettureDelFiglio letture(connessione, finestra);
     qGuiApp->installNativeEventFilter(&letture);
     const xcb_atom_t atomoPostiLetti = supporto::AtomoX(connessione, AtomoPostiLetti);
-    platform::ReportQt report(*c, &avanzamento);
+    PagineDellaStampa report(*c, &avanzamento);
     avanzamento.servizi.attendi = [](int) {};
     avanzamento.servizi.esegui = [&](const finalreport::ChiamataPaginaR1&) {
         QFile marca(lavoro);
@@ -512,9 +557,15 @@ TEST(SchermoSopraFiglio, Avanzamento)
     avanzamento.exec();
     qGuiApp->removeNativeEventFilter(&letture);
     EXPECT_EQ(avanzamento.esito, finalreport::EsitoStampaR1::Completa);
+    // The page goes before the context its report control drew it with; a page deleted takes windows
+    // of its own with it.
+    QList<QPointer<QWidget>> pagine;
     for (QWidget* aperta : QApplication::topLevelWidgets()) {
         if (qobject_cast<QPrintPreviewDialog*>(aperta) != nullptr) {
-            delete aperta;
+            pagine << aperta;
         }
+    }
+    for (const QPointer<QWidget>& pagina : pagine) {
+        delete pagina.data();
     }
 }
