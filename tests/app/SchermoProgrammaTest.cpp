@@ -523,13 +523,9 @@ Passo FuocoPrincipale(const supporto::LettoreX& x)
         QStringLiteral("finestra principale"), [] { return Principale(); }, x);
 }
 
-// The window opened over the middle of the one it came from, as far as the screen allows. A window
-// manager places windows by its own rule, which is not the program's to check.
-void ExpectSopra(QWidget& finestra, QWidget& origine, const supporto::LettoreX& x)
+// The window lies over the middle of the one it came from, as far as the screen allows.
+void ExpectCentrata(QWidget& finestra, QWidget& origine, const supporto::LettoreX& x)
 {
-    if (x.ConGestore()) {
-        return;
-    }
     const QRect area = finestra.screen()->availableGeometry();
     const QRect posto(x.Posizione(static_cast<xcb_window_t>(finestra.winId())), finestra.size());
     const QRect sotto(x.Posizione(static_cast<xcb_window_t>(origine.winId())), origine.size());
@@ -540,7 +536,16 @@ void ExpectSopra(QWidget& finestra, QWidget& origine, const supporto::LettoreX& 
     // A window manager's title bar and borders move it a little.
     EXPECT_LT((posto.center() - atteso.center()).manhattanLength(), 64)
         << Descrivi(&finestra).toStdString() << " a " << posto.x() << "," << posto.y() << " invece che sopra "
-        << Descrivi(&origine).toStdString();
+        << Descrivi(&origine).toStdString() << " a " << sotto.x() << "," << sotto.y();
+}
+
+// The window opened over the middle of the one it came from, as far as the screen allows. A window
+// manager places windows by its own rule, which is not the program's to check.
+void ExpectSopra(QWidget& finestra, QWidget& origine, const supporto::LettoreX& x)
+{
+    if (!x.ConGestore()) {
+        ExpectCentrata(finestra, origine, x);
+    }
 }
 
 // A window the program opened for another (a progress window, a box): Qt made it that window's
@@ -1008,6 +1013,8 @@ void ExpectSopraLaStampaR1(QWidget& box, const supporto::LettoreX& x)
         << Descrivi(proprietaria).toStdString();
     ExpectFigliaDi(box, *proprietaria, x);
     ExpectFigliaDi(*avanzamento, *stampa, x);
+    // The program keeps the progress window there under every window manager.
+    ExpectCentrata(*avanzamento, *stampa, x);
     ExpectPagineSopra(*stampa, x);
     ExpectPagineSopra(*avanzamento, x);
     ExpectScoperta(box, x);

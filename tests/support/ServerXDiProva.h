@@ -746,14 +746,22 @@ inline std::string AvviaFiglioSulServer(QProcess& figlio, const ServerX& server,
                                    : "il processo figlio non parte: " + figlio.errorString().toStdString();
 }
 
-// "" when the child, ended, passed its one case; else what went wrong, with all it wrote.
+// "" when the child, ended, passed its one case; else how it ended and what went wrong, with all it
+// wrote.
 inline std::string EsitoDelFiglio(QProcess& figlio)
 {
     const QByteArray uscita = figlio.readAll();
     const bool passato = figlio.state() == QProcess::NotRunning &&
                          figlio.exitStatus() == QProcess::NormalExit && figlio.exitCode() == 0 &&
                          uscita.contains("[  PASSED  ] 1 test");
-    return passato ? std::string() : uscita.toStdString();
+    if (passato) {
+        return {};
+    }
+    const std::string fine = figlio.state() != QProcess::NotRunning ? "ancora in esecuzione"
+                             : figlio.exitStatus() == QProcess::CrashExit
+                                 ? "terminato in modo anomalo (" + figlio.errorString().toStdString() + ")"
+                                 : "uscito con il codice " + std::to_string(figlio.exitCode());
+    return "figlio " + fine + ":\n" + uscita.toStdString();
 }
 
 // Runs the child (AvviaFiglioSulServer) to its end: "" when it passed its one case; else what went

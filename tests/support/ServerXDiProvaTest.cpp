@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -27,8 +29,11 @@
 
 namespace {
 
-// Tells a child of the check of servers side by side to start its server.
+// Tells a child of the check of servers side by side to start its server, and the folder where each
+// child marks its server running.
 constexpr const char* VariabileAffiancato = "ORVALDA_SERVER_AFFIANCATO";
+// The servers that check starts side by side.
+constexpr int ServerAffiancati = 6;
 
 // The window manager started as the walks start it, then ended with its server: nothing it said
 // of itself counts; a process that outlives the case is found, named and ended; a manager that
@@ -311,11 +316,13 @@ TEST(SchermoSenzaGestore, ServerAffiancati)
     if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()) {
         GTEST_SKIP() << "Xvfb non è installato: installarlo con scripts/install-deps.sh";
     }
+    QTemporaryDir avviati;
+    ASSERT_TRUE(avviati.isValid());
     std::vector<std::unique_ptr<QProcess>> figli;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < ServerAffiancati; ++i) {
         auto figlio = std::make_unique<QProcess>();
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-        ambiente.insert(QString::fromLatin1(VariabileAffiancato), QStringLiteral("1"));
+        ambiente.insert(QString::fromLatin1(VariabileAffiancato), avviati.path());
         figlio->setProcessEnvironment(ambiente);
         figlio->setProcessChannelMode(QProcess::MergedChannels);
         figlio->start(QCoreApplication::applicationFilePath(),
@@ -339,9 +346,10 @@ TEST(SchermoSenzaGestore, ServerAffiancati)
 }
 
 // Run only as a child of the check above: starts a server, says its display and all the server wrote,
-// and keeps it a moment while the others start theirs.
+// and keeps it until every server of the check runs (the parent reports one that never does).
 TEST(SchermoAffiancato, UnServer)
 {
+    const QDir avviati(qEnvironmentVariable(VariabileAffiancato));
     if (qEnvironmentVariableIsEmpty(VariabileAffiancato)) {
         return;
     }
@@ -351,7 +359,13 @@ TEST(SchermoAffiancato, UnServer)
     std::printf("schermo %s\n%s\n", server.Display().toLatin1().constData(),
                 server.UscitaServer().constData());
     std::fflush(stdout);
-    QThread::msleep(2000);
+    QFile avviato(avviati.filePath(QString::number(QCoreApplication::applicationPid())));
+    ASSERT_TRUE(avviato.open(QIODevice::WriteOnly));
+    avviato.close();
+    const QDeadlineTimer scadenza(supporto::AttesaServerX);
+    while (avviati.entryList(QDir::Files).size() < ServerAffiancati && !scadenza.hasExpired()) {
+        QThread::msleep(10);
+    }
 }
 
 #define ORVALDA_CONTROLLO_GESTORE(Suite, gestore)                                                            \

@@ -239,7 +239,7 @@ void CentraForm(QWidget* finestra)
     CentraSu(*finestra, nullptr);
 }
 
-void CentraSu(QWidget& finestra, const QWidget* origine)
+std::optional<QPoint> PostoSopra(const QWidget& finestra, const QWidget* origine)
 {
     const bool sopraOrigine = origine != nullptr && origine->isVisible();
     const QScreen* schermo = sopraOrigine ? origine->screen() : finestra.screen();
@@ -247,7 +247,7 @@ void CentraSu(QWidget& finestra, const QWidget* origine)
         schermo = QGuiApplication::primaryScreen();
     }
     if (schermo == nullptr) {
-        return;
+        return std::nullopt;
     }
     const QRect area = schermo->availableGeometry();
     QRect posto(QPoint(), finestra.frameGeometry().size());
@@ -255,7 +255,14 @@ void CentraSu(QWidget& finestra, const QWidget* origine)
     // A window larger than the one under it still opens wholly on the screen, its title bar first.
     posto.moveLeft(std::max(area.left(), std::min(posto.left(), area.right() + 1 - posto.width())));
     posto.moveTop(std::max(area.top(), std::min(posto.top(), area.bottom() + 1 - posto.height())));
-    finestra.move(posto.topLeft());
+    return posto.topLeft();
+}
+
+void CentraSu(QWidget& finestra, const QWidget* origine)
+{
+    if (const std::optional<QPoint> posto = PostoSopra(finestra, origine)) {
+        finestra.move(*posto);
+    }
 }
 
 void AbilitaCampo(QWidget* casella)
