@@ -391,23 +391,23 @@ QRegularExpression CodiceAiSeparatori(const QString& codice)
     return QRegularExpression(modello);
 }
 
-// The register and the project's list turned upright in their preview and printed through its printer at
-// its 96 dpi and at a printer's 300 and 1200 (the layout rounds the columns otherwise at each), with long
-// codes: invoice numbers with separators ("FT-A-4/2019-PROT-000013") and amounts over a million; or a few
-// codes without a separator together (an IBAN, two tax codes and a 29-character number as invoice numbers)
-// beside the IBAN in the payment text of most documents; or such codes in every document, amounts of tens of
-// millions and text of words whose first letters are wide ("CONSULENZA FORMAZIONE NOLEGGIO"), which the page
-// holds only with the text columns at their readable room; or with the same and tax codes of wide letters
+// The register and the project's list printed through their preview's printer at its 96 dpi and at a
+// printer's 300 and 1200 (the layout rounds the columns otherwise at each), across and turned upright, with
+// long codes: invoice numbers with separators ("FT-A-4/2019-PROT-000013") and amounts over a million; or a
+// few codes without a separator together (an IBAN, two tax codes and a 29-character number as invoice
+// numbers) beside the IBAN in the payment text of most documents; the same with every invoice numbered with
+// an IBAN; the demo with only the IBAN in the payment text; the codes without a separator with descriptions
+// and references holding amounts and dates beside brackets, signs and stops ("ACCONTO (1.234.567,89) DEL
+// 15/03/2023"), of seven digits or of thirteen; such codes in every document, amounts of tens of millions
+// and text of words whose first letters are wide ("CONSULENZA FORMAZIONE NOLEGGIO"), which the page holds
+// only with the text columns at their readable room; or the same with tax codes of wide letters
 // ("WWWWWW80A01H501U"), which the page holds only with the codes kept to nothing; each beside the flat-rate
-// documents the program's start writes again ("1001_A9001_CIF", the operator's VAT number as tax code). Every
-// column of text keeps room for a readable word: a word of up to six letters prints whole, and a longer one
-// that breaks puts six letters or more on each line but its last (before, the codes without a separator kept
-// their width and the descriptions ran down the page one to four letters a line, on more than twice the
-// pages; then the room was six letters' share of a word's width, and "FORMA" "ZIONE" broke after five; then
-// no sharing held the wide tax codes, and the dates and amounts broke; then the flat-rate documents' VAT
-// number kept its whole width and the dates and amounts broke again); a code with separators breaks only
-// after them, no date or amount breaks, nothing lies outside the area the printer prints, and the list takes
-// at most twice the pages it takes across.
+// documents the program's start writes again ("1001_A9001_CIF", the operator's VAT number as tax code). No
+// number breaks, in either orientation, wherever it stands (a VAT number, an amount in a description).
+// Upright, every column of text keeps room for a readable word: a word of up to six letters prints whole,
+// and a longer one that breaks puts six letters or more on each line but its last; a code with separators
+// breaks only after them, nothing lies outside the area the printer prints, and the list takes at most
+// twice the pages it takes across.
 TEST(ReportQt, LeListeGirateInVerticaleConCodiciLunghiRestanoLeggibili)
 {
     static const QRegularExpression corta(QStringLiteral("^\\D{1,6}$"));
@@ -422,8 +422,18 @@ TEST(ReportQt, LeListeGirateInVerticaleConCodiciLunghiRestanoLeggibili)
         void (*codici)(platform::Database&);
         const char* stampato;
     };
+    const auto ImportiNelleDescrizioni = [](platform::Database& db) {
+        prova::ScriveImportiNelleDescrizioni(db, false);
+    };
+    const auto ImportiDiTrediciCifre = [](platform::Database& db) {
+        prova::ScriveImportiNelleDescrizioni(db, true);
+    };
     for (const Caso& caso : {Caso{"codici con separatori", prova::AllungaCodiciEImporti, "PROT"},
                              Caso{"codici senza separatori", prova::NumeraConCodiciSenzaSeparatori, "IBAN"},
+                             Caso{"IBAN come numeri di fattura", prova::NumeraConIban, "IBAN"},
+                             Caso{"IBAN nel pagamento", prova::ScriveIbanNelPagamento, "IBAN"},
+                             Caso{"importi nelle descrizioni", ImportiNelleDescrizioni, "SALDO"},
+                             Caso{"importi di tredici cifre", ImportiDiTrediciCifre, "SALDO"},
                              Caso{"parole larghe in testa", prova::ScriveParoleLargheInTesta, "IBAN"},
                              Caso{"codici fiscali larghi", prova::ScriveCodiciFiscaliLarghi, "IBAN"}}) {
         QTemporaryDir dati;
@@ -441,14 +451,19 @@ TEST(ReportQt, LeListeGirateInVerticaleConCodiciLunghiRestanoLeggibili)
             report.Esegui();
             auto* anteprima = aperte.Prima();
             ASSERT_NE(anteprima, nullptr);
-            std::map<int, qsizetype> orizzontali;
-            for (const int risoluzione : {96, 300, 1200}) {
-                StampaDallAnteprima(*anteprima, risoluzione, pdf);
-                orizzontali[risoluzione] = supporto::TestoPagine(pdf).size();
-            }
-            GiraInVerticale(*anteprima);
             QTextDocument documento;
             documento.setHtml(report.UltimoHtml());
+            std::map<int, qsizetype> orizzontali;
+            for (const int risoluzione : {96, 300, 1200}) {
+                SCOPED_TRACE(std::string(caso.nome) + ", " + nome + ", orizzontale, " +
+                             std::to_string(risoluzione));
+                StampaDallAnteprima(*anteprima, risoluzione, pdf);
+                orizzontali[risoluzione] = supporto::TestoPagine(pdf).size();
+                EXPECT_EQ(
+                    supporto::NumeriSpezzati(documento.toPlainText(), supporto::TestoPdf(pdf)).toStdString(),
+                    "");
+            }
+            GiraInVerticale(*anteprima);
             for (const int risoluzione : {96, 300, 1200}) {
                 SCOPED_TRACE(std::string(caso.nome) + ", " + nome + ", " + std::to_string(risoluzione));
                 StampaDallAnteprima(*anteprima, risoluzione, pdf);
@@ -466,6 +481,7 @@ TEST(ReportQt, LeListeGirateInVerticaleConCodiciLunghiRestanoLeggibili)
                 }
                 EXPECT_EQ(strette.join(QLatin1Char(' ')).toStdString(), "");
                 EXPECT_EQ(spezzate.filter(dataOImporto).join(QLatin1Char(' ')).toStdString(), "");
+                EXPECT_EQ(supporto::NumeriSpezzati(documento.toPlainText(), stampato).toStdString(), "");
                 QStringList codiciSpezzati;
                 for (const QString& parola : spezzate.filter(codice).filter(separatore)) {
                     if (!CodiceAiSeparatori(parola).match(stampato).hasMatch()) {
