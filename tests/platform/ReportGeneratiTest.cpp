@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <random>
+#include <tuple>
 
 #include <QDate>
 #include <QDir>
@@ -155,15 +156,15 @@ private:
 // after a start (its own flat-rate documents written again), of two seeds, and of a third whose references
 // and descriptions hold dates and amounts beside brackets, signs and stops, printed upright and across at
 // each resolution a printer may have: no number breaks, wherever it stands (NumeriSpezzati), every word of
-// the list prints as often as the list holds it, whole or broken over lines and read back whole from its
-// pieces, no character is missing, and nothing lies outside the area a printer prints. The layout's last
-// resort holds the lists no sharing of the page holds: without it their dates and amounts break.
-class ReportGenerati : public ::testing::TestWithParam<int>
+// the list prints, whole or broken over lines and read back whole from its pieces, no character is missing,
+// and nothing lies outside the area a printer prints. The layout's last resort holds the lists no sharing of
+// the page holds: without it their dates and amounts break. A case for each seed at each resolution.
+class ReportGenerati : public ::testing::TestWithParam<std::tuple<unsigned, int>>
 {};
 
 TEST_P(ReportGenerati, NumeriInteriEOgniParolaNellaPagina)
 {
-    const int risoluzione = GetParam();
+    const auto [seme, risoluzione] = GetParam();
     const QDir cartella(QStringLiteral(ORVALDA_CARTELLA_RISORSE "/report"));
     QStringList liste;
     for (const QString& nome : cartella.entryList({QStringLiteral("*.rpt")})) {
@@ -174,47 +175,46 @@ TEST_P(ReportGenerati, NumeriInteriEOgniParolaNellaPagina)
         }
     }
     ASSERT_GE(liste.size(), 15);
-    for (const unsigned seme : {1U, 2U, 3U}) {
-        QTemporaryDir dati;
-        supporto::ContestoDiProva c;
-        ASSERT_TRUE(supporto::ApriDemo(c, dati));
-        Generatore(seme, seme == 3).Scrivi(*c->DatabaseAperto);
-        rules::CreaGiustificativiCIF(*c);
-        const QString pdf = QDir(dati.path()).filePath(QStringLiteral("lista.pdf"));
-        for (const QString& nome : liste) {
-            supporto::ReportDaStampare report(*c);
-            prova::PreparaReportSpedito(report, cartella.filePath(nome));
-            ASSERT_NO_THROW(report.Esegui()) << nome.toStdString();
-            ASSERT_NE(report.documento, nullptr);
-            QTextDocument documento;
-            documento.setHtml(report.UltimoHtml());
-            const QString testo = documento.toPlainText();
-            for (const bool orizzontale : {false, true}) {
-                SCOPED_TRACE(QStringLiteral("seme %1, %2, %3")
-                                 .arg(seme)
-                                 .arg(nome, orizzontale ? "orizzontale" : "verticale")
-                                 .toStdString());
-                {
-                    QPdfWriter scrittore(pdf);
-                    scrittore.setResolution(risoluzione);
-                    scrittore.setPageLayout(platform::Report::Impaginazione(orizzontale));
-                    platform::Report::DisegnaPagine(*report.documento, scrittore);
-                }
-                const QString stampato = supporto::TestoPdf(pdf);
-                ASSERT_FALSE(stampato.isEmpty());
-                EXPECT_EQ(supporto::NumeriSpezzati(testo, stampato).toStdString(), "");
-                EXPECT_EQ(supporto::ParoleNonStampate(testo, stampato).toStdString(), "");
-                EXPECT_EQ(supporto::CaratteriMancanti(testo, stampato).toStdString(), "");
-                EXPECT_EQ(supporto::PagineFuoriDallArea(pdf, 15), QList<int>{});
+    QTemporaryDir dati;
+    supporto::ContestoDiProva c;
+    ASSERT_TRUE(supporto::ApriDemo(c, dati));
+    Generatore(seme, seme == 3).Scrivi(*c->DatabaseAperto);
+    rules::CreaGiustificativiCIF(*c);
+    const QString pdf = QDir(dati.path()).filePath(QStringLiteral("lista.pdf"));
+    for (const QString& nome : liste) {
+        supporto::ReportDaStampare report(*c);
+        prova::PreparaReportSpedito(report, cartella.filePath(nome));
+        ASSERT_NO_THROW(report.Esegui()) << nome.toStdString();
+        ASSERT_NE(report.documento, nullptr);
+        QTextDocument documento;
+        documento.setHtml(report.UltimoHtml());
+        const QString testo = documento.toPlainText();
+        for (const bool orizzontale : {false, true}) {
+            SCOPED_TRACE(
+                QStringLiteral("%1, %2").arg(nome, orizzontale ? "orizzontale" : "verticale").toStdString());
+            {
+                QPdfWriter scrittore(pdf);
+                scrittore.setResolution(risoluzione);
+                scrittore.setPageLayout(platform::Report::Impaginazione(orizzontale));
+                platform::Report::DisegnaPagine(*report.documento, scrittore);
             }
+            const supporto::StampaLetta stampa = supporto::LeggiStampa(pdf);
+            const QString stampato = stampa.Testo();
+            ASSERT_FALSE(stampato.isEmpty());
+            EXPECT_EQ(supporto::NumeriSpezzati(testo, stampato).toStdString(), "");
+            EXPECT_EQ(supporto::ParoleNonStampate(testo, stampato).toStdString(), "");
+            EXPECT_EQ(supporto::CaratteriMancanti(testo, stampato).toStdString(), "");
+            EXPECT_EQ(stampa.FuoriDallArea(15), QList<int>{});
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Risoluzioni, ReportGenerati,
-                         ::testing::Values(72, 96, 110, 150, 200, 300, 600, 1200, 2400),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return std::to_string(info.param) + "dpi";
+                         ::testing::Combine(::testing::Values(1U, 2U, 3U),
+                                            ::testing::Values(72, 96, 110, 150, 200, 300, 600, 1200, 2400)),
+                         [](const ::testing::TestParamInfo<std::tuple<unsigned, int>>& info) {
+                             return "Seme" + std::to_string(std::get<0>(info.param)) + "_" +
+                                    std::to_string(std::get<1>(info.param)) + "dpi";
                          });
 
 } // namespace

@@ -9,59 +9,85 @@
 
 namespace support {
 
-QString TestoPdf(const QString& percorso)
+StampaLetta LeggiStampa(const QString& percorso)
 {
     QPdfDocument pdf;
+    StampaLetta stampa;
     if (pdf.load(percorso) != QPdfDocument::Error::None) {
-        return {};
+        return stampa;
     }
-    QString testo;
     for (int pagina = 0; pagina < pdf.pageCount(); ++pagina) {
-        testo += pdf.getAllText(pagina).text() + QLatin1Char('\n');
+        const QPdfSelection testo = pdf.getAllText(pagina);
+        stampa.pagine << testo.text();
+        stampa.testi << testo.boundingRectangle();
+        stampa.misure << pdf.pagePointSize(pagina);
+    }
+    return stampa;
+}
+
+QString StampaLetta::Testo() const
+{
+    QString testo;
+    for (const QString& pagina : pagine) {
+        testo += pagina + QLatin1Char('\n');
     }
     return testo;
 }
 
-QStringList TestoPagine(const QString& percorso)
+QStringList StampaLetta::TestoPagine() const
 {
-    QPdfDocument pdf;
-    pdf.load(percorso);
-    QStringList pagine;
-    for (int pagina = 0; pagina < pdf.pageCount(); ++pagina) {
-        pagine << pdf.getAllText(pagina).text().simplified();
+    QStringList semplici;
+    for (const QString& pagina : pagine) {
+        semplici << pagina.simplified();
     }
-    return pagine;
+    return semplici;
 }
 
-QList<int> PagineOltreIlBordo(const QString& percorso)
+QList<int> StampaLetta::OltreIlBordo() const
 {
-    QPdfDocument pdf;
-    pdf.load(percorso);
     QList<int> oltre;
-    for (int pagina = 0; pagina < pdf.pageCount(); ++pagina) {
-        if (pdf.getAllText(pagina).boundingRectangle().right() > pdf.pagePointSize(pagina).width()) {
+    for (int pagina = 0; pagina < pagine.size(); ++pagina) {
+        if (testi.at(pagina).right() > misure.at(pagina).width()) {
             oltre << pagina;
         }
     }
     return oltre;
 }
 
-QList<int> PagineFuoriDallArea(const QString& percorso, qreal margineMm)
+QList<int> StampaLetta::FuoriDallArea(qreal margineMm) const
 {
-    QPdfDocument pdf;
-    pdf.load(percorso);
     // A glyph's box may pass its line by a little; a line outside the area passes it by far more.
     const qreal margine = margineMm * 72 / 25.4 - 1;
     QList<int> fuori;
-    for (int pagina = 0; pagina < pdf.pageCount(); ++pagina) {
-        const QSizeF pagine = pdf.pagePointSize(pagina);
-        const QRectF area(margine, margine, pagine.width() - 2 * margine, pagine.height() - 2 * margine);
-        const QRectF testo = pdf.getAllText(pagina).boundingRectangle();
+    for (int pagina = 0; pagina < pagine.size(); ++pagina) {
+        const QSizeF misura = misure.at(pagina);
+        const QRectF area(margine, margine, misura.width() - 2 * margine, misura.height() - 2 * margine);
+        const QRectF testo = testi.at(pagina);
         if (!testo.isEmpty() && !area.contains(testo)) {
             fuori << pagina;
         }
     }
     return fuori;
+}
+
+QString TestoPdf(const QString& percorso)
+{
+    return LeggiStampa(percorso).Testo();
+}
+
+QStringList TestoPagine(const QString& percorso)
+{
+    return LeggiStampa(percorso).TestoPagine();
+}
+
+QList<int> PagineOltreIlBordo(const QString& percorso)
+{
+    return LeggiStampa(percorso).OltreIlBordo();
+}
+
+QList<int> PagineFuoriDallArea(const QString& percorso, qreal margineMm)
+{
+    return LeggiStampa(percorso).FuoriDallArea(margineMm);
 }
 
 namespace {

@@ -4,10 +4,31 @@
 #include <string>
 
 #include <QList>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
 namespace support {
+
+// A PDF file read once for every check made on it: each page's text as a reader extracts it, the box its
+// text takes and the page's size, in points.
+struct StampaLetta
+{
+    QStringList pagine;
+    QList<QRectF> testi;
+    QList<QSizeF> misure;
+
+    // The pages' text one after the other (TestoPdf).
+    QString Testo() const;
+    // Each page's text, its blanks and line ends each made one blank (TestoPagine).
+    QStringList TestoPagine() const;
+    // The pages whose text runs past the page's right edge (PagineOltreIlBordo).
+    QList<int> OltreIlBordo() const;
+    // The pages with text outside the area a printer prints (PagineFuoriDallArea).
+    QList<int> FuoriDallArea(qreal margineMm) const;
+};
+StampaLetta LeggiStampa(const QString& percorso);
 
 // The text of a PDF file, its pages one after the other, as a reader extracts it.
 QString TestoPdf(const QString& percorso);
@@ -72,12 +93,14 @@ namespace supporto {
 using support::CaratteriMancanti;
 using support::DifferenzaStampe;
 using support::ImprontaPdf;
+using support::LeggiStampa;
 using support::NumeriSpezzati;
 using support::PagineFuoriDallArea;
 using support::PagineOltreIlBordo;
 using support::ParoleNonStampate;
 using support::ParoleSpezzate;
 using support::RigheCorteDelleParoleSpezzate;
+using support::StampaLetta;
 using support::TestoPagine;
 using support::TestoPdf;
 } // namespace supporto
