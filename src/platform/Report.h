@@ -129,9 +129,9 @@ public:
     //   never a number;
     // - a table prints in a smaller type, down to 70% (a cut table all in one size);
     // - at 70%, the table shares the page by the words that must stay whole (StringiTabelle): its numbers
-    //   (dates, amounts, VAT numbers, tax codes) and a readable word in each column always, its codes and
-    //   headings where there is room; the words wider than their column's room break, a code after its
-    //   separators where its pieces fit;
+    //   (dates, amounts, VAT numbers) and a readable word in each column always, its codes (a person's tax
+    //   code among them) and headings where there is room; the words wider than their column's room break,
+    //   a code after its separators where its pieces fit;
     // - the last resort (UltimaRisorsa), for a table that no sharing holds: its type shrinks further, down
     //   to half its size, each column keeping its readable word; then every word but its numbers breaks
     //   anywhere and the type shrinks as far as the numbers need;
