@@ -157,15 +157,16 @@ void LeggiCella(const QTextDocument& documento, const QTextTableCell& cella, Par
 }
 
 // Per column of a table, the widths of its words that the sharing of the page keeps: the widest that
-// never breaks (a date, an amount), the widest code whole and the widest piece of a code broken at its
-// separators, the widest word of the header, the room of a readable word, of any word and of the
-// words that are not codes, the widest word given break points already, and (for the last resort) its
-// widest character.
+// never breaks (a number: a date, an amount, a VAT number), the widest code whole and the widest piece of
+// a code broken at its separators, of every code and of those that have a separator, the widest word of the
+// header, the room of a readable word, of any word and of the words that are not codes, the widest word
+// given break points already, and (for the last resort) its widest character.
 struct MisureColonna
 {
     qreal cifre = 0;
     qreal codici = 0;
     qreal pezzi = 0;
+    qreal pezziSeparati = 0;
     qreal titoli = 0;
     qreal leggibili = 0;
     qreal leggibiliTesto = 0;
@@ -240,6 +241,9 @@ LetturaTabella LeggiTabella(const QTextDocument& documento, const std::vector<QT
                     } else if (parola.genere == Genere::Codice) {
                         misura.codici = std::max(misura.codici, parola.larghezza);
                         misura.pezzi = std::max(misura.pezzi, parola.pezzo);
+                        if (parola.pezzo < parola.larghezza - 0.5) {
+                            misura.pezziSeparati = std::max(misura.pezziSeparati, parola.pezzo);
+                        }
                     } else if (r < intestazione) {
                         misura.titoli = std::max(misura.titoli, parola.larghezza);
                     }
@@ -264,10 +268,11 @@ enum class Codici
 // What the columns keep whole, from most to least, the first the page has room for: every code and
 // heading; the codes, the headings breaking; the headings, the codes breaking at their separators;
 // neither; the headings, the codes breaking anywhere their pieces are too wide; neither. A readable word
-// in every column comes before any of these. Last, the codes keep nothing and every other word its
-// readable room: beside invoice numbers without separators, tax codes of wide letters ("WWWWWW80A01H501U")
-// leave no room for a readable part of each code. Where none of these holds a table, the last resort does
-// (UltimaRisorsa), first with a smaller type; a column goes below its readable word only there.
+// and every number in every column come before any of these. Last, the codes keep nothing and every other
+// word its readable room: beside invoice numbers without separators, tax codes of wide letters
+// ("WWWWWW80A01H501U") leave no room for a readable part of each code. Where none of these holds a table,
+// the last resort does (UltimaRisorsa), first with a smaller type; a column goes below its readable word
+// only there.
 struct Ritegno
 {
     Codici codici;
@@ -322,7 +327,7 @@ struct Rotture
 
 // A word wider than the room it has (testo) gets break points: a code after its separators where each of
 // its pieces fits, any other word anywhere; it starts a line of its own where a blank comes before it.
-// A date or an amount never.
+// A number never.
 void SpezzaSePiuLarga(const QTextDocument& documento, Parola parola, qreal testo, Rotture& rotture)
 {
     // A word as wide as its room, within the rounding of the sharing, stays whole.
@@ -396,8 +401,8 @@ void ApplicaRotture(QTextDocument& documento, const Rotture& rotture)
 }
 
 // At the smallest size, each table still too wide for the page (with the other chunks of the cut
-// table it is one of) shares the width by the words that must stay whole (StringiColonne): a date or
-// an amount keeps its room, and so does a readable word in each column (a column of text narrower
+// table it is one of) shares the width by the words that must stay whole (StringiColonne): a number
+// keeps its room, and so does a readable word in each column (a column of text narrower
 // would run its words down the page a few letters a line); a code keeps its own room, or breaks at
 // its separators, or anywhere, and a heading its own, where the page can give them that (Ritegni). The
 // words wider than the room their column then has, and only they, get break points (a code after its
@@ -439,15 +444,15 @@ bool StringiTabelle(QTextDocument& documento, qreal destra)
     return true;
 }
 
-// The last resort, for each table that nothing before held on the page: its dates and amounts keep their
+// The last resort, for each table that nothing before held on the page: its numbers keep their
 // room, whatever else gives way. First its type: the table prints smaller, as much as the page's excess
-// says, down to RiduzioneLeggibile of its size, its text keeping a readable room and its codes breaking
-// anywhere (the last of Ritegni). Where that size is not small enough, every word but the dates and amounts
-// breaks where it must (anywhere), a cell spanning columns included, each column keeping its widest
-// character, and the type goes on shrinking as far as the dates and amounts then need. The widths are fixed
-// on the table as the sharing fixes them (StringiColonne); since only the cells' paddings and borders do
-// not narrow with the text, a table whose paddings and borders leave the page any room at all is held.
-// True when a table changed.
+// says, down to RiduzioneLeggibile of its size, its text keeping a readable room, its codes with separators
+// the room of their widest piece between them and the others breaking anywhere (the last of Ritegni). Where
+// that size is not small enough, every word but the numbers breaks where it must (anywhere), a cell spanning
+// columns included, each column keeping its widest character, and the type goes on shrinking as far as the
+// numbers then need. The widths are fixed on the table as the sharing fixes them (StringiColonne); since only
+// the cells' paddings and borders do not narrow with the text, a table whose paddings and borders leave the
+// page any room at all is held. True when a table changed.
 bool UltimaRisorsa(QTextDocument& documento, qreal destra)
 {
     Rotture rotture;
@@ -473,10 +478,10 @@ bool UltimaRisorsa(QTextDocument& documento, qreal destra)
             std::vector<qreal> intere = Intere(lettura, std::end(Ritegni)[-1]);
             for (std::size_t c = 0; c < intere.size(); ++c) {
                 const MisureColonna& misura = lettura.misure[c];
-                intere[c] = leggibile ? std::max(intere[c], misura.carattere + 1)
+                intere[c] = leggibile ? std::max({intere[c], misura.carattere + 1, misura.pezziSeparati + 1})
                                       : std::max(misura.cifre, misura.carattere) + 1;
             }
-            // A date or an amount in a cell spanning columns: the columns it spans give it its room.
+            // A number in a cell spanning columns: the columns it spans give it its room.
             for (const Campata& campata : lettura.campate) {
                 qreal spazio = 0;
                 for (int c = campata.prima; c < campata.prima + campata.colonne; ++c) {
@@ -549,7 +554,7 @@ void AdattaImpaginato(QTextDocument& documento, qreal larghezza)
     };
     AllineaPezzi();
     // The words far too long for a column break, and only they, between any two characters, whatever they
-    // are but dates and amounts: the widest first, each round those the page's excess says must go, so that
+    // are but numbers: the widest first, each round those the page's excess says must go, so that
     // a table's headings and its other words keep whole.
     for (int giro = 0; giro < 8 && LarghezzaDocumento(documento) > massima; ++giro) {
         std::vector<Parola> parole = ParoleDelDocumento(documento);

@@ -13,8 +13,11 @@ namespace platform {
 // document changed.
 bool PreparaPerIlDispositivo(QTextDocument& documento, qreal larghezza);
 
-// The rest, on the document laid out on its device at that width: columns fitted to their words,
-// the words too long for any column broken, smaller text, ... (Report::AdattaAllaPagina).
+// The rest, on the document laid out on its device at that width, step by step as
+// Report::AdattaAllaPagina lists them: the cut tables' columns fitted to their words, the words wider than
+// a third of the page broken, the tables' type down to 70%, the sharing of the page (StringiTabelle), the
+// last resort (UltimaRisorsa: a smaller type still, then every word but the numbers broken), and past it
+// a break anywhere.
 void AdattaImpaginato(QTextDocument& documento, qreal larghezza);
 
 // Lays the whole document out again after edits: the layout of a document edited in place may

@@ -20,14 +20,28 @@ bool Separatore(QChar carattere)
            carattere == QLatin1Char('.');
 }
 
-// A date ("15/03/2023", "10/2019") or an amount or quantity as the program prints them ("1.234,56",
-// "-12,50", "25,00%", "1.234").
-bool DataOImporto(const QString& parola)
+// A number as a reader reads it, whole: digits with the separators that belong to them, a sign before
+// and a percent after ("15/03/2023", "1.234,56", "-12,50", "25,00%", "01234567890", "2019-000123").
+bool Numero(const QString& parola)
 {
-    static const QRegularExpression forma(QStringLiteral("^(\\d{1,2}/)?\\d{1,2}/\\d{2,4}$|"
-                                                         "^[-+]?\\d{1,3}(\\.\\d{3})*(,\\d+)?%?$|"
-                                                         "^[-+]?\\d+,\\d+%?$"));
+    static const QRegularExpression forma(QStringLiteral("^[-+]?\\d+([.,/-]\\d+)*%?$"));
     return forma.match(parola).hasMatch();
+}
+
+// The word less the brackets, quotes and punctuation a text puts around it ("(1.234,56),", "15/03/2023.").
+QString SenzaInterpunzione(const QString& parola)
+{
+    static const QString prima = QStringLiteral("([{\"'\u00AB\u201C\u2018");
+    static const QString dopo = QStringLiteral(")]}\"'\u00BB\u201D\u2019.,;:!?");
+    qsizetype inizio = 0;
+    qsizetype fine = parola.size();
+    while (inizio < fine && prima.contains(parola.at(inizio))) {
+        ++inizio;
+    }
+    while (fine > inizio && dopo.contains(parola.at(fine - 1))) {
+        --fine;
+    }
+    return parola.mid(inizio, fine - inizio);
 }
 
 // The widest piece of a code broken after each of its separators.
@@ -62,14 +76,10 @@ void PerOgniPezzo(const QTextDocument& documento, const QTextBlock& blocco, Azio
 
 Genere GenereDi(const QString& parola)
 {
-    const bool cifre = std::any_of(parola.begin(), parola.end(), [](QChar c) { return c.isDigit(); });
-    if (!cifre) {
+    if (!std::any_of(parola.begin(), parola.end(), [](QChar c) { return c.isDigit(); })) {
         return Genere::Testo;
     }
-    if (std::any_of(parola.begin(), parola.end(), [](QChar c) { return c.isLetter(); })) {
-        return Genere::Codice;
-    }
-    return parola.size() <= CaratteriLeggibili || DataOImporto(parola) ? Genere::Cifre : Genere::Codice;
+    return Numero(SenzaInterpunzione(parola)) ? Genere::Cifre : Genere::Codice;
 }
 
 // The windows are compared by their characters' own widths, and the widest, with any within a pixel of

@@ -25,13 +25,16 @@ constexpr char16_t ACapo = u'\u2028';
 constexpr qsizetype CaratteriLeggibili = 6;
 
 // What a word is to the fit of a table too wide at its smallest text: to the sharing of the page
-// (StringiTabelle) and to the last resort after it (UltimaRisorsa). A date, an amount or a number short
-// enough to read at a glance (Cifre: "15/03/2023", "1.234,56", "000123") never breaks; a code (digits with
-// letters, or a longer run of digits: a reference, an invoice number, "FT-A-4/2019-PROT-000123", a VAT
-// number) breaks in the sharing after its own separators, anywhere only where a piece between them is
-// wider than its column (a code without separators), and in the last resort anywhere; any other word is
-// text, and breaks anywhere. Before them, a word other than a date or an amount wider than a third of the
-// page breaks between any two characters.
+// (StringiTabelle) and to the last resort after it (UltimaRisorsa). A number a reader reads as one (Cifre)
+// never breaks: digits with the separators that belong to them, a sign before and a percent after
+// ("15/03/2023", "1.234,56", "-12,50", "25,00%", "01234567890", "2019-000123"), with any brackets, quotes
+// or punctuation around them ("(1.234,56),", "15/03/2023."). Any other word with digits is a code (a
+// reference, an invoice number, "FT-A-4/2019-PROT-000123", an IBAN, "1001_A9001_CIF"): it keeps its whole
+// width where the page has room for it, and breaks in the sharing after its own separators, anywhere only
+// where a piece between them is wider than its column (a code without separators), and in the last resort
+// anywhere. A person's tax code ("RSSMRA80A01H501U") is a code: kept whole, it would take from the text
+// beside it room that the lists print on more pages. Any other word is text, and breaks anywhere. Before
+// them, a word other than a number wider than a third of the page breaks between any two characters.
 enum class Genere
 {
     Testo,

@@ -120,17 +120,24 @@ public:
     static void DisegnaPagine(const QTextDocument& documento, QPagedPaintDevice& dispositivo);
     // The same on the document itself, for a document printed once.
     static void AdattaEDisegna(QTextDocument& documento, QPagedPaintDevice& dispositivo);
-    // Fits a document laid out for its device into the width of the page. Lines break at blanks
-    // only, so every column is at least as wide as its longest word on that device, the chunks of a
-    // cut table included (their columns are fitted again on it); where the page is then too narrow,
-    // the words too long for any column (a third of the page) get break points, and only they; a
-    // table still too wide prints in a smaller font (down to 70%, a cut table all in one size), then
-    // shares the page by the words that must stay whole (its dates and amounts, a readable part of
-    // each column's words, its codes and headings where there is room), the words wider than their
-    // column's room breaking; then the widest words of the tables still too wide get break points, the
-    // widest first, and only they, never a date or an amount; only if the page still cannot hold it may
-    // every word break where it must. No date, amount, heading or other word breaks while the page can
-    // hold it whole.
+    // Fits a document laid out for its device into the width of the page (platform/AdattaPagina). Each
+    // step runs only where those before it leave the document wider than the page:
+    // - lines break at blanks only (a joiner at every other place a line could break inside a word), so
+    //   every column is at least as wide as its longest word on that device, the chunks of a cut table
+    //   included (their columns are fitted again on it);
+    // - the words wider than a third of the page break between any two characters, the widest first,
+    //   never a number;
+    // - a table prints in a smaller type, down to 70% (a cut table all in one size);
+    // - at 70%, the table shares the page by the words that must stay whole (StringiTabelle): its numbers
+    //   (dates, amounts, VAT numbers) and a readable word in each column always, its codes (a person's tax
+    //   code among them) and headings where there is room; the words wider than their column's room break,
+    //   a code after its separators where its pieces fit;
+    // - the last resort (UltimaRisorsa), for a table that no sharing holds: its type shrinks further, down
+    //   to half its size, each column keeping its readable word; then every word but its numbers breaks
+    //   anywhere and the type shrinks as far as the numbers need;
+    // - only what that cannot hold (a table whose paddings and borders alone pass the page, a table inside
+    //   a cell, a paragraph's word wider than the page) lets every word break where it must.
+    // So no number breaks while a smaller type can hold it whole, and no other word while the page holds it.
     static void AdattaAllaPagina(QTextDocument& documento, qreal larghezza);
     // Turns every table with collapsed borders into one with separate borders that draws the
     // same lines, so that long lists are laid out in time proportional to their rows.

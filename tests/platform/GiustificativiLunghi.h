@@ -47,6 +47,39 @@ UPDATE ModPag SET DesPagStampa = 'BONIFICO SU IBAN IT60X0542811101000000123456' 
 )"));
 }
 
+// The same codes without separators, and every invoice numbered with an IBAN.
+inline void NumeraConIban(platform::Database& db)
+{
+    NumeraConCodiciSenzaSeparatori(db);
+    db.EseguiScript(QStringLiteral(
+        "UPDATE Giustificativi SET NumFattura = 'IT60X05428111010' || substr('00000000000' || rowid, -11);"));
+}
+
+// The demo as it is, but for the bank transfer's payment text, which holds its IBAN.
+inline void ScriveIbanNelPagamento(platform::Database& db)
+{
+    db.EseguiScript(QStringLiteral(
+        "UPDATE ModPag SET DesPagStampa = 'BONIFICO SU IBAN IT60X0542811101000000123456' WHERE CodPag = 1;"));
+}
+
+// The codes without separators, and descriptions and references as users write them, amounts and dates
+// among their words beside brackets, signs and stops ("ACCONTO (1.234.567,89) DEL 15/03/2023"); with
+// amounts of thirteen digits (tredici) or of seven.
+inline void ScriveImportiNelleDescrizioni(platform::Database& db, bool tredici)
+{
+    NumeraConCodiciSenzaSeparatori(db);
+    const QString importi[] = {
+        tredici ? QStringLiteral("1.234.567.890.123,45") : QStringLiteral("1.234.567,89"),
+        tredici ? QStringLiteral("9.876.543.210.987,65") : QStringLiteral("123.456,78"),
+        tredici ? QStringLiteral("-1.234.567.890.123,45") : QStringLiteral("-12.345,67")};
+    db.Esegui(QStringLiteral("UPDATE Giustificativi SET Descrizione = CASE rowid % 3 WHEN 0 THEN ?1 "
+                             "WHEN 1 THEN ?2 ELSE ?3 END, Riferimento = IFNULL(Riferimento, '') || ' ' || "
+                             "CASE rowid % 2 WHEN 0 THEN ?1 ELSE ?3 END"),
+              {QStringLiteral("ACCONTO (%1) DEL 15/03/2023").arg(importi[0]),
+               QStringLiteral("SALDO FATTURA %1.").arg(importi[1]),
+               QStringLiteral("RATA (%1), SALDO 15/03/2023.").arg(importi[2])});
+}
+
 // The demo's documents as a register that, turned upright, the page holds only with its text columns at
 // their readable room: every invoice numbered with a long code without separators, a tax code for every
 // counterpart, the IBAN in the payment text, amounts of tens of millions (other charges of over a million),

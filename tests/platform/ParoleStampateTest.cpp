@@ -11,8 +11,9 @@ namespace {
 
 using platform::parole::Genere;
 
-// What never breaks on a page is a date, an amount or a number read at a glance; a longer run of digits
-// (a VAT number, an account number) is a code, as letters with digits are.
+// What never breaks on a page is a number a reader reads as one (digits with the separators that belong to
+// it, a sign, a percent) with whatever brackets, quotes or punctuation a text puts around it; any other word
+// with digits is a code, which may break (a tax code among them).
 TEST(ParoleStampate, IlGenereDiUnaParola)
 {
     const struct
@@ -28,10 +29,19 @@ TEST(ParoleStampate, IlGenereDiUnaParola)
         {"25,00%", Genere::Cifre},
         {"000123", Genere::Cifre},
         {"(3)", Genere::Cifre},
-        {"01234567890", Genere::Codice},
-        {"2019-000123", Genere::Codice},
-        {"1001_A9001_CIF", Genere::Codice},
+        {"01234567890", Genere::Cifre},
+        {"2019-000123", Genere::Cifre},
+        {"(1.234.567,89)", Genere::Cifre},
+        {"123.456,78.", Genere::Cifre},
+        {"(-12.345,67),", Genere::Cifre},
+        {"15/03/2023.", Genere::Cifre},
+        {"\u00AB1.234.567.890.123,45\u00BB;", Genere::Cifre},
         {"RSSMRA80A01H501U", Genere::Codice},
+        {"1001_A9001_CIF", Genere::Codice},
+        {"1001_9001", Genere::Codice},
+        {"FT-A-4/2019-PROT-000123", Genere::Codice},
+        {"IT60X0542811101000000123456", Genere::Codice},
+        {"15/03/2023-RATA", Genere::Codice},
         {"FORMAZIONE", Genere::Testo},
         {"(FITTIZIO)", Genere::Testo},
     };

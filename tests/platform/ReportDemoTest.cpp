@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <QDir>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -17,17 +19,18 @@
 
 namespace {
 
-// Every report file the program ships, printed from the demo database with all its rows on a
-// writer at each resolution a printer may have: no heading, code, amount, date or other word breaks
-// over two lines. Then with the register made long (each type's list cut into consecutive tables,
-// descriptions and references that wrap) and documents whose description and supplier hold a word
-// too long for any column: those words alone break, and nothing lies beyond the page's edge.
-class ReportDemo : public ::testing::TestWithParam<int>
+// Every report file the program ships, printed from the demo database with all its rows on a writer at each
+// resolution a printer may have: no heading, code, amount, date or other word breaks over two lines. Then
+// with the register made long (registroLungo: each type's list cut into consecutive tables, descriptions and
+// references that wrap) and documents whose description and supplier hold a word too long for any column:
+// those words alone break, and nothing lies beyond the page's edge. A case for each of the two data sets at
+// each resolution.
+class ReportDemo : public ::testing::TestWithParam<std::tuple<bool, int>>
 {};
 
 TEST_P(ReportDemo, OgniStampaTieneIntereLeSueParole)
 {
-    const int risoluzione = GetParam();
+    const auto [registroLungo, risoluzione] = GetParam();
     QTemporaryDir dati;
     supporto::ContestoDiProva c;
     ASSERT_TRUE(supporto::ApriDemo(c, dati));
@@ -37,42 +40,43 @@ TEST_P(ReportDemo, OgniStampaTieneIntereLeSueParole)
     const QStringList nomi = cartella.entryList({QStringLiteral("*.rpt")});
     ASSERT_GE(nomi.size(), 19);
     const QString pdf = QDir(dati.path()).filePath(QStringLiteral("stampa.pdf"));
-    for (const bool lunghi : {false, true}) {
-        if (lunghi) {
-            prova::AllungaGiustificativi(*c->DatabaseAperto);
-            c->DatabaseAperto->Esegui(
-                QStringLiteral("UPDATE Giustificativi SET Descrizione = Descrizione || ' ' || ?, "
-                               "Riferimento = Riferimento || ' ' || ?"),
-                {contratto, fornitore});
+    if (registroLungo) {
+        prova::AllungaGiustificativi(*c->DatabaseAperto);
+        c->DatabaseAperto->Esegui(
+            QStringLiteral("UPDATE Giustificativi SET Descrizione = Descrizione || ' ' || ?, "
+                           "Riferimento = Riferimento || ' ' || ?"),
+            {contratto, fornitore});
+    }
+    for (const QString& nome : nomi) {
+        SCOPED_TRACE(nome.toStdString() + (registroLungo ? ", registro lungo" : ""));
+        supporto::ReportDaStampare report(*c);
+        prova::PreparaReportSpedito(report, cartella.filePath(nome));
+        ASSERT_NO_THROW(report.Esegui());
+        ASSERT_NE(report.documento, nullptr);
+        {
+            QPdfWriter scrittore(pdf);
+            scrittore.setResolution(risoluzione);
+            scrittore.setPageLayout(platform::Report::Impaginazione(report.orizzontale));
+            platform::Report::DisegnaPagine(*report.documento, scrittore);
         }
-        for (const QString& nome : nomi) {
-            SCOPED_TRACE(nome.toStdString() + (lunghi ? ", registro lungo" : ""));
-            supporto::ReportDaStampare report(*c);
-            prova::PreparaReportSpedito(report, cartella.filePath(nome));
-            ASSERT_NO_THROW(report.Esegui());
-            ASSERT_NE(report.documento, nullptr);
-            {
-                QPdfWriter scrittore(pdf);
-                scrittore.setResolution(risoluzione);
-                scrittore.setPageLayout(platform::Report::Impaginazione(report.orizzontale));
-                platform::Report::DisegnaPagine(*report.documento, scrittore);
-            }
-            QTextDocument documento;
-            documento.setHtml(report.UltimoHtml());
-            const QString stampato = supporto::TestoPdf(pdf);
-            ASSERT_FALSE(stampato.isEmpty());
-            EXPECT_EQ(supporto::PagineOltreIlBordo(pdf), QList<int>{});
-            QStringList spezzate = supporto::ParoleSpezzate(documento.toPlainText(), stampato);
-            spezzate.removeAll(contratto);
-            spezzate.removeAll(fornitore);
-            EXPECT_TRUE(spezzate.isEmpty()) << spezzate.join(QLatin1Char(' ')).toStdString();
-        }
+        QTextDocument documento;
+        documento.setHtml(report.UltimoHtml());
+        const supporto::StampaLetta stampa = supporto::LeggiStampa(pdf);
+        const QString stampato = stampa.Testo();
+        ASSERT_FALSE(stampato.isEmpty());
+        EXPECT_EQ(stampa.OltreIlBordo(), QList<int>{});
+        QStringList spezzate = supporto::ParoleSpezzate(documento.toPlainText(), stampato);
+        spezzate.removeAll(contratto);
+        spezzate.removeAll(fornitore);
+        EXPECT_TRUE(spezzate.isEmpty()) << spezzate.join(QLatin1Char(' ')).toStdString();
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Risoluzioni, ReportDemo, ::testing::Values(96, 300, 600, 1200),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return std::to_string(info.param) + "dpi";
+INSTANTIATE_TEST_SUITE_P(Risoluzioni, ReportDemo,
+                         ::testing::Combine(::testing::Bool(), ::testing::Values(96, 300, 600, 1200)),
+                         [](const ::testing::TestParamInfo<std::tuple<bool, int>>& info) {
+                             return std::string(std::get<0>(info.param) ? "RegistroLungo_" : "Demo_") +
+                                    std::to_string(std::get<1>(info.param)) + "dpi";
                          });
 
 } // namespace

@@ -2,15 +2,16 @@
 
 #include <cmath>
 #include <random>
+#include <tuple>
 
 #include <QDate>
 #include <QDir>
 #include <QPdfWriter>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextDocument>
 
 #include "ReportSpediti.h"
+#include "platform/Convenzioni.h"
 #include "platform/Database.h"
 #include "platform/Report.h"
 #include "rules/GiustificativiCIF.h"
@@ -34,12 +35,14 @@ QVariantList Colonna(platform::Database& db, const QString& sql)
 
 // The demo's documents given values drawn from a seed: words, codes, tax codes and headings of many
 // widths (wide letters and narrow ones, a few letters or tens of them), amounts from cents to hundreds of
-// billions, dates of any day; kept to the first documents of each type, so that every list prints quickly
-// at a printer's highest resolution.
+// billions, dates of any day, and where asked (numeriNelTesto) dates and amounts among the words of the
+// references and descriptions, with a bracket, a sign or a stop beside them ("(1.234,56),", "15/03/2023.");
+// kept to the first documents of each type, so that every list prints quickly at a printer's highest
+// resolution.
 class Generatore
 {
 public:
-    explicit Generatore(unsigned seme) : m_caso(seme) {}
+    Generatore(unsigned seme, bool numeriNelTesto) : m_caso(seme), m_numeriNelTesto(numeriNelTesto) {}
 
     void Scrivi(platform::Database& db)
     {
@@ -103,9 +106,18 @@ private:
     {
         QStringList parole;
         for (int n = Tra(minimo, massimo); n > 0; --n) {
-            parole << Parola();
+            parole << (m_numeriNelTesto && Tra(0, 2) == 0 ? NumeroNelTesto() : Parola());
         }
         return parole.join(QLatin1Char(' '));
+    }
+
+    // A date or an amount as a description holds it: in brackets, after a sign, before a stop or a comma.
+    QString NumeroNelTesto()
+    {
+        static const char* const forme[] = {"(%1)", "%1.", "(-%1),", "-%1", "%1,", "(%1).", "\"%1\""};
+        const QString numero = Tra(0, 1) == 0 ? platform::TestoData(QDate(2000, 1, 1).addDays(Tra(0, 9000)))
+                                              : platform::LocaleProgramma().toString(Importo(), 'f', 2);
+        return QString::fromLatin1(forme[Tra(0, 6)]).arg(numero);
     }
 
     // Letters and digits with or without separators, or digits alone.
@@ -137,22 +149,22 @@ private:
     QString Data() { return QDate(2000, 1, 1).addDays(Tra(0, 9000)).toString(Qt::ISODate); }
 
     std::mt19937 m_caso;
+    bool m_numeriNelTesto;
 };
 
 // Every list the program prints (a report with rows), on generated documents as the program holds them
-// after a start (its own flat-rate documents written again), printed upright and across at each resolution
-// a printer may have: no date or amount breaks inside itself, every word prints (whole, or broken over
-// lines and read back whole from its pieces), and nothing lies outside the area a printer prints. The
-// layout's last resort holds the lists no sharing of the page holds: without it their dates and amounts
-// break.
-class ReportGenerati : public ::testing::TestWithParam<int>
+// after a start (its own flat-rate documents written again), of two seeds, and of a third whose references
+// and descriptions hold dates and amounts beside brackets, signs and stops, printed upright and across at
+// each resolution a printer may have: no number breaks, wherever it stands (NumeriSpezzati), every word of
+// the list prints, whole or broken over lines and read back whole from its pieces, no character is missing,
+// and nothing lies outside the area a printer prints. The layout's last resort holds the lists no sharing of
+// the page holds: without it their dates and amounts break. A case for each seed at each resolution.
+class ReportGenerati : public ::testing::TestWithParam<std::tuple<unsigned, int>>
 {};
 
-TEST_P(ReportGenerati, DateEImportiInteriEOgniParolaNellaPagina)
+TEST_P(ReportGenerati, NumeriInteriEOgniParolaNellaPagina)
 {
-    static const QRegularExpression dataOImporto(
-        QStringLiteral("^((\\d{1,2}/)?\\d{1,2}/\\d{4}|-?\\d{1,3}(\\.\\d{3})*,\\d{2})$"));
-    const int risoluzione = GetParam();
+    const auto [seme, risoluzione] = GetParam();
     const QDir cartella(QStringLiteral(ORVALDA_CARTELLA_RISORSE "/report"));
     QStringList liste;
     for (const QString& nome : cartella.entryList({QStringLiteral("*.rpt")})) {
@@ -163,47 +175,46 @@ TEST_P(ReportGenerati, DateEImportiInteriEOgniParolaNellaPagina)
         }
     }
     ASSERT_GE(liste.size(), 15);
-    for (const unsigned seme : {1U, 2U}) {
-        QTemporaryDir dati;
-        supporto::ContestoDiProva c;
-        ASSERT_TRUE(supporto::ApriDemo(c, dati));
-        Generatore(seme).Scrivi(*c->DatabaseAperto);
-        rules::CreaGiustificativiCIF(*c);
-        const QString pdf = QDir(dati.path()).filePath(QStringLiteral("lista.pdf"));
-        for (const QString& nome : liste) {
-            supporto::ReportDaStampare report(*c);
-            prova::PreparaReportSpedito(report, cartella.filePath(nome));
-            ASSERT_NO_THROW(report.Esegui()) << nome.toStdString();
-            ASSERT_NE(report.documento, nullptr);
-            QTextDocument documento;
-            documento.setHtml(report.UltimoHtml());
-            const QString testo = documento.toPlainText();
-            for (const bool orizzontale : {false, true}) {
-                SCOPED_TRACE(QStringLiteral("seme %1, %2, %3")
-                                 .arg(seme)
-                                 .arg(nome, orizzontale ? "orizzontale" : "verticale")
-                                 .toStdString());
-                {
-                    QPdfWriter scrittore(pdf);
-                    scrittore.setResolution(risoluzione);
-                    scrittore.setPageLayout(platform::Report::Impaginazione(orizzontale));
-                    platform::Report::DisegnaPagine(*report.documento, scrittore);
-                }
-                const QString stampato = supporto::TestoPdf(pdf);
-                ASSERT_FALSE(stampato.isEmpty());
-                const QStringList spezzate = supporto::ParoleSpezzate(testo, stampato);
-                EXPECT_EQ(spezzate.filter(dataOImporto).join(QLatin1Char(' ')).toStdString(), "");
-                EXPECT_EQ(supporto::CaratteriMancanti(testo, stampato).toStdString(), "");
-                EXPECT_EQ(supporto::PagineFuoriDallArea(pdf, 15), QList<int>{});
+    QTemporaryDir dati;
+    supporto::ContestoDiProva c;
+    ASSERT_TRUE(supporto::ApriDemo(c, dati));
+    Generatore(seme, seme == 3).Scrivi(*c->DatabaseAperto);
+    rules::CreaGiustificativiCIF(*c);
+    const QString pdf = QDir(dati.path()).filePath(QStringLiteral("lista.pdf"));
+    for (const QString& nome : liste) {
+        supporto::ReportDaStampare report(*c);
+        prova::PreparaReportSpedito(report, cartella.filePath(nome));
+        ASSERT_NO_THROW(report.Esegui()) << nome.toStdString();
+        ASSERT_NE(report.documento, nullptr);
+        QTextDocument documento;
+        documento.setHtml(report.UltimoHtml());
+        const QString testo = documento.toPlainText();
+        for (const bool orizzontale : {false, true}) {
+            SCOPED_TRACE(
+                QStringLiteral("%1, %2").arg(nome, orizzontale ? "orizzontale" : "verticale").toStdString());
+            {
+                QPdfWriter scrittore(pdf);
+                scrittore.setResolution(risoluzione);
+                scrittore.setPageLayout(platform::Report::Impaginazione(orizzontale));
+                platform::Report::DisegnaPagine(*report.documento, scrittore);
             }
+            const supporto::StampaLetta stampa = supporto::LeggiStampa(pdf);
+            const QString stampato = stampa.Testo();
+            ASSERT_FALSE(stampato.isEmpty());
+            EXPECT_EQ(supporto::NumeriSpezzati(testo, stampato).toStdString(), "");
+            EXPECT_EQ(supporto::ParoleNonStampate(testo, stampato).toStdString(), "");
+            EXPECT_EQ(supporto::CaratteriMancanti(testo, stampato).toStdString(), "");
+            EXPECT_EQ(stampa.FuoriDallArea(15), QList<int>{});
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Risoluzioni, ReportGenerati,
-                         ::testing::Values(72, 96, 110, 150, 200, 300, 600, 1200, 2400),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return std::to_string(info.param) + "dpi";
+                         ::testing::Combine(::testing::Values(1U, 2U, 3U),
+                                            ::testing::Values(72, 96, 110, 150, 200, 300, 600, 1200, 2400)),
+                         [](const ::testing::TestParamInfo<std::tuple<unsigned, int>>& info) {
+                             return "Seme" + std::to_string(std::get<0>(info.param)) + "_" +
+                                    std::to_string(std::get<1>(info.param)) + "dpi";
                          });
 
 } // namespace

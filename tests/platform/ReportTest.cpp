@@ -90,9 +90,10 @@ protected:
         report.Esegui();
         QTextDocument documento;
         documento.setHtml(report.UltimoHtml());
-        Stampato stampato{supporto::TestoPdf(report.filePdf), {}};
+        const supporto::StampaLetta stampa = supporto::LeggiStampa(report.filePdf);
+        Stampato stampato{stampa.Testo(), {}};
         EXPECT_FALSE(stampato.testo.isEmpty());
-        EXPECT_EQ(supporto::PagineOltreIlBordo(report.filePdf), QList<int>{});
+        EXPECT_EQ(stampa.OltreIlBordo(), QList<int>{});
         stampato.spezzate = supporto::ParoleSpezzate(documento.toPlainText(), stampato.testo)
                                 .join(QLatin1Char(' '))
                                 .toStdString();

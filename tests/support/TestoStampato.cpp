@@ -1,8 +1,7 @@
 #include "support/TestoStampato.h"
 
 #include <algorithm>
-#include <functional>
-#include <set>
+#include <vector>
 
 #include <QPdfDocument>
 #include <QPdfSelection>
@@ -10,54 +9,60 @@
 
 namespace support {
 
-QString TestoPdf(const QString& percorso)
+StampaLetta LeggiStampa(const QString& percorso)
 {
     QPdfDocument pdf;
+    StampaLetta stampa;
     if (pdf.load(percorso) != QPdfDocument::Error::None) {
-        return {};
+        return stampa;
     }
-    QString testo;
     for (int pagina = 0; pagina < pdf.pageCount(); ++pagina) {
-        testo += pdf.getAllText(pagina).text() + QLatin1Char('\n');
+        const QPdfSelection testo = pdf.getAllText(pagina);
+        stampa.pagine << testo.text();
+        stampa.testi << testo.boundingRectangle();
+        stampa.misure << pdf.pagePointSize(pagina);
+    }
+    return stampa;
+}
+
+QString StampaLetta::Testo() const
+{
+    QString testo;
+    for (const QString& pagina : pagine) {
+        testo += pagina + QLatin1Char('\n');
     }
     return testo;
 }
 
-QStringList TestoPagine(const QString& percorso)
+QStringList StampaLetta::TestoPagine() const
 {
-    QPdfDocument pdf;
-    pdf.load(percorso);
-    QStringList pagine;
-    for (int pagina = 0; pagina < pdf.pageCount(); ++pagina) {
-        pagine << pdf.getAllText(pagina).text().simplified();
+    QStringList semplici;
+    for (const QString& pagina : pagine) {
+        semplici << pagina.simplified();
     }
-    return pagine;
+    return semplici;
 }
 
-QList<int> PagineOltreIlBordo(const QString& percorso)
+QList<int> StampaLetta::OltreIlBordo() const
 {
-    QPdfDocument pdf;
-    pdf.load(percorso);
     QList<int> oltre;
-    for (int pagina = 0; pagina < pdf.pageCount(); ++pagina) {
-        if (pdf.getAllText(pagina).boundingRectangle().right() > pdf.pagePointSize(pagina).width()) {
+    for (int pagina = 0; pagina < pagine.size(); ++pagina) {
+        if (testi.at(pagina).right() > misure.at(pagina).width()) {
             oltre << pagina;
         }
     }
     return oltre;
 }
 
-QList<int> PagineFuoriDallArea(const QString& percorso, qreal margineMm)
+QList<int> StampaLetta::FuoriDallArea(qreal margineMm) const
 {
-    QPdfDocument pdf;
-    pdf.load(percorso);
     // A glyph's box may pass its line by a little; a line outside the area passes it by far more.
     const qreal margine = margineMm * 72 / 25.4 - 1;
     QList<int> fuori;
-    for (int pagina = 0; pagina < pdf.pageCount(); ++pagina) {
-        const QSizeF pagine = pdf.pagePointSize(pagina);
-        const QRectF area(margine, margine, pagine.width() - 2 * margine, pagine.height() - 2 * margine);
-        const QRectF testo = pdf.getAllText(pagina).boundingRectangle();
+    for (int pagina = 0; pagina < pagine.size(); ++pagina) {
+        const QSizeF misura = misure.at(pagina);
+        const QRectF area(margine, margine, misura.width() - 2 * margine, misura.height() - 2 * margine);
+        const QRectF testo = testi.at(pagina);
         if (!testo.isEmpty() && !area.contains(testo)) {
             fuori << pagina;
         }
@@ -65,98 +70,185 @@ QList<int> PagineFuoriDallArea(const QString& percorso, qreal margineMm)
     return fuori;
 }
 
+QString TestoPdf(const QString& percorso)
+{
+    return LeggiStampa(percorso).Testo();
+}
+
+QStringList TestoPagine(const QString& percorso)
+{
+    return LeggiStampa(percorso).TestoPagine();
+}
+
+QList<int> PagineOltreIlBordo(const QString& percorso)
+{
+    return LeggiStampa(percorso).OltreIlBordo();
+}
+
+QList<int> PagineFuoriDallArea(const QString& percorso, qreal margineMm)
+{
+    return LeggiStampa(percorso).FuoriDallArea(margineMm);
+}
+
 namespace {
 
 // Words are what blanks and line ends separate.
+bool Separa(QChar carattere)
+{
+    return carattere.isSpace() || carattere == QChar(0x00A0) || carattere == QChar(0x2028) ||
+           carattere == QChar(0x2029);
+}
+
 QStringList Parole(const QString& testo)
 {
     static const QRegularExpression spazi(QStringLiteral("[\\s\\x{00A0}\\x{2028}\\x{2029}]+"));
     return testo.split(spazi, Qt::SkipEmptyParts);
 }
 
+// A word of the document as its print holds it: the stretches of the printed text it is read from, one
+// when it prints whole, none when the print does not hold it.
+struct ParolaLetta
+{
+    QString parola;
+    QStringList pezzi;
+};
+
+// The words of the document, each read in the printed text after the one before it, its characters in a
+// row with nothing but blanks and line ends between them: a word broken over lines is read from its pieces.
+// The reader leaves out what separates two lines where the second starts after a line separator ("IL"
+// "PROGETTO" read "ILPROGETTO"), so the words are read in the printed text without its blanks and line
+// ends, and a word's pieces are where those fall inside it. A hyphen that ends a line, which the reader
+// gives as U+FFFE, is read as the hyphen it is. What the print adds (a table's header at each page, the
+// page's number) is passed over.
+std::vector<ParolaLetta> LeggiParole(const QString& testoDocumento, const QString& testoStampato)
+{
+    QString continuo;
+    std::vector<qsizetype> posti;
+    continuo.reserve(testoStampato.size());
+    posti.reserve(static_cast<std::size_t>(testoStampato.size()));
+    for (qsizetype i = 0; i < testoStampato.size(); ++i) {
+        const QChar carattere = testoStampato.at(i);
+        if (!Separa(carattere)) {
+            continuo += carattere == QChar(0xFFFE) ? QLatin1Char('-') : carattere;
+            posti.push_back(i);
+        }
+    }
+    const QStringList parole = Parole(testoDocumento);
+    std::vector<ParolaLetta> lette;
+    qsizetype da = 0;
+    for (qsizetype p = 0; p < parole.size(); ++p) {
+        const QString& parola = parole.at(p);
+        ParolaLetta& letta = lette.emplace_back(ParolaLetta{parola, {}});
+        const qsizetype dove = continuo.indexOf(parola, da);
+        if (dove < 0) {
+            continue;
+        }
+        // A word read past something the print holds first: what the print adds, or the rest of a row that
+        // the page's foot cut, printed on the next page after the row's other cells. In that case the next
+        // word comes before it, and the reading goes on from where it was.
+        const bool avanti =
+            dove == da || p + 1 == parole.size() || continuo.indexOf(parole.at(p + 1), da) >= dove;
+        qsizetype inizio = dove;
+        for (qsizetype i = dove; i < dove + parola.size(); ++i) {
+            const auto posto = static_cast<std::size_t>(i);
+            if (i + 1 == dove + parola.size() || posti[posto + 1] != posti[posto] + 1) {
+                letta.pezzi << continuo.mid(inizio, i + 1 - inizio);
+                inizio = i + 1;
+            }
+        }
+        if (avanti) {
+            da = dove + parola.size();
+        }
+    }
+    return lette;
+}
+
 } // namespace
 
 QStringList ParoleSpezzate(const QString& testoDocumento, const QString& testoStampato)
 {
-    const QStringList stampate = Parole(testoStampato);
-    const std::set<QString> intere(stampate.begin(), stampate.end());
     QStringList spezzate;
-    for (const QString& parola : Parole(testoDocumento)) {
-        if (intere.count(parola) == 0 && !spezzate.contains(parola)) {
-            spezzate << parola;
+    for (const ParolaLetta& letta : LeggiParole(testoDocumento, testoStampato)) {
+        if (letta.pezzi.size() != 1 && !spezzate.contains(letta.parola)) {
+            spezzate << letta.parola;
         }
+    }
+    return spezzate;
+}
+
+std::map<QString, qsizetype> RigheCorteDelleParoleSpezzate(const QString& testoDocumento,
+                                                           const QString& testoStampato)
+{
+    std::map<QString, qsizetype> spezzate;
+    for (const ParolaLetta& letta : LeggiParole(testoDocumento, testoStampato)) {
+        if (letta.pezzi.size() < 2) {
+            continue;
+        }
+        qsizetype corta = letta.pezzi.front().size();
+        for (qsizetype i = 0; i + 1 < letta.pezzi.size(); ++i) {
+            corta = std::min(corta, letta.pezzi.at(i).size());
+        }
+        const auto [trovata, nuova] = spezzate.emplace(letta.parola, corta);
+        trovata->second = std::min(trovata->second, corta);
     }
     return spezzate;
 }
 
 namespace {
 
-// Each word of the document that the print breaks over lines, read as consecutive stretches of the printed
-// text that make it up (a hyphen that ends a line, which the reader gives as U+FFFE, included), handed with
-// its pieces to trovata at each place it prints.
-void PerOgniParolaSpezzata(const QString& testoDocumento, const QString& testoStampato,
-                           const std::function<void(const QString&, const QStringList&)>& trovata)
+// What a print holds fewer times than its document, each with how many are missing.
+QString Mancanti(const std::map<QString, qsizetype>& conti)
 {
-    const QStringList documento = Parole(testoDocumento);
-    const std::set<QString> parole(documento.begin(), documento.end());
-    qsizetype piuLunga = 0;
-    for (const QString& parola : parole) {
-        piuLunga = std::max(piuLunga, parola.size());
-    }
-    QStringList righe = Parole(testoStampato);
-    for (QString& riga : righe) {
-        riga.replace(QChar(0xFFFE), QLatin1Char('-'));
-    }
-    for (qsizetype inizio = 0; inizio < righe.size(); ++inizio) {
-        QString parola = righe.at(inizio);
-        QStringList pezzi{parola};
-        for (qsizetype fine = inizio + 1; fine < righe.size() && parola.size() < piuLunga; ++fine) {
-            parola += righe.at(fine);
-            pezzi << righe.at(fine);
-            if (parole.count(parola) != 0) {
-                trovata(parola, pezzi);
-            }
+    QStringList mancanti;
+    for (const auto& [voce, conto] : conti) {
+        if (conto > 0) {
+            mancanti << voce + QLatin1Char(' ') + QString::number(conto);
         }
     }
+    return mancanti.join(QStringLiteral(", "));
 }
 
 } // namespace
 
-std::map<QString, qsizetype> RigheCorteDelleParoleSpezzate(const QString& testoDocumento,
-                                                           const QString& testoStampato)
+QString NumeriSpezzati(const QString& testoDocumento, const QString& testoStampato)
 {
-    std::map<QString, qsizetype> spezzate;
-    PerOgniParolaSpezzata(testoDocumento, testoStampato,
-                          [&spezzate](const QString& parola, const QStringList& pezzi) {
-                              qsizetype corta = pezzi.front().size();
-                              for (qsizetype i = 0; i + 1 < pezzi.size(); ++i) {
-                                  corta = std::min(corta, pezzi.at(i).size());
-                              }
-                              const auto [letta, nuova] = spezzate.emplace(parola, corta);
-                              letta->second = std::min(letta->second, corta);
-                          });
-    return spezzate;
+    static const QRegularExpression numero(QStringLiteral("^[(\\[{\"'\\x{AB}\\x{201C}\\x{2018}]*"
+                                                          "[-+]?\\d+([.,/-]\\d+)*%?"
+                                                          "[)\\]}\"'\\x{BB}\\x{201D}\\x{2019}.,;:!?]*$"));
+    std::map<QString, qsizetype> spezzati;
+    for (const ParolaLetta& letta : LeggiParole(testoDocumento, testoStampato)) {
+        if (letta.pezzi.size() != 1 && numero.match(letta.parola).hasMatch()) {
+            ++spezzati[letta.parola];
+        }
+    }
+    return Mancanti(spezzati);
+}
+
+QString ParoleNonStampate(const QString& testoDocumento, const QString& testoStampato)
+{
+    std::map<QString, qsizetype> perse;
+    for (const ParolaLetta& letta : LeggiParole(testoDocumento, testoStampato)) {
+        if (letta.pezzi.isEmpty()) {
+            ++perse[letta.parola];
+        }
+    }
+    return Mancanti(perse);
 }
 
 QString CaratteriMancanti(const QString& testoDocumento, const QString& testoStampato)
 {
-    std::map<char32_t, qsizetype> conti;
+    std::map<QString, qsizetype> conti;
     const auto Conta = [&conti](const QString& testo, qsizetype verso) {
         for (const char32_t carattere : testo.toUcs4()) {
             if (!QChar::isSpace(carattere) && carattere != 0x2028 && carattere != 0x2029) {
-                conti[carattere == 0xFFFE ? U'-' : carattere] += verso;
+                const char32_t letto = carattere == 0xFFFE ? U'-' : carattere;
+                conti[QString::fromUcs4(&letto, 1)] += verso;
             }
         }
     };
     Conta(testoDocumento, 1);
     Conta(testoStampato, -1);
-    QStringList mancanti;
-    for (const auto& [carattere, conto] : conti) {
-        if (conto > 0) {
-            mancanti << QString::fromUcs4(&carattere, 1) + QLatin1Char(' ') + QString::number(conto);
-        }
-    }
-    return mancanti.join(QStringLiteral(", "));
+    return Mancanti(conti);
 }
 
 QStringList ImprontaPdf(const QString& percorso)

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <iterator>
 #include <map>
 #include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include <QAction>
 #include <QApplication>
@@ -230,10 +236,11 @@ TEST(ReportQt, LaStampaDallAnteprimaTieneIntereDateEImporti)
         stampante->setOutputFileName(pdf);
         stampante->setResolution(risoluzione);
         pagine->print();
-        const QString stampato = supporto::TestoPdf(pdf);
+        const supporto::StampaLetta stampa = supporto::LeggiStampa(pdf);
+        const QString stampato = stampa.Testo();
         ASSERT_TRUE(stampato.contains(QStringLiteral("900001 FT-A-1 03/10/2019")))
             << stampato.left(2000).toStdString();
-        EXPECT_EQ(supporto::PagineOltreIlBordo(pdf), QList<int>{});
+        EXPECT_EQ(stampa.OltreIlBordo(), QList<int>{});
         EXPECT_EQ(
             supporto::ParoleSpezzate(documento.toPlainText(), stampato).join(QLatin1Char(' ')).toStdString(),
             "");
@@ -267,59 +274,84 @@ void StampaDallAnteprima(QPrintPreviewDialog& anteprima, int risoluzione, const 
     anteprima.findChild<QPrintPreviewWidget*>()->print();
 }
 
+// The lists the program prints across the page (their report files say "orientamento: orizzontale"), each
+// on the demo and on a long register but the check list, which reads no document: a list and its data.
+std::vector<std::tuple<bool, std::string>> ListeOrizzontali()
+{
+    const QDir cartella(QStringLiteral(ORVALDA_CARTELLA_RISORSE "/report"));
+    std::vector<std::tuple<bool, std::string>> liste;
+    for (const bool lungo : {false, true}) {
+        for (const QString& nome : cartella.entryList({QStringLiteral("*.rpt")})) {
+            if (platform::Report::LeggiDefinizione(cartella.filePath(nome)).orizzontale &&
+                !(lungo && nome == QLatin1String("R1_CheckList.rpt"))) {
+                liste.emplace_back(lungo, nome.toStdString());
+            }
+        }
+    }
+    return liste;
+}
+
 // Every list the program prints across the page, turned upright in its preview ("Verticale") and
 // printed through the preview's own printer at its 96 dpi and at a printer's 1200, from the demo and
 // from a long register: no date, amount or other word breaks inside itself, and no text lies outside
-// the area the printer prints (a group's heading moves whole with its table to the next page).
-TEST(ReportQt, LeListeGirateInVerticaleTengonoIntereDateEImporti)
+// the area the printer prints (a group's heading moves whole with its table to the next page). A case for
+// each list on each data set; the program prints six lists or more across.
+class ListaGirataInVerticale : public ::testing::TestWithParam<std::tuple<bool, std::string>>
+{};
+
+TEST_P(ListaGirataInVerticale, TieneIntereDateEImporti)
 {
+    const auto liste = ListeOrizzontali();
+    ASSERT_GE(std::count_if(liste.begin(), liste.end(), [](const auto& voce) { return !std::get<0>(voce); }),
+              6);
+    const auto& [lungo, lista] = GetParam();
+    const QString nome = QString::fromStdString(lista);
     QTemporaryDir dati;
     supporto::ContestoDiProva c;
     ASSERT_TRUE(supporto::ApriDemo(c, dati));
-    const QDir cartella(QStringLiteral(ORVALDA_CARTELLA_RISORSE "/report"));
-    QStringList liste;
-    for (const QString& nome : cartella.entryList({QStringLiteral("*.rpt")})) {
-        if (platform::Report::LeggiDefinizione(cartella.filePath(nome)).orizzontale) {
-            liste << nome;
-        }
+    if (lungo) {
+        prova::AllungaGiustificativi(*c->DatabaseAperto);
     }
-    ASSERT_GE(liste.size(), 6);
-    for (const bool lungo : {false, true}) {
-        if (lungo) {
-            prova::AllungaGiustificativi(*c->DatabaseAperto);
-        }
-        for (const QString& nome : liste) {
-            // The check list reads no document.
-            if (lungo && nome == QLatin1String("R1_CheckList.rpt")) {
-                continue;
-            }
-            const PagineNuove aperte;
-            QWidget finestra;
-            platform::ReportQt report(*c, &finestra);
-            report.nomeFileReport = cartella.filePath(nome);
-            report.Esegui();
-            auto* anteprima = aperte.Prima();
-            ASSERT_NE(anteprima, nullptr);
-            GiraInVerticale(*anteprima);
-            ASSERT_EQ(anteprima->printer()->pageLayout().orientation(), QPageLayout::Portrait);
-            QTextDocument documento;
-            documento.setHtml(report.UltimoHtml());
-            for (const int risoluzione : {96, 1200}) {
-                SCOPED_TRACE(nome.toStdString() + (lungo ? ", registro lungo, " : ", ") +
-                             std::to_string(risoluzione));
-                const QString pdf = QDir(dati.path()).filePath(QStringLiteral("verticale.pdf"));
-                StampaDallAnteprima(*anteprima, risoluzione, pdf);
-                const QString stampato = supporto::TestoPdf(pdf);
-                ASSERT_FALSE(stampato.isEmpty());
-                EXPECT_EQ(supporto::PagineFuoriDallArea(pdf, 15), QList<int>{});
-                const QStringList spezzate = supporto::ParoleSpezzate(documento.toPlainText(), stampato);
-                static const QRegularExpression cifra(QStringLiteral("\\d"));
-                EXPECT_EQ(spezzate.filter(cifra).join(QLatin1Char(' ')).toStdString(), "");
-            }
-            anteprima->close();
-        }
+    const PagineNuove aperte;
+    QWidget finestra;
+    platform::ReportQt report(*c, &finestra);
+    report.nomeFileReport = QDir(QStringLiteral(ORVALDA_CARTELLA_RISORSE "/report")).filePath(nome);
+    report.Esegui();
+    auto* anteprima = aperte.Prima();
+    ASSERT_NE(anteprima, nullptr);
+    GiraInVerticale(*anteprima);
+    ASSERT_EQ(anteprima->printer()->pageLayout().orientation(), QPageLayout::Portrait);
+    QTextDocument documento;
+    documento.setHtml(report.UltimoHtml());
+    for (const int risoluzione : {96, 1200}) {
+        SCOPED_TRACE(risoluzione);
+        const QString pdf = QDir(dati.path()).filePath(QStringLiteral("verticale.pdf"));
+        StampaDallAnteprima(*anteprima, risoluzione, pdf);
+        const supporto::StampaLetta stampa = supporto::LeggiStampa(pdf);
+        const QString stampato = stampa.Testo();
+        ASSERT_FALSE(stampato.isEmpty());
+        EXPECT_EQ(stampa.FuoriDallArea(15), QList<int>{});
+        const QStringList spezzate = supporto::ParoleSpezzate(documento.toPlainText(), stampato);
+        static const QRegularExpression cifra(QStringLiteral("\\d"));
+        EXPECT_EQ(spezzate.filter(cifra).join(QLatin1Char(' ')).toStdString(), "");
     }
+    anteprima->close();
 }
+
+// A gtest name of the list's file: its letters and digits, the rest made "_".
+std::string NomeDelCaso(const std::string& testo)
+{
+    std::string nome = testo;
+    std::replace_if(
+        nome.begin(), nome.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    return nome;
+}
+
+INSTANTIATE_TEST_SUITE_P(ReportQt, ListaGirataInVerticale, ::testing::ValuesIn(ListeOrizzontali()),
+                         [](const ::testing::TestParamInfo<std::tuple<bool, std::string>>& info) {
+                             return std::string(std::get<0>(info.param) ? "RegistroLungo_" : "Demo_") +
+                                    NomeDelCaso(std::get<1>(info.param));
+                         });
 
 } // namespace
 
@@ -391,24 +423,56 @@ QRegularExpression CodiceAiSeparatori(const QString& codice)
     return QRegularExpression(modello);
 }
 
-// The register and the project's list turned upright in their preview and printed through its printer at
-// its 96 dpi and at a printer's 300 and 1200 (the layout rounds the columns otherwise at each), with long
-// codes: invoice numbers with separators ("FT-A-4/2019-PROT-000013") and amounts over a million; or a few
-// codes without a separator together (an IBAN, two tax codes and a 29-character number as invoice numbers)
-// beside the IBAN in the payment text of most documents; or such codes in every document, amounts of tens of
-// millions and text of words whose first letters are wide ("CONSULENZA FORMAZIONE NOLEGGIO"), which the page
-// holds only with the text columns at their readable room; or with the same and tax codes of wide letters
+// The data of a print of the long codes: its name, what writes it on the demo, a word its print holds.
+struct DatiCodiciLunghi
+{
+    const char* nome;
+    void (*scrivi)(platform::Database&);
+    const char* stampato;
+};
+
+void ScriveImportiDiSetteCifre(platform::Database& db)
+{
+    prova::ScriveImportiNelleDescrizioni(db, false);
+}
+
+void ScriveImportiDiTrediciCifre(platform::Database& db)
+{
+    prova::ScriveImportiNelleDescrizioni(db, true);
+}
+
+constexpr DatiCodiciLunghi CodiciLunghi[] = {
+    {"CodiciConSeparatori", prova::AllungaCodiciEImporti, "PROT"},
+    {"CodiciSenzaSeparatori", prova::NumeraConCodiciSenzaSeparatori, "IBAN"},
+    {"IbanComeNumeriDiFattura", prova::NumeraConIban, "IBAN"},
+    {"IbanNelPagamento", prova::ScriveIbanNelPagamento, "IBAN"},
+    {"ImportiNelleDescrizioni", ScriveImportiDiSetteCifre, "SALDO"},
+    {"ImportiDiTrediciCifre", ScriveImportiDiTrediciCifre, "SALDO"},
+    {"ParoleLargheInTesta", prova::ScriveParoleLargheInTesta, "IBAN"},
+    {"CodiciFiscaliLarghi", prova::ScriveCodiciFiscaliLarghi, "IBAN"},
+};
+
+// The register and the project's list printed through their preview's printer at its 96 dpi and at a
+// printer's 300 and 1200 (the layout rounds the columns otherwise at each), across and turned upright, with
+// long codes: invoice numbers with separators ("FT-A-4/2019-PROT-000013") and amounts over a million; or a
+// few codes without a separator together (an IBAN, two tax codes and a 29-character number as invoice
+// numbers) beside the IBAN in the payment text of most documents; the same with every invoice numbered with
+// an IBAN; the demo with only the IBAN in the payment text; the codes without a separator with descriptions
+// and references holding amounts and dates beside brackets, signs and stops ("ACCONTO (1.234.567,89) DEL
+// 15/03/2023"), of seven digits or of thirteen; such codes in every document, amounts of tens of millions
+// and text of words whose first letters are wide ("CONSULENZA FORMAZIONE NOLEGGIO"), which the page holds
+// only with the text columns at their readable room; or the same with tax codes of wide letters
 // ("WWWWWW80A01H501U"), which the page holds only with the codes kept to nothing; each beside the flat-rate
-// documents the program's start writes again ("1001_A9001_CIF", the operator's VAT number as tax code). Every
-// column of text keeps room for a readable word: a word of up to six letters prints whole, and a longer one
-// that breaks puts six letters or more on each line but its last (before, the codes without a separator kept
-// their width and the descriptions ran down the page one to four letters a line, on more than twice the
-// pages; then the room was six letters' share of a word's width, and "FORMA" "ZIONE" broke after five; then
-// no sharing held the wide tax codes, and the dates and amounts broke; then the flat-rate documents' VAT
-// number kept its whole width and the dates and amounts broke again); a code with separators breaks only
-// after them, no date or amount breaks, nothing lies outside the area the printer prints, and the list takes
-// at most twice the pages it takes across.
-TEST(ReportQt, LeListeGirateInVerticaleConCodiciLunghiRestanoLeggibili)
+// documents the program's start writes again ("1001_A9001_CIF", the operator's VAT number as tax code). No
+// number breaks, in either orientation, wherever it stands (a VAT number, an amount in a description).
+// Upright, every column of text keeps room for a readable word: a word of up to six letters prints whole,
+// and a longer one that breaks puts six letters or more on each line but its last; a code with separators
+// breaks only after them, nothing lies outside the area the printer prints, and the list takes at most
+// twice the pages it takes across. A case for each list on each data set.
+class ListaConCodiciLunghi : public ::testing::TestWithParam<std::tuple<std::size_t, std::string>>
+{};
+
+TEST_P(ListaConCodiciLunghi, GirataInVerticaleRestaLeggibile)
 {
     static const QRegularExpression corta(QStringLiteral("^\\D{1,6}$"));
     static const QRegularExpression dataOImporto(
@@ -416,69 +480,73 @@ TEST(ReportQt, LeListeGirateInVerticaleConCodiciLunghiRestanoLeggibili)
     static const QRegularExpression codice(QStringLiteral("^(?=.*\\d)(?=.*[A-Za-z])"));
     static const QRegularExpression separatore(QStringLiteral("[-/_.]"));
     static const QRegularExpression cifra(QStringLiteral("\\d"));
-    struct Caso
-    {
-        const char* nome;
-        void (*codici)(platform::Database&);
-        const char* stampato;
-    };
-    for (const Caso& caso : {Caso{"codici con separatori", prova::AllungaCodiciEImporti, "PROT"},
-                             Caso{"codici senza separatori", prova::NumeraConCodiciSenzaSeparatori, "IBAN"},
-                             Caso{"parole larghe in testa", prova::ScriveParoleLargheInTesta, "IBAN"},
-                             Caso{"codici fiscali larghi", prova::ScriveCodiciFiscaliLarghi, "IBAN"}}) {
-        QTemporaryDir dati;
-        supporto::ContestoDiProva c;
-        ASSERT_TRUE(supporto::ApriDemo(c, dati));
-        caso.codici(*c->DatabaseAperto);
-        // The program's start writes again the flat-rate documents the update overwrote.
-        rules::CreaGiustificativiCIF(*c);
-        const QString pdf = QDir(dati.path()).filePath(QStringLiteral("lista.pdf"));
-        for (const char* nome : {"RPT_ANAGRAFICA_GIUSTIFICATIVI.rpt", "RPT_GIUSTIFICATIVI.rpt"}) {
-            const PagineNuove aperte;
-            QWidget finestra;
-            platform::ReportQt report(*c, &finestra);
-            report.nomeFileReport = QStringLiteral(ORVALDA_CARTELLA_RISORSE "/report/") + QLatin1String(nome);
-            report.Esegui();
-            auto* anteprima = aperte.Prima();
-            ASSERT_NE(anteprima, nullptr);
-            std::map<int, qsizetype> orizzontali;
-            for (const int risoluzione : {96, 300, 1200}) {
-                StampaDallAnteprima(*anteprima, risoluzione, pdf);
-                orizzontali[risoluzione] = supporto::TestoPagine(pdf).size();
-            }
-            GiraInVerticale(*anteprima);
-            QTextDocument documento;
-            documento.setHtml(report.UltimoHtml());
-            for (const int risoluzione : {96, 300, 1200}) {
-                SCOPED_TRACE(std::string(caso.nome) + ", " + nome + ", " + std::to_string(risoluzione));
-                StampaDallAnteprima(*anteprima, risoluzione, pdf);
-                const QString stampato = supporto::TestoPdf(pdf);
-                ASSERT_TRUE(stampato.contains(QLatin1String(caso.stampato)))
-                    << stampato.left(2000).toStdString();
-                const QStringList spezzate = supporto::ParoleSpezzate(documento.toPlainText(), stampato);
-                EXPECT_EQ(spezzate.filter(corta).join(QLatin1Char(' ')).toStdString(), "");
-                QStringList strette;
-                for (const auto& [parola, lettere] :
-                     supporto::RigheCorteDelleParoleSpezzate(documento.toPlainText(), stampato)) {
-                    if (lettere < 6 && !parola.contains(cifra)) {
-                        strette << QStringLiteral("%1 (%2)").arg(parola).arg(lettere);
-                    }
-                }
-                EXPECT_EQ(strette.join(QLatin1Char(' ')).toStdString(), "");
-                EXPECT_EQ(spezzate.filter(dataOImporto).join(QLatin1Char(' ')).toStdString(), "");
-                QStringList codiciSpezzati;
-                for (const QString& parola : spezzate.filter(codice).filter(separatore)) {
-                    if (!CodiceAiSeparatori(parola).match(stampato).hasMatch()) {
-                        codiciSpezzati << parola;
-                    }
-                }
-                EXPECT_EQ(codiciSpezzati.join(QLatin1Char(' ')).toStdString(), "");
-                EXPECT_EQ(supporto::PagineFuoriDallArea(pdf, 15), QList<int>{});
-                EXPECT_LE(supporto::TestoPagine(pdf).size(), 2 * orizzontali[risoluzione]);
-            }
-            anteprima->close();
-        }
+    const auto [indice, nome] = GetParam();
+    const DatiCodiciLunghi& caso = CodiciLunghi[indice];
+    QTemporaryDir dati;
+    supporto::ContestoDiProva c;
+    ASSERT_TRUE(supporto::ApriDemo(c, dati));
+    caso.scrivi(*c->DatabaseAperto);
+    // The program's start writes again the flat-rate documents the update overwrote.
+    rules::CreaGiustificativiCIF(*c);
+    const QString pdf = QDir(dati.path()).filePath(QStringLiteral("lista.pdf"));
+    const PagineNuove aperte;
+    QWidget finestra;
+    platform::ReportQt report(*c, &finestra);
+    report.nomeFileReport =
+        QStringLiteral(ORVALDA_CARTELLA_RISORSE "/report/") + QString::fromStdString(nome);
+    report.Esegui();
+    auto* anteprima = aperte.Prima();
+    ASSERT_NE(anteprima, nullptr);
+    QTextDocument documento;
+    documento.setHtml(report.UltimoHtml());
+    const QString testo = documento.toPlainText();
+    std::map<int, qsizetype> orizzontali;
+    for (const int risoluzione : {96, 300, 1200}) {
+        SCOPED_TRACE("orizzontale, " + std::to_string(risoluzione));
+        StampaDallAnteprima(*anteprima, risoluzione, pdf);
+        const supporto::StampaLetta stampa = supporto::LeggiStampa(pdf);
+        orizzontali[risoluzione] = stampa.pagine.size();
+        EXPECT_EQ(supporto::NumeriSpezzati(testo, stampa.Testo()).toStdString(), "");
     }
+    GiraInVerticale(*anteprima);
+    for (const int risoluzione : {96, 300, 1200}) {
+        SCOPED_TRACE("verticale, " + std::to_string(risoluzione));
+        StampaDallAnteprima(*anteprima, risoluzione, pdf);
+        const supporto::StampaLetta stampa = supporto::LeggiStampa(pdf);
+        const QString stampato = stampa.Testo();
+        ASSERT_TRUE(stampato.contains(QLatin1String(caso.stampato))) << stampato.left(2000).toStdString();
+        const QStringList spezzate = supporto::ParoleSpezzate(testo, stampato);
+        EXPECT_EQ(spezzate.filter(corta).join(QLatin1Char(' ')).toStdString(), "");
+        QStringList strette;
+        for (const auto& [parola, lettere] : supporto::RigheCorteDelleParoleSpezzate(testo, stampato)) {
+            if (lettere < 6 && !parola.contains(cifra)) {
+                strette << QStringLiteral("%1 (%2)").arg(parola).arg(lettere);
+            }
+        }
+        EXPECT_EQ(strette.join(QLatin1Char(' ')).toStdString(), "");
+        EXPECT_EQ(spezzate.filter(dataOImporto).join(QLatin1Char(' ')).toStdString(), "");
+        EXPECT_EQ(supporto::NumeriSpezzati(testo, stampato).toStdString(), "");
+        QStringList codiciSpezzati;
+        for (const QString& parola : spezzate.filter(codice).filter(separatore)) {
+            if (!CodiceAiSeparatori(parola).match(stampato).hasMatch()) {
+                codiciSpezzati << parola;
+            }
+        }
+        EXPECT_EQ(codiciSpezzati.join(QLatin1Char(' ')).toStdString(), "");
+        EXPECT_EQ(stampa.FuoriDallArea(15), QList<int>{});
+        EXPECT_LE(stampa.pagine.size(), 2 * orizzontali[risoluzione]);
+    }
+    anteprima->close();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    ReportQt, ListaConCodiciLunghi,
+    ::testing::Combine(::testing::Range(std::size_t{0}, std::size(CodiciLunghi)),
+                       ::testing::Values(std::string("RPT_ANAGRAFICA_GIUSTIFICATIVI.rpt"),
+                                         std::string("RPT_GIUSTIFICATIVI.rpt"))),
+    [](const ::testing::TestParamInfo<std::tuple<std::size_t, std::string>>& info) {
+        return std::string(CodiciLunghi[std::get<0>(info.param)].nome) + "_" +
+               NomeDelCaso(std::get<1>(info.param));
+    });
 
 } // namespace
