@@ -1,6 +1,7 @@
 #include "platform/AdattaPagina.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -272,7 +273,7 @@ enum class Codici
 // word its readable room: beside invoice numbers without separators, tax codes of wide letters
 // ("WWWWWW80A01H501U") leave no room for a readable part of each code. Where none of these holds a table,
 // the last resort does (UltimaRisorsa), first with a smaller type; a column goes below its readable word
-// only there.
+// only there. Before the codes break anywhere in every column, some columns keep theirs whole (Scelte).
 struct Ritegno
 {
     Codici codici;
@@ -295,15 +296,20 @@ std::vector<qreal> Rotte(const LetturaTabella& lettura)
     return rotte;
 }
 
-// Per column, the width its text keeps whole in that choice.
-std::vector<qreal> Intere(const LetturaTabella& lettura, const Ritegno& ritegno)
+// Per column, the width its text keeps whole in that choice. A column whose codes are no wider than
+// interiFino keeps them whole whatever the choice; another keeps, where righe is given, the room of its
+// widest code broken anywhere on that many lines (its widest character read, LeggiTabella).
+std::vector<qreal> Intere(const LetturaTabella& lettura, const Ritegno& ritegno, qreal interiFino = 0,
+                          int righe = 0)
 {
     std::vector<qreal> intere(lettura.misure.size());
     for (std::size_t c = 0; c < intere.size(); ++c) {
         const MisureColonna& misura = lettura.misure[c];
-        const qreal codici = ritegno.codici == Codici::Interi         ? misura.codici
-                             : ritegno.codici == Codici::AiSeparatori ? misura.pezzi
-                                                                      : 0;
+        // Each line of a code broken anywhere but the last may leave up to a character's room unused.
+        const qreal suPiuRighe = righe > 0 ? (misura.codici + (righe - 1) * misura.carattere) / righe : 0;
+        const qreal codici = ritegno.codici == Codici::Interi || misura.codici <= interiFino ? misura.codici
+                             : ritegno.codici == Codici::AiSeparatori ? std::max(misura.pezzi, suPiuRighe)
+                                                                      : suPiuRighe;
         const qreal leggibili = ritegno.codici == Codici::Nessuno ? misura.leggibiliTesto : misura.leggibili;
         // Qt lays a column that cannot break out a fraction of a pixel wider than its words, and one that
         // can break a fraction narrower: what a column keeps has a pixel to spare. The readable room has one
@@ -315,6 +321,43 @@ std::vector<qreal> Intere(const LetturaTabella& lettura, const Ritegno& ritegno)
                     1;
     }
     return intere;
+}
+
+// The choices of Ritegni for a table, from most kept to least. Before the first that gives up the codes
+// of every column below their separators come those that keep whole the codes of as many columns as the
+// page holds, the narrowest codes first, and every heading, the other columns' codes breaking at their
+// separators, then anywhere, each on two lines at most: a column of tax codes keeps them whole beside a
+// column of codes too wide for the page (an IBAN without separators), while the text beside them gives
+// way. A code on three lines or more would make its rows taller than the whole codes beside it save.
+std::vector<std::vector<qreal>> Scelte(const LetturaTabella& lettura)
+{
+    // The widest code of each column whose codes that first choice does not keep whole, but of the columns
+    // of the widest codes: every column's codes whole is a choice of Ritegni already.
+    const std::vector<qreal> leggibili = Intere(lettura, {Codici::Leggibili, true, true});
+    qreal piuLarghi = 0;
+    std::vector<qreal> soglie;
+    for (std::size_t c = 0; c < lettura.misure.size(); ++c) {
+        const qreal codici = lettura.misure[c].codici;
+        piuLarghi = std::max(piuLarghi, codici);
+        if (codici + 1 > leggibili[c]) {
+            soglie.push_back(codici);
+        }
+    }
+    std::erase_if(soglie, [piuLarghi](qreal soglia) { return soglia >= piuLarghi; });
+    std::sort(soglie.begin(), soglie.end(), std::greater<>());
+    soglie.erase(std::unique(soglie.begin(), soglie.end()), soglie.end());
+    std::vector<std::vector<qreal>> scelte;
+    for (const Ritegno& ritegno : Ritegni) {
+        if (ritegno.codici == Codici::Leggibili && ritegno.titoli) {
+            for (const Codici altri : {Codici::AiSeparatori, Codici::Leggibili}) {
+                for (const qreal soglia : soglie) {
+                    scelte.push_back(Intere(lettura, {altri, true, true}, soglia, 2));
+                }
+            }
+        }
+        scelte.push_back(Intere(lettura, ritegno));
+    }
+    return scelte;
 }
 
 // The edits that fit the tables to the widths StringiColonne gave them: the words to break, the
@@ -421,14 +464,11 @@ bool StringiTabelle(QTextDocument& documento, qreal destra)
         }
         const std::vector<QTextTable*> pezzi = PezziDellaTabella(*tabella);
         fatte.insert(fatte.end(), pezzi.begin(), pezzi.end());
-        const LetturaTabella lettura = LeggiTabella(documento, pezzi, false);
+        const LetturaTabella lettura = LeggiTabella(documento, pezzi, true);
         if (lettura.annidate) {
             continue;
         }
-        std::vector<std::vector<qreal>> scelte;
-        for (const Ritegno& ritegno : Ritegni) {
-            scelte.push_back(Intere(lettura, ritegno));
-        }
+        const std::vector<std::vector<qreal>> scelte = Scelte(lettura);
         const std::vector<qreal> testo =
             StringiColonne(documento, pezzi, scelte, destra, nullptr, Rotte(lettura));
         if (testo.empty()) {

@@ -423,13 +423,29 @@ QRegularExpression CodiceAiSeparatori(const QString& codice)
     return QRegularExpression(modello);
 }
 
-// The data of a print of the long codes: its name, what writes it on the demo, a word its print holds.
+// The data of a print of the long codes: its name, what writes it on the demo, a word its print holds, and
+// up to which resolution, turned upright, the counterparts' tax codes print whole (0: at none).
 struct DatiCodiciLunghi
 {
     const char* nome;
     void (*scrivi)(platform::Database&);
     const char* stampato;
+    int codiciFiscaliInteriFino;
 };
+
+// The counterparts' tax codes the documents print, but those that number a document too.
+QStringList CodiciFiscali(platform::Database& db)
+{
+    platform::Istruzione lettura(db,
+                                 QStringLiteral("SELECT DISTINCT Riferimento_CodFisc FROM Giustificativi "
+                                                "WHERE Riferimento_CodFisc NOT IN (SELECT NumFattura FROM "
+                                                "Giustificativi WHERE NumFattura IS NOT NULL)"));
+    QStringList codici;
+    while (lettura.Avanza()) {
+        codici << lettura.Valore(0).toString();
+    }
+    return codici;
+}
 
 void ScriveImportiDiSetteCifre(platform::Database& db)
 {
@@ -442,14 +458,14 @@ void ScriveImportiDiTrediciCifre(platform::Database& db)
 }
 
 constexpr DatiCodiciLunghi CodiciLunghi[] = {
-    {"CodiciConSeparatori", prova::AllungaCodiciEImporti, "PROT"},
-    {"CodiciSenzaSeparatori", prova::NumeraConCodiciSenzaSeparatori, "IBAN"},
-    {"IbanComeNumeriDiFattura", prova::NumeraConIban, "IBAN"},
-    {"IbanNelPagamento", prova::ScriveIbanNelPagamento, "IBAN"},
-    {"ImportiNelleDescrizioni", ScriveImportiDiSetteCifre, "SALDO"},
-    {"ImportiDiTrediciCifre", ScriveImportiDiTrediciCifre, "SALDO"},
-    {"ParoleLargheInTesta", prova::ScriveParoleLargheInTesta, "IBAN"},
-    {"CodiciFiscaliLarghi", prova::ScriveCodiciFiscaliLarghi, "IBAN"},
+    {"CodiciConSeparatori", prova::AllungaCodiciEImporti, "PROT", 1200},
+    {"CodiciSenzaSeparatori", prova::NumeraConCodiciSenzaSeparatori, "IBAN", 96},
+    {"IbanComeNumeriDiFattura", prova::NumeraConIban, "IBAN", 0},
+    {"IbanNelPagamento", prova::ScriveIbanNelPagamento, "IBAN", 96},
+    {"ImportiNelleDescrizioni", ScriveImportiDiSetteCifre, "SALDO", 0},
+    {"ImportiDiTrediciCifre", ScriveImportiDiTrediciCifre, "SALDO", 0},
+    {"ParoleLargheInTesta", prova::ScriveParoleLargheInTesta, "IBAN", 0},
+    {"CodiciFiscaliLarghi", prova::ScriveCodiciFiscaliLarghi, "IBAN", 0},
 };
 
 // The register and the project's list printed through their preview's printer at its 96 dpi and at a
@@ -464,7 +480,9 @@ constexpr DatiCodiciLunghi CodiciLunghi[] = {
 // only with the text columns at their readable room; or the same with tax codes of wide letters
 // ("WWWWWW80A01H501U"), which the page holds only with the codes kept to nothing; each beside the flat-rate
 // documents the program's start writes again ("1001_A9001_CIF", the operator's VAT number as tax code). No
-// number breaks, in either orientation, wherever it stands (a VAT number, an amount in a description).
+// number breaks, in either orientation, wherever it stands (a VAT number, an amount in a description), and
+// upright the counterparts' tax codes print whole, beside the codes too wide for the page that break, where
+// the page holds them with the other codes on two lines.
 // Upright, every column of text keeps room for a readable word: a word of up to six letters prints whole,
 // and a longer one that breaks puts six letters or more on each line but its last; a code with separators
 // breaks only after them, nothing lies outside the area the printer prints, and the list takes at most
@@ -488,6 +506,7 @@ TEST_P(ListaConCodiciLunghi, GirataInVerticaleRestaLeggibile)
     caso.scrivi(*c->DatabaseAperto);
     // The program's start writes again the flat-rate documents the update overwrote.
     rules::CreaGiustificativiCIF(*c);
+    const QStringList codiciFiscali = CodiciFiscali(*c->DatabaseAperto);
     const QString pdf = QDir(dati.path()).filePath(QStringLiteral("lista.pdf"));
     const PagineNuove aperte;
     QWidget finestra;
@@ -526,6 +545,15 @@ TEST_P(ListaConCodiciLunghi, GirataInVerticaleRestaLeggibile)
         EXPECT_EQ(strette.join(QLatin1Char(' ')).toStdString(), "");
         EXPECT_EQ(spezzate.filter(dataOImporto).join(QLatin1Char(' ')).toStdString(), "");
         EXPECT_EQ(supporto::NumeriSpezzati(testo, stampato).toStdString(), "");
+        if (risoluzione <= caso.codiciFiscaliInteriFino) {
+            QStringList fiscaliSpezzati;
+            for (const QString& parola : spezzate) {
+                if (codiciFiscali.contains(parola)) {
+                    fiscaliSpezzati << parola;
+                }
+            }
+            EXPECT_EQ(fiscaliSpezzati.join(QLatin1Char(' ')).toStdString(), "");
+        }
         QStringList codiciSpezzati;
         for (const QString& parola : spezzate.filter(codice).filter(separatore)) {
             if (!CodiceAiSeparatori(parola).match(stampato).hasMatch()) {
