@@ -344,24 +344,28 @@ TEST(SchermoSenzaGestore, LettureDaRifare)
         return mossa;
     };
     EXPECT_FALSE(cambiata()) << "nulla è cambiato";
-    EXPECT_TRUE(lettore.XwdLeggeLaFinestra(finestra));
-    // xwd reads the server of DISPLAY.
-    const QByteArray display = qgetenv("DISPLAY");
-    qputenv("DISPLAY", server.Display().toLatin1());
-    const QImage conXwd = supporto::LettoreX::ImmagineXwd(finestra);
-    display.isNull() ? qunsetenv("DISPLAY") : qputenv("DISPLAY", display);
-    EXPECT_FALSE(conXwd.isNull());
-    EXPECT_TRUE(StessiPixel(lettore.Immagine(finestra), conXwd));
+    // Where it says so, xwd (which reads the server of DISPLAY) reads the pixels the request reads.
+    const auto xwdLeggeLaFinestra = [&] {
+        if (!lettore.XwdLeggeLaFinestra(finestra)) {
+            return false;
+        }
+        const QByteArray display = qgetenv("DISPLAY");
+        qputenv("DISPLAY", server.Display().toLatin1());
+        const QImage conXwd = supporto::LettoreX::ImmagineXwd(finestra);
+        display.isNull() ? qunsetenv("DISPLAY") : qputenv("DISPLAY", display);
+        return StessiPixel(lettore.Immagine(finestra), conXwd);
+    };
+    EXPECT_TRUE(xwdLeggeLaFinestra());
     disegnatore.Dipingi(finestra, QRect(240, 150, 100, 100), 0xcc3333);
     EXPECT_TRUE(cambiata()) << "dipinta";
     EXPECT_FALSE(cambiata()) << "nulla è cambiato dopo la pittura";
     // Another window of the screen's colours, beside it and then over it.
     const xcb_window_t accanto = disegnatore.Finestra(QRect(600, 100, 100, 100));
     EXPECT_TRUE(cambiata()) << "una finestra mappata sullo schermo";
-    EXPECT_TRUE(lettore.XwdLeggeLaFinestra(finestra));
+    EXPECT_TRUE(xwdLeggeLaFinestra());
     disegnatore.Sposta(accanto, QPoint(150, 150));
     EXPECT_TRUE(cambiata()) << "una finestra spostata sopra";
-    EXPECT_TRUE(lettore.XwdLeggeLaFinestra(finestra));
+    EXPECT_TRUE(xwdLeggeLaFinestra());
     disegnatore.Distruggi(accanto);
     EXPECT_TRUE(cambiata()) << "la finestra sopra distrutta";
     // A window of a colour map of its own over it, then away from it.
@@ -369,7 +373,7 @@ TEST(SchermoSenzaGestore, LettureDaRifare)
     EXPECT_TRUE(cambiata()) << "una finestra mappata sopra";
     EXPECT_FALSE(lettore.XwdLeggeLaFinestra(finestra));
     disegnatore.Sposta(sopra, QPoint(1000, 600));
-    EXPECT_TRUE(lettore.XwdLeggeLaFinestra(finestra));
+    EXPECT_TRUE(xwdLeggeLaFinestra());
     // The window itself partly off the screen.
     disegnatore.Sposta(finestra, QPoint(-50, 100));
     EXPECT_TRUE(cambiata()) << "spostata";

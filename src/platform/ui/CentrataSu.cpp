@@ -14,6 +14,8 @@
 
 #include <xcb/xcb.h>
 
+#include "platform/ui/FuocoDelGestore.h"
+
 namespace platform {
 
 namespace {
@@ -26,17 +28,6 @@ xcb_connection_t* ConnessioneX()
 {
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 != nullptr ? x11->connection() : nullptr;
-}
-
-xcb_atom_t AtomoBordiCornice(xcb_connection_t* connessione)
-{
-    static const QByteArray nome = QByteArrayLiteral("_NET_FRAME_EXTENTS");
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> risposta(
-        xcb_intern_atom_reply(
-            connessione,
-            xcb_intern_atom(connessione, 0, static_cast<uint16_t>(nome.size()), nome.constData()), nullptr),
-        &free);
-    return risposta ? risposta->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 // A window as the X server shows it, and the frame round it: its ancestor that is a child of the
@@ -179,7 +170,7 @@ bool CentrataSu::nativeEventFilter(const QByteArray& tipo, void* messaggio, qint
         cornice = false;
         break;
     case XCB_PROPERTY_NOTIFY: {
-        static const xcb_atom_t bordiCornice = AtomoBordiCornice(ConnessioneX());
+        static const xcb_atom_t bordiCornice = Atomo(ConnessioneX(), QByteArrayLiteral("_NET_FRAME_EXTENTS"));
         const auto* proprieta = reinterpret_cast<const xcb_property_notify_event_t*>(evento);
         finestra = proprieta->atom == bordiCornice ? proprieta->window : XCB_NONE;
         break;
