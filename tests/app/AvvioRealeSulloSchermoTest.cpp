@@ -340,18 +340,22 @@ void AvviaIlProgramma(const QString& gestore)
     ASSERT_TRUE(sorveglianza.Connessa());
     // The compaction's wait window while it is on the screen, then the home window, once the start is
     // over. While the compaction runs (its work file is in the program folder) the wait window is read
-    // as it comes and again at every change the server tells, as it reads and as xwd reads it, and must
-    // be whole: while the work held the windows' thread, what the program had not painted before it
-    // began stayed unpainted to its end (of one colour while a window manager framed it late; the bottom
-    // rows when the wait panel grew it after its paint).
+    // as it comes and again at every change the server tells, as it reads and as xwd reads it: once read
+    // whole it must stay whole, and it must read whole before the work ends. While the work held the
+    // windows' thread, what the program had not painted before it began stayed unpainted to its end (of
+    // one colour while a window manager framed it late; the bottom rows when the wait panel grew it after
+    // its paint). A reading before the program's first paint, which follows the server's exposure of the
+    // window, counts only if no whole reading comes after it.
     const QString fileLavoro = cartellaProgramma.filePath(QStringLiteral("C_TORVEXIN.mdb"));
     xcb_window_t principale = 0;
     xcb_window_t compattazione = 0;
     int lette = 0;
     // The window's count of changes at the last reading.
     quint64 letta = 0;
-    // Each fault seen, with how many readings saw it.
+    // Each fault seen, with how many readings saw it; those of the readings before the first whole one.
     std::map<std::string, int> difetti;
+    std::map<std::string, int> primaDellaPittura;
+    bool intera = false;
     std::string inattesa;
     const QDeadlineTimer scadenza(120000);
     while (principale == 0 && inattesa.empty() && !scadenza.hasExpired() &&
@@ -382,11 +386,16 @@ void AvviaIlProgramma(const QString& gestore)
                     const std::string difettoXwd = comeXwd ? std::string() : NonDipinta(immagineXwd);
                     misure.Leggi();
                     const MisureSullaRadice::Misure* misura = misure.Di(finestra);
+                    if (difetto.empty() && difettoXwd.empty()) {
+                        intera = true;
+                        primaDellaPittura.clear();
+                    }
+                    std::map<std::string, int>& visti = intera ? difetti : primaDellaPittura;
                     if (!difetto.empty()) {
-                        ++difetti[difetto];
+                        ++visti[difetto];
                     }
                     if (!difettoXwd.empty()) {
-                        ++difetti["xwd: " + difettoXwd];
+                        ++visti["xwd: " + difettoXwd];
                     }
                     if (misura == nullptr || misura->attuale != misura->allaMappa) {
                         ++difetti["misura alla comparsa " + (misura ? Testo(misura->allaMappa) : "ignota") +
@@ -408,6 +417,9 @@ void AvviaIlProgramma(const QString& gestore)
     std::string elenco;
     for (const auto& [difetto, volte] : difetti) {
         elenco += difetto + " (" + std::to_string(volte) + " letture)\n";
+    }
+    for (const auto& [difetto, volte] : primaDellaPittura) {
+        elenco += difetto + " (" + std::to_string(volte) + " letture, mai intera durante il lavoro)\n";
     }
     EXPECT_EQ(elenco, "") << "su " << lette << " letture";
     // Its size, from its first appearance to its end, never changed.
