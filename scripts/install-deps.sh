@@ -10,7 +10,7 @@ PACKAGES=(
   libquazip1-qt6-dev libpugixml-dev libkainjow-mustache-dev qt6-pdf-dev
   libgtest-dev libgmock-dev
   qt6-webengine-dev libcpp-httplib-dev libssl-dev
-  libcups2-dev libfontconfig-dev libxcb1-dev libxcb-xtest0-dev
+  libcups2-dev libfontconfig-dev libxcb1-dev libxcb-xtest0-dev libxcb-damage0-dev
   xdg-utils
   # The windows' check on a real X server: a virtual one, four window managers for its other runs
   # (xfwm4 and KDE's KWin start inside a D-Bus session of their own) and the usual capture tool (xwd,

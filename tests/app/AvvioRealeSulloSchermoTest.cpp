@@ -34,6 +34,7 @@
 #include "support/ContestoDiProva.h"
 #include "support/GestoreDiProva.h"
 #include "support/ServerXDiProva.h"
+#include "support/SorveglianzaX.h"
 
 // The program's own executable started as its user starts it: from a program folder laid out as the
 // run command lays it out, on the demo database, at the day's first start (the last compaction in the
@@ -335,18 +336,26 @@ void AvviaIlProgramma(const QString& gestore)
 
     const supporto::LettoreX lettore(server.Display());
     ASSERT_TRUE(lettore.Connesso());
+    supporto::SorveglianzaX sorveglianza(server.Display());
+    ASSERT_TRUE(sorveglianza.Connessa());
     // The compaction's wait window while it is on the screen, then the home window, once the start is
     // over. While the compaction runs (its work file is in the program folder) the wait window is read
-    // again and again, by both readers, and must be whole: while the work held the windows' thread, what
-    // the program had not painted before it began stayed unpainted to its end (of one colour while a
-    // window manager framed it late; the bottom rows when the wait panel grew it after its paint).
+    // as it comes and again at every change the server tells, as it reads and as xwd reads it: once read
+    // whole it must stay whole, and it must read whole before the work ends. While the work held the
+    // windows' thread, what the program had not painted before it began stayed unpainted to its end (of
+    // one colour while a window manager framed it late; the bottom rows when the wait panel grew it after
+    // its paint). A reading before the program's first paint, which follows the server's exposure of the
+    // window, counts only if no whole reading comes after it.
     const QString fileLavoro = cartellaProgramma.filePath(QStringLiteral("C_TORVEXIN.mdb"));
     xcb_window_t principale = 0;
     xcb_window_t compattazione = 0;
     int lette = 0;
-    int letteXwd = 0;
-    // Each fault seen, with how many readings saw it.
+    // The window's count of changes at the last reading.
+    quint64 letta = 0;
+    // Each fault seen, with how many readings saw it; those of the readings before the first whole one.
     std::map<std::string, int> difetti;
+    std::map<std::string, int> primaDellaPittura;
+    bool intera = false;
     std::string inattesa;
     const QDeadlineTimer scadenza(120000);
     while (principale == 0 && inattesa.empty() && !scadenza.hasExpired() &&
@@ -362,18 +371,31 @@ void AvviaIlProgramma(const QString& gestore)
         if (const xcb_window_t finestra =
                 lettore.FinestraDiNome(QByteArrayLiteral("ORVALDA LAVORO - Compatt./Ripristino DB"))) {
             compattazione = finestra;
-            if (QFileInfo::exists(fileLavoro)) {
-                const bool xwd = letteXwd <= lette / 4;
-                const QImage immagine =
-                    xwd ? supporto::LettoreX::ImmagineXwd(finestra) : lettore.Immagine(finestra);
+            sorveglianza.Sorveglia(finestra);
+            sorveglianza.Aggiorna();
+            const quint64 cambi = sorveglianza.Cambi(finestra);
+            if (QFileInfo::exists(fileLavoro) && cambi != letta) {
+                const QImage immagine = lettore.Immagine(finestra);
+                const bool comeXwd = lettore.XwdLeggeLaFinestra(finestra);
+                const QImage immagineXwd = comeXwd ? QImage() : supporto::LettoreX::ImmagineXwd(finestra);
                 // Read while the work ran: its file was there before the reading and after it.
                 if (QFileInfo::exists(fileLavoro)) {
-                    ++(xwd ? letteXwd : lette);
+                    letta = cambi;
+                    ++lette;
                     const std::string difetto = NonDipinta(immagine);
+                    const std::string difettoXwd = comeXwd ? std::string() : NonDipinta(immagineXwd);
                     misure.Leggi();
                     const MisureSullaRadice::Misure* misura = misure.Di(finestra);
+                    if (difetto.empty() && difettoXwd.empty()) {
+                        intera = true;
+                        primaDellaPittura.clear();
+                    }
+                    std::map<std::string, int>& visti = intera ? difetti : primaDellaPittura;
                     if (!difetto.empty()) {
-                        ++difetti[(xwd ? "xwd: " : "") + difetto];
+                        ++visti[difetto];
+                    }
+                    if (!difettoXwd.empty()) {
+                        ++visti["xwd: " + difettoXwd];
                     }
                     if (misura == nullptr || misura->attuale != misura->allaMappa) {
                         ++difetti["misura alla comparsa " + (misura ? Testo(misura->allaMappa) : "ignota") +
@@ -390,14 +412,16 @@ void AvviaIlProgramma(const QString& gestore)
     }
     EXPECT_EQ(inattesa, "") << "finestra inattesa all'avvio";
     EXPECT_NE(compattazione, 0u) << "la finestra della compattazione non appare";
-    // Read many times, with both readers, while the compaction ran.
-    EXPECT_GE(lette, 3);
-    EXPECT_GE(letteXwd, 1);
+    // Read while the compaction ran.
+    EXPECT_GE(lette, 1);
     std::string elenco;
     for (const auto& [difetto, volte] : difetti) {
         elenco += difetto + " (" + std::to_string(volte) + " letture)\n";
     }
-    EXPECT_EQ(elenco, "") << "su " << lette << " letture e " << letteXwd << " con xwd";
+    for (const auto& [difetto, volte] : primaDellaPittura) {
+        elenco += difetto + " (" + std::to_string(volte) + " letture, mai intera durante il lavoro)\n";
+    }
+    EXPECT_EQ(elenco, "") << "su " << lette << " letture";
     // Its size, from its first appearance to its end, never changed.
     misure.Leggi();
     if (const MisureSullaRadice::Misure* misura = misure.Di(compattazione)) {
@@ -598,6 +622,9 @@ TEST(SchermoSenzaGestore, AttesaSottoUnaCorniceCheCresceTardi)
     }
     ASSERT_TRUE(QFileInfo::exists(lavoro) && gestore.Finestra() != 0 && altra != 0)
         << figlio.readAll().toStdString();
+    supporto::SorveglianzaX sorveglianza(server.Display());
+    ASSERT_TRUE(sorveglianza.Connessa());
+    sorveglianza.Sorveglia(gestore.Finestra());
     gestore.DaiLaTastiera(altra);
     ASSERT_TRUE(lettore.Clic(lettore.Posizione(altra) + QPoint(10, 10)));
     ASSERT_TRUE(lettore.Tasto('a'));
@@ -606,18 +633,22 @@ TEST(SchermoSenzaGestore, AttesaSottoUnaCorniceCheCresceTardi)
     // A round trip: the server has sent the child all of it before the frame grows.
     lettore.Fuoco();
     gestore.Cresci();
-    // Read again until whole, by both readers, while the work waits.
+    // Read again until whole, as the server shows it and as xwd reads it, while the work waits: at every
+    // change the server tells.
     std::string difetto = "non letta";
     std::string difettoXwd = "non letta";
+    quint64 letta = 0;
     const QDeadlineTimer lettura(60000);
     while ((!difetto.empty() || !difettoXwd.empty()) && !lettura.hasExpired() &&
            figlio.state() == QProcess::Running) {
         gestore.Gestisci();
-        if (!difetto.empty()) {
+        sorveglianza.Aggiorna();
+        if (sorveglianza.Cambi(gestore.Finestra()) != letta) {
+            letta = sorveglianza.Cambi(gestore.Finestra());
             difetto = NonDipinta(lettore.Immagine(gestore.Finestra()));
-        }
-        if (!difettoXwd.empty()) {
-            difettoXwd = NonDipinta(supporto::LettoreX::ImmagineXwd(gestore.Finestra()));
+            difettoXwd = lettore.XwdLeggeLaFinestra(gestore.Finestra())
+                             ? difetto
+                             : NonDipinta(supporto::LettoreX::ImmagineXwd(gestore.Finestra()));
         }
         figlio.waitForFinished(20);
     }

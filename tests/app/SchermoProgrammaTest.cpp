@@ -66,6 +66,7 @@
 #include "support/ContestoDiProva.h"
 #include "support/FinestreDiProva.h"
 #include "support/ServerXDiProva.h"
+#include "support/SorveglianzaX.h"
 #include "transmission/ui/StTrasm.h"
 #include "transmission/ui/Trasmis.h"
 #include "transmission/ui/frmInet.h"
@@ -225,15 +226,21 @@ QString FinestreVisibili()
 }
 
 // Reads every window the program shows, as soon as the X server maps it, until it shows what the
-// program painted; then the window that was active under it, outside the new one.
+// program painted; then the window that was active under it, outside the new one. A window is read
+// again only once the X server told a change that may alter what it shows (SorveglianzaX), and once
+// more when its time to show it is over, to tell what it shows then.
 class Osservatore
 {
 public:
-    explicit Osservatore(const supporto::LettoreX& x) : m_x(x) {}
+    Osservatore(const supporto::LettoreX& x, supporto::SorveglianzaX& sorveglianza)
+        : m_x(x), m_sorveglianza(sorveglianza)
+    {}
 
-    // One look: new windows noticed, pending ones read again. True when nothing is pending.
+    // One look: new windows noticed, pending ones read again where the server told a change. True when
+    // nothing is pending.
     bool Guarda()
     {
+        m_sorveglianza.Aggiorna();
         for (QWidget* finestra : QApplication::topLevelWidgets()) {
             if (!finestra->isVisible() || m_viste.contains(finestra) || finestra->windowHandle() == nullptr ||
                 !finestra->windowHandle()->isExposed() || finestra->windowType() == Qt::ToolTip) {
@@ -241,8 +248,15 @@ public:
             }
             m_viste.insert(finestra);
             QWidget* sotto = m_attivaPrima;
-            m_attese.push_back({finestra, sotto != finestra ? sotto : nullptr,
-                                QDeadlineTimer(SecondiLettura * 1000), false, Descrivi(finestra)});
+            if (sotto == finestra) {
+                sotto = nullptr;
+            }
+            m_sorveglianza.Sorveglia(static_cast<xcb_window_t>(finestra->winId()));
+            if (sotto != nullptr) {
+                m_sorveglianza.Sorveglia(static_cast<xcb_window_t>(sotto->winId()));
+            }
+            m_attese.push_back(
+                {finestra, sotto, QDeadlineTimer(SecondiLettura * 1000), false, Descrivi(finestra), {}, {}});
         }
         for (auto attesa = m_attese.begin(); attesa != m_attese.end();) {
             if (attesa->finestra.isNull() || !attesa->finestra->isVisible()) {
@@ -303,14 +317,11 @@ public:
         }
         auto rilettura = m_riletture.find(finestra);
         if (rilettura == m_riletture.end()) {
-            rilettura =
-                m_riletture.insert(finestra, {QDeadlineTimer(SecondiLettura * 1000), QDeadlineTimer()});
+            rilettura = m_riletture.insert(finestra, {QDeadlineTimer(SecondiLettura * 1000), {}});
         }
-        // A few readings a second: a page is megabytes to read, and the server is the walk's too.
-        if (!rilettura->prossima.hasExpired()) {
+        if (!DaLeggere(*finestra, rilettura->turno, rilettura->scadenza)) {
             return false;
         }
-        rilettura->prossima.setRemainingTime(250);
         switch (Leggibile(*finestra, Descrivi(finestra), rilettura->scadenza)) {
         case Esito::ComeDipinta:
             m_dipinte.insert(finestra);
@@ -318,6 +329,7 @@ public:
             return true;
         case Esito::Coperta:
             rilettura->scadenza.setRemainingTime(SecondiLettura * 1000);
+            rilettura->turno.scaduta = false;
             return false;
         case Esito::InAttesa:
             // Told once: the step then waits out its own time.
@@ -339,11 +351,19 @@ private:
         ComeDipinta
     };
 
-    // A window read again (Dipinta): until when it may still not show what was painted, and when next.
+    // Where a reader of a window stands: the window's count of changes when it last read it, and whether
+    // it read it once its time was over.
+    struct Turno
+    {
+        quint64 cambi = 0;
+        bool scaduta = false;
+    };
+
+    // A window read again (Dipinta): until when it may still not show what was painted.
     struct Rilettura
     {
         QDeadlineTimer scadenza;
-        QDeadlineTimer prossima;
+        Turno turno;
     };
 
     struct Attesa
@@ -353,12 +373,33 @@ private:
         QDeadlineTimer scadenza;
         bool letta = false;
         QString descrizione;
+        Turno propria;
+        Turno diSotto;
     };
+
+    // The window is to be read now: the server told a change since the reader's last reading, or its
+    // time is over and it was not read since.
+    bool DaLeggere(QWidget& finestra, Turno& turno, const QDeadlineTimer& scadenza) const
+    {
+        const quint64 cambi = m_sorveglianza.Cambi(static_cast<xcb_window_t>(finestra.winId()));
+        if (cambi != turno.cambi) {
+            turno.cambi = cambi;
+            return true;
+        }
+        if (scadenza.hasExpired() && !turno.scaduta) {
+            turno.scaduta = true;
+            return true;
+        }
+        return false;
+    }
 
     // True once judged: read whole, or given up with a failure.
     bool Leggi(Attesa& attesa)
     {
         if (!attesa.letta) {
+            if (!DaLeggere(*attesa.finestra, attesa.propria, attesa.scadenza)) {
+                return false;
+            }
             const Esito esito = Leggibile(*attesa.finestra, attesa.descrizione, attesa.scadenza);
             if (esito == Esito::InAttesa) {
                 return attesa.scadenza.hasExpired();
@@ -372,6 +413,9 @@ private:
         QWidget* sotto = attesa.sotto;
         if (sotto == nullptr || !sotto->isVisible()) {
             return true;
+        }
+        if (!DaLeggere(*sotto, attesa.diSotto, attesa.scadenza)) {
+            return false;
         }
         return Leggibile(*sotto,
                          QStringLiteral("la finestra sotto ") + attesa.descrizione + QStringLiteral(": ") +
@@ -401,8 +445,11 @@ private:
             }
             return Esito::InAttesa;
         }
-        // And as a capture tool reads it, which reads the screen's windows in groups.
-        const Lettura conXwd = Confronta(supporto::LettoreX::ImmagineXwd(id), pittura, coperta);
+        // And as a capture tool reads it, which reads the screen's windows in groups: where it reads the
+        // window itself, that is the reading above.
+        const Lettura conXwd = m_x.XwdLeggeLaFinestra(id)
+                                   ? lettura
+                                   : Confronta(supporto::LettoreX::ImmagineXwd(id), pittura, coperta);
         if (conXwd.Leggibile(!pagina)) {
             return Esito::ComeDipinta;
         }
@@ -421,6 +468,7 @@ private:
     }
 
     const supporto::LettoreX& m_x;
+    supporto::SorveglianzaX& m_sorveglianza;
     QSet<QWidget*> m_viste;
     std::vector<Attesa> m_attese;
     // The windows read as painted, forgotten as m_viste; those read again (Dipinta), with their time.
@@ -1724,7 +1772,9 @@ void EseguiPercorso(const QString& percorso)
                                : percorso == PercorsoClic     ? PercorsoClicSulleFinestreBloccate(clic, x)
                                : ConVisite(percorso)          ? PercorsoConVisite(percorso, programma, x)
                                                               : PercorsoNuovaInstallazione(x);
-    Osservatore osservatore(x);
+    supporto::SorveglianzaX sorveglianza;
+    ASSERT_TRUE(sorveglianza.Connessa());
+    Osservatore osservatore(x, sorveglianza);
     // The window in front when each action still running began, the latest last.
     std::vector<const QWidget*> inCorso;
     std::size_t indice = 0;

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QByteArray>
@@ -856,6 +857,25 @@ public:
 
     static bool XwdInstallato() { return !QStandardPaths::findExecutable(QStringLiteral("xwd")).isEmpty(); }
 
+    // Whether xwd -id reads the window itself with the request Immagine makes, the same pixels: the
+    // window, of 24 bits and without a border, lies wholly on the screen, and every window the screen
+    // shows over that rectangle, the root among them, draws with the root's visual and colour map.
+    // Elsewhere xwd clips the window to the screen, or reads each part of the rectangle from a window of
+    // that part's visual and colour map (as the screen shows it, other windows' pixels included), and
+    // only xwd tells what it reads.
+    bool XwdLeggeLaFinestra(xcb_window_t finestra) const
+    {
+        std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> geometria(
+            xcb_get_geometry_reply(m_connessione, xcb_get_geometry(m_connessione, finestra), nullptr), &free);
+        if (!geometria || geometria->depth != 24 || geometria->border_width != 0) {
+            return false;
+        }
+        const xcb_screen_t* schermo = xcb_setup_roots_iterator(xcb_get_setup(m_connessione)).data;
+        const QRect rettangolo(Posizione(finestra), QSize(geometria->width, geometria->height));
+        return QRect(0, 0, schermo->width_in_pixels, schermo->height_in_pixels).contains(rettangolo) &&
+               UnaSolaVista(m_radice, QPoint(), rettangolo, schermo->root_visual, schermo->default_colormap);
+    }
+
     // An X window dump: a header of 32-bit big-endian fields, the window's name, the colours, then
     // the rows of pixels in the byte order the header gives: 32 bits a pixel, or 24 where xwd read
     // the window in groups (a 24-bit screen).
@@ -1181,6 +1201,45 @@ private:
     // The root's children (the program's windows, or a window manager's frames round them), from the
     // lowest to the highest.
     std::vector<xcb_window_t> Impilate() const { return Figli(m_radice); }
+
+    // Every window on the screen inside finestra (at origine on the screen) over the rectangle draws with
+    // that visual and colour map, as xwd groups them: the windows viewable and drawn (InputOutput), and
+    // inside them alone.
+    bool UnaSolaVista(xcb_window_t finestra, const QPoint& origine, const QRect& rettangolo, xcb_visualid_t vista,
+                      xcb_colormap_t colori) const
+    {
+        const std::vector<xcb_window_t> figli = Figli(finestra);
+        std::vector<xcb_get_window_attributes_cookie_t> attributiChiesti;
+        std::vector<xcb_get_geometry_cookie_t> geometrieChieste;
+        for (const xcb_window_t figlio : figli) {
+            attributiChiesti.push_back(xcb_get_window_attributes(m_connessione, figlio));
+            geometrieChieste.push_back(xcb_get_geometry(m_connessione, figlio));
+        }
+        bool una = true;
+        std::vector<std::pair<xcb_window_t, QPoint>> dentro;
+        for (std::size_t i = 0; i < figli.size(); ++i) {
+            std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&free)> attributi(
+                xcb_get_window_attributes_reply(m_connessione, attributiChiesti[i], nullptr), &free);
+            std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> geometria(
+                xcb_get_geometry_reply(m_connessione, geometrieChieste[i], nullptr), &free);
+            if (!attributi || !geometria || attributi->map_state != XCB_MAP_STATE_VIEWABLE ||
+                attributi->_class != XCB_WINDOW_CLASS_INPUT_OUTPUT) {
+                continue;
+            }
+            const int bordo = geometria->border_width;
+            const QPoint posto = origine + QPoint(geometria->x, geometria->y);
+            if (!QRect(posto, QSize(geometria->width + 2 * bordo, geometria->height + 2 * bordo))
+                     .intersects(rettangolo)) {
+                continue;
+            }
+            una = una && attributi->visual == vista && attributi->colormap == colori;
+            dentro.emplace_back(figli[i], posto + QPoint(bordo, bordo));
+        }
+        for (const auto& [figlio, posto] : dentro) {
+            una = una && UnaSolaVista(figlio, posto, rettangolo, vista, colori);
+        }
+        return una;
+    }
 
     // The window's children, from the lowest to the highest.
     std::vector<xcb_window_t> Figli(xcb_window_t finestra) const

@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 
 #include "support/ServerXDiProva.h"
+#include "support/SorveglianzaX.h"
 
 // The X server the windows' checks run on, and its window manager: what the check counts as a
 // warning, and that nothing a case started outlives it.
@@ -225,6 +226,158 @@ TEST(SchermoSenzaGestore, NessunaConnessioneRifiutata)
         filo.join();
     }
     EXPECT_EQ(rifiutate, 0);
+}
+
+// A client of the check's own on the server, which draws windows as a program does.
+class Disegnatore
+{
+public:
+    explicit Disegnatore(const QString& display)
+        : m_connessione(xcb_connect(display.toLatin1().constData(), nullptr), &xcb_disconnect),
+          m_schermo(xcb_setup_roots_iterator(xcb_get_setup(m_connessione.get())).data)
+    {}
+
+    // A window of the screen's visual, its own colour map or the screen's, mapped on the root.
+    xcb_window_t Finestra(const QRect& posto, bool coloriPropri = false)
+    {
+        xcb_connection_t* c = m_connessione.get();
+        xcb_colormap_t colori = m_schermo->default_colormap;
+        if (coloriPropri) {
+            colori = xcb_generate_id(c);
+            xcb_create_colormap(c, XCB_COLORMAP_ALLOC_NONE, colori, m_schermo->root, m_schermo->root_visual);
+        }
+        const xcb_window_t finestra = xcb_generate_id(c);
+        const uint32_t valori[] = {m_schermo->white_pixel, 1, colori};
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, finestra, m_schermo->root, static_cast<int16_t>(posto.x()),
+                          static_cast<int16_t>(posto.y()), static_cast<uint16_t>(posto.width()),
+                          static_cast<uint16_t>(posto.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          m_schermo->root_visual,
+                          XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_COLORMAP, valori);
+        xcb_map_window(c, finestra);
+        Completa();
+        return finestra;
+    }
+
+    // A rectangle of that colour painted on the window.
+    void Dipingi(xcb_window_t finestra, const QRect& parte, uint32_t colore)
+    {
+        xcb_connection_t* c = m_connessione.get();
+        const xcb_gcontext_t contesto = xcb_generate_id(c);
+        xcb_create_gc(c, contesto, finestra, XCB_GC_FOREGROUND, &colore);
+        const xcb_rectangle_t rettangolo = {static_cast<int16_t>(parte.x()), static_cast<int16_t>(parte.y()),
+                                            static_cast<uint16_t>(parte.width()),
+                                            static_cast<uint16_t>(parte.height())};
+        xcb_poly_fill_rectangle(c, finestra, contesto, 1, &rettangolo);
+        xcb_free_gc(c, contesto);
+        Completa();
+    }
+
+    void Sposta(xcb_window_t finestra, const QPoint& posto)
+    {
+        const uint32_t valori[] = {static_cast<uint32_t>(posto.x()), static_cast<uint32_t>(posto.y())};
+        xcb_configure_window(m_connessione.get(), finestra, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, valori);
+        Completa();
+    }
+
+    void Distruggi(xcb_window_t finestra)
+    {
+        xcb_destroy_window(m_connessione.get(), finestra);
+        Completa();
+    }
+
+private:
+    // The server has done all this client asked.
+    void Completa()
+    {
+        xcb_connection_t* c = m_connessione.get();
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    }
+
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> m_connessione;
+    const xcb_screen_t* m_schermo;
+};
+
+// The pixels of the two images, their alpha aside.
+bool StessiPixel(const QImage& una, const QImage& altra)
+{
+    if (una.isNull() || una.size() != altra.size()) {
+        return false;
+    }
+    for (int y = 0; y < una.height(); ++y) {
+        for (int x = 0; x < una.width(); ++x) {
+            if ((una.pixel(x, y) & 0xffffff) != (altra.pixel(x, y) & 0xffffff)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// What the walks' readers rely on. A window is read again only once the server tells a change: its
+// count moves when it is painted, when a window is mapped over it, moved or destroyed there, and stays
+// while nothing changes. xwd -id reads the window itself, the pixels xcb_get_image reads, where the
+// window lies wholly on the screen among windows of the screen's visual and colour map; not where a
+// window of a colour map of its own lies over it, nor where the window leaves the screen.
+TEST(SchermoSenzaGestore, LettureDaRifare)
+{
+    supporto::ServerX server;
+    const std::string salta = supporto::PreparaServer(server, QString());
+    if (!salta.empty()) {
+        GTEST_SKIP() << salta;
+    }
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    supporto::SorveglianzaX sorveglianza(server.Display());
+    ASSERT_TRUE(sorveglianza.Connessa());
+    const supporto::LettoreX lettore(server.Display());
+    Disegnatore disegnatore(server.Display());
+    const xcb_window_t finestra = disegnatore.Finestra(QRect(100, 100, 400, 300));
+    disegnatore.Dipingi(finestra, QRect(20, 20, 200, 100), 0x3366cc);
+    sorveglianza.Sorveglia(finestra);
+    sorveglianza.Aggiorna();
+    quint64 cambi = sorveglianza.Cambi(finestra);
+    EXPECT_GT(cambi, 0u);
+    const auto cambiata = [&] {
+        sorveglianza.Aggiorna();
+        const quint64 ora = sorveglianza.Cambi(finestra);
+        const bool mossa = ora != cambi;
+        cambi = ora;
+        return mossa;
+    };
+    EXPECT_FALSE(cambiata()) << "nulla è cambiato";
+    // Where it says so, xwd (which reads the server of DISPLAY) reads the pixels the request reads.
+    const auto xwdLeggeLaFinestra = [&] {
+        if (!lettore.XwdLeggeLaFinestra(finestra)) {
+            return false;
+        }
+        const QByteArray display = qgetenv("DISPLAY");
+        qputenv("DISPLAY", server.Display().toLatin1());
+        const QImage conXwd = supporto::LettoreX::ImmagineXwd(finestra);
+        display.isNull() ? qunsetenv("DISPLAY") : qputenv("DISPLAY", display);
+        return StessiPixel(lettore.Immagine(finestra), conXwd);
+    };
+    EXPECT_TRUE(xwdLeggeLaFinestra());
+    disegnatore.Dipingi(finestra, QRect(240, 150, 100, 100), 0xcc3333);
+    EXPECT_TRUE(cambiata()) << "dipinta";
+    EXPECT_FALSE(cambiata()) << "nulla è cambiato dopo la pittura";
+    // Another window of the screen's colours, beside it and then over it.
+    const xcb_window_t accanto = disegnatore.Finestra(QRect(600, 100, 100, 100));
+    EXPECT_TRUE(cambiata()) << "una finestra mappata sullo schermo";
+    EXPECT_TRUE(xwdLeggeLaFinestra());
+    disegnatore.Sposta(accanto, QPoint(150, 150));
+    EXPECT_TRUE(cambiata()) << "una finestra spostata sopra";
+    EXPECT_TRUE(xwdLeggeLaFinestra());
+    disegnatore.Distruggi(accanto);
+    EXPECT_TRUE(cambiata()) << "la finestra sopra distrutta";
+    // A window of a colour map of its own over it, then away from it.
+    const xcb_window_t sopra = disegnatore.Finestra(QRect(450, 350, 100, 100), true);
+    EXPECT_TRUE(cambiata()) << "una finestra mappata sopra";
+    EXPECT_FALSE(lettore.XwdLeggeLaFinestra(finestra));
+    disegnatore.Sposta(sopra, QPoint(1000, 600));
+    EXPECT_TRUE(xwdLeggeLaFinestra());
+    // The window itself partly off the screen.
+    disegnatore.Sposta(finestra, QPoint(-50, 100));
+    EXPECT_TRUE(cambiata()) << "spostata";
+    EXPECT_FALSE(lettore.XwdLeggeLaFinestra(finestra));
 }
 
 // A server that is not ready fails the case with all it wrote, never skips it: one that never writes its

@@ -13,9 +13,9 @@
 #include <QVBoxLayout>
 
 #include "finalreport/ui/CriteriRendiconto.h"
-#include "frame/ui/CentrataSu.h"
 #include "frame/ui/CostruzioneFinestre.h"
 #include "frame/ui/Immagini.h"
+#include "platform/ui/CentrataSu.h"
 #include "platform/ui/ReportQt.h"
 
 namespace finalreport {
@@ -81,7 +81,7 @@ StRendiconti_P::StRendiconti_P(platform::Contesto& ctx, QWidget* parent)
     MostraCriteri();
     resize(std::max(620, sizeHint().width()), sizeHint().height());
     if (parent != nullptr) {
-        new frame::CentrataSu(*this, *parent->window());
+        new platform::CentrataSu(*this, *parent->window());
     }
 
     connect(CmdEsci, &QToolButton::clicked, this, &StRendiconti_P::CmdEsci_Click);

@@ -20,6 +20,7 @@
 #include "frame/FiltriInput.h"
 #include "frame/Formattazione.h"
 #include "platform/Errore.h"
+#include "platform/ui/CentrataSu.h"
 
 namespace frame {
 
@@ -239,7 +240,7 @@ void CentraForm(QWidget* finestra)
     CentraSu(*finestra, nullptr);
 }
 
-std::optional<QPoint> PostoSopra(const QWidget& finestra, const QWidget* origine)
+void CentraSu(QWidget& finestra, const QWidget* origine)
 {
     const bool sopraOrigine = origine != nullptr && origine->isVisible();
     const QScreen* schermo = sopraOrigine ? origine->screen() : finestra.screen();
@@ -247,22 +248,11 @@ std::optional<QPoint> PostoSopra(const QWidget& finestra, const QWidget* origine
         schermo = QGuiApplication::primaryScreen();
     }
     if (schermo == nullptr) {
-        return std::nullopt;
+        return;
     }
     const QRect area = schermo->availableGeometry();
-    QRect posto(QPoint(), finestra.frameGeometry().size());
-    posto.moveCenter(sopraOrigine ? origine->frameGeometry().center() : area.center());
-    // A window larger than the one under it still opens wholly on the screen, its title bar first.
-    posto.moveLeft(std::max(area.left(), std::min(posto.left(), area.right() + 1 - posto.width())));
-    posto.moveTop(std::max(area.top(), std::min(posto.top(), area.bottom() + 1 - posto.height())));
-    return posto.topLeft();
-}
-
-void CentraSu(QWidget& finestra, const QWidget* origine)
-{
-    if (const std::optional<QPoint> posto = PostoSopra(finestra, origine)) {
-        finestra.move(*posto);
-    }
+    finestra.move(platform::PostoCentrato(finestra.frameGeometry().size(),
+                                          sopraOrigine ? origine->frameGeometry() : area, area));
 }
 
 void AbilitaCampo(QWidget* casella)

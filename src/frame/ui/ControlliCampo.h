@@ -1,8 +1,5 @@
 #pragma once
 
-#include <optional>
-
-#include <QPoint>
 #include <QString>
 
 #include "platform/Contesto.h"
@@ -55,8 +52,6 @@ void CentraForm(QWidget* finestra);
 // middle without one), wholly on that screen: a window without a parent would otherwise open at
 // the screen's corner where no window manager places it.
 void CentraSu(QWidget& finestra, const QWidget* origine);
-// Where CentraSu puts the window: the top-left corner of its frame (none without a screen).
-std::optional<QPoint> PostoSopra(const QWidget& finestra, const QWidget* origine);
 // Questionnaire boxes: enabled on a white background with the focus, or disabled, empty and
 // light grey.
 void AbilitaCampo(QWidget* casella);

@@ -38,16 +38,6 @@ std::optional<xcb_window_t> FinestraDellaTastiera(xcb_connection_t* connessione)
     return fuoco ? std::optional<xcb_window_t>(fuoco->focus) : std::nullopt;
 }
 
-xcb_atom_t Atomo(xcb_connection_t* connessione, const QByteArray& nome)
-{
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> risposta(
-        xcb_intern_atom_reply(
-            connessione,
-            xcb_intern_atom(connessione, 0, static_cast<uint16_t>(nome.size()), nome.constData()), nullptr),
-        &free);
-    return risposta ? risposta->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
-
 // The X server's time now, 0 when it cannot be read: a connection of its own appends nothing to a
 // property of a window of its own, and the notice of the change carries the time. Qt's connection is
 // not used: its events are Qt's to read.
@@ -120,6 +110,18 @@ QWidget* FinestraDiX(xcb_window_t id)
 #endif
 
 } // namespace
+
+#if QT_CONFIG(xcb)
+quint32 Atomo(xcb_connection_t* connessione, const QByteArray& nome)
+{
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> risposta(
+        xcb_intern_atom_reply(
+            connessione,
+            xcb_intern_atom(connessione, 0, static_cast<uint16_t>(nome.size()), nome.constData()), nullptr),
+        &free);
+    return risposta ? risposta->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+#endif
 
 bool FuocoDelGestore::nativeEventFilter(const QByteArray& tipo, void* messaggio, qintptr* risultato)
 {

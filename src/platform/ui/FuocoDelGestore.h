@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QAbstractNativeEventFilter>
+#include <QByteArray>
 
 class QWidget;
+
+struct xcb_connection_t;
 
 namespace platform {
 
@@ -58,5 +61,8 @@ quint32 OraDelServer();
 // event, or a device event of the X input extension, through which Qt reads the mouse); 0 for any other
 // event, and where there is no X server.
 quint32 FinestraDelClic(const void* evento);
+
+// The atom of that name on the connection's X server (XCB_ATOM_NONE when it cannot be had).
+quint32 Atomo(xcb_connection_t* connessione, const QByteArray& nome);
 
 } // namespace platform

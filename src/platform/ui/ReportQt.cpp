@@ -7,6 +7,7 @@
 #include <QTextDocument>
 #include <QToolBar>
 
+#include "platform/ui/CentrataSu.h"
 #include "platform/ui/FinestraDavanti.h"
 
 namespace platform {
@@ -68,6 +69,10 @@ void ReportQt::MostraAnteprima(std::unique_ptr<QTextDocument> documento, bool or
                      });
     if (proprietaria != nullptr) {
         AffidaA(*anteprima, *proprietaria);
+        // Over the window in front, from where the window manager put it (so a print's pages lie over
+        // the print window, under the progress window centred there): Qt's own place for a dialog
+        // takes that window where Qt last asked it to be, and guesses the frames.
+        new CentrataSu(*anteprima, *proprietaria->window());
     }
     anteprima->show();
 }
