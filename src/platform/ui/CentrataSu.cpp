@@ -10,7 +10,6 @@
 #include <QMargins>
 #include <QScreen>
 #include <QWidget>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
@@ -24,12 +23,6 @@ namespace {
 constexpr int RichiesteMassime = 3;
 
 #if QT_CONFIG(xcb)
-xcb_connection_t* ConnessioneX()
-{
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 != nullptr ? x11->connection() : nullptr;
-}
-
 // A window as the X server shows it, and the frame round it: its ancestor that is a child of the
 // root (a window manager's frame, or the window itself without one).
 struct Geometria
@@ -106,7 +99,7 @@ CentrataSu::CentrataSu(QWidget& finestra, QWidget& origine)
     : QObject(&finestra), m_finestra(finestra), m_origine(&origine)
 {
 #if QT_CONFIG(xcb)
-    m_suServer = ConnessioneX() != nullptr;
+    m_suServer = ConnessioneDiQt() != nullptr;
 #endif
     finestra.installEventFilter(this);
     origine.installEventFilter(this);
@@ -170,7 +163,7 @@ bool CentrataSu::nativeEventFilter(const QByteArray& tipo, void* messaggio, qint
         cornice = false;
         break;
     case XCB_PROPERTY_NOTIFY: {
-        static const xcb_atom_t bordiCornice = Atomo(ConnessioneX(), QByteArrayLiteral("_NET_FRAME_EXTENTS"));
+        static const xcb_atom_t bordiCornice = Atomo(ConnessioneDiQt(), QByteArrayLiteral("_NET_FRAME_EXTENTS"));
         const auto* proprieta = reinterpret_cast<const xcb_property_notify_event_t*>(evento);
         finestra = proprieta->atom == bordiCornice ? proprieta->window : XCB_NONE;
         break;
@@ -251,7 +244,7 @@ void CentrataSu::Controlla()
 void CentrataSu::ControllaSulServer()
 {
 #if QT_CONFIG(xcb)
-    xcb_connection_t* c = ConnessioneX();
+    xcb_connection_t* c = ConnessioneDiQt();
     const QScreen* schermo = m_origine->screen();
     if (c == nullptr || schermo == nullptr) {
         return;
@@ -276,7 +269,7 @@ void CentrataSu::ControllaSulServer()
 void CentrataSu::PostoIniziale()
 {
 #if QT_CONFIG(xcb)
-    xcb_connection_t* c = ConnessioneX();
+    xcb_connection_t* c = ConnessioneDiQt();
     const QScreen* schermo = m_origine != nullptr ? m_origine->screen() : nullptr;
     if (c == nullptr || schermo == nullptr || !m_origine->isVisible()) {
         return;

@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <memory>
 
-#include <QGuiApplication>
 #include <QWidget>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
+
+#include "platform/ui/FuocoDelGestore.h"
 
 namespace platform {
 
@@ -19,12 +19,10 @@ void UsaColoriDelloSchermo(QWidget& finestra)
     if (id == 0) {
         return;
     }
-    const auto* x11 =
-        qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (x11 == nullptr || x11->connection() == nullptr) {
+    xcb_connection_t* connessione = ConnessioneDiQt();
+    if (connessione == nullptr) {
         return;
     }
-    xcb_connection_t* connessione = x11->connection();
     const auto finestraX = static_cast<xcb_window_t>(id);
     const xcb_get_window_attributes_cookie_t richiestaAttributi =
         xcb_get_window_attributes(connessione, finestraX);

@@ -21,14 +21,6 @@ namespace platform {
 namespace {
 
 #if QT_CONFIG(xcb)
-// Qt's connection to the X server, nullptr where there is none.
-xcb_connection_t* ConnessioneDiQt()
-{
-    const auto* x11 =
-        qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 != nullptr ? x11->connection() : nullptr;
-}
-
 // The window the X server's keyboard is on (none and the window under the pointer too), read through
 // Qt's connection; nothing when it cannot be read.
 std::optional<xcb_window_t> FinestraDellaTastiera(xcb_connection_t* connessione)
@@ -112,6 +104,13 @@ QWidget* FinestraDiX(xcb_window_t id)
 } // namespace
 
 #if QT_CONFIG(xcb)
+xcb_connection_t* ConnessioneDiQt()
+{
+    const auto* x11 =
+        qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
 quint32 Atomo(xcb_connection_t* connessione, const QByteArray& nome)
 {
     std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> risposta(

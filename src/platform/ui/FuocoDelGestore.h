@@ -62,6 +62,9 @@ quint32 OraDelServer();
 // event, and where there is no X server.
 quint32 FinestraDelClic(const void* evento);
 
+// Qt's connection to the X server, nullptr where there is none.
+xcb_connection_t* ConnessioneDiQt();
+
 // The atom of that name on the connection's X server (XCB_ATOM_NONE when it cannot be had).
 quint32 Atomo(xcb_connection_t* connessione, const QByteArray& nome);
 

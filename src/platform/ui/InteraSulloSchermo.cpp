@@ -3,13 +3,13 @@
 #include <cstdlib>
 #include <memory>
 
-#include <QGuiApplication>
 #include <QRect>
 #include <QWidget>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
+
+#include "platform/ui/FuocoDelGestore.h"
 
 namespace platform {
 
@@ -20,11 +20,10 @@ bool InteraSulloSchermo(const QWidget& finestra)
         return false;
     }
 #if QT_CONFIG(xcb)
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr || x11->connection() == nullptr) {
+    xcb_connection_t* connessione = ConnessioneDiQt();
+    if (connessione == nullptr) {
         return true;
     }
-    xcb_connection_t* connessione = x11->connection();
     // The window's rectangle in the coordinates of each window round it, up to the root.
     xcb_window_t corrente = static_cast<xcb_window_t>(finestra.window()->internalWinId());
     QRect rettangolo;
