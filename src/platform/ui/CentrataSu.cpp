@@ -163,7 +163,8 @@ bool CentrataSu::nativeEventFilter(const QByteArray& tipo, void* messaggio, qint
         cornice = false;
         break;
     case XCB_PROPERTY_NOTIFY: {
-        static const xcb_atom_t bordiCornice = Atomo(ConnessioneDiQt(), QByteArrayLiteral("_NET_FRAME_EXTENTS"));
+        static const xcb_atom_t bordiCornice =
+            Atomo(ConnessioneDiQt(), QByteArrayLiteral("_NET_FRAME_EXTENTS"));
         const auto* proprieta = reinterpret_cast<const xcb_property_notify_event_t*>(evento);
         finestra = proprieta->atom == bordiCornice ? proprieta->window : XCB_NONE;
         break;
@@ -257,7 +258,8 @@ void CentrataSu::ControllaSulServer()
         !Intera(origine->finestra, origine->cornice, *m_origine)) {
         return;
     }
-    const QPoint posto = PostoCentrato(finestra->cornice.size(), origine->cornice, schermo->availableGeometry());
+    const QPoint posto =
+        PostoCentrato(finestra->cornice.size(), origine->cornice, schermo->availableGeometry());
     if (finestra->cornice.topLeft() == posto) {
         m_posata = true;
         return;
