@@ -34,6 +34,13 @@ constexpr qreal RiduzioneMinima = 0.7;
 // a readable part of them (UltimaRisorsa).
 constexpr qreal RiduzioneLeggibile = 0.5;
 
+// The whole document laid out again: inside an edit block, last, as that block's only layout
+// (ModificaRimpaginata).
+void Rimpagina(QTextDocument& documento)
+{
+    documento.markContentsDirty(0, documento.characterCount());
+}
+
 qreal LarghezzaDocumento(QTextDocument& documento)
 {
     return documento.documentLayout()->documentSize().width();
@@ -96,36 +103,43 @@ bool SpezzaLePiuLarghe(QTextDocument& documento, const std::vector<Parola>& paro
     std::vector<Parola> lunghe;
     std::copy_if(parole.begin(), parole.end(), std::back_inserter(lunghe),
                  [soglia](const Parola& parola) { return parola.larghezza >= soglia; });
-    DaiPuntiDiRottura(documento, lunghe);
-    Rimpagina(documento);
-    return true;
+    return ModificaRimpaginata(documento, [&] {
+        DaiPuntiDiRottura(documento, lunghe);
+        return true;
+    });
 }
 
-// The text of the tables in that share of its size.
-void RiduciCarattere(QTextDocument& documento, const std::vector<QTextTable*>& tabelle, qreal fattore)
+// The text of the tables in those shares of its size, one after the other, the document laid out again.
+void RiduciCarattere(QTextDocument& documento, const std::vector<QTextTable*>& tabelle,
+                     const std::vector<qreal>& fattori)
 {
-    QTextCursor cursore(&documento);
-    cursore.beginEditBlock();
-    for (QTextTable* tabella : tabelle) {
-        const int ultima = tabella->lastPosition();
-        for (QTextBlock blocco = documento.findBlock(tabella->firstPosition());
-             blocco.isValid() && blocco.position() <= ultima; blocco = blocco.next()) {
-            for (auto pezzi = blocco.begin(); !pezzi.atEnd(); ++pezzi) {
-                const QTextFragment pezzo = pezzi.fragment();
-                const qreal punti =
-                    pezzo.isValid() ? CarattereDi(documento, pezzo.charFormat()).pointSizeF() : 0;
-                if (punti <= 0) {
-                    continue;
+    ModificaRimpaginata(documento, [&] {
+        QTextCursor cursore(&documento);
+        for (QTextTable* tabella : tabelle) {
+            const int ultima = tabella->lastPosition();
+            for (QTextBlock blocco = documento.findBlock(tabella->firstPosition());
+                 blocco.isValid() && blocco.position() <= ultima; blocco = blocco.next()) {
+                for (auto pezzi = blocco.begin(); !pezzi.atEnd(); ++pezzi) {
+                    const QTextFragment pezzo = pezzi.fragment();
+                    const qreal punti =
+                        pezzo.isValid() ? CarattereDi(documento, pezzo.charFormat()).pointSizeF() : 0;
+                    if (punti <= 0) {
+                        continue;
+                    }
+                    qreal ridotti = punti;
+                    for (const qreal fattore : fattori) {
+                        ridotti *= fattore;
+                    }
+                    QTextCharFormat formato;
+                    formato.setFontPointSize(ridotti);
+                    cursore.setPosition(pezzo.position());
+                    cursore.setPosition(pezzo.position() + pezzo.length(), QTextCursor::KeepAnchor);
+                    cursore.mergeCharFormat(formato);
                 }
-                QTextCharFormat formato;
-                formato.setFontPointSize(punti * fattore);
-                cursore.setPosition(pezzo.position());
-                cursore.setPosition(pezzo.position() + pezzo.length(), QTextCursor::KeepAnchor);
-                cursore.mergeCharFormat(formato);
             }
         }
-    }
-    cursore.endEditBlock();
+        return true;
+    });
 }
 
 // The words of a cell of a table, of each of its paragraphs, and whether it holds a table; a paragraph
@@ -417,11 +431,9 @@ void RottureDellaTabella(const QTextDocument& documento, const LetturaTabella& l
     }
 }
 
-// Applies the edits in one change, and lays the document out again.
+// Makes the edits, in the change of the fit that reads them (ModificaRimpaginata lays it out).
 void ApplicaRotture(QTextDocument& documento, const Rotture& rotture)
 {
-    QTextCursor modifica(&documento);
-    modifica.beginEditBlock();
     // The blanks a heading kept on one line holds are blanks that do not break; as long as each, they
     // change no place in the document.
     for (const QTextBlock& blocco : rotture.daSciogliere) {
@@ -439,8 +451,6 @@ void ApplicaRotture(QTextDocument& documento, const Rotture& rotture)
         }
     }
     DaiPuntiDiRottura(documento, rotture.parole);
-    modifica.endEditBlock();
-    Rimpagina(documento);
 }
 
 // At the smallest size, each table still too wide for the page (with the other chunks of the cut
@@ -455,33 +465,37 @@ void ApplicaRotture(QTextDocument& documento, const Rotture& rotture)
 // changed.
 bool StringiTabelle(QTextDocument& documento, qreal destra)
 {
-    Rotture rotture;
-    std::vector<QTextTable*> fatte;
-    bool cambiate = false;
-    for (QTextTable* tabella : TabelleTroppoLarghe(documento, destra)) {
-        if (std::find(fatte.begin(), fatte.end(), tabella) != fatte.end()) {
-            continue;
+    // One change for every table: a table's new columns change neither the words nor the width of the
+    // next, which is read on the layout as it was.
+    return ModificaRimpaginata(documento, [&] {
+        Rotture rotture;
+        std::vector<QTextTable*> fatte;
+        bool cambiate = false;
+        for (QTextTable* tabella : TabelleTroppoLarghe(documento, destra)) {
+            if (std::find(fatte.begin(), fatte.end(), tabella) != fatte.end()) {
+                continue;
+            }
+            const std::vector<QTextTable*> pezzi = PezziDellaTabella(*tabella);
+            fatte.insert(fatte.end(), pezzi.begin(), pezzi.end());
+            const LetturaTabella lettura = LeggiTabella(documento, pezzi, true);
+            if (lettura.annidate) {
+                continue;
+            }
+            const std::vector<std::vector<qreal>> scelte = Scelte(lettura);
+            const std::vector<qreal> testo =
+                StringiColonne(documento, pezzi, scelte, destra, nullptr, Rotte(lettura));
+            if (testo.empty()) {
+                continue;
+            }
+            cambiate = true;
+            RottureDellaTabella(documento, lettura, testo, false, rotture);
         }
-        const std::vector<QTextTable*> pezzi = PezziDellaTabella(*tabella);
-        fatte.insert(fatte.end(), pezzi.begin(), pezzi.end());
-        const LetturaTabella lettura = LeggiTabella(documento, pezzi, true);
-        if (lettura.annidate) {
-            continue;
+        if (!cambiate) {
+            return false;
         }
-        const std::vector<std::vector<qreal>> scelte = Scelte(lettura);
-        const std::vector<qreal> testo =
-            StringiColonne(documento, pezzi, scelte, destra, nullptr, Rotte(lettura));
-        if (testo.empty()) {
-            continue;
-        }
-        cambiate = true;
-        RottureDellaTabella(documento, lettura, testo, false, rotture);
-    }
-    if (!cambiate) {
-        return false;
-    }
-    ApplicaRotture(documento, rotture);
-    return true;
+        ApplicaRotture(documento, rotture);
+        return true;
+    });
 }
 
 // The last resort, for each table that nothing before held on the page: its numbers keep their
@@ -495,80 +509,91 @@ bool StringiTabelle(QTextDocument& documento, qreal destra)
 // page any room at all is held. True when a table changed.
 bool UltimaRisorsa(QTextDocument& documento, qreal destra)
 {
-    Rotture rotture;
-    std::vector<QTextTable*> fatte;
-    bool cambiate = false;
-    // The table reaches the last resort at the smallest size of the rounds before.
-    constexpr qreal FattoreLeggibile = RiduzioneLeggibile / RiduzioneMinima;
-    for (QTextTable* tabella : TabelleTroppoLarghe(documento, destra)) {
-        if (std::find(fatte.begin(), fatte.end(), tabella) != fatte.end()) {
-            continue;
-        }
-        const std::vector<QTextTable*> pezzi = PezziDellaTabella(*tabella);
-        fatte.insert(fatte.end(), pezzi.begin(), pezzi.end());
-        bool leggibile = true;
-        qreal ridotta = 1;
-        // Text narrows with its type a little otherwise than in proportion (the fonts' hinting): each
-        // step reads the table again, and the next takes what is still missing.
-        for (int passo = 0; passo < 24; ++passo) {
-            const LetturaTabella lettura = LeggiTabella(documento, pezzi, true);
-            if (lettura.annidate) {
-                break;
+    // One change for every table, as StringiTabelle; a smaller type is laid out at once, to be read.
+    return ModificaRimpaginata(documento, [&] {
+        Rotture rotture;
+        std::vector<QTextTable*> fatte;
+        bool cambiate = false;
+        // The table reaches the last resort at the smallest size of the rounds before.
+        constexpr qreal FattoreLeggibile = RiduzioneLeggibile / RiduzioneMinima;
+        for (QTextTable* tabella : TabelleTroppoLarghe(documento, destra)) {
+            if (std::find(fatte.begin(), fatte.end(), tabella) != fatte.end()) {
+                continue;
             }
-            std::vector<qreal> intere = Intere(lettura, std::end(Ritegni)[-1]);
-            for (std::size_t c = 0; c < intere.size(); ++c) {
-                const MisureColonna& misura = lettura.misure[c];
-                intere[c] = leggibile ? std::max({intere[c], misura.carattere + 1, misura.pezziSeparati + 1})
-                                      : std::max(misura.cifre, misura.carattere) + 1;
-            }
-            // A number in a cell spanning columns: the columns it spans give it its room.
-            for (const Campata& campata : lettura.campate) {
-                qreal spazio = 0;
-                for (int c = campata.prima; c < campata.prima + campata.colonne; ++c) {
-                    spazio += intere[static_cast<std::size_t>(c)];
+            const std::vector<QTextTable*> pezzi = PezziDellaTabella(*tabella);
+            fatte.insert(fatte.end(), pezzi.begin(), pezzi.end());
+            bool leggibile = true;
+            qreal ridotta = 1;
+            // Text narrows with its type a little otherwise than in proportion (the fonts' hinting): each
+            // step reads the table again, and the next takes what is still missing.
+            for (int passo = 0; passo < 24; ++passo) {
+                const LetturaTabella lettura = LeggiTabella(documento, pezzi, true);
+                if (lettura.annidate) {
+                    break;
                 }
-                intere[static_cast<std::size_t>(campata.prima + campata.colonne - 1)] +=
-                    std::max<qreal>(0, campata.cifre + 1 - spazio);
-            }
-            Mancanza mancanza;
-            const std::vector<qreal> testo =
-                StringiColonne(documento, pezzi, {intere}, destra, &mancanza, Rotte(lettura));
-            if (!testo.empty()) {
-                cambiate = true;
-                RottureDellaTabella(documento, lettura, testo, true, rotture);
-                break;
-            }
-            qreal fattore = mancanza.testo > mancanza.eccesso
-                                ? (mancanza.testo - mancanza.eccesso) / mancanza.testo * 0.98
-                                : 0;
-            if (leggibile && ridotta * fattore < FattoreLeggibile) {
-                // The readable room would need the type smaller than that: the words give way, at that size.
-                leggibile = false;
-                fattore = FattoreLeggibile / ridotta;
-            } else if (fattore <= 0) {
-                // The paddings and borders alone pass the page.
-                break;
-            }
-            if (fattore < 0.999) {
-                RiduciCarattere(documento, pezzi, fattore);
-                ridotta *= fattore;
-                Rimpagina(documento);
-                cambiate = true;
+                std::vector<qreal> intere = Intere(lettura, std::end(Ritegni)[-1]);
+                for (std::size_t c = 0; c < intere.size(); ++c) {
+                    const MisureColonna& misura = lettura.misure[c];
+                    intere[c] = leggibile
+                                    ? std::max({intere[c], misura.carattere + 1, misura.pezziSeparati + 1})
+                                    : std::max(misura.cifre, misura.carattere) + 1;
+                }
+                // A number in a cell spanning columns: the columns it spans give it its room.
+                for (const Campata& campata : lettura.campate) {
+                    qreal spazio = 0;
+                    for (int c = campata.prima; c < campata.prima + campata.colonne; ++c) {
+                        spazio += intere[static_cast<std::size_t>(c)];
+                    }
+                    intere[static_cast<std::size_t>(campata.prima + campata.colonne - 1)] +=
+                        std::max<qreal>(0, campata.cifre + 1 - spazio);
+                }
+                Mancanza mancanza;
+                const std::vector<qreal> testo =
+                    StringiColonne(documento, pezzi, {intere}, destra, &mancanza, Rotte(lettura));
+                if (!testo.empty()) {
+                    cambiate = true;
+                    RottureDellaTabella(documento, lettura, testo, true, rotture);
+                    break;
+                }
+                qreal fattore = mancanza.testo > mancanza.eccesso
+                                    ? (mancanza.testo - mancanza.eccesso) / mancanza.testo * 0.98
+                                    : 0;
+                if (leggibile && ridotta * fattore < FattoreLeggibile) {
+                    // The readable room would need the type smaller than that: the words give way, at that
+                    // size.
+                    leggibile = false;
+                    fattore = FattoreLeggibile / ridotta;
+                } else if (fattore <= 0) {
+                    // The paddings and borders alone pass the page.
+                    break;
+                }
+                if (fattore < 0.999) {
+                    RiduciCarattere(documento, pezzi, {fattore});
+                    ridotta *= fattore;
+                    cambiate = true;
+                }
             }
         }
-    }
-    if (!cambiate) {
-        return false;
-    }
-    ApplicaRotture(documento, rotture);
-    return true;
+        if (!cambiate) {
+            return false;
+        }
+        ApplicaRotture(documento, rotture);
+        return true;
+    });
 }
 
 } // namespace
 
-void Rimpagina(QTextDocument& documento)
+bool ModificaRimpaginata(QTextDocument& documento, const std::function<bool()>& modifica)
 {
-    documento.markContentsDirty(0, documento.characterCount());
+    QTextCursor cambio(&documento);
+    cambio.beginEditBlock();
+    const bool cambiato = modifica();
+    if (cambiato) {
+        Rimpagina(documento);
+    }
+    cambio.endEditBlock();
+    return cambiato;
 }
 
 bool PreparaPerIlDispositivo(QTextDocument& documento, qreal larghezza)
@@ -588,9 +613,8 @@ void AdattaImpaginato(QTextDocument& documento, qreal larghezza)
     // The chunks of a cut table take the columns this device needs for their words; again after
     // every change of the words' widths.
     const auto AllineaPezzi = [&] {
-        if (AdattaColonneTagliate(documento, destra, Tolleranza(documento))) {
-            Rimpagina(documento);
-        }
+        ModificaRimpaginata(documento,
+                            [&] { return AdattaColonneTagliate(documento, destra, Tolleranza(documento)); });
     };
     AllineaPezzi();
     // The words far too long for a column break, and only they, between any two characters, whatever they
@@ -609,24 +633,38 @@ void AdattaImpaginato(QTextDocument& documento, qreal larghezza)
         AllineaPezzi();
     }
     // A table whose words all fit their columns but not side by side prints smaller, a tenth at a time,
-    // the last step down to the smallest size. A table that the smallest size would leave too wide even
-    // were all its width to narrow with its text (its borders and paddings do not) goes there at once:
-    // each step lays the whole document out again.
+    // the last step down to the smallest size. Each step lays the whole document out again, so a step at
+    // which even all of every such table's width narrowed with its text would leave each too wide is
+    // not laid out: the next is taken with it. A table that the smallest size would leave too wide so
+    // goes there at once, and the others with it.
+    const auto Passo = [](qreal fattore) { return std::max(0.9, RiduzioneMinima / fattore); };
     for (qreal fattore = 1; fattore > RiduzioneMinima + 0.001 && LarghezzaDocumento(documento) > massima;) {
         const std::vector<QTextTable*> tabelle = TabelleTroppoLarghe(documento, destra);
         if (tabelle.empty()) {
             break;
         }
-        qreal passo = std::max(0.9, RiduzioneMinima / fattore);
-        for (QTextTable* tabella : tabelle) {
+        std::vector<qreal> passi{Passo(fattore)};
+        qreal dopo = fattore * passi.back();
+        const auto Larga = [&](QTextTable* tabella, qreal fattoreDopo, qreal limite) {
             const QRectF area = documento.documentLayout()->frameBoundingRect(tabella);
-            if (area.left() + area.width() * RiduzioneMinima / fattore > destra) {
-                passo = RiduzioneMinima / fattore;
-            }
+            return area.left() + area.width() * fattoreDopo / fattore > limite;
+        };
+        if (std::any_of(tabelle.begin(), tabelle.end(),
+                        [&](QTextTable* tabella) { return Larga(tabella, RiduzioneMinima, destra); })) {
+            passi = {RiduzioneMinima / fattore};
+            dopo = RiduzioneMinima;
         }
-        RiduciCarattere(documento, tabelle, passo);
-        fattore *= passo;
-        Rimpagina(documento);
+        while (dopo > RiduzioneMinima + 0.001 &&
+               std::all_of(tabelle.begin(), tabelle.end(), [&](QTextTable* tabella) {
+                   return Larga(tabella, dopo, destra + Tolleranza(documento));
+               })) {
+            passi.push_back(Passo(dopo));
+            dopo *= passi.back();
+        }
+        RiduciCarattere(documento, tabelle, passi);
+        for (const qreal passo : passi) {
+            fattore *= passo;
+        }
         AllineaPezzi();
     }
     // At the smallest size, the tables still too wide share the page by the words that must stay whole;

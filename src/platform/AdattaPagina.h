@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QTextDocument;
 
 namespace platform {
@@ -20,8 +22,10 @@ bool PreparaPerIlDispositivo(QTextDocument& documento, qreal larghezza);
 // a break anywhere.
 void AdattaImpaginato(QTextDocument& documento, qreal larghezza);
 
-// Lays the whole document out again after edits: the layout of a document edited in place may
-// leave its last paragraphs without lines.
-void Rimpagina(QTextDocument& documento);
+// Makes the edits of modifica in one change and, when it says the document changed, lays the whole
+// document out again once: the layout of a document edited in place may leave its last paragraphs without
+// lines. The whole layout is made inside the change, so its end lays nothing out first. True when the
+// document changed.
+bool ModificaRimpaginata(QTextDocument& documento, const std::function<bool()>& modifica);
 
 } // namespace platform

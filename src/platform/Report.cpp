@@ -147,7 +147,8 @@ struct UsoModello
 
 UsoModello LeggiUsoModello(const QString& modello)
 {
-    static const QRegularExpression etichetta(QStringLiteral("\\{\\{\\{?\\s*([#^/&>=!]?)\\s*([^}]*?)\\s*\\}?\\}\\}"));
+    static const QRegularExpression etichetta(
+        QStringLiteral("\\{\\{\\{?\\s*([#^/&>=!]?)\\s*([^}]*?)\\s*\\}?\\}\\}"));
     UsoModello uso;
     std::vector<QString> sezioni;
     for (const QRegularExpressionMatch& trovata : etichetta.globalMatch(modello)) {
@@ -166,7 +167,8 @@ UsoModello LeggiUsoModello(const QString& modello)
             continue;
         }
         uso.nomi.insert(nome.toStdString());
-        const bool neiGruppi = std::find(sezioni.begin(), sezioni.end(), QLatin1String("gruppi")) != sezioni.end();
+        const bool neiGruppi =
+            std::find(sezioni.begin(), sezioni.end(), QLatin1String("gruppi")) != sezioni.end();
         uso.righe = uso.righe || (nome == QLatin1String("righe") && !neiGruppi);
         uso.gruppi = uso.gruppi || nome == QLatin1String("gruppi");
         if (tipo == QLatin1String("#") || tipo == QLatin1String("^")) {
@@ -326,9 +328,7 @@ std::unique_ptr<QTextDocument> Copia(const QTextDocument& documento)
 
 void Report::AdattaAllaPagina(QTextDocument& documento, qreal larghezza)
 {
-    if (PreparaPerIlDispositivo(documento, larghezza)) {
-        Rimpagina(documento);
-    }
+    ModificaRimpaginata(documento, [&] { return PreparaPerIlDispositivo(documento, larghezza); });
     AdattaImpaginato(documento, larghezza);
 }
 
@@ -744,10 +744,14 @@ void Report::AdattaEDisegna(QTextDocument& documento, QPagedPaintDevice& disposi
     // A band at the foot of each page for its number.
     const qreal piede = dispositivo.logicalDpiY() * 0.35;
     const QSizeF corpo(area.width(), area.height() - piede);
-    documento.documentLayout()->setPaintDevice(&dispositivo);
-    // Fitted to the device before the pages are given, while an edit lays nothing out.
-    PreparaPerIlDispositivo(documento, corpo.width());
+    // Given its pages before its layout is made for the device, a copy is laid out on them at once;
+    // then fitted to the device in one change, laid out once.
     documento.setPageSize(corpo);
+    documento.documentLayout()->setPaintDevice(&dispositivo);
+    ModificaRimpaginata(documento, [&] {
+        PreparaPerIlDispositivo(documento, corpo.width());
+        return true;
+    });
     AdattaImpaginato(documento, corpo.width());
     TieniRigheIntere(documento);
     const int pagine = documento.pageCount();
