@@ -598,11 +598,8 @@ bool ModificaRimpaginata(QTextDocument& documento, const std::function<bool()>& 
 
 bool PreparaPerIlDispositivo(QTextDocument& documento, qreal larghezza)
 {
-    QTextCursor modifica(&documento);
-    modifica.beginEditBlock();
     const bool unite = UnisciParole(documento);
     const bool allineate = AllineaColonneSulDispositivo(documento, larghezza);
-    modifica.endEditBlock();
     return unite || allineate;
 }
 

@@ -10,9 +10,8 @@ namespace platform {
 // says what it does), in its two times.
 
 // The edits made before the document is laid out on its pages: the joiners that keep words whole
-// (lines break at blanks only), the widths the cut tables' columns take on the device. Every edit of
-// a document laid out on pages lays it out again, which a long list pays in full. True when the
-// document changed.
+// (lines break at blanks only), the widths the cut tables' columns take on the device. Made inside the
+// caller's change (ModificaRimpaginata), which lays them out once. True when the document changed.
 bool PreparaPerIlDispositivo(QTextDocument& documento, qreal larghezza);
 
 // The rest, on the document laid out on its device at that width, step by step as
