@@ -15,7 +15,6 @@
 #include "finalreport/ui/CriteriRendiconto.h"
 #include "frame/ui/CostruzioneFinestre.h"
 #include "frame/ui/Immagini.h"
-#include "platform/ui/CentrataSu.h"
 #include "platform/ui/ReportQt.h"
 
 namespace finalreport {
@@ -80,9 +79,6 @@ StRendiconti_P::StRendiconti_P(platform::Contesto& ctx, QWidget* parent)
     CmdEsci->setIcon(frame::Immagini::Icona(QStringLiteral("imgExit")));
     MostraCriteri();
     resize(std::max(620, sizeHint().width()), sizeHint().height());
-    if (parent != nullptr) {
-        new platform::CentrataSu(*this, *parent->window());
-    }
 
     connect(CmdEsci, &QToolButton::clicked, this, &StRendiconti_P::CmdEsci_Click);
 

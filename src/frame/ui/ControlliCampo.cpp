@@ -20,7 +20,7 @@
 #include "frame/FiltriInput.h"
 #include "frame/Formattazione.h"
 #include "platform/Errore.h"
-#include "platform/ui/CentrataSu.h"
+#include "platform/ui/PostoFinestre.h"
 
 namespace frame {
 
@@ -253,6 +253,7 @@ void CentraSu(QWidget& finestra, const QWidget* origine)
     const QRect area = schermo->availableGeometry();
     finestra.move(platform::PostoCentrato(finestra.frameGeometry().size(),
                                           sopraOrigine ? origine->frameGeometry() : area, area));
+    platform::ApriSopra(finestra, origine);
 }
 
 void AbilitaCampo(QWidget* casella)

@@ -48,9 +48,9 @@ bool FocusDellUtente(const QEvent* evento);
 bool UscitaDellUtente(const QEvent* evento);
 // Centres the window on the screen it is on.
 void CentraForm(QWidget* finestra);
-// Places a window about to be shown over the middle of the window it is opened from (the screen's
-// middle without one), wholly on that screen: a window without a parent would otherwise open at
-// the screen's corner where no window manager places it.
+// Places a window over the middle of the window it is opened from (the screen's middle without one),
+// wholly on that screen, now and each time the program shows it (platform::ApriSopra): a window
+// without a parent would otherwise open over the window in front.
 void CentraSu(QWidget& finestra, const QWidget* origine);
 // Questionnaire boxes: enabled on a white background with the focus, or disabled, empty and
 // light grey.

@@ -115,8 +115,12 @@ public:
 
     bool eventFilter(QObject* oggetto, QEvent* evento) override
     {
-        // Before the first showing Qt sizes the window itself, word-wrapped texts included.
-        if (oggetto == &m_finestra && evento->type() == QEvent::LayoutRequest && m_finestra.isVisible()) {
+        // Fitted as it is shown, before it is mapped, so that it opens at its size (a window given a size
+        // of its own is not fitted by Qt); then each time its contents change. Before the first showing
+        // Qt sizes a window given none itself, word-wrapped texts included.
+        if (oggetto == &m_finestra &&
+            ((evento->type() == QEvent::Show && !evento->spontaneous()) ||
+             (evento->type() == QEvent::LayoutRequest && m_finestra.isVisible()))) {
             Adatta();
         }
         return false;

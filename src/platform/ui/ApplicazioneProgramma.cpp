@@ -16,6 +16,7 @@
 #include "platform/ui/ColoriSchermo.h"
 #include "platform/ui/FinestraDavanti.h"
 #include "platform/ui/FuocoDelGestore.h"
+#include "platform/ui/PostoFinestre.h"
 #include "platform/ui/TastieraProgramma.h"
 
 namespace platform {
@@ -170,9 +171,15 @@ bool ApplicazioneProgramma::notify(QObject* destinatario, QEvent* evento)
         PassaLaTastieraAllaProssima(*static_cast<QWidget*>(destinatario), m_tempoUtente);
     }
     if (evento->type() == QEvent::Show && destinatario->isWidgetType()) {
+        auto& mostrata = *static_cast<QWidget*>(destinatario);
         // Once the window placed itself (a dialog without a parent in the middle of the screen) and
         // before it is mapped: Qt names the owner to the window manager then.
-        ProprietarioNoto(*static_cast<QWidget*>(destinatario));
+        ProprietarioNoto(mostrata);
+        // Shown by the program, not brought back by the window system (a minimised window restored):
+        // placed over the window it came from, before Qt maps it.
+        if (!evento->spontaneous()) {
+            CollocaMostrata(mostrata);
+        }
     }
     return esito;
 }

@@ -7,8 +7,8 @@
 #include <QTextDocument>
 #include <QToolBar>
 
-#include "platform/ui/CentrataSu.h"
 #include "platform/ui/FinestraDavanti.h"
+#include "platform/ui/PostoFinestre.h"
 
 namespace platform {
 
@@ -69,10 +69,12 @@ void ReportQt::MostraAnteprima(std::unique_ptr<QTextDocument> documento, bool or
                      });
     if (proprietaria != nullptr) {
         AffidaA(*anteprima, *proprietaria);
-        // Over the window in front, from where the window manager put it (so a print's pages lie over
-        // the print window, under the progress window centred there): Qt's own place for a dialog
-        // takes that window where Qt last asked it to be, and guesses the frames.
-        new CentrataSu(*anteprima, *proprietaria->window());
+    }
+    // Over the window the print came from, where that window stands when the page is shown (a page
+    // of the R/1 over the print window, wherever the user moved it during the print), else over the
+    // window it is given to.
+    if (m_finestra != nullptr) {
+        ApriSopra(*anteprima, m_finestra);
     }
     anteprima->show();
 }

@@ -1,0 +1,549 @@
+#include "platform/ui/PostoFinestre.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
+#include <QEvent>
+#include <QMargins>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include "platform/ui/FinestraDavanti.h"
+#include "platform/ui/FuocoDelGestore.h"
+
+namespace platform {
+
+namespace {
+
+// How many times the same place is asked of the window manager.
+constexpr int RichiesteMassime = 3;
+
+// A window and the frame round it, in the X server's pixels: its ancestor that is a child of the root
+// (a window manager's frame, or the window itself without one).
+struct Geometria
+{
+    QRect finestra;
+    QRect cornice;
+};
+
+#if QT_CONFIG(xcb)
+// None while the window is not on the screen.
+std::optional<Geometria> GeometriaSulServer(xcb_connection_t* c, xcb_window_t finestra)
+{
+    const xcb_get_window_attributes_cookie_t attributiChiesti = xcb_get_window_attributes(c, finestra);
+    const xcb_get_geometry_cookie_t geometriaChiesta = xcb_get_geometry(c, finestra);
+    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&free)> attributi(
+        xcb_get_window_attributes_reply(c, attributiChiesti, nullptr), &free);
+    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> geometria(
+        xcb_get_geometry_reply(c, geometriaChiesta, nullptr), &free);
+    if (!attributi || !geometria || attributi->map_state != XCB_MAP_STATE_VIEWABLE) {
+        return std::nullopt;
+    }
+    const xcb_window_t radice = geometria->root;
+    std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&free)> posto(
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, finestra, radice, 0, 0), nullptr),
+        &free);
+    if (!posto) {
+        return std::nullopt;
+    }
+    xcb_window_t cima = finestra;
+    for (;;) {
+        std::unique_ptr<xcb_query_tree_reply_t, decltype(&free)> albero(
+            xcb_query_tree_reply(c, xcb_query_tree(c, cima), nullptr), &free);
+        if (!albero) {
+            return std::nullopt;
+        }
+        if (albero->parent == radice || albero->parent == XCB_NONE) {
+            break;
+        }
+        cima = albero->parent;
+    }
+    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> cornice(
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, cima), nullptr), &free);
+    if (!cornice) {
+        return std::nullopt;
+    }
+    const int bordo = 2 * cornice->border_width;
+    return Geometria{QRect(posto->dst_x, posto->dst_y, geometria->width, geometria->height),
+                     QRect(cornice->x, cornice->y, cornice->width + bordo, cornice->height + bordo)};
+}
+#endif
+
+// Qt's pixels against the X server's on a scaled desktop (QT_SCALE_FACTOR, a HiDPI screen): the
+// server's are the factor's times as many, round the screen's corner, which both share.
+class Scala
+{
+public:
+    explicit Scala(const QScreen* schermo)
+        : m_angolo(schermo != nullptr ? schermo->geometry().topLeft() : QPoint()),
+          m_fattore(schermo != nullptr && schermo->devicePixelRatio() > 0 ? schermo->devicePixelRatio() : 1.0)
+    {}
+
+    QPoint Server(const QPoint& punto) const
+    {
+        return m_angolo + Arrotonda(QPointF(punto - m_angolo) * m_fattore);
+    }
+    QSize Server(const QSize& dimensione) const
+    {
+        return {static_cast<int>(std::lround(dimensione.width() * m_fattore)),
+                static_cast<int>(std::lround(dimensione.height() * m_fattore))};
+    }
+    QRect Server(const QRect& rettangolo) const
+    {
+        return {Server(rettangolo.topLeft()), Server(rettangolo.size())};
+    }
+    QPoint DiQt(const QPoint& punto) const
+    {
+        return m_angolo + Arrotonda(QPointF(punto - m_angolo) / m_fattore);
+    }
+    // Two places of the server's the same for Qt: Qt's pixel is the factor's server pixels.
+    bool Uguali(const QPoint& a, const QPoint& b) const
+    {
+        return std::abs(a.x() - b.x()) < m_fattore && std::abs(a.y() - b.y()) < m_fattore;
+    }
+    bool Uguali(const QSize& a, const QSize& b) const
+    {
+        return std::abs(a.width() - b.width()) < m_fattore && std::abs(a.height() - b.height()) < m_fattore;
+    }
+
+private:
+    static QPoint Arrotonda(const QPointF& punto)
+    {
+        return {static_cast<int>(std::lround(punto.x())), static_cast<int>(std::lround(punto.y()))};
+    }
+
+    QPoint m_angolo;
+    qreal m_fattore;
+};
+
+// The window has its own size, and a frame that holds it: not the 1x1 frame KWin maps before it grows
+// it round the window, nor a size of a moment (1x1, below the least its layout allows, or one the
+// manager told Qt but the server does not hold). In the server's pixels.
+bool Intera(const Geometria& g, const QWidget& widget, const Scala& scala)
+{
+    const QSize dimensione = g.finestra.size();
+    const QSize minima = scala.Server(widget.minimumSize());
+    return g.cornice.contains(g.finestra) && scala.Uguali(dimensione, scala.Server(widget.size())) &&
+           dimensione.width() > 1 && dimensione.height() > 1 && dimensione.width() + 1 >= minima.width() &&
+           dimensione.height() + 1 >= minima.height();
+}
+
+bool SulloSchermo(const QWidget* finestra)
+{
+    return finestra != nullptr && finestra->isVisible() && !finestra->isMinimized();
+}
+
+// The widget whose native window that is, among the top-level ones.
+QWidget* WidgetDi(const QWindow* nativa)
+{
+    if (nativa == nullptr) {
+        return nullptr;
+    }
+    for (QWidget* finestra : QApplication::topLevelWidgets()) {
+        if (finestra->windowHandle() == nativa) {
+            return finestra;
+        }
+    }
+    return nullptr;
+}
+
+// Keeps one window's place from its showing until it stands placed: a child of the window.
+class Collocazione : public QObject, public QAbstractNativeEventFilter
+{
+public:
+    explicit Collocazione(QWidget& finestra) : QObject(&finestra), m_finestra(finestra)
+    {
+#if QT_CONFIG(xcb)
+        m_suServer = ConnessioneDiQt() != nullptr;
+#endif
+        finestra.installEventFilter(this);
+    }
+
+    ~Collocazione() override { Ascolta(false); }
+    Collocazione(const Collocazione&) = delete;
+    Collocazione& operator=(const Collocazione&) = delete;
+
+    static Collocazione* Di(const QWidget& finestra)
+    {
+        for (QObject* figlio : finestra.children()) {
+            if (auto* collocazione = dynamic_cast<Collocazione*>(figlio)) {
+                return collocazione;
+            }
+        }
+        return nullptr;
+    }
+
+    void Dichiara(const QWidget* origine)
+    {
+        m_dichiarata = true;
+        m_origineDichiarata = origine;
+    }
+
+    bool Posata() const { return m_posata; }
+
+    // Shown by the program: placed anew, over the window it came from now.
+    void Mostrata()
+    {
+        m_posata = false;
+        m_richieste = 0;
+        m_chiesto.reset();
+        m_origine = Origine();
+        m_sulloSchermo = m_origine == nullptr;
+        Ascolta(true);
+        if (m_suServer) {
+            PostoIniziale();
+        } else {
+            Controlla();
+        }
+    }
+
+    bool eventFilter(QObject* oggetto, QEvent* evento) override
+    {
+        const QEvent::Type tipo = evento->type();
+        if (oggetto == &m_finestra && tipo == QEvent::Hide && !evento->spontaneous()) {
+            Ascolta(false);
+        } else if (!m_suServer && !m_posata && (oggetto == &m_finestra || oggetto == m_origine) &&
+                   (tipo == QEvent::Move || tipo == QEvent::Resize)) {
+            // Without an X server, Qt's geometry is all there is: no window manager frames the windows.
+            Controlla();
+        }
+        return false;
+    }
+
+    bool nativeEventFilter(const QByteArray& tipo, void* messaggio, qintptr*) override
+    {
+#if QT_CONFIG(xcb)
+        if (tipo != "xcb_generic_event_t" || m_posata) {
+            return false;
+        }
+        const auto* evento = static_cast<const xcb_generic_event_t*>(messaggio);
+        xcb_window_t finestra = XCB_NONE;
+        switch (evento->response_type & 0x7f) {
+        case XCB_CONFIGURE_NOTIFY:
+            finestra = reinterpret_cast<const xcb_configure_notify_event_t*>(evento)->window;
+            break;
+        case XCB_MAP_NOTIFY:
+            finestra = reinterpret_cast<const xcb_map_notify_event_t*>(evento)->window;
+            break;
+        case XCB_REPARENT_NOTIFY:
+            finestra = reinterpret_cast<const xcb_reparent_notify_event_t*>(evento)->window;
+            break;
+        case XCB_EXPOSE:
+            // Shown on the screen, or more of it: a frame grown round it.
+            finestra = reinterpret_cast<const xcb_expose_event_t*>(evento)->window;
+            break;
+        case XCB_PROPERTY_NOTIFY: {
+            static const xcb_atom_t bordiCornice =
+                Atomo(ConnessioneDiQt(), QByteArrayLiteral("_NET_FRAME_EXTENTS"));
+            const auto* proprieta = reinterpret_cast<const xcb_property_notify_event_t*>(evento);
+            finestra = proprieta->atom == bordiCornice ? proprieta->window : XCB_NONE;
+            break;
+        }
+        default:
+            break;
+        }
+        if (finestra == XCB_NONE) {
+            return false;
+        }
+        // Its own frame changed, or the frame of the window it opens over (a manager may move that
+        // window while this one maps).
+        if (finestra == static_cast<xcb_window_t>(m_finestra.internalWinId()) ||
+            (m_origine != nullptr && finestra == static_cast<xcb_window_t>(m_origine->internalWinId()))) {
+            Richiedi();
+        }
+#else
+        Q_UNUSED(tipo);
+        Q_UNUSED(messaggio);
+#endif
+        return false;
+    }
+
+private:
+    // The window it came from, on the screen now; nullptr for the screen itself.
+    QWidget* Origine() const
+    {
+        const auto ammessa = [this](QWidget* candidata) {
+            return SulloSchermo(candidata) && candidata != &m_finestra && !AppartieneA(*candidata, m_finestra);
+        };
+        if (m_dichiarata) {
+            if (m_origineDichiarata == nullptr) {
+                return nullptr;
+            }
+            if (QWidget* dichiarata = m_origineDichiarata->window(); ammessa(dichiarata)) {
+                return dichiarata;
+            }
+        }
+        QWidget* candidate[] = {
+            m_finestra.parentWidget() != nullptr ? m_finestra.parentWidget()->window() : nullptr,
+            m_finestra.windowHandle() != nullptr ? WidgetDi(m_finestra.windowHandle()->transientParent())
+                                                 : nullptr,
+            FinestraDavanti(),
+        };
+        for (QWidget* candidata : candidate) {
+            if (candidata != nullptr && ammessa(candidata->window())) {
+                return candidata->window();
+            }
+        }
+        return nullptr;
+    }
+
+    void Ascolta(bool ascolta)
+    {
+        if (ascolta == m_ascolta) {
+            return;
+        }
+        m_ascolta = ascolta;
+        if (m_suServer && QCoreApplication::instance() != nullptr) {
+            if (ascolta) {
+                QCoreApplication::instance()->installNativeEventFilter(this);
+            } else {
+                QCoreApplication::instance()->removeNativeEventFilter(this);
+            }
+        }
+        if (m_origine != nullptr) {
+            if (ascolta && !m_suServer) {
+                m_origine->installEventFilter(this);
+            } else {
+                m_origine->removeEventFilter(this);
+            }
+        }
+    }
+
+    void Posa()
+    {
+        m_posata = true;
+        Ascolta(false);
+    }
+
+    // One check, once the events the server sent so far are Qt's.
+    void Richiedi()
+    {
+        if (m_richiesto) {
+            return;
+        }
+        m_richiesto = true;
+        // Posted, not timed: Qt deals with the event first, and the check runs with the posted events.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_richiesto = false;
+                Controlla();
+            },
+            Qt::QueuedConnection);
+    }
+
+    const QScreen* Schermo() const
+    {
+        const QScreen* schermo = m_origine != nullptr ? m_origine->screen() : m_finestra.screen();
+        return schermo != nullptr ? schermo : QGuiApplication::primaryScreen();
+    }
+
+    bool Collocabile() const
+    {
+        return !m_posata && m_ascolta && m_finestra.isVisible() &&
+               !(m_finestra.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) &&
+               (m_sulloSchermo || SulloSchermo(m_origine));
+    }
+
+    void Controlla()
+    {
+        if (!Collocabile()) {
+            return;
+        }
+        if (m_suServer) {
+            ControllaSulServer();
+            return;
+        }
+        const QScreen* schermo = Schermo();
+        if (schermo == nullptr) {
+            return;
+        }
+        const QRect area = schermo->availableGeometry();
+        const QRect cornice = m_finestra.frameGeometry();
+        const QPoint posto =
+            PostoCentrato(cornice.size(), m_origine != nullptr ? m_origine->frameGeometry() : area, area);
+        if (cornice.topLeft() == posto) {
+            Posa();
+            return;
+        }
+        m_finestra.move(m_finestra.pos() + (posto - cornice.topLeft()));
+        // A platform that keeps the place asked has it now; one that does not is not asked again.
+        if (++m_richieste >= RichiesteMassime) {
+            Posa();
+        }
+    }
+
+    void ControllaSulServer()
+    {
+#if QT_CONFIG(xcb)
+        xcb_connection_t* c = ConnessioneDiQt();
+        const QScreen* schermo = Schermo();
+        if (c == nullptr || schermo == nullptr) {
+            return;
+        }
+        const Scala scala(schermo);
+        const std::optional<Geometria> propria =
+            GeometriaSulServer(c, static_cast<xcb_window_t>(m_finestra.internalWinId()));
+        if (!propria || !Intera(*propria, m_finestra, scala)) {
+            return;
+        }
+        const QRect area = scala.Server(schermo->availableGeometry());
+        QRect sotto = area;
+        if (m_origine != nullptr) {
+            const std::optional<Geometria> origine =
+                GeometriaSulServer(c, static_cast<xcb_window_t>(m_origine->internalWinId()));
+            if (!origine || !Intera(*origine, *m_origine, scala)) {
+                return;
+            }
+            sotto = origine->cornice;
+        }
+        const QPoint posto = PostoCentrato(propria->cornice.size(), sotto, area);
+        // There, and Qt knows it: a resize Qt asks later carries the place it knows, and one it was told
+        // for a moment while the manager framed the window (the screen's corner) would move it there.
+        const QWindow* nativa = m_finestra.windowHandle();
+        if (scala.Uguali(propria->cornice.topLeft(), posto) && nativa != nullptr &&
+            scala.Uguali(scala.Server(nativa->position()), propria->finestra.topLeft())) {
+            Posa();
+            return;
+        }
+        Chiedi(posto, *propria, scala);
+#endif
+    }
+
+    // The first place, asked as the window is shown, before it is mapped: over the window it came from
+    // where the server shows it, its frame guessed as the frame round that window (one manager frames
+    // both).
+    void PostoIniziale()
+    {
+#if QT_CONFIG(xcb)
+        xcb_connection_t* c = ConnessioneDiQt();
+        const QScreen* schermo = Schermo();
+        if (c == nullptr || schermo == nullptr) {
+            return;
+        }
+        const Scala scala(schermo);
+        const QRect area = scala.Server(schermo->availableGeometry());
+        QRect sotto = area;
+        QMargins bordi;
+        // The frame of the window it opens over, or for the screen that of the window in front.
+        const QWidget* incorniciata = m_origine != nullptr ? m_origine.data() : FinestraDavanti();
+        if (incorniciata != nullptr && incorniciata != &m_finestra && incorniciata->isVisible()) {
+            const std::optional<Geometria> g =
+                GeometriaSulServer(c, static_cast<xcb_window_t>(incorniciata->window()->internalWinId()));
+            if (g && g->cornice.contains(g->finestra)) {
+                bordi = QMargins(g->finestra.left() - g->cornice.left(), g->finestra.top() - g->cornice.top(),
+                                 g->cornice.right() - g->finestra.right(),
+                                 g->cornice.bottom() - g->finestra.bottom());
+                if (m_origine != nullptr) {
+                    sotto = g->cornice;
+                }
+            } else if (m_origine != nullptr) {
+                // Not yet where the server shows it: Qt's word, until the checks read the server.
+                sotto = scala.Server(m_origine->frameGeometry());
+            }
+        }
+        const QSize cornice = QRect(QPoint(), scala.Server(m_finestra.size())).marginsAdded(bordi).size();
+        const QPoint posto = PostoCentrato(cornice, sotto, area);
+        const QPoint angolo = scala.DiQt(posto + QPoint(bordi.left(), bordi.top()));
+        m_finestra.setGeometry(QRect(angolo, m_finestra.size()));
+#endif
+    }
+
+    // Asks for the frame's top-left corner at posto, the frame now where g shows it.
+    void Chiedi(const QPoint& posto, const Geometria& g, const Scala& scala)
+    {
+        if (!m_chiesto || *m_chiesto != posto) {
+            m_chiesto = posto;
+            m_richieste = 0;
+        }
+        // A manager that puts the window elsewhere each time it is asked for the same place has a rule
+        // of its own (a screen's edge, a panel): that place is its.
+        if (m_richieste == RichiesteMassime) {
+            Posa();
+            return;
+        }
+        ++m_richieste;
+        const QPoint angolo = scala.DiQt(g.finestra.topLeft() + (posto - g.cornice.topLeft()));
+        m_finestra.setGeometry(QRect(angolo, m_finestra.size()));
+    }
+
+    QWidget& m_finestra;
+    bool m_suServer = false;
+    bool m_dichiarata = false;
+    QPointer<const QWidget> m_origineDichiarata;
+    // The window it opens over, chosen as it is shown; none: the screen.
+    QPointer<QWidget> m_origine;
+    bool m_sulloSchermo = false;
+    bool m_ascolta = false;
+    bool m_richiesto = false;
+    bool m_posata = false;
+    // The place last asked for, and how many times.
+    std::optional<QPoint> m_chiesto;
+    int m_richieste = 0;
+};
+
+// The windows whose place the rule keeps: those a window manager places.
+bool DaCollocare(const QWidget& finestra)
+{
+    switch (finestra.windowType()) {
+    case Qt::Window:
+    case Qt::Dialog:
+    case Qt::Sheet:
+    case Qt::Tool:
+        return finestra.isWindow() && !finestra.testAttribute(Qt::WA_DontShowOnScreen);
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QPoint PostoCentrato(const QSize& cornice, const QRect& sotto, const QRect& area)
+{
+    QRect posto(QPoint(), cornice);
+    posto.moveCenter(sotto.center());
+    posto.moveLeft(std::max(area.left(), std::min(posto.left(), area.right() + 1 - posto.width())));
+    posto.moveTop(std::max(area.top(), std::min(posto.top(), area.bottom() + 1 - posto.height())));
+    return posto.topLeft();
+}
+
+void ApriSopra(QWidget& finestra, const QWidget* origine)
+{
+    Collocazione* collocazione = Collocazione::Di(finestra);
+    if (collocazione == nullptr) {
+        collocazione = new Collocazione(finestra);
+    }
+    collocazione->Dichiara(origine);
+    if (finestra.isVisible() && DaCollocare(finestra)) {
+        collocazione->Mostrata();
+    }
+}
+
+void CollocaMostrata(QWidget& finestra)
+{
+    if (!DaCollocare(finestra)) {
+        return;
+    }
+    Collocazione* collocazione = Collocazione::Di(finestra);
+    if (collocazione == nullptr) {
+        collocazione = new Collocazione(finestra);
+    }
+    collocazione->Mostrata();
+}
+
+bool Collocata(const QWidget& finestra)
+{
+    const Collocazione* collocazione = Collocazione::Di(finestra);
+    return collocazione != nullptr && collocazione->Posata();
+}
+
+} // namespace platform
