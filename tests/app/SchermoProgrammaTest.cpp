@@ -42,6 +42,8 @@
 #include "checklists/ui/CheckList.h"
 #include "declaration/ui/Main_DichiarazionePeriodica.h"
 #include "declaration/ui/StampaDichiarazionediSpesa.h"
+#include "documents/ui/ElencoGiustificativi.h"
+#include "documents/ui/Fatture.h"
 #include "documents/ui/Main_Giustificativi.h"
 #include "documents/ui/StampeGiustificativi.h"
 #include "finalreport/ui/FrmRendiconti.h"
@@ -59,6 +61,7 @@
 #include "platform/ui/Browser.h"
 #include "platform/ui/FuocoDelGestore.h"
 #include "platform/ui/MessaggiQt.h"
+#include "platform/ui/PostoFinestre.h"
 #include "section1/ui/Sez1_Consuntivo.h"
 #include "server/ui/BrowserAssistenza.h"
 #include "server/ui/FrmListPrat.h"
@@ -98,6 +101,10 @@ const QString PercorsoPrima = QStringLiteral("prima");
 const QString PercorsoRevisore = QStringLiteral("revisore");
 const QString PercorsoPagine = QStringLiteral("pagine");
 const QString PercorsoClic = QStringLiteral("clic");
+const QString PercorsoEditor = QStringLiteral("editor");
+const QString PercorsoRidotta = QStringLiteral("ridotta");
+// How many times the editor walk opens the expense document editor.
+constexpr int AperturaEditor = 4;
 
 // How a window read from the X server compares with what the program painted (Qt's own rendering
 // of the same window, made now). Pixels inside escluse (another window over it) do not count.
@@ -184,6 +191,9 @@ QString Descrivi(QWidget* finestra)
                     QString::fromLatin1(finestra->metaObject()->className()) + QLatin1Char(')');
     if (auto* messaggio = qobject_cast<QMessageBox*>(finestra)) {
         testo += QStringLiteral(": ") + messaggio->text();
+    }
+    if (finestra->isMinimized()) {
+        testo += QStringLiteral(" ridotta");
     }
     return testo;
 }
@@ -409,9 +419,11 @@ private:
                 m_dipinte.insert(attesa.finestra);
             }
         }
-        // The window it came over keeps, where it is not covered, what the program painted.
+        // The window it came over keeps, where it is not covered, what the program painted: one the
+        // window manager keeps minimised (with the window the user minimised) shows nothing.
         QWidget* sotto = attesa.sotto;
-        if (sotto == nullptr || !sotto->isVisible()) {
+        if (sotto == nullptr || !sotto->isVisible() || sotto->isMinimized() ||
+            m_x.Ridotta(static_cast<xcb_window_t>(sotto->winId()))) {
             return true;
         }
         if (!DaLeggere(*sotto, attesa.diSotto, attesa.scadenza)) {
@@ -487,6 +499,9 @@ struct Passo
     // The box the step waits for until it can act on it (it is not unexpected); by default the
     // step's window.
     std::function<QWidget*()> atteso = {};
+    // The step's window is read from the X server before the step acts; not so for a window the user
+    // minimised, which shows nothing.
+    bool leggere = true;
 };
 
 // The modal window of that class, when it is the one the user has in front.
@@ -571,49 +586,61 @@ Passo FuocoPrincipale(const supporto::LettoreX& x)
         QStringLiteral("finestra principale"), [] { return Principale(); }, x);
 }
 
-// The window lies over the middle of the one it came from, as far as the screen allows.
+// The window's frame lies wholly on the screen's area, as the X server shows it.
+void ExpectSulloSchermo(QWidget& finestra, const supporto::LettoreX& x)
+{
+    const QRect area = finestra.screen()->availableGeometry();
+    const QRect cornice = x.CorniceSulloSchermo(static_cast<xcb_window_t>(finestra.winId()));
+    EXPECT_TRUE(area.contains(cornice)) << Descrivi(&finestra).toStdString() << ": cornice a " << cornice.x()
+                                        << "," << cornice.y() << " " << cornice.width() << "x"
+                                        << cornice.height() << " fuori dallo schermo";
+}
+
+// The window's frame stands centred over the frame of the one it came from, as far as the screen's area
+// allows, to the pixel: frame over frame, as the X server shows them, under every window manager.
 void ExpectCentrata(QWidget& finestra, QWidget& origine, const supporto::LettoreX& x)
 {
     const QRect area = finestra.screen()->availableGeometry();
-    const QRect posto(x.Posizione(static_cast<xcb_window_t>(finestra.winId())), finestra.size());
-    const QRect sotto(x.Posizione(static_cast<xcb_window_t>(origine.winId())), origine.size());
+    const QRect posto = x.CorniceSulloSchermo(static_cast<xcb_window_t>(finestra.winId()));
+    const QRect sotto = x.CorniceSulloSchermo(static_cast<xcb_window_t>(origine.winId()));
     QRect atteso(QPoint(), posto.size());
     atteso.moveCenter(sotto.center());
     atteso.moveLeft(std::max(area.left(), std::min(atteso.left(), area.right() + 1 - atteso.width())));
     atteso.moveTop(std::max(area.top(), std::min(atteso.top(), area.bottom() + 1 - atteso.height())));
-    // A window manager's title bar and borders move it a little.
-    EXPECT_LT((posto.center() - atteso.center()).manhattanLength(), 64)
-        << Descrivi(&finestra).toStdString() << " a " << posto.x() << "," << posto.y() << " invece che sopra "
-        << Descrivi(&origine).toStdString() << " a " << sotto.x() << "," << sotto.y();
+    EXPECT_LE((posto.topLeft() - atteso.topLeft()).manhattanLength(), 1)
+        << Descrivi(&finestra).toStdString() << " a " << posto.x() << "," << posto.y() << " invece che a "
+        << atteso.x() << "," << atteso.y() << ", sopra " << Descrivi(&origine).toStdString() << " a "
+        << sotto.x() << "," << sotto.y() << " " << sotto.width() << "x" << sotto.height();
 }
 
-// The window opened over the middle of the one it came from, as far as the screen allows. A window
-// manager places windows by its own rule, which is not the program's to check.
+// The window opened over the middle of the one it came from, as far as the screen allows.
 void ExpectSopra(QWidget& finestra, QWidget& origine, const supporto::LettoreX& x)
 {
-    if (!x.ConGestore()) {
-        ExpectCentrata(finestra, origine, x);
-    }
+    ExpectCentrata(finestra, origine, x);
 }
 
 // A window the program opened for another (a progress window, a box): Qt made it that window's
-// transient, which a window manager places over it, and it lies over it: without a manager centred on
-// it, with one at least with its middle inside it.
+// transient, which a window manager keeps over it, and it lies centred over it.
 void ExpectFigliaDi(QWidget& finestra, QWidget& origine, const supporto::LettoreX& x)
 {
     const QWindow* genitore =
         finestra.windowHandle() != nullptr ? finestra.windowHandle()->transientParent() : nullptr;
     EXPECT_EQ(genitore, origine.windowHandle())
         << Descrivi(&finestra).toStdString() << " non è figlia di " << Descrivi(&origine).toStdString();
-    if (!x.ConGestore()) {
-        ExpectSopra(finestra, origine, x);
-        return;
+    ExpectCentrata(finestra, origine, x);
+}
+
+// Where every window the walk acts on stands, once the program has placed it: wholly on the screen, and a
+// window opened from another (its parent, on the screen) centred over it. Never at the screen's corner
+// by a race of its height fit, a late frame or a slow manager.
+void ExpectAlSuoPosto(QWidget& finestra, const supporto::LettoreX& x)
+{
+    ExpectSulloSchermo(finestra, x);
+    QWidget* genitore = finestra.parentWidget() != nullptr ? finestra.parentWidget()->window() : nullptr;
+    if (genitore != nullptr && genitore->isVisible() && !genitore->isMinimized() &&
+        !x.Ridotta(static_cast<xcb_window_t>(genitore->winId()))) {
+        ExpectCentrata(finestra, *genitore, x);
     }
-    const QRect posto(x.Posizione(static_cast<xcb_window_t>(finestra.winId())), finestra.size());
-    const QRect sotto(x.Posizione(static_cast<xcb_window_t>(origine.winId())), origine.size());
-    EXPECT_TRUE(sotto.contains(posto.center()))
-        << Descrivi(&finestra).toStdString() << " a " << posto.x() << "," << posto.y() << " fuori da "
-        << Descrivi(&origine).toStdString() << " a " << sotto.x() << "," << sotto.y();
 }
 
 // The box the step expects, answered with that button once verifica has looked at it.
@@ -1491,6 +1518,121 @@ std::vector<Passo> PercorsoPrimaStampa(const supporto::LettoreX& x)
     return passi;
 }
 
+// The expense document editor opened from the register's list again and again, as a user edits one
+// document after another: each time it opens centred over the list, its frame wholly on the screen,
+// however late the window manager frames it and although the editor fits its height to its contents
+// once it is shown (it was put at the screen's corner, its title bar above the screen, by a resize Qt
+// asked with a place it had been told for a moment).
+std::vector<Passo> PercorsoEditorSullElenco(const supporto::LettoreX& x)
+{
+    using documents::ElencoGiustificativi;
+    using documents::Fatture;
+    std::vector<Passo> passi{
+        ClicPrincipale("cmdGiustificativi"),
+        Clic<documents::Main_Giustificativi>("cmdGiustificativi"),
+    };
+    for (int volta = 1; volta <= AperturaEditor; ++volta) {
+        passi.push_back(Clic<ElencoGiustificativi>("cmd_Modifica"));
+        passi.push_back({QStringLiteral("editor sopra l'elenco, apertura %1").arg(volta),
+                         ConPulsante(Modale<Fatture>(), "cmd_Annulla"), [&x](QWidget& editor) {
+                             QWidget* elenco = supporto::FinestraVisibile<ElencoGiustificativi>();
+                             ASSERT_NE(elenco, nullptr);
+                             ExpectCentrata(editor, *elenco, x);
+                             supporto::Clicca(editor, "cmd_Annulla");
+                         }});
+        passi.push_back(Risposta(QStringLiteral("Annulla"), QStringLiteral("Confermi annullamento operazione?"),
+                                 QMessageBox::Yes));
+    }
+    const std::vector<Passo> fine{
+        Clic<ElencoGiustificativi>("CmdEsci2"),
+        Clic<documents::Main_Giustificativi>("CmdEsci"),
+        FuocoPrincipale(x),
+        ClicPrincipale("CmdEsci"),
+    };
+    passi.insert(passi.end(), fine.begin(), fine.end());
+    return passi;
+}
+
+// The closed project's R/1 printed again while the user minimises the print window: what the user
+// minimised stays minimised. At the print's last box the pages stay in front, over the hub and home, the
+// page in front has the keyboard, and each Escape closes a page, never a window behind the pages; the
+// print window comes back when the user brings it back from the taskbar. openbox, metacity and xfwm4
+// restored it over the pages when the program gave it the keyboard at the last box, and openbox the hub
+// and home with it: the first Escape closed the print window, the second the hub.
+std::vector<Passo> PercorsoStampaRidotta(const supporto::LettoreX& x)
+{
+    using finalreport::FrmRendiconti;
+    using transmission::StTrasm;
+    const auto stampa = [] { return supporto::FinestraVisibile<StTrasm>(); };
+    const auto ridotta = [stampa, &x] {
+        QWidget* finestra = stampa();
+        return finestra != nullptr && x.Ridotta(static_cast<xcb_window_t>(finestra->winId()));
+    };
+    const auto pagineDavanti = [ridotta, &x](QWidget&) {
+        EXPECT_TRUE(ridotta()) << "la finestra di stampa ridotta dall'utente è tornata sullo schermo";
+        for (QWidget* sotto : {static_cast<QWidget*>(supporto::FinestraVisibile<FrmRendiconti>()),
+                               static_cast<QWidget*>(supporto::FinestraVisibile<home::Main>())}) {
+            if (sotto != nullptr) {
+                ExpectPagineSopra(*sotto, x);
+            }
+        }
+    };
+    std::vector<Passo> passi{
+        ClicPrincipale("CmdRendiconto"),
+        Clic<FrmRendiconti>("cmdStampaInvia"),
+        Clic<StTrasm>("cmdStDefinitiva"),
+        Risposta(QStringLiteral("TORVEXIN"), QStringLiteral("La stampa del modello R1 è già stata prodotta"),
+                 QMessageBox::Yes),
+        // As the print runs (its progress window up, or its first box), the user minimises the print window.
+        {QStringLiteral("l'utente riduce la finestra di stampa"),
+         []() -> QWidget* {
+             QWidget* davanti = QApplication::activeModalWidget();
+             return qobject_cast<finalreport::StRendiconti_P*>(davanti) != nullptr ||
+                            qobject_cast<QMessageBox*>(davanti) != nullptr
+                        ? davanti
+                        : nullptr;
+         },
+         [stampa, &x](QWidget&) {
+             ASSERT_NE(stampa(), nullptr);
+             EXPECT_TRUE(x.Riduci(static_cast<xcb_window_t>(stampa()->winId())));
+         }},
+        // Once the window manager has minimised it.
+        {QStringLiteral("finestra di stampa ridotta"),
+         [ridotta]() -> QWidget* { return ridotta() ? QApplication::activeModalWidget() : nullptr; },
+         [](QWidget&) {}},
+        RispostaTasto(QStringLiteral("TORVEXIN"), QStringLiteral("Stampa completata."), x),
+        RispostaTasto(QStringLiteral("Stampa Mod.R1 COPIA"), QStringLiteral("Stampare una COPIA"), x, TastoEsc),
+    };
+    // Every page but the last closed, each by one Escape. With no page left on the screen, metacity
+    // 3.46 aborts as it takes the keyboard from the last one ("meta_window_unmanage: assertion failed"),
+    // having no window to give it to: the user brings the print window back first.
+    for (int pagine = PagineR1; pagine > 1; --pagine) {
+        passi.push_back(EscSullaPagina(pagine, x, pagineDavanti));
+    }
+    // The user brings the print window back from the taskbar, and leaves it; the last page outlives it.
+    Passo dallaBarra = DallaBarra(
+        QStringLiteral("finestra di stampa"),
+        [stampa, ridotta]() -> QWidget* { return ridotta() ? stampa() : nullptr; }, x);
+    // A window the user minimised shows nothing to read; brought back, metacity keeps the last page (its
+    // transient) over it, which may cover it whole.
+    dallaBarra.leggere = false;
+    Passo tornata = Fuoco(QStringLiteral("finestra di stampa"), Modale<StTrasm>(), x);
+    tornata.leggere = false;
+    Passo ritorna = Clic<StTrasm>("cmdRitorna");
+    ritorna.leggere = false;
+    const std::vector<Passo> fine{
+        dallaBarra,
+        tornata,
+        ritorna,
+        EscSullaPagina(1, x),
+        Clic<FrmRendiconti>("CmdEsci"),
+        FuocoPrincipale(x),
+        ClicPrincipale("CmdEsci"),
+    };
+    passi.insert(passi.end(), fine.begin(), fine.end());
+    return passi;
+}
+
 // A new installation: the start's choice, the identification, the identity page read, the project
 // list with the keyboard.
 std::vector<Passo> PercorsoNuovaInstallazione(const supporto::LettoreX& x)
@@ -1747,7 +1889,7 @@ void EseguiPercorso(const QString& percorso)
         ASSERT_TRUE(QFile::copy(report.filePath(nome), QFileInfo(programma.Database()).dir().filePath(nome)));
     }
     if (percorso == PercorsoDemo03 || percorso == PercorsoPrima || percorso == PercorsoRevisore ||
-        percorso == PercorsoPagine) {
+        percorso == PercorsoPagine || percorso == PercorsoRidotta) {
         // The user chose the closed project as the current one; for its first print, as it was
         // before it was printed.
         supporto::ContestoDiProva c;
@@ -1770,6 +1912,8 @@ void EseguiPercorso(const QString& percorso)
                                : percorso == PercorsoRevisore ? PercorsoMenuRevisore(x)
                                : percorso == PercorsoPagine   ? PercorsoPagineAperte(clic, x)
                                : percorso == PercorsoClic     ? PercorsoClicSulleFinestreBloccate(clic, x)
+                               : percorso == PercorsoEditor   ? PercorsoEditorSullElenco(x)
+                               : percorso == PercorsoRidotta  ? PercorsoStampaRidotta(x)
                                : ConVisite(percorso)          ? PercorsoConVisite(percorso, programma, x)
                                                               : PercorsoNuovaInstallazione(x);
     supporto::SorveglianzaX sorveglianza;
@@ -1780,6 +1924,8 @@ void EseguiPercorso(const QString& percorso)
     std::size_t indice = 0;
     // The window the last step acted on.
     QPointer<QWidget> agita;
+    // The windows whose place the walk has looked at, each once it was shown.
+    QSet<QWidget*> collocate;
     QDeadlineTimer scadenza(SecondiPasso * 1000);
     bool interrotto = false;
     const auto interrompi = [&](const QString& motivo) {
@@ -1810,6 +1956,11 @@ void EseguiPercorso(const QString& percorso)
             return;
         }
         const bool quieto = osservatore.Guarda();
+        // A window hidden or gone is looked at again when shown again (a new one may take its address).
+        const QWidgetList finestre = QApplication::topLevelWidgets();
+        for (auto vista = collocate.begin(); vista != collocate.end();) {
+            vista = finestre.contains(*vista) && (*vista)->isVisible() ? std::next(vista) : collocate.erase(vista);
+        }
         const Passo* passo = indice < passi.size() ? &passi[indice] : nullptr;
         QWidget* finestra = passo != nullptr ? passo->finestra() : nullptr;
         auto* messaggio = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -1831,8 +1982,11 @@ void EseguiPercorso(const QString& percorso)
         // The program still works on the last action (its command waits for the services in a loop
         // of its own) unless that action opened a window now in front.
         const bool occupato = !inCorso.empty() && inCorso.back() == QApplication::activeModalWidget();
-        // The window the step acts on is on the screen as the program painted it.
-        if (finestra == nullptr || !quieto || occupato || !osservatore.Dipinta(finestra->window())) {
+        // The window the step acts on is on the screen as the program painted it, where the program
+        // placed it.
+        if (finestra == nullptr || !quieto || occupato ||
+            (passo->leggere &&
+             (!osservatore.Dipinta(finestra->window()) || platform::InCollocazione(*finestra->window())))) {
             if (scadenza.hasExpired()) {
                 interrompi(QStringLiteral("passo non raggiunto in %1 s: %2%3")
                                .arg(SecondiPasso)
@@ -1843,6 +1997,10 @@ void EseguiPercorso(const QString& percorso)
                                         : QString()));
             }
             return;
+        }
+        if (passo->leggere && !collocate.contains(finestra->window())) {
+            collocate.insert(finestra->window());
+            ExpectAlSuoPosto(*finestra->window(), x);
         }
         ++indice;
         agita = finestra;
@@ -1947,6 +2105,10 @@ TEST(SchermoFiglio, Percorso)
     TEST(Suite, ClicSulleFinestreBloccate)                                                                   \
     {                                                                                                        \
         EseguiSulServer(PercorsoClic, gestore);                                                              \
+    }                                                                                                        \
+    TEST(Suite, EditorSullElenco)                                                                            \
+    {                                                                                                        \
+        EseguiSulServer(PercorsoEditor, gestore);                                                            \
     }
 
 ORVALDA_PERCORSI_SCHERMO(SchermoSenzaGestore, QString())
@@ -1954,6 +2116,19 @@ ORVALDA_PERCORSI_SCHERMO(SchermoConGestore, QStringLiteral("openbox"))
 ORVALDA_PERCORSI_SCHERMO(SchermoConMetacity, QStringLiteral("metacity"))
 ORVALDA_PERCORSI_SCHERMO(SchermoConXfwm4, QStringLiteral("xfwm4"))
 ORVALDA_PERCORSI_SCHERMO(SchermoConKwin, QStringLiteral("kwin_x11"))
+
+// The walk where the user minimises a window, under each window manager: without one no window is
+// minimised.
+#define ORVALDA_PERCORSI_RIDOTTA(Suite, gestore)                                                             \
+    TEST(Suite, StampaConLaFinestraRidotta)                                                                  \
+    {                                                                                                        \
+        EseguiSulServer(PercorsoRidotta, gestore);                                                           \
+    }
+
+ORVALDA_PERCORSI_RIDOTTA(SchermoConGestore, QStringLiteral("openbox"))
+ORVALDA_PERCORSI_RIDOTTA(SchermoConMetacity, QStringLiteral("metacity"))
+ORVALDA_PERCORSI_RIDOTTA(SchermoConXfwm4, QStringLiteral("xfwm4"))
+ORVALDA_PERCORSI_RIDOTTA(SchermoConKwin, QStringLiteral("kwin_x11"))
 
 // The walks with another application's window, without a window manager, under openbox and under KWin.
 #define ORVALDA_PERCORSI_VISITE(Suite, gestore)                                                              \

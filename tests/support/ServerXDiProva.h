@@ -1164,6 +1164,42 @@ public:
                         static_cast<int>(bordi[3]));
     }
 
+    // The rectangle of the window's frame on the screen, as the X server shows it: its ancestor that is a
+    // child of the root (a window manager's frame, or the window itself without one), borders included.
+    QRect CorniceSulloSchermo(xcb_window_t finestra) const
+    {
+        std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> geometria(
+            xcb_get_geometry_reply(m_connessione, xcb_get_geometry(m_connessione, Cima(finestra)), nullptr),
+            &free);
+        if (!geometria) {
+            return {};
+        }
+        const int bordo = 2 * geometria->border_width;
+        return QRect(geometria->x, geometria->y, geometria->width + bordo, geometria->height + bordo);
+    }
+
+    // The window manager keeps the window minimised (ICCCM's WM_STATE, IconicState).
+    bool Ridotta(xcb_window_t finestra) const
+    {
+        constexpr uint32_t Iconica = 3;
+        const xcb_atom_t statoWm = AtomoX(m_connessione, "WM_STATE");
+        const QByteArray stato = ProprietaX(m_connessione, finestra, statoWm, statoWm);
+        uint32_t valore = 0;
+        if (stato.size() < qsizetype(sizeof valore)) {
+            return false;
+        }
+        memcpy(&valore, stato.constData(), sizeof valore);
+        return valore == Iconica;
+    }
+
+    // Asks the window manager to minimise the window, as its frame's button or a taskbar does
+    // (WM_CHANGE_STATE to IconicState, ICCCM 4.1.4). False when the server refuses.
+    bool Riduci(xcb_window_t finestra) const
+    {
+        constexpr uint32_t Iconica = 3;
+        return Messaggio(finestra, "WM_CHANGE_STATE", {Iconica}, true);
+    }
+
     // The window the window manager is told the window belongs to (WM_TRANSIENT_FOR), 0 for none.
     xcb_window_t Proprietaria(xcb_window_t finestra) const
     {

@@ -151,9 +151,13 @@ bool ApplicazioneProgramma::notify(QObject* destinatario, QEvent* evento)
             UsaColoriDelloSchermo(widget);
             break;
         case QEvent::Hide: {
-            // A page that closes, or a window pages were given to.
-            const bool conPagine = AffidaLeOrfane(widget) || Affidata(widget);
-            RidaiFuoco(widget, conPagine);
+            // Hidden by the program: a page that closes, or a window pages were given to. A window the
+            // window manager hides (minimised, with the windows it minimises together) stays the owner
+            // of its pages, and the manager sees to the keyboard.
+            if (!evento->spontaneous()) {
+                const bool conPagine = AffidaLeOrfane(widget) || Affidata(widget);
+                RidaiFuoco(widget, conPagine);
+            }
             break;
         }
         default:
@@ -250,6 +254,9 @@ void ApplicazioneProgramma::RidaiFuoco(QWidget& chiusa, bool conPagine)
             QWidget* attiva = QApplication::activeWindow();
             QWidget* prossima = FinestraDopoLaChiusura(attiva, candidate, prima);
             if (prossima != nullptr && prossima == attiva) {
+                if (attiva->isMinimized()) {
+                    return;
+                }
                 // A window manager may give the keyboard to a window it leaves under another
                 // (metacity, to the page a box belonged to, under the print window).
                 attiva->raise();
@@ -287,7 +294,7 @@ void ApplicazioneProgramma::TieniSottoLaModale(const QWidget& mostrata)
     }
     // Without a window manager the window shown goes above every other, once it is mapped.
     QTimer::singleShot(0, modale, [modale = QPointer<QWidget>(modale)] {
-        if (modale != nullptr && modale->isVisible()) {
+        if (modale != nullptr && modale->isVisible() && !modale->isMinimized()) {
             modale->raise();
         }
     });

@@ -223,9 +223,19 @@ bool FuocoDelGestore::nativeEventFilter(const QByteArray& tipo, void* messaggio,
 
 void DaiLaTastiera(QWidget& finestra, quint32 tempo)
 {
+    QWidget* sopra = finestra.window();
+    // A window the user minimised (or one minimised with it) stays so until the user brings it back:
+    // asked to give it the keyboard, a window manager would restore it, and with it the windows it
+    // minimised together, over the pages the user reads. The page in front takes the keyboard instead.
+    if (sopra->isMinimized()) {
+        QWidget* pagina = AffidataInCima();
+        if (pagina == nullptr || pagina->isMinimized()) {
+            return;
+        }
+        sopra = pagina;
+    }
 #if QT_CONFIG(xcb)
     xcb_connection_t* connessione = ConnessioneDiQt();
-    QWidget* sopra = finestra.window();
     if (connessione != nullptr && sopra->internalWinId() != 0) {
         const xcb_window_t radice = xcb_setup_roots_iterator(xcb_get_setup(connessione)).data->root;
         static const xcb_atom_t controllo = Atomo(connessione, QByteArrayLiteral("_NET_SUPPORTING_WM_CHECK"));
@@ -260,7 +270,7 @@ void DaiLaTastiera(QWidget& finestra, quint32 tempo)
 #else
     Q_UNUSED(tempo);
 #endif
-    finestra.activateWindow();
+    sopra->activateWindow();
 }
 
 bool HaLaTastiera(const QWidget& finestra)

@@ -188,7 +188,7 @@ public:
         m_origineDichiarata = origine;
     }
 
-    bool Posata() const { return m_posata; }
+    bool InCorso() const { return m_ascolta && !m_posata; }
 
     // Shown by the program: placed anew, over the window it came from now.
     void Mostrata()
@@ -350,14 +350,25 @@ private:
     bool Collocabile() const
     {
         return !m_posata && m_ascolta && m_finestra.isVisible() &&
-               !(m_finestra.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) &&
-               (m_sulloSchermo || SulloSchermo(m_origine));
+               !(m_finestra.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
     }
 
     void Controlla()
     {
         if (!Collocabile()) {
             return;
+        }
+        // The window it came from closed or was minimised before this one stood placed: over the next one
+        // it came from.
+        if (!m_sulloSchermo && !SulloSchermo(m_origine)) {
+            if (m_origine != nullptr && !m_suServer) {
+                m_origine->removeEventFilter(this);
+            }
+            m_origine = Origine();
+            m_sulloSchermo = m_origine == nullptr;
+            if (m_origine != nullptr && !m_suServer) {
+                m_origine->installEventFilter(this);
+            }
         }
         if (m_suServer) {
             ControllaSulServer();
@@ -540,10 +551,10 @@ void CollocaMostrata(QWidget& finestra)
     collocazione->Mostrata();
 }
 
-bool Collocata(const QWidget& finestra)
+bool InCollocazione(const QWidget& finestra)
 {
     const Collocazione* collocazione = Collocazione::Di(finestra);
-    return collocazione != nullptr && collocazione->Posata();
+    return collocazione != nullptr && collocazione->InCorso();
 }
 
 } // namespace platform

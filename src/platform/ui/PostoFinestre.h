@@ -31,8 +31,8 @@ void ApriSopra(QWidget& finestra, const QWidget* origine);
 // its origin again. Pop-up lists, tips and the splash screen see to their own places.
 void CollocaMostrata(QWidget& finestra);
 
-// Whether finestra stands where the program put it, in its whole frame (false for a window the rule
-// does not place, or one not yet placed).
-bool Collocata(const QWidget& finestra);
+// Whether the rule is still placing finestra: shown, and not yet standing where it puts it in its whole
+// frame (false for a window the rule leaves alone).
+bool InCollocazione(const QWidget& finestra);
 
 } // namespace platform
