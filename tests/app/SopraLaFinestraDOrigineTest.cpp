@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <QAbstractNativeEventFilter>
@@ -124,6 +125,11 @@ enum class Spostamento
     // little, which uncovers part of the print window; then the print window moves (the user drags it,
     // or a pager moves it). The manager moves their frames.
     DallUtente,
+    // It maps the print window at the screen's corner, away from where the program asked, and says at
+    // once that it stands, so the progress window opens while the program is still placing the print
+    // window. It grants the program's place for the print window only once the program has placed the
+    // progress window (a busy manager's order), then the page is printed.
+    OrigineNonPosata,
 };
 
 // How the test's window manager frames the program's windows.
@@ -270,7 +276,15 @@ public:
                 passo();
             }
         }
-        if (!m_stampaFermaDetta && m_origineMappata && Quieto()) {
+        if (m_caso.spostamento == Spostamento::OrigineNonPosata && m_avanzamentoMappato && !m_spostata &&
+            Quieto()) {
+            if (m_origineRinviata) {
+                SpostaCornice(m_origine, *m_origineRinviata);
+            }
+            Fatta();
+        }
+        if (!m_stampaFermaDetta && m_origineMappata &&
+            (Quieto() || m_caso.spostamento == Spostamento::OrigineNonPosata)) {
             if (MargineDelGestore() > 0 && Rettangolo(m_origine).topLeft() != QPoint(Margine, Margine)) {
                 SpostaCornice(m_origine, QPoint(Margine, Margine));
             } else {
@@ -403,6 +417,12 @@ private:
         Riconosci(richiesta.window);
         const uint16_t campi = richiesta.value_mask & (XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y |
                                                        XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT);
+        if (m_caso.spostamento == Spostamento::OrigineNonPosata && richiesta.window == m_origine &&
+            m_origineMappata && !m_spostata && (campi & XCB_CONFIG_WINDOW_X) &&
+            (campi & XCB_CONFIG_WINDOW_Y)) {
+            m_origineRinviata = QPoint(richiesta.x, richiesta.y);
+            return;
+        }
         if (richiesta.window == m_avanzamento && (campi & (XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y))) {
             ++m_richieste;
             m_daCorreggere = MargineDelGestore() > 0;
@@ -618,6 +638,9 @@ private:
             m_avanzamentoMappato = true;
         } else if (finestra == m_origine) {
             m_origineMappata = true;
+            if (m_caso.spostamento == Spostamento::OrigineNonPosata) {
+                SpostaCornice(m_origine, AngoloDelGestore);
+            }
         }
         const bool margini = m_caso.spostamento == Spostamento::MarginiDelGestore;
         if (finestra == m_pagina && margini) {
@@ -643,6 +666,7 @@ private:
                 break;
             }
             case Spostamento::OrigineDurante:
+            case Spostamento::OrigineNonPosata:
                 break;
             case Spostamento::MarginiDelGestore:
                 // Its move is what it makes of every place asked.
@@ -711,6 +735,8 @@ private:
     xcb_window_t m_pagina = 0;
     xcb_window_t m_adattata = 0;
     bool m_origineMappata = false;
+    // The place the program asked for the print window in Spostamento::OrigineNonPosata, not yet granted.
+    std::optional<QPoint> m_origineRinviata;
     bool m_stampaFermaDetta = false;
     bool m_avanzamentoMappato = false;
     QSet<xcb_window_t> m_altre;
@@ -1165,6 +1191,16 @@ TEST(SchermoSenzaGestore, AdattataSopraLaStampa)
          .cornice = Cornice::DallAngolo,
          .figlio = Figlio::AdattataCala},
     });
+}
+
+// A window shown over another that the program is still placing ends over the place that one takes:
+// the progress window, opened while the manager holds the print window at the screen's corner, away from
+// the place the program asked for it, ends centred over the print window once the program has placed it
+// again, and the page too.
+TEST(SchermoSenzaGestore, AvanzamentoSopraUnaStampaNonAncoraPosata)
+{
+    SpostaEVerifica(
+        {"la stampa non ancora posata all'apertura dell'avanzamento", Spostamento::OrigineNonPosata});
 }
 
 // Run only as the child of the checks above: a print window, and once it stands, from it the R/1
