@@ -5,7 +5,9 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <QAbstractNativeEventFilter>
@@ -17,46 +19,62 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLabel>
 #include <QMargins>
 #include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRect>
 #include <QSet>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QThread>
+#include <QVBoxLayout>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
 #include "finalreport/ui/StRendiconti_P.h"
+#include "frame/ui/CostruzioneFinestre.h"
 #include "platform/ui/ReportQt.h"
 #include "support/ContestoDiProva.h"
 #include "support/GestoreDiProva.h"
 #include "support/ServerXDiProva.h"
 
-// The R/1 print's progress window lies centred over the print window it was opened from, and the
-// print's page centred over the progress window, their frames as the X server shows them, whatever a
-// window manager does with them once the program has placed them. The test is the window manager.
+// The R/1 print's progress window and the print's page open centred over the print window they came
+// from, and a window that fits its height to its contents over the window it was opened from, their
+// frames as the X server shows them, whatever a window manager does with them until the program has
+// placed them; from then on they stay where they are. The test is the window manager.
 namespace {
 
-// Tells the child of the check below where to mark its work.
+// Tells the child of the checks below where to mark its work.
 constexpr const char* VariabileLavoro = "ORVALDA_SOPRA_LAVORO";
+// Tells the child of the fitted window's check whether its text grows ("cresce") or shrinks.
+constexpr const char* VariabileTesto = "ORVALDA_SOPRA_TESTO";
 
 // What the test's manager and the child tell each other through the X server, in the order the
 // server keeps between the events and requests of one client. The manager's client messages to the
-// print window: the count of the changes it made to the program's windows so far, sent after each;
-// its one move of the case, made. The child's property on the print window: the count of changes its
+// print window: the count of the changes it made to the program's windows so far, sent after each; the
+// print window standing where the program put it, the program having dealt with every change so far (the
+// child then opens the case's windows over it, as the user does from a print window on the screen); its
+// one move of the case, made. The child's property on the print window: the count of changes its
 // program has dealt with, written once it has, after any request its dealing made.
 constexpr const char* AtomoPostiDati = "ORVALDA_POSTI_DATI";
+constexpr const char* AtomoStampaFerma = "ORVALDA_STAMPA_FERMA";
 constexpr const char* AtomoMossaFatta = "ORVALDA_MOSSA_FATTA";
 constexpr const char* AtomoPostiLetti = "ORVALDA_POSTI_LETTI";
 
 const QString TitoloStampa = QStringLiteral("Stampa Modulo e Trasmissione Dati");
 const QString TitoloAvanzamento = QStringLiteral("Stampa Mod. R/1 di Rendiconto");
 const QString TitoloPagina = QStringLiteral("Mod. R/1");
+const QString TitoloAdattata = QStringLiteral("Dettaglio della spesa");
+// The fitted window's texts: one line, and many lines at its width.
+const QString TestoBreve = QStringLiteral("Spesa");
+const QString TestoLungo = QStringLiteral("Descrizione della spesa sostenuta per il progetto. ").repeated(10);
+// The fitted window's width.
+constexpr int LarghezzaAdattata = 420;
 
 // The test's screen.
 const QRect Schermo(0, 0, 1600, 1000);
@@ -65,9 +83,13 @@ constexpr int Margine = 40;
 // The borders of the frames of Cornice::Tardiva (left, top, right, bottom): a title bar and thin
 // sides, as KWin's Breeze draws them.
 const QMargins Bordi(3, 41, 5, 4);
-// Where the user drags the page and the progress window in Spostamento::DallUtente.
+// Where the manager puts the print window, away from the progress window's middle.
+const QPoint AngoloDelGestore(20, 20);
+// Where the user drags the page and the progress window in Spostamento::DallUtente, then the print
+// window.
 const QPoint TrascinataPagina(420, 260);
 const QPoint TrascinatoAvanzamento(-29, 31);
+const QPoint TrascinataStampa(300, 180);
 // More places asked for the progress window than the program needs in any case: Qt's as it shows the
 // window, and a few for each place the manager does not keep. Past it the program and the manager move
 // the window back and forth.
@@ -84,7 +106,8 @@ enum class Spostamento
     Nessuno,
     // It moves the print window away as it maps the progress window, which the program has placed.
     OrigineAllaMappa,
-    // It moves the print window away while the progress window is shown and the print runs.
+    // It moves the print window away while the print runs, once the program has placed the progress
+    // window and before the page is printed.
     OrigineDurante,
     // It maps the progress window beside the print window, as a busy metacity did: it mapped the
     // modal window once another window of the program (the first page) had the keyboard, and put it
@@ -95,12 +118,18 @@ enum class Spostamento
     AvanzamentoSullAngolo,
     // It keeps a strip along the screen's left and top edges free (a panel of its own): a window asked
     // for a place inside the strip it puts out of it, the progress window once the program has dealt
-    // with the place it asked. It maps the print window at the strip's corner, so the progress window,
-    // wider than the print window, is asked for the screen's edge.
+    // with the place it asked. Once the print window stands, the user drags it to the strip's corner, so
+    // the progress window, wider than the print window, is asked for the screen's edge.
     MarginiDelGestore,
     // Once the program has placed the windows, the user drags the page aside, then the progress window a
-    // little, which uncovers part of the print window (the manager moves their frames).
+    // little, which uncovers part of the print window; then the print window moves (the user drags it,
+    // or a pager moves it). The manager moves their frames.
     DallUtente,
+    // It maps the print window at the screen's corner, away from where the program asked, and says at
+    // once that it stands, so the progress window opens while the program is still placing the print
+    // window. It grants the program's place for the print window only once the program has placed the
+    // progress window (a busy manager's order), then the page is printed.
+    OrigineNonPosata,
 };
 
 // How the test's window manager frames the program's windows.
@@ -113,6 +142,12 @@ enum class Cornice
     // where it asks to be, by its gravity (Qt's: static), the frame round it; the window told its place
     // and size after each change (a synthetic ConfigureNotify, as ICCCM asks).
     Tardiva,
+    // As openbox was seen to frame the fitted window: a frame with the decoration's borders (Bordi) made
+    // at the screen's corner as it maps the window, the window moved into it (a real ConfigureNotify, on
+    // which Qt reads the window's place from the server: near 0,0); the frame moved to where the window
+    // last asked, and shown, only once the program has dealt with that. Places asked meanwhile are
+    // granted as asked, by the window's gravity.
+    DallAngolo,
 };
 
 // A size the manager gives the progress window for a moment, as its frame grows.
@@ -125,24 +160,41 @@ enum class Momento
     Reale,
 };
 
+// The windows of the child, and what happens to the fitted window's contents.
+enum class Figlio
+{
+    // The print window, the R/1 print's progress window and its page.
+    Stampa,
+    // The print window and a window fitting its height over it, whose text grows once Qt has read the
+    // window's place in the manager's frame.
+    AdattataCresce,
+    // The same, its text shrinks.
+    AdattataCala,
+};
+
 struct Caso
 {
     const char* nome;
     Spostamento spostamento;
     Cornice cornice = Cornice::Nessuna;
     Momento momento = Momento::Nessuno;
+    // Qt's scale factor in the child (QT_SCALE_FACTOR): its windows' sizes in the server's pixels are
+    // that many times Qt's. The manager and the checks work in the server's pixels.
+    int scala = 1;
+    Figlio figlio = Figlio::Stampa;
 };
 
 // A window manager of the test's own: it maps the windows the program maps, frames them as the case
 // says, gives them the places and sizes the program asks, and makes its one move of the case. It
-// tells the print window, the progress window and the page by their titles. Each change it makes to
-// a window after the map waits until the program has dealt with the changes before it.
+// tells the print window, the progress window, the page and the fitted window by their titles. Each
+// change it makes to a window after the map waits until the program has dealt with the changes before
+// it.
 class GestoreCheSposta : public supporto::GestoreDiProva
 {
 public:
     GestoreCheSposta(const QString& display, const Caso& caso)
-        : GestoreDiProva(display), m_caso(caso),
-          m_postiDati(supporto::AtomoX(Connessione(), AtomoPostiDati)),
+        : GestoreDiProva(display), m_caso(caso), m_postiDati(supporto::AtomoX(Connessione(), AtomoPostiDati)),
+          m_stampaFerma(supporto::AtomoX(Connessione(), AtomoStampaFerma)),
           m_mossaFatta(supporto::AtomoX(Connessione(), AtomoMossaFatta)),
           m_postiLetti(supporto::AtomoX(Connessione(), AtomoPostiLetti)),
           m_nome(supporto::AtomoX(Connessione(), "_NET_WM_NAME")),
@@ -152,22 +204,31 @@ public:
     xcb_window_t Origine() const { return m_origine; }
     xcb_window_t Avanzamento() const { return m_avanzamento; }
     xcb_window_t Pagina() const { return m_pagina; }
+    xcb_window_t Adattata() const { return m_adattata; }
     // The places the program asked for the progress window.
     int Richieste() const { return m_richieste; }
     // Where the page lay as the program mapped it.
     QRect PaginaAllaMappa() const { return m_paginaAllaMappa; }
-    // The manager made its move, the page is on the screen, every frame has grown, and the program dealt
-    // with every change the manager made, asking for none since.
+    // Where the fitted window lay, and its size, as the program mapped it.
+    QRect AdattataAllaMappa() const { return m_adattataAllaMappa; }
+    // The frames of the print window and of the progress window as the manager moved the print window
+    // in Spostamento::OrigineDurante.
+    QRect OrigineAllaMossa() const { return m_origineAllaMossa; }
+    QRect AvanzamentoAllaMossa() const { return m_avanzamentoAllaMossa; }
+    // The manager made its move, the case's last window (the page, the fitted window) is on the screen,
+    // every frame has grown, and the program dealt with every change the manager made, asking for none
+    // since.
     bool Fermo() const
     {
-        return m_spostata && m_pagina != 0 && m_passi.empty() && !m_daCorreggere && m_contoPostiDati > 0 &&
-               m_postiLettiDalFiglio == m_contoPostiDati;
+        const xcb_window_t ultima = m_caso.figlio == Figlio::Stampa ? m_pagina : m_adattata;
+        return m_spostata && ultima != 0 && Quieto();
     }
     std::string Stato() const
     {
         return "mossa " + std::to_string(m_spostata) + ", pagina " + std::to_string(m_pagina != 0) +
-               ", passi " + std::to_string(m_passi.size()) + ", posti dati " + std::to_string(m_contoPostiDati) +
-               ", letti " + std::to_string(m_postiLettiDalFiglio) + ", richieste " + std::to_string(m_richieste);
+               ", adattata " + std::to_string(m_adattata != 0) + ", passi " + std::to_string(m_passi.size()) +
+               ", posti dati " + std::to_string(m_contoPostiDati) + ", letti " +
+               std::to_string(m_postiLettiDalFiglio) + ", richieste " + std::to_string(m_richieste);
     }
 
     // Answers what the server reported; inCorso: the print runs (the progress window is shown).
@@ -198,8 +259,11 @@ public:
             }
             free(evento);
         }
-        if (m_caso.spostamento == Spostamento::OrigineDurante && inCorso && m_avanzamento != 0 &&
-            !m_spostata) {
+        if (m_caso.spostamento == Spostamento::OrigineDurante && inCorso && m_avanzamentoMappato &&
+            !m_spostata && Quieto()) {
+            // The progress window placed: its place is the program's, and the page is not yet printed.
+            m_origineAllaMossa = Rettangolo(m_origine);
+            m_avanzamentoAllaMossa = Rettangolo(m_avanzamento);
             SpostaLOrigine();
         }
         if (m_postiLettiDalFiglio == m_contoPostiDati) {
@@ -212,16 +276,35 @@ public:
                 passo();
             }
         }
+        if (m_caso.spostamento == Spostamento::OrigineNonPosata && m_avanzamentoMappato && !m_spostata &&
+            Quieto()) {
+            if (m_origineRinviata) {
+                SpostaCornice(m_origine, *m_origineRinviata);
+            }
+            Fatta();
+        }
+        if (!m_stampaFermaDetta && m_origineMappata &&
+            (Quieto() || m_caso.spostamento == Spostamento::OrigineNonPosata)) {
+            if (MargineDelGestore() > 0 && Rettangolo(m_origine).topLeft() != QPoint(Margine, Margine)) {
+                SpostaCornice(m_origine, QPoint(Margine, Margine));
+            } else {
+                m_stampaFermaDetta = true;
+                Di(m_stampaFerma, 1);
+            }
+        }
         xcb_flush(c);
     }
 
-    // The user drags the page and the progress window, their frames, from where they stand.
+    // The user drags the page and the progress window, their frames, from where they stand; then the
+    // print window.
     void TrascinaDallUtente()
     {
         m_passi.push_back([this] { SpostaCornice(m_pagina, Rettangolo(m_pagina).topLeft() + TrascinataPagina); });
         m_passi.push_back([this] {
             SpostaCornice(m_avanzamento, Rettangolo(m_avanzamento).topLeft() + TrascinatoAvanzamento);
         });
+        m_passi.push_back(
+            [this] { SpostaCornice(m_origine, Rettangolo(m_origine).topLeft() + TrascinataStampa); });
     }
 
     // Where the server shows the window's frame (the window itself without one), and its size.
@@ -253,19 +336,35 @@ public:
     }
 
 private:
-    // A window the manager framed: its frame, whether grown round it, and the borders then.
+    // A window the manager framed: its frame, whether grown round it, the borders then, and where the
+    // window last asked its frame to be.
     struct Incorniciata
     {
         xcb_window_t cornice = 0;
         bool cresciuta = false;
         QMargins bordi;
+        QPoint chiesto;
     };
 
-    // Tells the print window, the progress window and the page the first time it meets them.
+    // The program dealt with every change the manager made, asking for none since, and the manager has
+    // nothing left to do.
+    bool Quieto() const
+    {
+        return m_passi.empty() && !m_daCorreggere && m_contoPostiDati > 0 &&
+               m_postiLettiDalFiglio == m_contoPostiDati;
+    }
+
+    bool DelProgramma(xcb_window_t finestra) const
+    {
+        return finestra == m_origine || finestra == m_avanzamento || finestra == m_pagina ||
+               finestra == m_adattata;
+    }
+
+    // Tells the print window, the progress window, the page and the fitted window the first time it
+    // meets them.
     void Riconosci(xcb_window_t finestra)
     {
-        if (finestra == m_origine || finestra == m_avanzamento || finestra == m_pagina ||
-            m_altre.contains(finestra)) {
+        if (DelProgramma(finestra) || m_altre.contains(finestra)) {
             return;
         }
         const QString titolo =
@@ -279,6 +378,8 @@ private:
             m_avanzamento = finestra;
         } else if (titolo == TitoloPagina && m_pagina == 0) {
             m_pagina = finestra;
+        } else if (titolo == TitoloAdattata && m_adattata == 0) {
+            m_adattata = finestra;
         } else {
             m_altre.insert(finestra);
         }
@@ -286,8 +387,15 @@ private:
 
     bool Incorniciare(xcb_window_t finestra) const
     {
-        return m_caso.cornice == Cornice::Tardiva &&
-               (finestra == m_origine || finestra == m_avanzamento || finestra == m_pagina);
+        switch (m_caso.cornice) {
+        case Cornice::Tardiva:
+            return finestra == m_origine || finestra == m_avanzamento || finestra == m_pagina;
+        case Cornice::DallAngolo:
+            return finestra == m_adattata;
+        case Cornice::Nessuna:
+            break;
+        }
+        return false;
     }
 
     // The window asks to be placed (at the top-left corner of its frame: NorthWest, X's default) or
@@ -309,6 +417,12 @@ private:
         Riconosci(richiesta.window);
         const uint16_t campi = richiesta.value_mask & (XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y |
                                                        XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT);
+        if (m_caso.spostamento == Spostamento::OrigineNonPosata && richiesta.window == m_origine &&
+            m_origineMappata && !m_spostata && (campi & XCB_CONFIG_WINDOW_X) &&
+            (campi & XCB_CONFIG_WINDOW_Y)) {
+            m_origineRinviata = QPoint(richiesta.x, richiesta.y);
+            return;
+        }
         if (richiesta.window == m_avanzamento && (campi & (XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y))) {
             ++m_richieste;
             m_daCorreggere = MargineDelGestore() > 0;
@@ -345,9 +459,10 @@ private:
             }
             const QSize dimensione((campi & XCB_CONFIG_WINDOW_WIDTH) ? richiesta.width : ora.width(),
                                    (campi & XCB_CONFIG_WINDOW_HEIGHT) ? richiesta.height : ora.height());
+            cornice->chiesto = posto;
             Dimensiona(richiesta.window, posto, dimensione);
         }
-        if (richiesta.window == m_origine || richiesta.window == m_avanzamento || richiesta.window == m_pagina) {
+        if (DelProgramma(richiesta.window)) {
             DiPostoDato();
         }
     }
@@ -386,32 +501,29 @@ private:
                        reinterpret_cast<const char*>(&avviso));
     }
 
-    // Maps its frame of 1x1 where the window lies, the window in it; the frame grows later.
-    void Incornicia(xcb_window_t finestra)
+    // A frame of the manager's at rettangolo, not yet shown, the window in it at its top-left corner.
+    Incorniciata& CreaCornice(xcb_window_t finestra, const QRect& rettangolo)
     {
         xcb_connection_t* c = Connessione();
-        const QRect rettangolo = RettangoloSulloSchermo(finestra);
         Incorniciata& cornice = m_cornici[finestra];
         cornice.cornice = xcb_generate_id(c);
-        xcb_create_window(c, XCB_COPY_FROM_PARENT, cornice.cornice, Radice(), static_cast<int16_t>(rettangolo.x()),
-                          static_cast<int16_t>(rettangolo.y()), 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, cornice.cornice, Radice(),
+                          static_cast<int16_t>(rettangolo.x()), static_cast<int16_t>(rettangolo.y()),
+                          static_cast<uint16_t>(rettangolo.width()),
+                          static_cast<uint16_t>(rettangolo.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                           XCB_COPY_FROM_PARENT, 0, nullptr);
         // The window's own requests come to the manager through its frame.
         const uint32_t eventi = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
         xcb_change_window_attributes(c, cornice.cornice, XCB_CW_EVENT_MASK, &eventi);
         xcb_reparent_window(c, finestra, cornice.cornice, 0, 0);
-        xcb_map_window(c, finestra);
-        xcb_map_window(c, cornice.cornice);
-        m_passi.push_back([this, finestra] { Cresci(finestra); });
+        return cornice;
     }
 
-    // The frame grown round the window with the decoration's borders, now known; the window where it
-    // asked to be (static gravity) or moved down and right by them (NorthWest).
-    void Cresci(xcb_window_t finestra)
+    // The frame has the decoration's borders, told to the window, which lies inside them (a real
+    // ConfigureNotify).
+    void DaiBordi(xcb_window_t finestra)
     {
         Incorniciata& cornice = m_cornici[finestra];
-        const QRect rettangolo = RettangoloSulloSchermo(finestra);
-        const QPoint angolo = Rettangolo(finestra).topLeft();
         cornice.cresciuta = true;
         cornice.bordi = Bordi;
         const uint32_t bordi[] = {static_cast<uint32_t>(Bordi.left()), static_cast<uint32_t>(Bordi.right()),
@@ -420,6 +532,49 @@ private:
                             bordi);
         const uint32_t dentro[] = {static_cast<uint32_t>(Bordi.left()), static_cast<uint32_t>(Bordi.top())};
         xcb_configure_window(Connessione(), finestra, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, dentro);
+    }
+
+    // Maps its frame of 1x1 where the window lies, the window in it; the frame grows later.
+    void Incornicia(xcb_window_t finestra)
+    {
+        xcb_connection_t* c = Connessione();
+        const Incorniciata& cornice =
+            CreaCornice(finestra, QRect(RettangoloSulloSchermo(finestra).topLeft(), QSize(1, 1)));
+        xcb_map_window(c, finestra);
+        xcb_map_window(c, cornice.cornice);
+        m_passi.push_back([this, finestra] { Cresci(finestra); });
+    }
+
+    // Puts the window in a frame grown round it at the screen's corner, and moves the frame to where the
+    // window last asked and shows it once the program has dealt with what it read there
+    // (Cornice::DallAngolo).
+    void IncorniciaNellAngolo(xcb_window_t finestra)
+    {
+        const QRect rettangolo = RettangoloSulloSchermo(finestra);
+        Incorniciata& cornice = CreaCornice(finestra, QRect(QPoint(), rettangolo.size().grownBy(Bordi)));
+        cornice.chiesto = Statica(finestra) ? rettangolo.topLeft() - QPoint(Bordi.left(), Bordi.top())
+                                            : rettangolo.topLeft();
+        // Moved inside its frame: on that ConfigureNotify Qt reads its place at the corner.
+        DaiBordi(finestra);
+        xcb_map_window(Connessione(), finestra);
+        // Its move: the frame where the window last asked, shown there, once the program has dealt with
+        // the corner.
+        Fatta();
+        m_passi.push_back([this, finestra] {
+            const Incorniciata& incorniciata = m_cornici[finestra];
+            Dimensiona(finestra, incorniciata.chiesto, RettangoloSulloSchermo(finestra).size());
+            xcb_map_window(Connessione(), incorniciata.cornice);
+            DiPostoDato();
+        });
+    }
+
+    // The frame grown round the window with the decoration's borders, now known; the window where it
+    // asked to be (static gravity) or moved down and right by them (NorthWest).
+    void Cresci(xcb_window_t finestra)
+    {
+        const QRect rettangolo = RettangoloSulloSchermo(finestra);
+        const QPoint angolo = Rettangolo(finestra).topLeft();
+        DaiBordi(finestra);
         const QPoint posto =
             Statica(finestra) ? rettangolo.topLeft() - QPoint(Bordi.left(), Bordi.top()) : angolo;
         if (finestra == m_avanzamento && m_caso.momento != Momento::Nessuno) {
@@ -477,11 +632,18 @@ private:
         xcb_connection_t* c = Connessione();
         if (finestra == m_pagina) {
             m_paginaAllaMappa = RettangoloSulloSchermo(finestra);
+        } else if (finestra == m_adattata) {
+            m_adattataAllaMappa = RettangoloSulloSchermo(finestra);
+        } else if (finestra == m_avanzamento) {
+            m_avanzamentoMappato = true;
+        } else if (finestra == m_origine) {
+            m_origineMappata = true;
+            if (m_caso.spostamento == Spostamento::OrigineNonPosata) {
+                SpostaCornice(m_origine, AngoloDelGestore);
+            }
         }
         const bool margini = m_caso.spostamento == Spostamento::MarginiDelGestore;
-        if (finestra == m_origine && margini) {
-            SpostaCornice(m_origine, QPoint(Margine, Margine));
-        } else if (finestra == m_pagina && margini) {
+        if (finestra == m_pagina && margini) {
             // Out of the strip, wherever the program made it.
             const QPoint posto = Rettangolo(finestra).topLeft();
             const uint32_t valori[] = {static_cast<uint32_t>(std::max(posto.x(), Margine)),
@@ -504,6 +666,7 @@ private:
                 break;
             }
             case Spostamento::OrigineDurante:
+            case Spostamento::OrigineNonPosata:
                 break;
             case Spostamento::MarginiDelGestore:
                 // Its move is what it makes of every place asked.
@@ -514,7 +677,9 @@ private:
                 break;
             }
         }
-        if (Incorniciare(finestra)) {
+        if (Incorniciare(finestra) && m_caso.cornice == Cornice::DallAngolo) {
+            IncorniciaNellAngolo(finestra);
+        } else if (Incorniciare(finestra)) {
             Incornicia(finestra);
         } else {
             xcb_map_window(c, finestra);
@@ -524,13 +689,13 @@ private:
             // The page opens once the program has placed the progress window, its frame grown.
             m_passi.push_back([this] { Fatta(); });
         }
-        if (finestra == m_origine || finestra == m_avanzamento || finestra == m_pagina) {
+        if (DelProgramma(finestra)) {
             DiPostoDato();
         }
     }
 
     // To the screen's corner, away from the progress window's middle.
-    void SpostaLOrigine() { Sposta(m_origine, QPoint(20, 20)); }
+    void SpostaLOrigine() { Sposta(m_origine, AngoloDelGestore); }
 
     // The manager's one move.
     void Sposta(xcb_window_t finestra, const QPoint& posto)
@@ -560,6 +725,7 @@ private:
 
     Caso m_caso;
     xcb_atom_t m_postiDati;
+    xcb_atom_t m_stampaFerma;
     xcb_atom_t m_mossaFatta;
     xcb_atom_t m_postiLetti;
     xcb_atom_t m_nome;
@@ -567,6 +733,12 @@ private:
     xcb_window_t m_origine = 0;
     xcb_window_t m_avanzamento = 0;
     xcb_window_t m_pagina = 0;
+    xcb_window_t m_adattata = 0;
+    bool m_origineMappata = false;
+    // The place the program asked for the print window in Spostamento::OrigineNonPosata, not yet granted.
+    std::optional<QPoint> m_origineRinviata;
+    bool m_stampaFermaDetta = false;
+    bool m_avanzamentoMappato = false;
     QSet<xcb_window_t> m_altre;
     QHash<xcb_window_t, Incorniciata> m_cornici;
     // What the manager does next, each once the program dealt with all it did before.
@@ -578,6 +750,9 @@ private:
     uint32_t m_postiLettiDalFiglio = 0;
     int m_richieste = 0;
     QRect m_paginaAllaMappa;
+    QRect m_adattataAllaMappa;
+    QRect m_origineAllaMossa;
+    QRect m_avanzamentoAllaMossa;
 };
 
 std::string Testo(const QRect& rettangolo)
@@ -603,6 +778,79 @@ QRect CentrataSu(const QSize& dimensione, const QRect& sotto, int margine)
     return posto;
 }
 
+// The frame lies centred over the frame under it, as far as the screen and the manager's margin allow,
+// within the tolerance, in the server's pixels: on a scaled desktop the program asks for places in Qt's
+// pixels, each that many of the server's.
+::testing::AssertionResult CentrataSopra(const QRect& cornice, const QRect& sotto, int margine,
+                                         int tolleranza)
+{
+    const QRect attesa = CentrataSu(cornice.size(), sotto, margine);
+    if (std::abs(cornice.x() - attesa.x()) <= tolleranza &&
+        std::abs(cornice.y() - attesa.y()) <= tolleranza) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "a " << Testo(cornice) << " invece di " << Testo(attesa) << ", centrata sopra " << Testo(sotto);
+}
+
+// Where the manager left the print's windows (the case's places of them, taken before the user's
+// drags).
+void VerificaStampa(const GestoreCheSposta& gestore, const Caso& caso, const QRect& origineAllaPosa,
+                    const QRect& avanzamentoAllaPosa, const QRect& paginaAllaPosa)
+{
+    const QRect origine = gestore.Rettangolo(gestore.Origine());
+    const QRect avanzamento = gestore.Rettangolo(gestore.Avanzamento());
+    const QRect pagina = gestore.Rettangolo(gestore.Pagina());
+    const int margine = gestore.MargineDelGestore();
+    // One server pixel off for each step of the scale.
+    const int tolleranza = caso.scala - 1;
+    // The progress window at its own size, not one of a moment.
+    EXPECT_GE(gestore.RettangoloSulloSchermo(gestore.Avanzamento()).width(), 600 * caso.scala)
+        << "avanzamento a " << Testo(avanzamento);
+    switch (caso.spostamento) {
+    case Spostamento::DallUtente:
+        // Where the user put them, not back, nor after the print window.
+        EXPECT_EQ(Testo(origine), Testo(origineAllaPosa.translated(TrascinataStampa)));
+        EXPECT_EQ(Testo(pagina), Testo(paginaAllaPosa.translated(TrascinataPagina)));
+        EXPECT_EQ(Testo(avanzamento), Testo(avanzamentoAllaPosa.translated(TrascinatoAvanzamento)));
+        break;
+    case Spostamento::OrigineDurante:
+        // Placed before the print window moved, it stays there; the page opens over the print window
+        // where it stands now.
+        EXPECT_TRUE(
+            CentrataSopra(gestore.AvanzamentoAllaMossa(), gestore.OrigineAllaMossa(), margine, tolleranza))
+            << "avanzamento prima della mossa";
+        EXPECT_EQ(Testo(avanzamento), Testo(gestore.AvanzamentoAllaMossa())) << "stampa a " << Testo(origine);
+        EXPECT_TRUE(CentrataSopra(pagina, origine, margine, tolleranza)) << "pagina";
+        break;
+    default:
+        EXPECT_TRUE(CentrataSopra(avanzamento, origine, margine, tolleranza)) << "avanzamento";
+        EXPECT_TRUE(CentrataSopra(pagina, origine, margine, tolleranza))
+            << "pagina, avanzamento a " << Testo(avanzamento);
+        break;
+    }
+    if (caso.spostamento == Spostamento::Nessuno) {
+        // Printed over a progress window already in place, the page opens where it stays.
+        EXPECT_EQ(Testo(gestore.PaginaAllaMappa()), Testo(gestore.RettangoloSulloSchermo(gestore.Pagina())));
+    }
+}
+
+// Where the manager left the fitted window: over the print window, its frame wholly on the screen, at
+// the height of its new text.
+void VerificaAdattata(const GestoreCheSposta& gestore, const Caso& caso)
+{
+    const QRect origine = gestore.Rettangolo(gestore.Origine());
+    const QRect adattata = gestore.Rettangolo(gestore.Adattata());
+    EXPECT_TRUE(CentrataSopra(adattata, origine, 0, caso.scala - 1)) << "finestra adattata";
+    EXPECT_TRUE(Schermo.contains(adattata)) << "finestra adattata a " << Testo(adattata);
+    const int altezza = gestore.RettangoloSulloSchermo(gestore.Adattata()).height();
+    if (caso.figlio == Figlio::AdattataCresce) {
+        EXPECT_GT(altezza, gestore.AdattataAllaMappa().height());
+    } else {
+        EXPECT_LT(altezza, gestore.AdattataAllaMappa().height());
+    }
+}
+
 // One case: the child run on a server of its own under the test's window manager, which makes its
 // move.
 void SpostaEVerifica(const Caso& caso)
@@ -623,18 +871,27 @@ void SpostaEVerifica(const Caso& caso)
     QTemporaryDir cartella;
     EXPECT_TRUE(cartella.isValid());
     const QString lavoro = cartella.filePath(QStringLiteral("lavoro"));
+    QProcessEnvironment altre;
+    altre.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(caso.scala));
+    if (caso.figlio != Figlio::Stampa) {
+        altre.insert(QString::fromLatin1(VariabileTesto), caso.figlio == Figlio::AdattataCresce
+                                                              ? QStringLiteral("cresce")
+                                                              : QStringLiteral("cala"));
+    }
     QProcess figlio;
-    const std::string avvio =
-        supporto::AvviaFiglioSulServer(figlio, server, QStringLiteral("SchermoSopraFiglio.Avanzamento"),
-                                       QString::fromLatin1(VariabileLavoro), lavoro);
+    const std::string avvio = supporto::AvviaFiglioSulServer(
+        figlio, server,
+        caso.figlio == Figlio::Stampa ? QStringLiteral("SchermoSopraFiglio.Avanzamento")
+                                      : QStringLiteral("SchermoSopraFiglio.Adattata"),
+        QString::fromLatin1(VariabileLavoro), lavoro, altre);
     EXPECT_EQ(avvio, "");
     const QDeadlineTimer scadenza(120000);
     const auto gestisci = [&] {
         gestore.Gestisci(QFileInfo::exists(lavoro));
         figlio.waitForFinished(10);
     };
-    // The print runs, the manager made its move, the page is shown, and the program dealt with every
-    // change the manager made.
+    // The work runs, the manager made its move, the case's last window is shown, and the program dealt
+    // with every change the manager made.
     const auto attendi = [&] {
         while (!(gestore.Fermo() && QFileInfo::exists(lavoro)) && gestore.Richieste() <= RichiesteTroppe &&
                !scadenza.hasExpired() && figlio.state() == QProcess::Running) {
@@ -642,43 +899,28 @@ void SpostaEVerifica(const Caso& caso)
         }
     };
     attendi();
-    QRect avanzamentoPosato;
-    QRect paginaPosata;
+    QRect origineAllaPosa;
+    QRect avanzamentoAllaPosa;
+    QRect paginaAllaPosa;
     if (caso.spostamento == Spostamento::DallUtente && gestore.Fermo()) {
-        avanzamentoPosato = gestore.Rettangolo(gestore.Avanzamento());
-        paginaPosata = gestore.Rettangolo(gestore.Pagina());
+        origineAllaPosa = gestore.Rettangolo(gestore.Origine());
+        avanzamentoAllaPosa = gestore.Rettangolo(gestore.Avanzamento());
+        paginaAllaPosa = gestore.Rettangolo(gestore.Pagina());
         gestore.TrascinaDallUtente();
         gestisci();
         attendi();
     }
     EXPECT_LE(gestore.Richieste(), RichiesteTroppe) << "l'avanzamento spostato avanti e indietro";
     if (gestore.Fermo() && QFileInfo::exists(lavoro)) {
-        const QRect origine = gestore.Rettangolo(gestore.Origine());
-        const QRect avanzamento = gestore.Rettangolo(gestore.Avanzamento());
-        const QRect pagina = gestore.Rettangolo(gestore.Pagina());
-        // The progress window at its own size, not one of a moment.
-        EXPECT_GE(gestore.RettangoloSulloSchermo(gestore.Avanzamento()).width(), 600)
-            << "avanzamento a " << Testo(avanzamento);
-        if (caso.spostamento == Spostamento::DallUtente) {
-            // Where the user put them, not back.
-            EXPECT_EQ(Testo(pagina), Testo(paginaPosata.translated(TrascinataPagina)));
-            EXPECT_EQ(Testo(avanzamento), Testo(avanzamentoPosato.translated(TrascinatoAvanzamento)));
+        if (caso.figlio == Figlio::Stampa) {
+            VerificaStampa(gestore, caso, origineAllaPosa, avanzamentoAllaPosa, paginaAllaPosa);
         } else {
-            EXPECT_EQ(Testo(avanzamento),
-                      Testo(CentrataSu(avanzamento.size(), origine, gestore.MargineDelGestore())))
-                << "avanzamento fuori posto, stampa a " << Testo(origine);
-            EXPECT_EQ(Testo(pagina), Testo(CentrataSu(pagina.size(), avanzamento, gestore.MargineDelGestore())))
-                << "pagina fuori posto, avanzamento a " << Testo(avanzamento) << ", stampa a "
-                << Testo(origine);
-        }
-        if (caso.spostamento == Spostamento::Nessuno) {
-            // Printed over a progress window already in place, the page opens where it stays.
-            EXPECT_EQ(Testo(gestore.PaginaAllaMappa()), Testo(gestore.RettangoloSulloSchermo(gestore.Pagina())));
+            VerificaAdattata(gestore, caso);
         }
     } else {
-        ADD_FAILURE() << "la stampa non è in corso o le finestre non sono ferme: " << gestore.Stato();
+        ADD_FAILURE() << "il lavoro non è in corso o le finestre non sono ferme: " << gestore.Stato();
     }
-    // The print ends, and the window with it.
+    // The work ends, and the windows with it.
     QFile::remove(lavoro);
     while (figlio.state() == QProcess::Running && !scadenza.hasExpired()) {
         gestisci();
@@ -690,13 +932,26 @@ void SpostaEVerifica(const Caso& caso)
     EXPECT_EQ(supporto::EsitoDelFiglio(figlio), "");
 }
 
-// What the child reads of the test's manager: the count of changes it made, and its move. Qt
-// handles every event of a pass before the pass ends.
+// Each case in turn, until one finds no X server to run on.
+void VerificaCasi(std::initializer_list<Caso> casi)
+{
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        SpostaEVerifica(caso);
+        if (::testing::Test::IsSkipped()) {
+            return;
+        }
+    }
+}
+
+// What the child reads of the test's manager: the count of changes it made, the print window standing,
+// and its move. Qt handles every event of a pass before the pass ends.
 class LettureDelFiglio : public QAbstractNativeEventFilter
 {
 public:
     LettureDelFiglio(xcb_connection_t* connessione, xcb_window_t stampa)
         : m_stampa(stampa), m_postiDati(supporto::AtomoX(connessione, AtomoPostiDati)),
+          m_stampaFerma(supporto::AtomoX(connessione, AtomoStampaFerma)),
           m_mossaFatta(supporto::AtomoX(connessione, AtomoMossaFatta))
     {}
 
@@ -714,6 +969,10 @@ public:
             postiDati = cliente->data.data32[0];
             return true;
         }
+        if (cliente->type == m_stampaFerma) {
+            stampaFerma = true;
+            return true;
+        }
         if (cliente->type == m_mossaFatta) {
             mossaFatta = true;
             return true;
@@ -722,12 +981,140 @@ public:
     }
 
     uint32_t postiDati = 0;
+    bool stampaFerma = false;
     bool mossaFatta = false;
 
 private:
     xcb_window_t m_stampa;
     xcb_atom_t m_postiDati;
+    xcb_atom_t m_stampaFerma;
     xcb_atom_t m_mossaFatta;
+};
+
+// Tells the moment Qt reads a window's place from the server inside the manager's frame: the real
+// ConfigureNotify the window gets once reparented into the frame, on which Qt asks the server where the
+// window lies. Qt has dealt with it by the end of the pass that delivered it.
+class LetturaNellaCornice : public QAbstractNativeEventFilter
+{
+public:
+    LetturaNellaCornice(xcb_connection_t* connessione, xcb_window_t finestra)
+        : m_finestra(finestra), m_radice(xcb_setup_roots_iterator(xcb_get_setup(connessione)).data->root)
+    {}
+
+    bool nativeEventFilter(const QByteArray& tipo, void* messaggio, qintptr*) override
+    {
+        const auto* evento = static_cast<const xcb_generic_event_t*>(messaggio);
+        if (tipo != "xcb_generic_event_t") {
+            return false;
+        }
+        switch (evento->response_type) {
+        case XCB_REPARENT_NOTIFY: {
+            const auto* cambio = reinterpret_cast<const xcb_reparent_notify_event_t*>(evento);
+            if (cambio->window == m_finestra) {
+                m_inCornice = cambio->parent != m_radice;
+            }
+            break;
+        }
+        case XCB_CONFIGURE_NOTIFY:
+            // Without the flag of an event a client sent (0x80): the server's own.
+            if (reinterpret_cast<const xcb_configure_notify_event_t*>(evento)->window == m_finestra &&
+                m_inCornice) {
+                letta = true;
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+    bool letta = false;
+
+private:
+    xcb_window_t m_finestra;
+    xcb_window_t m_radice;
+    bool m_inCornice = false;
+};
+
+// The child's print window, shown, and its side of the lock-step with the test's manager.
+class StampaDelFiglio
+{
+public:
+    explicit StampaDelFiglio(xcb_connection_t* connessione)
+        : m_connessione(connessione), m_postiLetti(supporto::AtomoX(connessione, AtomoPostiLetti))
+    {
+        finestra.setWindowTitle(TitoloStampa);
+        finestra.resize(520, 380);
+        m_letture =
+            std::make_unique<LettureDelFiglio>(connessione, static_cast<xcb_window_t>(finestra.winId()));
+        qGuiApp->installNativeEventFilter(m_letture.get());
+        finestra.show();
+    }
+    ~StampaDelFiglio() { qGuiApp->removeNativeEventFilter(m_letture.get()); }
+    StampaDelFiglio(const StampaDelFiglio&) = delete;
+    StampaDelFiglio& operator=(const StampaDelFiglio&) = delete;
+
+    bool MossaFatta() const { return m_letture->mossaFatta; }
+
+    // Lets events through until the manager says the print window stands where the program put it.
+    void AttendiFerma()
+    {
+        const QDeadlineTimer fine(120000);
+        while (!m_letture->stampaFerma && !fine.hasExpired()) {
+            Passo({});
+        }
+        EXPECT_TRUE(m_letture->stampaFerma);
+    }
+
+    // Marks the work, and lets events through until the test removes the mark, as the print does
+    // between its steps; allora runs once, after the pass in which quando first holds, before what the
+    // program left for after the events (its checks of the windows' places).
+    void Lavora(const QString& lavoro, const std::function<bool()>& quando,
+                const std::function<void()>& allora)
+    {
+        QFile marca(lavoro);
+        EXPECT_TRUE(marca.open(QIODevice::WriteOnly));
+        marca.close();
+        bool fatto = false;
+        const QDeadlineTimer fine(120000);
+        while (QFileInfo::exists(lavoro) && !fine.hasExpired()) {
+            Passo([&] {
+                if (!fatto && quando()) {
+                    fatto = true;
+                    allora();
+                }
+            });
+        }
+        EXPECT_FALSE(QFileInfo::exists(lavoro));
+    }
+
+    QDialog finestra;
+
+private:
+    // One pass: the events so far, then dopoGliEventi, then what the program left for after the events.
+    // Then it writes on the print window the count of the manager's changes the program has dealt with:
+    // every request the program made meanwhile reaches the server before that word.
+    void Passo(const std::function<void()>& dopoGliEventi)
+    {
+        QCoreApplication::processEvents();
+        if (dopoGliEventi) {
+            dopoGliEventi();
+        }
+        QCoreApplication::sendPostedEvents();
+        if (m_letture->postiDati != m_postiLettiScritti) {
+            m_postiLettiScritti = m_letture->postiDati;
+            xcb_change_property(m_connessione, XCB_PROP_MODE_REPLACE,
+                                static_cast<xcb_window_t>(finestra.winId()), m_postiLetti, XCB_ATOM_CARDINAL,
+                                32, 1, &m_postiLettiScritti);
+            xcb_flush(m_connessione);
+        }
+        QThread::msleep(10);
+    }
+
+    xcb_connection_t* m_connessione;
+    xcb_atom_t m_postiLetti;
+    std::unique_ptr<LettureDelFiglio> m_letture;
+    uint32_t m_postiLettiScritti = 0;
 };
 
 // The report control of the print's windows, its page opened directly.
@@ -740,24 +1127,28 @@ public:
 
 } // namespace
 
-// The progress window ends centred over the print window, and the page printed once the manager
-// made its move centred over the progress window, their frames as the X server shows them, whatever
-// the window manager did once the program had placed the progress window: it moved the print window
-// while the progress window maps or once it is shown, mapped the progress window beside the print
-// window or on its corner, or keeps a margin the program's place falls into, and the program asks for
-// a few places at most. Under a manager that frames each window late, as KWin with its decoration on a
-// busy machine (a 1x1 frame, grown round the window with a title bar only once the program dealt with
-// the map), the same, the progress window on the print window's corner too, and the progress window
-// given for a moment a size of 1x1, told or real; a page printed over the progress window in place
-// opens where it stays. Once placed, the page and the progress window stay where the user drags them.
+// The progress window ends centred over the print window, and the page printed once the manager made
+// its move centred over the print window where it stands then, their frames as the X server shows them,
+// whatever the window manager did until the program had placed them: it moved the print window while the
+// progress window maps, mapped the progress window beside the print window or on its corner, or keeps a
+// margin the program's place falls into, and the program asks for a few places at most. Under a manager
+// that frames each window late, as KWin with its decoration on a busy machine (a 1x1 frame, grown round
+// the window with a title bar only once the program dealt with the map), the same, the progress window on
+// the print window's corner too, and the progress window given for a moment a size of 1x1, told or real;
+// a page printed over the progress window in place opens where it stays. Once placed, a window moves only
+// when the user moves it: the progress window stays where it stood when the print window moves during
+// the print, and the page and the progress window stay where the user drags them when the print window
+// moves after. On a desktop scaled by 2 the frames lie at the same places, give or take a server pixel.
 // A program that moves the progress window only when its middle is outside the print window leaves it
 // beside the first page (a busy metacity) or on the print window's corner with the pages (a busy KWin);
 // one that places it by Qt's frames leaves it 20 pixels above the middle under a decoration whose size
 // KWin tells after mapping; Qt's own place for a page takes the progress window where Qt last asked it
-// to be, 10 and 40 pixels up and left for a frame it guesses.
+// to be, 10 and 40 pixels up and left for a frame it guesses. One that follows the print window with a
+// window already placed moves the progress window after it; one that compares the server's pixels with
+// Qt's never places a window at a scale of 2, and leaves the pages where Qt guesses the frames.
 TEST(SchermoSenzaGestore, AvanzamentoSopraLaStampa)
 {
-    const Caso casi[] = {
+    VerificaCasi({
         {"la stampa spostata alla mappa dell'avanzamento", Spostamento::OrigineAllaMappa},
         {"la stampa spostata durante la stampa", Spostamento::OrigineDurante},
         {"l'avanzamento mappato accanto alla stampa", Spostamento::AvanzamentoAccanto},
@@ -770,22 +1161,53 @@ TEST(SchermoSenzaGestore, AvanzamentoSopraLaStampa)
          Cornice::Tardiva, Momento::Detto},
         {"cornici che crescono tardi, avanzamento 1x1 per un momento", Spostamento::AvanzamentoSullAngolo,
          Cornice::Tardiva, Momento::Reale},
-        {"cornici che crescono tardi, l'utente sposta pagina e avanzamento", Spostamento::DallUtente,
-         Cornice::Tardiva},
-    };
-    for (const Caso& caso : casi) {
-        SCOPED_TRACE(caso.nome);
-        SpostaEVerifica(caso);
-        if (::testing::Test::IsSkipped()) {
-            return;
-        }
-    }
+        {"cornici che crescono tardi, l'utente sposta pagina e avanzamento, poi la stampa si sposta",
+         Spostamento::DallUtente, Cornice::Tardiva},
+        {.nome = "a scala 2", .spostamento = Spostamento::Nessuno, .scala = 2},
+        {.nome = "a scala 2, cornici che crescono tardi",
+         .spostamento = Spostamento::Nessuno,
+         .cornice = Cornice::Tardiva,
+         .scala = 2},
+        {.nome = "a scala 2, la stampa spostata durante la stampa",
+         .spostamento = Spostamento::OrigineDurante,
+         .scala = 2},
+    });
 }
 
-// Run only as the child of the check above: a print window, and from it the R/1 print's progress
-// window as the print window opens it, whose one page runs until the test removes the work's mark;
-// the page lets events through, as the print does between its steps, and opens the print's page
-// through the report control once the test's manager made its move.
+// A window that fits its height to its contents, whose contents change as soon as it is shown, ends
+// centred over the window it was opened from, its frame wholly on the screen, under a manager that
+// frames it at the screen's corner first, as openbox was seen to: Qt reads that passing place as the
+// window's own, and asks the resize that fits the height with it. A program that leaves such a window
+// to Qt and the manager has it end at the screen's corner.
+TEST(SchermoSenzaGestore, AdattataSopraLaStampa)
+{
+    VerificaCasi({
+        {.nome = "il testo cresce",
+         .spostamento = Spostamento::Nessuno,
+         .cornice = Cornice::DallAngolo,
+         .figlio = Figlio::AdattataCresce},
+        {.nome = "il testo cala",
+         .spostamento = Spostamento::Nessuno,
+         .cornice = Cornice::DallAngolo,
+         .figlio = Figlio::AdattataCala},
+    });
+}
+
+// A window shown over another that the program is still placing ends over the place that one takes:
+// the progress window, opened while the manager holds the print window at the screen's corner, away from
+// the place the program asked for it, ends centred over the print window once the program has placed it
+// again, and the page too.
+TEST(SchermoSenzaGestore, AvanzamentoSopraUnaStampaNonAncoraPosata)
+{
+    SpostaEVerifica(
+        {"la stampa non ancora posata all'apertura dell'avanzamento", Spostamento::OrigineNonPosata});
+}
+
+// Run only as the child of the checks above: a print window, and once it stands, from it the R/1
+// print's progress window as the print window opens it, whose one page runs until the test removes the
+// work's mark; the page lets events through, as the print does between its steps, and opens the print's
+// page through the report control, made with the print window as the program makes it, once the test's
+// manager made its move.
 TEST(SchermoSopraFiglio, Avanzamento)
 {
     const QString lavoro = qEnvironmentVariable(VariabileLavoro);
@@ -794,54 +1216,26 @@ TEST(SchermoSopraFiglio, Avanzamento)
     }
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     ASSERT_NE(x11, nullptr);
-    xcb_connection_t* connessione = x11->connection();
     supporto::ContestoDiProva c;
     c->TipoStampa = QStringLiteral("Bozza");
     c->SezioneDaStampare = QStringLiteral("Frontespizio");
-    QDialog stampa;
-    stampa.setWindowTitle(TitoloStampa);
-    stampa.resize(520, 380);
-    const auto finestra = static_cast<xcb_window_t>(stampa.winId());
-    LettureDelFiglio letture(connessione, finestra);
-    qGuiApp->installNativeEventFilter(&letture);
-    const xcb_atom_t atomoPostiLetti = supporto::AtomoX(connessione, AtomoPostiLetti);
-    stampa.show();
-    finalreport::StRendiconti_P avanzamento(*c, &stampa);
-    PagineDellaStampa report(*c, &avanzamento);
+    StampaDelFiglio stampa(x11->connection());
+    stampa.AttendiFerma();
+    finalreport::StRendiconti_P avanzamento(*c, &stampa.finestra);
+    PagineDellaStampa report(*c, &stampa.finestra);
     avanzamento.servizi.attendi = [](int) {};
     avanzamento.servizi.esegui = [&](const finalreport::ChiamataPaginaR1&) {
-        QFile marca(lavoro);
-        EXPECT_TRUE(marca.open(QIODevice::WriteOnly));
-        marca.close();
-        bool pagina = false;
-        uint32_t postiLetti = 0;
-        const QDeadlineTimer fine(120000);
-        while (QFileInfo::exists(lavoro) && !fine.hasExpired()) {
-            QCoreApplication::processEvents();
-            if (letture.mossaFatta && !pagina) {
-                pagina = true;
+        stampa.Lavora(
+            lavoro, [&stampa] { return stampa.MossaFatta(); },
+            [&report] {
                 auto documento = std::make_unique<QTextDocument>();
                 documento->setPlainText(QStringLiteral("Pagina 1"));
                 documento->setMetaInformation(QTextDocument::DocumentTitle, TitoloPagina);
                 report.MostraAnteprima(std::move(documento), false);
-            }
-            // What the program left for after the events (its checks of the windows' places) done too.
-            QCoreApplication::sendPostedEvents();
-            // Every request the program made while it dealt with those changes reaches the server
-            // before this word.
-            if (letture.postiDati != postiLetti) {
-                postiLetti = letture.postiDati;
-                xcb_change_property(connessione, XCB_PROP_MODE_REPLACE, finestra, atomoPostiLetti,
-                                    XCB_ATOM_CARDINAL, 32, 1, &postiLetti);
-                xcb_flush(connessione);
-            }
-            QThread::msleep(10);
-        }
-        EXPECT_FALSE(QFileInfo::exists(lavoro));
+            });
         return true;
     };
     avanzamento.exec();
-    qGuiApp->removeNativeEventFilter(&letture);
     EXPECT_EQ(avanzamento.esito, finalreport::EsitoStampaR1::Completa);
     // The page goes before the context its report control drew it with; a page deleted takes windows
     // of its own with it.
@@ -854,4 +1248,37 @@ TEST(SchermoSopraFiglio, Avanzamento)
     for (const QPointer<QWidget>& pagina : pagine) {
         delete pagina.data();
     }
+}
+
+// Run only as the child of the fitted window's check: a print window, and once it stands, over it a
+// window that fits its height to its word-wrapped text, a line or many, whose text becomes the other once
+// Qt has read the window's place in the test's manager's frame; it runs until the test removes the work's
+// mark.
+TEST(SchermoSopraFiglio, Adattata)
+{
+    const QString lavoro = qEnvironmentVariable(VariabileLavoro);
+    if (lavoro.isEmpty()) {
+        return;
+    }
+    const bool cresce = qEnvironmentVariable(VariabileTesto) == QStringLiteral("cresce");
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    ASSERT_NE(x11, nullptr);
+    StampaDelFiglio stampa(x11->connection());
+    stampa.AttendiFerma();
+    QDialog adattata(&stampa.finestra);
+    adattata.setWindowTitle(TitoloAdattata);
+    auto* testo = new QLabel(cresce ? TestoBreve : TestoLungo);
+    testo->setWordWrap(true);
+    auto* layout = new QVBoxLayout(&adattata);
+    layout->addWidget(testo);
+    adattata.resize(LarghezzaAdattata, layout->totalHeightForWidth(LarghezzaAdattata));
+    new frame::AltezzaAdattata(adattata);
+    LetturaNellaCornice lettura(x11->connection(), static_cast<xcb_window_t>(adattata.winId()));
+    qGuiApp->installNativeEventFilter(&lettura);
+    adattata.show();
+    // The text changes while Qt holds the window's place at the screen's corner.
+    stampa.Lavora(
+        lavoro, [&lettura] { return lettura.letta; },
+        [&] { testo->setText(cresce ? TestoLungo : TestoBreve); });
+    qGuiApp->removeNativeEventFilter(&lettura);
 }

@@ -732,14 +732,17 @@ private:
 
 // Starts the test executable's own cases of the filter as a child process on the server's display
 // (Qt on X, the browser's engine without its sandbox, as the program starts it as root), the given
-// variable set to tell the child what to do. "" once it runs; else why it does not.
+// variable set to tell the child what to do, and the others given besides (a scale factor). "" once it
+// runs; else why it does not.
 inline std::string AvviaFiglioSulServer(QProcess& figlio, const ServerX& server, const QString& filtro,
-                                        const QString& variabile, const QString& valore)
+                                        const QString& variabile, const QString& valore,
+                                        const QProcessEnvironment& altre = QProcessEnvironment())
 {
     QProcessEnvironment ambiente = server.Ambiente();
     ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     ambiente.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--no-sandbox"));
     ambiente.insert(variabile, valore);
+    ambiente.insert(altre);
     figlio.setProcessEnvironment(ambiente);
     figlio.setProcessChannelMode(QProcess::MergedChannels);
     figlio.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filtro});
