@@ -322,6 +322,20 @@ private:
     {
         m_posata = true;
         Ascolta(false);
+        // The windows opened over this one while it was still being placed go where it stands now.
+        for (QWidget* finestra : QApplication::topLevelWidgets()) {
+            Collocazione* sopra = finestra != &m_finestra ? Di(*finestra) : nullptr;
+            if (sopra != nullptr && sopra->InCorso() && sopra->m_origine == &m_finestra) {
+                sopra->Richiedi();
+            }
+        }
+    }
+
+    // The window it opens over is itself still being placed: its place is not yet the one to keep.
+    bool OrigineInCollocazione() const
+    {
+        const Collocazione* origine = m_origine != nullptr ? Di(*m_origine) : nullptr;
+        return origine != nullptr && origine->InCorso();
     }
 
     // One check, once the events the server sent so far are Qt's.
@@ -383,7 +397,9 @@ private:
         const QPoint posto =
             PostoCentrato(cornice.size(), m_origine != nullptr ? m_origine->frameGeometry() : area, area);
         if (cornice.topLeft() == posto) {
-            Posa();
+            if (!OrigineInCollocazione()) {
+                Posa();
+            }
             return;
         }
         m_finestra.move(m_finestra.pos() + (posto - cornice.topLeft()));
@@ -423,7 +439,10 @@ private:
         const QWindow* nativa = m_finestra.windowHandle();
         if (scala.Uguali(propria->cornice.topLeft(), posto) && nativa != nullptr &&
             scala.Uguali(scala.Server(nativa->position()), propria->finestra.topLeft())) {
-            Posa();
+            // Over a window still being placed it follows that window until that one stands.
+            if (!OrigineInCollocazione()) {
+                Posa();
+            }
             return;
         }
         Chiedi(posto, *propria, scala);
