@@ -98,6 +98,7 @@ QString ComprimiBaseDati(platform::Contesto& ctx)
     archivio.ElencoDeiFile = QStringList{ctx.PercorsoDatabase};
     archivio.NomeDelloZIP = nome;
     archivio.PercorsoDiDestinazione = QFileInfo(percorso).absolutePath();
+    archivio.SondaFile = ctx.SondaFile;
     if (!QFileInfo(ctx.PercorsoDatabase).isFile()) {
         motivo = QStringLiteral("Impossibile trovare la base dati %1").arg(ctx.PercorsoDatabase);
     } else if (!archivio.Zip()) {
