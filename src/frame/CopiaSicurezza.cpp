@@ -93,6 +93,7 @@ EsitoCopia EseguiBackup(platform::Contesto& ctx, const QString& testo)
     zipper.ElencoDeiFile = {ctx.PercorsoDatabase};
     zipper.NomeDelloZIP = archivio.fileName();
     zipper.PercorsoDiDestinazione = archivio.path();
+    zipper.SondaFile = ctx.SondaFile;
     RegistraCartellaArchivio(ctx, archivio.path());
     esito.riuscito = zipper.Zip();
     esito.motivo = zipper.Motivo();
@@ -138,6 +139,7 @@ EsitoCopia RipristinaBackup(platform::Contesto& ctx, const QString& testo, bool 
     unzipper.PercorsoDelloZIP = archivio.path() + QLatin1Char('/');
     unzipper.PercorsoDiDestinazione = estrazione.path();
     unzipper.VociDaEstrarre = voci;
+    unzipper.SondaFile = ctx.SondaFile;
     if (!unzipper.UnZip(0)) {
         esito.motivo = unzipper.Motivo();
         return esito;

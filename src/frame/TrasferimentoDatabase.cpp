@@ -71,6 +71,7 @@ bool CreaPacchetto(platform::Contesto& ctx, const QString& cartella, QString* mo
     zipper.ElencoDeiFile = {baseDati, impostazioni, ctx.PercorsoInCartellaProgramma(FileModelloBaseDati)};
     zipper.NomeDelloZIP = FilePacchetto;
     zipper.PercorsoDiDestinazione = cartella;
+    zipper.SondaFile = ctx.SondaFile;
     RegistraCartellaArchivio(ctx, cartella);
     const bool riuscito = zipper.Zip();
     *motivo = zipper.Motivo();
@@ -140,6 +141,7 @@ bool InstallaPacchetto(platform::Contesto& ctx, const CartelleTrasferimento& car
     unzipper.PercorsoDelloZIP = cartelle.CartellaOrigine;
     unzipper.PercorsoDiDestinazione = estrazione.path();
     unzipper.VociDaEstrarre = daInstallare;
+    unzipper.SondaFile = ctx.SondaFile;
     if (!unzipper.UnZip(0)) {
         *motivo = unzipper.Motivo();
         return false;

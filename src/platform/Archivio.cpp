@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
 #include <set>
 #include <vector>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStorageInfo>
 #include <QTemporaryFile>
 
@@ -176,18 +174,13 @@ void Archivio::ScriviArchivio()
                          .arg(zip.getZipError()));
         }
     }
-    // On the disk before it takes the place of an older archive.
-    FileSicuro::SincronizzaFile(temporaneo);
-    // Replaces an archive of the same name in one step; the temporary file is removed otherwise.
-    std::error_code errore;
-    std::filesystem::rename(std::filesystem::path(temporaneo.toStdU16String()),
-                            std::filesystem::path(destinazione.toStdU16String()), errore);
-    if (errore) {
-        Fallisci(QStringLiteral("Impossibile scrivere l'archivio %1: %2")
-                     .arg(PercorsoNativo(destinazione), QString::fromStdString(errore.message())));
-    }
+    // Flushed and renamed over an archive of the same name in one step, the folder flushed; the
+    // temporary file is removed otherwise.
+    FileSicuro::OpzioniSostituzione opzioni;
+    opzioni.sposta = true;
+    opzioni.sonda = SondaFile;
+    FileSicuro::Sostituisci(temporaneo, destinazione, opzioni);
     riserva.setAutoRemove(false);
-    FileSicuro::SincronizzaCartella(cartella);
 }
 
 QStringList Archivio::Voci(const QString& percorsoArchivio)
@@ -284,14 +277,10 @@ void Archivio::Estrai()
                              .arg(ingresso.getZipError()));
             }
             const QString destinazione = QDir(cartella).filePath(voce.name);
-            QSaveFile uscita(destinazione);
-            if (!uscita.open(QIODevice::WriteOnly)) {
-                Fallisci(QStringLiteral("Impossibile scrivere il file %1: %2")
-                             .arg(PercorsoNativo(destinazione), uscita.errorString()));
-            }
             // The archives carry the database and the settings: each file unpacked is its owner's
-            // only before its first byte, whatever the mode of a file it replaces.
-            uscita.setPermissions(FileSicuro::SoloProprietario);
+            // only before its first byte, whatever the mode of a file it replaces, and takes that
+            // file's place whole or not at all (dropped unfinished, it leaves nothing).
+            FileSicuro::ScritturaGraduale uscita(destinazione, SondaFile);
             quint64 letti = 0;
             while (true) {
                 const QByteArray dati = ingresso.read(Blocco);
@@ -301,27 +290,16 @@ void Archivio::Estrai()
                 letti += static_cast<quint64>(dati.size());
                 // An entry longer than it says is a crafted one.
                 if (letti > voce.uncompressedSize) {
-                    uscita.cancelWriting();
                     Fallisci(QStringLiteral("L'archivio è danneggiato (%1).").arg(voce.name));
                 }
-                errno = 0;
-                if (uscita.write(dati) != dati.size()) {
-                    const int numero = errno;
-                    const QString motivo = uscita.errorString();
-                    uscita.cancelWriting();
-                    FallisciScrittura(numero, destinazione, motivo);
-                }
+                uscita.Aggiungi(dati);
             }
             ingresso.close();
             // A wrong checksum or a short entry is reported when the entry is closed.
             if (ingresso.getZipError() != UNZ_OK || letti != voce.uncompressedSize) {
-                uscita.cancelWriting();
                 Fallisci(QStringLiteral("L'archivio è danneggiato (%1).").arg(voce.name));
             }
-            errno = 0;
-            if (!uscita.commit()) {
-                FallisciScrittura(errno, destinazione, uscita.errorString());
-            }
+            uscita.Completa();
             scritti.push_back(destinazione);
         }
         if (zip.getZipError() != UNZ_OK || indice != voci.size()) {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/FileSicuro.h"
+
 namespace platform {
 
 // The zip component of the database transfer and of the backup: standard zip archives, which any
@@ -36,20 +38,24 @@ public:
     qint64 MargineLibero = qint64(64) << 20;
     // The free bytes of the disk of a folder; tests replace it.
     std::function<qint64(const QString& cartella)> SpazioLibero;
+    // Test seam of the replacements (Contesto::SondaFile): told each step of the archive's and of
+    // every unpacked file's replacement, as FileSicuro tells them.
+    FileSicuro::Sonda SondaFile;
 
-    // Writes the archive under a temporary name in its folder and renames it over any archive of
-    // the same name only when complete, so a failure leaves the folder as it was. True when the
-    // archive is complete.
+    // Writes the archive under a temporary name in its folder and puts it over any archive of the
+    // same name only when complete (FileSicuro::Sostituisci), so a failure leaves the folder as it
+    // was. True when the archive is complete.
     bool Zip();
 
     // Puts every stored file taken (VociDaEstrarre), under its own name, directly into
-    // PercorsoDiDestinazione (created when missing). The whole archive is refused, with nothing
-    // written, when an entry taken is not a plain file with a bare name (folders, absolute paths,
-    // "..", links, the same name twice), when the entries taken would unpack beyond
-    // DimensioneMassima, or when they would leave less than MargineLibero free on the target's
-    // disk; writing stops as soon as an entry passes its declared size. A damaged or truncated
-    // archive is a failure, and the files already written are removed. The argument is accepted
-    // for the callers and has no meaning.
+    // PercorsoDiDestinazione (created when missing); each is written whole under a temporary name
+    // and renamed over a file of its name (FileSicuro::ScritturaGraduale). The whole archive is
+    // refused, with nothing written, when an entry taken is not a plain file with a bare name
+    // (folders, absolute paths, "..", links, the same name twice), when the entries taken would
+    // unpack beyond DimensioneMassima, or when they would leave less than MargineLibero free on the
+    // target's disk; writing stops as soon as an entry passes its declared size. A damaged or
+    // truncated archive is a failure, and the files already written are removed. The argument is
+    // accepted for the callers and has no meaning.
     bool UnZip(int modo = 0);
 
     // Why the last Zip or UnZip failed; "" after a success.

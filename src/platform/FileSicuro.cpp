@@ -185,6 +185,17 @@ void Rinomina(const QString& da, const QString& a)
     }
 }
 
+// Flushes a complete file written by other means to the disk before it is renamed into place.
+void SincronizzaFile(const QString& percorso)
+{
+    QFile file(percorso);
+    errno = 0;
+    if (!file.open(QIODevice::ReadWrite) || !ScriviSuDisco(file)) {
+        const int numero = UltimoErrore();
+        throw Errore::DaSistema(numero, percorso, kScrivere, file.errorString());
+    }
+}
+
 // Renames the complete temporary file over the destination and makes the rename durable.
 void MettiAlPosto(Temporaneo& temporaneo, const QString& destinazione, const OpzioniSostituzione& opzioni)
 {
@@ -338,16 +349,6 @@ bool RestringiAlProprietario(const QString& percorso)
     return QFile::setPermissions(percorso, SoloProprietario);
 }
 
-void SincronizzaFile(const QString& percorso)
-{
-    QFile file(percorso);
-    errno = 0;
-    if (!file.open(QIODevice::ReadWrite) || !ScriviSuDisco(file)) {
-        const int numero = UltimoErrore();
-        throw Errore::DaSistema(numero, percorso, kScrivere, file.errorString());
-    }
-}
-
 void SincronizzaCartella(const QString& cartella)
 {
 #ifndef Q_OS_WIN
@@ -373,7 +374,9 @@ void Sostituisci(const QString& origine, const QString& destinazione, const Opzi
                      QStringLiteral("Il file %1 non esiste.").arg(QDir::toNativeSeparators(da)));
     }
     if (opzioni.sposta && CartellaCanonica(da) == CartellaCanonica(a)) {
-        // Already beside the destination: its own rename is the atomic step.
+        // Already beside the destination: its own rename is the atomic step, once its content,
+        // written by other means (the engine, an archive's writer), is on the disk.
+        SincronizzaFile(da);
         ImpostaPermessi(da, a, opzioni.soloProprietario);
         if (opzioni.verifica) {
             opzioni.verifica(da);

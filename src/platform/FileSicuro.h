@@ -35,8 +35,8 @@ inline constexpr QFileDevice::Permissions SoloProprietario = QFileDevice::ReadOw
 
 struct OpzioniSostituzione
 {
-    // Origine is gone afterwards: renamed in place when it is in the destination's folder,
-    // otherwise copied and then removed.
+    // Origine is gone afterwards: flushed and renamed in place when it is in the destination's
+    // folder, otherwise copied and then removed.
     bool sposta = false;
     // The new file is readable and writable by its owner only, whatever the mode of the file it
     // replaces: what the program writes holds personal data. False keeps the replaced file's mode (a
@@ -49,8 +49,8 @@ struct OpzioniSostituzione
 };
 
 // The one routine every replacement of a file goes through (database put-back, restore,
-// import, compaction, upgrade copy, and Scrivi and Copia below): destinazione is at every moment
-// either its old content or origine's, whole.
+// import, compaction, upgrade copy, an archive written, and Scrivi and Copia below): destinazione
+// is at every moment either its old content or origine's, whole.
 void Sostituisci(const QString& origine, const QString& destinazione,
                  const OpzioniSostituzione& opzioni = {});
 
@@ -117,10 +117,6 @@ void CreaVuotoSoloProprietario(const QString& percorso);
 // older version left so. A link, a missing file and a file whose mode cannot be changed are left as
 // they are. True when narrowed.
 bool RestringiAlProprietario(const QString& percorso);
-
-// Flushes a complete file written by other means (an archive) to the disk before it is renamed
-// into place. Throws platform::Errore when the system cannot.
-void SincronizzaFile(const QString& percorso);
 
 // Makes the entries of a folder durable after a rename, a creation or a removal (nothing on
 // systems where folders cannot be flushed).

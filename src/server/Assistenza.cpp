@@ -85,9 +85,9 @@ QString DescrizioneBrowser(const QString& versione)
     return kCinqueSpazi + QStringLiteral("Browser ver. ") + pulita;
 }
 
-QString ComprimiBaseDati(platform::Contesto& ctx, const QDate& giorno)
+QString ComprimiBaseDati(platform::Contesto& ctx)
 {
-    const QString nome = NomeArchivioAssistenza(giorno, ctx.GrupOpe, ctx.Operatore);
+    const QString nome = NomeArchivioAssistenza(ctx.Oggi(), ctx.GrupOpe, ctx.Operatore);
     const QString percorso = ctx.PercorsoInCartellaProgramma(nome);
     QString motivo;
     if (ctx.DatabaseAperto) {
@@ -98,6 +98,7 @@ QString ComprimiBaseDati(platform::Contesto& ctx, const QDate& giorno)
     archivio.ElencoDeiFile = QStringList{ctx.PercorsoDatabase};
     archivio.NomeDelloZIP = nome;
     archivio.PercorsoDiDestinazione = QFileInfo(percorso).absolutePath();
+    archivio.SondaFile = ctx.SondaFile;
     if (!QFileInfo(ctx.PercorsoDatabase).isFile()) {
         motivo = QStringLiteral("Impossibile trovare la base dati %1").arg(ctx.PercorsoDatabase);
     } else if (!archivio.Zip()) {

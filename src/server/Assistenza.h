@@ -25,9 +25,10 @@ QString DescrizioneMemoria(const QString& meminfo);
 QString DescrizioneBrowser(const QString& versione);
 
 // Packs the database in use (ctx.PercorsoDatabase) into the support archive of the program folder,
-// readable by its owner only, replacing one of the same day. The database is closed meanwhile and
-// open again on return, whatever happened. The archive's path, or "" after the failure was shown.
-QString ComprimiBaseDati(platform::Contesto& ctx, const QDate& giorno);
+// named after the context's day (ctx.Oggi), readable by its owner only, replacing one of the same
+// day. The database is closed meanwhile and open again on return, whatever happened. The archive's
+// path, or "" after the failure was shown.
+QString ComprimiBaseDati(platform::Contesto& ctx);
 
 // The support page's query, every value encoded.
 QString ComponiRichiestaAssistenza(platform::Contesto& ctx, const QString& sistema, const QString& browser,

@@ -26,7 +26,7 @@
 #include "auditor/ui/DatiVerbale.h"
 #include "auditor/ui/RevSele.h"
 #include "auditor/ui/RiconosciutoQQPP.h"
-#include "basedata/ContenutoDatabase.h"
+#include "support/ContenutoDatabase.h"
 #include "checklists/ui/AperturaCheckList.h"
 #include "declaration/ui/DichiarazioneCosti.h"
 #include "declaration/ui/SelezionaProgetto.h"

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include "PraticaRevisore.h"
+#include "support/ContenutoDatabase.h"
 #include "support/FinestreDiProva.h"
 #include "support/PacchettiGonfiati.h"
 #include "platform/Convenzioni.h"
@@ -212,11 +213,12 @@ TEST_F(ImportazioneRiconosciuto, RifiutoOGuastoDopoMolteRigheNonCambiaNulla)
         return Valore("SELECT COUNT(*) FROM QuoteParte WHERE ImportoRiconosciuto IS NOT NULL").toInt();
     };
     const int prima = riconosciute();
+    const auto contenuto = supporto::ContenutoDatabase(*c->DatabaseAperto);
     Importa({Risposta::Si});
     EXPECT_EQ(c.messaggi.Ultimo().testo, QStringLiteral("Riga %1, colonna V: il valore \"abc\" non è valido per il "
                                                         "campo ImportoRiconosciuto.\r\nNessun dato è stato modificato.")
                                              .arg(Quote + 2));
-    EXPECT_EQ(riconosciute(), prima);
+    EXPECT_EQ(supporto::ContenutoDatabase(*c->DatabaseAperto), contenuto);
 
     // Without the wrong row, all of them.
     righe.pop_back();
@@ -229,10 +231,11 @@ TEST_F(ImportazioneRiconosciuto, RifiutoOGuastoDopoMolteRigheNonCambiaNulla)
     finto.write("non sono una cartella di lavoro");
     finto.close();
     Esegui("UPDATE QuoteParte SET ImportoRiconosciuto = NULL WHERE CodGiustificativo >= 100");
+    const auto ripristinato = supporto::ContenutoDatabase(*c->DatabaseAperto);
     Importa({Risposta::Si});
     EXPECT_EQ(c.messaggi.Ultimo().titolo, "Apertura file XLSX");
     EXPECT_TRUE(c.messaggi.Ultimo().testo.startsWith(QStringLiteral("Si è verificato il seguente errore \r\n1004 - ")));
-    EXPECT_EQ(riconosciute(), prima);
+    EXPECT_EQ(supporto::ContenutoDatabase(*c->DatabaseAperto), ripristinato);
 }
 
 // A workbook that would unpack to far more than it holds is refused before a part of it is read: the

@@ -13,7 +13,7 @@
 #include "basedata/RigheBaseDati.h"
 #include "platform/FileSicuro.h"
 #include "platform/FineProgramma.h"
-#include "ContenutoDatabase.h"
+#include "support/ContenutoDatabase.h"
 #include "support/ContestoDiProva.h"
 #include "support/DatabaseDiProva.h"
 #include "support/FileDiProva.h"

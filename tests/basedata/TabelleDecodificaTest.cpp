@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "ContenutoDatabase.h"
+#include "support/ContenutoDatabase.h"
 #include "platform/FineProgramma.h"
 #include "support/ContestoDiProva.h"
 #include "support/DatabaseDiProva.h"

@@ -11,7 +11,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include "../basedata/ContenutoDatabase.h"
+#include "support/ContenutoDatabase.h"
 #include "exchange/CorsaImportazione.h"
 #include "frame/Manutenzione.h"
 #include "platform/Impostazioni.h"

@@ -5,7 +5,7 @@
 
 #include "PraticaRendiconto.h"
 #include "ServiziRegioneProva.h"
-#include "basedata/ContenutoDatabase.h"
+#include "support/ContenutoDatabase.h"
 #include "support/FinestreDiProva.h"
 #include "support/GuastiDiProva.h"
 

@@ -146,6 +146,31 @@ TEST_F(CopiaSicurezza, IlRipristinoLasciaSempreUnaBaseDatiIntera)
     }
 }
 
+// The backup's archive replaces an earlier one of its name whole: stopped at each step, the earlier
+// backup is there, or the new one.
+TEST_F(CopiaSicurezza, UnBackupInterrottoLasciaUnArchivioIntero)
+{
+    ASSERT_TRUE(frame::EseguiBackup(*m_c, Archivio()).riuscito);
+    const QByteArray precedente = Leggi(Archivio());
+    const QByteArray attuale = Leggi(m_c->PercorsoDatabase);
+    archivi::CreaBaseDati(m_c->PercorsoDatabase, QStringLiteral("Cambiata"));
+    const QByteArray cambiata = Leggi(m_c->PercorsoDatabase);
+    for (const bool rinominato : {false, true}) {
+        const QLatin1String passoCercato(rinominato ? "rinominato" : "copiato");
+        SCOPED_TRACE(passoCercato.data());
+        supporto::ScriviByte(Archivio(), precedente);
+        m_c->SondaFile = [&](const QString& passo, const QString& percorso) -> int {
+            if (passo == passoCercato && percorso.endsWith("TORVEXIN.zip")) {
+                throw Interruzione{};
+            }
+            return 0;
+        };
+        EXPECT_THROW(frame::EseguiBackup(*m_c, Archivio()), Interruzione);
+        m_c->SondaFile = {};
+        EXPECT_EQ(archivi::LeggiVoce(Archivio(), "TORVEXIN.mdb"), rinominato ? cambiata : attuale);
+    }
+}
+
 TEST_F(CopiaSicurezza, LeCopieDellaBaseDatiSonoDelSoloProprietarioAOgniPasso)
 {
     archivi::CreaBaseDati(m_dir.filePath("salvata.mdb"), QStringLiteral("Salvata"));

@@ -6,6 +6,7 @@
 
 #include "frame/CorrezioniAvvio.h"
 #include "platform/FineProgramma.h"
+#include "support/ContenutoDatabase.h"
 #include "support/ContestoDiProva.h"
 #include "support/DatabaseDiProva.h"
 #include "support/FileDiProva.h"
@@ -476,14 +477,14 @@ TEST_F(UnioneCofinanziamentoTest, UnaCorrezioneCheNonRiesceLasciaTutteLeQuoteCom
     Esegui("INSERT INTO QuoteParte (CodGiustificativo, GrupOpe, Operatore, ProgrGiustificativo, IdAttivita, "
            "Cod_MacroVoce, Cod_VoceCosto, QuotaParteEuro, PeriodoStampato, Cofinanziamento) VALUES "
            "(8, 'A', 1, '000001', 1, 6, 4, 0.20, 'VUOTO', 'S')");
-    const QString prima = Righe();
+    const auto prima = supporto::ContenutoDatabase(*c->DatabaseAperto);
     // The merge has deleted a share when the move fails.
     Esegui("CREATE TEMP TRIGGER Guasto BEFORE UPDATE OF Cod_MacroVoce ON QuoteParte "
            "BEGIN SELECT RAISE(ABORT, 'guasto'); END");
 
     EXPECT_NE(supporto::NumeroErrore([this] { frame::CorreggiCofinanziamento55_2018(*c); }), 0);
 
-    EXPECT_EQ(Righe(), prima);
+    EXPECT_EQ(supporto::ContenutoDatabase(*c->DatabaseAperto), prima);
     EXPECT_EQ(Quote(), "5/3 17/91 6/2 5/3 5/3 5/3 17/99 6/4");
 }
 

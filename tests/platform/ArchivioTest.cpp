@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <quazip/quazip.h>
@@ -65,6 +68,7 @@ protected:
         zipper.ElencoDeiFile = {m_dir.filePath("a/b/uno.mdb"), m_dir.filePath("a/due.ini")};
         zipper.NomeDelloZIP = nome;
         zipper.PercorsoDiDestinazione = m_dir.filePath("zip");
+        zipper.SondaFile = m_sonda;
         const bool esito = zipper.Zip();
         m_motivo = zipper.Motivo();
         return esito;
@@ -76,6 +80,7 @@ protected:
         unzipper.NomeDelloZIP = nome;
         unzipper.PercorsoDelloZIP = m_dir.filePath("zip") + QDir::separator();
         unzipper.PercorsoDiDestinazione = m_dir.filePath("estratti");
+        unzipper.SondaFile = m_sonda;
         const bool esito = unzipper.UnZip(0);
         m_motivo = unzipper.Motivo();
         return esito;
@@ -85,6 +90,7 @@ protected:
 
     QTemporaryDir m_dir;
     QString m_motivo;
+    platform::FileSicuro::Sonda m_sonda;
 };
 
 TEST_F(ArchivioTest, ZipEUnZipConservanoIFileSottoIlLoroNome)
@@ -153,6 +159,49 @@ TEST_F(ArchivioTest, UnoZipFallitoLasciaLArchivioPrecedente)
 
     ASSERT_TRUE(Zippa());
     EXPECT_EQ(Archivio::Voci(Zip()).size(), 2) << "a complete archive replaces the old one";
+}
+
+// What a kill at a named step looks like to the code around it: nothing after it runs.
+struct Interruzione
+{};
+
+// The archive written, and each file unpacked, takes the place of the file of its name whole: stopped
+// at each step of the replacement, as a kill stops it, the old file is there whole, or the new one.
+TEST_F(ArchivioTest, IlFileSostituitoEInteroAOgniPasso)
+{
+    ASSERT_TRUE(Zippa()) << m_motivo.toStdString();
+    const struct
+    {
+        const char* passo;
+        const char* file; // the archive "Nuovo.zip" written, or the file unpacked "uno.mdb"
+        bool nuovo;       // the new content in place
+    } casi[] = {
+        {"copiato", "Nuovo.zip", false}, {"rinominato", "Nuovo.zip", true}, {"scrittura", "uno.mdb", false},
+        {"copiato", "uno.mdb", false},   {"rinominato", "uno.mdb", true},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(std::string(caso.file) + ' ' + caso.passo);
+        const bool zip = QLatin1String(caso.file) == QLatin1String("Nuovo.zip");
+        const QString file = zip ? Zip("Nuovo.zip") : m_dir.filePath("estratti/uno.mdb");
+        supporto::ScriviByte(file, "vecchio");
+        m_sonda = [&caso](const QString& passo, const QString& percorso) -> int {
+            if (passo == QLatin1String(caso.passo) &&
+                QFileInfo(percorso).fileName() == QLatin1String(caso.file)) {
+                throw Interruzione{};
+            }
+            return 0;
+        };
+
+        EXPECT_THROW(zip ? Zippa(QStringLiteral("Nuovo.zip")) : Estrai(), Interruzione);
+
+        if (!caso.nuovo) {
+            EXPECT_EQ(supporto::LeggiByte(file), QByteArray("vecchio"));
+        } else if (zip) {
+            EXPECT_EQ(Archivio::Voci(file), QStringList({"uno.mdb", "due.ini"}));
+        } else {
+            EXPECT_EQ(supporto::LeggiByte(file), QByteArray(300000, 'u') + "fine");
+        }
+    }
 }
 
 TEST_F(ArchivioTest, UnZipRifiutaLeVociCheUscirebberoDallaCartella)

@@ -67,20 +67,21 @@ TEST(Assistenza, LArchivioContieneLaBaseDatiInUsoELaRiapre)
     c->DatabaseAperto = base.Cedi();
     c->GrupOpe = "A";
     c->Operatore = "123";
-    const QString percorso = server::ComprimiBaseDati(*c, QDate(2026, 12, 10));
+    c->Adesso = [] { return QDateTime(QDate(2026, 12, 10), QTime(9, 0)); };
+    const QString percorso = server::ComprimiBaseDati(*c);
     EXPECT_EQ(percorso, c.cartella.File("TORVEXIN_10-12-2026_A123.zip"));
     EXPECT_EQ(platform::Archivio::Voci(percorso), QStringList{QFileInfo(c->PercorsoDatabase).fileName()});
     EXPECT_TRUE(c->DatabaseAperto->Aperto());
     EXPECT_EQ(QFileInfo(percorso).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
     // The same day replaces it.
-    EXPECT_EQ(server::ComprimiBaseDati(*c, QDate(2026, 12, 10)), percorso);
+    EXPECT_EQ(server::ComprimiBaseDati(*c), percorso);
     EXPECT_TRUE(c.messaggi.Mostrati().empty());
 
     // A database that is not there: the failure is shown and no page is to be opened.
     c->DatabaseAperto->Chiudi();
     c->PercorsoDatabase = c.cartella.File("assente.mdb");
     c->DatabaseAperto.reset();
-    EXPECT_TRUE(server::ComprimiBaseDati(*c, QDate(2026, 12, 11)).isEmpty());
+    EXPECT_TRUE(server::ComprimiBaseDati(*c).isEmpty());
     ASSERT_EQ(c.messaggi.Mostrati().size(), 1u);
     EXPECT_EQ(c.messaggi.Mostrati()[0].titolo, "Errore");
 }

@@ -10,6 +10,7 @@
 #include "platform/Database.h"
 #include "platform/TestoAnsi.h"
 #include "server/Ricarica.h"
+#include "support/ContenutoDatabase.h"
 #include "support/ContestoDiProva.h"
 #include "support/DatabaseDiProva.h"
 #include "support/FiglioUcciso.h"
@@ -584,13 +585,11 @@ TEST_F(RicaricaDalServizio, UnaRigaErrataNelBundleLasciaLaBaseDatiComEra)
 {
     s.servizi.ImpostaFileRicarica("QV_SINTETA.TXT",
                                   {"#1001#,#1#,#2#", "#1001#,#2#,#molti#", "#1001#,#3#,#1#"});
+    const auto prima = supporto::ContenutoDatabase(*ctx().DatabaseAperto);
     s.c->messaggi.Rispondi(platform::Risposta::Ok);
     EXPECT_FALSE(server::ScaricoDati(corsa, finestre));
     ASSERT_TRUE(ctx().DatabaseAperto->Aperto());
-    EXPECT_EQ(Valore("SELECT DenCorso FROM Corsi WHERE IdAttivita = 1001").toString(), "VECCHIO");
-    EXPECT_EQ(Valore("SELECT count(*) FROM Corsi").toInt(), 1);
-    EXPECT_EQ(Valore("SELECT Tot_Euro FROM Corsi_Spese_Approvate").toDouble(), 100.0);
-    EXPECT_EQ(Valore("SELECT count(*) FROM PersoneAnagrafica").toInt(), 0);
+    EXPECT_EQ(supporto::ContenutoDatabase(*ctx().DatabaseAperto), prima);
     EXPECT_TRUE(s.c->messaggi.Mostrati().back().testo.contains("AggiornaSintEta - 13 - "));
     EXPECT_TRUE(QFileInfo::exists(s.c->cartella.File("BAD/QV_SINTETA.BAD")));
     EXPECT_TRUE(QFileInfo::exists(cartellaDati + "/BAD/TORVEXIN.bad"));

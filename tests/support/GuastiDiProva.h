@@ -13,7 +13,7 @@
 #include <QStringList>
 
 #include "ServiziRegioneProva.h"
-#include "basedata/ContenutoDatabase.h"
+#include "support/ContenutoDatabase.h"
 #include "platform/Contesto.h"
 #include "platform/Database.h"
 #include "platform/RichiestaServizio.h"

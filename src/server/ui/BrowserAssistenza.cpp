@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QFile>
 
-#include <QDate>
 #include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -98,7 +97,7 @@ void Browser::Command2_Click()
         return;
     }
     Label1->setText(QStringLiteral("Creazione Backup base dati in corso........"));
-    PercorsoArchivioAssistenza = ComprimiBaseDati(m_ctx, QDate::currentDate());
+    PercorsoArchivioAssistenza = ComprimiBaseDati(m_ctx);
     if (PercorsoArchivioAssistenza.isEmpty()) {
         // Without an archive there is nothing to attach: the page is not opened.
         Label1->setText(TestoIniziale);

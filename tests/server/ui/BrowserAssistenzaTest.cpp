@@ -31,11 +31,13 @@ void ApriBaseDati(ContestoDiProva& c, supporto::DatabaseDiProva& base)
 
 } // namespace
 
+// The archive is named after the day of the context's clock, not the machine's.
 TEST(BrowserAssistenza, AccediPreparaLArchivioEApreIlModuloDiAssistenza)
 {
     ContestoDiProva c({}, "[BaseDati]\nDatabase=\n[CONNESSIONE]\nASSISTENZA=http://127.0.0.1:1/form.cgi\n");
     supporto::DatabaseDiProva base{supporto::Contenuto::Schema};
     ApriBaseDati(c, base);
+    c->Adesso = [] { return QDateTime(QDate(2023, 3, 15), QTime(23, 59)); };
     c->DenominazioneOperatore = "ENTE DI PROVA";
     QList<QUrl> aperti;
     server::Browser finestra(*c, nullptr, [&](const QUrl& indirizzo) {
@@ -57,8 +59,7 @@ TEST(BrowserAssistenza, AccediPreparaLArchivioEApreIlModuloDiAssistenza)
 
     finestra.Command2->click();
     EXPECT_EQ(finestra.Label1->text(), "Collegamento effettuato");
-    const QString archivio =
-        c.cartella.File(server::NomeArchivioAssistenza(QDate::currentDate(), "A", "123"));
+    const QString archivio = c.cartella.File("TORVEXIN_15-03-2023_A123.zip");
     EXPECT_EQ(finestra.PercorsoArchivioAssistenza, archivio);
     EXPECT_TRUE(QFileInfo::exists(archivio));
     EXPECT_TRUE(c->DatabaseAperto->Aperto());
@@ -99,8 +100,7 @@ TEST(BrowserAssistenza, SenzaIndirizzoOConPaginaNonCaricataNonDiceCollegamentoEf
             return indirizzo.scheme() == QLatin1String("about");
         });
         finestra.Command2->click();
-        const QString archivio =
-            c.cartella.File(server::NomeArchivioAssistenza(QDate::currentDate(), "A", "123"));
+        const QString archivio = c.cartella.File(server::NomeArchivioAssistenza(c->Oggi(), "A", "123"));
         if (conIndirizzo) {
             EXPECT_EQ(finestra.Label1->text(),
                       "Collegamento non riuscito: verifica che la connessione a internet sia attiva e premi di "
@@ -158,6 +158,6 @@ TEST(BrowserAssistenza, SenzaIlMotoreDelBrowserLoDiceENonPreparaLArchivio)
 
     finestra.Command2->click();
     supporto::ExpectMessaggio(c.messaggi, mancante, "Richiesta Assistenza", platform::Icona::Critico);
-    EXPECT_FALSE(QFileInfo::exists(c.cartella.File(server::NomeArchivioAssistenza(QDate::currentDate(), "A", "123"))));
+    EXPECT_FALSE(QFileInfo::exists(c.cartella.File(server::NomeArchivioAssistenza(c->Oggi(), "A", "123"))));
     EXPECT_TRUE(c->DatabaseAperto->Aperto());
 }

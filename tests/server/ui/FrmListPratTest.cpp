@@ -14,7 +14,7 @@
 #include "support/ServiziDiProva.h"
 #include "AttesaFinestra.h"
 #include "basedata/CaricamentoAvvio.h"
-#include "basedata/ContenutoDatabase.h"
+#include "support/ContenutoDatabase.h"
 #include "basedata/InstallaAggiorna.h"
 #include "platform/FineProgramma.h"
 #include "platform/ui/ApplicazioneProgramma.h"

@@ -14,7 +14,7 @@
 #include "../ServiziTrasmissione.h"
 #include "DichiarazioneDaTrasmettere.h"
 #include "QuandoCompare.h"
-#include "basedata/ContenutoDatabase.h"
+#include "support/ContenutoDatabase.h"
 #include "support/ControlloImpaginazione.h"
 #include "support/FinestreDiProva.h"
 #include "support/GuastiDiProva.h"
