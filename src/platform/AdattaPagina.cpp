@@ -609,9 +609,10 @@ void AdattaImpaginato(QTextDocument& documento, qreal larghezza)
     const qreal massima = larghezza + Tolleranza(documento);
     // The chunks of a cut table take the columns this device needs for their words; again after
     // every change of the words' widths.
-    const auto AllineaPezzi = [&] {
-        ModificaRimpaginata(documento,
-                            [&] { return AdattaColonneTagliate(documento, destra, Tolleranza(documento)); });
+    const auto AllineaPezzi = [&](bool riempi = false) {
+        ModificaRimpaginata(documento, [&] {
+            return AdattaColonneTagliate(documento, destra, Tolleranza(documento), riempi);
+        });
     };
     AllineaPezzi();
     // The words far too long for a column break, and only they, between any two characters, whatever they
@@ -663,6 +664,13 @@ void AdattaImpaginato(QTextDocument& documento, qreal larghezza)
             fattore *= passo;
         }
         AllineaPezzi();
+        if (passi.size() > 1) {
+            // The cut tables' columns were just given the room measured on the layout before these steps,
+            // whose far wider columns Qt rounded to whole pixels otherwise: a table could end two pixels
+            // short of the page, a text in it taking a line more a row. Laid out at this size, they take
+            // the room this layout shows them.
+            AllineaPezzi(true);
+        }
     }
     // At the smallest size, the tables still too wide share the page by the words that must stay whole;
     // those that nothing shares on the page are held by the last resort.

@@ -304,7 +304,7 @@ bool AllineaColonneSulDispositivo(QTextDocument& documento, qreal larghezza)
     return cambiate;
 }
 
-bool AdattaColonneTagliate(QTextDocument& documento, qreal destra, qreal tolleranza)
+bool AdattaColonneTagliate(QTextDocument& documento, qreal destra, qreal tolleranza, bool riempi)
 {
     const std::map<int, std::vector<QTextTable*>> tagliate = PezziPerTabella(documento);
     if (tagliate.empty()) {
@@ -350,17 +350,20 @@ bool AdattaColonneTagliate(QTextDocument& documento, qreal destra, qreal tollera
             spazio = std::min(spazio, destra - impaginazione->frameBoundingRect(pezzo).right() + colonneOra);
         }
         // Columns that hold their words and pass the page's edge by no more than the layout's rounding
-        // are left as they are: laid out again, they would print the same.
+        // are left as they are: laid out again, they would print the same. With riempi, not those the
+        // room lets widen.
+        const std::vector<qreal> larghezze = LarghezzeEntro(iniziali, minimi, spazio);
         bool buone = true;
+        bool strette = false;
         qreal somma = 0;
         for (std::size_t c = 0; c < colonne; ++c) {
             buone = buone && date[c] >= minimi[c];
+            strette = strette || larghezze[c] > date[c] + 0.01;
             somma += date[c];
         }
-        if (buone && somma <= spazio + tolleranza) {
+        if (buone && somma <= spazio + tolleranza && !(riempi && strette)) {
             continue;
         }
-        const std::vector<qreal> larghezze = LarghezzeEntro(iniziali, minimi, spazio);
         bool uguali = true;
         for (std::size_t c = 0; c < colonne; ++c) {
             uguali = uguali && std::abs(larghezze[c] - date[c]) < 0.01;

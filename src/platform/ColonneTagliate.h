@@ -41,9 +41,11 @@ bool AllineaColonneSulDispositivo(QTextDocument& documento, qreal larghezza);
 // taken from the columns that have more than their longest word, in proportion, so that the chunks
 // end no further right than destra (columns that hold their words and pass it by no more than the
 // tolerance, the layout's rounding, stay). A table whose words cannot stand side by side in that room
-// gets columns as narrow as its words, and stays too wide for the page to fix. True when a width
-// changed.
-bool AdattaColonneTagliate(QTextDocument& documento, qreal destra, qreal tolleranza);
+// gets columns as narrow as its words, and stays too wide for the page to fix. With riempi, columns
+// narrowed below the whole table's that end within the page still take the room this layout shows them:
+// the room is measured on the columns laid out, which Qt rounds to whole pixels of the device, so columns
+// set from a layout of other widths may end short of the page. True when a width changed.
+bool AdattaColonneTagliate(QTextDocument& documento, qreal destra, qreal tolleranza, bool riempi = false);
 
 // A table too wide for the page at its smallest size, with the other chunks of the cut table it is one
 // of, whose words cannot all stand whole side by side within destra: the width is shared by the room

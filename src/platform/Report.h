@@ -128,7 +128,8 @@ public:
     // - the words wider than a third of the page break between any two characters, the widest first,
     //   never a number;
     // - a table prints in a smaller type, a tenth at a time down to 70%, passing over a size at which it
-    //   would stay too wide were all its width to narrow in proportion (a cut table all in one size);
+    //   would stay too wide were all its width to narrow in proportion (a cut table all in one size, its
+    //   columns taking the room the layout at the size reached shows);
     // - at 70%, the table shares the page by the words that must stay whole (StringiTabelle): its numbers
     //   (dates, amounts, VAT numbers) and a readable word in each column always, its codes (a person's tax
     //   code among them) and headings where there is room; the words wider than their column's room break,

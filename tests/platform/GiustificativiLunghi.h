@@ -55,6 +55,16 @@ inline void NumeraConIban(platform::Database& db)
         "UPDATE Giustificativi SET NumFattura = 'IT60X05428111010' || substr('00000000000' || rowid, -11);"));
 }
 
+// Every invoice numbered with an IBAN, and the bank transfer's payment text with the payee's IBAN and bank
+// ("BONIFICO SU IT01X... PRESSO / BANCA DI PROVA FILIALE DI ESEMPIO"), which the project's list across, at
+// 300 dpi, prints on three lines only where the payment column has all the room the page leaves it.
+inline void ScriveIbanEBancaNelPagamento(platform::Database& db)
+{
+    NumeraConIban(db);
+    db.EseguiScript(QStringLiteral("UPDATE ModPag SET DesPagStampa = 'BONIFICO SU IT01X0542811101000000123401 "
+                                   "PRESSO / BANCA DI PROVA FILIALE DI ESEMPIO' WHERE CodPag = 1;"));
+}
+
 // The demo as it is, but for the bank transfer's payment text, which holds its IBAN.
 inline void ScriveIbanNelPagamento(platform::Database& db)
 {

@@ -79,4 +79,34 @@ INSTANTIATE_TEST_SUITE_P(Risoluzioni, ReportDemo,
                                     std::to_string(std::get<1>(info.param)) + "dpi";
                          });
 
+// The project's list across at 300 dpi, every invoice numbered with an IBAN and the payment text holding the
+// payee's IBAN and bank: the cut table prints at its smallest type, reached in several steps laid out at once,
+// and its payment column keeps "IT01X0542811101000000123401 PRESSO" on one line only with all the room the page
+// leaves it. Columns measured on the layout before those steps ended two pixels short of the page, and the
+// payment text took four lines a row instead of three: 11 pages instead of 9. Every number prints whole.
+TEST(ReportDemoPagine, LaListaDelProgettoConIbanEBancaNelPagamentoNonSiAllunga)
+{
+    QTemporaryDir dati;
+    supporto::ContestoDiProva c;
+    ASSERT_TRUE(supporto::ApriDemo(c, dati));
+    prova::ScriveIbanEBancaNelPagamento(*c->DatabaseAperto);
+    supporto::ReportDaStampare report(*c);
+    report.nomeFileReport = QStringLiteral(ORVALDA_CARTELLA_RISORSE "/report/RPT_GIUSTIFICATIVI.rpt");
+    report.Esegui();
+    ASSERT_NE(report.documento, nullptr);
+    ASSERT_TRUE(report.orizzontale);
+    const QString pdf = QDir(dati.path()).filePath(QStringLiteral("lista.pdf"));
+    {
+        QPdfWriter scrittore(pdf);
+        scrittore.setResolution(300);
+        scrittore.setPageLayout(platform::Report::Impaginazione(report.orizzontale));
+        platform::Report::DisegnaPagine(*report.documento, scrittore);
+    }
+    QTextDocument documento;
+    documento.setHtml(report.UltimoHtml());
+    const supporto::StampaLetta stampa = supporto::LeggiStampa(pdf);
+    EXPECT_EQ(stampa.pagine.size(), 9);
+    EXPECT_EQ(supporto::NumeriSpezzati(documento.toPlainText(), stampa.Testo()).toStdString(), "");
+}
+
 } // namespace
