@@ -635,6 +635,10 @@ void ExpectFigliaDi(QWidget& finestra, QWidget& origine, const supporto::Lettore
 // by a race of its height fit, a late frame or a slow manager.
 void ExpectAlSuoPosto(QWidget& finestra, const supporto::LettoreX& x)
 {
+    // A pop-up list and a tip lie where their box is.
+    if (finestra.windowType() == Qt::Popup || finestra.windowType() == Qt::ToolTip) {
+        return;
+    }
     ExpectSulloSchermo(finestra, x);
     QWidget* genitore = finestra.parentWidget() != nullptr ? finestra.parentWidget()->window() : nullptr;
     if (genitore != nullptr && genitore->isVisible() && !genitore->isMinimized() &&

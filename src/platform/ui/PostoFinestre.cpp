@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QMargins>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -125,16 +126,19 @@ private:
     qreal m_fattore;
 };
 
-// The window has its own size, and a frame that holds it: not the 1x1 frame KWin maps before it grows
-// it round the window, nor a size of a moment (1x1, below the least its layout allows, or one the
-// manager told Qt but the server does not hold). In the server's pixels.
-bool Intera(const Geometria& g, const QWidget& widget, const Scala& scala)
+// The frame holds the window at a size of its own: not the 1x1 frame KWin maps before it grows it round
+// the window, nor a window 1x1 for a moment. In the server's pixels.
+bool Incorniciata(const Geometria& g)
 {
-    const QSize dimensione = g.finestra.size();
-    const QSize minima = scala.Server(widget.minimumSize());
-    return g.cornice.contains(g.finestra) && scala.Uguali(dimensione, scala.Server(widget.size())) &&
-           dimensione.width() > 1 && dimensione.height() > 1 && dimensione.width() + 1 >= minima.width() &&
-           dimensione.height() + 1 >= minima.height();
+    return g.cornice.contains(g.finestra) && g.finestra.width() > 1 && g.finestra.height() > 1;
+}
+
+// The size is the window's own, not one of a moment (1x1, or below the least its layout allows): centred
+// by such a size its corner would go to the middle of the window under it.
+bool DimensionePropria(const QWidget& finestra, const QSize& dimensione)
+{
+    return dimensione.width() > 1 && dimensione.height() > 1 && dimensione.width() >= finestra.minimumWidth() &&
+           dimensione.height() >= finestra.minimumHeight();
 }
 
 bool SulloSchermo(const QWidget* finestra)
@@ -196,6 +200,9 @@ public:
         m_posata = false;
         m_richieste = 0;
         m_chiesto.reset();
+        m_centro.reset();
+        m_angoloPosato.reset();
+        m_dimensione = m_finestra.size();
         m_origine = Origine();
         m_sulloSchermo = m_origine == nullptr;
         Ascolta(true);
@@ -209,8 +216,15 @@ public:
     bool eventFilter(QObject* oggetto, QEvent* evento) override
     {
         const QEvent::Type tipo = evento->type();
+        if (oggetto == &m_finestra && tipo == QEvent::Resize && !evento->spontaneous()) {
+            // A size the program gives the window; one the window system tells is the manager's word.
+            m_dimensione = static_cast<const QResizeEvent*>(evento)->size();
+        }
         if (oggetto == &m_finestra && tipo == QEvent::Hide && !evento->spontaneous()) {
             Ascolta(false);
+        } else if (oggetto == &m_finestra && tipo == QEvent::Resize && !evento->spontaneous() && m_posata &&
+                   m_angoloPosato) {
+            Ridimensionata();
         } else if (!m_suServer && !m_posata && (oggetto == &m_finestra || oggetto == m_origine) &&
                    (tipo == QEvent::Move || tipo == QEvent::Resize)) {
             // Without an X server, Qt's geometry is all there is: no window manager frames the windows.
@@ -318,10 +332,44 @@ private:
         }
     }
 
+    // The program gave the window a new size once it stood placed (its contents grew after it was shown):
+    // a window the user has not moved keeps its middle where it stood, so that it stays over the window it
+    // came from, and wholly on the screen. One the user moved is left where the user put it.
+    void Ridimensionata()
+    {
+        const std::optional<Geometria> ora = GeometriaAttuale();
+        if (!ora || ora->cornice.topLeft() != *m_angoloPosato) {
+            return;
+        }
+        m_centro = m_centroPosato;
+        m_posata = false;
+        m_richieste = 0;
+        m_chiesto.reset();
+        Ascolta(true);
+        Richiedi();
+    }
+
+    // Where the window and its frame stand now: as the X server shows them, else as Qt has them.
+    std::optional<Geometria> GeometriaAttuale() const
+    {
+#if QT_CONFIG(xcb)
+        if (m_suServer) {
+            xcb_connection_t* c = ConnessioneDiQt();
+            return c != nullptr ? GeometriaSulServer(c, static_cast<xcb_window_t>(m_finestra.internalWinId()))
+                                : std::nullopt;
+        }
+#endif
+        return Geometria{m_finestra.geometry(), m_finestra.frameGeometry()};
+    }
+
     void Posa()
     {
         m_posata = true;
         Ascolta(false);
+        if (const std::optional<Geometria> posata = GeometriaAttuale()) {
+            m_angoloPosato = posata->cornice.topLeft();
+            m_centroPosato = posata->cornice.center();
+        }
         // The windows opened over this one while it was still being placed go where it stands now.
         for (QWidget* finestra : QApplication::topLevelWidgets()) {
             Collocazione* sopra = finestra != &m_finestra ? Di(*finestra) : nullptr;
@@ -334,7 +382,7 @@ private:
     // The window it opens over is itself still being placed: its place is not yet the one to keep.
     bool OrigineInCollocazione() const
     {
-        const Collocazione* origine = m_origine != nullptr ? Di(*m_origine) : nullptr;
+        const Collocazione* origine = m_origine != nullptr && !m_centro ? Di(*m_origine) : nullptr;
         return origine != nullptr && origine->InCorso();
     }
 
@@ -374,7 +422,7 @@ private:
         }
         // The window it came from closed or was minimised before this one stood placed: over the next one
         // it came from.
-        if (!m_sulloSchermo && !SulloSchermo(m_origine)) {
+        if (!m_centro && !m_sulloSchermo && !SulloSchermo(m_origine)) {
             if (m_origine != nullptr && !m_suServer) {
                 m_origine->removeEventFilter(this);
             }
@@ -394,8 +442,10 @@ private:
         }
         const QRect area = schermo->availableGeometry();
         const QRect cornice = m_finestra.frameGeometry();
-        const QPoint posto =
-            PostoCentrato(cornice.size(), m_origine != nullptr ? m_origine->frameGeometry() : area, area);
+        const QPoint posto = PostoCentrato(
+            cornice.size(),
+            m_centro ? QRect(*m_centro, QSize(1, 1)) : m_origine != nullptr ? m_origine->frameGeometry() : area,
+            area);
         if (cornice.topLeft() == posto) {
             if (!OrigineInCollocazione()) {
                 Posa();
@@ -420,25 +470,36 @@ private:
         const Scala scala(schermo);
         const std::optional<Geometria> propria =
             GeometriaSulServer(c, static_cast<xcb_window_t>(m_finestra.internalWinId()));
-        if (!propria || !Intera(*propria, m_finestra, scala)) {
+        if (!propria || !Incorniciata(*propria) || !DimensionePropria(m_finestra, m_dimensione)) {
             return;
         }
         const QRect area = scala.Server(schermo->availableGeometry());
         QRect sotto = area;
-        if (m_origine != nullptr) {
+        if (m_centro) {
+            sotto = QRect(*m_centro, QSize(1, 1));
+        } else if (m_origine != nullptr) {
             const std::optional<Geometria> origine =
                 GeometriaSulServer(c, static_cast<xcb_window_t>(m_origine->internalWinId()));
-            if (!origine || !Intera(*origine, *m_origine, scala)) {
+            if (!origine || !Incorniciata(*origine)) {
                 return;
             }
             sotto = origine->cornice;
         }
-        const QPoint posto = PostoCentrato(propria->cornice.size(), sotto, area);
-        // There, and Qt knows it: a resize Qt asks later carries the place it knows, and one it was told
-        // for a moment while the manager framed the window (the screen's corner) would move it there.
+        // Its frame round the size the program gave it last: a manager may tell Qt a size the window had
+        // before and grant the new one only later, or never (KWin, busy, left a window that grew as it was
+        // shown at its old height, its foot cut off); it is asked again.
+        const QMargins bordi(propria->finestra.left() - propria->cornice.left(),
+                             propria->finestra.top() - propria->cornice.top(),
+                             propria->cornice.right() - propria->finestra.right(),
+                             propria->cornice.bottom() - propria->finestra.bottom());
+        const QSize dimensione = scala.Server(m_dimensione);
+        const QPoint posto = PostoCentrato(QRect(QPoint(), dimensione).marginsAdded(bordi).size(), sotto, area);
+        // There, at its size, and Qt knows where: a resize Qt asks later carries the place it knows, and
+        // one it was told for a moment while the manager framed the window (the screen's corner) would
+        // move it there.
         const QWindow* nativa = m_finestra.windowHandle();
-        if (scala.Uguali(propria->cornice.topLeft(), posto) && nativa != nullptr &&
-            scala.Uguali(scala.Server(nativa->position()), propria->finestra.topLeft())) {
+        if (scala.Uguali(propria->cornice.topLeft(), posto) && scala.Uguali(propria->finestra.size(), dimensione) &&
+            nativa != nullptr && scala.Uguali(scala.Server(nativa->position()), propria->finestra.topLeft())) {
             // Over a window still being placed it follows that window until that one stands.
             if (!OrigineInCollocazione()) {
                 Posa();
@@ -502,8 +563,27 @@ private:
             return;
         }
         ++m_richieste;
-        const QPoint angolo = scala.DiQt(g.finestra.topLeft() + (posto - g.cornice.topLeft()));
-        m_finestra.setGeometry(QRect(angolo, m_finestra.size()));
+        const QPoint angolo = g.finestra.topLeft() + (posto - g.cornice.topLeft());
+        const QRect voluta(scala.DiQt(angolo), m_dimensione);
+        if (m_finestra.geometry() != voluta) {
+            m_finestra.setGeometry(voluta);
+            return;
+        }
+#if QT_CONFIG(xcb)
+        // Qt deems the window there at that size already, and would ask nothing: the server holds another
+        // place or size (a manager that kept the window's old one), so the request goes to it directly.
+        if (xcb_connection_t* c = ConnessioneDiQt()) {
+            const QSize dimensione = scala.Server(m_dimensione);
+            const uint32_t valori[] = {static_cast<uint32_t>(angolo.x()), static_cast<uint32_t>(angolo.y()),
+                                       static_cast<uint32_t>(dimensione.width()),
+                                       static_cast<uint32_t>(dimensione.height())};
+            xcb_configure_window(c, static_cast<xcb_window_t>(m_finestra.internalWinId()),
+                                 XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                                     XCB_CONFIG_WINDOW_HEIGHT,
+                                 valori);
+            xcb_flush(c);
+        }
+#endif
     }
 
     QWidget& m_finestra;
@@ -519,6 +599,14 @@ private:
     // The place last asked for, and how many times.
     std::optional<QPoint> m_chiesto;
     int m_richieste = 0;
+    // The size the program gave the window last, which the manager is to grant.
+    QSize m_dimensione;
+    // Where its frame stood once placed: its corner, and its middle.
+    std::optional<QPoint> m_angoloPosato;
+    QPoint m_centroPosato;
+    // Placed again after a size of the program's: its frame's middle kept there, not over the window it
+    // came from, which the user may have moved since.
+    std::optional<QPoint> m_centro;
 };
 
 // The windows whose place the rule keeps: those a window manager places.
