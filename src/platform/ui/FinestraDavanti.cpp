@@ -42,7 +42,16 @@ QWidget* FinestraDavanti()
 {
     QWidget* modale = Visibile(QApplication::activeModalWidget());
     if (modale != nullptr) {
-        return UltimaDi(*modale);
+        QWidget* davanti = UltimaDi(*modale);
+        // The modal window minimised, with the window the user minimised: what the program shows goes
+        // over the page in front, which the user still sees (a box given to a minimised window, metacity
+        // hides with it).
+        if (davanti->isMinimized()) {
+            if (QWidget* pagina = AffidataInCima()) {
+                return pagina;
+            }
+        }
+        return davanti;
     }
     if (QWidget* attiva = Visibile(QApplication::activeWindow())) {
         return attiva;

@@ -17,9 +17,9 @@ QList<QPointer<QWidget>> FinestreInPrimoPiano();
 // The window the user has in front: the active window, or, while the keyboard is on its way from a
 // closed window to the next, the one in front last; but never a window the modal window the program
 // waits on (a box, a progress window) blocks: then the window of its own that came in front last
-// (a page it printed), else the modal window itself. What the program shows for the window in front
-// (a message box, the pages of a print) is that window's own. Null when no window of the program is
-// in front.
+// (a page it printed), else the modal window itself; that one minimised, the page in front. What the
+// program shows for the window in front (a message box, the pages of a print) is that window's own.
+// Null when no window of the program is in front.
 QWidget* FinestraDavanti();
 
 // Of the windows that belong to finestra, the one that came in front last since finestra did and

@@ -189,6 +189,7 @@ public:
     void Dichiara(const QWidget* origine)
     {
         m_dichiarata = true;
+        m_schermoDichiarato = origine == nullptr;
         m_origineDichiarata = origine;
     }
 
@@ -288,10 +289,11 @@ private:
         const auto ammessa = [this](QWidget* candidata) {
             return SulloSchermo(candidata) && candidata != &m_finestra && !AppartieneA(*candidata, m_finestra);
         };
-        if (m_dichiarata) {
-            if (m_origineDichiarata == nullptr) {
-                return nullptr;
-            }
+        if (m_dichiarata && m_schermoDichiarato) {
+            return nullptr;
+        }
+        // The window named, while it is on the screen; closed or minimised, the one this came from.
+        if (m_dichiarata && m_origineDichiarata != nullptr) {
             if (QWidget* dichiarata = m_origineDichiarata->window(); ammessa(dichiarata)) {
                 return dichiarata;
             }
@@ -589,6 +591,7 @@ private:
     QWidget& m_finestra;
     bool m_suServer = false;
     bool m_dichiarata = false;
+    bool m_schermoDichiarato = false;
     QPointer<const QWidget> m_origineDichiarata;
     // The window it opens over, chosen as it is shown; none: the screen.
     QPointer<QWidget> m_origine;
