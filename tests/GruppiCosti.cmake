@@ -42,7 +42,7 @@ function(raggruppa costi risultato)
     set(file_ctest "${CARTELLA}/prova_voci.cmake")
     execute_process(
         COMMAND "${CMAKE_COMMAND}" -D NOME=prova -D "ESEGUIBILE=${eseguibile}" -D "FILE_CTEST=${file_ctest}"
-            -D "COSTI=${costi}" -D BUDGET=10000 -D COSTO_IGNOTO=500 -D SUITE_PER_GRUPPO=6
+            -D "COSTI=${costi}" -D "TEMPI=${CARTELLA}/tempi" -D "ELENCO=${CARTELLA}/prova_costi.txt" -D BUDGET=10000 -D COSTO_IGNOTO=500 -D SUITE_PER_GRUPPO=6
             -D ETICHETTE=logica -D AMBIENTE=QT_QPA_PLATFORM=offscreen -D ATTESA=10
             -D "CODICE_SALTATO=${CODICE_SALTATO}" -P "${GRUPPI}"
         RESULT_VARIABLE esito
