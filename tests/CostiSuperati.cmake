@@ -60,7 +60,7 @@ foreach(misura IN LISTS misure)
     if(NOT eseguibile IN_LIST letti)
         list(APPEND letti "${eseguibile}")
         if(EXISTS "${COSTI_VOCI}/${eseguibile}.txt")
-            file(STRINGS "${COSTI_VOCI}/${eseguibile}.txt" righe)
+            file(STRINGS "${COSTI_VOCI}/${eseguibile}.txt" righe ENCODING UTF-8)
             foreach(riga IN LISTS righe)
                 if(riga MATCHES "^voce ([^ ]+) ([0-9]+) (.+)$")
                     set("costo.${CMAKE_MATCH_1}" ${CMAKE_MATCH_2})
@@ -81,7 +81,7 @@ foreach(misura IN LISTS misure)
 
     # What each case, set-up and the process took against its cost; the overruns, as
     # "<overrun, padded>|<line>" for the dearest first.
-    file(STRINGS "${misura}" righe REGEX "^(processo|suite|caso) ")
+    file(STRINGS "${misura}" righe REGEX "^(processo|suite|caso) " ENCODING UTF-8)
     set(totale 0)
     set(casi_oltre "")
     set(eccessi "")

@@ -5,6 +5,9 @@
 # a split suite's mean set-up are taken; an incomplete measure changes nothing; the entries run whole
 # follow the same rule.
 #
+# The file keeps its cases' order, a new one after its suite's, a new suite's last, and names
+# written in UTF-8 as gtest's.
+#
 # Input: COSTI_CASI (tests/CostiCasi.cmake), CARTELLA (a folder to work in).
 
 cmake_minimum_required(VERSION 3.25)
@@ -47,24 +50,27 @@ string(CONCAT memorizzato
     "# the heading, kept\n"
     "processo 100\n"
     "suite Stampa 2000\n"
-    "caso Rapidi.Uno 10\ncaso Rapidi.Grande 5000\ncaso Cresciuti.Due 400\n"
+    "caso Rapidi.Uno 10\ncaso Rapidi.Grande 5000\ncaso Cresciuti.Due 400\ncaso Accenti.CiòCheÈ 30\n"
     "caso Stampa.A 4000\ncaso Stampa.B 4000\n"
     "caso Piccoli.A 300\ncaso Piccoli.B 300\ncaso Piccoli.C 300\ncaso Piccoli.D 300\ncaso Piccoli.E 300\n"
     "caso Piccoli.F 300\n"
-    "caso Tolto.Via 500\n")
+    "caso Tolto.Via 500\n"
+    "caso Nuovi.Vecchio 100\n")
 # Two entries, the suite Stampa split between them.
-set(prima "caso Rapidi.Uno 900|caso Rapidi.Grande 5000|suite Rapidi 0|caso Cresciuti.Due 1500|suite Cresciuti 0|caso Stampa.A 7900|suite Stampa 2400|processo 150")
-set(seconda "caso Stampa.B 1500|suite Stampa 1600|caso Piccoli.A 700|caso Piccoli.B 700|caso Piccoli.C 700|caso Piccoli.D 700|caso Piccoli.E 700|caso Piccoli.F 700|suite Piccoli 0|caso Nuovi.Primo 250|suite Nuovi 0|processo 90")
+set(prima "caso Rapidi.Uno 900|caso Rapidi.Grande 5000|suite Rapidi 0|caso Cresciuti.Due 1500|suite Cresciuti 0|caso Accenti.CiòCheÈ 35|suite Accenti 0|caso Stampa.A 7900|suite Stampa 2400|processo 150")
+set(seconda "caso Stampa.B 1500|suite Stampa 1600|caso Piccoli.A 700|caso Piccoli.B 700|caso Piccoli.C 700|caso Piccoli.D 700|caso Piccoli.E 700|caso Piccoli.F 700|suite Piccoli 0|caso Nuovi.Primo 250|caso Nuovi.Vecchio 100|suite Nuovi 0|caso Nuova.Sola 50|suite Nuova 0|processo 90")
 string(CONCAT atteso
     "# the heading, kept\n"
     "processo 100\n"
     "suite Stampa 2000\n"
-    "caso Rapidi.Uno 10\ncaso Rapidi.Grande 5000\ncaso Cresciuti.Due 1500\n"
+    "caso Rapidi.Uno 10\ncaso Rapidi.Grande 5000\ncaso Cresciuti.Due 1500\ncaso Accenti.CiòCheÈ 30\n"
     "caso Stampa.A 4000\ncaso Stampa.B 1500\n"
     "caso Piccoli.A 700\ncaso Piccoli.B 700\ncaso Piccoli.C 700\ncaso Piccoli.D 700\ncaso Piccoli.E 700\n"
     "caso Piccoli.F 700\n"
-    "caso Nuovi.Primo 250\n")
-prova("A measure of two entries" "${prima};${seconda}" "${memorizzato}" "${atteso}")
+    "caso Nuovi.Vecchio 100\ncaso Nuovi.Primo 250\n"
+    "caso Nuova.Sola 50\n")
+# The entries read in another order than the stored file's: the file keeps its order.
+prova("A measure of two entries" "${seconda};${prima}" "${memorizzato}" "${atteso}")
 
 # Every figure far from the stored ones: the process's median, the split suite's mean set-up.
 prova("A measure that moved everything"
