@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Measures what the tests cost and writes it to tests/costi/, from which the build groups the cases
 # into CTest entries of about equal cost and gives every entry its COST (tests/GruppiTest.cmake).
-# CTest runs the entries as the test command does, as many at once: each grouped entry's process
-# writes what its cases took (the tests' main, ORVALDA_TEMPI_CASI: the time less the waits for a
-# processor, so the figures do not follow the machine's load), and the entries CTest runs whole (the
-# X-server checks, the demo's walk, the benchmarks' quick runs, ...) are timed by CTest. A stored
-# figure is written again only where the measure moved it far (tests/CostiCasi.cmake), so measuring
-# again, on this machine or another, changes the groups only where the cases changed. Commit the
-# files it writes; the next build groups by them.
+# CTest runs the entries as the test command does, as many at once, in two passes: each grouped
+# entry's process writes what its cases took (the tests' main, ORVALDA_TEMPI_CASI: the time less the
+# waits for a processor, so the figures do not follow the machine's load), and the entries CTest runs
+# whole (the X-server checks, the demo's walk, the benchmarks' quick runs, ...) are timed by CTest. A
+# stored figure is written again only where both passes moved it far (tests/CostiCasi.cmake), so
+# measuring again, on this machine or another, changes the groups only where the cases changed.
+# Commit the files it writes; the next build groups by them.
 # With test executables named (`bash scripts/misura-costi.sh test_frame`), only their cases are
 # measured again.
 set -euo pipefail
@@ -48,21 +48,29 @@ numeri="$(ctest --test-dir build -N | sed -n 's/^ *Test *#\([0-9]*\): \(.*\)$/\1
         printf ',%s' "$numero"
       fi
     done)"
-ctest --test-dir build -j "$lavori" -I "0,0,0$numeri" | tee "$misure/ctest.log" || true
+passate=""
+for passata in 1 2; do
+  echo "Pass $passata of 2"
+  rm -rf "$tempi"
+  mkdir -p "$tempi"
+  ctest --test-dir build -j "$lavori" -I "0,0,0$numeri" | tee "$misure/ctest-$passata.log" || true
+  mv "$tempi" "$misure/$passata"
+  # The entries run whole: CTest's "12.34 sec" as milliseconds.
+  sed -n 's/^.*Test *#[0-9]*: \([^ ]*\) .* \([0-9]*\)\.\([0-9]*\) sec$/\1 \2\3/p' "$misure/ctest-$passata.log" \
+    | awk 'NR == FNR { gruppo[$0] = 1; next } !($1 in gruppo) { printf "voce %s %d\n", $1, $2 * 10 }' \
+        "$misure/tutti-i-gruppi.txt" - | sort > "$misure/$passata/voci.txt"
+  passate="$passate${passate:+;}$misure/$passata"
+done
+mkdir -p "$tempi"
 
 # Each executable's cost file, from the files of its entries.
 while read -r nome; do
-  file_misure="$(sed -n "s|^\\($nome\\.[0-9]*\\) .*|$tempi/\\1.txt|p" "$misure/gruppi.txt" | paste -sd ';')"
-  cmake -D "MISURA=$file_misure" -D "DESTINAZIONE=tests/costi/$nome.txt" -P tests/CostiCasi.cmake
+  file_misure="$(sed -n "s|^\\($nome\\.[0-9]*\\) .*|\\1.txt|p" "$misure/gruppi.txt" | paste -sd ';')"
+  cmake -D "PASSATE=$passate" -D "FILE=$file_misure" -D "DESTINAZIONE=tests/costi/$nome.txt" -P tests/CostiCasi.cmake
 done < "$misure/eseguibili.txt"
 if [ $# -gt 0 ]; then
   echo "Written: tests/costi/ (the executables named)"
   exit 0
 fi
-
-# The entries run whole: CTest's "12.34 sec" as milliseconds.
-sed -n 's/^.*Test *#[0-9]*: \([^ ]*\) .* \([0-9]*\)\.\([0-9]*\) sec$/\1 \2\3/p' "$misure/ctest.log" \
-  | awk 'NR == FNR { gruppo[$0] = 1; next } !($1 in gruppo) { printf "voce %s %d\n", $1, $2 * 10 }' \
-      "$misure/tutti-i-gruppi.txt" - | sort > "$misure/voci.txt"
-cmake -D "MISURA=$misure/voci.txt" -D "DESTINAZIONE=tests/costi/voci.txt" -P tests/CostiCasi.cmake
+cmake -D "PASSATE=$passate" -D "FILE=voci.txt" -D "DESTINAZIONE=tests/costi/voci.txt" -P tests/CostiCasi.cmake
 echo "Written: tests/costi/"

@@ -15,7 +15,7 @@
 
 cmake_minimum_required(VERSION 3.25)
 
-set(FATTORE 3)
+set(FATTORE 4)
 set(SCARTO 5000)
 
 # Whether a time is far over its cost.

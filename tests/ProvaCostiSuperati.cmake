@@ -92,8 +92,8 @@ endfunction()
 
 # The new case (costed 0.3 s as its suite's other case) takes 30 s; the small suite's cases 1 s more
 # each, so that their entry takes 7.2 s against 1.25 s though none is over alone; a case 4 s over and
-# one 2.5 times its cost are within the margin and the factor.
-rapporto("caso Leggere.Uno 100;caso Leggere.Due 4100;caso Nuovi.Vecchio 300;caso Nuovi.Nuovo 30000;caso Lenti.Dieci 25000;caso Piccoli.A 1200;caso Piccoli.B 1200;caso Piccoli.C 1200;caso Piccoli.D 1200;caso Piccoli.E 1200;caso Piccoli.F 1200" testo)
+# one 3.5 times its cost (as on a loaded machine) are within the margin and the factor.
+rapporto("caso Leggere.Uno 100;caso Leggere.Due 4100;caso Nuovi.Vecchio 300;caso Nuovi.Nuovo 30000;caso Lenti.Dieci 35000;caso Piccoli.A 1200;caso Piccoli.B 1200;caso Piccoli.C 1200;caso Piccoli.D 1200;caso Piccoli.E 1200;caso Piccoli.F 1200" testo)
 string(CONCAT atteso
     "Entries that took far longer than the costs their cases were grouped by (tests/README.md, "
     "\"How CTest runs the cases\"):\n"
