@@ -7,9 +7,11 @@
 # Each entry's process wrote what its cases took to TEMPI/<executable>.<n>.txt, in the same measure as
 # tests/costi/ (the time less the waits for a processor, so a loaded machine does not look like a
 # stale cost); COSTI_VOCI/<executable>.txt lists, for the same <executable>.<n>, the entry's name and
-# COST and the cost each case, set-up and the process were given (tests/GruppiTest.cmake). A case (or
-# an entry as a whole) is told when it took more than FATTORE times its cost and SCARTO milliseconds
-# more; an entry told as a whole with no such case names its dearest overruns instead.
+# COST and the cost each case, set-up and the process were given (tests/GruppiTest.cmake). A measured
+# case, or an entry as a whole, is told when it took more than FATTORE times its cost and SCARTO
+# milliseconds more, which a loaded machine does not reach; a case not measured, costed as its suite's
+# others, when it took SCARTO milliseconds more. An entry told as a whole with no such case names its
+# dearest overruns instead.
 #
 # Input: TEMPI and COSTI_VOCI (folders).
 
@@ -18,11 +20,11 @@ cmake_minimum_required(VERSION 3.25)
 set(FATTORE 4)
 set(SCARTO 5000)
 
-# Whether a time is far over its cost.
-function(oltre tempo costo risultato)
+# Whether a time is far over its cost, "stimato" when the cost was not measured.
+function(oltre tempo costo stato risultato)
     math(EXPR limite "${costo} * ${FATTORE}")
     math(EXPR eccesso "${tempo} - ${costo}")
-    if(tempo GREATER limite AND eccesso GREATER_EQUAL SCARTO)
+    if((tempo GREATER limite OR stato STREQUAL "stimato") AND eccesso GREATER_EQUAL SCARTO)
         set(${risultato} TRUE PARENT_SCOPE)
     else()
         set(${risultato} FALSE PARENT_SCOPE)
@@ -108,7 +110,7 @@ foreach(misura IN LISTS misure)
         endif()
         math(EXPR totale "${totale} + ${tempo}")
         descrivi("${cosa}" ${tempo} ${costo} "${stato}" testo)
-        oltre(${tempo} ${costo} lontano)
+        oltre(${tempo} ${costo} "${stato}" lontano)
         if(lontano)
             string(APPEND casi_oltre "${testo}")
         endif()
@@ -119,7 +121,7 @@ foreach(misura IN LISTS misure)
         endif()
     endforeach()
 
-    oltre(${totale} ${costo.${voce}} voce_oltre)
+    oltre(${totale} ${costo.${voce}} "" voce_oltre)
     if(voce_oltre AND casi_oltre STREQUAL "")
         # No one case is far over: the dearest three overruns.
         list(SORT eccessi ORDER DESCENDING)
