@@ -144,6 +144,6 @@ endforeach()
 if(NOT rapporto STREQUAL "")
     list(JOIN da_misurare " " eseguibili)
     message(NOTICE "Entries that took far longer than the costs their cases were grouped by (tests/README.md, "
-        "\"How CTest runs the cases\"):\n${rapporto}"
+        "\"Stale entries\"):\n${rapporto}"
         "Measure their cases again and commit tests/costi/: bash scripts/misura-costi.sh ${eseguibili}")
 endif()

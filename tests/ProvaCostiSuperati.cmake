@@ -102,7 +102,7 @@ endfunction()
 rapporto("caso Leggere.Uno 100;caso Leggere.Due 4100;caso Nuovi.Vecchio 300;caso Nuovi.Nuovo 30000;caso Rinominati.Misurato 3000;caso Rinominati.Rinominato 9000;caso Lenti.Dieci 35000;caso Piccoli.A 1200;caso Piccoli.B 1200;caso Piccoli.C 1200;caso Piccoli.D 1200;caso Piccoli.E 1200;caso Piccoli.F 1200" testo)
 string(CONCAT atteso
     "Entries that took far longer than the costs their cases were grouped by (tests/README.md, "
-    "\"How CTest runs the cases\"):\n"
+    "\"Stale entries\"):\n"
     "  prova.Leggere+Nuovi+Rinominati: 46.5 s against a COST of 6.9 s\n"
     "    Nuovi.Nuovo: 30.0 s, not measured, costed at 0.3 s\n"
     "    Rinominati.Rinominato: 9.0 s, not measured, costed at 3.0 s\n"
