@@ -34,6 +34,9 @@ std::chrono::nanoseconds TempoDelFilo()
 // a case that sleeps is written with its sleep. The cases run in a process of their own.
 TEST(TempiDeiCasi, UnCasoCheAttendeUnProcessoreCostaIlSuoLavoro)
 {
+    if (!QFile::exists(QStringLiteral("/proc/thread-self/schedstat"))) {
+        GTEST_SKIP() << "il sistema non dice le attese per un processore (/proc/thread-self/schedstat)";
+    }
     QTemporaryDir cartella;
     ASSERT_TRUE(cartella.isValid());
     const QString percorso = cartella.filePath(QStringLiteral("tempi.txt"));
