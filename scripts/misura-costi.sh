@@ -66,7 +66,8 @@ mkdir -p "$tempi"
 # Each executable's cost file, from the files of its entries.
 while read -r nome; do
   file_misure="$(sed -n "s|^\\($nome\\.[0-9]*\\) .*|\\1.txt|p" "$misure/gruppi.txt" | paste -sd ';')"
-  cmake -D "PASSATE=$passate" -D "FILE=$file_misure" -D "DESTINAZIONE=tests/costi/$nome.txt" -P tests/CostiCasi.cmake
+  cmake -D "PASSATE=$passate" -D "FILE=$file_misure" -D "DESTINAZIONE=tests/costi/$nome.txt" \
+    -P tests/CostiCasi.cmake
 done < "$misure/eseguibili.txt"
 if [ $# -gt 0 ]; then
   echo "Written: tests/costi/ (the executables named)"

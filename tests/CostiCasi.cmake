@@ -278,11 +278,11 @@ endforeach()
 
 if(intestazione STREQUAL "")
     if(voci_misurate)
-        set(intestazione "# Milliseconds each entry CTest runs whole took, written by scripts/misura-costi.sh and read by\n"
-            "# tests/CMakeLists.txt (the entries' COST).\n")
+        set(intestazione "# Milliseconds each entry CTest runs whole took, written by scripts/misura-costi.sh"
+            " and read by\n# tests/CMakeLists.txt (the entries' COST).\n")
     else()
-        set(intestazione "# Milliseconds the cases of ${nome} cost, written by scripts/misura-costi.sh and read by\n"
-            "# tests/GruppiTest.cmake: a process's start and end, each suite's set-up, each case.\n")
+        set(intestazione "# Milliseconds the cases of ${nome} cost, written by scripts/misura-costi.sh and read"
+            " by\n# tests/GruppiTest.cmake: a process's start and end, each suite's set-up, each case.\n")
     endif()
     string(CONCAT intestazione ${intestazione})
 endif()

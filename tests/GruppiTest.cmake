@@ -101,7 +101,8 @@ macro(scrivi_voce nome filtro costo righe_elenco)
         " ENVIRONMENT [==[${ambiente};ORVALDA_TEMPI_CASI=${TEMPI}/${chiave}.txt]==]"
         " SKIP_RETURN_CODE ${CODICE_SALTATO} COST ${secondi})\n")
     string(REPLACE " @ " " ${chiave} " righe_voce "${righe_elenco}")
-    string(APPEND costi_voci "voce ${chiave} ${costo_voce} ${nome}\nprocesso ${chiave} ${costo_processo}\n${righe_voce}")
+    string(APPEND costi_voci "voce ${chiave} ${costo_voce} ${nome}\n"
+        "processo ${chiave} ${costo_processo}\n${righe_voce}")
 endmacro()
 
 macro(chiudi_gruppo)

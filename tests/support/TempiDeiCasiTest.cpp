@@ -45,15 +45,16 @@ TEST(TempiDeiCasi, UnCasoCheAttendeUnProcessoreCostaIlSuoLavoro)
     QProcess figlio;
     figlio.setProcessEnvironment(ambiente);
     figlio.setProcessChannelMode(QProcess::MergedChannels);
-    figlio.start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=TempiFiglio.*")});
+    figlio.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_also_run_disabled_tests"),
+                                                           QStringLiteral("--gtest_filter=TempiFiglio.*")});
     ASSERT_TRUE(figlio.waitForFinished(60000));
     const QString uscita = QString::fromLocal8Bit(figlio.readAll());
     ASSERT_EQ(figlio.exitCode(), 0) << uscita.toStdString();
 
     // gtest's own time of the case is the clock's.
     const QRegularExpressionMatch orologio =
-        QRegularExpression(QStringLiteral(R"(OK \] TempiFiglio\.DISABLED_Conteso \((\d+) ms\))")).match(uscita);
+        QRegularExpression(QStringLiteral(R"(OK \] TempiFiglio\.DISABLED_Conteso \((\d+) ms\))"))
+            .match(uscita);
     ASSERT_TRUE(orologio.hasMatch()) << uscita.toStdString();
     EXPECT_GE(orologio.captured(1).toLongLong(), Lavoro.count() * 16 / 10)
         << "the busy thread did not share the case's processor";
