@@ -2,7 +2,8 @@
 # that lists cases as gtest lists them) and made-up costs, read back from the CTest file it writes:
 # every case run by exactly one entry, suites packed within the budget, a case above the budget
 # alone, a suite's set-up paid by each of its parts, an unmeasured case costed as its suite's
-# measured ones, an unmeasured suite as the median case, and entries written without any cost file.
+# measured ones, an unmeasured suite as the median case, a case named in UTF-8 read with its cost,
+# and entries written without any cost file.
 #
 # Input: GRUPPI (tests/GruppiTest.cmake), CARTELLA (a folder to work in), CODICE_SALTATO.
 
@@ -18,6 +19,7 @@ file(WRITE "${eseguibile}" "#!/bin/sh\ncat <<'FINE'\n"
     "Risoluzioni/Stampa.\n  Pagina/0  # GetParam() = 96\n  Pagina/1  # GetParam() = 300\n"
     "  Pagina/2  # GetParam() = 1200\n  Pagina/3  # GetParam() = 2400\n"
     "Nuova.\n  Prima\n  DISABLED_Figlio\n"
+    "Accenti.\n  Però\n"
     "FINE\n")
 file(CHMOD "${eseguibile}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 file(WRITE "${CARTELLA}/costi.txt"
@@ -28,10 +30,11 @@ file(WRITE "${CARTELLA}/costi.txt"
     "caso Pesante.Lento 25000\ncaso Pesante.Rapido 50\n"
     "caso Risoluzioni/Stampa.Pagina/0 4000\ncaso Risoluzioni/Stampa.Pagina/1 4000\n"
     "caso Risoluzioni/Stampa.Pagina/2 4000\n"
-    "caso Scomparso.DaTempo 9000\n")
+    "caso Scomparso.DaTempo 9000\n"
+    "caso Accenti.Però 6000\n")
 set(tutti_i_casi Leggere.Uno Leggere.Due Scrivere.Tre Pesante.Lento Pesante.Rapido
     Risoluzioni/Stampa.Pagina/0 Risoluzioni/Stampa.Pagina/1 Risoluzioni/Stampa.Pagina/2
-    Risoluzioni/Stampa.Pagina/3 Nuova.Prima Nuova.DISABLED_Figlio)
+    Risoluzioni/Stampa.Pagina/3 Nuova.Prima Nuova.DISABLED_Figlio Accenti.Però)
 
 set(errori "")
 
@@ -42,7 +45,7 @@ function(raggruppa costi risultato)
     set(file_ctest "${CARTELLA}/prova_voci.cmake")
     execute_process(
         COMMAND "${CMAKE_COMMAND}" -D NOME=prova -D "ESEGUIBILE=${eseguibile}" -D "FILE_CTEST=${file_ctest}"
-            -D "COSTI=${costi}" -D BUDGET=10000 -D COSTO_IGNOTO=500 -D SUITE_PER_GRUPPO=6
+            -D "COSTI=${costi}" -D "TEMPI=${CARTELLA}/tempi" -D "ELENCO=${CARTELLA}/prova_costi.txt" -D BUDGET=10000 -D COSTO_IGNOTO=500 -D SUITE_PER_GRUPPO=6
             -D ETICHETTE=logica -D AMBIENTE=QT_QPA_PLATFORM=offscreen -D ATTESA=10
             -D "CODICE_SALTATO=${CODICE_SALTATO}" -P "${GRUPPI}"
         RESULT_VARIABLE esito
@@ -100,14 +103,15 @@ endfunction()
 # the parameterised suite (3 × 4 s measured, its fourth case 4 s as they are, 1 s of set-up) in two
 # parts under 10 s, each paying the set-up; the cheap suites share an entry past the split ones
 # (0.2 s of process, 0.5 s of cases, the unmeasured suite at the median case, 4 s, its disabled
-# case at nothing).
+# case at nothing); the accented case's 6 s do not fit beside them.
 raggruppa("${CARTELLA}/costi.txt" voci)
 set(attese
     "prova.Pesante.1di2 0.250 Pesante.Rapido"
     "prova.Pesante.2di2 25.200 Pesante.Lento"
     "prova.Risoluzioni/Stampa.1di2 9.200 Risoluzioni/Stampa.Pagina/0,Risoluzioni/Stampa.Pagina/1"
     "prova.Risoluzioni/Stampa.2di2 9.200 Risoluzioni/Stampa.Pagina/2,Risoluzioni/Stampa.Pagina/3"
-    "prova.Leggere+Scrivere+Nuova 4.700 Leggere.Uno,Leggere.Due,Scrivere.Tre,Nuova.Prima,Nuova.DISABLED_Figlio")
+    "prova.Leggere+Scrivere+Nuova 4.700 Leggere.Uno,Leggere.Due,Scrivere.Tre,Nuova.Prima,Nuova.DISABLED_Figlio"
+    "prova.Accenti 6.200 Accenti.Però")
 if(NOT voci STREQUAL attese)
     list(JOIN voci "\n  " lette)
     list(JOIN attese "\n  " volute)
@@ -116,7 +120,7 @@ endif()
 
 # Without a cost file every case costs the same, and every case still runs.
 raggruppa("${CARTELLA}/mancante.txt" voci)
-if(NOT voci STREQUAL "prova.Leggere+Scrivere+Pesante+Risoluzioni/Stampa+Nuova 5.300 Leggere.Uno,Leggere.Due,Scrivere.Tre,Pesante.Lento,Pesante.Rapido,Risoluzioni/Stampa.Pagina/0,Risoluzioni/Stampa.Pagina/1,Risoluzioni/Stampa.Pagina/2,Risoluzioni/Stampa.Pagina/3,Nuova.Prima,Nuova.DISABLED_Figlio")
+if(NOT voci STREQUAL "prova.Leggere+Scrivere+Pesante+Risoluzioni/Stampa+Nuova+Accenti 5.800 Leggere.Uno,Leggere.Due,Scrivere.Tre,Pesante.Lento,Pesante.Rapido,Risoluzioni/Stampa.Pagina/0,Risoluzioni/Stampa.Pagina/1,Risoluzioni/Stampa.Pagina/2,Risoluzioni/Stampa.Pagina/3,Nuova.Prima,Nuova.DISABLED_Figlio,Accenti.Però")
     list(JOIN voci "\n  " lette)
     list(APPEND errori "Without costs, the entries are\n  ${lette}")
 endif()

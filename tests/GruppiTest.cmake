@@ -14,12 +14,17 @@
 # Every entry gets CTest's COST, the seconds its cases, its suites' set-up and its process cost, so
 # that CTest starts the longest entries first even before it has timed any.
 #
+# Every entry's process writes what its cases took to TEMPI/<executable>.<n>.txt (the tests' main,
+# ORVALDA_TEMPI_CASI), and ELENCO lists, for the same <executable>.<n>, the entry's name and COST and
+# the cost each case and set-up was given ("misurato" or "stimato"), so that scripts/test.sh can tell
+# an entry whose cases cost far more than it was grouped by (tests/CostiSuperati.cmake).
+#
 # Every entry is reported skipped when its process ends with CODICE_SALTATO, which the tests' main
 # returns when a case skipped and none failed (a group that also passed cases is reported skipped).
 #
 # Input: NOME (the executable's target), ESEGUIBILE, FILE_CTEST, COSTI (a file that may be missing),
-# BUDGET and COSTO_IGNOTO (milliseconds), SUITE_PER_GRUPPO, ETICHETTE and AMBIENTE (lists joined by
-# "|"), ATTESA (seconds), CODICE_SALTATO.
+# TEMPI (a folder), ELENCO (the file it writes), BUDGET and COSTO_IGNOTO (milliseconds),
+# SUITE_PER_GRUPPO, ETICHETTE and AMBIENTE (lists joined by "|"), ATTESA (seconds), CODICE_SALTATO.
 
 execute_process(
     COMMAND "${ESEGUIBILE}" --gtest_list_tests
@@ -31,15 +36,15 @@ if(NOT esito EQUAL 0)
 endif()
 
 string(REPLACE "|" ";" etichette "${ETICHETTE}")
+# The environment as the list a bracket argument of ENVIRONMENT holds: variables split by ";".
 string(REPLACE "|" ";" ambiente "${AMBIENTE}")
-string(REPLACE ";" "\\;" ambiente_ctest "${ambiente}")
 
 # The measured costs, in milliseconds: "processo <ms>" (a process's start and end), "suite <suite>
 # <ms>" (a suite's set-up and tear-down) and "caso <suite>.<case> <ms>", one a line.
 set(costo_processo 300)
 set(costi_misurati "")
 if(EXISTS "${COSTI}")
-    file(STRINGS "${COSTI}" righe_costi REGEX "^(processo|suite|caso) ")
+    file(STRINGS "${COSTI}" righe_costi REGEX "^(processo|suite|caso) " ENCODING UTF-8)
     foreach(riga IN LISTS righe_costi)
         if(riga MATCHES "^processo ([0-9]+)$")
             set(costo_processo ${CMAKE_MATCH_1})
@@ -61,13 +66,19 @@ else()
     set(costo_mediano ${COSTO_IGNOTO})
 endif()
 
+file(MAKE_DIRECTORY "${TEMPI}")
+
 set(testo "")
+# The entries' costs, as ELENCO holds them.
+set(costi_voci "")
+set(numero_voce 0)
 set(suite "")
 set(casi "")
 set(totale 0)
-# The group being filled: its suites and their cost.
+# The group being filled: its suites, their cost and their lines of ELENCO.
 set(gruppo_suite "")
 set(gruppo_costo 0)
+set(gruppo_costi "")
 
 # Milliseconds as CTest's seconds ("12.345").
 function(in_secondi millesimi variabile)
@@ -77,13 +88,21 @@ function(in_secondi millesimi variabile)
     set(${variabile} "${interi}.${resto}" PARENT_SCOPE)
 endfunction()
 
-macro(scrivi_voce nome filtro costo)
+# Writes an entry; "righe_elenco" are its suites' and cases' lines of ELENCO, "@" standing for the
+# entry.
+macro(scrivi_voce nome filtro costo righe_elenco)
     math(EXPR costo_voce "${costo_processo} + ${costo}")
     in_secondi(${costo_voce} secondi)
+    math(EXPR numero_voce "${numero_voce} + 1")
+    set(chiave "${NOME}.${numero_voce}")
     string(APPEND testo
         "add_test([==[${nome}]==] [==[${ESEGUIBILE}]==] [==[--gtest_filter=${filtro}]==])\n"
         "set_tests_properties([==[${nome}]==] PROPERTIES LABELS [==[${etichette}]==]"
-        " ENVIRONMENT [==[${ambiente_ctest}]==] SKIP_RETURN_CODE ${CODICE_SALTATO} COST ${secondi})\n")
+        " ENVIRONMENT [==[${ambiente};ORVALDA_TEMPI_CASI=${TEMPI}/${chiave}.txt]==]"
+        " SKIP_RETURN_CODE ${CODICE_SALTATO} COST ${secondi})\n")
+    string(REPLACE " @ " " ${chiave} " righe_voce "${righe_elenco}")
+    string(APPEND costi_voci "voce ${chiave} ${costo_voce} ${nome}\n"
+        "processo ${chiave} ${costo_processo}\n${righe_voce}")
 endmacro()
 
 macro(chiudi_gruppo)
@@ -91,10 +110,11 @@ macro(chiudi_gruppo)
         list(JOIN gruppo_suite "+" nome_gruppo)
         list(TRANSFORM gruppo_suite APPEND ".*" OUTPUT_VARIABLE filtri_gruppo)
         list(JOIN filtri_gruppo ":" filtro_gruppo)
-        scrivi_voce("${NOME}.${nome_gruppo}" "${filtro_gruppo}" ${gruppo_costo})
+        scrivi_voce("${NOME}.${nome_gruppo}" "${filtro_gruppo}" ${gruppo_costo} "${gruppo_costi}")
     endif()
     set(gruppo_suite "")
     set(gruppo_costo 0)
+    set(gruppo_costi "")
 endmacro()
 
 # Places the suite read so far: in the open group when it fits, else in a new group; a suite that
@@ -119,14 +139,19 @@ macro(scrivi_suite)
             set(costo_stimato ${costo_mediano})
         endif()
         set(costo_suite 0)
+        # Each case's line of ELENCO, "-" for a disabled one.
+        set(righe_casi "")
         foreach(caso IN LISTS casi)
             if(DEFINED "costo.${suite}.${caso}")
                 list(APPEND costi_casi ${costo.${suite}.${caso}})
+                list(APPEND righe_casi "caso @ ${suite}.${caso} ${costo.${suite}.${caso}} misurato\n")
             elseif(caso MATCHES "^DISABLED_" OR suite MATCHES "(^|/)DISABLED_")
                 # A disabled case is listed but runs only when a test starts it in a process of its own.
                 list(APPEND costi_casi 0)
+                list(APPEND righe_casi "-")
             else()
                 list(APPEND costi_casi ${costo_stimato})
+                list(APPEND righe_casi "caso @ ${suite}.${caso} ${costo_stimato} stimato\n")
             endif()
         endforeach()
         list(JOIN costi_casi "+" somma)
@@ -136,6 +161,7 @@ macro(scrivi_suite)
             set(impianto ${impianto.${suite}})
         endif()
         math(EXPR costo_suite "${costo_suite} + ${impianto}")
+        set(riga_suite "suite @ ${suite} ${impianto}\n")
 
         if(costo_suite LESS_EQUAL BUDGET)
             list(LENGTH gruppo_suite suite_nel_gruppo)
@@ -145,6 +171,9 @@ macro(scrivi_suite)
             endif()
             list(APPEND gruppo_suite "${suite}")
             math(EXPR gruppo_costo "${gruppo_costo} + ${costo_suite}")
+            list(REMOVE_ITEM righe_casi "-")
+            list(JOIN righe_casi "" righe_suite)
+            string(APPEND gruppo_costi "${riga_suite}${righe_suite}")
         else()
             # Parts in the order the cases are written, each near the suite's cost divided by the
             # fewest parts within the budget, none above the budget but a case that is alone.
@@ -152,17 +181,23 @@ macro(scrivi_suite)
             math(EXPR misura_parte "(${costo_suite} + ${parti_minime} - 1) / ${parti_minime}")
             set(filtri_parti "")
             set(costi_parti "")
+            # Each part's lines of ELENCO.
+            set(righe_parti "")
             set(filtro "")
+            set(righe_parte "${riga_suite}")
             set(costo_parte ${impianto})
             math(EXPR ultimo "${numero} - 1")
             foreach(indice RANGE ${ultimo})
                 list(GET casi ${indice} caso)
                 list(GET costi_casi ${indice} costo_caso)
+                list(GET righe_casi ${indice} riga_caso)
                 math(EXPR con_questo "${costo_parte} + ${costo_caso}")
                 if(NOT filtro STREQUAL "" AND con_questo GREATER BUDGET)
                     list(APPEND filtri_parti "${filtro}")
                     list(APPEND costi_parti ${costo_parte})
+                    list(APPEND righe_parti "${righe_parte}")
                     set(filtro "")
+                    set(righe_parte "${riga_suite}")
                     math(EXPR con_questo "${impianto} + ${costo_caso}")
                 endif()
                 if(filtro STREQUAL "")
@@ -170,25 +205,32 @@ macro(scrivi_suite)
                 else()
                     string(APPEND filtro ":${suite}.${caso}")
                 endif()
+                if(NOT riga_caso STREQUAL "-")
+                    string(APPEND righe_parte "${riga_caso}")
+                endif()
                 set(costo_parte ${con_questo})
                 if(costo_parte GREATER_EQUAL misura_parte)
                     list(APPEND filtri_parti "${filtro}")
                     list(APPEND costi_parti ${costo_parte})
+                    list(APPEND righe_parti "${righe_parte}")
                     set(filtro "")
+                    set(righe_parte "${riga_suite}")
                     set(costo_parte ${impianto})
                 endif()
             endforeach()
             if(NOT filtro STREQUAL "")
                 list(APPEND filtri_parti "${filtro}")
                 list(APPEND costi_parti ${costo_parte})
+                list(APPEND righe_parti "${righe_parte}")
             endif()
             list(LENGTH filtri_parti parti)
             math(EXPR ultima "${parti} - 1")
             foreach(indice RANGE ${ultima})
                 list(GET filtri_parti ${indice} filtro)
                 list(GET costi_parti ${indice} costo_parte)
+                list(GET righe_parti ${indice} righe_parte)
                 math(EXPR parte "${indice} + 1")
-                scrivi_voce("${NOME}.${suite}.${parte}di${parti}" "${filtro}" ${costo_parte})
+                scrivi_voce("${NOME}.${suite}.${parte}di${parti}" "${filtro}" ${costo_parte} "${righe_parte}")
             endforeach()
         endif()
     endif()
@@ -215,3 +257,4 @@ if(totale EQUAL 0)
     message(FATAL_ERROR "No case found in ${ESEGUIBILE}")
 endif()
 file(WRITE "${FILE_CTEST}" "${testo}")
+file(WRITE "${ELENCO}" "${costi_voci}")
