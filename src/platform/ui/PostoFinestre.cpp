@@ -34,6 +34,13 @@ struct Geometria
 {
     QRect finestra;
     QRect cornice;
+
+    // The frame's borders round the window.
+    QMargins Bordi() const
+    {
+        return {finestra.left() - cornice.left(), finestra.top() - cornice.top(), cornice.right() - finestra.right(),
+                cornice.bottom() - finestra.bottom()};
+    }
 };
 
 #if QT_CONFIG(xcb)
@@ -461,21 +468,40 @@ private:
         }
     }
 
-    void ControllaSulServer()
-    {
 #if QT_CONFIG(xcb)
+    // Qt's connection to the X server, the scale of the screen the window opens on and its area in the
+    // server's pixels.
+    struct SulServer
+    {
+        xcb_connection_t* c;
+        Scala scala;
+        QRect area;
+    };
+    std::optional<SulServer> Server() const
+    {
         xcb_connection_t* c = ConnessioneDiQt();
         const QScreen* schermo = Schermo();
         if (c == nullptr || schermo == nullptr) {
-            return;
+            return std::nullopt;
         }
         const Scala scala(schermo);
+        return SulServer{c, scala, scala.Server(schermo->availableGeometry())};
+    }
+#endif
+
+    void ControllaSulServer()
+    {
+#if QT_CONFIG(xcb)
+        const std::optional<SulServer> server = Server();
+        if (!server) {
+            return;
+        }
+        const auto& [c, scala, area] = *server;
         const std::optional<Geometria> propria =
             GeometriaSulServer(c, static_cast<xcb_window_t>(m_finestra.internalWinId()));
         if (!propria || !Incorniciata(*propria) || !DimensionePropria(m_finestra, m_dimensione)) {
             return;
         }
-        const QRect area = scala.Server(schermo->availableGeometry());
         QRect sotto = area;
         if (m_centro) {
             sotto = QRect(*m_centro, QSize(1, 1));
@@ -490,10 +516,7 @@ private:
         // Its frame round the size the program gave it last: a manager may tell Qt a size the window had
         // before and grant the new one only later, or never (KWin, busy, left a window that grew as it was
         // shown at its old height, its foot cut off); it is asked again.
-        const QMargins bordi(propria->finestra.left() - propria->cornice.left(),
-                             propria->finestra.top() - propria->cornice.top(),
-                             propria->cornice.right() - propria->finestra.right(),
-                             propria->cornice.bottom() - propria->finestra.bottom());
+        const QMargins bordi = propria->Bordi();
         const QSize dimensione = scala.Server(m_dimensione);
         const QPoint posto = PostoCentrato(QRect(QPoint(), dimensione).marginsAdded(bordi).size(), sotto, area);
         // There, at its size, and Qt knows where: a resize Qt asks later carries the place it knows, and
@@ -518,13 +541,11 @@ private:
     void PostoIniziale()
     {
 #if QT_CONFIG(xcb)
-        xcb_connection_t* c = ConnessioneDiQt();
-        const QScreen* schermo = Schermo();
-        if (c == nullptr || schermo == nullptr) {
+        const std::optional<SulServer> server = Server();
+        if (!server) {
             return;
         }
-        const Scala scala(schermo);
-        const QRect area = scala.Server(schermo->availableGeometry());
+        const auto& [c, scala, area] = *server;
         QRect sotto = area;
         QMargins bordi;
         // The frame of the window it opens over, or for the screen that of the window in front.
@@ -533,9 +554,7 @@ private:
             const std::optional<Geometria> g =
                 GeometriaSulServer(c, static_cast<xcb_window_t>(incorniciata->window()->internalWinId()));
             if (g && g->cornice.contains(g->finestra)) {
-                bordi = QMargins(g->finestra.left() - g->cornice.left(), g->finestra.top() - g->cornice.top(),
-                                 g->cornice.right() - g->finestra.right(),
-                                 g->cornice.bottom() - g->finestra.bottom());
+                bordi = g->Bordi();
                 if (m_origine != nullptr) {
                     sotto = g->cornice;
                 }
