@@ -191,9 +191,16 @@ QString Descrivi(QWidget* finestra)
                     QString::fromLatin1(finestra->metaObject()->className()) + QLatin1Char(')');
     if (auto* messaggio = qobject_cast<QMessageBox*>(finestra)) {
         testo += QStringLiteral(": ") + messaggio->text();
+        if (messaggio->parentWidget() != nullptr) {
+            testo += QStringLiteral(" (di \"") + messaggio->parentWidget()->window()->windowTitle() +
+                     QStringLiteral("\")");
+        }
     }
     if (finestra->isMinimized()) {
         testo += QStringLiteral(" ridotta");
+    }
+    if (platform::InCollocazione(*finestra)) {
+        testo += QStringLiteral(" da collocare");
     }
     return testo;
 }
@@ -269,8 +276,10 @@ public:
                 {finestra, sotto, QDeadlineTimer(SecondiLettura * 1000), false, Descrivi(finestra), {}, {}});
         }
         for (auto attesa = m_attese.begin(); attesa != m_attese.end();) {
-            if (attesa->finestra.isNull() || !attesa->finestra->isVisible()) {
-                // Gone before it could be read (a wait window): nothing left on the screen to judge.
+            if (attesa->finestra.isNull() || !attesa->finestra->isVisible() || attesa->finestra->isMinimized() ||
+                m_x.Ridotta(static_cast<xcb_window_t>(attesa->finestra->winId()))) {
+                // Gone before it could be read (a wait window), or minimised (with the window the user
+                // minimised): nothing left on the screen to judge.
                 attesa = m_attese.erase(attesa);
                 continue;
             }
@@ -1587,23 +1596,26 @@ std::vector<Passo> PercorsoStampaRidotta(const supporto::LettoreX& x)
         Clic<StTrasm>("cmdStDefinitiva"),
         Risposta(QStringLiteral("TORVEXIN"), QStringLiteral("La stampa del modello R1 è già stata prodotta"),
                  QMessageBox::Yes),
-        // As the print runs (its progress window up, or its first box), the user minimises the print window.
+        // As the print runs, the user minimises the print window once the progress window stands on the
+        // screen (a manager that maps a modal window brings back the window it belongs to), without waiting
+        // to read it: a quiet machine prints the pages in less than a second.
         {QStringLiteral("l'utente riduce la finestra di stampa"),
          []() -> QWidget* {
-             QWidget* davanti = QApplication::activeModalWidget();
-             return qobject_cast<finalreport::StRendiconti_P*>(davanti) != nullptr ||
-                            qobject_cast<QMessageBox*>(davanti) != nullptr
-                        ? davanti
-                        : nullptr;
+             QWidget* avanzamento = Modale<finalreport::StRendiconti_P>()();
+             return avanzamento != nullptr && !platform::InCollocazione(*avanzamento) ? avanzamento : nullptr;
          },
          [stampa, &x](QWidget&) {
              ASSERT_NE(stampa(), nullptr);
              EXPECT_TRUE(x.Riduci(static_cast<xcb_window_t>(stampa()->winId())));
-         }},
-        // Once the window manager has minimised it.
+         },
+         {}, false},
+        // Once the window manager has minimised it and the program knows (a box asked before would be the
+        // minimised window's, which the manager hides with it: what the user minimised is the user's).
         {QStringLiteral("finestra di stampa ridotta"),
-         [ridotta]() -> QWidget* { return ridotta() ? QApplication::activeModalWidget() : nullptr; },
-         [](QWidget&) {}},
+         [ridotta, stampa]() -> QWidget* {
+             return ridotta() && stampa()->isMinimized() ? QApplication::activeModalWidget() : nullptr;
+         },
+         [](QWidget&) {}, {}, false},
         RispostaTasto(QStringLiteral("TORVEXIN"), QStringLiteral("Stampa completata."), x),
         RispostaTasto(QStringLiteral("Stampa Mod.R1 COPIA"), QStringLiteral("Stampare una COPIA"), x, TastoEsc),
     };
@@ -1996,7 +2008,9 @@ void EseguiPercorso(const QString& percorso)
                                .arg(SecondiPasso)
                                .arg(passo->descrizione,
                                     finestra != nullptr && quieto && !occupato
-                                        ? QStringLiteral("\nla sua finestra mai letta come dipinta: ") +
+                                        ? (platform::InCollocazione(*finestra->window())
+                                               ? QStringLiteral("\nla sua finestra mai ferma al suo posto: ")
+                                               : QStringLiteral("\nla sua finestra mai letta come dipinta: ")) +
                                               Descrivi(finestra->window())
                                         : QString()));
             }

@@ -86,6 +86,21 @@ std::optional<Geometria> GeometriaSulServer(xcb_connection_t* c, xcb_window_t fi
 }
 #endif
 
+#if QT_CONFIG(xcb)
+// The atoms of the frame's borders and of the window's state (ICCCM's WM_STATE: minimised or not) a
+// window manager writes on the window, read once.
+xcb_atom_t AtomoBordiCornice()
+{
+    static const xcb_atom_t atomo = Atomo(ConnessioneDiQt(), QByteArrayLiteral("_NET_FRAME_EXTENTS"));
+    return atomo;
+}
+xcb_atom_t AtomoStatoWm()
+{
+    static const xcb_atom_t atomo = Atomo(ConnessioneDiQt(), QByteArrayLiteral("WM_STATE"));
+    return atomo;
+}
+#endif
+
 // Qt's pixels against the X server's on a scaled desktop (QT_SCALE_FACTOR, a HiDPI screen): the
 // server's are the factor's times as many, round the screen's corner, which both share.
 class Scala
@@ -148,9 +163,31 @@ bool DimensionePropria(const QWidget& finestra, const QSize& dimensione)
            dimensione.height() >= finestra.minimumHeight();
 }
 
+// The window is shown and not minimised: as Qt knows it, and as the X server holds it, where the manager
+// may have minimised it (with a window the user minimised) before Qt reads that it did.
 bool SulloSchermo(const QWidget* finestra)
 {
-    return finestra != nullptr && finestra->isVisible() && !finestra->isMinimized();
+    if (finestra == nullptr || !finestra->isVisible() || finestra->isMinimized()) {
+        return false;
+    }
+#if QT_CONFIG(xcb)
+    xcb_connection_t* c = ConnessioneDiQt();
+    if (c != nullptr && finestra->window()->internalWinId() != 0) {
+        const xcb_atom_t statoWm = AtomoStatoWm();
+        constexpr uint32_t Iconica = 3;
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> stato(
+            xcb_get_property_reply(c,
+                                   xcb_get_property(c, 0, static_cast<xcb_window_t>(finestra->window()->internalWinId()),
+                                                    statoWm, statoWm, 0, 1),
+                                   nullptr),
+            &free);
+        if (stato && xcb_get_property_value_length(stato.get()) >= 4 &&
+            *static_cast<const uint32_t*>(xcb_get_property_value(stato.get())) == Iconica) {
+            return false;
+        }
+    }
+#endif
+    return true;
 }
 
 // The widget whose native window that is, among the top-level ones.
@@ -244,10 +281,14 @@ public:
     bool nativeEventFilter(const QByteArray& tipo, void* messaggio, qintptr*) override
     {
 #if QT_CONFIG(xcb)
-        if (tipo != "xcb_generic_event_t" || m_posata) {
+        if (tipo != "xcb_generic_event_t") {
             return false;
         }
         const auto* evento = static_cast<const xcb_generic_event_t*>(messaggio);
+        if (m_posata) {
+            CorniceCambiata(*evento);
+            return false;
+        }
         xcb_window_t finestra = XCB_NONE;
         switch (evento->response_type & 0x7f) {
         case XCB_CONFIGURE_NOTIFY:
@@ -255,6 +296,10 @@ public:
             break;
         case XCB_MAP_NOTIFY:
             finestra = reinterpret_cast<const xcb_map_notify_event_t*>(evento)->window;
+            break;
+        case XCB_UNMAP_NOTIFY:
+            // The window under it minimised (with a window the user minimised): over another one.
+            finestra = reinterpret_cast<const xcb_unmap_notify_event_t*>(evento)->window;
             break;
         case XCB_REPARENT_NOTIFY:
             finestra = reinterpret_cast<const xcb_reparent_notify_event_t*>(evento)->window;
@@ -264,10 +309,10 @@ public:
             finestra = reinterpret_cast<const xcb_expose_event_t*>(evento)->window;
             break;
         case XCB_PROPERTY_NOTIFY: {
-            static const xcb_atom_t bordiCornice =
-                Atomo(ConnessioneDiQt(), QByteArrayLiteral("_NET_FRAME_EXTENTS"));
             const auto* proprieta = reinterpret_cast<const xcb_property_notify_event_t*>(evento);
-            finestra = proprieta->atom == bordiCornice ? proprieta->window : XCB_NONE;
+            finestra = proprieta->atom == AtomoBordiCornice() || proprieta->atom == AtomoStatoWm()
+                           ? proprieta->window
+                           : XCB_NONE;
             break;
         }
         default:
@@ -354,7 +399,6 @@ private:
         m_posata = false;
         m_richieste = 0;
         m_chiesto.reset();
-        Ascolta(true);
         Richiedi();
     }
 
@@ -371,13 +415,43 @@ private:
         return Geometria{m_finestra.geometry(), m_finestra.frameGeometry()};
     }
 
+    // The manager gave the window placed a frame of another size (its decoration told late): a window the
+    // user has not moved keeps its frame's middle where it stood.
+    void CorniceCambiata(const xcb_generic_event_t& evento)
+    {
+#if QT_CONFIG(xcb)
+        const auto& proprieta = reinterpret_cast<const xcb_property_notify_event_t&>(evento);
+        if ((evento.response_type & 0x7f) != XCB_PROPERTY_NOTIFY || proprieta.atom != AtomoBordiCornice() ||
+            proprieta.window != static_cast<xcb_window_t>(m_finestra.internalWinId()) || !m_angoloPosato) {
+            return;
+        }
+        const std::optional<Geometria> ora = GeometriaAttuale();
+        if (!ora || ora->cornice.size() == m_cornicePosata ||
+            (ora->finestra.topLeft() != m_finestraPosata && ora->cornice.topLeft() != *m_angoloPosato)) {
+            return;
+        }
+        m_centro = m_centroPosato;
+        m_posata = false;
+        m_richieste = 0;
+        m_chiesto.reset();
+        Richiedi();
+#else
+        Q_UNUSED(evento);
+#endif
+    }
+
     void Posa()
     {
         m_posata = true;
-        Ascolta(false);
+        // The window it came from is no longer followed; the frame's own changes still are (above).
+        if (m_origine != nullptr && !m_suServer) {
+            m_origine->removeEventFilter(this);
+        }
         if (const std::optional<Geometria> posata = GeometriaAttuale()) {
             m_angoloPosato = posata->cornice.topLeft();
             m_centroPosato = posata->cornice.center();
+            m_finestraPosata = posata->finestra.topLeft();
+            m_cornicePosata = posata->cornice.size();
         }
         // The windows opened over this one while it was still being placed go where it stands now.
         for (QWidget* finestra : QApplication::topLevelWidgets()) {
@@ -623,9 +697,11 @@ private:
     int m_richieste = 0;
     // The size the program gave the window last, which the manager is to grant.
     QSize m_dimensione;
-    // Where its frame stood once placed: its corner, and its middle.
+    // Where its frame stood once placed: its corner, its middle and size, and the window's corner.
     std::optional<QPoint> m_angoloPosato;
     QPoint m_centroPosato;
+    QSize m_cornicePosata;
+    QPoint m_finestraPosata;
     // Placed again after a size of the program's: its frame's middle kept there, not over the window it
     // came from, which the user may have moved since.
     std::optional<QPoint> m_centro;
