@@ -291,18 +291,13 @@ public:
         }
         xcb_window_t finestra = XCB_NONE;
         switch (evento->response_type & 0x7f) {
+        // Moved, resized, mapped, framed, or unmapped (the window under it minimised, with a window the
+        // user minimised: over another one). The four events carry the window in the same place.
         case XCB_CONFIGURE_NOTIFY:
-            finestra = reinterpret_cast<const xcb_configure_notify_event_t*>(evento)->window;
-            break;
         case XCB_MAP_NOTIFY:
-            finestra = reinterpret_cast<const xcb_map_notify_event_t*>(evento)->window;
-            break;
         case XCB_UNMAP_NOTIFY:
-            // The window under it minimised (with a window the user minimised): over another one.
-            finestra = reinterpret_cast<const xcb_unmap_notify_event_t*>(evento)->window;
-            break;
         case XCB_REPARENT_NOTIFY:
-            finestra = reinterpret_cast<const xcb_reparent_notify_event_t*>(evento)->window;
+            finestra = reinterpret_cast<const xcb_map_notify_event_t*>(evento)->window;
             break;
         case XCB_EXPOSE:
             // Shown on the screen, or more of it: a frame grown round it.
