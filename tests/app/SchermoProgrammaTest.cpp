@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QAbstractItemView>
@@ -1590,9 +1591,32 @@ std::vector<Passo> PercorsoStampaRidotta(const supporto::LettoreX& x)
             }
         }
     };
+    const auto cornice = [&x](const QWidget& finestra) {
+        return x.CorniceSulloSchermo(static_cast<xcb_window_t>(finestra.winId()));
+    };
+    // Where the user moved the print window to before printing: the frame left and the frame reached.
+    const auto spostata = std::make_shared<std::pair<QRect, std::optional<QRect>>>();
     std::vector<Passo> passi{
         ClicPrincipale("CmdRendiconto"),
         Clic<FrmRendiconti>("cmdStampaInvia"),
+        // The user moves the print window aside, from the pager: brought back from the taskbar later, it
+        // stands there still.
+        {QStringLiteral("l'utente sposta la finestra di stampa"), Modale<StTrasm>(),
+         [spostata, cornice, &x](QWidget& stampa) {
+             spostata->first = cornice(stampa);
+             EXPECT_TRUE(x.Sposta(static_cast<xcb_window_t>(stampa.winId()),
+                                  spostata->first.topLeft() - QPoint(150, 80)));
+         }},
+        {QStringLiteral("finestra di stampa spostata"),
+         [spostata, cornice]() -> QWidget* {
+             QWidget* stampa = Modale<StTrasm>()();
+             if (stampa == nullptr || cornice(*stampa).topLeft() == spostata->first.topLeft()) {
+                 return nullptr;
+             }
+             spostata->second = cornice(*stampa);
+             return stampa;
+         },
+         [](QWidget&) {}},
         Clic<StTrasm>("cmdStDefinitiva"),
         Risposta(QStringLiteral("TORVEXIN"), QStringLiteral("La stampa del modello R1 è già stata prodotta"),
                  QMessageBox::Yes),
@@ -1625,20 +1649,44 @@ std::vector<Passo> PercorsoStampaRidotta(const supporto::LettoreX& x)
     for (int pagine = PagineR1; pagine > 1; --pagine) {
         passi.push_back(EscSullaPagina(pagine, x, pagineDavanti));
     }
-    // The user brings the print window back from the taskbar, and leaves it; the last page outlives it.
+    // The last page has the keyboard, and the window manager has dealt with the closes before: the user
+    // sees it, then brings the print window back from the taskbar, and leaves it; the last page outlives
+    // it. (The last page is read once the print window is back.)
+    Passo ultima = PaginaInCima(1, x, [&x](QWidget&) { EXPECT_TRUE(x.DomandaAlGestore()); });
+    ultima.leggere = false;
     Passo dallaBarra = DallaBarra(
         QStringLiteral("finestra di stampa"),
-        [stampa, ridotta]() -> QWidget* { return ridotta() ? stampa() : nullptr; }, x);
+        [stampa, ridotta, &x]() -> QWidget* { return ridotta() && x.GestoreAlPasso() ? stampa() : nullptr; }, x);
     // A window the user minimised shows nothing to read; brought back, metacity keeps the last page (its
     // transient) over it, which may cover it whole.
     dallaBarra.leggere = false;
     Passo tornata = Fuoco(QStringLiteral("finestra di stampa"), Modale<StTrasm>(), x);
     tornata.leggere = false;
+    // Once the manager has shown it whole again (openbox draws it growing out of the taskbar first).
+    Passo alSuoPosto{QStringLiteral("finestra di stampa tornata dove l'utente l'ha messa"),
+                     [spostata, cornice]() -> QWidget* {
+                         QWidget* stampa = Modale<StTrasm>()();
+                         return stampa != nullptr && spostata->second && !platform::InCollocazione(*stampa) &&
+                                        cornice(*stampa).size() == spostata->second->size()
+                                    ? stampa
+                                    : nullptr;
+                     },
+                     [spostata, cornice](QWidget& stampa) {
+                         const QRect ora = cornice(stampa);
+                         EXPECT_EQ(ora.topLeft(), spostata->second->topLeft())
+                             << "la finestra di stampa riportata dalla barra a " << ora.x() << "," << ora.y()
+                             << " invece che dove l'utente l'ha messa, " << spostata->second->x() << ","
+                             << spostata->second->y();
+                     },
+                     {},
+                     false};
     Passo ritorna = Clic<StTrasm>("cmdRitorna");
     ritorna.leggere = false;
     const std::vector<Passo> fine{
+        ultima,
         dallaBarra,
         tornata,
+        alSuoPosto,
         ritorna,
         EscSullaPagina(1, x),
         Clic<FrmRendiconti>("CmdEsci"),

@@ -1203,6 +1203,20 @@ public:
         return Messaggio(finestra, "WM_CHANGE_STATE", {Iconica}, true);
     }
 
+    // Asks the window manager to move the window's frame so that its top-left corner stands at that point,
+    // as the user does from a pager (_NET_MOVERESIZE_WINDOW from a pager, the frame's north-west corner
+    // as the reference). False when the server refuses.
+    bool Sposta(xcb_window_t finestra, const QPoint& angolo) const
+    {
+        constexpr uint32_t NordOvest = 1;
+        constexpr uint32_t ConXeY = (1U << 8) | (1U << 9);
+        constexpr uint32_t DaUnaBarra = 2U << 12;
+        return Messaggio(finestra, "_NET_MOVERESIZE_WINDOW",
+                         {NordOvest | ConXeY | DaUnaBarra, static_cast<uint32_t>(angolo.x()),
+                          static_cast<uint32_t>(angolo.y()), 0, 0},
+                         true);
+    }
+
     // The window the window manager is told the window belongs to (WM_TRANSIENT_FOR), 0 for none.
     xcb_window_t Proprietaria(xcb_window_t finestra) const
     {

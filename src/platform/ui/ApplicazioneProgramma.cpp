@@ -170,6 +170,9 @@ bool ApplicazioneProgramma::notify(QObject* destinatario, QEvent* evento)
         evento->type() == QEvent::Close && destinatario->isWidgetType() &&
         (QApplication::activeWindow() == destinatario || FinestraDavanti() == destinatario) &&
         Affidata(*static_cast<QWidget*>(destinatario));
+    // Read before the delivery: the Show of a window brought back from the taskbar comes as a
+    // spontaneous event, and Qt clears the mark as it delivers it.
+    const bool spontaneo = evento->spontaneous();
     const bool esito = Consegna(destinatario, evento);
     if (paginaChiusa && evento->isAccepted()) {
         PassaLaTastieraAllaProssima(*static_cast<QWidget*>(destinatario), m_tempoUtente);
@@ -181,7 +184,7 @@ bool ApplicazioneProgramma::notify(QObject* destinatario, QEvent* evento)
         ProprietarioNoto(mostrata);
         // Shown by the program, not brought back by the window system (a minimised window restored):
         // placed over the window it came from, before Qt maps it.
-        if (!evento->spontaneous()) {
+        if (!spontaneo) {
             CollocaMostrata(mostrata);
         }
     }
