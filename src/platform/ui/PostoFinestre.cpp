@@ -124,20 +124,15 @@ public:
         if (applicazione == nullptr || c == nullptr) {
             return nullptr;
         }
-        for (QObject* figlio : applicazione->children()) {
-            if (auto* sonda = dynamic_cast<SondaDelGestore*>(figlio)) {
-                return sonda;
-            }
-        }
-        // A manager holds its selection while it runs (ICCCM 2.8).
-        std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&free)> gestore(
-            xcb_get_selection_owner_reply(
-                c, xcb_get_selection_owner(c, Atomo(c, QByteArrayLiteral("WM_S0"))), nullptr),
-            &free);
-        if (!gestore || gestore->owner == XCB_NONE) {
-            return nullptr;
+        if (auto* sonda = applicazione->findChild<SondaDelGestore*>(QString(), Qt::FindDirectChildrenOnly)) {
+            return sonda;
         }
         const xcb_window_t radice = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        const QByteArray gestore = Proprieta(c, radice, Atomo(c, QByteArrayLiteral("_NET_SUPPORTING_WM_CHECK")),
+                                             XCB_ATOM_WINDOW);
+        if (gestore.isEmpty()) {
+            return nullptr;
+        }
         const QByteArray domande =
             Proprieta(c, radice, Atomo(c, QByteArrayLiteral("_NET_SUPPORTED")), XCB_ATOM_ATOM);
         const xcb_atom_t domandaCornice = Atomo(c, QByteArrayLiteral("_NET_REQUEST_FRAME_EXTENTS"));
