@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -28,9 +27,6 @@ namespace {
 
 // How many times the same place is asked of the window manager.
 constexpr int RichiesteMassime = 3;
-
-// The window manager answered a question: the windows waiting for its answer are checked again.
-void RisposteDelGestore();
 
 // A window and the frame round it, in the X server's pixels: its ancestor that is a child of the root
 // (a window manager's frame, or the window itself without one).
@@ -103,144 +99,6 @@ xcb_atom_t AtomoStatoWm()
     static const xcb_atom_t atomo = Atomo(ConnessioneDiQt(), QByteArrayLiteral("WM_STATE"));
     return atomo;
 }
-#endif
-
-#if QT_CONFIG(xcb)
-// The window manager's word that it has dealt with every request the program sent it before a question:
-// a question it answers in the order it reads what the X server sends it (the frame it would give a window
-// of the program's that is never mapped, _NET_REQUEST_FRAME_EXTENTS; from a manager that does not name that
-// question among those it answers, KWin, the version of its selection WM_S0). Its answers are counted as
-// they come: the question asked after a request is answered once as many answers came. A child of the
-// application, there while a window manager is.
-class SondaDelGestore : public QObject, public QAbstractNativeEventFilter
-{
-public:
-    // The application's, nullptr without a window manager (the X server itself grants what is asked, in
-    // the order asked).
-    static SondaDelGestore* Di()
-    {
-        QCoreApplication* applicazione = QCoreApplication::instance();
-        xcb_connection_t* c = ConnessioneDiQt();
-        if (applicazione == nullptr || c == nullptr) {
-            return nullptr;
-        }
-        if (auto* sonda = applicazione->findChild<SondaDelGestore*>(QString(), Qt::FindDirectChildrenOnly)) {
-            return sonda;
-        }
-        const xcb_window_t radice = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-        const QByteArray gestore = Proprieta(c, radice, Atomo(c, QByteArrayLiteral("_NET_SUPPORTING_WM_CHECK")),
-                                             XCB_ATOM_WINDOW);
-        if (gestore.isEmpty()) {
-            return nullptr;
-        }
-        const QByteArray domande =
-            Proprieta(c, radice, Atomo(c, QByteArrayLiteral("_NET_SUPPORTED")), XCB_ATOM_ATOM);
-        const xcb_atom_t domandaCornice = Atomo(c, QByteArrayLiteral("_NET_REQUEST_FRAME_EXTENTS"));
-        bool conCornice = false;
-        for (qsizetype i = 0; i + qsizetype(sizeof(xcb_atom_t)) <= domande.size(); i += sizeof(xcb_atom_t)) {
-            xcb_atom_t atomo = 0;
-            memcpy(&atomo, domande.constData() + i, sizeof atomo);
-            conCornice = conCornice || atomo == domandaCornice;
-        }
-        auto* sonda = new SondaDelGestore(*applicazione, c, conCornice);
-        applicazione->installNativeEventFilter(sonda);
-        return sonda;
-    }
-
-    ~SondaDelGestore() override
-    {
-        if (QCoreApplication* applicazione = QCoreApplication::instance()) {
-            applicazione->removeNativeEventFilter(this);
-        }
-    }
-    SondaDelGestore(const SondaDelGestore&) = delete;
-    SondaDelGestore& operator=(const SondaDelGestore&) = delete;
-
-    // Asks the question, after the requests sent so far on Qt's connection; its number.
-    quint64 Chiedi()
-    {
-        if (m_conCornice) {
-            xcb_delete_property(m_c, m_finestra, m_risposta);
-            xcb_client_message_event_t domanda = {};
-            domanda.response_type = XCB_CLIENT_MESSAGE;
-            domanda.format = 32;
-            domanda.window = m_finestra;
-            domanda.type = m_domandaCornice;
-            xcb_send_event(m_c, 0, m_radice,
-                           XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                           reinterpret_cast<const char*>(&domanda));
-        } else {
-            xcb_convert_selection(m_c, m_finestra, m_selezione, m_versione, m_risposta, XCB_CURRENT_TIME);
-        }
-        xcb_flush(m_c);
-        return ++m_domande;
-    }
-
-    // The question of that number is answered: so is every request sent before it.
-    bool Risposta(quint64 domanda) const { return m_risposte >= domanda; }
-
-    bool nativeEventFilter(const QByteArray& tipo, void* messaggio, qintptr*) override
-    {
-        if (tipo != "xcb_generic_event_t") {
-            return false;
-        }
-        const auto* evento = static_cast<const xcb_generic_event_t*>(messaggio);
-        bool risposta = false;
-        switch (evento->response_type & 0x7f) {
-        case XCB_PROPERTY_NOTIFY: {
-            const auto* proprieta = reinterpret_cast<const xcb_property_notify_event_t*>(evento);
-            risposta = m_conCornice && proprieta->window == m_finestra && proprieta->atom == m_risposta &&
-                       proprieta->state == XCB_PROPERTY_NEW_VALUE;
-            break;
-        }
-        case XCB_SELECTION_NOTIFY:
-            risposta = !m_conCornice &&
-                       reinterpret_cast<const xcb_selection_notify_event_t*>(evento)->requestor == m_finestra;
-            break;
-        default:
-            break;
-        }
-        if (risposta) {
-            ++m_risposte;
-            RisposteDelGestore();
-        }
-        return risposta;
-    }
-
-private:
-    SondaDelGestore(QCoreApplication& applicazione, xcb_connection_t* c, bool conCornice)
-        : QObject(&applicazione), m_c(c), m_radice(xcb_setup_roots_iterator(xcb_get_setup(c)).data->root),
-          m_conCornice(conCornice),
-          m_domandaCornice(Atomo(c, QByteArrayLiteral("_NET_REQUEST_FRAME_EXTENTS"))),
-          m_risposta(conCornice ? AtomoBordiCornice() : Atomo(c, QByteArrayLiteral("_ORVALDA_RISPOSTA_GESTORE"))),
-          m_selezione(Atomo(c, QByteArrayLiteral("WM_S0"))), m_versione(Atomo(c, QByteArrayLiteral("VERSION")))
-    {
-        m_finestra = xcb_generate_id(c);
-        const uint32_t maschera[] = {XCB_EVENT_MASK_PROPERTY_CHANGE};
-        xcb_create_window(c, XCB_COPY_FROM_PARENT, m_finestra, m_radice, -100, -100, 1, 1, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, maschera);
-    }
-
-    static QByteArray Proprieta(xcb_connection_t* c, xcb_window_t finestra, xcb_atom_t nome, xcb_atom_t tipo)
-    {
-        std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> valore(
-            xcb_get_property_reply(c, xcb_get_property(c, 0, finestra, nome, tipo, 0, 1024), nullptr), &free);
-        return valore ? QByteArray(static_cast<const char*>(xcb_get_property_value(valore.get())),
-                                   xcb_get_property_value_length(valore.get()))
-                      : QByteArray();
-    }
-
-    xcb_connection_t* m_c;
-    xcb_window_t m_radice;
-    xcb_window_t m_finestra = 0;
-    bool m_conCornice;
-    xcb_atom_t m_domandaCornice;
-    xcb_atom_t m_risposta;
-    xcb_atom_t m_selezione;
-    xcb_atom_t m_versione;
-    quint64 m_domande = 0;
-    quint64 m_risposte = 0;
-};
 #endif
 
 // Qt's pixels against the X server's on a scaled desktop (QT_SCALE_FACTOR, a HiDPI screen): the
@@ -381,21 +239,12 @@ public:
 
     bool InCorso() const { return m_ascolta && !m_posata; }
 
-    // The window manager answered a question: a window waiting for its answer is checked again.
-    void Risposta()
-    {
-        if (InCorso() && m_domanda != 0) {
-            Richiedi();
-        }
-    }
-
     // Shown by the program: placed anew, over the window it came from now.
     void Mostrata()
     {
         m_posata = false;
         m_richieste = 0;
         m_chiesto.reset();
-        m_domanda = 0;
         m_centro.reset();
         m_angoloPosato.reset();
         m_dimensione = m_finestra.size();
@@ -545,7 +394,6 @@ private:
         m_posata = false;
         m_richieste = 0;
         m_chiesto.reset();
-        m_domanda = 0;
         Richiedi();
     }
 
@@ -581,7 +429,6 @@ private:
         m_posata = false;
         m_richieste = 0;
         m_chiesto.reset();
-        m_domanda = 0;
         Richiedi();
 #else
         Q_UNUSED(evento);
@@ -798,19 +645,7 @@ private:
         if (!m_chiesto || *m_chiesto != posto) {
             m_chiesto = posto;
             m_richieste = 0;
-            m_domanda = 0;
         }
-#if QT_CONFIG(xcb)
-        // The manager has not dealt with the last request yet: a busy one grants a size first and the
-        // place late, and the events meanwhile are no answer. Asked again at each, the place would count
-        // as refused before the manager read it, and the window be deemed placed where it stands a moment
-        // before the manager moves it.
-        if (m_domanda != 0 && g.cornice.topLeft() != posto) {
-            if (const SondaDelGestore* sonda = SondaDelGestore::Di(); sonda != nullptr && !sonda->Risposta(m_domanda)) {
-                return;
-            }
-        }
-#endif
         // A manager that puts the window elsewhere each time it is asked for the same place has a rule
         // of its own (a screen's edge, a panel): that place is its.
         if (m_richieste == RichiesteMassime) {
@@ -822,7 +657,6 @@ private:
         const QRect voluta(scala.DiQt(angolo), m_dimensione);
         if (m_finestra.geometry() != voluta) {
             m_finestra.setGeometry(voluta);
-            Domanda();
             return;
         }
 #if QT_CONFIG(xcb)
@@ -838,17 +672,7 @@ private:
                                      XCB_CONFIG_WINDOW_HEIGHT,
                                  valori);
             xcb_flush(c);
-            Domanda();
         }
-#endif
-    }
-
-    // The question to the window manager after a request, on the same connection.
-    void Domanda()
-    {
-#if QT_CONFIG(xcb)
-        SondaDelGestore* sonda = SondaDelGestore::Di();
-        m_domanda = sonda != nullptr ? sonda->Chiedi() : 0;
 #endif
     }
 
@@ -863,11 +687,9 @@ private:
     bool m_ascolta = false;
     bool m_richiesto = false;
     bool m_posata = false;
-    // The place last asked for, and how many times; the question to the manager after the last request
-    // (0: none).
+    // The place last asked for, and how many times.
     std::optional<QPoint> m_chiesto;
     int m_richieste = 0;
-    quint64 m_domanda = 0;
     // The size the program gave the window last, which the manager is to grant.
     QSize m_dimensione;
     // Where its frame stood once placed: its corner, its middle and size, and the window's corner.
@@ -879,15 +701,6 @@ private:
     // came from, which the user may have moved since.
     std::optional<QPoint> m_centro;
 };
-
-void RisposteDelGestore()
-{
-    for (QWidget* finestra : QApplication::topLevelWidgets()) {
-        if (Collocazione* collocazione = Collocazione::Di(*finestra)) {
-            collocazione->Risposta();
-        }
-    }
-}
 
 // The windows whose place the rule keeps: those a window manager places.
 bool DaCollocare(const QWidget& finestra)
