@@ -183,8 +183,9 @@ bool ApplicazioneProgramma::notify(QObject* destinatario, QEvent* evento)
         // before it is mapped: Qt names the owner to the window manager then.
         ProprietarioNoto(mostrata);
         // Shown by the program, not brought back by the window system (a minimised window restored):
-        // placed over the window it came from, before Qt maps it.
-        if (!spontaneo) {
+        // placed over the window it came from, before Qt maps it. One brought back while it was still
+        // being placed is placed anew.
+        if (!spontaneo || InCollocazione(mostrata)) {
             CollocaMostrata(mostrata);
         }
     }
