@@ -45,8 +45,9 @@ struct Geometria
 
 #if QT_CONFIG(xcb)
 // None while the window is not on the screen.
-std::optional<Geometria> GeometriaSulServer(xcb_connection_t* c, xcb_window_t finestra)
+std::optional<Geometria> GeometriaSulServer(xcb_connection_t* c, const QWidget& widget)
 {
+    const auto finestra = static_cast<xcb_window_t>(widget.internalWinId());
     const xcb_get_window_attributes_cookie_t attributiChiesti = xcb_get_window_attributes(c, finestra);
     const xcb_get_geometry_cookie_t geometriaChiesta = xcb_get_geometry(c, finestra);
     std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&free)> attributi(
@@ -251,11 +252,15 @@ public:
         m_origine = Origine();
         m_sulloSchermo = m_origine == nullptr;
         Ascolta(true);
-        if (m_suServer) {
-            PostoIniziale();
-        } else {
+        if (!m_suServer) {
             Controlla();
+            return;
         }
+#if QT_CONFIG(xcb)
+        if (const std::optional<SulServer> server = Server()) {
+            PostoIniziale(*server);
+        }
+#endif
     }
 
     bool eventFilter(QObject* oggetto, QEvent* evento) override
@@ -390,6 +395,12 @@ private:
         if (!ora || ora->cornice.topLeft() != *m_angoloPosato) {
             return;
         }
+        PosaDiNuovoAlMezzo();
+    }
+
+    // Placed again, its frame's middle kept where it stood placed.
+    void PosaDiNuovoAlMezzo()
+    {
         m_centro = m_centroPosato;
         m_posata = false;
         m_richieste = 0;
@@ -403,8 +414,7 @@ private:
 #if QT_CONFIG(xcb)
         if (m_suServer) {
             xcb_connection_t* c = ConnessioneDiQt();
-            return c != nullptr ? GeometriaSulServer(c, static_cast<xcb_window_t>(m_finestra.internalWinId()))
-                                : std::nullopt;
+            return c != nullptr ? GeometriaSulServer(c, m_finestra) : std::nullopt;
         }
 #endif
         return Geometria{m_finestra.geometry(), m_finestra.frameGeometry()};
@@ -425,11 +435,7 @@ private:
             (ora->finestra.topLeft() != m_finestraPosata && ora->cornice.topLeft() != *m_angoloPosato)) {
             return;
         }
-        m_centro = m_centroPosato;
-        m_posata = false;
-        m_richieste = 0;
-        m_chiesto.reset();
-        Richiedi();
+        PosaDiNuovoAlMezzo();
 #else
         Q_UNUSED(evento);
 #endif
@@ -511,7 +517,11 @@ private:
             }
         }
         if (m_suServer) {
-            ControllaSulServer();
+#if QT_CONFIG(xcb)
+            if (const std::optional<SulServer> server = Server()) {
+                ControllaSulServer(*server);
+            }
+#endif
             return;
         }
         const QScreen* schermo = Schermo();
@@ -556,18 +566,11 @@ private:
         const Scala scala(schermo);
         return SulServer{c, scala, scala.Server(schermo->availableGeometry())};
     }
-#endif
 
-    void ControllaSulServer()
+    void ControllaSulServer(const SulServer& server)
     {
-#if QT_CONFIG(xcb)
-        const std::optional<SulServer> server = Server();
-        if (!server) {
-            return;
-        }
-        const auto& [c, scala, area] = *server;
-        const std::optional<Geometria> propria =
-            GeometriaSulServer(c, static_cast<xcb_window_t>(m_finestra.internalWinId()));
+        const auto& [c, scala, area] = server;
+        const std::optional<Geometria> propria = GeometriaSulServer(c, m_finestra);
         if (!propria || !Incorniciata(*propria) || !DimensionePropria(m_finestra, m_dimensione)) {
             return;
         }
@@ -575,8 +578,7 @@ private:
         if (m_centro) {
             sotto = QRect(*m_centro, QSize(1, 1));
         } else if (m_origine != nullptr) {
-            const std::optional<Geometria> origine =
-                GeometriaSulServer(c, static_cast<xcb_window_t>(m_origine->internalWinId()));
+            const std::optional<Geometria> origine = GeometriaSulServer(c, *m_origine);
             if (!origine || !Incorniciata(*origine)) {
                 return;
             }
@@ -601,27 +603,20 @@ private:
             return;
         }
         Chiedi(posto, *propria, scala);
-#endif
     }
 
     // The first place, asked as the window is shown, before it is mapped: over the window it came from
     // where the server shows it, its frame guessed as the frame round that window (one manager frames
     // both).
-    void PostoIniziale()
+    void PostoIniziale(const SulServer& server)
     {
-#if QT_CONFIG(xcb)
-        const std::optional<SulServer> server = Server();
-        if (!server) {
-            return;
-        }
-        const auto& [c, scala, area] = *server;
+        const auto& [c, scala, area] = server;
         QRect sotto = area;
         QMargins bordi;
         // The frame of the window it opens over, or for the screen that of the window in front.
         const QWidget* incorniciata = m_origine != nullptr ? m_origine.data() : FinestraDavanti();
         if (incorniciata != nullptr && incorniciata != &m_finestra && incorniciata->isVisible()) {
-            const std::optional<Geometria> g =
-                GeometriaSulServer(c, static_cast<xcb_window_t>(incorniciata->window()->internalWinId()));
+            const std::optional<Geometria> g = GeometriaSulServer(c, *incorniciata->window());
             if (g && g->cornice.contains(g->finestra)) {
                 bordi = g->Bordi();
                 if (m_origine != nullptr) {
@@ -636,8 +631,8 @@ private:
         const QPoint posto = PostoCentrato(cornice, sotto, area);
         const QPoint angolo = scala.DiQt(posto + QPoint(bordi.left(), bordi.top()));
         m_finestra.setGeometry(QRect(angolo, m_finestra.size()));
-#endif
     }
+#endif
 
     // Asks for the frame's top-left corner at posto, the frame now where g shows it.
     void Chiedi(const QPoint& posto, const Geometria& g, const Scala& scala)
