@@ -836,6 +836,38 @@ private:
     xcb_window_t m_ultimo = 0;
 };
 
+// The marks (LettoreX::Segna) that reached the program: the window of the last one. Read, the program has
+// dealt with every event the X server sent it before the mark (the keyboard a window manager handed it).
+class SegniLetti : public FiltroDellaProva
+{
+public:
+    bool nativeEventFilter(const QByteArray& tipo, void* messaggio, qintptr*) override
+    {
+        const auto* evento = static_cast<const xcb_generic_event_t*>(messaggio);
+        if (tipo == "xcb_generic_event_t" && (evento->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+            const auto* segno = static_cast<const xcb_client_message_event_t*>(messaggio);
+            if (segno->type == Atomo()) {
+                m_ultimo = segno->window;
+                return true;
+            }
+        }
+        return false;
+    }
+    xcb_window_t Ultimo() const { return m_ultimo; }
+    void Dimentica() { m_ultimo = 0; }
+
+private:
+    static xcb_atom_t Atomo()
+    {
+        const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        static const xcb_atom_t atomo =
+            x11 != nullptr ? supporto::AtomoX(x11->connection(), "_ORVALDA_SEGNO") : xcb_atom_t{XCB_ATOM_NONE};
+        return atomo;
+    }
+
+    xcb_window_t m_ultimo = 0;
+};
+
 // The program reads late that a box got the keyboard, as a program still busy with the click that
 // opened it does: the X server's word that the box has the keyboard is held back until the user
 // answered it. The user clicks the answer as the box comes. Without a window manager that word is
@@ -1194,10 +1226,15 @@ bool ClicTrattato(const QWidget* finestra, const ClicRicevuti& clic, const suppo
 // manager after what came before it; Qt's own activation set the keyboard on the window at once, ahead
 // of the window manager, and metacity, catching up on the pages closed before, gave the keyboard back
 // to the page it had last seen in front, under the user's next key. Without a window manager there is
-// no taskbar: the program activates it.
+// no taskbar: the program activates it. The click waits until the window manager answered the question
+// the step before asked (DomandaAlGestore): a busy manager that gets the click before it dealt with the
+// windows closed before gives the keyboard, once it catches up, to the page it saw in front (xfwm4),
+// as a user sees the closes done before clicking the taskbar.
 Passo DallaBarra(const QString& descrizione, std::function<QWidget*()> trova, const supporto::LettoreX& x)
 {
-    return {descrizione + QStringLiteral(" dalla barra"), std::move(trova), [&x](QWidget& finestra) {
+    return {descrizione + QStringLiteral(" dalla barra"),
+            [trova = std::move(trova), &x]() -> QWidget* { return x.GestoreAlPasso() ? trova() : nullptr; },
+            [&x](QWidget& finestra) {
                 if (x.ConGestore()) {
                     EXPECT_TRUE(x.AttivaDallaBarra(static_cast<xcb_window_t>(finestra.winId()),
                                                    platform::OraDelServer()));
@@ -1313,8 +1350,9 @@ std::vector<Passo> PercorsoPagineAperte(ClicRicevuti& clic, const supporto::Lett
         Clic<FrmRendiconti>("cmdStampaInvia"),
     };
     ristampa(passi);
-    passi.push_back(PaginaInCima(PagineR1, x));
-    // The user goes back to the print window, which the pages cover, and prints again.
+    // The user sees the pages, goes back to the print window, which they cover, and prints again.
+    const auto dopoIlGestore = [&x](QWidget&) { EXPECT_TRUE(x.DomandaAlGestore()); };
+    passi.push_back(PaginaInCima(PagineR1, x, dopoIlGestore));
     passi.push_back(DallaBarra(QStringLiteral("stampa"), Modale<StTrasm>(), x));
     passi.push_back(Fuoco(QStringLiteral("stampa"), Modale<StTrasm>(), x));
     ristampa(passi);
@@ -1327,13 +1365,13 @@ std::vector<Passo> PercorsoPagineAperte(ClicRicevuti& clic, const supporto::Lett
         passi.push_back(EscSullaPagina(pagine, x));
     }
     // The last Escape closed its page before the user turns to the print window.
-    passi.push_back(PaginaInCima(Rimaste, x));
+    passi.push_back(PaginaInCima(Rimaste, x, dopoIlGestore));
     for (const auto& [descrizione, trova] : std::vector<std::pair<QString, std::function<QWidget*()>>>{
              {QStringLiteral("stampa"), Modale<StTrasm>()},
              {QStringLiteral("rendiconto"), Modale<FrmRendiconti>()}}) {
         const std::vector<Passo> chiudi = DallaBarraEdEsc(descrizione, trova, x);
         passi.insert(passi.end(), chiudi.begin(), chiudi.end());
-        passi.push_back(PaginaInCima(Rimaste, x));
+        passi.push_back(PaginaInCima(Rimaste, x, dopoIlGestore));
     }
     const auto paginaDavanti = []() -> QWidget* {
         return qobject_cast<QPrintPreviewDialog*>(QApplication::activeWindow());
@@ -1573,7 +1611,7 @@ std::vector<Passo> PercorsoEditorSullElenco(const supporto::LettoreX& x)
 // print window comes back when the user brings it back from the taskbar. openbox, metacity and xfwm4
 // restored it over the pages when the program gave it the keyboard at the last box, and openbox the hub
 // and home with it: the first Escape closed the print window, the second the hub.
-std::vector<Passo> PercorsoStampaRidotta(const supporto::LettoreX& x)
+std::vector<Passo> PercorsoStampaRidotta(SegniLetti& segni, const supporto::LettoreX& x)
 {
     using finalreport::FrmRendiconti;
     using transmission::StTrasm;
@@ -1617,6 +1655,60 @@ std::vector<Passo> PercorsoStampaRidotta(const supporto::LettoreX& x)
              return stampa;
          },
          [](QWidget&) {}},
+    };
+    // The user minimises the print window before printing; the window manager hands the keyboard to a
+    // window the print window blocks (openbox: the backdrop, the others: the hub), and the program passes
+    // it on to the window in front, which is the print window: asked to activate a minimised window, the
+    // window manager would bring it back at once, against the user's minimise. It stays minimised until
+    // the user brings it back from the taskbar.
+    const std::vector<Passo> riduzione{
+        {QStringLiteral("l'utente riduce la finestra di stampa prima di stampare"), Modale<StTrasm>(),
+         [&x](QWidget& stampa) {
+             EXPECT_TRUE(x.Riduci(static_cast<xcb_window_t>(stampa.winId())));
+             EXPECT_TRUE(x.DomandaAlGestore());
+         }},
+        // Once the window manager has minimised it and handed the keyboard on: a mark after that.
+        {QStringLiteral("finestra di stampa ridotta prima di stampare"),
+         [stampa, &x]() -> QWidget* { return x.GestoreAlPasso() ? stampa() : nullptr; },
+         [ridotta, &segni, &x](QWidget& stampa) {
+             EXPECT_TRUE(ridotta())
+                 << "la finestra di stampa ridotta dall'utente è tornata sullo schermo da sé";
+             segni.Dimentica();
+             x.Segna(static_cast<xcb_window_t>(stampa.winId()));
+         },
+         {}, false},
+        // The program has dealt with the keyboard handed to it, and the X server with what the program
+        // asked then (a round trip on the program's own connection); the manager is asked after it.
+        {QStringLiteral("il programma ha letto il gestore"),
+         [stampa, &segni]() -> QWidget* {
+             QWidget* finestra = stampa();
+             return finestra != nullptr && segni.Ultimo() == static_cast<xcb_window_t>(finestra->winId())
+                        ? finestra
+                        : nullptr;
+         },
+         [&x](QWidget&) {
+             const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+             ASSERT_NE(x11, nullptr);
+             xcb_connection_t* qt = x11->connection();
+             free(xcb_get_input_focus_reply(qt, xcb_get_input_focus(qt), nullptr));
+             EXPECT_TRUE(x.DomandaAlGestore());
+         },
+         {}, false},
+        {QStringLiteral("la finestra di stampa resta ridotta"),
+         [stampa, &x]() -> QWidget* { return x.GestoreAlPasso() ? stampa() : nullptr; },
+         [ridotta](QWidget& stampa) {
+             EXPECT_TRUE(ridotta() && stampa.isMinimized())
+                 << "la finestra di stampa ridotta dall'utente è tornata sullo schermo da sé";
+         },
+         {}, false},
+    };
+    passi.insert(passi.end(), riduzione.begin(), riduzione.end());
+    Passo ritornoPrima =
+        DallaBarra(QStringLiteral("finestra di stampa ridotta prima di stampare"), stampa, x);
+    ritornoPrima.leggere = false;
+    passi.push_back(ritornoPrima);
+    const std::vector<Passo> stampaRidotta{
+        Fuoco(QStringLiteral("finestra di stampa tornata"), Modale<StTrasm>(), x),
         Clic<StTrasm>("cmdStDefinitiva"),
         Risposta(QStringLiteral("TORVEXIN"), QStringLiteral("La stampa del modello R1 è già stata prodotta"),
                  QMessageBox::Yes),
@@ -1643,6 +1735,7 @@ std::vector<Passo> PercorsoStampaRidotta(const supporto::LettoreX& x)
         RispostaTasto(QStringLiteral("TORVEXIN"), QStringLiteral("Stampa completata."), x),
         RispostaTasto(QStringLiteral("Stampa Mod.R1 COPIA"), QStringLiteral("Stampare una COPIA"), x, TastoEsc),
     };
+    passi.insert(passi.end(), stampaRidotta.begin(), stampaRidotta.end());
     // Every page but the last closed, each by one Escape. With no page left on the screen, metacity
     // 3.46 aborts as it takes the keyboard from the last one ("meta_window_unmanage: assertion failed"),
     // having no window to give it to: the user brings the print window back first.
@@ -1656,7 +1749,7 @@ std::vector<Passo> PercorsoStampaRidotta(const supporto::LettoreX& x)
     ultima.leggere = false;
     Passo dallaBarra = DallaBarra(
         QStringLiteral("finestra di stampa"),
-        [stampa, ridotta, &x]() -> QWidget* { return ridotta() && x.GestoreAlPasso() ? stampa() : nullptr; }, x);
+        [stampa, ridotta]() -> QWidget* { return ridotta() ? stampa() : nullptr; }, x);
     // A window the user minimised shows nothing to read; brought back, metacity keeps the last page (its
     // transient) over it, which may cover it whole.
     dallaBarra.leggere = false;
@@ -1970,6 +2063,7 @@ void EseguiPercorso(const QString& percorso)
 
     ClicRicevuti clic;
     FuocoInRitardo ritardo;
+    SegniLetti segni;
     std::vector<Passo> passi = percorso == PercorsoDemo55     ? PercorsoProgetto55(ritardo, x)
                                : percorso == PercorsoDemo03   ? PercorsoProgetto03(x)
                                : percorso == PercorsoPrima    ? PercorsoPrimaStampa(x)
@@ -1977,7 +2071,7 @@ void EseguiPercorso(const QString& percorso)
                                : percorso == PercorsoPagine   ? PercorsoPagineAperte(clic, x)
                                : percorso == PercorsoClic     ? PercorsoClicSulleFinestreBloccate(clic, x)
                                : percorso == PercorsoEditor   ? PercorsoEditorSullElenco(x)
-                               : percorso == PercorsoRidotta  ? PercorsoStampaRidotta(x)
+                               : percorso == PercorsoRidotta  ? PercorsoStampaRidotta(segni, x)
                                : ConVisite(percorso)          ? PercorsoConVisite(percorso, programma, x)
                                                               : PercorsoNuovaInstallazione(x);
     supporto::SorveglianzaX sorveglianza;

@@ -1027,6 +1027,11 @@ public:
                   false);
     }
 
+    // Sends the window's own client a mark (a client message of type _ORVALDA_SEGNO): the X server
+    // delivers it after every event it sent that client before, so that a client that has read the mark
+    // has read them all.
+    void Segna(xcb_window_t finestra) const { Messaggio(finestra, "_ORVALDA_SEGNO", {}, false); }
+
     // Presses and releases the key of that symbol (0xff0d Return, 0xff1b Escape, a letter, a digit; a
     // capital letter with Shift) as the user's keyboard does, through the X server's test extension: it
     // reaches the window the server gives the keyboard to, with the server's time. False when the server has

@@ -226,10 +226,11 @@ void DaiLaTastiera(QWidget& finestra, quint32 tempo)
     QWidget* sopra = finestra.window();
     // A window the user minimised (or one minimised with it) stays so until the user brings it back:
     // asked to give it the keyboard, a window manager would restore it, and with it the windows it
-    // minimised together, over the pages the user reads. The page in front takes the keyboard instead.
-    if (sopra->isMinimized()) {
+    // minimised together, over the pages the user reads. The page in front takes the keyboard instead;
+    // with none, the keyboard stays where the manager put it.
+    if (Ridotta(*sopra)) {
         QWidget* pagina = AffidataInCima();
-        if (pagina == nullptr || pagina->isMinimized()) {
+        if (pagina == nullptr || Ridotta(*pagina)) {
             return;
         }
         sopra = pagina;
@@ -271,6 +272,29 @@ void DaiLaTastiera(QWidget& finestra, quint32 tempo)
     Q_UNUSED(tempo);
 #endif
     sopra->activateWindow();
+}
+
+bool Ridotta(const QWidget& finestra)
+{
+    const QWidget* sopra = finestra.window();
+    if (sopra->isMinimized()) {
+        return true;
+    }
+#if QT_CONFIG(xcb)
+    xcb_connection_t* connessione = ConnessioneDiQt();
+    if (connessione != nullptr && sopra->internalWinId() != 0) {
+        static const xcb_atom_t statoWm = Atomo(connessione, QByteArrayLiteral("WM_STATE"));
+        constexpr uint32_t Iconica = 3;
+        const auto finestraX = static_cast<xcb_window_t>(sopra->internalWinId());
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> stato(
+            xcb_get_property_reply(connessione,
+                                   xcb_get_property(connessione, 0, finestraX, statoWm, statoWm, 0, 1), nullptr),
+            &free);
+        return stato && xcb_get_property_value_length(stato.get()) >= 4 &&
+               *static_cast<const uint32_t*>(xcb_get_property_value(stato.get())) == Iconica;
+    }
+#endif
+    return false;
 }
 
 bool HaLaTastiera(const QWidget& finestra)

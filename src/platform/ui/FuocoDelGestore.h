@@ -35,6 +35,11 @@ private:
 // a window manager, Qt gives it.
 void DaiLaTastiera(QWidget& finestra, quint32 tempo = 0);
 
+// Whether the window (the top-level one finestra lies in) is minimised: as Qt knows it, or as the X
+// server holds it (ICCCM's WM_STATE, IconicState), where a window manager minimised it before Qt read
+// that it did (xfwm4 hands the keyboard on in the same breath).
+bool Ridotta(const QWidget& finestra);
+
 // Whether the X server's keyboard is on finestra (on its window or within it). Where there is no such
 // keyboard, whether finestra is the active window.
 bool HaLaTastiera(const QWidget& finestra);

@@ -164,31 +164,10 @@ bool DimensionePropria(const QWidget& finestra, const QSize& dimensione)
            dimensione.height() >= finestra.minimumHeight();
 }
 
-// The window is shown and not minimised: as Qt knows it, and as the X server holds it, where the manager
-// may have minimised it (with a window the user minimised) before Qt reads that it did.
+// The window is shown and not minimised (Ridotta: as Qt knows it, and as the X server holds it).
 bool SulloSchermo(const QWidget* finestra)
 {
-    if (finestra == nullptr || !finestra->isVisible() || finestra->isMinimized()) {
-        return false;
-    }
-#if QT_CONFIG(xcb)
-    xcb_connection_t* c = ConnessioneDiQt();
-    if (c != nullptr && finestra->window()->internalWinId() != 0) {
-        const xcb_atom_t statoWm = AtomoStatoWm();
-        constexpr uint32_t Iconica = 3;
-        std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> stato(
-            xcb_get_property_reply(c,
-                                   xcb_get_property(c, 0, static_cast<xcb_window_t>(finestra->window()->internalWinId()),
-                                                    statoWm, statoWm, 0, 1),
-                                   nullptr),
-            &free);
-        if (stato && xcb_get_property_value_length(stato.get()) >= 4 &&
-            *static_cast<const uint32_t*>(xcb_get_property_value(stato.get())) == Iconica) {
-            return false;
-        }
-    }
-#endif
-    return true;
+    return finestra != nullptr && finestra->isVisible() && !Ridotta(*finestra);
 }
 
 // The widget whose native window that is, among the top-level ones.
