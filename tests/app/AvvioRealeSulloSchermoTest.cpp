@@ -182,6 +182,18 @@ public:
         return nomi;
     }
 
+    // A window of that name mapped since the start, on the screen now or no longer; 0 for none. The X
+    // server's record of a window the program showed, however soon it was gone again.
+    xcb_window_t MappataDiNome(QByteArrayView inizio) const
+    {
+        for (const auto& [finestra, nome] : m_nomiMappate) {
+            if (nome.startsWith(inizio)) {
+                return finestra;
+            }
+        }
+        return 0;
+    }
+
 private:
     void Registra(const xcb_generic_event_t* evento)
     {
@@ -210,6 +222,13 @@ private:
             Misure& misure = m_misure[finestra];
             misure.mappata = true;
             misure.allaMappa = misure.attuale;
+            // Its name, read as the event is read: the window may be gone from the screen by then, not
+            // its name.
+            if (const QByteArray nome =
+                    supporto::ProprietaX(m_connessione.get(), finestra, XCB_ATOM_WM_NAME, XCB_ATOM_STRING);
+                !nome.isEmpty()) {
+                m_nomiMappate[finestra] = nome;
+            }
             // The window a manager's frame holds comes on the screen with it, even when the manager
             // mapped it before the test heard of it.
             if (const auto cliente = m_clienti.find(finestra); cliente != m_clienti.end()) {
@@ -243,6 +262,8 @@ private:
     std::map<xcb_window_t, Misure> m_misure;
     // The window a window manager put in each of its frames.
     std::map<xcb_window_t, xcb_window_t> m_clienti;
+    // The name of each window mapped, read when its mapping was read.
+    std::map<xcb_window_t, QByteArray> m_nomiMappate;
 };
 
 std::string Testo(const QSize& misura)
@@ -250,14 +271,14 @@ std::string Testo(const QSize& misura)
     return std::to_string(misura.width()) + "x" + std::to_string(misura.height());
 }
 
-// The demo database with a table of random bytes beside its own, so that the compaction takes long
-// enough to be read from the screen while it runs.
+// The demo database with a table of random bytes beside its own (that many megabytes more), so that the
+// compaction takes long enough to be read from the screen while it runs.
 void IngrandisciBaseDati(const QString& percorso, int megabyte)
 {
     platform::Database database;
     database.Apri(percorso, QString::fromUtf8(platform::Impostazioni::ChiaveBaseDati.predefinito));
     database.EseguiScript(
-        QStringLiteral("CREATE TABLE Zavorra (Dati BLOB);"
+        QStringLiteral("CREATE TABLE IF NOT EXISTS Zavorra (Dati BLOB);"
                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
                        "WHERE i < %1) INSERT INTO Zavorra SELECT randomblob(1048576) FROM n;")
             .arg(megabyte));
@@ -281,46 +302,22 @@ private:
     std::optional<QByteArray> m_prima;
 };
 
-void AvviaIlProgramma(const QString& gestore)
-{
-    supporto::ServerX server(QStringLiteral("1600x1000x24"));
-    const std::string salta = supporto::PreparaServer(server, gestore);
-    if (!salta.empty()) {
-        GTEST_SKIP() << salta;
-    }
-    ASSERT_FALSE(::testing::Test::HasFailure());
-    const DisplayDelCaso display(server);
+// The compaction's wait window's name.
+constexpr QByteArrayView NomeAttesa = "ORVALDA LAVORO - Compatt./Ripristino DB";
 
-    // The program folder as the run command lays it out, with the demo database.
-    QTemporaryDir cartella;
-    ASSERT_TRUE(cartella.isValid());
-    const QString programma = cartella.filePath(QStringLiteral("programma"));
-    QProcess prepara;
-    prepara.setWorkingDirectory(QStringLiteral(ORVALDA_SORGENTI));
-    prepara.setProcessChannelMode(QProcess::MergedChannels);
-    prepara.start(QStringLiteral("bash"), {QStringLiteral("scripts/prepara-cartella.sh"), programma,
-                                           QStringLiteral(ORVALDA_COMPILAZIONE)});
-    ASSERT_TRUE(prepara.waitForFinished(60000) && prepara.exitCode() == 0) << prepara.readAll().toStdString();
+// One start of the program's executable from its folder on the server, at the day's first start, watched
+// until the home window is closed and the program ends: lette says how many times the compaction's wait
+// window was read while the work ran (0: the work ended before the test could read it).
+void OsservaAvvio(const supporto::ServerX& server, const QString& programma, const QString& configurazione,
+                  int& lette)
+{
     const QDir cartellaProgramma(programma);
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ORVALDA_SORGENTI "/resources/TORVEXIN.ini"),
-                            cartellaProgramma.filePath(QStringLiteral("TORVEXIN.ini"))));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ORVALDA_DATABASE_DEMO),
-                            cartellaProgramma.filePath(QStringLiteral("TORVEXIN.mdb"))));
-    for (const QString& nome : {QStringLiteral("TORVEXIN.ini"), QStringLiteral("TORVEXIN.mdb")}) {
-        QFile::setPermissions(cartellaProgramma.filePath(nome),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    }
-    ASSERT_NO_THROW(IngrandisciBaseDati(cartellaProgramma.filePath(QStringLiteral("TORVEXIN.mdb")), 8));
-    // The user's settings: the database was last compacted on an earlier day.
-    const QString configurazione = cartella.filePath(QStringLiteral("config"));
     const QString registro = configurazione + QStringLiteral("/FP/FP.conf");
-    ASSERT_TRUE(QDir().mkpath(configurazione + QStringLiteral("/FP")));
     {
         QFile file(registro);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("[TORVEXIN]\nData_Ultima_Compattazione=2000-01-01\n");
     }
-
     MisureSullaRadice misure(server.Display());
     ASSERT_TRUE(misure.Connesso());
     QProcess orvalda;
@@ -349,7 +346,6 @@ void AvviaIlProgramma(const QString& gestore)
     const QString fileLavoro = cartellaProgramma.filePath(QStringLiteral("C_TORVEXIN.mdb"));
     xcb_window_t principale = 0;
     xcb_window_t compattazione = 0;
-    int lette = 0;
     // The window's count of changes at the last reading.
     quint64 letta = 0;
     // Each fault seen, with how many readings saw it; those of the readings before the first whole one.
@@ -369,7 +365,7 @@ void AvviaIlProgramma(const QString& gestore)
             }
         }
         if (const xcb_window_t finestra =
-                lettore.FinestraDiNome(QByteArrayLiteral("ORVALDA LAVORO - Compatt./Ripristino DB"))) {
+                lettore.FinestraDiNome(NomeAttesa.toByteArray())) {
             compattazione = finestra;
             sorveglianza.Sorveglia(finestra);
             sorveglianza.Aggiorna();
@@ -411,9 +407,10 @@ void AvviaIlProgramma(const QString& gestore)
         }
     }
     EXPECT_EQ(inattesa, "") << "finestra inattesa all'avvio";
-    EXPECT_NE(compattazione, 0u) << "la finestra della compattazione non appare";
-    // Read while the compaction ran.
-    EXPECT_GE(lette, 1);
+    // Shown, as the X server recorded it, even when the work was over before the test could read it.
+    const xcb_window_t mostrata =
+        compattazione != 0 ? compattazione : misure.MappataDiNome(NomeAttesa);
+    EXPECT_NE(mostrata, 0u) << "la finestra della compattazione non appare";
     std::string elenco;
     for (const auto& [difetto, volte] : difetti) {
         elenco += difetto + " (" + std::to_string(volte) + " letture)\n";
@@ -424,7 +421,7 @@ void AvviaIlProgramma(const QString& gestore)
     EXPECT_EQ(elenco, "") << "su " << lette << " letture";
     // Its size, from its first appearance to its end, never changed.
     misure.Leggi();
-    if (const MisureSullaRadice::Misure* misura = misure.Di(compattazione)) {
+    if (const MisureSullaRadice::Misure* misura = misure.Di(mostrata)) {
         std::string cambi;
         for (const QSize& cambio : misura->cambiDaMappata) {
             cambi += Testo(cambio) + " ";
@@ -445,13 +442,67 @@ void AvviaIlProgramma(const QString& gestore)
                   .toString()
                   .toStdString(),
               QDate::currentDate().toString(Qt::ISODate).toStdString());
+}
+
+void AvviaIlProgramma(const QString& gestore)
+{
+    supporto::ServerX server(QStringLiteral("1600x1000x24"));
+    const std::string salta = supporto::PreparaServer(server, gestore);
+    if (!salta.empty()) {
+        GTEST_SKIP() << salta;
+    }
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    const DisplayDelCaso display(server);
+
+    // The program folder as the run command lays it out, with the demo database.
+    QTemporaryDir cartella;
+    ASSERT_TRUE(cartella.isValid());
+    const QString programma = cartella.filePath(QStringLiteral("programma"));
+    QProcess prepara;
+    prepara.setWorkingDirectory(QStringLiteral(ORVALDA_SORGENTI));
+    prepara.setProcessChannelMode(QProcess::MergedChannels);
+    prepara.start(QStringLiteral("bash"), {QStringLiteral("scripts/prepara-cartella.sh"), programma,
+                                           QStringLiteral(ORVALDA_COMPILAZIONE)});
+    ASSERT_TRUE(prepara.waitForFinished(60000) && prepara.exitCode() == 0) << prepara.readAll().toStdString();
+    const QDir cartellaProgramma(programma);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ORVALDA_SORGENTI "/resources/TORVEXIN.ini"),
+                            cartellaProgramma.filePath(QStringLiteral("TORVEXIN.ini"))));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ORVALDA_DATABASE_DEMO),
+                            cartellaProgramma.filePath(QStringLiteral("TORVEXIN.mdb"))));
+    for (const QString& nome : {QStringLiteral("TORVEXIN.ini"), QStringLiteral("TORVEXIN.mdb")}) {
+        QFile::setPermissions(cartellaProgramma.filePath(nome),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    // The user's settings: the database was last compacted on an earlier day.
+    const QString configurazione = cartella.filePath(QStringLiteral("config"));
+    ASSERT_TRUE(QDir().mkpath(configurazione + QStringLiteral("/FP")));
+    // The painting is judged on a start whose compaction was read while it ran. A start whose compaction
+    // ended before the test could read its window once (a busy window manager mapped it late, or the test
+    // was not given the processor meanwhile) is made again on a larger database (8 MB of ballast, then 32,
+    // then 104): a longer work, not a longer wait.
+    constexpr int AvviiMassimi = 3;
+    const QString baseDati = cartellaProgramma.filePath(QStringLiteral("TORVEXIN.mdb"));
+    int megabyte = 8;
+    for (int avvio = 1;; ++avvio) {
+        ASSERT_NO_THROW(IngrandisciBaseDati(baseDati, megabyte));
+        int lette = 0;
+        OsservaAvvio(server, programma, configurazione, lette);
+        if (::testing::Test::HasFailure() || lette > 0) {
+            break;
+        }
+        if (avvio == AvviiMassimi) {
+            ADD_FAILURE() << "la compattazione finita prima di ogni lettura della sua finestra in "
+                          << AvviiMassimi << " avvii";
+            break;
+        }
+        megabyte *= 3;
+    }
     supporto::VerificaGestore(server, gestore);
 }
 
 // Tells the child of the check below where to mark its work.
 constexpr const char* VariabileLavoro = "ORVALDA_SCHERMO_LAVORO";
-// The wait window's name, and that of another window of the child's.
-constexpr QByteArrayView NomeAttesa = "ORVALDA LAVORO - Compatt./Ripristino DB";
+// The name of another window of the child's.
 constexpr QByteArrayView NomeAltra = "Altra finestra";
 
 // A window manager of the test's own, as KWin frames a new window: it maps its frame round the window

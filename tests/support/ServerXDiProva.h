@@ -421,6 +421,11 @@ public:
         // The tests' own platform (offscreen) is not the manager's: KWin is a Qt program.
         ambiente.remove(QStringLiteral("QT_QPA_PLATFORM"));
         ambiente.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
+        // No OpenGL for Qt's windows of the manager's own (KWin is a Qt program, its compositor off): on
+        // the virtual server Qt's first context goes through Mesa's software renderer, which compiles its
+        // shaders anew for each case's empty cache; on two busy cores that held KWin's start for over 60 s,
+        // 1 start in 4.
+        ambiente.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none"));
         ambiente.insert(QStringLiteral("NO_AT_BRIDGE"), QStringLiteral("1"));
         for (const char* cartella : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"}) {
             const QString percorso = m_uscita.filePath(QString::fromLatin1(cartella));
