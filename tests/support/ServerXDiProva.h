@@ -1364,7 +1364,25 @@ inline std::string PreparaServer(ServerX& server, const QString& gestore)
                       << " non è installato: installarlo con scripts/install-deps.sh";
         return {};
     }
-    EXPECT_TRUE(server.AvviaGestoreFinestre(gestore)) << server.Errore().toStdString();
+    if (!server.AvviaGestoreFinestre(gestore)) {
+        ADD_FAILURE() << server.Errore().toStdString();
+        return {};
+    }
+    // Named on the root window, a manager may not yet read what comes to it: what reached openbox while it
+    // was still starting waits, unread, until something more reaches it. The program's first windows (the
+    // compaction's, home, the backdrop) stayed unmanaged and unmapped for good, openbox idle in its event
+    // loop (about 1 walk in 80 on two cores loaded well past 5 per core). The program starts once the
+    // manager answered a question; the question is asked anew until it does, each one something more.
+    const LettoreX lettore(server.Display());
+    const QDeadlineTimer scadenza(60000);
+    bool risponde = false;
+    while (lettore.Connesso() && !risponde && !scadenza.hasExpired() && lettore.DomandaAlGestore()) {
+        const QDeadlineTimer attesa(100);
+        while (!(risponde = lettore.GestoreAlPasso()) && !attesa.hasExpired()) {
+            QThread::msleep(5);
+        }
+    }
+    EXPECT_TRUE(risponde) << gestore.toStdString() << " non risponde a una domanda dopo il suo avvio";
     return {};
 }
 
