@@ -861,9 +861,7 @@ public:
 private:
     static xcb_atom_t Atomo()
     {
-        const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        static const xcb_atom_t atomo =
-            x11 != nullptr ? supporto::AtomoX(x11->connection(), "_ORVALDA_SEGNO") : xcb_atom_t{XCB_ATOM_NONE};
+        static const xcb_atom_t atomo = platform::Atomo(platform::ConnessioneDiQt(), "_ORVALDA_SEGNO");
         return atomo;
     }
 
@@ -1688,9 +1686,8 @@ std::vector<Passo> PercorsoStampaRidotta(SegniLetti& segni, bool ridottaPrima, c
                         : nullptr;
          },
          [&x](QWidget&) {
-             const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-             ASSERT_NE(x11, nullptr);
-             xcb_connection_t* qt = x11->connection();
+             xcb_connection_t* qt = platform::ConnessioneDiQt();
+             ASSERT_NE(qt, nullptr);
              free(xcb_get_input_focus_reply(qt, xcb_get_input_focus(qt), nullptr));
              EXPECT_TRUE(x.DomandaAlGestore());
          },
