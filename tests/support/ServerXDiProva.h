@@ -1373,13 +1373,15 @@ inline std::string PreparaServer(ServerX& server, const QString& gestore)
     // compaction's, home, the backdrop) stayed unmanaged and unmapped for good, openbox idle in its event
     // loop (about 1 walk in 80 on two cores loaded well past 5 per core). The program starts once the
     // manager answered a question; the question is asked anew until it does, each one something more.
+    // The answer is read every 50 ms, the question asked anew every 200: read every few ms, on busy cores
+    // a newly started openbox or metacity stayed idle and silent for seconds at a time, once a whole minute.
     const LettoreX lettore(server.Display());
     const QDeadlineTimer scadenza(60000);
     bool risponde = false;
     while (lettore.Connesso() && !risponde && !scadenza.hasExpired() && lettore.DomandaAlGestore()) {
-        const QDeadlineTimer attesa(100);
+        const QDeadlineTimer attesa(200);
         while (!(risponde = lettore.GestoreAlPasso()) && !attesa.hasExpired()) {
-            QThread::msleep(5);
+            QThread::msleep(50);
         }
     }
     EXPECT_TRUE(risponde) << gestore.toStdString() << " non risponde a una domanda dopo il suo avvio";
