@@ -773,20 +773,34 @@ inline std::string EsitoDelFiglio(QProcess& figlio)
     return "figlio " + fine + ":\n" + uscita.toStdString();
 }
 
-// Runs the child (AvviaFiglioSulServer) to its end: "" when it passed its one case; else what went
-// wrong, with all it wrote.
+// Runs the child (AvviaFiglioSulServer) to its end, and the processes it started to theirs, all within the
+// time given: "" when it passed its one case; else what went wrong, with all it wrote. The processes of
+// the browser's engine end once they find the child gone, which on busy cores took a zygote more than the
+// few seconds the server's end gives a process of the case. They carry a mark of the child's own; one
+// still running when the time is up is left to the server's end, which fails the case.
 inline std::string EseguiFiglioSulServer(const ServerX& server, const QString& filtro,
                                          const QString& variabile, const QString& valore, int millisecondi)
 {
+    const QDeadlineTimer scadenza(millisecondi);
     QProcess figlio;
-    const std::string avvio = AvviaFiglioSulServer(figlio, server, filtro, variabile, valore);
+    const QString marca = QStringLiteral("%1-%2-%3")
+                              .arg(getpid())
+                              .arg(QDateTime::currentMSecsSinceEpoch())
+                              .arg(reinterpret_cast<quintptr>(&figlio));
+    QProcessEnvironment delFiglio;
+    delFiglio.insert(QStringLiteral("ORVALDA_FIGLIO_X"), marca);
+    const std::string avvio = AvviaFiglioSulServer(figlio, server, filtro, variabile, valore, delFiglio);
     if (!avvio.empty()) {
         return avvio;
     }
-    if (!figlio.waitForFinished(millisecondi)) {
+    if (!figlio.waitForFinished(static_cast<int>(scadenza.remainingTime()))) {
         figlio.kill();
         figlio.waitForFinished();
         return "il processo figlio non finisce:\n" + figlio.readAll().toStdString();
+    }
+    while (!ProcessiMarcati(QByteArrayLiteral("ORVALDA_FIGLIO_X=") + marca.toLatin1()).empty() &&
+           !scadenza.hasExpired()) {
+        QThread::msleep(20);
     }
     return EsitoDelFiglio(figlio);
 }
