@@ -1668,7 +1668,7 @@ std::vector<Passo> PercorsoStampaRidotta(SegniLetti& segni, bool ridottaPrima, c
              EXPECT_TRUE(x.DomandaAlGestore());
          }},
         // Once the window manager has minimised it and handed the keyboard on: a mark after that. A busy
-        // xfwm4 answered the question before it minimised the window.
+        // xfwm4 answers the question before it minimises the window.
         {QStringLiteral("finestra di stampa ridotta prima di stampare"),
          [stampa, ridotta, &x]() -> QWidget* { return x.GestoreAlPasso() && ridotta() ? stampa() : nullptr; },
          [&segni, &x](QWidget& stampa) {
@@ -2279,8 +2279,8 @@ ORVALDA_PERCORSI_SCHERMO(SchermoConXfwm4, QStringLiteral("xfwm4"))
 ORVALDA_PERCORSI_SCHERMO(SchermoConKwin, QStringLiteral("kwin_x11"))
 
 // The walk where the user minimises a window, under each window manager: without one no window is
-// minimised. Under xfwm4 without the minimise before printing: on busy cores the print window minimised
-// so was back on the screen, or never left it, in 2 loaded runs, a cause not yet found.
+// minimised. Under xfwm4 without the minimise before printing: on busy cores its print window minimised so
+// at times comes back on the screen, or never leaves it, for a cause not found.
 #define ORVALDA_PERCORSI_RIDOTTA(Suite, gestore, percorso)                                                   \
     TEST(Suite, StampaConLaFinestraRidotta)                                                                  \
     {                                                                                                        \

@@ -144,6 +144,26 @@ inline std::vector<ProcessoMarcato> ProcessiMarcati(const QByteArray& voce)
     return processi;
 }
 
+// A mark's value no other case shares: the test's process, the time, and the object it marks for.
+inline QString MarcaUnica(const void* proprietario)
+{
+    return QStringLiteral("%1-%2-%3")
+        .arg(getpid())
+        .arg(QDateTime::currentMSecsSinceEpoch())
+        .arg(reinterpret_cast<quintptr>(proprietario));
+}
+
+// Waits until no process carries the mark (ProcessiMarcati), or the time is up: those still running.
+inline std::vector<ProcessoMarcato> AttendiFineMarcati(const QByteArray& voce, const QDeadlineTimer& scadenza)
+{
+    std::vector<ProcessoMarcato> rimasti = ProcessiMarcati(voce);
+    while (!rimasti.empty() && !scadenza.hasExpired()) {
+        QThread::msleep(20);
+        rimasti = ProcessiMarcati(voce);
+    }
+    return rimasti;
+}
+
 // The ids an X client's resources are made of: the base the X server gave its connection, under the
 // mask of the ids' own part (0, 0 for none).
 struct RisorseX
@@ -243,10 +263,7 @@ public:
     // stand-in); how long to wait for it, in milliseconds.
     explicit ServerX(const QString& schermo = QStringLiteral("1280x800x24"),
                      const QString& programma = QStringLiteral("Xvfb"), int attesa = AttesaServerX)
-        : m_marca(QStringLiteral("%1-%2-%3")
-                      .arg(getpid())
-                      .arg(QDateTime::currentMSecsSinceEpoch())
-                      .arg(reinterpret_cast<quintptr>(this)))
+        : m_marca(MarcaUnica(this))
     {
         if (QStandardPaths::findExecutable(programma).isEmpty()) {
             m_installato = false;
@@ -306,12 +323,7 @@ public:
         FermaServer();
         Rilascia();
         // A process that ends with its server or its parent may take a moment more.
-        const QDeadlineTimer scadenza(5000);
-        std::vector<ProcessoMarcato> rimasti = ProcessiMarcati(Marca());
-        while (!rimasti.empty() && !scadenza.hasExpired()) {
-            QThread::msleep(20);
-            rimasti = ProcessiMarcati(Marca());
-        }
+        const std::vector<ProcessoMarcato> rimasti = AttendiFineMarcati(Marca(), QDeadlineTimer(5000));
         if (rimasti.empty()) {
             return;
         }
@@ -775,20 +787,18 @@ inline std::string EsitoDelFiglio(QProcess& figlio)
 
 // Runs the child (AvviaFiglioSulServer) to its end, and the processes it started to theirs, all within the
 // time given: "" when it passed its one case; else what went wrong, with all it wrote. The processes of
-// the browser's engine end once they find the child gone, which on busy cores took a zygote more than the
-// few seconds the server's end gives a process of the case. They carry a mark of the child's own; one
-// still running when the time is up is left to the server's end, which fails the case.
+// the browser's engine end once they find the child gone, on busy cores after more than the few seconds the
+// server's end gives a process of the case. They carry a mark of the child's own; one still running when
+// the time is up is left to the server's end, which fails the case.
 inline std::string EseguiFiglioSulServer(const ServerX& server, const QString& filtro,
                                          const QString& variabile, const QString& valore, int millisecondi)
 {
     const QDeadlineTimer scadenza(millisecondi);
     QProcess figlio;
-    const QString marca = QStringLiteral("%1-%2-%3")
-                              .arg(getpid())
-                              .arg(QDateTime::currentMSecsSinceEpoch())
-                              .arg(reinterpret_cast<quintptr>(&figlio));
+    constexpr const char* VariabileFiglio = "ORVALDA_FIGLIO_X";
+    const QString marca = MarcaUnica(&figlio);
     QProcessEnvironment delFiglio;
-    delFiglio.insert(QStringLiteral("ORVALDA_FIGLIO_X"), marca);
+    delFiglio.insert(QString::fromLatin1(VariabileFiglio), marca);
     const std::string avvio = AvviaFiglioSulServer(figlio, server, filtro, variabile, valore, delFiglio);
     if (!avvio.empty()) {
         return avvio;
@@ -798,10 +808,7 @@ inline std::string EseguiFiglioSulServer(const ServerX& server, const QString& f
         figlio.waitForFinished();
         return "il processo figlio non finisce:\n" + figlio.readAll().toStdString();
     }
-    while (!ProcessiMarcati(QByteArrayLiteral("ORVALDA_FIGLIO_X=") + marca.toLatin1()).empty() &&
-           !scadenza.hasExpired()) {
-        QThread::msleep(20);
-    }
+    AttendiFineMarcati(QByteArray(VariabileFiglio) + '=' + marca.toLatin1(), scadenza);
     return EsitoDelFiglio(figlio);
 }
 
@@ -1382,15 +1389,14 @@ inline std::string PreparaServer(ServerX& server, const QString& gestore)
         ADD_FAILURE() << server.Errore().toStdString();
         return {};
     }
-    // Named on the root window, a manager may not yet read what comes to it: what reached openbox while it
-    // was still starting waits, unread, until something more reaches it. The program's first windows (the
-    // compaction's, home, the backdrop) stayed unmanaged and unmapped for good, openbox idle in its event
-    // loop (about 1 walk in 80 on two cores loaded well past 5 per core). The program starts once the
-    // manager answered a question; the question is asked anew until it does, each one something more.
-    // The answer is read every 50 ms, the question asked anew every 200: read every few ms, on busy cores
-    // a newly started openbox or metacity stayed idle and silent for seconds at a time, once a whole minute.
+    // Named on the root window, a manager may not yet read what comes to it: what reaches a busy openbox
+    // while it is still starting waits, unread, until something more reaches it, and the program's first
+    // windows (the compaction's, home, the backdrop) would stay unmanaged, openbox idle in its event loop.
+    // The program starts once the manager has answered a question, asked anew until it does, each one
+    // something more. The answer is read every 50 ms: a reader asking the server every few ms keeps a
+    // newly started openbox or metacity idle and silent on busy cores.
     const LettoreX lettore(server.Display());
-    const QDeadlineTimer scadenza(60000);
+    const QDeadlineTimer scadenza(AttesaServerX);
     bool risponde = false;
     while (lettore.Connesso() && !risponde && !scadenza.hasExpired() && lettore.DomandaAlGestore()) {
         const QDeadlineTimer attesa(200);
