@@ -575,8 +575,12 @@ template <typename T> Passo Scrivi(QLineEdit* T::*casella, const QString& testo)
             [casella, testo](QWidget& f) { QTest::keyClicks(static_cast<T&>(f).*casella, testo); }};
 }
 
-// The window has the keyboard: the X server's focus is on it, and Qt knows it active. Then the
-// action, if any.
+// The window has the keyboard: the X server's focus is on it, and the program has read as much: Qt knows
+// it active and not minimised. Qt keeps a window the manager minimised active (the keyboard goes back to
+// the root, and no word of it reaches Qt), and the server gives the keyboard to a window brought back from
+// the taskbar before the program reads its return: a click then finds it minimised for the program, whose
+// boxes open in the middle of the screen, not over it. A user's click reaches the program after its return.
+// Then the action, if any.
 Passo Fuoco(
     const QString& descrizione, std::function<QWidget*()> trova, const supporto::LettoreX& x,
     std::function<void(QWidget&)> azione = [](QWidget&) {})
@@ -585,6 +589,7 @@ Passo Fuoco(
             [trova, &x]() -> QWidget* {
                 QWidget* finestra = trova();
                 return finestra != nullptr && QApplication::activeWindow() == finestra &&
+                               !finestra->isMinimized() &&
                                x.Fuoco() == static_cast<xcb_window_t>(finestra->winId())
                            ? finestra
                            : nullptr;
