@@ -474,8 +474,10 @@ private:
         m_errore.clear();
         m_gestore.setProcessEnvironment(ambiente);
         m_gestore.setProcessChannelMode(QProcess::MergedChannels);
-        // A process group of its own, ended whole with the server.
-        m_gestore.setChildProcessModifier([] { ::setsid(); });
+        // A process group of its own, ended whole with the server. In the test's session: a session of its
+        // own is a scheduling group of its own where the kernel groups each session (autogroup), and on
+        // two busy cores a manager alone in its group waited runnable for seconds without the processor.
+        m_gestore.setChildProcessModifier([] { ::setpgid(0, 0); });
         // Into a file, so that nothing it writes is lost while no one reads it.
         m_gestore.setStandardOutputFile(m_uscita.filePath(QStringLiteral("gestore.txt")));
         if (gestore == QStringLiteral("xfwm4")) {
