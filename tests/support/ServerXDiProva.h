@@ -153,6 +153,12 @@ inline QString MarcaUnica(const void* proprietario)
         .arg(reinterpret_cast<quintptr>(proprietario));
 }
 
+// A mark as it stands in a process's environment: the variable set to the value.
+inline QByteArray VoceMarca(const char* variabile, const QString& valore)
+{
+    return QByteArray(variabile) + '=' + valore.toLatin1();
+}
+
 // Waits until no process carries the mark (ProcessiMarcati), or the time is up: those still running.
 inline std::vector<ProcessoMarcato> AttendiFineMarcati(const QByteArray& voce, const QDeadlineTimer& scadenza)
 {
@@ -732,7 +738,7 @@ private:
 
     // Its processes' mark: the variable ORVALDA_SERVER_X set to a value of this server's only.
     static constexpr const char* VariabileMarca = "ORVALDA_SERVER_X";
-    QByteArray Marca() const { return QByteArray(VariabileMarca) + '=' + m_marca.toLatin1(); }
+    QByteArray Marca() const { return VoceMarca(VariabileMarca, m_marca); }
 
     QString m_marca;
     QProcess m_server;
@@ -810,7 +816,7 @@ inline std::string EseguiFiglioSulServer(const ServerX& server, const QString& f
         figlio.waitForFinished();
         return "il processo figlio non finisce:\n" + figlio.readAll().toStdString();
     }
-    AttendiFineMarcati(QByteArray(VariabileFiglio) + '=' + marca.toLatin1(), scadenza);
+    AttendiFineMarcati(VoceMarca(VariabileFiglio, marca), scadenza);
     return EsitoDelFiglio(figlio);
 }
 
