@@ -8,6 +8,7 @@
 #include "ServiziRegioneProva.h"
 #include "platform/RichiestaServizio.h"
 #include "platform/TestoAnsi.h"
+#include "support/AttesaServizi.h"
 #include "support/ContestoDiProva.h"
 #include "support/FinestreDiProva.h"
 
@@ -143,7 +144,8 @@ struct Richiesta
     {
         EXPECT_TRUE(servizi.Avvia());
         c = std::make_unique<ContestoDiProva>(
-            QStringList(), "[CONNESSIONE]\n" + servizi.SezioneConnessione() + "AttesaServizi=1\n");
+            QStringList(), "[CONNESSIONE]\n" + servizi.SezioneConnessione() +
+                               supporto::RigaAttesaServizi(supporto::AttesaLunga));
     }
     platform::EsitoServizio Esegui(bool messaggioConnessione = false,
                                    const QString& servizio = "serTORVEXIN_ListaPratiche.jsp",
@@ -196,11 +198,14 @@ TEST(EseguiRichiesta, OgniFallimentoESegnalatoUnaVoltaConIlMessaggioDellaConvenz
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.nome);
         Richiesta r;
+        const supporto::AttesaServiziImpostata attesa(r.c->ctx(), caso.comportamento == Comportamento::Lento
+                                                                      ? supporto::AttesaBreve
+                                                                      : supporto::AttesaLunga);
         r.servizi.ImpostaComportamento("lista", caso.comportamento);
         const auto esito = r.Esegui();
         EXPECT_FALSE(esito.riuscita);
         EXPECT_TRUE(esito.risposta.isEmpty());
-        ASSERT_EQ(r.c->messaggi.Mostrati().size(), 1u);
+        ASSERT_EQ(r.c->messaggi.Mostrati().size(), 1u) << r.c->messaggi.Elenco();
         EXPECT_EQ(r.c->messaggi.Ultimo().titolo, QString::fromUtf8(caso.titolo));
         EXPECT_EQ(r.c->messaggi.Ultimo().icona, platform::Icona::Critico);
         EXPECT_TRUE(r.c->messaggi.Ultimo().testo.startsWith(QString::fromUtf8(caso.inizio)))
@@ -270,7 +275,7 @@ TEST(EseguiRichiesta, UnBundleTagliatoOConUnByteInPiuEUnErroreDiTrasmissione)
         EXPECT_FALSE(esito.riuscita);
         EXPECT_TRUE(esito.carico.isEmpty());
         EXPECT_EQ(r.c->ctx().EsitoTrasferimento, "False");
-        ASSERT_EQ(r.c->messaggi.Mostrati().size(), 1u);
+        ASSERT_EQ(r.c->messaggi.Mostrati().size(), 1u) << r.c->messaggi.Elenco();
         EXPECT_EQ(r.c->messaggi.Ultimo().titolo, "Errore di trasmissione");
         const QString inizio = "Si è verificato un errore in trasmissione, 12030 : I dati scaricati sono "
                                "incompleti: il server ha annunciato " +
@@ -324,9 +329,6 @@ TEST(EseguiRichiesta, IlServerSpentoPuoAggiungereIlMessaggioDiConnessione)
 TEST(EseguiRichiesta, UnaRispostaSenzaFineEUnSoloErroreDiTrasmissione)
 {
     Richiesta r;
-    // A wait long enough for the limit to come first on a busy machine.
-    r.c = std::make_unique<ContestoDiProva>(
-        QStringList(), "[CONNESSIONE]\n" + r.servizi.SezioneConnessione() + "AttesaServizi=120\n");
     r.servizi.ImpostaGuasto(
         (QString::fromLatin1(ServiziRegioneProva::PercorsoBase) + "TORVEXIN/serTORVEXIN_ListaPratiche.jsp")
             .toStdString(),
@@ -335,7 +337,7 @@ TEST(EseguiRichiesta, UnaRispostaSenzaFineEUnSoloErroreDiTrasmissione)
     EXPECT_FALSE(esito.riuscita);
     EXPECT_TRUE(esito.risposta.isEmpty());
     EXPECT_EQ(r.c->ctx().EsitoTrasferimento, "False");
-    ASSERT_EQ(r.c->messaggi.Mostrati().size(), 1u);
+    ASSERT_EQ(r.c->messaggi.Mostrati().size(), 1u) << r.c->messaggi.Elenco();
     EXPECT_EQ(r.c->messaggi.Ultimo().titolo, "Errore di trasmissione");
     EXPECT_EQ(r.c->messaggi.Ultimo().testo,
               "Si è verificato un errore in trasmissione, 12152 : Risposta del server non valida: supera la "
