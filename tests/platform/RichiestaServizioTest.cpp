@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
+#include <thread>
 
 #include <QFile>
 
@@ -149,7 +151,8 @@ struct Richiesta
     }
     platform::EsitoServizio Esegui(bool messaggioConnessione = false,
                                    const QString& servizio = "serTORVEXIN_ListaPratiche.jsp",
-                                   const QByteArray& corpo = "gruppo=Z&codice=9001")
+                                   const QByteArray& corpo = "gruppo=Z&codice=9001",
+                                   const platform::OsservatoreTrasferimento& osservatore = {})
     {
         platform::RichiestaServizio richiesta;
         richiesta.indirizzo = servizi.BasePath() + "TORVEXIN/" + servizio;
@@ -157,7 +160,7 @@ struct Richiesta
         richiesta.corpo = corpo;
         richiesta.collegamentoFallito = true;
         richiesta.messaggioConnessione = messaggioConnessione;
-        return platform::EseguiRichiesta(c->ctx(), richiesta);
+        return platform::EseguiRichiesta(c->ctx(), richiesta, osservatore);
     }
 };
 
@@ -325,24 +328,38 @@ TEST(EseguiRichiesta, IlServerSpentoPuoAggiungereIlMessaggioDiConnessione)
 }
 
 // A request that names no limit of its own has the data downloads' one: a server that never stops
-// sending is one transfer error, even where a connection error would follow the others.
+// sending is one transfer error, even where a connection error would follow the others. So it is for
+// a program that takes nothing of the answer for seconds, as one starved of a processor on a busy
+// machine does: the server waits for it (longer than the 5 s after which the server's library would
+// drop it) and the answer still stops at the limit.
 TEST(EseguiRichiesta, UnaRispostaSenzaFineEUnSoloErroreDiTrasmissione)
 {
-    Richiesta r;
-    r.servizi.ImpostaGuasto(
-        (QString::fromLatin1(ServiziRegioneProva::PercorsoBase) + "TORVEXIN/serTORVEXIN_ListaPratiche.jsp")
-            .toStdString(),
-        strumenti::Guasto::SenzaFine);
-    const auto esito = r.Esegui(true);
-    EXPECT_FALSE(esito.riuscita);
-    EXPECT_TRUE(esito.risposta.isEmpty());
-    EXPECT_EQ(r.c->ctx().EsitoTrasferimento, "False");
-    ASSERT_EQ(r.c->messaggi.Mostrati().size(), 1u) << r.c->messaggi.Elenco();
-    EXPECT_EQ(r.c->messaggi.Ultimo().titolo, "Errore di trasmissione");
-    EXPECT_EQ(r.c->messaggi.Ultimo().testo,
-              "Si è verificato un errore in trasmissione, 12152 : Risposta del server non valida: supera la "
-              "dimensione massima prevista per questo servizio (64 MB) ed è stata scartata senza leggerla");
-    EXPECT_FALSE(QFile::exists(r.c->cartella.File("ErrServer.html")));
+    for (const int fermo : {0, 6}) {
+        SCOPED_TRACE(fermo);
+        Richiesta r;
+        r.servizi.ImpostaGuasto(
+            (QString::fromLatin1(ServiziRegioneProva::PercorsoBase) + "TORVEXIN/serTORVEXIN_ListaPratiche.jsp")
+                .toStdString(),
+            strumenti::Guasto::SenzaFine);
+        platform::OsservatoreTrasferimento osservatore;
+        bool fermato = false;
+        osservatore.Avanzamento = [&](int, int) {
+            if (!fermato) {
+                fermato = true;
+                std::this_thread::sleep_for(std::chrono::seconds(fermo));
+            }
+        };
+        const auto esito = r.Esegui(true, "serTORVEXIN_ListaPratiche.jsp", "gruppo=Z&codice=9001", osservatore);
+        EXPECT_FALSE(esito.riuscita);
+        EXPECT_TRUE(esito.risposta.isEmpty());
+        EXPECT_EQ(r.c->ctx().EsitoTrasferimento, "False");
+        ASSERT_EQ(r.c->messaggi.Mostrati().size(), 1u) << r.c->messaggi.Elenco();
+        EXPECT_EQ(r.c->messaggi.Ultimo().titolo, "Errore di trasmissione");
+        EXPECT_EQ(r.c->messaggi.Ultimo().testo,
+                  "Si è verificato un errore in trasmissione, 12152 : Risposta del server non valida: supera la "
+                  "dimensione massima prevista per questo servizio (64 MB) ed è stata scartata senza leggerla");
+        EXPECT_FALSE(QFile::exists(r.c->cartella.File("ErrServer.html")));
+    }
 }
 
 TEST(EseguiRichiesta, IlCertificatoNonRiconosciutoNonChiedeDiInstallarneUno)
