@@ -169,8 +169,6 @@ TEST_F(AccessoRevisoreTest, AccessoSoloConLaPasswordGiusta)
     };
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.nome);
-        const supporto::AttesaServiziImpostata attesa(
-            *c, caso.risposta == Risp::Lenta ? supporto::AttesaBreve : supporto::AttesaLunga);
         c.messaggi.Azzera();
         servizi.PasswordRevisore.Imposta(caso.risposta);
         const std::size_t richieste = servizi.PasswordRevisore.Corpi().size();
