@@ -101,8 +101,6 @@ TEST_F(StampaVerbaleTest, PrimaStampa)
 TEST_F(StampaVerbaleTest, OgniGuastoDelServizioDellaDataUnSoloMessaggio)
 {
     using strumenti::Guasto;
-    ctx().FileINI.SetSezione(QStringLiteral("CONNESSIONE"));
-    ctx().FileINI.Scrivi(QStringLiteral("AttesaServizi"), QStringLiteral("1"));
     // The instalments' refresh before the date is a download of its own, done whatever follows: a
     // first attempt brings them, so that each case starts from the same data.
     s.servizi.ImpostaGuasto(strumenti::VerbaleRevisoreProva::PercorsoLeggiData, Guasto::Rifiuto);
@@ -121,7 +119,7 @@ TEST_F(StampaVerbaleTest, OgniGuastoDelServizioDellaDataUnSoloMessaggio)
          {"Errore di trasmissione", "supera la dimensione massima prevista per questo servizio"}},
     };
     supporto::ProvaOgniGuasto(
-        s.servizi, strumenti::VerbaleRevisoreProva::PercorsoLeggiData, messaggi(), db(),
+        s.servizi, strumenti::VerbaleRevisoreProva::PercorsoLeggiData, ctx(), messaggi(), db(),
         s.c->cartella.Percorso(), attesi,
         [&] {
             Conferma();

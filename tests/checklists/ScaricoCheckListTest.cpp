@@ -260,7 +260,8 @@ TEST(ScaricoCheckList, InDebugSiSceglieIlDatabaseDiProva)
     prova::ProgettoCheckList p({"DEBUG"});
     // The test address names the stand-in's number service under the test token.
     p.s.c->cartella.ScriviIni(QStringLiteral("[CONNESSIONE]\n") + p.s.servizi.SezioneConnessione() +
-                              QStringLiteral("AttesaServizi=2\n[scaricoTEST]\nSCARICO_NUM_CHECK_LISTtest=") +
+                              supporto::RigaAttesaServizi(supporto::AttesaLunga) +
+                              QStringLiteral("[scaricoTEST]\nSCARICO_NUM_CHECK_LISTtest=") +
                               p.s.servizi.BasePath() +
                               QStringLiteral("TORVEXIN/serTORVEXIN_NumCheckList.jsp?db=PELVANtest\n"));
     QStringList domande;
@@ -388,14 +389,12 @@ TEST(ScaricoCheckList, OgniGuastoDelServerUnSoloMessaggioENienteScritto)
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.nome);
         prova::ProgettoCheckList p;
-        p.ctx().FileINI.SetSezione(QStringLiteral("CONNESSIONE"));
-        p.ctx().FileINI.Scrivi(QStringLiteral("AttesaServizi"), QStringLiteral("1"));
         if (QString::fromLatin1(caso.servizio) == QLatin1String(strumenti::CheckListProva::PercorsoVoci)) {
             p.Testata(12, 4711);
         }
         FinestraFinta finestra;
         ScaricoCheckList scarico(p.ctx(), finestra.Interfaccia());
-        supporto::ProvaOgniGuasto(p.s.servizi, percorso(caso.servizio), p.messaggi(), p.db(),
+        supporto::ProvaOgniGuasto(p.s.servizi, percorso(caso.servizio), p.ctx(), p.messaggi(), p.db(),
                                   p.s.c->cartella.Percorso(), attesi(caso.servizio), [&] {
                                       caso.scarica(p, scarico);
                                       EXPECT_TRUE(finestra.abilitata);

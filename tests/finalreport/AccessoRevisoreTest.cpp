@@ -26,7 +26,7 @@ protected:
         servizi.Avvia();
         c.cartella.ScriviIni(QStringLiteral("[BaseDati]\nDatabase=\nCartellaCopie=") +
                              QDir::toNativeSeparators(Copie()) + QStringLiteral("\n[CONNESSIONE]\n") +
-                             servizi.SezioneConnessione() + QStringLiteral("AttesaServizi=1\n"));
+                             servizi.SezioneConnessione() + supporto::RigaAttesaServizi(supporto::AttesaLunga));
     }
 
     QString Copie() const { return c.cartella.File(QStringLiteral("copie")); }
@@ -78,6 +78,8 @@ TEST_F(AccessoRevisoreTest, RisposteDelServizioDellaPassword)
     };
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.nome);
+        const supporto::AttesaServiziImpostata attesa(
+            *c, caso.risposta == Risp::Lenta ? supporto::AttesaBreve : supporto::AttesaLunga);
         c.messaggi.Azzera();
         servizi.PasswordRevisore.Imposta(caso.risposta);
         const finalreport::PasswordScaricata scaricata = finalreport::ScaricaPasswordRevisore(*c);
@@ -112,7 +114,7 @@ TEST_F(AccessoRevisoreTest, OgniGuastoDelServizioUnSoloMessaggioENessunAccesso)
         {Guasto::Enorme,
          {"Errore di trasmissione", "supera la dimensione massima prevista per questo servizio"}},
     };
-    supporto::ProvaOgniGuasto(servizi, strumenti::PasswordRevisoreProva::Percorso, c.messaggi, db(),
+    supporto::ProvaOgniGuasto(servizi, strumenti::PasswordRevisoreProva::Percorso, *c, c.messaggi, db(),
                               c.cartella.Percorso(), attesi, [this] {
                                   const Esito esito = Accedi("qualcosa");
                                   EXPECT_TRUE(esito.chiusa);

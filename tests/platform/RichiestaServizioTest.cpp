@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
+#include <thread>
 
 #include <QFile>
 
 #include "ServiziRegioneProva.h"
 #include "platform/RichiestaServizio.h"
 #include "platform/TestoAnsi.h"
+#include "support/AttesaServizi.h"
 #include "support/ContestoDiProva.h"
 #include "support/FinestreDiProva.h"
 
@@ -143,11 +146,13 @@ struct Richiesta
     {
         EXPECT_TRUE(servizi.Avvia());
         c = std::make_unique<ContestoDiProva>(
-            QStringList(), "[CONNESSIONE]\n" + servizi.SezioneConnessione() + "AttesaServizi=1\n");
+            QStringList(), "[CONNESSIONE]\n" + servizi.SezioneConnessione() +
+                               supporto::RigaAttesaServizi(supporto::AttesaLunga));
     }
     platform::EsitoServizio Esegui(bool messaggioConnessione = false,
                                    const QString& servizio = "serTORVEXIN_ListaPratiche.jsp",
-                                   const QByteArray& corpo = "gruppo=Z&codice=9001")
+                                   const QByteArray& corpo = "gruppo=Z&codice=9001",
+                                   const platform::OsservatoreTrasferimento& osservatore = {})
     {
         platform::RichiestaServizio richiesta;
         richiesta.indirizzo = servizi.BasePath() + "TORVEXIN/" + servizio;
@@ -155,7 +160,7 @@ struct Richiesta
         richiesta.corpo = corpo;
         richiesta.collegamentoFallito = true;
         richiesta.messaggioConnessione = messaggioConnessione;
-        return platform::EseguiRichiesta(c->ctx(), richiesta);
+        return platform::EseguiRichiesta(c->ctx(), richiesta, osservatore);
     }
 };
 
@@ -196,11 +201,14 @@ TEST(EseguiRichiesta, OgniFallimentoESegnalatoUnaVoltaConIlMessaggioDellaConvenz
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.nome);
         Richiesta r;
+        const supporto::AttesaServiziImpostata attesa(r.c->ctx(), caso.comportamento == Comportamento::Lento
+                                                                      ? supporto::AttesaBreve
+                                                                      : supporto::AttesaLunga);
         r.servizi.ImpostaComportamento("lista", caso.comportamento);
         const auto esito = r.Esegui();
         EXPECT_FALSE(esito.riuscita);
         EXPECT_TRUE(esito.risposta.isEmpty());
-        ASSERT_EQ(r.c->messaggi.Mostrati().size(), 1u);
+        ASSERT_EQ(r.c->messaggi.Mostrati().size(), 1u) << r.c->messaggi.Elenco();
         EXPECT_EQ(r.c->messaggi.Ultimo().titolo, QString::fromUtf8(caso.titolo));
         EXPECT_EQ(r.c->messaggi.Ultimo().icona, platform::Icona::Critico);
         EXPECT_TRUE(r.c->messaggi.Ultimo().testo.startsWith(QString::fromUtf8(caso.inizio)))
@@ -270,7 +278,7 @@ TEST(EseguiRichiesta, UnBundleTagliatoOConUnByteInPiuEUnErroreDiTrasmissione)
         EXPECT_FALSE(esito.riuscita);
         EXPECT_TRUE(esito.carico.isEmpty());
         EXPECT_EQ(r.c->ctx().EsitoTrasferimento, "False");
-        ASSERT_EQ(r.c->messaggi.Mostrati().size(), 1u);
+        ASSERT_EQ(r.c->messaggi.Mostrati().size(), 1u) << r.c->messaggi.Elenco();
         EXPECT_EQ(r.c->messaggi.Ultimo().titolo, "Errore di trasmissione");
         const QString inizio = "Si è verificato un errore in trasmissione, 12030 : I dati scaricati sono "
                                "incompleti: il server ha annunciato " +
@@ -320,27 +328,38 @@ TEST(EseguiRichiesta, IlServerSpentoPuoAggiungereIlMessaggioDiConnessione)
 }
 
 // A request that names no limit of its own has the data downloads' one: a server that never stops
-// sending is one transfer error, even where a connection error would follow the others.
+// sending is one transfer error, even where a connection error would follow the others. So it is for
+// a program that takes nothing of the answer for seconds, as one starved of a processor on a busy
+// machine does: the server waits for it (longer than the 5 s after which the server's library would
+// drop it) and the answer still stops at the limit.
 TEST(EseguiRichiesta, UnaRispostaSenzaFineEUnSoloErroreDiTrasmissione)
 {
-    Richiesta r;
-    // A wait long enough for the limit to come first on a busy machine.
-    r.c = std::make_unique<ContestoDiProva>(
-        QStringList(), "[CONNESSIONE]\n" + r.servizi.SezioneConnessione() + "AttesaServizi=120\n");
-    r.servizi.ImpostaGuasto(
-        (QString::fromLatin1(ServiziRegioneProva::PercorsoBase) + "TORVEXIN/serTORVEXIN_ListaPratiche.jsp")
-            .toStdString(),
-        strumenti::Guasto::SenzaFine);
-    const auto esito = r.Esegui(true);
-    EXPECT_FALSE(esito.riuscita);
-    EXPECT_TRUE(esito.risposta.isEmpty());
-    EXPECT_EQ(r.c->ctx().EsitoTrasferimento, "False");
-    ASSERT_EQ(r.c->messaggi.Mostrati().size(), 1u);
-    EXPECT_EQ(r.c->messaggi.Ultimo().titolo, "Errore di trasmissione");
-    EXPECT_EQ(r.c->messaggi.Ultimo().testo,
-              "Si è verificato un errore in trasmissione, 12152 : Risposta del server non valida: supera la "
-              "dimensione massima prevista per questo servizio (64 MB) ed è stata scartata senza leggerla");
-    EXPECT_FALSE(QFile::exists(r.c->cartella.File("ErrServer.html")));
+    for (const int fermo : {0, 6}) {
+        SCOPED_TRACE(fermo);
+        Richiesta r;
+        r.servizi.ImpostaGuasto(
+            (QString::fromLatin1(ServiziRegioneProva::PercorsoBase) + "TORVEXIN/serTORVEXIN_ListaPratiche.jsp")
+                .toStdString(),
+            strumenti::Guasto::SenzaFine);
+        platform::OsservatoreTrasferimento osservatore;
+        bool fermato = false;
+        osservatore.Avanzamento = [&](int, int) {
+            if (!fermato) {
+                fermato = true;
+                std::this_thread::sleep_for(std::chrono::seconds(fermo));
+            }
+        };
+        const auto esito = r.Esegui(true, "serTORVEXIN_ListaPratiche.jsp", "gruppo=Z&codice=9001", osservatore);
+        EXPECT_FALSE(esito.riuscita);
+        EXPECT_TRUE(esito.risposta.isEmpty());
+        EXPECT_EQ(r.c->ctx().EsitoTrasferimento, "False");
+        ASSERT_EQ(r.c->messaggi.Mostrati().size(), 1u) << r.c->messaggi.Elenco();
+        EXPECT_EQ(r.c->messaggi.Ultimo().titolo, "Errore di trasmissione");
+        EXPECT_EQ(r.c->messaggi.Ultimo().testo,
+                  "Si è verificato un errore in trasmissione, 12152 : Risposta del server non valida: supera la "
+                  "dimensione massima prevista per questo servizio (64 MB) ed è stata scartata senza leggerla");
+        EXPECT_FALSE(QFile::exists(r.c->cartella.File("ErrServer.html")));
+    }
 }
 
 TEST(EseguiRichiesta, IlCertificatoNonRiconosciutoNonChiedeDiInstallarneUno)

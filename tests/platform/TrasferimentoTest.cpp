@@ -5,6 +5,7 @@
 
 #include "ServiziRegioneProva.h"
 #include "platform/Trasferimento.h"
+#include "support/AttesaServizi.h"
 #include "support/MotoreBrowserAssente.h"
 #include "support/SondaAllocazioni.h"
 
@@ -136,7 +137,7 @@ TEST(Trasferimento, PostaIlCorpoConLIntestazioneDelModuloERiceveLaRispostaIntera
         valori.push_back(valore);
         massimo = massimoBarra;
     };
-    Trasferimento trasferimento(10);
+    Trasferimento trasferimento(supporto::AttesaLunga);
     const platform::EsitoTrasferimento esito = trasferimento.Posta(indirizzo, "a=1&b=2", osservatore);
 
     ASSERT_TRUE(esito.esito);
@@ -186,7 +187,8 @@ TEST(Trasferimento, OgniGuastoDelTrasportoHaIlSuoCodiceENessunaRisposta)
         if (!caso.avviato) {
             servizi.Ferma();
         }
-        Trasferimento trasferimento(1);
+        Trasferimento trasferimento(caso.comportamento == Comportamento::Lento ? supporto::AttesaBreve
+                                                                               : supporto::AttesaLunga);
         const platform::EsitoTrasferimento esito = trasferimento.Posta(indirizzo, QByteArray());
         EXPECT_FALSE(esito.esito);
         EXPECT_EQ(esito.codiceErrore, caso.codice);
@@ -222,7 +224,7 @@ TEST(Trasferimento, UnaRispostaOltreIlLimiteVieneScartataSenzaLeggerla)
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.nome);
-        Trasferimento trasferimento(20);
+        Trasferimento trasferimento(supporto::AttesaLunga);
         trasferimento.ImpostaLimiteRisposta(caso.limite);
         const platform::EsitoTrasferimento esito = trasferimento.Posta(caso.indirizzo, "a=1");
         if (caso.attesi < 0) {
@@ -252,7 +254,7 @@ TEST(Trasferimento, UnaRispostaSenzaFineSiFermaAlLimitePredefinito)
     for (const QUrl& indirizzo : {posta, documento}) {
         servizi.ImpostaGuasto(indirizzo.path().toStdString(), strumenti::Guasto::SenzaFine);
     }
-    Trasferimento trasferimento(60);
+    Trasferimento trasferimento(supporto::AttesaLunga);
     ASSERT_EQ(trasferimento.LimiteRisposta(), Trasferimento::LimiteRispostaPredefinito);
     for (const bool perPosta : {true, false}) {
         SCOPED_TRACE(perPosta ? "post" : "download");
@@ -288,7 +290,7 @@ TEST(Trasferimento, UnCertificatoAggiuntoDalProgrammaVieneAccettato)
     ASSERT_TRUE(servizi.Avvia(0, certificato, chiave));
     QFile file(certificato);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    Trasferimento trasferimento(10);
+    Trasferimento trasferimento(supporto::AttesaLunga);
     trasferimento.AggiungiCertificatiCA(file.readAll());
     const auto esito = trasferimento.Posta(Servizio(servizi, "serTORVEXIN_ListaPratiche.jsp"),
                                            "gruppo=Z&codice=9001");
@@ -308,7 +310,7 @@ TEST(Trasferimento, ScaricaUnaRisorsaSoloConUnoStatoDiSuccesso)
 {
     ServiziRegioneProva servizi(ORVALDA_CARTELLA_DEMO);
     ASSERT_TRUE(servizi.Avvia());
-    Trasferimento trasferimento(10);
+    Trasferimento trasferimento(supporto::AttesaLunga);
     const QString cartella = servizi.Origine() + QString::fromLatin1(strumenti::VerbaleRevisoreProva::CartellaCertificazione);
     const platform::EsitoTrasferimento documento =
         trasferimento.Scarica(QUrl(cartella + QString::fromLatin1(strumenti::VerbaleRevisoreProva::NomeCertificazione)));
@@ -342,7 +344,7 @@ TEST(Trasferimento, UnRinvioNonVieneSeguito)
     for (const QUrl& indirizzo : {posta, scarico}) {
         servizi.ImpostaRinvio(indirizzo.path().toStdString(), altrove.Origine().toStdString() + documento);
     }
-    Trasferimento trasferimento(10);
+    Trasferimento trasferimento(supporto::AttesaLunga);
     for (const bool perPosta : {true, false}) {
         SCOPED_TRACE(perPosta ? "post" : "download");
         const platform::EsitoTrasferimento esito =

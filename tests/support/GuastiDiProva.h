@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <QStringList>
 
 #include "ServiziRegioneProva.h"
+#include "support/AttesaServizi.h"
 #include "support/ContenutoDatabase.h"
 #include "platform/Contesto.h"
 #include "platform/Database.h"
@@ -41,6 +43,14 @@ inline const std::vector<GuastoDelServer>& GuastiDelServer()
     return guasti;
 }
 
+// The services' wait a run under a fault gets: the short one where the server never answers and the
+// wait is what ends the request; for every other fault one that a busy machine does not reach before
+// the answer, its size limit or its drop.
+inline int AttesaPerGuasto(strumenti::Guasto guasto)
+{
+    return guasto == strumenti::Guasto::Silenzio ? AttesaBreve : AttesaLunga;
+}
+
 // Every file under a folder, by its path from there, to tell that a failed request left no file
 // behind (the page of a server's error excepted: it is the one file the services write then).
 inline QStringList FileSotto(const QString& cartella, bool anchePaginaErrore = false)
@@ -63,11 +73,7 @@ inline QStringList FileSotto(const QString& cartella, bool anchePaginaErrore = f
 inline void ExpectUnSoloMessaggio(const MessaggiScriptati& messaggi, const QString& titolo,
                                   std::size_t domande = 0)
 {
-    QStringList tutti;
-    for (const MessaggioMostrato& m : messaggi.Mostrati()) {
-        tutti << QLatin1Char('[') + m.titolo + QStringLiteral("] ") + m.testo;
-    }
-    ASSERT_EQ(messaggi.Mostrati().size(), domande + 1) << tutti.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(messaggi.Mostrati().size(), domande + 1) << messaggi.Elenco();
     const MessaggioMostrato& messaggio = messaggi.Mostrati().back();
     EXPECT_EQ(messaggio.titolo, titolo) << messaggio.testo.toStdString();
     EXPECT_EQ(messaggio.icona, platform::Icona::Critico) << messaggio.testo.toStdString();
@@ -89,15 +95,17 @@ struct AttesoPerGuasto
 using AttesiPerGuasto = std::map<strumenti::Guasto, AttesoPerGuasto>;
 
 // Runs a service once under each fault of the server, set on the path (or a bridge's target path),
-// and checks each run: one message as expected (after the questions answered before it), the
-// database and the folder as they were, but for the error page an HTML answer leaves ("ERRORE").
+// with the context's wait for that fault (AttesaPerGuasto), and checks each run: one message as
+// expected (after the questions answered before it), the database and the folder as they were, but
+// for the error page an HTML answer leaves ("ERRORE").
 inline void ProvaOgniGuasto(strumenti::ServiziRegioneProva& servizi, const std::string& percorso,
-                            MessaggiScriptati& messaggi, platform::Database& database,
+                            platform::Contesto& ctx, MessaggiScriptati& messaggi, platform::Database& database,
                             const QString& cartella, const AttesiPerGuasto& attesi,
                             const std::function<void()>& prova, std::size_t domande = 0)
 {
     for (const GuastoDelServer& guasto : GuastiDelServer()) {
         SCOPED_TRACE(guasto.nome);
+        const AttesaServiziImpostata attesa(ctx, AttesaPerGuasto(guasto.guasto));
         servizi.ImpostaGuasto(percorso, guasto.guasto);
         const QString pagina = QDir(cartella).filePath(QStringLiteral("ErrServer.html"));
         QFile::remove(pagina);
@@ -133,18 +141,15 @@ inline std::string PercorsoServizio(const char* servizio)
 // saying that the answer passed the service's limit, in the program's own words, followed only by
 // the notices the service adds after any failure (seguiti); the database (when given) and the folder
 // (when given) as they were; and the stream cut soon after the limit: what the server sent is what
-// the program read, but for what the connection's buffers held when it closed. The wait is made long
-// enough for the limit to come first on a busy machine.
+// the program read, but for what the connection's buffers held when it closed. The wait is the long
+// one, so that the limit comes first on a busy machine.
 inline void ProvaRispostaSenzaFine(strumenti::ServiziRegioneProva& servizi, const std::string& percorso,
                                    platform::Contesto& ctx, MessaggiScriptati& messaggi,
                                    platform::Database* database, const QString& cartella, qint64 limite,
                                    const std::function<void()>& prova, std::size_t domande = 0,
                                    std::size_t seguiti = 0)
 {
-    const QString sezione = ctx.FileINI.Sezione();
-    ctx.FileINI.SetSezione(QStringLiteral("CONNESSIONE"));
-    const QString attesa = ctx.FileINI.Leggi(QStringLiteral("AttesaServizi"), QString());
-    ctx.FileINI.Scrivi(QStringLiteral("AttesaServizi"), QStringLiteral("120"));
+    std::optional<AttesaServiziImpostata> attesa(std::in_place, ctx, AttesaLunga);
     servizi.ImpostaGuasto(percorso, strumenti::Guasto::SenzaFine);
     messaggi.Azzera();
     const std::map<QString, QStringList> contenuto =
@@ -156,15 +161,9 @@ inline void ProvaRispostaSenzaFine(strumenti::ServiziRegioneProva& servizi, cons
 
     const std::size_t inviati = servizi.InviatiSenzaFine() - prima;
     servizi.ImpostaGuasto(percorso, strumenti::Guasto::Nessuno);
-    ctx.FileINI.Scrivi(QStringLiteral("AttesaServizi"), attesa);
-    ctx.FileINI.SetSezione(sezione);
+    attesa.reset();
 
-    QStringList tutti;
-    for (const MessaggioMostrato& m : messaggi.Mostrati()) {
-        tutti << QLatin1Char('[') + m.titolo + QStringLiteral("] ") + m.testo;
-    }
-    ASSERT_EQ(messaggi.Mostrati().size(), domande + 1 + seguiti)
-        << tutti.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(messaggi.Mostrati().size(), domande + 1 + seguiti) << messaggi.Elenco();
     const MessaggioMostrato& errore = messaggi.Mostrati().at(domande);
     EXPECT_EQ(errore.titolo, QStringLiteral("Errore di trasmissione"));
     EXPECT_EQ(errore.icona, platform::Icona::Critico);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <QThread>
 
 namespace supporto {
@@ -13,6 +14,15 @@ const MessaggioMostrato& MessaggiScriptati::Ultimo() const
         throw std::logic_error("nessun messaggio mostrato");
     }
     return m_mostrati.back();
+}
+
+std::string MessaggiScriptati::Elenco(qsizetype lunghezza) const
+{
+    QStringList righe;
+    for (const MessaggioMostrato& m : m_mostrati) {
+        righe << QLatin1Char('[') + m.titolo + QStringLiteral("] ") + m.testo.left(lunghezza);
+    }
+    return righe.join(QLatin1Char('\n')).toStdString();
 }
 
 void MessaggiScriptati::Azzera()

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <QString>
@@ -28,6 +29,9 @@ public:
 
     const std::vector<MessaggioMostrato>& Mostrati() const { return m_mostrati; }
     const MessaggioMostrato& Ultimo() const;
+    // Every message shown, a line each as "[title] text" (each text cut at `lunghezza` characters),
+    // for a failed check to say what reached the user.
+    std::string Elenco(qsizetype lunghezza = 300) const;
     int NumeroBeep() const { return m_beep; }
     bool RisposteEsaurite() const { return m_risposte.empty(); }
     void Azzera();

@@ -4,6 +4,7 @@
 
 #include "PaginaHttpProva.h"
 #include "ServiziRegioneProva.h"
+#include "support/AttesaServizi.h"
 #include "support/ContestoDiProva.h"
 
 namespace supporto {
@@ -11,7 +12,7 @@ namespace supporto {
 using strumenti::PaginaHttp;
 
 // The stand-in of the region's services on a free port with the demo data, and a program
-// context whose settings file points at it.
+// context whose settings file points at it, with the long wait.
 struct ServiziDiProva
 {
     strumenti::ServiziRegioneProva servizi{ORVALDA_CARTELLA_DEMO};
@@ -23,7 +24,7 @@ struct ServiziDiProva
         servizi.Avvia();
         c = std::make_unique<ContestoDiProva>(
             argomenti, QStringLiteral("[BaseDati]\nDatabase=\n[CONNESSIONE]\n") +
-                           servizi.SezioneConnessione() + QStringLiteral("AttesaServizi=2\n") +
+                           servizi.SezioneConnessione() + RigaAttesaServizi(AttesaLunga) +
                            strumenti::VerbaleRevisoreProva::SezioneCertificazione(servizi.Origine()));
     }
     platform::Contesto& ctx() { return c->ctx(); }

@@ -206,8 +206,6 @@ TEST_F(Versione, UnErroreDiTrasferimentoLasciaLaRispostaVuota)
 TEST_F(Versione, OgniGuastoDelServizioUnSoloMessaggio)
 {
     using strumenti::Guasto;
-    c->FileINI.SetSezione(QStringLiteral("CONNESSIONE"));
-    c->FileINI.Scrivi(QStringLiteral("AttesaServizi"), QStringLiteral("1"));
     const QString formato = "La risposta non è formattata correttamente.";
     const QString vuota = "La risposta non contiene alcuna informazione.";
     const supporto::AttesiPerGuasto attesi = {
@@ -221,7 +219,7 @@ TEST_F(Versione, OgniGuastoDelServizioUnSoloMessaggio)
     };
     for (const VarianteVersione variante : {VarianteVersione::Rendiconto, VarianteVersione::Dichiarazione}) {
         SCOPED_TRACE(static_cast<int>(variante));
-        supporto::ProvaOgniGuasto(servizi, strumenti::TrasmissioniProva::PercorsoVersione, c.messaggi, db(),
+        supporto::ProvaOgniGuasto(servizi, strumenti::TrasmissioniProva::PercorsoVersione, *c, c.messaggi, db(),
                                   c.cartella.Percorso(), attesi,
                                   [&] { EXPECT_FALSE(transmission::ControllaVersione(*c, variante)); });
     }

@@ -145,7 +145,7 @@ TEST_F(Invio, PonteCorpoERisposte)
 class GuastiInvio : public ::testing::Test, public prova::ConServizi, public prova::DichiarazioneDiProva
 {
 protected:
-    GuastiInvio() : prova::DichiarazioneDiProva({}, Ini(1)) {}
+    GuastiInvio() : prova::DichiarazioneDiProva({}, Ini()) {}
 };
 
 TEST_F(GuastiInvio, LUploadDiceOgniGuastoUnaVoltaELAllegatoRestaDaRinviare)
@@ -164,7 +164,7 @@ TEST_F(GuastiInvio, LUploadDiceOgniGuastoUnaVoltaELAllegatoRestaDaRinviare)
         {Guasto::Enorme,
          {"Errore di trasmissione", "supera la dimensione massima prevista per questo servizio"}},
     };
-    supporto::ProvaOgniGuasto(servizi, strumenti::TrasmissioniProva::PercorsoUpload, c.messaggi, db(),
+    supporto::ProvaOgniGuasto(servizi, strumenti::TrasmissioniProva::PercorsoUpload, *c, c.messaggi, db(),
                               c.cartella.Percorso(), attesi, [&] {
                                   EXPECT_FALSE(transmission::InviaAllegato(*c, allegato.nomeFile));
                                   EXPECT_EQ(c->EsitoTrasferimento == "True",
@@ -194,7 +194,7 @@ TEST_F(GuastiInvio, IlControlloDelPeriodoDiceOgniGuastoUnaVoltaENonDecideNulla)
         (QString::fromLatin1(strumenti::ServiziRegioneProva::PercorsoBase) + QStringLiteral("TORVEXIN/") +
          QString::fromLatin1(strumenti::TrasmissioniProva::ObiettivoDpsInviate))
             .toStdString();
-    supporto::ProvaOgniGuasto(servizi, obiettivo, c.messaggi, db(), c.cartella.Percorso(), attesi, [this] {
+    supporto::ProvaOgniGuasto(servizi, obiettivo, *c, c.messaggi, db(), c.cartella.Percorso(), attesi, [this] {
         EXPECT_EQ(transmission::VerificaPeriodoTrasmesso(*c), StatoPeriodo::NonVerificato);
     });
     EXPECT_TRUE(trasmissioni().Ponti().empty());

@@ -47,6 +47,12 @@ const QStringList FileTabelle = {
 
 const char* const Crlf = "\r\n";
 
+// How long the stand-in waits for a client that neither takes the answer nor sends the rest of its
+// request before it drops the connection: the program's own default wait (CONNESSIONE/AttesaServizi).
+// A client starved of a processor on a busy machine reads nothing for seconds; the library's 5 s would
+// cut an answer the client still waits for, a drop the program then rightly reports.
+constexpr auto AttesaCliente = std::chrono::seconds(120);
+
 // One file of a bundle: its name line, its record lines, "EOF".
 void AggiungiFile(QByteArray& bundle, const QString& nome, const QByteArray& contenuto)
 {
@@ -674,6 +680,8 @@ bool ServiziRegioneProva::Avvia(int porta, const QString& certificato, const QSt
         m_server.reset();
         return false;
     }
+    m_server->set_read_timeout(AttesaCliente);
+    m_server->set_write_timeout(AttesaCliente);
     Registra();
     if (porta == 0) {
         m_porta = m_server->bind_to_any_port("127.0.0.1");

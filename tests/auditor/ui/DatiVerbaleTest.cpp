@@ -104,8 +104,6 @@ TEST_F(DatiVerbaleTest, RisposteDellaRichiestaDelNumero)
 TEST_F(DatiVerbaleTest, OgniGuastoDelServizioDelNumeroUnSoloMessaggio)
 {
     using strumenti::Guasto;
-    ctx().FileINI.SetSezione(QStringLiteral("CONNESSIONE"));
-    ctx().FileINI.Scrivi(QStringLiteral("AttesaServizi"), QStringLiteral("1"));
     const supporto::AttesiPerGuasto attesi = {
         {Guasto::Rifiuto, {"Errore restituito dal Server", strumenti::GuastiProva::TestoRifiuto}},
         {Guasto::PaginaHtml, {"ERRORE", "(servizio: vev/rorovaruz-ar/TORVEXIN/serTORVEXIN_NumVerbale.jsp)"}},
@@ -117,7 +115,7 @@ TEST_F(DatiVerbaleTest, OgniGuastoDelServizioDelNumeroUnSoloMessaggio)
     };
     auto finestra = Finestra();
     supporto::ProvaOgniGuasto(
-        s.servizi, strumenti::VerbaleRevisoreProva::PercorsoNumero, messaggi(), db(),
+        s.servizi, strumenti::VerbaleRevisoreProva::PercorsoNumero, ctx(), messaggi(), db(),
         s.c->cartella.Percorso(), attesi,
         [&] {
             ChiediNumero(*finestra);
@@ -133,7 +131,10 @@ TEST_F(DatiVerbaleTest, ErroreDiTrasferimentoEIdentitaMancante)
 {
     s.servizi.Verbale.Imposta("numverbale", Comportamento::Lento);
     auto finestra = Finestra();
-    ChiediNumero(*finestra);
+    {
+        const supporto::AttesaServiziImpostata attesa(ctx(), supporto::AttesaBreve);
+        ChiediNumero(*finestra);
+    }
     EXPECT_EQ(messaggi().Mostrati().at(1).titolo, "Errore di trasmissione");
     EXPECT_TRUE(finestra->txtNumVerbale->text().isEmpty());
 

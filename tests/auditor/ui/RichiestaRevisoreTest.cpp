@@ -163,14 +163,12 @@ TEST_F(RichiestaRevisoreTest, FallimentiNonRegistranoNulla)
 TEST_F(RichiestaRevisoreTest, OgniGuastoDeiServiziUnSoloMessaggioENienteRegistrato)
 {
     using strumenti::Guasto;
-    ctx().FileINI.SetSezione(QStringLiteral("CONNESSIONE"));
-    ctx().FileINI.Scrivi(QStringLiteral("AttesaServizi"), QStringLiteral("1"));
     const QString scarico = "Si è verificato un errore in fase di scarico dei dati.";
     const QString nonInviata = "La richiesta del revisore non è stata inviata.";
     const QString limite = "supera la dimensione massima prevista per questo servizio";
     auto finestra = Finestra();
     supporto::ProvaOgniGuasto(
-        s.servizi, strumenti::VerbaleRevisoreProva::PercorsoDataSistema, messaggi(), db(),
+        s.servizi, strumenti::VerbaleRevisoreProva::PercorsoDataSistema, ctx(), messaggi(), db(),
         s.c->cartella.Percorso(),
         {{Guasto::Rifiuto, {"Richiesta non effettuabile", ScaricoFallito}},
          {Guasto::PaginaHtml, {"Richiesta non effettuabile", ScaricoFallito}},
@@ -187,7 +185,7 @@ TEST_F(RichiestaRevisoreTest, OgniGuastoDeiServiziUnSoloMessaggioENienteRegistra
     ScaricaData(*finestra);
     ASSERT_EQ(finestra->maskDataRichiesta->text(), "15/03/2024");
     supporto::ProvaOgniGuasto(
-        s.servizi, strumenti::VerbaleRevisoreProva::PercorsoRichiesta, messaggi(), db(),
+        s.servizi, strumenti::VerbaleRevisoreProva::PercorsoRichiesta, ctx(), messaggi(), db(),
         s.c->cartella.Percorso(),
         {{Guasto::Rifiuto, {"TORVEXIN", nonInviata}},
          {Guasto::PaginaHtml, {"TORVEXIN", nonInviata}},

@@ -151,8 +151,13 @@ TEST(FrmListPrat, OgniGuastoDelloScaricoDellaPraticaNonLasciaFileDellaPratica)
         Identificati();
         finestra.Form_Activate();
         Scegli(finestra, "55-2018 - DEMO-55-2018-001");
-        finestra.CmdScar_Click();
-        ASSERT_EQ(s.c->messaggi.Mostrati().size(), 1u);
+        {
+            const supporto::AttesaServiziImpostata attesa(s.ctx(), caso.comportamento == Comportamento::Lento
+                                                                       ? supporto::AttesaBreve
+                                                                       : supporto::AttesaLunga);
+            finestra.CmdScar_Click();
+        }
+        ASSERT_EQ(s.c->messaggi.Mostrati().size(), 1u) << s.c->messaggi.Elenco();
         EXPECT_EQ(s.c->messaggi.Ultimo().titolo, QString::fromUtf8(caso.titolo));
         // The reference tables stay; nothing of the project arrives.
         const QStringList file = s.FileScaricati();

@@ -181,8 +181,6 @@ TEST_F(TrasmissioneDichiarazione, ControlliPrimaDiOgniAzione)
 TEST_F(TrasmissioneDichiarazione, UnInvioFallitoPerUnGuastoNonRegistraNulla)
 {
     using strumenti::Guasto;
-    c->FileINI.SetSezione(QStringLiteral("CONNESSIONE"));
-    c->FileINI.Scrivi(QStringLiteral("AttesaServizi"), QStringLiteral("1"));
     const std::map<Guasto, QString> titoli = {
         {Guasto::Rifiuto, "Errore restituito dal Server"}, {Guasto::PaginaHtml, "ERRORE"},
         {Guasto::Interruzione, "Errore di trasmissione"},  {Guasto::Silenzio, "Errore di trasmissione"},
@@ -192,6 +190,7 @@ TEST_F(TrasmissioneDichiarazione, UnInvioFallitoPerUnGuastoNonRegistraNulla)
     f.show();
     for (const supporto::GuastoDelServer& guasto : supporto::GuastiDelServer()) {
         SCOPED_TRACE(guasto.nome);
+        const supporto::AttesaServiziImpostata attesa(*c, supporto::AttesaPerGuasto(guasto.guasto));
         servizi.ImpostaGuasto(strumenti::TrasmissioniProva::PercorsoUpload, guasto.guasto);
         c.messaggi.Azzera();
         const auto contenuto = supporto::ContenutoDatabase(db());
