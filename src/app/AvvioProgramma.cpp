@@ -133,7 +133,13 @@ frame::ServiziAvvio Servizi(platform::Contesto& ctx, Finestre& finestre, platfor
             }
             ctx.ChiudiSplashSeVisibile();
             finestre.principale->show();
-            finestre.principale->raise();
+            // Home comes in front of the backdrop by the backdrop going under it: a raise of home's own
+            // xfwm4 takes for an activation, at its time of dealing with it, later than the time the
+            // keyboard is asked with for the page over home next, and the X server then refuses the
+            // page the keyboard, left on home.
+            if (finestre.sfondo) {
+                finestre.sfondo->lower();
+            }
             // The backdrop made active (a click on it, or a window manager that gives it the keyboard
             // when the window it meant for it closed meanwhile) has no command of its own: the home window
             // it brings in front takes the keyboard, as a window shown again does, or the page of a print
@@ -147,7 +153,6 @@ frame::ServiziAvvio Servizi(platform::Contesto& ctx, Finestre& finestre, platfor
                         return;
                     }
                     QWidget* davanti = platform::UltimaDi(principale);
-                    principale.raise();
                     davanti->raise();
                     platform::DaiLaTastiera(*davanti);
                 });
