@@ -1662,8 +1662,9 @@ std::vector<Passo> PercorsoStampaRidotta(SegniLetti& segni, const supporto::Lett
     // The user minimises the print window before printing; the window manager hands the keyboard to
     // another window of the program's, which the print window blocks, and the program passes it on to the
     // window in front, the print window itself: asked to activate it, openbox, xfwm4 and KWin brought it
-    // back at once, against the user's minimise (xfwm4 hands the keyboard on before Qt reads that the
-    // window is minimised). It stays minimised until the user brings it back from the taskbar.
+    // back at once, against the user's minimise. xfwm4 hands the keyboard on before it writes the window's
+    // state: the program, finding the window Normal in that gap, asked xfwm4 to activate it, and xfwm4
+    // restored it once minimised. It stays minimised until the user brings it back from the taskbar.
     const std::vector<Passo> riduzione{
         {QStringLiteral("l'utente riduce la finestra di stampa prima di stampare"), Modale<StTrasm>(),
          [&x](QWidget& stampa) {
