@@ -1726,13 +1726,17 @@ std::vector<Passo> PercorsoStampaRidotta(SegniLetti& segni, const supporto::Lett
              EXPECT_TRUE(x.Riduci(static_cast<xcb_window_t>(stampa()->winId())));
          },
          {}, false},
-        // Once the window manager has minimised it and the program knows (a box asked before would be the
-        // minimised window's, which the manager hides with it: what the user minimised is the user's).
+        // Once the window manager has minimised it and the program knows. The print's last box may come
+        // first, over the page in front, where a busy manager deals with the minimise after the print's end:
+        // the step waits for the minimise all the same.
         {QStringLiteral("finestra di stampa ridotta"),
          [ridotta, stampa]() -> QWidget* {
              return ridotta() && stampa()->isMinimized() ? QApplication::activeModalWidget() : nullptr;
          },
-         [](QWidget&) {}, {}, false},
+         [](QWidget&) {},
+         Risposta(QStringLiteral("TORVEXIN"), QStringLiteral("Stampa completata."), QMessageBox::NoButton)
+             .finestra,
+         false},
         RispostaTasto(QStringLiteral("TORVEXIN"), QStringLiteral("Stampa completata."), x),
         RispostaTasto(QStringLiteral("Stampa Mod.R1 COPIA"), QStringLiteral("Stampare una COPIA"), x, TastoEsc),
     };
