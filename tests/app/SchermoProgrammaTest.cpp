@@ -1705,7 +1705,8 @@ std::vector<Passo> PercorsoStampaRidotta(SegniLetti& segni, const supporto::Lett
          {}, false},
     };
     passi.insert(passi.end(), riduzione.begin(), riduzione.end());
-    Passo ritornoPrima = DallaBarra(QStringLiteral("finestra di stampa ridotta prima di stampare"), stampa, x);
+    Passo ritornoPrima =
+        DallaBarra(QStringLiteral("finestra di stampa ridotta prima di stampare"), stampa, x);
     ritornoPrima.leggere = false;
     passi.push_back(ritornoPrima);
     passi.push_back(Fuoco(QStringLiteral("finestra di stampa tornata"), Modale<StTrasm>(), x));

@@ -259,7 +259,8 @@ bool FuocoDelGestore::nativeEventFilter(const QByteArray& tipo, void* messaggio,
     // from the window in front itself, not yet minimised as the server holds it, the keyboard goes back
     // without asking the manager: a window being minimised that the program asked the manager to activate
     // would be brought back by it, once minimised, against the user's minimise.
-    if (TastieraTolta() == davanti->window() && davanti->window()->internalWinId() != 0 && !Ridotta(*davanti)) {
+    if (TastieraTolta() == davanti->window() && davanti->window()->internalWinId() != 0 &&
+        !Ridotta(*davanti)) {
         PrendiLaTastiera(connessione, *davanti, tempo);
     } else {
         DaiLaTastiera(*davanti, tempo);
