@@ -134,9 +134,10 @@ frame::ServiziAvvio Servizi(platform::Contesto& ctx, Finestre& finestre, platfor
             ctx.ChiudiSplashSeVisibile();
             finestre.principale->show();
             // Home comes in front of the backdrop by the backdrop going under it: a raise of home's own
-            // xfwm4 takes for an activation, at its time of dealing with it, later than the time the
-            // keyboard is asked with for the page over home next, and the X server then refuses the
-            // page the keyboard, left on home.
+            // xfwm4 takes for an activation, and gives home the keyboard once it deals with it, after the
+            // program asked for the keyboard of the page over home: the X server refuses that request as
+            // older, or xfwm4 ignores it, and the keyboard the page's own raise asks for, as for the page
+            // it still deems focused. The keyboard stays on home.
             if (finestre.sfondo) {
                 finestre.sfondo->lower();
             }
