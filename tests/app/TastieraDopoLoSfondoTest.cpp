@@ -378,13 +378,10 @@ QPoint PuntoDelloSfondo(const frame::MDI_Main& sfondo, const supporto::LettoreX&
 TEST(SchermoSenzaGestore, TastieraDopoIlClicSulloSfondo)
 {
     supporto::ServerX server(QStringLiteral("1600x1000x24"));
-    const std::string salta = supporto::PreparaServer(server, QString());
-    if (!salta.empty()) {
+    if (const std::string salta = supporto::PreparaServer(server, QString()); !salta.empty()) {
         GTEST_SKIP() << salta;
     }
-    if (server.Display().isEmpty()) {
-        return;
-    }
+    ASSERT_FALSE(::testing::Test::HasFailure());
     GestoreCheAttivaAlRialzo gestore(server.Display());
     ASSERT_TRUE(gestore.Gestisce());
     QProcess figlio;
