@@ -133,7 +133,14 @@ frame::ServiziAvvio Servizi(platform::Contesto& ctx, Finestre& finestre, platfor
             }
             ctx.ChiudiSplashSeVisibile();
             finestre.principale->show();
-            finestre.principale->raise();
+            // Home comes in front of the backdrop by the backdrop going under it: a raise of home's own
+            // xfwm4 takes for an activation, and gives home the keyboard once it deals with it, after the
+            // program asked for the keyboard of the page over home: the X server refuses that request as
+            // older, or xfwm4 ignores it, and the keyboard the page's own raise asks for, as for the page
+            // it still deems focused. The keyboard stays on home.
+            if (finestre.sfondo) {
+                finestre.sfondo->lower();
+            }
             // The backdrop made active (a click on it, or a window manager that gives it the keyboard
             // when the window it meant for it closed meanwhile) has no command of its own: the home window
             // it brings in front takes the keyboard, as a window shown again does, or the page of a print
@@ -147,7 +154,6 @@ frame::ServiziAvvio Servizi(platform::Contesto& ctx, Finestre& finestre, platfor
                         return;
                     }
                     QWidget* davanti = platform::UltimaDi(principale);
-                    principale.raise();
                     davanti->raise();
                     platform::DaiLaTastiera(*davanti);
                 });

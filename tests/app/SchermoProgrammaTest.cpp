@@ -104,8 +104,6 @@ const QString PercorsoPagine = QStringLiteral("pagine");
 const QString PercorsoClic = QStringLiteral("clic");
 const QString PercorsoEditor = QStringLiteral("editor");
 const QString PercorsoRidotta = QStringLiteral("ridotta");
-// The same, the print window minimised before printing too.
-const QString PercorsoRidottaPrima = QStringLiteral("ridotta prima");
 // How many times the editor walk opens the expense document editor.
 constexpr int AperturaEditor = 4;
 
@@ -1616,7 +1614,7 @@ std::vector<Passo> PercorsoEditorSullElenco(const supporto::LettoreX& x)
 // print window comes back when the user brings it back from the taskbar. openbox, metacity and xfwm4
 // restored it over the pages when the program gave it the keyboard at the last box, and openbox the hub
 // and home with it: the first Escape closed the print window, the second the hub.
-std::vector<Passo> PercorsoStampaRidotta(SegniLetti& segni, bool ridottaPrima, const supporto::LettoreX& x)
+std::vector<Passo> PercorsoStampaRidotta(SegniLetti& segni, const supporto::LettoreX& x)
 {
     using finalreport::FrmRendiconti;
     using transmission::StTrasm;
@@ -1664,8 +1662,9 @@ std::vector<Passo> PercorsoStampaRidotta(SegniLetti& segni, bool ridottaPrima, c
     // The user minimises the print window before printing; the window manager hands the keyboard to
     // another window of the program's, which the print window blocks, and the program passes it on to the
     // window in front, the print window itself: asked to activate it, openbox, xfwm4 and KWin brought it
-    // back at once, against the user's minimise (xfwm4 hands the keyboard on before Qt reads that the
-    // window is minimised). It stays minimised until the user brings it back from the taskbar.
+    // back at once, against the user's minimise. xfwm4 hands the keyboard on before it writes the window's
+    // state: the program, finding the window Normal in that gap, asked xfwm4 to activate it, and xfwm4
+    // restored it once minimised. It stays minimised until the user brings it back from the taskbar.
     const std::vector<Passo> riduzione{
         {QStringLiteral("l'utente riduce la finestra di stampa prima di stampare"), Modale<StTrasm>(),
          [&x](QWidget& stampa) {
@@ -1705,14 +1704,12 @@ std::vector<Passo> PercorsoStampaRidotta(SegniLetti& segni, bool ridottaPrima, c
          },
          {}, false},
     };
-    if (ridottaPrima) {
-        passi.insert(passi.end(), riduzione.begin(), riduzione.end());
-        Passo ritornoPrima =
-            DallaBarra(QStringLiteral("finestra di stampa ridotta prima di stampare"), stampa, x);
-        ritornoPrima.leggere = false;
-        passi.push_back(ritornoPrima);
-        passi.push_back(Fuoco(QStringLiteral("finestra di stampa tornata"), Modale<StTrasm>(), x));
-    }
+    passi.insert(passi.end(), riduzione.begin(), riduzione.end());
+    Passo ritornoPrima =
+        DallaBarra(QStringLiteral("finestra di stampa ridotta prima di stampare"), stampa, x);
+    ritornoPrima.leggere = false;
+    passi.push_back(ritornoPrima);
+    passi.push_back(Fuoco(QStringLiteral("finestra di stampa tornata"), Modale<StTrasm>(), x));
     const std::vector<Passo> stampaRidotta{
         Clic<StTrasm>("cmdStDefinitiva"),
         Risposta(QStringLiteral("TORVEXIN"), QStringLiteral("La stampa del modello R1 è già stata prodotta"),
@@ -1730,13 +1727,17 @@ std::vector<Passo> PercorsoStampaRidotta(SegniLetti& segni, bool ridottaPrima, c
              EXPECT_TRUE(x.Riduci(static_cast<xcb_window_t>(stampa()->winId())));
          },
          {}, false},
-        // Once the window manager has minimised it and the program knows (a box asked before would be the
-        // minimised window's, which the manager hides with it: what the user minimised is the user's).
+        // Once the window manager has minimised it and the program knows. The print's last box may come
+        // first, over the page in front, where a busy manager deals with the minimise after the print's end:
+        // the step waits for the minimise all the same.
         {QStringLiteral("finestra di stampa ridotta"),
          [ridotta, stampa]() -> QWidget* {
              return ridotta() && stampa()->isMinimized() ? QApplication::activeModalWidget() : nullptr;
          },
-         [](QWidget&) {}, {}, false},
+         [](QWidget&) {},
+         Risposta(QStringLiteral("TORVEXIN"), QStringLiteral("Stampa completata."), QMessageBox::NoButton)
+             .finestra,
+         false},
         RispostaTasto(QStringLiteral("TORVEXIN"), QStringLiteral("Stampa completata."), x),
         RispostaTasto(QStringLiteral("Stampa Mod.R1 COPIA"), QStringLiteral("Stampare una COPIA"), x, TastoEsc),
     };
@@ -2051,7 +2052,7 @@ void EseguiPercorso(const QString& percorso)
         ASSERT_TRUE(QFile::copy(report.filePath(nome), QFileInfo(programma.Database()).dir().filePath(nome)));
     }
     if (percorso == PercorsoDemo03 || percorso == PercorsoPrima || percorso == PercorsoRevisore ||
-        percorso == PercorsoPagine || percorso == PercorsoRidotta || percorso == PercorsoRidottaPrima) {
+        percorso == PercorsoPagine || percorso == PercorsoRidotta) {
         // The user chose the closed project as the current one; for its first print, as it was
         // before it was printed.
         supporto::ContestoDiProva c;
@@ -2076,8 +2077,7 @@ void EseguiPercorso(const QString& percorso)
                                : percorso == PercorsoPagine   ? PercorsoPagineAperte(clic, x)
                                : percorso == PercorsoClic     ? PercorsoClicSulleFinestreBloccate(clic, x)
                                : percorso == PercorsoEditor   ? PercorsoEditorSullElenco(x)
-                               : percorso == PercorsoRidotta || percorso == PercorsoRidottaPrima
-                                   ? PercorsoStampaRidotta(segni, percorso == PercorsoRidottaPrima, x)
+                               : percorso == PercorsoRidotta  ? PercorsoStampaRidotta(segni, x)
                                : ConVisite(percorso)          ? PercorsoConVisite(percorso, programma, x)
                                                               : PercorsoNuovaInstallazione(x);
     supporto::SorveglianzaX sorveglianza;
@@ -2284,18 +2284,17 @@ ORVALDA_PERCORSI_SCHERMO(SchermoConXfwm4, QStringLiteral("xfwm4"))
 ORVALDA_PERCORSI_SCHERMO(SchermoConKwin, QStringLiteral("kwin_x11"))
 
 // The walk where the user minimises a window, under each window manager: without one no window is
-// minimised. Under xfwm4 without the minimise before printing: on busy cores its print window minimised so
-// at times comes back on the screen, or never leaves it, for a cause not found.
-#define ORVALDA_PERCORSI_RIDOTTA(Suite, gestore, percorso)                                                   \
+// minimised.
+#define ORVALDA_PERCORSI_RIDOTTA(Suite, gestore)                                                             \
     TEST(Suite, StampaConLaFinestraRidotta)                                                                  \
     {                                                                                                        \
-        EseguiSulServer(percorso, gestore);                                                                  \
+        EseguiSulServer(PercorsoRidotta, gestore);                                                           \
     }
 
-ORVALDA_PERCORSI_RIDOTTA(SchermoConGestore, QStringLiteral("openbox"), PercorsoRidottaPrima)
-ORVALDA_PERCORSI_RIDOTTA(SchermoConMetacity, QStringLiteral("metacity"), PercorsoRidottaPrima)
-ORVALDA_PERCORSI_RIDOTTA(SchermoConXfwm4, QStringLiteral("xfwm4"), PercorsoRidotta)
-ORVALDA_PERCORSI_RIDOTTA(SchermoConKwin, QStringLiteral("kwin_x11"), PercorsoRidottaPrima)
+ORVALDA_PERCORSI_RIDOTTA(SchermoConGestore, QStringLiteral("openbox"))
+ORVALDA_PERCORSI_RIDOTTA(SchermoConMetacity, QStringLiteral("metacity"))
+ORVALDA_PERCORSI_RIDOTTA(SchermoConXfwm4, QStringLiteral("xfwm4"))
+ORVALDA_PERCORSI_RIDOTTA(SchermoConKwin, QStringLiteral("kwin_x11"))
 
 // The walks with another application's window, without a window manager, under openbox and under KWin.
 #define ORVALDA_PERCORSI_VISITE(Suite, gestore)                                                              \

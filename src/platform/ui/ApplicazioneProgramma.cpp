@@ -245,7 +245,7 @@ void ApplicazioneProgramma::RidaiFuoco(QWidget& chiusa, bool conPagine)
             if ((chiusa != nullptr && chiusa->isVisible()) || m_finestreMostrate != mostrate) {
                 return;
             }
-            if (pagina != nullptr && pagina->isVisible() && !pagina->isMinimized()) {
+            if (pagina != nullptr && pagina->isVisible() && !Ridotta(*pagina)) {
                 pagina->raise();
                 // Handed over at the close already (PassaLaTastieraAllaProssima): asked again, late, the
                 // window manager would take the request for a newer one than the user's click on another
@@ -258,7 +258,7 @@ void ApplicazioneProgramma::RidaiFuoco(QWidget& chiusa, bool conPagine)
             QWidget* attiva = QApplication::activeWindow();
             QWidget* prossima = FinestraDopoLaChiusura(attiva, candidate, prima);
             if (prossima != nullptr && prossima == attiva) {
-                if (attiva->isMinimized()) {
+                if (Ridotta(*attiva)) {
                     return;
                 }
                 // A window manager may give the keyboard to a window it leaves under another
@@ -271,7 +271,7 @@ void ApplicazioneProgramma::RidaiFuoco(QWidget& chiusa, bool conPagine)
                 }
                 return;
             }
-            if (prossima != nullptr && prossima->isVisible() && !prossima->isMinimized()) {
+            if (prossima != nullptr && prossima->isVisible() && !Ridotta(*prossima)) {
                 prossima->raise();
                 DaiLaTastiera(*prossima);
             }
@@ -298,7 +298,7 @@ void ApplicazioneProgramma::TieniSottoLaModale(const QWidget& mostrata)
     }
     // Without a window manager the window shown goes above every other, once it is mapped.
     QTimer::singleShot(0, modale, [modale = QPointer<QWidget>(modale)] {
-        if (modale != nullptr && modale->isVisible() && !modale->isMinimized()) {
+        if (modale != nullptr && modale->isVisible() && !Ridotta(*modale)) {
             modale->raise();
         }
     });

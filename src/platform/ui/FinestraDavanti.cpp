@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "platform/ui/FuocoDelGestore.h"
+
 namespace platform {
 
 namespace {
@@ -46,7 +48,7 @@ QWidget* FinestraDavanti()
         // The modal window minimised, with the window the user minimised: what the program shows goes
         // over the page in front, which the user still sees (a box given to a minimised window, metacity
         // hides with it).
-        if (davanti->isMinimized()) {
+        if (Ridotta(*davanti)) {
             if (QWidget* pagina = AffidataInCima()) {
                 return pagina;
             }
@@ -76,8 +78,8 @@ QWidget* UltimaDi(QWidget& finestra, const QList<QPointer<QWidget>>& ordine)
         if (recente == &finestra) {
             break;
         }
-        if (Visibile(recente) != nullptr && !recente->isMinimized() && AppartieneA(*recente, finestra) &&
-            (modale == nullptr || AppartieneA(*recente, *modale))) {
+        if (Visibile(recente) != nullptr && AppartieneA(*recente, finestra) &&
+            (modale == nullptr || AppartieneA(*recente, *modale)) && !Ridotta(*recente)) {
             return recente;
         }
     }
@@ -121,8 +123,8 @@ QWidget* AffidataInCima(const QWidget* esclusa)
 {
     const QWidget* modale = Visibile(QApplication::activeModalWidget());
     const auto libera = [modale, esclusa](QWidget* finestra) {
-        return finestra != esclusa && Visibile(finestra) != nullptr && !finestra->isMinimized() &&
-               Affidata(*finestra) && (modale == nullptr || AppartieneA(*finestra, *modale));
+        return finestra != esclusa && Visibile(finestra) != nullptr && Affidata(*finestra) &&
+               (modale == nullptr || AppartieneA(*finestra, *modale)) && !Ridotta(*finestra);
     };
     for (const QPointer<QWidget>& recente : Recenti()) {
         if (libera(recente)) {

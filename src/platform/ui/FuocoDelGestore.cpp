@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
@@ -101,6 +102,57 @@ QWidget* FinestraDiX(xcb_window_t id)
 }
 #endif
 
+#if QT_CONFIG(xcb)
+// The window the window manager took the keyboard from to give it to a window that window's modal window
+// blocks, until it has the keyboard again. The manager is minimising it (and hands the keyboard on before
+// it unmaps the window and writes its state: xfwm4), or deals late with a window closed before (xfwm4,
+// a page closed by the user after the program handed the keyboard to the next page).
+QPointer<QWidget>& TastieraTolta()
+{
+    static QPointer<QWidget> finestra;
+    return finestra;
+}
+
+// Notes where the keyboard goes: a window of the program's that has it again, and one that loses it to a
+// window the modal window blocks. The keyboard is read where it is now: gone to another program's window,
+// it is not taken for the blocked one.
+void NotaIlPassaggio(xcb_connection_t* connessione, const xcb_focus_in_event_t& fuoco, bool arriva)
+{
+    QWidget* finestra = FinestraDiX(fuoco.event);
+    if (finestra == nullptr) {
+        return;
+    }
+    if (arriva) {
+        if (TastieraTolta() == finestra) {
+            TastieraTolta() = nullptr;
+        }
+        return;
+    }
+    if ((fuoco.mode != XCB_NOTIFY_MODE_NORMAL && fuoco.mode != XCB_NOTIFY_MODE_WHILE_GRABBED) ||
+        fuoco.detail == XCB_NOTIFY_DETAIL_INFERIOR || !finestra->isVisible() || Bloccata(*finestra)) {
+        return;
+    }
+    const std::optional<xcb_window_t> ora = FinestraDellaTastiera(connessione);
+    const QWidget* presa = ora ? FinestraDiX(*ora) : nullptr;
+    if (presa != nullptr && presa != finestra && Bloccata(*presa)) {
+        TastieraTolta() = finestra;
+    }
+}
+
+// Moves the X server's keyboard to finestra from the program's window that has it, asking the window
+// manager nothing (ICCCM lets a client that has the keyboard pass it among its windows). A window no longer
+// viewable (the manager unmapped it meanwhile) is refused by the server: the keyboard stays where it is,
+// and the refusal is no fault of the program's.
+void PrendiLaTastiera(xcb_connection_t* connessione, const QWidget& finestra, xcb_timestamp_t tempo)
+{
+    const xcb_void_cookie_t richiesta = xcb_set_input_focus_checked(
+        connessione, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(finestra.window()->internalWinId()),
+        tempo != XCB_CURRENT_TIME ? tempo : OraLetta());
+    xcb_discard_reply(connessione, richiesta.sequence);
+    xcb_flush(connessione);
+}
+#endif
+
 } // namespace
 
 #if QT_CONFIG(xcb)
@@ -173,6 +225,7 @@ bool FuocoDelGestore::nativeEventFilter(const QByteArray& tipo, void* messaggio,
         }
         id = fuoco->event;
         offerta = (evento->response_type & 0x7f) == XCB_FOCUS_IN;
+        NotaIlPassaggio(connessione, *fuoco, offerta);
         break;
     }
     case XCB_CLIENT_MESSAGE: {
@@ -202,8 +255,16 @@ bool FuocoDelGestore::nativeEventFilter(const QByteArray& tipo, void* messaggio,
         return true;
     }
     // Offered to it, the keyboard goes to the window in front, even one Qt already deems active: the
-    // X server's focus is elsewhere. Asked with the time of the manager's own offer.
-    DaiLaTastiera(*davanti, tempo);
+    // X server's focus is elsewhere. Asked with the time of the manager's own offer. Taken by the manager
+    // from the window in front itself, not yet minimised as the server holds it, the keyboard goes back
+    // without asking the manager: a window being minimised that the program asked the manager to activate
+    // would be brought back by it, once minimised, against the user's minimise.
+    if (TastieraTolta() == davanti->window() && davanti->window()->internalWinId() != 0 &&
+        !Ridotta(*davanti)) {
+        PrendiLaTastiera(connessione, *davanti, tempo);
+    } else {
+        DaiLaTastiera(*davanti, tempo);
+    }
     if ((evento->response_type & 0x7f) == XCB_FOCUS_IN && davanti->window()->internalWinId() != 0) {
         // Qt is told the focus came to the window in front: the focus it saw leave that window a
         // moment before (to the blocked one) would otherwise make it deem no window active, and
@@ -230,7 +291,7 @@ void DaiLaTastiera(QWidget& finestra, quint32 tempo)
     // with none, the keyboard stays where the manager put it.
     if (Ridotta(*sopra)) {
         QWidget* pagina = AffidataInCima();
-        if (pagina == nullptr || Ridotta(*pagina)) {
+        if (pagina == nullptr) {
             return;
         }
         sopra = pagina;
@@ -284,14 +345,29 @@ bool Ridotta(const QWidget& finestra)
     xcb_connection_t* connessione = ConnessioneDiQt();
     if (connessione != nullptr && sopra->internalWinId() != 0) {
         static const xcb_atom_t statoWm = Atomo(connessione, QByteArrayLiteral("WM_STATE"));
+        static const xcb_atom_t statoNet = Atomo(connessione, QByteArrayLiteral("_NET_WM_STATE"));
+        static const xcb_atom_t nascosta = Atomo(connessione, QByteArrayLiteral("_NET_WM_STATE_HIDDEN"));
         constexpr uint32_t Iconica = 3;
+        constexpr uint32_t MassimiStati = 64;
         const auto finestraX = static_cast<xcb_window_t>(sopra->internalWinId());
+        // Both asked before either answer is read: one round trip.
+        const xcb_get_property_cookie_t domandaWm =
+            xcb_get_property(connessione, 0, finestraX, statoWm, statoWm, 0, 1);
+        const xcb_get_property_cookie_t domandaNet =
+            xcb_get_property(connessione, 0, finestraX, statoNet, XCB_ATOM_ATOM, 0, MassimiStati);
         std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> stato(
-            xcb_get_property_reply(connessione,
-                                   xcb_get_property(connessione, 0, finestraX, statoWm, statoWm, 0, 1), nullptr),
-            &free);
-        return stato && xcb_get_property_value_length(stato.get()) >= 4 &&
-               *static_cast<const uint32_t*>(xcb_get_property_value(stato.get())) == Iconica;
+            xcb_get_property_reply(connessione, domandaWm, nullptr), &free);
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> stati(
+            xcb_get_property_reply(connessione, domandaNet, nullptr), &free);
+        if (stato && xcb_get_property_value_length(stato.get()) >= 4 &&
+            *static_cast<const uint32_t*>(xcb_get_property_value(stato.get())) == Iconica) {
+            return true;
+        }
+        if (stati && stati->format == 32) {
+            const auto* atomi = static_cast<const xcb_atom_t*>(xcb_get_property_value(stati.get()));
+            const int quanti = xcb_get_property_value_length(stati.get()) / 4;
+            return std::find(atomi, atomi + quanti, nascosta) != atomi + quanti;
+        }
     }
 #endif
     return false;

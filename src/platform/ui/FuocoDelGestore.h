@@ -36,8 +36,10 @@ private:
 void DaiLaTastiera(QWidget& finestra, quint32 tempo = 0);
 
 // Whether the window (the top-level one finestra lies in) is minimised: as Qt knows it, or as the X
-// server holds it (ICCCM's WM_STATE, IconicState), where a window manager minimised it before Qt read
-// that it did (xfwm4 hands the keyboard on in the same breath).
+// server holds it, where a window manager minimised it before Qt read that it did (ICCCM's WM_STATE
+// IconicState, or the manager's _NET_WM_STATE_HIDDEN). Every choice of a window to give the keyboard
+// to, to raise or to have in front asks it: asked to activate a minimised window, or one over it, a window
+// manager brings it back, and with it the windows it minimised together.
 bool Ridotta(const QWidget& finestra);
 
 // Whether the X server's keyboard is on finestra (on its window or within it). Where there is no such
