@@ -203,7 +203,7 @@ enum class Figlio
     // texts at its layout's width.
     Dichiarazione,
     // The same with a window of that build of the test's own: a dialog given no size, a word-wrapped
-    // text, its height fitted; shown, closed, and shown again.
+    // text over a row of commands, its height fitted.
     StessaCostruzione,
     // The print window and over it a window given a size, its height fitted, whose boxes are filled as it
     // is shown, as the expense document editor's are: its height grows then.
