@@ -320,10 +320,17 @@ public:
             return false;
         }
         const auto* evento = static_cast<const xcb_generic_event_t*>(messaggio);
-        if ((evento->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY &&
-            EcoSuperata(*reinterpret_cast<const xcb_configure_notify_event_t*>(evento))) {
-            // Qt never reads it: it would take that size for the window's own.
-            return true;
+        if ((evento->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY) {
+            const auto& configura = *reinterpret_cast<const xcb_configure_notify_event_t*>(evento);
+            // The answer to the last request: a manager answers each with a ConfigureNotify (one that
+            // keeps a size of its own too), the server each change.
+            if (configura.window == static_cast<xcb_window_t>(m_finestra.internalWinId())) {
+                m_rispostaAttesa = false;
+            }
+            if (EcoSuperata(configura)) {
+                // Qt never reads it: it would take that size for the window's own.
+                return true;
+            }
         }
         if (!m_ascolta) {
             return false;
@@ -358,11 +365,6 @@ public:
         }
         if (finestra == XCB_NONE) {
             return false;
-        }
-        // The answer to the last request: a manager answers each with a ConfigureNotify, the server each change.
-        if ((evento->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY &&
-            finestra == static_cast<xcb_window_t>(m_finestra.internalWinId())) {
-            m_rispostaAttesa = false;
         }
         // Its own frame changed, or the frame of the window it opens over (a manager may move that
         // window while this one maps).
