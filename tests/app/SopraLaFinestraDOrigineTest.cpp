@@ -101,6 +101,10 @@ const QPoint TrascinatoAvanzamento(-29, 31);
 const QPoint TrascinataStampa(300, 180);
 // How much wider the user makes the fitted window in Spostamento::LarghezzaDallUtente.
 constexpr int Allargata = 200;
+// How much taller the program makes the print window in Spostamento::OrigineCresce.
+constexpr int Cresciuta = 120;
+// Tells the child of the fitted window's checks to grow the print window as it opens the fitted one.
+constexpr const char* VariabileOrigineCresce = "ORVALDA_SOPRA_ORIGINE_CRESCE";
 // More places asked for the progress window than the program needs in any case: Qt's as it shows the
 // window, and a few for each place the manager does not keep. Past it the program and the manager move
 // the window back and forth.
@@ -143,6 +147,10 @@ enum class Spostamento
     // the manager has written the window's frame extents three times, each once the program has dealt
     // with the one before: a busy manager that writes a window's state before it reads its requests.
     RispostaTarda,
+    // Once the print window stands, the program grows it by Cresciuta as it opens the fitted window over
+    // it: the manager grants the new size at once, and the place the program then asks for the print window
+    // (its middle kept) only once the fitted window is mapped.
+    OrigineCresce,
     // It maps the print window at the screen's corner, away from where the program asked, and says at
     // once that it stands, so the progress window opens while the program is still placing the print
     // window. It grants the program's place for the print window only once the program has placed the
@@ -523,6 +531,20 @@ private:
             m_trattenute.push_back(trattenuta);
             return;
         }
+        if (richiesta.window == m_origine && m_caso.spostamento == Spostamento::OrigineCresce &&
+            m_stampaFermaDetta && !m_adattataMappata && (campi & (XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y))) {
+            const QRect ora = RettangoloSulloSchermo(m_origine);
+            if (((campi & XCB_CONFIG_WINDOW_X) && richiesta.x != ora.x()) ||
+                ((campi & XCB_CONFIG_WINDOW_Y) && richiesta.y != ora.y())) {
+                // The size now, the place once the fitted window is mapped.
+                const uint32_t misura[] = {richiesta.width, richiesta.height};
+                xcb_configure_window(Connessione(), m_origine, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                                     misura);
+                m_origineRinviata = QPoint(richiesta.x, richiesta.y);
+                DiPostoDato();
+                return;
+            }
+        }
         if (richiesta.window == m_adattata && m_caso.spostamento == Spostamento::RispostaTarda &&
             m_adattataMappata && (campi & (XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y))) {
             if (m_rispostaTenuta) {
@@ -871,6 +893,12 @@ private:
         } else if (finestra == m_adattata) {
             m_adattataAllaMappa = RettangoloSulloSchermo(finestra);
             m_adattataMappata = true;
+            if (m_caso.spostamento == Spostamento::OrigineCresce && m_origineRinviata) {
+                m_passi.push_back([this] {
+                    SpostaCornice(m_origine, *m_origineRinviata);
+                    m_origineRinviata.reset();
+                });
+            }
             ++m_mappeAdattata;
             // The box is the case's once shown again.
             if (m_caso.cornice != Cornice::DallAngolo && m_caso.cornice != Cornice::Maniglia &&
@@ -919,6 +947,7 @@ private:
             case Spostamento::DallUtente:
             case Spostamento::LarghezzaDallUtente:
             case Spostamento::RispostaTarda:
+            case Spostamento::OrigineCresce:
                 break;
             }
         }
@@ -1011,7 +1040,8 @@ private:
     std::deque<Trattenuta> m_trattenute;
     QList<QRect> m_adattataDopoLaMappa;
     bool m_origineMappata = false;
-    // The place the program asked for the print window in Spostamento::OrigineNonPosata, not yet granted.
+    // The place the program asked for the print window in Spostamento::OrigineNonPosata and
+    // Spostamento::OrigineCresce, not yet granted.
     std::optional<QPoint> m_origineRinviata;
     bool m_stampaFermaDetta = false;
     bool m_avanzamentoMappato = false;
@@ -1192,6 +1222,9 @@ void SpostaEVerifica(const Caso& caso)
                                        {Figlio::Scatola, QStringLiteral("scatola")}};
     if (caso.figlio != Figlio::Stampa) {
         altre.insert(QString::fromLatin1(VariabileTesto), testi.value(caso.figlio));
+    }
+    if (caso.spostamento == Spostamento::OrigineCresce) {
+        altre.insert(QString::fromLatin1(VariabileOrigineCresce), QStringLiteral("1"));
     }
     QProcess figlio;
     const QString casoDelFiglio =
@@ -1702,6 +1735,23 @@ TEST(SchermoSopraFiglio, AlMostrarsi)
     const auto id = static_cast<xcb_window_t>(finestra->winId());
     PrimaRisposta risposta(id);
     qGuiApp->installNativeEventFilter(&risposta);
+    if (qEnvironmentVariableIsSet(VariabileOrigineCresce)) {
+        // The print window grows; the fitted window opens once the server shows it grown.
+        const QSize cresciuta = stampa.finestra.size() + QSize(0, Cresciuta);
+        stampa.finestra.resize(cresciuta);
+        xcb_connection_t* connessione = x11->connection();
+        const auto origine = static_cast<xcb_window_t>(stampa.finestra.winId());
+        const QDeadlineTimer fine(120000);
+        for (;;) {
+            std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> g(
+                xcb_get_geometry_reply(connessione, xcb_get_geometry(connessione, origine), nullptr), &free);
+            if ((g && g->height == cresciuta.height()) || fine.hasExpired()) {
+                break;
+            }
+            QCoreApplication::processEvents();
+            QThread::msleep(10);
+        }
+    }
     finestra->show();
     // What the program gave it, fitted and placed, before the server's answers.
     const QSize propria = finestra->size();
@@ -1743,12 +1793,14 @@ TEST(SchermoSopraFiglio, AlMostrarsi)
 // at 100x30, Qt moving it at that size until it maps it), a window of its build, and a window whose boxes
 // fill as it is shown (the expense document editor's way), under a manager that answers each request as
 // it comes and one that answers the requests made before the map only once the window asks to be mapped,
-// one at a time, after the program's fit; and a window widened by the user fits its height to its new
-// width where the user left it. A program that lets Qt move a dialog at its native window's
+// one at a time, after the program's fit; a window opened over one the program has just grown opens
+// over the place that one takes, its middle kept; and a window widened by the user fits its height to its
+// new width where the user left it. A program that lets Qt move a dialog at its native window's
 // size of 100x30 refits the declaration's height at that width (581 instead of 329, its window's least
 // width making it 521x581); one that lets Qt take a late answer for the window's size refits it and asks
 // for it at a place Qt was told for a moment; one that fits the height only once the window is on the
-// screen moves it there; one that fits the height only when its contents change leaves a widened window
+// screen moves it there; one that opens a window over where the grown one stands for a moment moves it
+// after it; one that fits the height only when its contents change leaves a widened window
 // at its old height, and one that keeps the middle of a window the user widened moves it.
 TEST(SchermoSenzaGestore, AdattataAlMostrarsi)
 {
@@ -1774,6 +1826,9 @@ TEST(SchermoSenzaGestore, AdattataAlMostrarsi)
          .spostamento = Spostamento::Nessuno,
          .figlio = Figlio::RiempitaAlMostrarsi,
          .eco = Eco::Trattenuta},
+        {.nome = "una finestra della stessa costruzione, sopra la stampa cresciuta",
+         .spostamento = Spostamento::OrigineCresce,
+         .figlio = Figlio::StessaCostruzione},
         {.nome = "una scatola aperta due volte, senza maniglia, la prima risposta tarda",
          .spostamento = Spostamento::RispostaTarda,
          .cornice = Cornice::Maniglia,
