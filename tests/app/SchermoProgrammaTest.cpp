@@ -1575,10 +1575,13 @@ std::vector<Passo> PercorsoPrimaStampa(const supporto::LettoreX& x)
 
 // The expense document editor opened from the register's list again and again, as a user edits one
 // document after another: each time it opens centred over the list, its frame wholly on the screen,
-// however late the window manager frames it and although the editor fits its height to its contents
-// once it is shown (it was put at the screen's corner, its title bar above the screen, by a resize Qt
-// asked with a place it had been told for a moment).
-std::vector<Passo> PercorsoEditorSullElenco(const supporto::LettoreX& x)
+// however late the window manager frames it and although the editor fills its boxes as it is shown; and
+// from its map on its frame stands there, to the pixel, in every change the server told. A frame of 1x1
+// (KWin's, before it grows round the window) shows nothing. A program that lets Qt take a late answer of
+// the server's for the editor's size has openbox map it at the screen's corner, its title bar above the
+// screen (a resize Qt asks with a place it was told for a moment); one that fits its height once it is on
+// the screen moves it 10 pixels.
+std::vector<Passo> PercorsoEditorSullElenco(const supporto::LettoreX& x, supporto::SorveglianzaX& sorveglianza)
 {
     using documents::ElencoGiustificativi;
     using documents::Fatture;
@@ -1589,10 +1592,25 @@ std::vector<Passo> PercorsoEditorSullElenco(const supporto::LettoreX& x)
     for (int volta = 1; volta <= AperturaEditor; ++volta) {
         passi.push_back(Clic<ElencoGiustificativi>("cmd_Modifica"));
         passi.push_back({QStringLiteral("editor sopra l'elenco, apertura %1").arg(volta),
-                         ConPulsante(Modale<Fatture>(), "cmd_Annulla"), [&x](QWidget& editor) {
+                         ConPulsante(Modale<Fatture>(), "cmd_Annulla"), [&x, &sorveglianza, volta](QWidget& editor) {
                              QWidget* elenco = supporto::FinestraVisibile<ElencoGiustificativi>();
                              ASSERT_NE(elenco, nullptr);
                              ExpectCentrata(editor, *elenco, x);
+                             sorveglianza.Aggiorna();
+                             const auto id = static_cast<xcb_window_t>(editor.winId());
+                             const QRect posto = x.CorniceSulloSchermo(id);
+                             const QList<QRect> posti = sorveglianza.PostiDallaMappa(id);
+                             EXPECT_FALSE(posti.isEmpty()) << "apertura " << volta << ": mappa non vista";
+                             for (const QRect& stava : posti) {
+                                 if (stava.width() > 1 || stava.height() > 1) {
+                                     EXPECT_TRUE(stava.size() == posto.size() &&
+                                                 (stava.topLeft() - posto.topLeft()).manhattanLength() <= 1)
+                                         << "apertura " << volta << ": cornice a " << stava.x() << ","
+                                         << stava.y() << " " << stava.width() << "x" << stava.height()
+                                         << " dalla mappa, al suo posto a " << posto.x() << "," << posto.y()
+                                         << " " << posto.width() << "x" << posto.height();
+                                 }
+                             }
                              supporto::Clicca(editor, "cmd_Annulla");
                          }});
         passi.push_back(Risposta(QStringLiteral("Annulla"), QStringLiteral("Confermi annullamento operazione?"),
@@ -2067,6 +2085,8 @@ void EseguiPercorso(const QString& percorso)
         c->DatabaseAperto->Chiudi();
     }
 
+    supporto::SorveglianzaX sorveglianza;
+    ASSERT_TRUE(sorveglianza.Connessa());
     ClicRicevuti clic;
     FuocoInRitardo ritardo;
     SegniLetti segni;
@@ -2076,12 +2096,10 @@ void EseguiPercorso(const QString& percorso)
                                : percorso == PercorsoRevisore ? PercorsoMenuRevisore(x)
                                : percorso == PercorsoPagine   ? PercorsoPagineAperte(clic, x)
                                : percorso == PercorsoClic     ? PercorsoClicSulleFinestreBloccate(clic, x)
-                               : percorso == PercorsoEditor   ? PercorsoEditorSullElenco(x)
+                               : percorso == PercorsoEditor   ? PercorsoEditorSullElenco(x, sorveglianza)
                                : percorso == PercorsoRidotta  ? PercorsoStampaRidotta(segni, x)
                                : ConVisite(percorso)          ? PercorsoConVisite(percorso, programma, x)
                                                               : PercorsoNuovaInstallazione(x);
-    supporto::SorveglianzaX sorveglianza;
-    ASSERT_TRUE(sorveglianza.Connessa());
     Osservatore osservatore(x, sorveglianza);
     // The window in front when each action still running began, the latest last.
     std::vector<const QWidget*> inCorso;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -20,9 +21,11 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLabel>
+#include <QList>
 #include <QMargins>
 #include <QPointer>
 #include <QPrintPreviewDialog>
+#include <QPushButton>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
@@ -36,8 +39,10 @@
 
 #include <xcb/xcb.h>
 
+#include "declaration/ui/StampaDichiarazionediSpesa.h"
 #include "finalreport/ui/StRendiconti_P.h"
 #include "frame/ui/CostruzioneFinestre.h"
+#include "platform/ui/PostoFinestre.h"
 #include "platform/ui/ReportQt.h"
 #include "support/ContestoDiProva.h"
 #include "support/GestoreDiProva.h"
@@ -70,6 +75,8 @@ const QString TitoloStampa = QStringLiteral("Stampa Modulo e Trasmissione Dati")
 const QString TitoloAvanzamento = QStringLiteral("Stampa Mod. R/1 di Rendiconto");
 const QString TitoloPagina = QStringLiteral("Mod. R/1");
 const QString TitoloAdattata = QStringLiteral("Dettaglio della spesa");
+// The declaration's print window's title.
+const QString TitoloDichiarazione = QStringLiteral("Stampe");
 // The fitted window's texts: one line, and many lines at its width.
 const QString TestoBreve = QStringLiteral("Spesa");
 const QString TestoLungo = QStringLiteral("Descrizione della spesa sostenuta per il progetto. ").repeated(10);
@@ -83,6 +90,8 @@ constexpr int Margine = 40;
 // The borders of the frames of Cornice::Tardiva (left, top, right, bottom): a title bar and thin
 // sides, as KWin's Breeze draws them.
 const QMargins Bordi(3, 41, 5, 4);
+// The bottom border of a window of a fixed size in Cornice::Maniglia.
+constexpr int BordoSenzaManiglia = 1;
 // Where the manager puts the print window, away from the progress window's middle.
 const QPoint AngoloDelGestore(20, 20);
 // Where the user drags the page and the progress window in Spostamento::DallUtente, then the print
@@ -90,6 +99,12 @@ const QPoint AngoloDelGestore(20, 20);
 const QPoint TrascinataPagina(420, 260);
 const QPoint TrascinatoAvanzamento(-29, 31);
 const QPoint TrascinataStampa(300, 180);
+// How much wider the user makes the fitted window in Spostamento::LarghezzaDallUtente.
+constexpr int Allargata = 200;
+// How much taller the program makes the print window in Spostamento::OrigineCresce.
+constexpr int Cresciuta = 120;
+// Tells the child of the fitted window's checks to grow the print window as it opens the fitted one.
+constexpr const char* VariabileOrigineCresce = "ORVALDA_SOPRA_ORIGINE_CRESCE";
 // More places asked for the progress window than the program needs in any case: Qt's as it shows the
 // window, and a few for each place the manager does not keep. Past it the program and the manager move
 // the window back and forth.
@@ -125,6 +140,17 @@ enum class Spostamento
     // little, which uncovers part of the print window; then the print window moves (the user drags it,
     // or a pager moves it). The manager moves their frames.
     DallUtente,
+    // Once the program has placed the fitted window, the user drags its right edge: the window wider by
+    // Allargata, its top-left corner where it stands.
+    LarghezzaDallUtente,
+    // Once it has mapped the fitted window, the first place the program asks for it is answered only after
+    // the manager has written the window's frame extents three times, each once the program has dealt
+    // with the one before: a busy manager that writes a window's state before it reads its requests.
+    RispostaTarda,
+    // Once the print window stands, the program grows it by Cresciuta as it opens the fitted window over
+    // it: the manager grants the new size at once, and the place the program then asks for the print window
+    // (its middle kept) only once the fitted window is mapped.
+    OrigineCresce,
     // It maps the print window at the screen's corner, away from where the program asked, and says at
     // once that it stands, so the progress window opens while the program is still placing the print
     // window. It grants the program's place for the print window only once the program has placed the
@@ -142,6 +168,16 @@ enum class Cornice
     // where it asks to be, by its gravity (Qt's: static), the frame round it; the window told its place
     // and size after each change (a synthetic ConfigureNotify, as ICCCM asks).
     Tardiva,
+    // As KWin with its decoration on a busy machine: a frame round the window at its own size as it maps
+    // it (the window in a wrapper of the frame's, as KWin's), the decoration's borders (Bordi) only once
+    // the program has placed the window by that frame: first the frame's extents, then, once the program
+    // has dealt with them, the frame grown round the window, which keeps its place (its gravity, Qt's:
+    // static) and is told so (a synthetic ConfigureNotify).
+    BordiTardivi,
+    // As openbox frames: a frame with the decoration's borders (Bordi) as it maps the window, where the
+    // window asked (its gravity), the window told so; a window of a fixed size has no grip under it, its
+    // bottom border BordoSenzaManiglia. The print window and the fitted window are framed so.
+    Maniglia,
     // As openbox was seen to frame the fitted window: a frame with the decoration's borders (Bordi) made
     // at the screen's corner as it maps the window, the window moved into it (a real ConfigureNotify, on
     // which Qt reads the window's place from the server: near 0,0); the frame moved to where the window
@@ -170,6 +206,31 @@ enum class Figlio
     AdattataCresce,
     // The same, its text shrinks.
     AdattataCala,
+    // The print window and over it the declaration's print window (StampaDichiarazionediSpesa) as the
+    // program builds it: a dialog never sized before it is shown, its height fitted to its word-wrapped
+    // texts at its layout's width.
+    Dichiarazione,
+    // The same with a window of that build of the test's own: a dialog given no size, a word-wrapped
+    // text over a row of commands, its height fitted.
+    StessaCostruzione,
+    // The print window and over it a window given a size, its height fitted, whose boxes are filled as it
+    // is shown, as the expense document editor's are: its height grows then.
+    RiempitaAlMostrarsi,
+    // The print window and over it a box of a fixed size, shown, closed once it stands, shown again.
+    Scatola,
+};
+
+// When the test's manager deals with the fitted window's requests.
+enum class Eco
+{
+    // As they come.
+    Subito,
+    // Those made before its map only once it asks to be mapped, one at a time, each once the program has
+    // dealt with the server's answer to the one before, then it maps it: the answers to requests the
+    // program has since overtaken reach it after its fit, as from a busy openbox. The child asks for the
+    // window's layout again once it has read the first answer, as a window shown does (a box that takes
+    // the keyboard, a text).
+    Trattenuta,
 };
 
 struct Caso
@@ -182,6 +243,7 @@ struct Caso
     // that many times Qt's. The manager and the checks work in the server's pixels.
     int scala = 1;
     Figlio figlio = Figlio::Stampa;
+    Eco eco = Eco::Subito;
 };
 
 // A window manager of the test's own: it maps the windows the program maps, frames them as the case
@@ -209,8 +271,12 @@ public:
     int Richieste() const { return m_richieste; }
     // Where the page lay as the program mapped it.
     QRect PaginaAllaMappa() const { return m_paginaAllaMappa; }
-    // Where the fitted window lay, and its size, as the program mapped it.
+    // Where the fitted window lay, and its size, as the program mapped it (Eco::Trattenuta: as the manager
+    // mapped it).
     QRect AdattataAllaMappa() const { return m_adattataAllaMappa; }
+    // The places and sizes the program asked for the fitted window once it was mapped, other than the one
+    // it had then.
+    const QList<QRect>& AdattataDopoLaMappa() const { return m_adattataDopoLaMappa; }
     // The frames of the print window and of the progress window as the manager moved the print window
     // in Spostamento::OrigineDurante.
     QRect OrigineAllaMossa() const { return m_origineAllaMossa; }
@@ -295,6 +361,22 @@ public:
         xcb_flush(c);
     }
 
+    // The user drags the fitted window's right edge.
+    void AllargaDallUtente()
+    {
+        m_passi.push_back([this] {
+            m_adattataPrimaDellaLarghezza = RettangoloSulloSchermo(m_adattata);
+            const uint32_t larghezza[] = {static_cast<uint32_t>(m_adattataPrimaDellaLarghezza.width() + Allargata)};
+            xcb_configure_window(Connessione(), m_adattata, XCB_CONFIG_WINDOW_WIDTH, larghezza);
+            DiPostoDato();
+        });
+    }
+    // The fitted window as the user took it to widen it.
+    QRect AdattataPrimaDellaLarghezza() const { return m_adattataPrimaDellaLarghezza; }
+    // The places the program asked for the fitted window while the manager had yet to answer one
+    // (Spostamento::RispostaTarda).
+    int RichiesteSenzaRisposta() const { return m_richiesteSenzaRisposta; }
+
     // The user drags the page and the progress window, their frames, from where they stand; then the
     // print window.
     void TrascinaDallUtente()
@@ -341,6 +423,8 @@ private:
     struct Incorniciata
     {
         xcb_window_t cornice = 0;
+        // The window's own parent in the frame (Cornice::BordiTardivi), none when the frame is.
+        xcb_window_t involucro = 0;
         bool cresciuta = false;
         QMargins bordi;
         QPoint chiesto;
@@ -378,8 +462,12 @@ private:
             m_avanzamento = finestra;
         } else if (titolo == TitoloPagina && m_pagina == 0) {
             m_pagina = finestra;
-        } else if (titolo == TitoloAdattata && m_adattata == 0) {
+        } else if ((titolo == TitoloAdattata || titolo == TitoloDichiarazione) && finestra != m_adattata) {
+            // Each showing of the fitted window of Figlio::StessaCostruzione is a window of its own.
             m_adattata = finestra;
+            m_adattataMappata = false;
+            m_trattenute.clear();
+            m_adattataDopoLaMappa.clear();
         } else {
             m_altre.insert(finestra);
         }
@@ -389,9 +477,12 @@ private:
     {
         switch (m_caso.cornice) {
         case Cornice::Tardiva:
+        case Cornice::BordiTardivi:
             return finestra == m_origine || finestra == m_avanzamento || finestra == m_pagina;
         case Cornice::DallAngolo:
             return finestra == m_adattata;
+        case Cornice::Maniglia:
+            return finestra == m_origine || finestra == m_adattata;
         case Cornice::Nessuna:
             break;
         }
@@ -423,6 +514,66 @@ private:
             m_origineRinviata = QPoint(richiesta.x, richiesta.y);
             return;
         }
+        if (richiesta.window == m_adattata && m_caso.eco == Eco::Trattenuta && !m_adattataMappata) {
+            Trattenuta trattenuta{campi, {}};
+            if (campi & XCB_CONFIG_WINDOW_X) {
+                trattenuta.valori.push_back(static_cast<uint32_t>(richiesta.x));
+            }
+            if (campi & XCB_CONFIG_WINDOW_Y) {
+                trattenuta.valori.push_back(static_cast<uint32_t>(richiesta.y));
+            }
+            if (campi & XCB_CONFIG_WINDOW_WIDTH) {
+                trattenuta.valori.push_back(richiesta.width);
+            }
+            if (campi & XCB_CONFIG_WINDOW_HEIGHT) {
+                trattenuta.valori.push_back(richiesta.height);
+            }
+            m_trattenute.push_back(trattenuta);
+            return;
+        }
+        if (richiesta.window == m_origine && m_caso.spostamento == Spostamento::OrigineCresce &&
+            m_stampaFermaDetta && !m_adattataMappata && (campi & (XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y))) {
+            const QRect ora = RettangoloSulloSchermo(m_origine);
+            if (((campi & XCB_CONFIG_WINDOW_X) && richiesta.x != ora.x()) ||
+                ((campi & XCB_CONFIG_WINDOW_Y) && richiesta.y != ora.y())) {
+                // The size now, the place once the fitted window is mapped.
+                const uint32_t misura[] = {richiesta.width, richiesta.height};
+                xcb_configure_window(Connessione(), m_origine, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                                     misura);
+                m_origineRinviata = QPoint(richiesta.x, richiesta.y);
+                DiPostoDato();
+                return;
+            }
+        }
+        if (richiesta.window == m_adattata && m_caso.spostamento == Spostamento::RispostaTarda &&
+            m_adattataMappata && (campi & (XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y))) {
+            if (m_rispostaTenuta) {
+                // Asked again before the manager answered.
+                ++m_richiesteSenzaRisposta;
+                return;
+            }
+            if (!m_rispostaData) {
+                m_rispostaTenuta = true;
+                m_rispostaData = true;
+                for (int volta = 1; volta <= 3; ++volta) {
+                    m_passi.push_back([this] {
+                        const QMargins scritti = m_cornici.value(m_adattata).bordi;
+                        const uint32_t bordi[] = {static_cast<uint32_t>(scritti.left()),
+                                                  static_cast<uint32_t>(scritti.right()),
+                                                  static_cast<uint32_t>(scritti.top()),
+                                                  static_cast<uint32_t>(scritti.bottom())};
+                        xcb_change_property(Connessione(), XCB_PROP_MODE_REPLACE, m_adattata, m_bordi,
+                                            XCB_ATOM_CARDINAL, 32, 4, bordi);
+                        DiPostoDato();
+                    });
+                }
+                m_passi.push_back([this, richiesta] {
+                    m_rispostaTenuta = false;
+                    Configura(richiesta);
+                });
+                return;
+            }
+        }
         if (richiesta.window == m_avanzamento && (campi & (XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y))) {
             ++m_richieste;
             m_daCorreggere = MargineDelGestore() > 0;
@@ -449,6 +600,12 @@ private:
                 valori[n++] = richiesta.height;
             }
             xcb_configure_window(Connessione(), richiesta.window, campi, valori);
+            if (richiesta.window == m_adattata && m_adattataMappata) {
+                const QRect ora = RettangoloSulloSchermo(m_adattata);
+                if (ora != m_adattataAllaMappa) {
+                    m_adattataDopoLaMappa.push_back(ora);
+                }
+            }
         } else {
             // The frame where the window asks, by its gravity; the window's size its own.
             const QRect ora = RettangoloSulloSchermo(richiesta.window);
@@ -483,6 +640,9 @@ private:
                              XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
                                  XCB_CONFIG_WINDOW_HEIGHT,
                              valori);
+        if (cornice.involucro != 0) {
+            xcb_configure_window(c, cornice.involucro, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, misura);
+        }
         Annuncia(finestra, QRect(posto + QPoint(cornice.bordi.left(), cornice.bordi.top()), dimensione));
     }
 
@@ -543,6 +703,99 @@ private:
         xcb_map_window(c, finestra);
         xcb_map_window(c, cornice.cornice);
         m_passi.push_back([this, finestra] { Cresci(finestra); });
+    }
+
+    // Maps the window in a frame with the decoration's borders where the window asked (its gravity), a
+    // window of a fixed size without a grip under it, or shows it again in the frame it has
+    // (Cornice::Maniglia).
+    void IncorniciaConManiglia(xcb_window_t finestra)
+    {
+        xcb_connection_t* c = Connessione();
+        if (!m_cornici.contains(finestra)) {
+            const QRect rettangolo = RettangoloSulloSchermo(finestra);
+            Incorniciata& cornice = CreaCornice(finestra, QRect(rettangolo.topLeft(), QSize(1, 1)));
+            cornice.cresciuta = true;
+            cornice.bordi = Bordi;
+            if (DimensioneFissa(finestra)) {
+                cornice.bordi.setBottom(BordoSenzaManiglia);
+            }
+            const uint32_t bordi[] = {static_cast<uint32_t>(cornice.bordi.left()),
+                                      static_cast<uint32_t>(cornice.bordi.right()),
+                                      static_cast<uint32_t>(cornice.bordi.top()),
+                                      static_cast<uint32_t>(cornice.bordi.bottom())};
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, finestra, m_bordi, XCB_ATOM_CARDINAL, 32, 4, bordi);
+            const uint32_t dentro[] = {static_cast<uint32_t>(cornice.bordi.left()),
+                                       static_cast<uint32_t>(cornice.bordi.top())};
+            xcb_configure_window(c, finestra, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, dentro);
+            const QPoint posto = Statica(finestra)
+                                     ? rettangolo.topLeft() - QPoint(cornice.bordi.left(), cornice.bordi.top())
+                                     : rettangolo.topLeft();
+            Dimensiona(finestra, posto, rettangolo.size());
+            xcb_map_window(c, cornice.cornice);
+        }
+        xcb_map_window(c, finestra);
+        if (finestra == m_adattata) {
+            m_adattataAllaMappa = Rettangolo(finestra);
+            if (m_caso.figlio != Figlio::Scatola || m_mappeAdattata == 2) {
+                Fatta();
+            }
+        }
+    }
+
+    // The window asks for a size of its own that the user cannot change (ICCCM's least and largest the same).
+    bool DimensioneFissa(xcb_window_t finestra) const
+    {
+        const QByteArray suggerimenti =
+            supporto::ProprietaX(Connessione(), finestra, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS);
+        uint32_t campi[18] = {};
+        if (suggerimenti.size() < qsizetype(sizeof campi)) {
+            return false;
+        }
+        memcpy(campi, suggerimenti.constData(), sizeof campi);
+        constexpr uint32_t ConMinima = 1u << 4;
+        constexpr uint32_t ConMassima = 1u << 5;
+        return (campi[0] & ConMinima) != 0 && (campi[0] & ConMassima) != 0 && campi[5] == campi[7] &&
+               campi[6] == campi[8];
+    }
+
+    // Maps the window in a frame at its own size, without borders, the window in a wrapper of the frame's;
+    // the borders come later (Cornice::BordiTardivi).
+    void IncorniciaSenzaBordi(xcb_window_t finestra)
+    {
+        xcb_connection_t* c = Connessione();
+        const QRect rettangolo = RettangoloSulloSchermo(finestra);
+        Incorniciata& cornice = CreaCornice(finestra, rettangolo);
+        cornice.cresciuta = true;
+        cornice.involucro = xcb_generate_id(c);
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, cornice.involucro, cornice.cornice, 0, 0,
+                          static_cast<uint16_t>(rettangolo.width()), static_cast<uint16_t>(rettangolo.height()), 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        const uint32_t eventi = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(c, cornice.involucro, XCB_CW_EVENT_MASK, &eventi);
+        xcb_reparent_window(c, finestra, cornice.involucro, 0, 0);
+        xcb_map_window(c, finestra);
+        xcb_map_window(c, cornice.involucro);
+        xcb_map_window(c, cornice.cornice);
+        Annuncia(finestra, rettangolo);
+        // The frame's extents, once the program has placed the window by the frame without them; then
+        // the frame grown round the window by them, the window where it stands.
+        m_passi.push_back([this, finestra] {
+            const uint32_t bordi[] = {static_cast<uint32_t>(Bordi.left()), static_cast<uint32_t>(Bordi.right()),
+                                      static_cast<uint32_t>(Bordi.top()), static_cast<uint32_t>(Bordi.bottom())};
+            xcb_change_property(Connessione(), XCB_PROP_MODE_REPLACE, finestra, m_bordi, XCB_ATOM_CARDINAL, 32, 4,
+                                bordi);
+            DiPostoDato();
+        });
+        m_passi.push_back([this, finestra] {
+            const QRect ora = RettangoloSulloSchermo(finestra);
+            Incorniciata& incorniciata = m_cornici[finestra];
+            incorniciata.bordi = Bordi;
+            const uint32_t dentro[] = {static_cast<uint32_t>(Bordi.left()), static_cast<uint32_t>(Bordi.top())};
+            xcb_configure_window(Connessione(), incorniciata.involucro, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y,
+                                 dentro);
+            Dimensiona(finestra, ora.topLeft() - QPoint(Bordi.left(), Bordi.top()), ora.size());
+            DiPostoDato();
+        });
     }
 
     // Puts the window in a frame grown round it at the screen's corner, and moves the frame to where the
@@ -630,10 +883,28 @@ private:
     {
         Riconosci(finestra);
         xcb_connection_t* c = Connessione();
+        if (finestra == m_adattata && m_caso.eco == Eco::Trattenuta && !m_adattataMappata) {
+            // Its requests made so far answered now, one at a time, then mapped.
+            m_passi.push_back([this] { RendiTrattenuta(); });
+            return;
+        }
         if (finestra == m_pagina) {
             m_paginaAllaMappa = RettangoloSulloSchermo(finestra);
         } else if (finestra == m_adattata) {
             m_adattataAllaMappa = RettangoloSulloSchermo(finestra);
+            m_adattataMappata = true;
+            if (m_caso.spostamento == Spostamento::OrigineCresce && m_origineRinviata) {
+                m_passi.push_back([this] {
+                    SpostaCornice(m_origine, *m_origineRinviata);
+                    m_origineRinviata.reset();
+                });
+            }
+            ++m_mappeAdattata;
+            // The box is the case's once shown again.
+            if (m_caso.cornice != Cornice::DallAngolo && m_caso.cornice != Cornice::Maniglia &&
+                (m_caso.figlio != Figlio::Scatola || m_mappeAdattata == 2)) {
+                Fatta();
+            }
         } else if (finestra == m_avanzamento) {
             m_avanzamentoMappato = true;
         } else if (finestra == m_origine) {
@@ -674,11 +945,18 @@ private:
                 break;
             case Spostamento::Nessuno:
             case Spostamento::DallUtente:
+            case Spostamento::LarghezzaDallUtente:
+            case Spostamento::RispostaTarda:
+            case Spostamento::OrigineCresce:
                 break;
             }
         }
         if (Incorniciare(finestra) && m_caso.cornice == Cornice::DallAngolo) {
             IncorniciaNellAngolo(finestra);
+        } else if (Incorniciare(finestra) && m_caso.cornice == Cornice::BordiTardivi) {
+            IncorniciaSenzaBordi(finestra);
+        } else if (Incorniciare(finestra) && m_caso.cornice == Cornice::Maniglia) {
+            IncorniciaConManiglia(finestra);
         } else if (Incorniciare(finestra)) {
             Incornicia(finestra);
         } else {
@@ -696,6 +974,24 @@ private:
 
     // To the screen's corner, away from the progress window's middle.
     void SpostaLOrigine() { Sposta(m_origine, AngoloDelGestore); }
+
+    // The fitted window's next request held (Eco::Trattenuta) dealt with, or, with none left, its map.
+    void RendiTrattenuta()
+    {
+        if (!m_trattenute.empty()) {
+            const Trattenuta trattenuta = m_trattenute.front();
+            m_trattenute.pop_front();
+            xcb_configure_window(Connessione(), m_adattata, trattenuta.campi, trattenuta.valori.data());
+            m_passi.push_front([this] { RendiTrattenuta(); });
+            DiPostoDato();
+            return;
+        }
+        m_adattataAllaMappa = RettangoloSulloSchermo(m_adattata);
+        m_adattataMappata = true;
+        xcb_map_window(Connessione(), m_adattata);
+        Fatta();
+        DiPostoDato();
+    }
 
     // The manager's one move.
     void Sposta(xcb_window_t finestra, const QPoint& posto)
@@ -734,8 +1030,18 @@ private:
     xcb_window_t m_avanzamento = 0;
     xcb_window_t m_pagina = 0;
     xcb_window_t m_adattata = 0;
+    bool m_adattataMappata = false;
+    // The fitted window's requests held (Eco::Trattenuta): the fields asked and their values in order.
+    struct Trattenuta
+    {
+        uint16_t campi;
+        std::vector<uint32_t> valori;
+    };
+    std::deque<Trattenuta> m_trattenute;
+    QList<QRect> m_adattataDopoLaMappa;
     bool m_origineMappata = false;
-    // The place the program asked for the print window in Spostamento::OrigineNonPosata, not yet granted.
+    // The place the program asked for the print window in Spostamento::OrigineNonPosata and
+    // Spostamento::OrigineCresce, not yet granted.
     std::optional<QPoint> m_origineRinviata;
     bool m_stampaFermaDetta = false;
     bool m_avanzamentoMappato = false;
@@ -751,6 +1057,11 @@ private:
     int m_richieste = 0;
     QRect m_paginaAllaMappa;
     QRect m_adattataAllaMappa;
+    QRect m_adattataPrimaDellaLarghezza;
+    int m_mappeAdattata = 0;
+    bool m_rispostaTenuta = false;
+    bool m_rispostaData = false;
+    int m_richiesteSenzaRisposta = 0;
     QRect m_origineAllaMossa;
     QRect m_avanzamentoAllaMossa;
 };
@@ -829,25 +1140,55 @@ void VerificaStampa(const GestoreCheSposta& gestore, const Caso& caso, const QRe
             << "pagina, avanzamento a " << Testo(avanzamento);
         break;
     }
-    if (caso.spostamento == Spostamento::Nessuno) {
+    if (caso.spostamento == Spostamento::Nessuno && caso.cornice != Cornice::BordiTardivi) {
         // Printed over a progress window already in place, the page opens where it stays.
         EXPECT_EQ(Testo(gestore.PaginaAllaMappa()), Testo(gestore.RettangoloSulloSchermo(gestore.Pagina())));
     }
 }
 
-// Where the manager left the fitted window: over the print window, its frame wholly on the screen, at
-// the height of its new text.
+// Where the manager left the fitted window: over the print window (where the user left it, once widened),
+// its frame wholly on the screen; at the height of its new text, or mapped at the size and place it keeps
+// and never asked elsewhere since.
 void VerificaAdattata(const GestoreCheSposta& gestore, const Caso& caso)
 {
     const QRect origine = gestore.Rettangolo(gestore.Origine());
     const QRect adattata = gestore.Rettangolo(gestore.Adattata());
-    EXPECT_TRUE(CentrataSopra(adattata, origine, 0, caso.scala - 1)) << "finestra adattata";
+    if (caso.spostamento != Spostamento::LarghezzaDallUtente) {
+        EXPECT_TRUE(CentrataSopra(adattata, origine, 0, caso.scala - 1)) << "finestra adattata";
+    }
     EXPECT_TRUE(Schermo.contains(adattata)) << "finestra adattata a " << Testo(adattata);
     const int altezza = gestore.RettangoloSulloSchermo(gestore.Adattata()).height();
-    if (caso.figlio == Figlio::AdattataCresce) {
+    switch (caso.figlio) {
+    case Figlio::AdattataCresce:
         EXPECT_GT(altezza, gestore.AdattataAllaMappa().height());
-    } else {
+        break;
+    case Figlio::AdattataCala:
         EXPECT_LT(altezza, gestore.AdattataAllaMappa().height());
+        break;
+    default: {
+        if (caso.spostamento == Spostamento::LarghezzaDallUtente) {
+            // As wide as the user made it, where the user left it; the program asks only its height.
+            const QRect prima = gestore.AdattataPrimaDellaLarghezza();
+            const QRect ora = gestore.RettangoloSulloSchermo(gestore.Adattata());
+            EXPECT_EQ(Testo(QRect(ora.topLeft(), QSize(ora.width(), prima.height()))),
+                      Testo(prima.adjusted(0, 0, Allargata, 0)))
+                << "allargata dall'utente da " << Testo(prima);
+            for (const QRect& chiesta : gestore.AdattataDopoLaMappa()) {
+                EXPECT_EQ(Testo(QRect(chiesta.topLeft(), prima.size())), Testo(prima))
+                    << "chiesta a " << Testo(chiesta);
+            }
+            break;
+        }
+        EXPECT_EQ(Testo(gestore.AdattataAllaMappa()), Testo(adattata)) << "mappata altrove o a un'altra misura";
+        EXPECT_EQ(gestore.RichiesteSenzaRisposta(), 0) << "posto chiesto di nuovo prima della risposta del gestore";
+        QStringList dopo;
+        for (const QRect& chiesta : gestore.AdattataDopoLaMappa()) {
+            dopo << QString::fromStdString(Testo(chiesta));
+        }
+        EXPECT_EQ(dopo.join(QLatin1Char(' ')).toStdString(), "")
+            << "chiesta altrove dopo la mappa, mappata a " << Testo(gestore.AdattataAllaMappa());
+        break;
+    }
     }
 }
 
@@ -873,17 +1214,26 @@ void SpostaEVerifica(const Caso& caso)
     const QString lavoro = cartella.filePath(QStringLiteral("lavoro"));
     QProcessEnvironment altre;
     altre.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(caso.scala));
+    const QHash<Figlio, QString> testi{{Figlio::AdattataCresce, QStringLiteral("cresce")},
+                                       {Figlio::AdattataCala, QStringLiteral("cala")},
+                                       {Figlio::Dichiarazione, QStringLiteral("dichiarazione")},
+                                       {Figlio::StessaCostruzione, QStringLiteral("costruzione")},
+                                       {Figlio::RiempitaAlMostrarsi, QStringLiteral("riempita")},
+                                       {Figlio::Scatola, QStringLiteral("scatola")}};
     if (caso.figlio != Figlio::Stampa) {
-        altre.insert(QString::fromLatin1(VariabileTesto), caso.figlio == Figlio::AdattataCresce
-                                                              ? QStringLiteral("cresce")
-                                                              : QStringLiteral("cala"));
+        altre.insert(QString::fromLatin1(VariabileTesto), testi.value(caso.figlio));
+    }
+    if (caso.spostamento == Spostamento::OrigineCresce) {
+        altre.insert(QString::fromLatin1(VariabileOrigineCresce), QStringLiteral("1"));
     }
     QProcess figlio;
-    const std::string avvio = supporto::AvviaFiglioSulServer(
-        figlio, server,
+    const QString casoDelFiglio =
         caso.figlio == Figlio::Stampa ? QStringLiteral("SchermoSopraFiglio.Avanzamento")
-                                      : QStringLiteral("SchermoSopraFiglio.Adattata"),
-        QString::fromLatin1(VariabileLavoro), lavoro, altre);
+        : caso.figlio == Figlio::AdattataCresce || caso.figlio == Figlio::AdattataCala
+            ? QStringLiteral("SchermoSopraFiglio.Adattata")
+            : QStringLiteral("SchermoSopraFiglio.AlMostrarsi");
+    const std::string avvio = supporto::AvviaFiglioSulServer(figlio, server, casoDelFiglio,
+                                                             QString::fromLatin1(VariabileLavoro), lavoro, altre);
     EXPECT_EQ(avvio, "");
     const QDeadlineTimer scadenza(120000);
     const auto gestisci = [&] {
@@ -902,6 +1252,11 @@ void SpostaEVerifica(const Caso& caso)
     QRect origineAllaPosa;
     QRect avanzamentoAllaPosa;
     QRect paginaAllaPosa;
+    if (caso.spostamento == Spostamento::LarghezzaDallUtente && gestore.Fermo()) {
+        gestore.AllargaDallUtente();
+        gestisci();
+        attendi();
+    }
     if (caso.spostamento == Spostamento::DallUtente && gestore.Fermo()) {
         origineAllaPosa = gestore.Rettangolo(gestore.Origine());
         avanzamentoAllaPosa = gestore.Rettangolo(gestore.Avanzamento());
@@ -1036,6 +1391,54 @@ private:
     bool m_inCornice = false;
 };
 
+// Tells the moment Qt reads the server's first answer about a window's place or size (a ConfigureNotify,
+// the server's or one a manager sends). Qt has dealt with it by the end of the pass that delivered it.
+class PrimaRisposta : public QAbstractNativeEventFilter
+{
+public:
+    explicit PrimaRisposta(xcb_window_t finestra) : m_finestra(finestra) {}
+
+    bool nativeEventFilter(const QByteArray& tipo, void* messaggio, qintptr*) override
+    {
+        const auto* evento = static_cast<const xcb_generic_event_t*>(messaggio);
+        if (tipo == "xcb_generic_event_t" && (evento->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY &&
+            reinterpret_cast<const xcb_configure_notify_event_t*>(evento)->window == m_finestra) {
+            letta = true;
+        }
+        return false;
+    }
+
+    bool letta = false;
+
+private:
+    xcb_window_t m_finestra;
+};
+
+// A window given a size, its height fitted, whose text fills as it is shown (RiempitaAlMostrarsi).
+class RiempitaAlMostrarsi : public QDialog
+{
+public:
+    explicit RiempitaAlMostrarsi(QWidget* genitore) : QDialog(genitore), m_testo(new QLabel(TestoBreve))
+    {
+        setWindowTitle(TitoloAdattata);
+        m_testo->setWordWrap(true);
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(m_testo);
+        resize(LarghezzaAdattata, layout->totalHeightForWidth(LarghezzaAdattata));
+        new frame::AltezzaAdattata(*this);
+    }
+
+protected:
+    void showEvent(QShowEvent* evento) override
+    {
+        QDialog::showEvent(evento);
+        m_testo->setText(TestoLungo);
+    }
+
+private:
+    QLabel* m_testo;
+};
+
 // The child's print window, shown, and its side of the lock-step with the test's manager.
 class StampaDelFiglio
 {
@@ -1163,6 +1566,7 @@ TEST(SchermoSenzaGestore, AvanzamentoSopraLaStampa)
          Cornice::Tardiva, Momento::Reale},
         {"cornici che crescono tardi, l'utente sposta pagina e avanzamento, poi la stampa si sposta",
          Spostamento::DallUtente, Cornice::Tardiva},
+        {"cornici senza bordi, i bordi dopo la posa", Spostamento::Nessuno, Cornice::BordiTardivi},
         {.nome = "a scala 2", .spostamento = Spostamento::Nessuno, .scala = 2},
         {.nome = "a scala 2, cornici che crescono tardi",
          .spostamento = Spostamento::Nessuno,
@@ -1281,4 +1685,153 @@ TEST(SchermoSopraFiglio, Adattata)
         lavoro, [&lettura] { return lettura.letta; },
         [&] { testo->setText(cresce ? TestoLungo : TestoBreve); });
     qGuiApp->removeNativeEventFilter(&lettura);
+}
+
+// Run only as the child of AdattataAlMostrarsi: a print window, and once it stands, over it the window the
+// case names (VariabileTesto: "dichiarazione", "costruzione", "riempita"), shown as the program shows it;
+// once Qt has read the server's first answer about it, its layout is asked again. It runs until the test
+// removes the work's mark; the window then stands on the server at the size the program gave it as it
+// showed it, or at the width the test's manager gave it, its height its layout's at its width.
+TEST(SchermoSopraFiglio, AlMostrarsi)
+{
+    const QString lavoro = qEnvironmentVariable(VariabileLavoro);
+    if (lavoro.isEmpty()) {
+        return;
+    }
+    const QString testo = qEnvironmentVariable(VariabileTesto);
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    ASSERT_NE(x11, nullptr);
+    StampaDelFiglio stampa(x11->connection());
+    stampa.AttendiFerma();
+    supporto::ContestoDiProva c;
+    std::unique_ptr<QDialog> finestra;
+    if (testo == QStringLiteral("dichiarazione")) {
+        finestra = std::make_unique<declaration::StampaDichiarazionediSpesa>(
+            *c, [](const QString&) {}, &stampa.finestra);
+    } else if (testo == QStringLiteral("costruzione")) {
+        // As the declaration's print window: no size of its own, a word-wrapped text over a row of commands.
+        finestra = std::make_unique<QDialog>(&stampa.finestra);
+        finestra->setWindowTitle(TitoloAdattata);
+        auto* layout = new QVBoxLayout(finestra.get());
+        auto* parole = new QLabel(TestoLungo);
+        parole->setWordWrap(true);
+        layout->addWidget(parole);
+        auto* comandi = new QHBoxLayout;
+        for (const char* comando : {"Esegui la Stampa", "Imposta Stampante", "Ritorna alla schermata principale"}) {
+            comandi->addWidget(new QPushButton(QString::fromLatin1(comando)));
+        }
+        layout->addLayout(comandi);
+        new frame::AltezzaAdattata(*finestra);
+    } else if (testo == QStringLiteral("riempita")) {
+        finestra = std::make_unique<RiempitaAlMostrarsi>(&stampa.finestra);
+    } else {
+        // A message box's way: a size of its own the user cannot change.
+        finestra = std::make_unique<QDialog>(&stampa.finestra);
+        finestra->setWindowTitle(TitoloAdattata);
+        auto* layout = new QVBoxLayout(finestra.get());
+        layout->addWidget(new QLabel(TestoBreve));
+        finestra->setFixedSize(LarghezzaAdattata, 120);
+    }
+    const auto id = static_cast<xcb_window_t>(finestra->winId());
+    PrimaRisposta risposta(id);
+    qGuiApp->installNativeEventFilter(&risposta);
+    if (qEnvironmentVariableIsSet(VariabileOrigineCresce)) {
+        // The print window grows; the fitted window opens once the server shows it grown.
+        const QSize cresciuta = stampa.finestra.size() + QSize(0, Cresciuta);
+        stampa.finestra.resize(cresciuta);
+        xcb_connection_t* connessione = x11->connection();
+        const auto origine = static_cast<xcb_window_t>(stampa.finestra.winId());
+        const QDeadlineTimer fine(120000);
+        for (;;) {
+            std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> g(
+                xcb_get_geometry_reply(connessione, xcb_get_geometry(connessione, origine), nullptr), &free);
+            if ((g && g->height == cresciuta.height()) || fine.hasExpired()) {
+                break;
+            }
+            QCoreApplication::processEvents();
+            QThread::msleep(10);
+        }
+    }
+    finestra->show();
+    // What the program gave it, fitted and placed, before the server's answers.
+    const QSize propria = finestra->size();
+    if (testo == QStringLiteral("scatola")) {
+        // Closed once it stands, and shown again.
+        stampa.Lavora(
+            lavoro, [&finestra] { return !platform::InCollocazione(*finestra); },
+            [&finestra] {
+                finestra->hide();
+                finestra->show();
+            });
+    } else {
+        stampa.Lavora(
+            lavoro, [&risposta] { return risposta.letta; },
+            [&finestra] { QCoreApplication::postEvent(finestra.get(), new QEvent(QEvent::LayoutRequest)); });
+    }
+    qGuiApp->removeNativeEventFilter(&risposta);
+    xcb_connection_t* connessione = x11->connection();
+    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> geometria(
+        xcb_get_geometry_reply(connessione, xcb_get_geometry(connessione, id), nullptr), &free);
+    ASSERT_NE(geometria, nullptr);
+    const auto misura = [](const QSize& dimensione) {
+        return QStringLiteral("%1x%2").arg(dimensione.width()).arg(dimensione.height()).toStdString();
+    };
+    const QSize sulServer(geometria->width, geometria->height);
+    // At the user's width, where the test's manager gave it one.
+    if (sulServer.width() == propria.width()) {
+        EXPECT_EQ(misura(sulServer), misura(propria));
+    }
+    if (finestra->layout()->hasHeightForWidth()) {
+        EXPECT_EQ(geometria->height, finestra->layout()->totalHeightForWidth(geometria->width))
+            << "a " << misura(sulServer);
+    }
+}
+
+// A window that fits its height to its contents reaches the screen at the size and the place it keeps,
+// centred over the window it came from, and is asked nowhere else once mapped, however late the server's
+// answers to its first requests come: the declaration's print window as the program builds it (created
+// at 100x30, Qt moving it at that size until it maps it), a window of its build, and a window whose boxes
+// fill as it is shown (the expense document editor's way), under a manager that answers each request as
+// it comes and one that answers the requests made before the map only once the window asks to be mapped,
+// one at a time, after the program's fit; a window opened over one the program has just grown opens
+// over the place that one takes, its middle kept; and a window widened by the user fits its height to its
+// new width where the user left it. A program that lets Qt move a dialog at its native window's
+// size of 100x30 refits the declaration's height at that width (581 instead of 329, its window's least
+// width making it 521x581); one that lets Qt take a late answer for the window's size refits it and asks
+// for it at a place Qt was told for a moment; one that fits the height only once the window is on the
+// screen moves it there; one that opens a window over where the grown one stands for a moment moves it
+// after it; one that fits the height only when its contents change leaves a widened window
+// at its old height, and one that keeps the middle of a window the user widened moves it.
+TEST(SchermoSenzaGestore, AdattataAlMostrarsi)
+{
+    VerificaCasi({
+        {.nome = "la stampa della dichiarazione",
+         .spostamento = Spostamento::Nessuno,
+         .figlio = Figlio::Dichiarazione},
+        {.nome = "la stampa della dichiarazione, le risposte in ritardo",
+         .spostamento = Spostamento::Nessuno,
+         .figlio = Figlio::Dichiarazione,
+         .eco = Eco::Trattenuta},
+        {.nome = "una finestra della stessa costruzione, le risposte in ritardo",
+         .spostamento = Spostamento::Nessuno,
+         .figlio = Figlio::StessaCostruzione,
+         .eco = Eco::Trattenuta},
+        {.nome = "una finestra della stessa costruzione, allargata dall'utente",
+         .spostamento = Spostamento::LarghezzaDallUtente,
+         .figlio = Figlio::StessaCostruzione},
+        {.nome = "riempita al mostrarsi",
+         .spostamento = Spostamento::Nessuno,
+         .figlio = Figlio::RiempitaAlMostrarsi},
+        {.nome = "riempita al mostrarsi, le risposte in ritardo",
+         .spostamento = Spostamento::Nessuno,
+         .figlio = Figlio::RiempitaAlMostrarsi,
+         .eco = Eco::Trattenuta},
+        {.nome = "una finestra della stessa costruzione, sopra la stampa cresciuta",
+         .spostamento = Spostamento::OrigineCresce,
+         .figlio = Figlio::StessaCostruzione},
+        {.nome = "una scatola aperta due volte, senza maniglia, la prima risposta tarda",
+         .spostamento = Spostamento::RispostaTarda,
+         .cornice = Cornice::Maniglia,
+         .figlio = Figlio::Scatola},
+    });
 }

@@ -4,6 +4,8 @@
 #include <memory>
 
 #include <QHash>
+#include <QList>
+#include <QRect>
 #include <QString>
 
 #include <xcb/damage.h>
@@ -19,7 +21,10 @@ namespace supporto {
 // server filling what another window uncovered), its own place, size, map state or parent, and any
 // change of the windows on the root (mapped, unmapped, moved, resized, restacked, gone: a window over
 // it or under it, a window manager's frame). A check reads a window again only once its count moved
-// since its last reading: what the server holds of a window that nothing changed is what it read.
+// since its last reading: what the server holds of a window that nothing changed is what it read. It also
+// keeps, from the order the server told them in, where the frame of a window (the root's child that holds
+// it) stood as it was mapped and at each change since: a reading taken now and then would miss a frame
+// that stood elsewhere for a moment.
 class SorveglianzaX
 {
 public:
@@ -89,12 +94,19 @@ public:
                     xcb_damage_subtract(c, *trovato, XCB_NONE, XCB_NONE);
                     riparati = true;
                 }
+            } else if (tipo == XCB_CREATE_NOTIFY) {
+                const auto* creata = reinterpret_cast<const xcb_create_notify_event_t*>(evento);
+                if (creata->parent == m_radice) {
+                    m_posti.insert(creata->window, Rettangolo(creata->x, creata->y, creata->width, creata->height,
+                                                              creata->border_width));
+                }
             } else if (tipo == XCB_CONFIGURE_NOTIFY || tipo == XCB_MAP_NOTIFY || tipo == XCB_UNMAP_NOTIFY ||
                        tipo == XCB_REPARENT_NOTIFY || tipo == XCB_DESTROY_NOTIFY || tipo == XCB_CIRCULATE_NOTIFY ||
                        tipo == XCB_GRAVITY_NOTIFY) {
                 // The window the event is reported to: the root for its children, else the window itself.
                 const xcb_window_t riferita = reinterpret_cast<const xcb_configure_notify_event_t*>(evento)->event;
                 if (riferita == m_radice) {
+                    Cornice(tipo, evento);
                     for (quint64& cambi : m_cambi) {
                         ++cambi;
                     }
@@ -112,7 +124,62 @@ public:
     // The window's count of changes since it is watched; 0 for a window not watched.
     quint64 Cambi(xcb_window_t finestra) const { return m_cambi.value(finestra); }
 
+    // Where the frame of the window stood as it was last mapped and after each change since, in order, up to
+    // what Aggiorna took in (empty for a frame not mapped since the connection was made).
+    QList<QRect> PostiDallaMappa(xcb_window_t finestra) const
+    {
+        return m_dallaMappa.value(m_cornici.value(finestra, finestra));
+    }
+
 private:
+    static QRect Rettangolo(int x, int y, int larghezza, int altezza, int bordo)
+    {
+        return {x, y, larghezza + 2 * bordo, altezza + 2 * bordo};
+    }
+
+    // A change of the root's children: a window's frame, or the window itself without a manager.
+    void Cornice(uint8_t tipo, const xcb_generic_event_t* evento)
+    {
+        switch (tipo) {
+        case XCB_REPARENT_NOTIFY: {
+            // A window framed: its frame is the root's child among the new parent and its ancestors.
+            const auto* cambio = reinterpret_cast<const xcb_reparent_notify_event_t*>(evento);
+            xcb_window_t cima = cambio->parent;
+            while (cima != m_radice) {
+                std::unique_ptr<xcb_query_tree_reply_t, decltype(&free)> albero(
+                    xcb_query_tree_reply(m_connessione.get(), xcb_query_tree(m_connessione.get(), cima), nullptr),
+                    &free);
+                if (!albero || albero->parent == m_radice || albero->parent == XCB_NONE) {
+                    break;
+                }
+                cima = albero->parent;
+            }
+            m_cornici.insert(cambio->window, cima);
+            break;
+        }
+        case XCB_CONFIGURE_NOTIFY: {
+            const auto* cambio = reinterpret_cast<const xcb_configure_notify_event_t*>(evento);
+            const QRect posto = Rettangolo(cambio->x, cambio->y, cambio->width, cambio->height, cambio->border_width);
+            m_posti.insert(cambio->window, posto);
+            if (m_mappate.contains(cambio->window)) {
+                m_dallaMappa[cambio->window].append(posto);
+            }
+            break;
+        }
+        case XCB_MAP_NOTIFY: {
+            const xcb_window_t mappata = reinterpret_cast<const xcb_map_notify_event_t*>(evento)->window;
+            m_mappate.insert(mappata, true);
+            m_dallaMappa.insert(mappata, {m_posti.value(mappata)});
+            break;
+        }
+        case XCB_UNMAP_NOTIFY:
+            m_mappate.remove(reinterpret_cast<const xcb_unmap_notify_event_t*>(evento)->window);
+            break;
+        default:
+            break;
+        }
+    }
+
     // Every request sent so far has reached the server, before any reading the check makes after it on
     // a connection of its own.
     void AndataERitorno()
@@ -127,6 +194,12 @@ private:
     bool m_connessa = false;
     QHash<xcb_window_t, xcb_damage_damage_t> m_danni;
     QHash<xcb_window_t, quint64> m_cambi;
+    // The root's children: where each stands, those mapped, and where each stood from its last map on.
+    QHash<xcb_window_t, QRect> m_posti;
+    QHash<xcb_window_t, bool> m_mappate;
+    QHash<xcb_window_t, QList<QRect>> m_dallaMappa;
+    // The frame (the root's child) of each window framed.
+    QHash<xcb_window_t, xcb_window_t> m_cornici;
 };
 
 } // namespace supporto

@@ -116,11 +116,18 @@ public:
     bool eventFilter(QObject* oggetto, QEvent* evento) override
     {
         // Fitted as it is shown, before it is mapped, so that it opens at its size (a window given a size
-        // of its own is not fitted by Qt); then each time its contents change. Before the first showing
-        // Qt sizes a window given none itself, word-wrapped texts included.
-        if (oggetto == &m_finestra &&
-            ((evento->type() == QEvent::Show && !evento->spontaneous()) ||
-             (evento->type() == QEvent::LayoutRequest && m_finestra.isVisible()))) {
+        // of its own is not fitted by Qt); then each time its contents change, and each time the user or
+        // the window manager gives it another width (the X server's late answers to the program's own
+        // requests never reach it: platform::PreparaLaMostra). A width below the least the window allows is
+        // one of a moment (KWin's 1x1 as it frames a window). Before the first showing Qt sizes a window
+        // given none itself, word-wrapped texts included.
+        if (oggetto != &m_finestra) {
+            return false;
+        }
+        if ((evento->type() == QEvent::Show && !evento->spontaneous()) ||
+            (evento->type() == QEvent::LayoutRequest && m_finestra.isVisible()) ||
+            (evento->type() == QEvent::Resize && evento->spontaneous() && m_finestra.isVisible() &&
+             m_finestra.width() != m_larghezza && m_finestra.width() >= m_finestra.minimumWidth())) {
             Adatta();
         }
         return false;
@@ -133,6 +140,7 @@ private:
         if (layout == nullptr) {
             return;
         }
+        m_larghezza = m_finestra.width();
         layout->activate();
         const int altezza = layout->hasHeightForWidth() ? layout->totalHeightForWidth(m_finestra.width())
                                                         : layout->totalSizeHint().height();
@@ -144,6 +152,8 @@ private:
 
     QWidget& m_finestra;
     bool m_soloCrescita;
+    // The width the height was last fitted at.
+    int m_larghezza = -1;
 };
 
 // The failure message: the fixed text, and on a second line what went wrong when it is known.

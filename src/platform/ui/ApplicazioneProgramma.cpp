@@ -141,6 +141,9 @@ bool ApplicazioneProgramma::notify(QObject* destinatario, QEvent* evento)
             }
             break;
         case QEvent::Show:
+            if (!evento->spontaneous()) {
+                PreparaLaMostra(widget);
+            }
             ContaMostrata(widget);
             TieniSottoLaModale(widget);
             DaiFuocoAllaMostrata(widget);

@@ -9,6 +9,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QEvent>
+#include <QHash>
 #include <QMargins>
 #include <QPointer>
 #include <QResizeEvent>
@@ -149,6 +150,26 @@ private:
     qreal m_fattore;
 };
 
+// What a window manager decorates alike: the window's type, and whether the user may resize it (openbox
+// gives a window of a fixed size, a message box, no grip under it: its frame is 4 pixels shorter than a
+// resizable page's).
+int Specie(const QWidget& finestra)
+{
+    const bool fissa = finestra.minimumSize() == finestra.maximumSize();
+    return (static_cast<int>(finestra.windowType()) << 1) | (fissa ? 1 : 0);
+}
+
+// The borders the window manager gave the last window of each kind it framed, in the server's pixels:
+// the frame a window of that kind will have, known before it is mapped (a manager tells a window's
+// frame only once it frames it; openbox and KWin answer no request for an estimate). Under key -1, the
+// last window's of any kind.
+QHash<int, QMargins>& BordiNoti()
+{
+    static QHash<int, QMargins> bordi;
+    return bordi;
+}
+constexpr int UltimaSpecie = -1;
+
 // The frame holds the window at a size of its own: not the 1x1 frame KWin maps before it grows it round
 // the window, nor a window 1x1 for a moment. In the server's pixels.
 bool Incorniciata(const Geometria& g)
@@ -196,7 +217,11 @@ public:
         finestra.installEventFilter(this);
     }
 
-    ~Collocazione() override { Ascolta(false); }
+    ~Collocazione() override
+    {
+        Ascolta(false);
+        AscoltaServer(false);
+    }
     Collocazione(const Collocazione&) = delete;
     Collocazione& operator=(const Collocazione&) = delete;
 
@@ -219,12 +244,28 @@ public:
 
     bool InCorso() const { return m_ascolta && !m_posata; }
 
+    // About to be shown by the program: its native window takes the widget's size first. Qt moves a window
+    // it shows (a dialog's own place, this rule's) at the size its native window had when it was made, and
+    // gives it the widget's only as it maps it: a dialog never sized before its first showing is moved at
+    // 100x30, and the server's answers tell that size after the program has fitted the window's height.
+    void Mostrando()
+    {
+        QWindow* nativa = m_finestra.windowHandle();
+        if (nativa != nullptr && nativa->handle() != nullptr && nativa->size() != m_finestra.size()) {
+            nativa->resize(m_finestra.size());
+        }
+        m_dimensione = m_finestra.size();
+        m_chieste = {m_dimensione};
+        AscoltaServer(true);
+    }
+
     // Shown by the program: placed anew, over the window it came from now.
     void Mostrata()
     {
         m_posata = false;
         m_richieste = 0;
         m_chiesto.reset();
+        m_rispostaAttesa = false;
         m_centro.reset();
         m_angoloPosato.reset();
         m_dimensione = m_finestra.size();
@@ -248,6 +289,16 @@ public:
         if (oggetto == &m_finestra && tipo == QEvent::Resize && !evento->spontaneous()) {
             // A size the program gives the window; one the window system tells is the manager's word.
             m_dimensione = static_cast<const QResizeEvent*>(evento)->size();
+            // Shown, the window asks the server for it at once.
+            if (m_finestra.isVisible() && (m_chieste.isEmpty() || m_chieste.last() != m_dimensione)) {
+                m_chieste.append(m_dimensione);
+            }
+        }
+        if (oggetto == &m_finestra && tipo == QEvent::Resize && evento->spontaneous() && m_posata &&
+            m_finestra.size() != m_dimensione && DimensionePropria(m_finestra, m_finestra.size())) {
+            // Resized by the user (or the manager) once placed: the window is the user's, as one the user
+            // moved, and keeps no middle when the program fits its height to the new width.
+            m_angoloPosato.reset();
         }
         if (oggetto == &m_finestra && tipo == QEvent::Hide && !evento->spontaneous()) {
             Ascolta(false);
@@ -269,6 +320,21 @@ public:
             return false;
         }
         const auto* evento = static_cast<const xcb_generic_event_t*>(messaggio);
+        if ((evento->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY) {
+            const auto& configura = *reinterpret_cast<const xcb_configure_notify_event_t*>(evento);
+            // The answer to the last request: a manager answers each with a ConfigureNotify (one that
+            // keeps a size of its own too), the server each change.
+            if (configura.window == static_cast<xcb_window_t>(m_finestra.internalWinId())) {
+                m_rispostaAttesa = false;
+            }
+            if (EcoSuperata(configura)) {
+                // Qt never reads it: it would take that size for the window's own.
+                return true;
+            }
+        }
+        if (!m_ascolta) {
+            return false;
+        }
         if (m_posata) {
             CorniceCambiata(*evento);
             return false;
@@ -343,19 +409,51 @@ private:
         return nullptr;
     }
 
+    // The server's events, read from the window's showing until it is hidden.
+    void AscoltaServer(bool ascolta)
+    {
+        if (ascolta == m_ascoltaServer || !m_suServer || QCoreApplication::instance() == nullptr) {
+            return;
+        }
+        m_ascoltaServer = ascolta;
+        if (ascolta) {
+            QCoreApplication::instance()->installNativeEventFilter(this);
+        } else {
+            QCoreApplication::instance()->removeNativeEventFilter(this);
+            m_chieste.clear();
+        }
+    }
+
+    // The server reports the window at a size the program asked before the one it asked last (a manager
+    // deals with a window's requests in their order, late when busy): the answer to a request already
+    // overtaken, which Qt would take for the window's size, refitting its height at a width of the past
+    // and asking that with a place it was told for a moment (openbox: its frame's, at the screen's corner).
+    // The answer to the last request is on its way. A size the program never asked is the manager's or the
+    // user's, and one the program asked last is the window's.
+    bool EcoSuperata(const xcb_configure_notify_event_t& evento)
+    {
+        if (evento.window != static_cast<xcb_window_t>(m_finestra.internalWinId()) || m_chieste.size() < 2) {
+            return false;
+        }
+        const Scala scala(Schermo());
+        const QSize riferita(evento.width, evento.height);
+        for (qsizetype i = 0; i < m_chieste.size(); ++i) {
+            if (scala.Uguali(scala.Server(m_chieste.at(i)), riferita)) {
+                // The requests before it are answered or overtaken alike.
+                m_chieste.remove(0, i);
+                return !scala.Uguali(scala.Server(m_chieste.last()), riferita);
+            }
+        }
+        return false;
+    }
+
     void Ascolta(bool ascolta)
     {
         if (ascolta == m_ascolta) {
             return;
         }
         m_ascolta = ascolta;
-        if (m_suServer && QCoreApplication::instance() != nullptr) {
-            if (ascolta) {
-                QCoreApplication::instance()->installNativeEventFilter(this);
-            } else {
-                QCoreApplication::instance()->removeNativeEventFilter(this);
-            }
-        }
+        AscoltaServer(ascolta);
         if (m_origine != nullptr) {
             if (ascolta && !m_suServer) {
                 m_origine->installEventFilter(this);
@@ -384,6 +482,7 @@ private:
         m_posata = false;
         m_richieste = 0;
         m_chiesto.reset();
+        m_rispostaAttesa = false;
         Richiedi();
     }
 
@@ -399,18 +498,38 @@ private:
         return Geometria{m_finestra.geometry(), m_finestra.frameGeometry()};
     }
 
-    // The manager gave the window placed a frame of another size (its decoration told late): a window the
-    // user has not moved keeps its frame's middle where it stood.
+    // The manager framed the window placed anew (its decoration came late: KWin with its own drew a frame
+    // round the window at its size first, and its title bar once the program had placed the window by that
+    // frame): a window the user has not moved keeps its frame's middle where it stood. Told by the frame's
+    // extents, by the window's move in its frame, or by the place the manager tells once it has grown the
+    // frame (KWin's wrapper keeps the window's place in the frame), whichever comes once the frame has
+    // grown: the frame is read again at each.
     void CorniceCambiata(const xcb_generic_event_t& evento)
     {
 #if QT_CONFIG(xcb)
-        const auto& proprieta = reinterpret_cast<const xcb_property_notify_event_t&>(evento);
-        if ((evento.response_type & 0x7f) != XCB_PROPERTY_NOTIFY || proprieta.atom != AtomoBordiCornice() ||
-            proprieta.window != static_cast<xcb_window_t>(m_finestra.internalWinId()) || !m_angoloPosato) {
+        const auto finestra = static_cast<xcb_window_t>(m_finestra.internalWinId());
+        switch (evento.response_type & 0x7f) {
+        case XCB_PROPERTY_NOTIFY: {
+            const auto& proprieta = reinterpret_cast<const xcb_property_notify_event_t&>(evento);
+            if (proprieta.atom != AtomoBordiCornice() || proprieta.window != finestra) {
+                return;
+            }
+            break;
+        }
+        case XCB_CONFIGURE_NOTIFY:
+        case XCB_REPARENT_NOTIFY:
+            if (reinterpret_cast<const xcb_reparent_notify_event_t&>(evento).window != finestra) {
+                return;
+            }
+            break;
+        default:
+            return;
+        }
+        if (!m_angoloPosato) {
             return;
         }
         const std::optional<Geometria> ora = GeometriaAttuale();
-        if (!ora || ora->cornice.size() == m_cornicePosata ||
+        if (!ora || !Incorniciata(*ora) || ora->Bordi() == m_bordiPosati ||
             (ora->finestra.topLeft() != m_finestraPosata && ora->cornice.topLeft() != *m_angoloPosato)) {
             return;
         }
@@ -420,18 +539,24 @@ private:
 #endif
     }
 
-    void Posa()
+    // Placed where posata, the reading it was judged by, shows it: a frame read again later may have
+    // changed since (a decoration come meanwhile), and would pass for the one it was placed by.
+    void Posa(const std::optional<Geometria>& posata)
     {
         m_posata = true;
         // The window it came from is no longer followed; the frame's own changes still are (above).
         if (m_origine != nullptr && !m_suServer) {
             m_origine->removeEventFilter(this);
         }
-        if (const std::optional<Geometria> posata = GeometriaAttuale()) {
+        if (posata && Incorniciata(*posata)) {
+            BordiNoti().insert(Specie(m_finestra), posata->Bordi());
+            BordiNoti().insert(UltimaSpecie, posata->Bordi());
+        }
+        if (posata) {
             m_angoloPosato = posata->cornice.topLeft();
             m_centroPosato = posata->cornice.center();
             m_finestraPosata = posata->finestra.topLeft();
-            m_cornicePosata = posata->cornice.size();
+            m_bordiPosati = posata->Bordi();
         }
         // The windows opened over this one while it was still being placed go where it stands now.
         for (QWidget* finestra : QApplication::topLevelWidgets()) {
@@ -440,6 +565,17 @@ private:
                 sopra->Richiedi();
             }
         }
+    }
+
+    // Where the frame will stand once placed again about its middle (grown by the program once placed),
+    // in the server's pixels; none while it stands placed, or is placed for the first time.
+    std::optional<QRect> Destinazione(const Scala& scala, const QRect& area) const
+    {
+        if (!InCorso() || !m_centro) {
+            return std::nullopt;
+        }
+        const QSize cornice = QRect(QPoint(), scala.Server(m_dimensione)).marginsAdded(m_bordiPosati).size();
+        return QRect(PostoCentrato(cornice, QRect(*m_centro, QSize(1, 1)), area), cornice);
     }
 
     // The window it opens over is itself still being placed: its place is not yet the one to keep.
@@ -515,14 +651,14 @@ private:
             area);
         if (cornice.topLeft() == posto) {
             if (!OrigineInCollocazione()) {
-                Posa();
+                Posa(GeometriaAttuale());
             }
             return;
         }
         m_finestra.move(m_finestra.pos() + (posto - cornice.topLeft()));
         // A platform that keeps the place asked has it now; one that does not is not asked again.
         if (++m_richieste >= RichiesteMassime) {
-            Posa();
+            Posa(GeometriaAttuale());
         }
     }
 
@@ -577,38 +713,58 @@ private:
             nativa != nullptr && scala.Uguali(scala.Server(nativa->position()), propria->finestra.topLeft())) {
             // Over a window still being placed it follows that window until that one stands.
             if (!OrigineInCollocazione()) {
-                Posa();
+                Posa(propria);
             }
+            return;
+        }
+        // Not there yet: asked again only once the manager has answered the last request. A busy manager
+        // reads it late; asked again at each event meanwhile (the window shown, its state written), the
+        // place would count as refused, the window be deemed placed where it stands and move a moment
+        // later, from under a box already placed over it.
+        if (m_rispostaAttesa) {
             return;
         }
         Chiedi(posto, *propria, scala);
     }
 
     // The first place, asked as the window is shown, before it is mapped: over the window it came from
-    // where the server shows it, its frame guessed as the frame round that window (one manager frames
-    // both).
+    // where the server shows it, its frame as the manager framed the last window of its kind, else as the
+    // frame round the window it opens over (one manager frames both), else as the last frame it made.
     void PostoIniziale(const SulServer& server)
     {
         const auto& [c, scala, area] = server;
         QRect sotto = area;
-        QMargins bordi;
+        std::optional<QMargins> bordi;
+        if (const auto nota = BordiNoti().constFind(Specie(m_finestra)); nota != BordiNoti().cend()) {
+            bordi = *nota;
+        }
         // The frame of the window it opens over, or for the screen that of the window in front.
         const QWidget* incorniciata = m_origine != nullptr ? m_origine.data() : FinestraDavanti();
         if (incorniciata != nullptr && incorniciata != &m_finestra && incorniciata->isVisible()) {
             const std::optional<Geometria> g = GeometriaSulServer(c, *incorniciata->window());
             if (g && g->cornice.contains(g->finestra)) {
-                bordi = g->Bordi();
+                if (!bordi) {
+                    bordi = g->Bordi();
+                }
                 if (m_origine != nullptr) {
-                    sotto = g->cornice;
+                    // Over the place it takes, when the program is placing it anew about its middle: it
+                    // stands for a moment where its growth left it.
+                    const Collocazione* origine = Di(*m_origine);
+                    const std::optional<QRect> destinazione =
+                        origine != nullptr ? origine->Destinazione(scala, area) : std::nullopt;
+                    sotto = destinazione ? *destinazione : g->cornice;
                 }
             } else if (m_origine != nullptr) {
                 // Not yet where the server shows it: Qt's word, until the checks read the server.
                 sotto = scala.Server(m_origine->frameGeometry());
             }
         }
-        const QSize cornice = QRect(QPoint(), scala.Server(m_finestra.size())).marginsAdded(bordi).size();
+        if (!bordi) {
+            bordi = BordiNoti().value(UltimaSpecie);
+        }
+        const QSize cornice = QRect(QPoint(), scala.Server(m_finestra.size())).marginsAdded(*bordi).size();
         const QPoint posto = PostoCentrato(cornice, sotto, area);
-        const QPoint angolo = scala.DiQt(posto + QPoint(bordi.left(), bordi.top()));
+        const QPoint angolo = scala.DiQt(posto + QPoint(bordi->left(), bordi->top()));
         m_finestra.setGeometry(QRect(angolo, m_finestra.size()));
     }
 #endif
@@ -623,12 +779,16 @@ private:
         // A manager that puts the window elsewhere each time it is asked for the same place has a rule
         // of its own (a screen's edge, a panel): that place is its.
         if (m_richieste == RichiesteMassime) {
-            Posa();
+            Posa(g);
             return;
         }
         ++m_richieste;
         const QPoint angolo = g.finestra.topLeft() + (posto - g.cornice.topLeft());
         const QRect voluta(scala.DiQt(angolo), m_dimensione);
+        // A request that changes what the server holds is answered (a manager answers every request, the
+        // server every change); one that only tells Qt where the window stands is not, without a manager.
+        m_rispostaAttesa =
+            !scala.Uguali(g.finestra.topLeft(), angolo) || !scala.Uguali(g.finestra.size(), scala.Server(m_dimensione));
         if (m_finestra.geometry() != voluta) {
             m_finestra.setGeometry(voluta);
             return;
@@ -659,17 +819,22 @@ private:
     QPointer<QWidget> m_origine;
     bool m_sulloSchermo = false;
     bool m_ascolta = false;
+    bool m_ascoltaServer = false;
     bool m_richiesto = false;
     bool m_posata = false;
-    // The place last asked for, and how many times.
+    // The place last asked for, and how many times; whether the last request awaits its answer.
     std::optional<QPoint> m_chiesto;
     int m_richieste = 0;
+    bool m_rispostaAttesa = false;
     // The size the program gave the window last, which the manager is to grant.
     QSize m_dimensione;
-    // Where its frame stood once placed: its corner, its middle and size, and the window's corner.
+    // The sizes the program asked of the server since its showing, the last one last, from the oldest
+    // whose answer may still come (EcoSuperata).
+    QList<QSize> m_chieste;
+    // Where its frame stood once placed: its corner, its middle and borders, and the window's corner.
     std::optional<QPoint> m_angoloPosato;
     QPoint m_centroPosato;
-    QSize m_cornicePosata;
+    QMargins m_bordiPosati;
     QPoint m_finestraPosata;
     // Placed again after a size of the program's: its frame's middle kept there, not over the window it
     // came from, which the user may have moved since.
@@ -713,11 +878,32 @@ void ApriSopra(QWidget& finestra, const QWidget* origine)
     }
 }
 
+void PreparaLaMostra(QWidget& finestra)
+{
+    if (!DaCollocare(finestra)) {
+        return;
+    }
+    Collocazione* collocazione = Collocazione::Di(finestra);
+    if (collocazione == nullptr) {
+        collocazione = new Collocazione(finestra);
+    }
+    collocazione->Mostrando();
+}
+
 void CollocaMostrata(QWidget& finestra)
 {
     if (!DaCollocare(finestra)) {
         return;
     }
+    // Its size settled before it is placed and mapped: the layouts its showing changed (a window that fills
+    // its boxes as it is shown) are laid out now, and a height fitted to the contents with them, not once
+    // the window is on the screen. Its own only, the innermost first (each asks the one round it next): a
+    // window under it laid out now would grow while this one is placed over it.
+    const QList<QWidget*> dentro = finestra.findChildren<QWidget*>();
+    for (auto figlio = dentro.crbegin(); figlio != dentro.crend(); ++figlio) {
+        QCoreApplication::sendPostedEvents(*figlio, QEvent::LayoutRequest);
+    }
+    QCoreApplication::sendPostedEvents(&finestra, QEvent::LayoutRequest);
     Collocazione* collocazione = Collocazione::Di(finestra);
     if (collocazione == nullptr) {
         collocazione = new Collocazione(finestra);

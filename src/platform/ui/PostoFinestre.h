@@ -18,6 +18,12 @@ QPoint PostoCentrato(const QSize& cornice, const QRect& sotto, const QRect& area
 // (CollocaMostrata). Said of a window on the screen, it places the window there at once.
 void ApriSopra(QWidget& finestra, const QWidget* origine);
 
+// Called by the application object as the program shows a window, before Qt delivers its Show: the
+// window is asked of the X server at the size the program gave it from the first request on, and from
+// then until it is hidden an answer of the server to a request the program has since overtaken (a size it
+// asked before the one it asked last) never reaches Qt, which would take it for the window's own size.
+void PreparaLaMostra(QWidget& finestra);
+
 // The one rule of where the program's windows open, for every top-level window and box it shows
 // (the application object calls it once Qt has delivered the window's Show event, before Qt maps the
 // window): centred over the window it came from, frame over frame where the X server shows them, held
