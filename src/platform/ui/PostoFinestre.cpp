@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -324,7 +325,11 @@ public:
             const auto& configura = *reinterpret_cast<const xcb_configure_notify_event_t*>(evento);
             // The answer to the last request: a manager answers each with a ConfigureNotify (one that
             // keeps a size of its own too), the server each change.
-            if (configura.window == static_cast<xcb_window_t>(m_finestra.internalWinId())) {
+            // Only one the server made once it had the request: the program reads the events queued
+            // before it later, and would take the manager's word on an earlier request (its frame made
+            // round the window as it mapped it) for the answer.
+            if (configura.window == static_cast<xcb_window_t>(m_finestra.internalWinId()) &&
+                static_cast<std::int32_t>(evento->full_sequence - m_marcaRichiesta) > 0) {
                 m_rispostaAttesa = false;
             }
             if (EcoSuperata(configura)) {
@@ -697,7 +702,7 @@ private:
             if (!origine || !Incorniciata(*origine)) {
                 return;
             }
-            sotto = origine->cornice;
+            sotto = SottoOrigine(*origine, scala, area);
         }
         // Its frame round the size the program gave it last: a manager may tell Qt a size the window had
         // before and grant the new one only later, or never (KWin, busy, left a window that grew as it was
@@ -727,6 +732,16 @@ private:
         Chiedi(posto, *propria, scala);
     }
 
+    // The frame it opens over: the one of the window it came from, or the place that window takes when
+    // the program is placing it anew about its middle (it stands for a moment where its growth left it).
+    QRect SottoOrigine(const Geometria& origine, const Scala& scala, const QRect& area) const
+    {
+        const Collocazione* suaCollocazione = Di(*m_origine);
+        const std::optional<QRect> destinazione =
+            suaCollocazione != nullptr ? suaCollocazione->Destinazione(scala, area) : std::nullopt;
+        return destinazione ? *destinazione : origine.cornice;
+    }
+
     // The first place, asked as the window is shown, before it is mapped: over the window it came from
     // where the server shows it, its frame as the manager framed the last window of its kind, else as the
     // frame round the window it opens over (one manager frames both), else as the last frame it made.
@@ -747,12 +762,7 @@ private:
                     bordi = g->Bordi();
                 }
                 if (m_origine != nullptr) {
-                    // Over the place it takes, when the program is placing it anew about its middle: it
-                    // stands for a moment where its growth left it.
-                    const Collocazione* origine = Di(*m_origine);
-                    const std::optional<QRect> destinazione =
-                        origine != nullptr ? origine->Destinazione(scala, area) : std::nullopt;
-                    sotto = destinazione ? *destinazione : g->cornice;
+                    sotto = SottoOrigine(*g, scala, area);
                 }
             } else if (m_origine != nullptr) {
                 // Not yet where the server shows it: Qt's word, until the checks read the server.
@@ -789,6 +799,12 @@ private:
         // server every change); one that only tells Qt where the window stands is not, without a manager.
         m_rispostaAttesa =
             !scala.Uguali(g.finestra.topLeft(), angolo) || !scala.Uguali(g.finestra.size(), scala.Server(m_dimensione));
+#if QT_CONFIG(xcb)
+        // Every event the server makes once it has the request carries a later number than this one's.
+        if (xcb_connection_t* c = ConnessioneDiQt()) {
+            m_marcaRichiesta = xcb_no_operation(c).sequence;
+        }
+#endif
         if (m_finestra.geometry() != voluta) {
             m_finestra.setGeometry(voluta);
             return;
@@ -826,6 +842,9 @@ private:
     std::optional<QPoint> m_chiesto;
     int m_richieste = 0;
     bool m_rispostaAttesa = false;
+    // The number of a request sent just before the last request: the events the server made before it
+    // carry it or an earlier one.
+    unsigned int m_marcaRichiesta = 0;
     // The size the program gave the window last, which the manager is to grant.
     QSize m_dimensione;
     // The sizes the program asked of the server since its showing, the last one last, from the oldest
